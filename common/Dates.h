@@ -1,0 +1,19 @@
+// Dates are stored as "YYYY-MM-DD" text and shown in the user's preferred order
+// (0: ISO, 1: DD-MM-YYYY, any other value: MM-DD-YYYY).
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+bool ParseIsoDate(wxString text, int& year, int& month, int& day);
+bool ParseDayFirstDate(wxString text, int& day, int& month, int& year);
+wxString IsoToDisplayDate(wxString iso, int order);
+wxString DisplayToIsoDate(wxString text, int order);
+wxString DayFirstToSlashDate(wxString text);
+// Adds months then days (a missing day becomes the month's last day). Months 0 and days -1
+// give the month-end form "YYYY-MM-32". The flag, when given, is always set to false.
+wxString ShiftIsoDate(wxString date, int months, int days, bool* flag = nullptr);
+bool IsDateInMonthRange(int firstYear, int firstMonth, int lastYear, int lastMonth, wxString date);
+wxDateTime DateFromIsoText(wxString text);
+// Today as "YYYY-MM-DD".
+wxString TodayIso();

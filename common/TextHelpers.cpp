@@ -1,0 +1,90 @@
+#include "common/TextHelpers.h"
+
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
+
+namespace {
+
+// A UTF-8 character locale of our own, so that "é" maps to "É" even when the program runs
+// under the "C" locale (which maps ASCII only).
+locale_t UnicodeCtype() {
+    static locale_t loc = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        if (!l) l = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", static_cast<locale_t>(0));
+        return l;
+    }();
+    return loc;
+}
+
+bool IsBlankBelow127(wxUniChar c) { return c.GetValue() < 127 && std::iswspace(static_cast<wint_t>(c.GetValue())); }
+
+bool IsSeparator(wxUniChar c) { return IsBlankBelow127(c) || c == '-' || c == '\''; }
+
+const wxString kParticles[] = {"de", "des", "du", "d'", "en", "et", "la", "le", "l'", "les"};
+
+bool IsParticle(const wxString& word) {
+    for (const wxString& p : kParticles)
+        if (word == p) return true;
+    return false;
+}
+
+bool StartsLikeParticle(wxUniChar c) {
+    for (const wxString& p : kParticles)
+        if (p[0] == c) return true;
+    return false;
+}
+
+} // namespace
+
+wxString SqlQuote(wxString text) {
+    text.Replace("'", "''", true);
+    return text;
+}
+
+wxUniChar UpperChar(wxUniChar c) {
+    locale_t loc = UnicodeCtype();
+    wint_t w = static_cast<wint_t>(c.GetValue());
+    return wxUniChar(static_cast<wxUint32>(loc ? towupper_l(w, loc) : std::towupper(w)));
+}
+
+wxUniChar LowerChar(wxUniChar c) {
+    locale_t loc = UnicodeCtype();
+    wint_t w = static_cast<wint_t>(c.GetValue());
+    return wxUniChar(static_cast<wxUint32>(loc ? towlower_l(w, loc) : std::towlower(w)));
+}
+
+wxString ProperCaseName(wxString name) {
+    if (name.empty()) return wxString();
+    size_t start = 0;
+    while (start < name.length() && IsBlankBelow127(name[start])) ++start;
+    name = name.Mid(start);
+
+    wxString result;
+    size_t capital = 0;
+    const size_t n = name.length();
+    for (size_t k = 0; k < n; ++k) {
+        wxUniChar c = name[k];
+        if (!IsSeparator(c)) {
+            result += (k == capital) ? UpperChar(c) : LowerChar(c);
+            continue;
+        }
+        result += c;
+        size_t end = k + 1;
+        while (end < n && !IsBlankBelow127(name[end]) && name[end] != '-') ++end;
+        const size_t len = end - (k + 1);
+        if (len == 0) continue;
+        const wxString word = name.Mid(k + 1, len);
+        if (StartsLikeParticle(word[0])) {
+            if (len >= 2 && len <= 3 && !IsParticle(word)) capital = (word[1] == '\'') ? k + 3 : k + 1;
+        } else {
+            capital = k + 1;
+        }
+    }
+    result.Replace("  ", " ");
+    result.Replace(" -", "-");
+    result.Replace("- ", "-");
+    result.Replace(" '", "'");
+    result.Replace("' ", "'");
+    return result;
+}

@@ -1,0 +1,13 @@
+// Quoting of texts placed inside SQL literals, and the stored form of third-party names.
+#pragma once
+
+#include <wx/string.h>
+
+// Every "'" doubled, nothing added around the text.
+wxString SqlQuote(wxString text);
+// Capitalises each word, keeps French particles in lower case and removes the blanks around
+// hyphens and apostrophes ("jean de la fontaine" -> "Jean de la Fontaine").
+wxString ProperCaseName(wxString name);
+// Case mapping of one character that does not depend on the locale the process runs in.
+wxUniChar UpperChar(wxUniChar c);
+wxUniChar LowerChar(wxUniChar c);

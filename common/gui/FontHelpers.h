@@ -1,0 +1,15 @@
+// Fonts applied to whole window trees, and the common end of a dialog's OK.
+#pragma once
+
+class wxDialog;
+class wxFont;
+class wxSizer;
+class wxWindow;
+
+// Sets the font on the window and all its descendants (depth first), then fits, lays out and
+// redraws each of them.
+void ApplyFontRecursively(wxWindow* window, const wxFont& font);
+// Sets the font on every window and static box of a sizer tree; nothing is laid out.
+void ApplyFontToSizer(wxSizer* sizer, const wxFont& font);
+// Ends a modal dialog with wxID_OK.
+void EndModalOk(wxDialog* dialog);

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs the packages, builds, and runs every test (GUI tests each get their own Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+cd build
+ctest -j "$(nproc)" --output-on-failure

@@ -1,0 +1,70 @@
+#include "common/Dates.h"
+
+#include <gtest/gtest.h>
+
+TEST(Dates, DisplayOrders) {
+    EXPECT_EQ(IsoToDisplayDate("2024-03-07", 1), "07-03-2024");
+    EXPECT_EQ(IsoToDisplayDate("2024-03-07", 2), "03-07-2024");
+    EXPECT_EQ(IsoToDisplayDate("2024-03-07", 7), "03-07-2024");
+    EXPECT_EQ(IsoToDisplayDate("2024-03-07", 0), "2024-03-07");
+    EXPECT_EQ(IsoToDisplayDate("", 1), "");
+    EXPECT_EQ(IsoToDisplayDate("2024-03-32", 1), "32-03-2024");
+    EXPECT_EQ(DisplayToIsoDate("07-03-2024", 1), "2024-03-07");
+    EXPECT_EQ(DisplayToIsoDate("03-07-2024", 2), "2024-03-07");
+    EXPECT_EQ(DisplayToIsoDate("", 2), "");
+    EXPECT_EQ(DayFirstToSlashDate("07-03-2024"), "03/07/2024");
+}
+
+TEST(Dates, Parsing) {
+    int y = 0, m = 0, d = 0;
+    EXPECT_TRUE(ParseIsoDate("20240307", y, m, d));
+    EXPECT_EQ(y, 2024);
+    EXPECT_EQ(m, 3);
+    EXPECT_EQ(d, 7);
+    y = m = d = -1;
+    EXPECT_FALSE(ParseIsoDate("2024-AB-07", y, m, d));
+    EXPECT_EQ(y, 2024);
+    EXPECT_EQ(m, -1);
+    EXPECT_EQ(d, -1);
+    EXPECT_TRUE(ParseIsoDate("2024-03-32", y, m, d));
+    EXPECT_EQ(d, 32);
+    EXPECT_TRUE(ParseDayFirstDate("07-03-2024", d, m, y));
+    EXPECT_EQ(d, 7);
+    EXPECT_EQ(m, 3);
+    EXPECT_EQ(y, 2024);
+}
+
+TEST(Dates, ShiftIsoDate) {
+    struct Case {
+        const char* date;
+        int months, days;
+        const char* result;
+    } cases[] = {
+        {"2024-01-31", 1, 0, "2024-02-29"}, {"2023-01-31", 1, 0, "2023-02-28"}, {"2024-03-07", 0, 30, "2024-04-06"},
+        {"2024-12-15", 0, -1, "2024-12-32"}, {"2024-03-07", 0, 0, "2024-03-07"}, {"2024-12-31", 1, 0, "2025-01-31"},
+        {"2024-03-01", 0, -2, "2024-02-28"}, {"07-03-2024", 0, 1, "2024-03-08"},
+    };
+    for (const auto& c : cases) {
+        bool flag = true;
+        EXPECT_EQ(ShiftIsoDate(c.date, c.months, c.days, &flag), c.result) << c.date;
+        EXPECT_FALSE(flag);
+    }
+}
+
+TEST(Dates, MonthRange) {
+    EXPECT_TRUE(IsDateInMonthRange(2023, 9, 2024, 8, "2023-09-01"));
+    EXPECT_TRUE(IsDateInMonthRange(2023, 9, 2024, 8, "2024-08-31"));
+    EXPECT_FALSE(IsDateInMonthRange(2023, 9, 2024, 8, "2023-08-31"));
+    EXPECT_FALSE(IsDateInMonthRange(2023, 9, 2024, 8, "2024-09-01"));
+    EXPECT_TRUE(IsDateInMonthRange(2024, 1, 2024, 2, "2024-02-29"));
+}
+
+TEST(Dates, DateFromIsoText) {
+    wxDateTime dt = DateFromIsoText("2024-02-29");
+    ASSERT_TRUE(dt.IsValid());
+    EXPECT_EQ(dt.GetYear(), 2024);
+    EXPECT_EQ(dt.GetMonth(), wxDateTime::Feb);
+    EXPECT_EQ(dt.GetDay(), 29);
+    EXPECT_EQ(dt.GetHour(), 0);
+    EXPECT_FALSE(DateFromIsoText("2023-02-29").IsValid());
+}

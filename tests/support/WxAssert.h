@@ -1,0 +1,3 @@
+#pragma once
+// Turns a wx assertion into a test failure instead of a dialog or a trap.
+void InstallGTestAssertHandler();
