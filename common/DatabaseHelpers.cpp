@@ -1,0 +1,79 @@
+#include "common/DatabaseHelpers.h"
+
+#include "datastore/MovementInsert.h"
+
+#include <wx/wxsqlite3.h>
+
+const char* const kMoveFailedMessage = "Move from 'MouvementsEnAttente' to 'Mouvements' failed";
+
+wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
+    try {
+        wxSQLite3Transaction tr(&generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
+        wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Ordinal FROM Ordinals");
+        bool hasRow = rs.NextRow();
+        long long last = hasRow && !rs.IsNull(0) ? rs.GetInt64(0).GetValue() : 0;
+        rs.Finalize();
+        const long long next = last + 1;
+        if (next > 0x7fffffffLL) return "-1";
+        wxSQLite3Statement st = generalDb.PrepareStatement(hasRow ? "UPDATE Ordinals SET Ordinal = ?"
+                                                                  : "INSERT INTO Ordinals (Ordinal) VALUES (?)");
+        st.Bind(1, static_cast<int>(next));
+        st.ExecuteUpdate();
+        tr.Commit();
+        return wxString::Format("%lld", next);
+    } catch (const wxSQLite3Exception&) {
+        return "-1";
+    }
+}
+
+wxString GetInstrumentSens(wxSQLite3Database& yearDb, const wxString& instrument) {
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT Sens FROM Instruments WHERE Instrument = ?");
+    st.Bind(1, instrument);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    if (!rs.NextRow() || rs.IsNull(0)) return wxString();
+    return rs.GetAsString(0);
+}
+
+bool ColumnExists(wxSQLite3Database& db, const wxString& table, const wxString& column) {
+    // The table name cannot be bound in a PRAGMA; the table-valued form takes it as a value.
+    wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    st.Bind(1, table);
+    st.Bind(2, column);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow();
+}
+
+bool TableExists(wxSQLite3Database& db, const wxString& table) {
+    wxSQLite3Statement st =
+        db.PrepareStatement("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?");
+    st.Bind(1, table);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow();
+}
+
+MoveResult MoveTransactionsBetweenTables(wxSQLite3Database& yearDb, const std::vector<wxString>& ordinals,
+                                         const wxString& toTable, const wxString& fromTable) {
+    const char* to = MovementTableName(MovementTableFromName(toTable));
+    const char* from = MovementTableName(MovementTableFromName(fromTable));
+    MoveResult result;
+    try {
+        wxSQLite3Transaction tr(&yearDb);
+        wxSQLite3Statement copy = yearDb.PrepareStatement(wxString::Format(
+            "INSERT INTO %s (%s) SELECT %s FROM %s WHERE Ordinal = ?", to, kMovementColumns, kMovementColumns, from));
+        wxSQLite3Statement remove =
+            yearDb.PrepareStatement(wxString::Format("DELETE FROM %s WHERE Ordinal = ?", from));
+        for (const wxString& ordinal : ordinals) {
+            copy.Bind(1, ordinal);
+            copy.ExecuteUpdate();
+            copy.Reset();
+            remove.Bind(1, ordinal);
+            remove.ExecuteUpdate();
+            remove.Reset();
+        }
+        tr.Commit();
+    } catch (const wxSQLite3Exception& e) {
+        result.failed = true;
+        result.error = e.GetMessage();
+    }
+    return result;
+}

@@ -1,0 +1,30 @@
+// Small database operations shared by every subsystem.
+#pragma once
+
+#include <vector>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// Hands out the next transaction number from the general database's Ordinals counter, in a
+// transaction of its own. Returns "-1" (and leaves the counter as it was) on any database error.
+// A missing counter row is created, so no number is handed out twice.
+wxString GetNextOrdinal(wxSQLite3Database& generalDb);
+// Direction ("D" or "C") of a payment instrument, or "" when it is not listed.
+wxString GetInstrumentSens(wxSQLite3Database& yearDb, const wxString& instrument);
+// True when the table has a column of exactly that name (case-sensitive).
+bool ColumnExists(wxSQLite3Database& db, const wxString& table, const wxString& column);
+// True when a table or view of that name exists.
+bool TableExists(wxSQLite3Database& db, const wxString& table);
+
+// Outcome of a move between the posted and pending tables.
+struct MoveResult {
+    bool failed = false;
+    wxString error; // the database's message when the move failed
+};
+// Moves the transactions with these numbers from one of "Mouvements" / "MouvementsEnAttente" to
+// the other, keeping every column, in one transaction: all move or none. The caller shows
+// kMoveFailedMessage when it fails. Names other than the two tables throw std::invalid_argument.
+MoveResult MoveTransactionsBetweenTables(wxSQLite3Database& yearDb, const std::vector<wxString>& ordinals,
+                                         const wxString& toTable, const wxString& fromTable);
+extern const char* const kMoveFailedMessage;

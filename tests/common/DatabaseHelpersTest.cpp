@@ -1,0 +1,105 @@
+#include "common/DatabaseHelpers.h"
+
+#include "datastore/MovementInsert.h"
+#include "tests/support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+class DatabaseHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.Open(folder.Path("t.db"));
+        db.ExecuteUpdate("CREATE TABLE Ordinals (Ordinal INTEGER)");
+        db.ExecuteUpdate("INSERT INTO Ordinals VALUES (0)");
+        db.ExecuteUpdate("CREATE TABLE Instruments (Instrument TEXT, Sens TEXT)");
+        for (const char* table : {"Mouvements", "MouvementsEnAttente"})
+            db.ExecuteUpdate(wxString::Format(
+                "CREATE TABLE %s (Ordinal INTEGER PRIMARY KEY, Compte TEXT, DateComptabilisation TEXT, "
+                "DateOperation TEXT, Instrument TEXT, Tier TEXT, DebitCredit TEXT, Montant INT, Categorie TEXT, "
+                "Rapprochement TEXT, Note TEXT, Nature TEXT, NumGrandLivre INT, NoteDetail TEXT, "
+                "DateValidationRap TEXT DEFAULT '')",
+                table));
+    }
+    void AddRow(MovementTable table, const wxString& ordinal, const wxString& date) {
+        MovementRow r;
+        r.ordinal = ordinal;
+        r.compte = "Compte";
+        r.dateOperation = date;
+        r.dateComptabilisation = date;
+        r.instrument = "Check";
+        r.tier = "Tier";
+        r.debitCredit = "D";
+        r.montant = "-100";
+        r.categorie = "Food";
+        r.rapprochement = "R";
+        r.note = "n";
+        r.numGrandLivre = "7";
+        r.nature = "X";
+        r.noteDetail = "d";
+        r.dateValidationRap = "2024-01-02";
+        InsertMovement(db, table, r);
+    }
+    int Count(const char* table) { return db.ExecuteScalar(wxString::Format("SELECT COUNT(*) FROM %s", table)); }
+    TempDataFolder folder;
+    wxSQLite3Database db;
+};
+
+TEST_F(DatabaseHelpersTest, OrdinalsCountUpAndSurviveAMissingRow) {
+    EXPECT_EQ(GetNextOrdinal(db), "1");
+    EXPECT_EQ(GetNextOrdinal(db), "2");
+    EXPECT_EQ(db.ExecuteScalar("SELECT Ordinal FROM Ordinals"), 2);
+    db.ExecuteUpdate("DELETE FROM Ordinals");
+    EXPECT_EQ(GetNextOrdinal(db), "1");
+    EXPECT_EQ(GetNextOrdinal(db), "2");
+    db.ExecuteUpdate("DROP TABLE Ordinals");
+    EXPECT_EQ(GetNextOrdinal(db), "-1");
+    EXPECT_FALSE(db.GetAutoCommit() == false);
+}
+
+TEST_F(DatabaseHelpersTest, InstrumentDirectionIsBound) {
+    db.ExecuteUpdate(wxString::FromUTF8("INSERT INTO Instruments VALUES ('Chèque d''un client', 'C')"));
+    EXPECT_EQ(GetInstrumentSens(db, wxString::FromUTF8("Chèque d'un client")), "C");
+    EXPECT_EQ(GetInstrumentSens(db, "Unknown"), "");
+}
+
+TEST_F(DatabaseHelpersTest, ColumnAndTableExistence) {
+    EXPECT_TRUE(ColumnExists(db, "Instruments", "Sens"));
+    EXPECT_FALSE(ColumnExists(db, "Instruments", "sens"));
+    EXPECT_FALSE(ColumnExists(db, "NoSuchTable", "Sens"));
+    EXPECT_TRUE(TableExists(db, "Ordinals"));
+    EXPECT_FALSE(TableExists(db, "ordinals'"));
+}
+
+TEST_F(DatabaseHelpersTest, MoveKeepsEveryColumnAndIsAllOrNothing) {
+    AddRow(MovementTable::Posted, "1", "2024-05-10");
+    AddRow(MovementTable::Posted, "2", "2024-05-20");
+    AddRow(MovementTable::Pending, "3", "2024-06-01");
+
+    EXPECT_FALSE(MoveTransactionsBetweenTables(db, {}, "MouvementsEnAttente", "Mouvements").failed);
+    EXPECT_FALSE(MoveTransactionsBetweenTables(db, {"2", "99"}, "MouvementsEnAttente", "Mouvements").failed);
+    EXPECT_EQ(Count("Mouvements"), 1);
+    EXPECT_EQ(Count("MouvementsEnAttente"), 2);
+    wxSQLite3ResultSet rs = db.ExecuteQuery(
+        "SELECT Compte, DateOperation, Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, "
+        "Nature, NumGrandLivre, NoteDetail, DateValidationRap FROM MouvementsEnAttente WHERE Ordinal = 2");
+    ASSERT_TRUE(rs.NextRow());
+    EXPECT_EQ(rs.GetAsString(1), "2024-05-20");
+    EXPECT_EQ(rs.GetInt(5), -100);
+    EXPECT_EQ(rs.GetAsString(9), "X");
+    EXPECT_EQ(rs.GetInt(10), 7);
+    EXPECT_EQ(rs.GetAsString(12), "2024-01-02");
+    rs.Finalize();
+
+    // Ordinal 3 is pending already and also posted: the duplicate key rolls the whole list back.
+    AddRow(MovementTable::Posted, "3", "2024-06-01");
+    MoveResult r = MoveTransactionsBetweenTables(db, {"1", "3"}, "MouvementsEnAttente", "Mouvements");
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(Count("Mouvements"), 2);
+    EXPECT_EQ(Count("MouvementsEnAttente"), 2);
+}
+
+} // namespace
