@@ -1,0 +1,7 @@
+#pragma once
+#include <wx/string.h>
+// When QX_SCREENSHOT_DIR is set, lets pending paints happen and saves the whole Xvfb screen as
+// <dir>/<name>.png (for a person to look at; tests never read it back).
+void SaveScreenshotIfAsked(const wxString& name);
+// Processes pending events for about the given time, so windows get painted.
+void PumpEvents(int milliseconds = 200);
