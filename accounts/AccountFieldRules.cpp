@@ -190,12 +190,12 @@ RowChanges RowsForExistingAccount(const wxString& storedType, const wxString& mo
     using R = AccountRow;
     RowChanges c;
     if (storedType == "Stocks") {
-        c.show = {R::Type, R::Name, R::Associated, R::Bank, R::Active};
+        c.show = {R::Name, R::Associated, R::Bank, R::Active};
         c.hide = {R::Currency, R::AssociationChecks, R::Exercise, R::Balance, R::Limit,
                   R::CardCutoff, R::CardDebit, R::StatementDay, R::SortOrder};
         return c;
     }
-    c.show = {R::Type, R::Name, R::Currency, R::Balance, R::CardCutoff, R::CardDebit,
+    c.show = {R::Name, R::Currency, R::Balance, R::CardCutoff, R::CardDebit,
               R::StatementDay, R::SortOrder, R::Bank, R::Active};
     c.hide = {R::Associated};
     const bool calendarYear = monthStart == "1" && monthEnd == "12";
