@@ -24,6 +24,7 @@ UpdateSettings LoadUpdateSettings(const wxString& resourceFolder) {
     wxString file = platform::JoinPath(resourceFolder, kUpdateSettingsFileName);
     if (wxFileExists(file)) {
         wxFileConfig config(wxString(), wxString(), file, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        config.SetExpandEnvVars(false);
         wxString value;
         if (config.Read("Server", &value) && !value.Trim().Trim(false).empty()) settings.serverAddress = value;
         if (config.Read("Site", &value) && !value.Trim().Trim(false).empty()) settings.siteAddress = value;
