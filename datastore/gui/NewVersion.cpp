@@ -49,7 +49,7 @@ NewVersion::NewVersion(wxWindow* parent, const wxString& title, const wxPoint& p
     m_cancel->Hide();
     SetSizer(sizer);
     sizer->SetSizeHints(this);
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 
     m_productWord = productWord;
     m_dataFolder = dataFolder;
@@ -70,7 +70,7 @@ NewVersion::NewVersion(wxWindow* parent, const wxString& title, const wxPoint& p
     Layout();
     Fit();
     Refresh();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
     Hide();
 }
 
@@ -176,7 +176,7 @@ bool NewVersion::TransferDataToWindow() {
     if (m_font.IsOk()) ApplyFontRecursively(this, m_font);
     Fit();
     Layout();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
     m_latestShown = ShownVersion(m_latestVersion);
     wxString status = _("Downloading version %");
     status.Replace("%", m_latestShown);
@@ -186,7 +186,7 @@ bool NewVersion::TransferDataToWindow() {
     GetSizer()->SetSizeHints(this);
     Layout();
     Fit();
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
     m_downloadRunning = true;
     m_downloadResult = wxID_NONE;
     m_requestPhase = kPhaseDownload;
