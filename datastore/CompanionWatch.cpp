@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsCompanionName(const wxString& name) { return name == "Kestrune.exe" || name == "Kestrune"; }
+bool IsCompanionName(const wxString& name) {
+    return name == "Kestrune.exe" || name == "Kestrune";
+}
 
 } // namespace
 
@@ -21,9 +23,8 @@ bool IsCompanionProcess(const platform::ProcessEntry& process) {
 bool IsCompanionRunning(platform::ProcessList& processes) {
     std::vector<platform::ProcessEntry> list;
     if (!processes.Read(list)) return false;
-    return std::any_of(list.begin(), list.end(), [](const platform::ProcessEntry& p) {
-        return p.pid != 0 && IsCompanionProcess(p);
-    });
+    return std::any_of(list.begin(), list.end(),
+                       [](const platform::ProcessEntry& p) { return p.pid != 0 && IsCompanionProcess(p); });
 }
 
 wxString CompanionFolder(char driveLetter) {

@@ -26,7 +26,8 @@ UpdateSettings LoadUpdateSettings(const wxString& resourceFolder) {
         wxFileConfig config(wxString(), wxString(), file, wxString(), wxCONFIG_USE_LOCAL_FILE);
         config.SetExpandEnvVars(false);
         wxString value;
-        if (config.Read("Server", &value) && !value.Trim().Trim(false).empty()) settings.serverAddress = value;
+        if (config.Read("Server", &value) && !value.Trim().Trim(false).empty())
+            settings.serverAddress = value;
         if (config.Read("Site", &value) && !value.Trim().Trim(false).empty()) settings.siteAddress = value;
     }
     return settings;
@@ -52,7 +53,8 @@ namespace {
 
 wxString WithoutLeadingZeros(const wxString& digits) {
     size_t first = 0;
-    while (first + 1 < digits.length() && digits[first] == '0') ++first;
+    while (first + 1 < digits.length() && digits[first] == '0')
+        ++first;
     return digits.Mid(first);
 }
 
@@ -84,9 +86,11 @@ wxString ArchivePath(const wxString& productWord, const wxString& versionDigits,
 
 wxString ServerUrl(const wxString& serverAddress, const wxString& path) {
     wxString base = serverAddress;
-    while (base.EndsWith("/")) base.RemoveLast();
+    while (base.EndsWith("/"))
+        base.RemoveLast();
     wxString rest = path;
-    while (rest.StartsWith("/")) rest.Remove(0, 1);
+    while (rest.StartsWith("/"))
+        rest.Remove(0, 1);
     return base + "/" + rest;
 }
 
@@ -113,8 +117,8 @@ VersionFileContent ParseVersionFile(const wxString& text, const wxString& transl
     size_t equals = text.find('=');
     if (equals != wxString::npos) {
         size_t lineEnd = text.find('\n', equals + 1);
-        content.latestVersion = VersionDigits(text.substr(equals + 1, lineEnd == wxString::npos ? wxString::npos
-                                                                                               : lineEnd - equals - 1));
+        content.latestVersion = VersionDigits(
+            text.substr(equals + 1, lineEnd == wxString::npos ? wxString::npos : lineEnd - equals - 1));
     }
     if (translatedWhat.empty()) return content;
     size_t start = text.find(translatedWhat);
@@ -129,8 +133,9 @@ VersionFileContent ParseVersionFile(const wxString& text, const wxString& transl
     return content;
 }
 
-wxString BuildOfferText(const wxString& offerTemplate, const wxString& productWord, const wxString& runningVersion,
-                        const wxString& shownVersion, const wxString& whatsNew) {
+wxString BuildOfferText(const wxString& offerTemplate, const wxString& productWord,
+                        const wxString& runningVersion, const wxString& shownVersion,
+                        const wxString& whatsNew) {
     wxString text = offerTemplate;
     text.Replace("a*pp", productWord);
     text.Replace("c*urrent", runningVersion);

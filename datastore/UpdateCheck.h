@@ -58,5 +58,6 @@ VersionFileContent ParseVersionFile(const wxString& text, const wxString& transl
 
 // Fills the offer's template: "a*pp" by the product word, "c*urrent" by the running version,
 // "n*ew" by the version shown, "WhatIsNew" by the description.
-wxString BuildOfferText(const wxString& offerTemplate, const wxString& productWord, const wxString& runningVersion,
-                        const wxString& shownVersion, const wxString& whatsNew);
+wxString BuildOfferText(const wxString& offerTemplate, const wxString& productWord,
+                        const wxString& runningVersion, const wxString& shownVersion,
+                        const wxString& whatsNew);

@@ -59,12 +59,13 @@ std::string Trimmed(const std::string& text) {
 bool HexToBytes(const std::string& hex, unsigned char* out, size_t size) {
     size_t written = 0;
     return hex.size() == size * 2 &&
-           sodium_hex2bin(out, size, hex.data(), hex.size(), nullptr, &written, nullptr) == 0 && written == size;
+           sodium_hex2bin(out, size, hex.data(), hex.size(), nullptr, &written, nullptr) == 0 &&
+           written == size;
 }
 
 // The DER header of an Ed25519 SubjectPublicKeyInfo, which the 32 key bytes follow.
-const unsigned char kEd25519SpkiPrefix[] = {0x30, 0x2a, 0x30, 0x05, 0x06, 0x03, 0x2b,
-                                            0x65, 0x70, 0x03, 0x21, 0x00};
+const unsigned char kEd25519SpkiPrefix[] = {0x30, 0x2a, 0x30, 0x05, 0x06, 0x03,
+                                            0x2b, 0x65, 0x70, 0x03, 0x21, 0x00};
 
 bool ParsePublicKey(const std::string& fileText, unsigned char key[crypto_sign_PUBLICKEYBYTES]) {
     std::string text = Trimmed(fileText);
@@ -108,8 +109,8 @@ SignatureCheck VerifyDetachedSignature(const std::string& message, const std::st
     if (!signature) return SignatureCheck::NoSignature;
     unsigned char sig[crypto_sign_BYTES];
     if (!ParseSignature(*signature, sig)) return SignatureCheck::BadSignature;
-    if (crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                                    key) != 0)
+    if (crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(message.data()),
+                                    message.size(), key) != 0)
         return SignatureCheck::BadSignature;
     return SignatureCheck::Verified;
 }
@@ -154,8 +155,10 @@ bool ExtractFirstEntry(const std::string& archiveBytes, const wxString& folder, 
         for (size_t done = 0; done < got && ok;) {
             ssize_t n = ::write(fd, buffer.data() + done, got - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok = false;
-            else done += static_cast<size_t>(n);
+            if (n <= 0)
+                ok = false;
+            else
+                done += static_cast<size_t>(n);
         }
         if (zip.Eof()) break;
         // Anything but the end of the entry (a bad CRC, a cut archive) means the entry is unreadable.
@@ -179,8 +182,8 @@ wxString SignatureReason(SignatureCheck check, const wxString& keyPath) {
         return wxString::Format(_("No update key file was found (%s), so the download could not be checked."),
                                 keyPath);
     case SignatureCheck::BadKeyFile:
-        return wxString::Format(_("The update key file %s is not valid, so the download could not be checked."),
-                                keyPath);
+        return wxString::Format(
+            _("The update key file %s is not valid, so the download could not be checked."), keyPath);
     case SignatureCheck::NoSignature:
         return _("The signature of the download could not be fetched.");
     case SignatureCheck::BadSignature:
@@ -207,8 +210,9 @@ UpdateInstallResult InstallDownloadedUpdate(const wxString& archivePath, const s
     SignatureCheck check = VerifyDetachedSignature(bytes, signature, publicKeyPath);
     if (check != SignatureCheck::Verified) {
         result.outcome = UpdateInstallResult::Outcome::NotVerified;
-        result.message = SignatureReason(check, publicKeyPath) + "\n\n" +
-                         wxString::Format(_("Nothing was installed. The download was saved in:\n%s"), archivePath);
+        result.message =
+            SignatureReason(check, publicKeyPath) + "\n\n" +
+            wxString::Format(_("Nothing was installed. The download was saved in:\n%s"), archivePath);
         result.detail = result.message;
         return result;
     }

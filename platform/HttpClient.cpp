@@ -20,13 +20,19 @@ void InitialiseCurlOnce() {
     }
 }
 
-bool IsHttpsUrl(const wxString& url) { return url.Lower().StartsWith("https://"); }
+bool IsHttpsUrl(const wxString& url) {
+    return url.Lower().StartsWith("https://");
+}
 
 } // namespace
 
-HttpRequest::HttpRequest() { InitialiseCurlOnce(); }
+HttpRequest::HttpRequest() {
+    InitialiseCurlOnce();
+}
 
-HttpRequest::~HttpRequest() { Release(); }
+HttpRequest::~HttpRequest() {
+    Release();
+}
 
 void HttpRequest::Release() {
     if (m_easy && m_multi) curl_multi_remove_handle(static_cast<CURLM*>(m_multi), static_cast<CURL*>(m_easy));
@@ -87,7 +93,8 @@ bool HttpRequest::Start() {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::WriteCallback);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     if (m_headOnly) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    if (m_maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBytes));
+    if (m_maxBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBytes));
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
         Finish(State::Failed, "libcurl could not start the request");
         return false;
@@ -124,7 +131,8 @@ size_t HttpRequest::Write(const char* data, size_t size) {
 std::int64_t HttpRequest::GetBytesExpected() const {
     if (m_easy) {
         curl_off_t length = -1;
-        if (curl_easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        if (curl_easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+            CURLE_OK)
             return length;
     }
     return m_expected;
@@ -154,7 +162,7 @@ HttpRequest::State HttpRequest::Poll() {
         if (code == CURLE_OK && m_status < 400) {
             Finish(State::Completed, wxString());
         } else {
-            wxString text = m_writeFailed ? wxString("the file could not be written")
+            wxString text = m_writeFailed    ? wxString("the file could not be written")
                             : m_curlError[0] ? wxString::FromUTF8(m_curlError)
                                              : wxString::FromUTF8(curl_easy_strerror(code));
             Finish(State::Failed, text);

@@ -33,7 +33,8 @@ wxString ReadExecutableName(const std::string& folder) {
     std::string target(buffer);
     // A replaced executable reads "<path> (deleted)"; the name is still the one that was run.
     const std::string deleted = " (deleted)";
-    if (target.size() > deleted.size() && target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
+    if (target.size() > deleted.size() &&
+        target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
         target.erase(target.size() - deleted.size());
     std::string::size_type slash = target.rfind('/');
     return wxString::FromUTF8(target.substr(slash == std::string::npos ? 0 : slash + 1).c_str());

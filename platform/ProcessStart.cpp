@@ -12,9 +12,11 @@ long RunAndWait(const wxString& program, const wxArrayString& arguments) {
     if (::access(program.utf8_str(), X_OK) != 0) return -1;
     std::vector<wxString> items;
     items.push_back(program);
-    for (const wxString& a : arguments) items.push_back(a);
+    for (const wxString& a : arguments)
+        items.push_back(a);
     std::vector<const wchar_t*> argv;
-    for (const wxString& s : items) argv.push_back(s.wc_str());
+    for (const wxString& s : items)
+        argv.push_back(s.wc_str());
     argv.push_back(nullptr);
     return wxExecute(argv.data(), wxEXEC_SYNC);
 }

@@ -9,14 +9,18 @@ CompanionWatchTimer::CompanionWatchTimer(wxFrame* frame, const wxString& dataFol
     Bind(wxEVT_TIMER, &CompanionWatchTimer::OnSiblingWatchTimer, this, kTimerId);
 }
 
-CompanionWatchTimer::~CompanionWatchTimer() { m_timer.Stop(); }
+CompanionWatchTimer::~CompanionWatchTimer() {
+    m_timer.Stop();
+}
 
 void CompanionWatchTimer::Start(const wxString& watchedAccount) {
     m_watchedAccount = watchedAccount;
     m_timer.Start(kPeriodMilliseconds, wxTIMER_CONTINUOUS);
 }
 
-void CompanionWatchTimer::Stop() { m_timer.Stop(); }
+void CompanionWatchTimer::Stop() {
+    m_timer.Stop();
+}
 
 void CompanionWatchTimer::OnSiblingWatchTimer(wxTimerEvent&) {
     if (m_frame && m_frame->IsBeingDeleted()) {

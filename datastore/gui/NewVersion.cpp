@@ -20,10 +20,10 @@ const std::int64_t kMaxSignatureBytes = 4096;
 
 } // namespace
 
-NewVersion::NewVersion(wxWindow* parent, const wxString& title, const wxPoint& position, const wxString& productWord,
-                       const wxString& dataFolder, const wxFont& font, const wxString& archiveExtension,
-                       const wxString& runningVersion, const wxString& canonicalLocaleName,
-                       const UpdateSettings& settings)
+NewVersion::NewVersion(wxWindow* parent, const wxString& title, const wxPoint& position,
+                       const wxString& productWord, const wxString& dataFolder, const wxFont& font,
+                       const wxString& archiveExtension, const wxString& runningVersion,
+                       const wxString& canonicalLocaleName, const UpdateSettings& settings)
     : m_progressTimer(this) {
     // No system menu and no close box: the window is only shown while it downloads.
     Create(parent, wxID_ANY, title, position, wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP | wxTAB_TRAVERSAL);
@@ -36,7 +36,8 @@ NewVersion::NewVersion(wxWindow* parent, const wxString& title, const wxPoint& p
                                 wxALIGN_CENTRE_HORIZONTAL),
                0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     sizer->AddSpacer(5);
-    m_status = new wxStaticText(this, kTextId, wxString(), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    m_status = new wxStaticText(this, kTextId, wxString(), wxDefaultPosition, wxDefaultSize,
+                                wxALIGN_CENTRE_HORIZONTAL);
     sizer->Add(m_status, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
     sizer->AddSpacer(5);
     m_gauge = new wxGauge(this, kGaugeId, 50, wxDefaultPosition, wxSize(350, 10), wxGA_HORIZONTAL,
@@ -74,7 +75,9 @@ NewVersion::NewVersion(wxWindow* parent, const wxString& title, const wxPoint& p
     Hide();
 }
 
-NewVersion::~NewVersion() { m_progressTimer.Stop(); }
+NewVersion::~NewVersion() {
+    m_progressTimer.Stop();
+}
 
 bool NewVersion::StartRequest(const wxString& url) {
     m_request->SetUrl(url);
@@ -129,8 +132,8 @@ void NewVersion::OnWebRequestState(platform::HttpRequest::State state) {
         if (completed) {
             if (IsNewerVersion(m_runningDigits, m_latestVersion)) {
                 m_resultCode = kResultNewer;
-                m_archiveUrl =
-                    ServerUrl(m_settings.serverAddress, ArchivePath(m_productWord, m_latestVersion, m_archiveExtension));
+                m_archiveUrl = ServerUrl(m_settings.serverAddress,
+                                         ArchivePath(m_productWord, m_latestVersion, m_archiveExtension));
             } else {
                 m_resultCode = kResultNotNewer;
             }
@@ -150,7 +153,8 @@ void NewVersion::OnWebRequestState(platform::HttpRequest::State state) {
         m_request.reset();
         m_gauge->SetValue(100);
         if (!CommitDownloadedArchive(m_location)) {
-            FailDownload(wxString::Format(_("The download could not be saved in %s."), m_location.archivePath));
+            FailDownload(
+                wxString::Format(_("The download could not be saved in %s."), m_location.archivePath));
             return;
         }
         StartSignatureRequest();

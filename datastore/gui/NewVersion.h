@@ -21,13 +21,20 @@ class wxStaticText;
 class NewVersion : public wxDialog {
 public:
     // Result codes read by the update checker.
-    enum { kResultRunning = -1, kResultFailed = 0, kResultNewer = 1, kResultNotNewer = 2, kResultArchiveFound = 3 };
+    enum {
+        kResultRunning = -1,
+        kResultFailed = 0,
+        kResultNewer = 1,
+        kResultNotNewer = 2,
+        kResultArchiveFound = 3
+    };
     // Which request runs.
     enum { kPhaseProbe = 0, kPhaseDownload = 1, kPhaseVersionFile = 2, kPhaseSignature = 3 };
 
     NewVersion(wxWindow* parent, const wxString& title, const wxPoint& position, const wxString& productWord,
                const wxString& dataFolder, const wxFont& font, const wxString& archiveExtension,
-               const wxString& runningVersion, const wxString& canonicalLocaleName, const UpdateSettings& settings);
+               const wxString& runningVersion, const wxString& canonicalLocaleName,
+               const UpdateSettings& settings);
     ~NewVersion() override;
 
     // Asks the server for the version file.

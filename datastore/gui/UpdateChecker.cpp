@@ -13,8 +13,9 @@ UpdateChecker::UpdateChecker(wxFrame* frame, const wxString& productWord, const 
     : m_frame(frame), m_timer(this, kTimerId) {
     int display = wxDisplay::GetFromWindow(frame);
     wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    m_dialog = new NewVersion(frame, _("New version"), wxPoint(area.width / 2, area.height / 2), productWord,
-                              dataFolder, frame->GetFont(), ".zip", runningVersion, canonicalLocaleName, settings);
+    m_dialog =
+        new NewVersion(frame, _("New version"), wxPoint(area.width / 2, area.height / 2), productWord,
+                       dataFolder, frame->GetFont(), ".zip", runningVersion, canonicalLocaleName, settings);
     Bind(wxEVT_TIMER, &UpdateChecker::OnUpdateCheckTimer, this, kTimerId);
 }
 

@@ -37,10 +37,14 @@ TEST(CompanionWatch, OnlyTheExactNamesMatch) {
         const char* executable;
         bool companion;
     } cases[] = {
-        {"Kestrune.exe", "wine64-preloader", true}, {"Kestrune", "Kestrune", true},
-        {"bash", "Kestrune", true},                 {"kestrune.exe", "", false},
-        {"KESTRUNE.EXE", "", false},                {"Kestrune.exe2", "", false},
-        {"Kestrune.ex", "kestrune", false},         {"", "", false},
+        {"Kestrune.exe", "wine64-preloader", true},
+        {"Kestrune", "Kestrune", true},
+        {"bash", "Kestrune", true},
+        {"kestrune.exe", "", false},
+        {"KESTRUNE.EXE", "", false},
+        {"Kestrune.exe2", "", false},
+        {"Kestrune.ex", "kestrune", false},
+        {"", "", false},
     };
     for (const Case& c : cases) {
         FakeProcessList list;

@@ -11,11 +11,11 @@ TEST(UpdateCheck, VersionsCompareAsNumbers) {
         const char* latest;
         bool newer;
     } cases[] = {
-        {"2.2088", "22090", true},   {"2.2088", "22088", false},     {"2.2088", "3000", false},
-        {"2.2088", "100000", true},  {"2.2088", "22090\r", true},    {"2.2088", " 22090 ", true},
-        {"2.2088", "2.2090", true},  {"2.2088", "0022090", true},    {"2.2088", "22087", false},
-        {"2.2088", "22a90", false},  {"2.2088", "", false},          {"2.2088", "-22090", false},
-        {"2.2088", "2.2090b", false}, {"", "22090", false},          {"2.2088", "99999999999999999999", true},
+        {"2.2088", "22090", true},    {"2.2088", "22088", false},  {"2.2088", "3000", false},
+        {"2.2088", "100000", true},   {"2.2088", "22090\r", true}, {"2.2088", " 22090 ", true},
+        {"2.2088", "2.2090", true},   {"2.2088", "0022090", true}, {"2.2088", "22087", false},
+        {"2.2088", "22a90", false},   {"2.2088", "", false},       {"2.2088", "-22090", false},
+        {"2.2088", "2.2090b", false}, {"", "22090", false},        {"2.2088", "99999999999999999999", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsNewerVersion(c.running, c.latest), c.newer) << c.running << " vs " << c.latest;
@@ -35,13 +35,15 @@ TEST(UpdateCheck, ServerPathsAndShownVersion) {
 }
 
 TEST(UpdateCheck, VersionFileReadsTheVersionAndTheDescriptionOfEachLanguage) {
-    const wxString file = wxString::FromUTF8("LatestVersion=22090\nWhat is new: faster reports.\n\nQuoi de neuf : "
-                                             "rapports plus rapides, \xc3\xa9t\xc3\xa9.\n");
+    const wxString file =
+        wxString::FromUTF8("LatestVersion=22090\nWhat is new: faster reports.\n\nQuoi de neuf : "
+                           "rapports plus rapides, \xc3\xa9t\xc3\xa9.\n");
     VersionFileContent english = ParseVersionFile(file, "What");
     EXPECT_EQ(english.latestVersion, "22090");
     EXPECT_EQ(english.whatsNew, "What is new: faster reports.");
     VersionFileContent french = ParseVersionFile(file, "Quoi");
-    EXPECT_EQ(french.whatsNew, wxString::FromUTF8("Quoi de neuf : rapports plus rapides, \xc3\xa9t\xc3\xa9."));
+    EXPECT_EQ(french.whatsNew,
+              wxString::FromUTF8("Quoi de neuf : rapports plus rapides, \xc3\xa9t\xc3\xa9."));
 
     // Without the French word the description is empty, as it is without "What" in English.
     EXPECT_EQ(ParseVersionFile("V=22090\nWhat is new\n", "Quoi").whatsNew, "");
@@ -62,9 +64,10 @@ TEST(UpdateCheck, VersionFileBytesAreUtf8OrWesternWindows) {
 }
 
 TEST(UpdateCheck, OfferText) {
-    EXPECT_EQ(BuildOfferText("You are using version c*urrent of a*pp. Version n*ew is available\n\nWhatIsNew",
-                             "Quendrix", "2.2088", "2.2090", "What is new: n*ew a*pp"),
-              "You are using version 2.2088 of Quendrix. Version 2.2090 is available\n\nWhat is new: n*ew a*pp");
+    EXPECT_EQ(
+        BuildOfferText("You are using version c*urrent of a*pp. Version n*ew is available\n\nWhatIsNew",
+                       "Quendrix", "2.2088", "2.2090", "What is new: n*ew a*pp"),
+        "You are using version 2.2088 of Quendrix. Version 2.2090 is available\n\nWhat is new: n*ew a*pp");
 }
 
 TEST(UpdateCheck, SettingsComeFromTheFileBesideTheProgram) {

@@ -73,7 +73,8 @@ TEST(UpdatePackage, ExtractsTheFirstEntryOnlyUnderItsOwnName) {
     ASSERT_TRUE(wxFileName::Mkdir(target, 0700, wxPATH_MKDIR_FULL));
     wxString installer, error;
 
-    ASSERT_TRUE(ExtractFirstEntry(MakeZip({{"setup.sh", "first"}, {"other", "second"}}), target, installer, error));
+    ASSERT_TRUE(
+        ExtractFirstEntry(MakeZip({{"setup.sh", "first"}, {"other", "second"}}), target, installer, error));
     EXPECT_EQ(installer, target + "/setup.sh");
     EXPECT_EQ(ReadBytes(installer), "first");
     EXPECT_EQ(ModeOf(installer), 0700);
@@ -140,7 +141,8 @@ TEST_F(InstallUpdateTest, VerifiedInstallerRunsSilentlyAndIsWaitedFor) {
     ASSERT_EQ(result.outcome, UpdateInstallResult::Outcome::Installed) << result.detail;
     EXPECT_EQ(result.installerPath, folder + "/setup.sh");
     // Written by the script after a pause: present on return only because the call waited.
-    EXPECT_EQ(ReadLines(record), (std::vector<std::string>{std::string(result.installerPath.utf8_str()), "/SILENT"}));
+    EXPECT_EQ(ReadLines(record),
+              (std::vector<std::string>{std::string(result.installerPath.utf8_str()), "/SILENT"}));
 }
 
 TEST_F(InstallUpdateTest, UncheckedDownloadRunsNothingAndSaysWhereItIs) {

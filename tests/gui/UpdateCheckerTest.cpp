@@ -70,7 +70,8 @@ protected:
 // The download window as the user sees it: the download runs until it ends, as in ShowModal.
 template <> class wxExpectModal<NewVersion> : public wxExpectModalBase<NewVersion> {
 public:
-    explicit wxExpectModal(std::function<void(NewVersion*)> whileStarting = {}) : m_whileStarting(whileStarting) {}
+    explicit wxExpectModal(std::function<void(NewVersion*)> whileStarting = {})
+        : m_whileStarting(whileStarting) {}
 
 protected:
     int OnInvoked(NewVersion* dialog) const override {
@@ -112,8 +113,12 @@ protected:
     }
 
     wxString KeyPath() const { return temp.Path("program/update-key.pub"); }
-    void PublishVersionFile(const std::string& text) { WriteBytes(served + "/Quendrix/QuendrixLatestVersion", text); }
-    wxString ServedArchive(const wxString& version) const { return served + "/Quendrix/Quendrix" + version + ".zip"; }
+    void PublishVersionFile(const std::string& text) {
+        WriteBytes(served + "/Quendrix/QuendrixLatestVersion", text);
+    }
+    wxString ServedArchive(const wxString& version) const {
+        return served + "/Quendrix/Quendrix" + version + ".zip";
+    }
     // The archive of a version, with an installer that records its run; signed by the test key
     // unless another signer is given, unsigned with none.
     void PublishArchive(const wxString& version, const wxString& entryName = "setup.sh",
@@ -131,7 +136,8 @@ protected:
     }
     void RunCheck() {
         ASSERT_TRUE(server->IsRunning());
-        checker = std::make_unique<UpdateChecker>(frame, "Quendrix", dataFolder, "2.2088", "en_GB", Settings());
+        checker =
+            std::make_unique<UpdateChecker>(frame, "Quendrix", dataFolder, "2.2088", "en_GB", Settings());
         checker->Start();
         EXPECT_TRUE(RunEventLoopUntil([this] { return !checker->IsRunning(); }));
     }
@@ -166,7 +172,8 @@ TEST_F(UpdateCheckerTest, NothingIsShownWithoutANewerVersion) {
         else
             wxRemoveFile(served + "/Quendrix/QuendrixLatestVersion");
         wxTEST_DIALOG(RunCheck(), ExpectNoDialog());
-        EXPECT_EQ(checker->GetNewVersionWindow()->GetResultCode(), c.resultCode) << (c.file ? c.file : "no file");
+        EXPECT_EQ(checker->GetNewVersionWindow()->GetResultCode(), c.resultCode)
+            << (c.file ? c.file : "no file");
     }
     EXPECT_EQ(closeRequests, 0);
 }
@@ -175,15 +182,17 @@ TEST_F(UpdateCheckerTest, MissingArchiveOfANewerVersionShowsNothing) {
     PublishVersionFile("LatestVersion=22090\nWhat is new: faster.\n");
     wxTEST_DIALOG(RunCheck(), ExpectNoDialog());
     EXPECT_EQ(checker->GetNewVersionWindow()->GetResultCode(), NewVersion::kResultFailed);
-    EXPECT_EQ(checker->GetNewVersionWindow()->GetArchiveUrl(), server->Address() + "/Quendrix/Quendrix22090.zip");
+    EXPECT_EQ(checker->GetNewVersionWindow()->GetArchiveUrl(),
+              server->Address() + "/Quendrix/Quendrix22090.zip");
 }
 
 TEST_F(UpdateCheckerTest, NewerVersionIsOfferedAndNotNowEndsTheCheck) {
-    PublishVersionFile("LatestVersion=22090\r\nWhat is new: faster reports.\n\nQuoi de neuf : rapports rapides.\n");
+    PublishVersionFile(
+        "LatestVersion=22090\r\nWhat is new: faster reports.\n\nQuoi de neuf : rapports rapides.\n");
     PublishArchive("22090");
     wxTEST_DIALOG(RunCheck(), ExpectMessage(wxID_NO, offer.get()));
-    EXPECT_EQ(offer->GetMessage(),
-              "You are using version 2.2088 of Quendrix. Version 2.2090 is available\n\nWhat is new: faster reports.");
+    EXPECT_EQ(offer->GetMessage(), "You are using version 2.2088 of Quendrix. Version 2.2090 is "
+                                   "available\n\nWhat is new: faster reports.");
     EXPECT_EQ(offer->GetTitle(), "New version");
     EXPECT_EQ(offer->GetYesLabel(), "Download");
     EXPECT_EQ(offer->GetNoLabel(), "Not now");
@@ -264,7 +273,8 @@ TEST_F(UpdateCheckerTest, DownloadThatCannotBeTrustedOrFailsRunsNothingAndSaysWh
                       ExpectMessage(wxID_OK, &said));
         EXPECT_EQ(checker->GetNewVersionWindow()->GetDownloadResult(), wxID_CANCEL);
         EXPECT_EQ(said.GetTitle(), c.expectedTitle);
-        for (const wxString& text : c.expectedTexts) EXPECT_NE(said.GetMessage().Find(text), wxNOT_FOUND) << said.GetMessage();
+        for (const wxString& text : c.expectedTexts)
+            EXPECT_NE(said.GetMessage().Find(text), wxNOT_FOUND) << said.GetMessage();
         EXPECT_FALSE(wxFileExists(record));
         EXPECT_FALSE(wxFileExists(Location().folder + "/setup.sh"));
         EXPECT_FALSE(wxFileExists(temp.Drive('C') + "/Quendrix/evil"));
@@ -301,8 +311,8 @@ TEST(NewVersionCatalog, FrenchWordForWhatIsTheOneTheReaderLooksFor) {
 TEST_F(UpdateCheckerTest, DownloadWindowShowsTheVersionAndAButton) {
     ASSERT_TRUE(server->IsRunning());
     PublishVersionFile("LatestVersion=22090\nWhat is new: faster.\n");
-    NewVersion window(frame, "New version", wxPoint(960, 540), "Quendrix", dataFolder, frame->GetFont(), ".zip",
-                      "2.2088", "en_GB", Settings());
+    NewVersion window(frame, "New version", wxPoint(960, 540), "Quendrix", dataFolder, frame->GetFont(),
+                      ".zip", "2.2088", "en_GB", Settings());
     EXPECT_FALSE(window.IsShown());
     EXPECT_EQ(window.GetWindowStyleFlag() & (wxCLOSE_BOX | wxSYSTEM_MENU), 0);
     window.StartVersionCheck();

@@ -19,7 +19,8 @@ using State = platform::HttpRequest::State;
 State RunToEnd(platform::HttpRequest& request) {
     if (!request.Start()) return request.GetState();
     wxStopWatch sw;
-    while (request.Poll() == State::Active && sw.Time() < 20000) wxMilliSleep(5);
+    while (request.Poll() == State::Active && sw.Time() < 20000)
+        wxMilliSleep(5);
     return request.GetState();
 }
 

@@ -53,7 +53,8 @@ TEST(ProcessList, ReadsNameAndExecutableOfARunningProcess) {
     }
     EndProcess(pid);
     EXPECT_TRUE(found);
-    EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](const platform::ProcessEntry& p) { return p.pid == 0; }));
+    EXPECT_TRUE(
+        std::none_of(list.begin(), list.end(), [](const platform::ProcessEntry& p) { return p.pid == 0; }));
 }
 
 TEST(ProcessList, MissingProcFolderIsAFailedEnumeration) {
@@ -73,7 +74,7 @@ TEST(ProcessStart, PassesEachArgumentWholeAndWaits) {
     args.Add("two words; $(touch x)");
     EXPECT_EQ(platform::RunAndWait(script, args), 0);
     // The script sleeps before writing: the record is there only because the call waited.
-    EXPECT_EQ(ReadLines(record), (std::vector<std::string>{std::string(script.utf8_str()), "/SILENT",
-                                                            "two words; $(touch x)"}));
+    EXPECT_EQ(ReadLines(record),
+              (std::vector<std::string>{std::string(script.utf8_str()), "/SILENT", "two words; $(touch x)"}));
     EXPECT_EQ(platform::RunAndWait(folder.Path("missing.sh"), args), -1);
 }

@@ -61,4 +61,6 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     if (!m_scriptFolder.empty()) wxFileName::Rmdir(m_scriptFolder, wxPATH_RMDIR_RECURSIVE);
 }
 
-wxString LoopbackHttpServer::Address() const { return wxString::Format("http://127.0.0.1:%d", m_port); }
+wxString LoopbackHttpServer::Address() const {
+    return wxString::Format("http://127.0.0.1:%d", m_port);
+}

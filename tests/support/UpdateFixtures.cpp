@@ -27,8 +27,8 @@ void TestSigningKey::WritePublicKeyPem(const wxString& path) const {
 
 std::string TestSigningKey::Sign(const std::string& bytes) const {
     unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                         m_secret);
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
+                         bytes.size(), m_secret);
     return std::string(reinterpret_cast<const char*>(signature), sizeof signature);
 }
 
@@ -49,14 +49,16 @@ std::string MakeZip(const std::vector<std::pair<wxString, std::string>>& entries
 
 std::string InstallerScript(const wxString& recordPath) {
     std::string record(recordPath.utf8_str());
-    return "#!/bin/sh\nsleep 0.3\n{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
+    return "#!/bin/sh\nsleep 0.3\n{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
+           "} > '" +
            record + "'\n";
 }
 
 std::vector<std::string> ReadLines(const wxString& path) {
     std::vector<std::string> lines;
     std::ifstream in(path.fn_str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -72,7 +74,8 @@ std::string ReadBytes(const wxString& path) {
 
 std::string ToHex(const std::string& bytes) {
     std::string hex(bytes.size() * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    sodium_bin2hex(hex.data(), hex.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                   bytes.size());
     hex.pop_back();
     return hex;
 }
