@@ -1,10 +1,11 @@
 #include "datastore/GeneralDatabase.h"
 
+#include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "datastore/GeneralSchema.h"
+#include "datastore/RowReader.h"
 
 #include <algorithm>
-#include <map>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -13,29 +14,8 @@ const char* const kProgramVersion = "2.2088";
 
 namespace {
 
-// Reads the columns of one row by name, with a fallback for a column the table lacks (a data
-// folder whose upgrade failed is still loaded; the upgrade runs again at the next opening).
-class RowReader {
-public:
-    explicit RowReader(wxSQLite3ResultSet& rs) : m_rs(rs) {
-        for (int i = 0; i < rs.GetColumnCount(); ++i) m_columns[rs.GetColumnName(i)] = i;
-    }
-    wxString Text(const char* column, const wxString& fallback = wxString()) {
-        auto it = m_columns.find(column);
-        return it == m_columns.end() ? fallback : m_rs.GetString(it->second, fallback);
-    }
-    int Int(const char* column, int fallback) {
-        auto it = m_columns.find(column);
-        return it == m_columns.end() ? fallback : m_rs.GetInt(it->second, fallback);
-    }
-    bool Yes(const char* column) { return Text(column) == "Y"; }
-
-private:
-    wxSQLite3ResultSet& m_rs;
-    std::map<wxString, int> m_columns;
-};
-
 void LoadPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
+    if (!TableExists(db, "Preferences")) return;
     wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Preferences");
     if (!rs.NextRow()) return;
     RowReader row(rs);
@@ -58,6 +38,8 @@ void LoadPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
 
 void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
     state.shareCatalog.Clear();
+    state.sharesHistoryEnabled = state.sharesPortfolioEnabled = false;
+    if (!TableExists(db, "Titres")) return;
     wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Titres ORDER BY Nom");
     RowReader row(rs);
     ShareCatalogLists rows;
@@ -127,27 +109,31 @@ void LoadGeneralDatabaseState(wxSQLite3Database& db, GeneralDatabaseState& state
     state.pendingCutoffDate = ShiftIsoDate(todayIso, 0, state.preferences.daysInAdvance);
 
     state.currencyList.clear();
-    {
+    if (TableExists(db, "Currencies")) {
         wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Currency FROM Currencies");
         while (rs.NextRow()) state.currencyList.Add(rs.GetString(0));
     }
     state.exchangeList.clear();
-    {
+    if (TableExists(db, "Exchanges")) {
         wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT ShortName, LongName FROM Exchanges ORDER BY ShortName");
         while (rs.NextRow()) state.exchangeList.Add(rs.GetString(0) + ":" + rs.GetString(1));
     }
 
     ExercisePeriod& period = state.exercisePeriod;
     period = ExercisePeriod();
-    ReadExerciseMonths(db, period.startMonth, period.endMonth);
+    if (TableExists(db, "ExerciseDates")) ReadExerciseMonths(db, period.startMonth, period.endMonth);
     period.calendarYear = IsCalendarYear(period.startMonth, period.endMonth);
 
     LoadShareCatalog(db, state);
-    LoadHeldShares(db, state.heldShares);
+    if (TableExists(db, "Titres"))
+        LoadHeldShares(db, state.heldShares);
+    else
+        state.heldShares.Clear();
 }
 
 bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path, GeneralDatabaseState& state,
                                     GeneralDatabaseHooks& hooks, const GeneralDatabaseOptions& options) {
+    if (db.IsOpen()) db.Close();
     state.preferences.applicationFontSize = 11;
     state.preferences.listControlFontSize = 11;
     state.databaseFileList = ListDatabaseFiles(wxFileName(path).GetPath());

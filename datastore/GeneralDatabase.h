@@ -96,7 +96,8 @@ bool CreateGeneralDatabase(wxSQLite3Database& generalDb, const wxString& path);
 wxString ReadRecordedVersion(wxSQLite3Database& generalDb);
 
 // Fills the state from the open general database: preferences, pending cut-off, currencies,
-// exchanges, fiscal months and shares. Every list is emptied first. Errors throw wxSQLite3Exception.
+// exchanges, fiscal months and shares. Every list is emptied first. A table or column that a failed
+// upgrade left missing reads as empty or as its default. Errors throw wxSQLite3Exception.
 void LoadGeneralDatabaseState(wxSQLite3Database& generalDb, GeneralDatabaseState& state, const wxString& todayIso);
 
 // Lists the data folder's files, creates the general database at the path when the file is missing,

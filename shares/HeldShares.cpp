@@ -1,6 +1,7 @@
 #include "shares/HeldShares.h"
 
 #include "common/ShareHoldings.h"
+#include "datastore/RowReader.h"
 
 #include <unordered_map>
 #include <wx/hashmap.h>
@@ -21,17 +22,18 @@ void HeldShareLists::Clear() {
 
 void LoadHeldShares(wxSQLite3Database& generalDb, HeldShareLists& held) {
     wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT * FROM Titres WHERE Nombre > '0'");
+    RowReader row(rs);
     held.Clear();
     while (rs.NextRow()) {
-        held.HeldNames.Add(rs.GetString("Nom"));
-        held.HeldExchanges.Add(rs.GetString("Bourse"));
-        held.HeldIsinCodes.Add(rs.GetString("CodeISIN"));
-        held.HeldExchangeCodes.Add(rs.GetString("CodeExch"));
-        held.HeldQuantities.push_back(rs.GetInt("Nombre"));
-        held.HeldAverageCosts.Add(rs.GetString("PAMP"));
+        held.HeldNames.Add(row.Text("Nom"));
+        held.HeldExchanges.Add(row.Text("Bourse"));
+        held.HeldIsinCodes.Add(row.Text("CodeISIN"));
+        held.HeldExchangeCodes.Add(row.Text("CodeExch"));
+        held.HeldQuantities.push_back(row.Int("Nombre", 0));
+        held.HeldAverageCosts.Add(row.Text("PAMP"));
         held.HeldQuotes.Add(wxString());
         held.HeldQuoteDates.Add(wxString());
-        held.HeldCurrencies.Add(rs.GetString("Devise"));
+        held.HeldCurrencies.Add(row.Text("Devise"));
         ++held.HeldCount;
     }
 }

@@ -240,6 +240,37 @@ TEST_F(GeneralUpgradeTest, AFailedGeneralUpgradeIsReportedUndoneAndTriedAgain) {
     EXPECT_EQ(Column(year, "SELECT Ordinal FROM Mouvements"), List({"14"}));
 }
 
+TEST_F(GeneralUpgradeTest, AnOldFolderWhoseUpgradeFailedIsStillLoaded) {
+    MakeOldGeneral();
+    Exec(GeneralPath(), "INSERT INTO Titres (Nom, Nombre) VALUES ('Total', 1)");
+    {
+        wxSQLite3Database year;
+        year.Open(YearPath("2024"));
+        CreateMovementTable(year, "Mouvements");
+        CreateShareOperationsTable(year);
+        AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "total", 2, 100, 0);
+    }
+    wxSQLite3Database general;
+    GeneralDatabaseState state;
+    state.currencyList.Add("left over from another base");
+    GeneralDatabaseOptions options;
+    options.today = "2024-03-15";
+    options.currenciesFile = kShippedCurrencies;
+    ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(general, GeneralPath(), state, hooks, options));
+    EXPECT_EQ(hooks.failures.size(), 1u);
+    // What the old base has is read; what it lacks reads as empty.
+    EXPECT_EQ(state.preferences.daysInAdvance, 10);
+    EXPECT_EQ(state.preferences.baseFontSize, 12);
+    EXPECT_EQ(state.preferences.applicationFontSize, 11);
+    EXPECT_EQ(state.currencyList.size(), 0u);
+    EXPECT_EQ(state.exchangeList.size(), 0u);
+    EXPECT_EQ(state.exercisePeriod.startMonth, 0);
+    // The recount ran on its own before the failed steps.
+    EXPECT_EQ(state.heldShares.HeldNames, List({"total"}));
+    EXPECT_EQ(state.heldShares.HeldQuantities, std::vector<int32_t>{2});
+    EXPECT_EQ(hooks.currencyQuestions, 1);
+}
+
 TEST_F(GeneralUpgradeTest, ARenumberingFailureNeverGivesANumberTwice) {
     MakeOldGeneral(true);
     for (const char* label : {"2023", "2024"}) {
