@@ -36,6 +36,7 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
     boughtQuantities.assign(count, 0);
     costs.assign(count, 0.0);
     std::vector<double> runningAverage(count, 0.0);
+    std::vector<bool> averaged(count, false);
     if (averagePrices.size() < count) averagePrices.resize(count);
     const ShareIndex index = IndexShares(shares);
 
@@ -58,13 +59,16 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
                 if (b + n != 0) {
                     const double cost = static_cast<double>(rs.GetInt(3)) + static_cast<double>(rs.GetInt(4));
                     runningAverage[i] = (cost + runningAverage[i] * 100.0 * b) / (b + n) / 100.0;
-                    averagePrices[i] = wxString::FromCDouble(runningAverage[i], 6);
+                    averaged[i] = true;
                 }
                 boughtQuantities[i] += n;
             }
             quantities[i] += n;
         }
     }
+    // Written without regard to the locale: the text is stored as a number.
+    for (size_t i = 0; i < count; ++i)
+        if (averaged[i]) averagePrices[i] = wxString::FromCDouble(runningAverage[i], 6);
 }
 
 void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxString& account,
