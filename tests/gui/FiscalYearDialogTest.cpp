@@ -113,6 +113,26 @@ TEST_F(FiscalYearDialogTest, CancelOrCloseStoresNothingAndStops) {
     EXPECT_EQ(period.startMonth, 0);
 }
 
+// Shown for real: the close box ends it like Cancel; OK after a choice keeps that month.
+TEST_F(FiscalYearDialogTest, ShownModallyCloseIsCancelAndOkKeepsTheChoice) {
+    {
+        FiscalYear dialog(nullptr);
+        dialog.Data.MonthNames = &months;
+        dialog.CallAfter([&] { dialog.Close(); });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    }
+    FiscalYear dialog(nullptr);
+    dialog.Data.MonthNames = &months;
+    dialog.CallAfter([&] {
+        Select(&dialog, 1);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog.ProcessWindowEvent(ok);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.Data.MonthStartOfExercise, 2);
+    EXPECT_EQ(dialog.Data.MonthEndOfExercise, 1);
+}
+
 TEST_F(FiscalYearDialogTest, Looks) {
     FiscalYear dialog(nullptr);
     dialog.Data.MonthNames = &months;

@@ -180,6 +180,33 @@ TEST_F(PrincipalCurrencyDialogTest, AFailedUpgradeIsReportedAndTheBaseStillOpens
     EXPECT_EQ(rs.GetAsString(0), "2.1000");
 }
 
+// Shown for real: closing without Finished stores nothing; Finished stores and ends with OK.
+TEST_F(PrincipalCurrencyDialogTest, ShownModallyCloseStoresNothingAndFinishedStores) {
+    {
+        PrincipalCurrency dialog(nullptr, "PrincipalCurrency", wxDefaultPosition, wxSize(400, 300));
+        dialog.Data.GeneralDatabase = &general;
+        dialog.Data.CurrencyCodes = &codes;
+        dialog.CallAfter([&] {
+            Choose(&dialog, "USD");
+            dialog.Close();
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    }
+    EXPECT_EQ(Stored(), "");
+    PrincipalCurrency dialog(nullptr, "PrincipalCurrency", wxDefaultPosition, wxSize(400, 300));
+    dialog.Data.GeneralDatabase = &general;
+    dialog.Data.CurrencyCodes = &codes;
+    dialog.CallAfter([&] {
+        EXPECT_EQ(dialog.CurrencyCombo->GetCount(), 4u); // filled when shown
+        Choose(&dialog, "USD");
+        wxCommandEvent finished(wxEVT_BUTTON, dialog.FinishedButton->GetId());
+        dialog.FinishedButton->GetEventHandler()->ProcessEvent(finished);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.Data.ChosenCurrency, "USD");
+    EXPECT_EQ(Stored(), "USD");
+}
+
 TEST_F(PrincipalCurrencyDialogTest, Looks) {
     PrincipalCurrency dialog(nullptr, "PrincipalCurrency", wxDefaultPosition, wxSize(400, 300));
     dialog.Data.GeneralDatabase = &general;
