@@ -10,16 +10,19 @@ wxString GeneralDatabaseWindowHooks::AskPrincipalCurrency(wxSQLite3Database& gen
     return ::AskPrincipalCurrency(m_parent, generalDb, m_font, &currencyList);
 }
 
-void GeneralDatabaseWindowHooks::UpgradeStarted() { wxBeginBusyCursor(); }
+void GeneralDatabaseWindowHooks::UpgradeStarted() {
+    wxBeginBusyCursor();
+    m_busy = true;
+}
 
 void GeneralDatabaseWindowHooks::UpgradeFinished() {
-    if (wxIsBusy()) wxEndBusyCursor();
+    if (m_busy) wxEndBusyCursor();
+    m_busy = false;
 }
 
 void GeneralDatabaseWindowHooks::GeneralUpgradeFailed(const wxString& message) {
     // The busy cursor would stay over the message box.
-    const bool busy = wxIsBusy();
-    if (busy) wxEndBusyCursor();
+    if (m_busy) wxEndBusyCursor();
     wxMessageBox(message, _("Message"), wxOK | wxICON_ERROR, m_parent);
-    if (busy) wxBeginBusyCursor();
+    if (m_busy) wxBeginBusyCursor();
 }

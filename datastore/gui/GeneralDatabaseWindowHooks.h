@@ -24,4 +24,5 @@ public:
 protected:
     wxWindow* m_parent;
     wxFont m_font;
+    bool m_busy = false;
 };
