@@ -33,10 +33,6 @@ UpdateSettings LoadUpdateSettings(const wxString& resourceFolder) {
     return settings;
 }
 
-wxString ProgramResourceFolder() {
-    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-}
-
 wxString VersionDigits(const wxString& version) {
     wxString text = version;
     text.Trim().Trim(false);

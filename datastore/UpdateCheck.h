@@ -5,9 +5,9 @@
 #include <string>
 #include <wx/string.h>
 
-// Outside values of the check. The maintainer sets them in the file "update.ini" beside the
-// program (keys "Server" and "Site"); the public key that signs installers is the file
-// "update-key.pub" there. Tests fill the struct themselves.
+// Outside values of the check. The maintainer sets them in the file "update.ini" in the
+// program's resource folder (keys "Server" and "Site"); the public key that signs installers is
+// the file "update-key.pub" there. Tests fill the struct themselves.
 struct UpdateSettings {
     wxString serverAddress;
     wxString siteAddress;
@@ -21,8 +21,6 @@ extern const char* const kUpdateKeyFileName;      // "update-key.pub"
 
 // Reads update.ini from the folder when it is there; missing values keep their defaults.
 UpdateSettings LoadUpdateSettings(const wxString& resourceFolder);
-// The folder of the running program, which holds its catalogs and update settings.
-wxString ProgramResourceFolder();
 
 // A version as digits alone: "2.2088" gives "22088". Surrounding blanks (a "\r" before the line
 // feed) are dropped; any text that is not digits and points gives "", which no check takes.
