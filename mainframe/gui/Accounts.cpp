@@ -223,6 +223,8 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     SharesStatementShown = false;
     CashStatementShown = true;
 
+    // The companion-program watch starts its timer when a professional account is chosen.
+    CompanionWatchTimer.SetOwner(this, frameid::CompanionWatchTimer);
     StartupTimer.SetOwner(this, frameid::StartupTimer);
     StartupTimer.Start(100, wxTIMER_ONE_SHOT);
     return true;

@@ -248,9 +248,13 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     EXPECT_EQ(f->ColumnLabelKeys[4], "Third party");
 
     f->RunStartupSequence();
+    EXPECT_EQ(f->DataFolderName, "QuendrixFR");
     EXPECT_EQ(f->StatementSortColumn, "DateOperation");
     EXPECT_TRUE(f->HelpBookPath.EndsWith("/fr/fr_FR.zip"));
     SaveScreenshotIfAsked("frame-fr");
+    f->GetSizer()->ShowItems(true);
+    f->Layout();
+    SaveScreenshotIfAsked("frame-fr-all-controls");
     wxCommandEvent help(wxEVT_MENU, frameid::Help);
     f->ProcessWindowEvent(help);
     SaveScreenshotIfAsked("help-fr");
