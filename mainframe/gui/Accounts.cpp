@@ -303,6 +303,20 @@ void Accounts::OnPaint(wxPaintEvent&) {
     ValuationSuffixWidth = m.valuationSuffixWidth;
 }
 
+bool RecoverFromDatabaseException() {
+    try {
+        throw;
+    } catch (const wxSQLite3Exception& e) {
+        if (auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Accounts))
+            frame->ReportDatabaseError(e);
+        else
+            wxMessageBox(_("Database Error") + "\n\n" + e.GetMessage(), "Message", wxOK);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void CloseFloatingWindows() {
     for (int id : {static_cast<int>(frameid::ReportWindow), static_cast<int>(frameid::DetailList)}) {
         // Deleted at once (not at the next idle time), so that a window of the same id made

@@ -304,3 +304,8 @@ private:
 
 // Destroys the report window and then the detail list of transactions when they are open.
 void CloseFloatingWindows();
+
+// The last safety net for a database error that escaped a dialog's own handler: call it inside a
+// catch block. When the exception is a wxSQLite3Exception the main window rolls back and shows it
+// and true is returned (the program goes on); any other exception gives false.
+bool RecoverFromDatabaseException();

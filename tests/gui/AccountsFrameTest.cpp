@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <wx/combobox.h>
@@ -398,6 +399,27 @@ TEST_F(AccountsFrame, DatabaseErrorInAHandlerIsRolledBackAndShown) {
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
     EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Tiers"), 0);
     EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(AccountsFrame, DatabaseErrorEscapingADialogIsReportedByTheFrame) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    wxTheApp->SetTopWindow(f);
+    f->YearDatabase->Open(folder.Path("Quendrix2024.db"));
+    f->YearDatabase->Begin();
+    bool recovered = false;
+    try {
+        throw wxSQLite3Exception(1, "no such table: Budget");
+    } catch (...) {
+        wxTEST_DIALOG(recovered = RecoverFromDatabaseException(), ExpectMessage(wxOK, wxString(), "Message"));
+    }
+    EXPECT_TRUE(recovered);
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+    try {
+        throw std::runtime_error("other");
+    } catch (...) {
+        EXPECT_FALSE(RecoverFromDatabaseException());
+    }
 }
 
 TEST_F(AccountsFrame, IgnoredCommandsDoNothing) {

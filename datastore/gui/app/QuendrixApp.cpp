@@ -29,6 +29,8 @@ public:
         return true;
     }
     int OnExit() override { return wxApp::OnExit(); }
+    // A database error that no handler caught must not end the program.
+    bool OnExceptionInMainLoop() override { return RecoverFromDatabaseException() || wxApp::OnExceptionInMainLoop(); }
 
     wxDECLARE_DYNAMIC_CLASS(QuendrixApp);
     wxDECLARE_EVENT_TABLE();
