@@ -10,7 +10,6 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
-const char* const kProgramVersion = "2.2088";
 
 namespace {
 

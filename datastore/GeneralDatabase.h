@@ -2,6 +2,8 @@
 // earlier version last wrote it, and loaded into the state the main window keeps.
 #pragma once
 
+#include "datastore/ProgramVersion.h"
+
 #include "datastore/FiscalYear.h"
 #include "datastore/GeneralUpgrade.h"
 #include "shares/HeldShares.h"
@@ -15,7 +17,6 @@
 class wxSQLite3Database;
 
 // The running version, recorded in Versions by the upgrade.
-extern const char* const kProgramVersion; // "2.2088"
 
 // The one row of Preferences.
 struct UserPreferences {

@@ -2,8 +2,6 @@
 
 #include <wx/translation.h>
 
-const char* const kProgramVersion = "2.2088";
-const char* const kProgramVersionDate = "26/11/2023 23:06";
 
 long ProgramVersionNumberOf(const wxString& version) {
     wxString digits = version;

@@ -1,11 +1,11 @@
 // Fixed texts and tables that the main window sets up at construction.
 #pragma once
 
+#include "datastore/ProgramVersion.h"
+
 #include <cstddef>
 #include <wx/string.h>
 
-extern const char* const kProgramVersion;     // "2.2088"
-extern const char* const kProgramVersionDate; // "26/11/2023 23:06"
 // The version with its points removed, read as a decimal number ("2.2088" gives 22088).
 long ProgramVersionNumberOf(const wxString& version);
 
