@@ -1,5 +1,7 @@
 #include "datastore/Startup.h"
 
+#include "datastore/UpdateCheck.h"
+
 #include <wx/arrstr.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -8,8 +10,6 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-
-const char* const kMakerWebSiteHost = "www.quendrix.org";
 
 CatalogFileState CheckCatalogFile(const wxString& path, long long expectedSize) {
     if (!wxFileName::FileExists(path)) return CatalogFileState::Missing;
@@ -23,7 +23,7 @@ namespace {
 
 wxString CatalogPromptTail() {
     return wxString("\nL'application tentera de recharger une nouvelle version depuis le site ") +
-           kMakerWebSiteHost + "\n\nRecharger ?";
+           kDefaultSiteAddress + "\n\nRecharger ?";
 }
 
 } // namespace

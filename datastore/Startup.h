@@ -5,7 +5,6 @@
 #include <wx/string.h>
 
 // Host of the program's web site, named in the catalog prompts.
-extern const char* const kMakerWebSiteHost;
 
 enum class CatalogFileState {
     ExpectedSize, // present with the size the build produced: no prompt

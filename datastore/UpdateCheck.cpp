@@ -33,6 +33,10 @@ UpdateSettings LoadUpdateSettings(const wxString& resourceFolder) {
     return settings;
 }
 
+bool IsUpdateServerConfigured(const UpdateSettings& settings) {
+    return !settings.serverAddress.empty() && settings.serverAddress != kDefaultUpdateServer;
+}
+
 wxString VersionDigits(const wxString& version) {
     wxString text = version;
     text.Trim().Trim(false);

@@ -21,6 +21,8 @@ extern const char* const kUpdateKeyFileName;      // "update-key.pub"
 
 // Reads update.ini from the folder when it is there; missing values keep their defaults.
 UpdateSettings LoadUpdateSettings(const wxString& resourceFolder);
+// False while the server is still the unconfigured default, which nobody answers.
+bool IsUpdateServerConfigured(const UpdateSettings& settings);
 
 // A version as digits alone: "2.2088" gives "22088". Surrounding blanks (a "\r" before the line
 // feed) are dropped; any text that is not digits and points gives "", which no check takes.

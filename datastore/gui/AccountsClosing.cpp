@@ -1,6 +1,8 @@
 // Closing the main window, which ends the program.
 #include "datastore/Closing.h"
 #include "mainframe/gui/Accounts.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/UpdateChecker.h"
 
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
@@ -55,7 +57,7 @@ void Accounts::ReleaseAndDestroy() {
         YearDatabase.reset();
     }
     StartupTimer.Stop();
-    CompanionWatchTimer.Stop();
-    UpdateCheckTimer.Stop();
+    if (CompanionWatch) CompanionWatch->Stop();
+    UpdateCheck.reset();
     Destroy();
 }

@@ -1,6 +1,10 @@
 // The start-up sequence of the main window: one run, from the one-shot start-up timer, once the
 // frame is on screen.
 #include "datastore/Startup.h"
+#include "datastore/UpdateCheck.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/UpdateChecker.h"
+#include "platform/ProgramFolder.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
 #include "platform/Drives.h"
@@ -64,10 +68,16 @@ void Accounts::RunStartupSequence() {
 
     // 14.
     ProductWord = "Quendrix";
-    UpdateCheckTimer.SetOwner(this, frameid::UpdateCheckTimer);
+    if (!CompanionWatch) CompanionWatch = std::make_unique<CompanionWatchTimer>(this, DataFolder);
 
-    // 15-16. The new-version dialog (NewVersion) is made hidden here and its request started; its
-    // 50 ms timer (UpdateCheckTimer) starts with it. Both come with the new-version check.
+    // 15-16. The hidden new-version window and its request, polled by timer 10083. Without an
+    // update server set by the maintainer nobody is asked.
+    const UpdateSettings settings = LoadUpdateSettings(platform::ProgramResourceFolder());
+    if (IsUpdateServerConfigured(settings)) {
+        UpdateCheck = std::make_unique<UpdateChecker>(this, ProductWord, NewVersionDataFolder, ProgramVersion,
+                                                      CanonicalLocaleName, settings);
+        UpdateCheck->Start();
+    }
 }
 
 bool Accounts::CheckCatalogAtStartup(bool& secondPromptDue) {

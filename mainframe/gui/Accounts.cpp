@@ -1,4 +1,6 @@
 #include "mainframe/gui/Accounts.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/UpdateChecker.h"
 
 #include "CatalogSize.h"
 #include "common/Dates.h"
@@ -92,20 +94,17 @@ wxBEGIN_EVENT_TABLE(Accounts, wxFrame)
     EVT_BUTTON(frameid::ListFontSmaller, Accounts::OnListFontSmaller)
     EVT_BUTTON(frameid::ListFontLarger, Accounts::OnListFontLarger)
     EVT_TIMER(frameid::StartupTimer, Accounts::OnStartupTimer)
-    EVT_TIMER(frameid::CompanionWatchTimer, Accounts::OnSiblingWatchTimer)
     EVT_LIST_ITEM_RIGHT_CLICK(frameid::StatementList, Accounts::OnStatementRightClick)
     EVT_LIST_COL_CLICK(frameid::StatementList, Accounts::OnStatementColumnClick)
     EVT_MENU(frameid::ModifyRow, Accounts::OnModifyTransaction)
     EVT_MENU(frameid::ToggleReconciliation, Accounts::OnToggleReconciliationMenu)
     EVT_MENU(frameid::DeleteOrMoveRow, Accounts::OnDeleteOrMove)
-    EVT_TIMER(frameid::UpdateCheckTimer, Accounts::OnUpdateCheckTimer)
 wxEND_EVENT_TABLE()
 // clang-format on
 
 Accounts::Accounts(const wxString& title, const wxSize& size) {
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
-    CompanionLastSeen = wxInvalidDateTime;
     InitData();
     Create(title, size);
 }
@@ -223,8 +222,6 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     SharesStatementShown = false;
     CashStatementShown = true;
 
-    // The companion-program watch starts its timer when a professional account is chosen.
-    CompanionWatchTimer.SetOwner(this, frameid::CompanionWatchTimer);
     StartupTimer.SetOwner(this, frameid::StartupTimer);
     StartupTimer.Start(100, wxTIMER_ONE_SHOT);
     return true;

@@ -32,6 +32,9 @@ class wxStaticBox;
 class wxStaticBoxSizer;
 class wxStaticText;
 
+class CompanionWatchTimer;
+class UpdateChecker;
+
 class Accounts : public wxFrame {
 public:
     // The application object passes an empty title and 800 x 500; it sizes and shows the frame.
@@ -144,7 +147,6 @@ public:
     int ReportInteger = 0;        // 44 after start-up, handed unchanged to some report dialogs
     wxString ProductWord;         // the untranslated "Quendrix", for the new-version check
     wxString BankStatementLabel;  // "Bank statement (=> *)", "*" taking the statement period
-    wxDateTime CompanionLastSeen; // invalid until the companion-program watch notes a time
 
     // ---- Windows, timers and flags
     wxMenuBar* MenuBar = nullptr;
@@ -207,8 +209,9 @@ public:
     wxStaticText* UnderHeaderText = nullptr;       // the text under the upper area
 
     wxTimer StartupTimer;
-    wxTimer CompanionWatchTimer;
-    wxTimer UpdateCheckTimer;
+    // The companion-program watch (timer 10074) and the new-version check (timer 10083).
+    std::unique_ptr<CompanionWatchTimer> CompanionWatch;
+    std::unique_ptr<UpdateChecker> UpdateCheck;
     std::unique_ptr<wxHtmlHelpController> HelpController;
     bool GeneralBaseOpen = false;
     bool FirstStart = false;
@@ -220,8 +223,6 @@ public:
     void OnClose(wxCloseEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnStartupTimer(wxTimerEvent& event);
-    void OnSiblingWatchTimer(wxTimerEvent& event);
-    void OnUpdateCheckTimer(wxTimerEvent& event);
     void OnHelp(wxCommandEvent& event);
     // Shared bodies: the first consumes the event, the second lets it go on unhandled.
     void IgnoreEvent(wxCommandEvent& event);

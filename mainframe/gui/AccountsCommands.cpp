@@ -23,8 +23,6 @@ void Accounts::OnHelp(wxCommandEvent&) {
 }
 
 // Timers of the companion-program watch and of the new-version check; their work comes with them.
-void Accounts::OnSiblingWatchTimer(wxTimerEvent&) {}
-void Accounts::OnUpdateCheckTimer(wxTimerEvent&) {}
 
 // Start-up and data store: year choice, other bases, import of a base, new year, data location.
 void Accounts::OnYearMenuUpdate(wxUpdateUIEvent&) {}

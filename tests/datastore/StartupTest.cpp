@@ -32,7 +32,7 @@ TEST(CatalogCheck, TheBuildRecordsTheSizeOfTheCatalogItProduced) {
 }
 
 TEST(CatalogCheck, PromptsAreTheFrenchTextsAsTheyStand) {
-    const wxString tail = "\nL'application tentera de recharger une nouvelle version depuis le site www.quendrix.org"
+    const wxString tail = "\nL'application tentera de recharger une nouvelle version depuis le site www.quendrix.example"
                           "\n\nRecharger ?";
     EXPECT_EQ(CatalogPromptText(CatalogFileState::Missing, "de_DE"),
               "Le fichier de traduction 'de_DE.mo' est inaccessible.\n\n" + tail);

@@ -1,5 +1,6 @@
 // The main window: construction, screen-width rule, start-up sequence, help, catalogs, closing.
 #include "mainframe/gui/Accounts.h"
+#include "datastore/gui/CompanionWatchTimer.h"
 
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
@@ -195,7 +196,9 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     EXPECT_EQ(f->HelpFolder, wxString(QX_BUILD_DIR) + "/en/");
     EXPECT_TRUE(f->HelpBookLoaded());
     EXPECT_TRUE(f->HelpBookPath.EndsWith("/en/en_US.zip"));
-    EXPECT_EQ(f->UpdateCheckTimer.GetId(), frameid::UpdateCheckTimer);
+    EXPECT_FALSE(f->UpdateCheck) << "no update server is configured in a build tree";
+    ASSERT_TRUE(f->CompanionWatch);
+    EXPECT_FALSE(f->CompanionWatch->IsRunning());
     EXPECT_FALSE(f->IsBeingDestroyed());
 }
 
