@@ -30,7 +30,8 @@ struct ListLayout {
     ColumnSpan thirdParty;
 };
 
-// Positions of the cash and consolidated layouts, which FillTransactionList writes.
+// Positions of the cash and consolidated layouts, which FillTransactionList writes (all but the
+// consolidated statement's card column).
 enum TransactionColumn {
     kColOrdinal = 0,
     kColTransactionDate = 1,
@@ -43,7 +44,8 @@ enum TransactionColumn {
     kColRec = 8,
     kColCategory = 9,
     kColNote = 10,
-    kTransactionColumnCount = 11
+    kColCard = 11,
+    kLineCellCount = 12
 };
 
 ListLayout ComputeCheckingListLayout(int clientWidth, bool showAccount, bool showAccountingDate);

@@ -34,7 +34,7 @@ extern const RgbColour kGroupAsideText;         // the toolkit's stock light gre
 enum class LineKind { Transaction, TotalsToDate, Totals, Net };
 
 struct TransactionLine {
-    std::array<wxString, kTransactionColumnCount> cells; // by position of the cash layout
+    std::array<wxString, kLineCellCount> cells; // by position of the cash layout
     LineKind kind = LineKind::Transaction;
     bool hasBackground = false;
     RgbColour background;

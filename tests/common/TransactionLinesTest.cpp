@@ -268,7 +268,7 @@ TEST_F(TransactionLinesTest, WithoutDisplayOnlyNumberAndAccountAreWritten) {
     ASSERT_EQ(lines.size(), 2u);
     for (const TransactionLine& l : lines) {
         EXPECT_FALSE(l.hasData);
-        for (int c = 0; c < kTransactionColumnCount; ++c)
+        for (int c = 0; c < kLineCellCount; ++c)
             if (c != kColOrdinal && c != kColAccount) {
                 EXPECT_EQ(l.cells[c], "") << c;
             }
