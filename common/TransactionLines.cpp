@@ -30,6 +30,9 @@ enum RowColumn {
     kNature = 11
 };
 
+// Puts a text into a cell without copying it (wxString has no move).
+void Put(wxString& cell, wxString text) { cell.swap(text); }
+
 // Instruments repeat a handful of names over thousands of rows: translate each name once.
 class InstrumentNames {
 public:
@@ -43,6 +46,27 @@ private:
     std::map<wxString, wxString> m_cache;
 };
 
+// A statement lists its rows by date, so the same date comes many times in a row: convert it
+// to the display order once.
+class DisplayDates {
+public:
+    explicit DisplayDates(int order) : m_order(order) {}
+    const wxString& Of(const wxString& iso) {
+        if (!m_valid || iso != m_iso) {
+            m_iso = iso;
+            m_display = IsoToDisplayDate(iso, m_order);
+            m_valid = true;
+        }
+        return m_display;
+    }
+
+private:
+    int m_order;
+    bool m_valid = false;
+    wxString m_iso;
+    wxString m_display;
+};
+
 } // namespace
 
 int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSettings& s,
@@ -54,10 +78,15 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     t.toDateIndex = -1;
     t.transactionLines = 0;
 
+    // The stored words, made once: comparing with a narrow literal converts it at every row.
+    const wxString detail = wxS("Detail"), debitMark = wxS("D"), tickedMark = wxS("r");
+    const wxString storedGroupedDebits = wxS("Grouped debits"), storedGroupedCredits = wxS("Grouped credits");
+    const wxString updateValueName = wxS("Update value"), yearEndValueName = wxS("Year-end value");
     const wxString groupedDebits = _("Grouped debits");
     const wxString groupedCredits = _("Grouped credits");
     const wxString recordedValue = _("Recorded value: ");
     InstrumentNames instruments;
+    DisplayDates operationDates(s.dateOrder), accountingDates(s.dateOrder);
 
     bool toDatePending = s.toDateLine && s.display;
     int64_t running = s.openingBalance;
@@ -65,59 +94,57 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     long index = 0;
 
     while (rows.NextRow()) {
-        if (rows.GetAsString(kNature) == "Detail") continue; // an item of a composite amount
+        if (rows.GetAsString(kNature) == detail) continue; // an item of a composite amount
 
-        const wxString ordinal = rows.GetAsString(kOrdinal);
-        const wxString compte = rows.GetAsString(kCompte);
         const wxString accountingDate = rows.GetAsString(kDateComptabilisation);
         const wxString operationDate = rows.GetAsString(kDateOperation);
         const wxString instrument = rows.GetAsString(kInstrument);
-        const wxString tier = rows.GetAsString(kTier);
         const wxString direction = rows.GetAsString(kDebitCredit);
         const int64_t amount = rows.GetInt(kMontant);
         wxString category = rows.GetAsString(kCategorie);
-        const wxString mark = rows.GetAsString(kRapprochement);
-        const wxString note = rows.GetAsString(kNote);
+        wxString mark = rows.GetAsString(kRapprochement);
+        wxString note = rows.GetAsString(kNote);
 
         if (toDatePending && operationDate > s.toDate) {
-            TransactionLine sub;
+            lines.emplace_back();
+            TransactionLine& sub = lines.back();
             sub.kind = LineKind::TotalsToDate;
-            sub.cells[kColTransactionDate] = _("Totals to-date");
-            sub.cells[kColDebit] = Cents64ToAmountText(t.debitTotal, s.comma);
-            sub.cells[kColCredit] = Cents64ToAmountText(t.creditTotal, s.comma);
-            sub.cells[kColCategory] =
+            Put(sub.cells[kColTransactionDate], _("Totals to-date"));
+            Put(sub.cells[kColDebit], Cents64ToAmountText(t.debitTotal, s.comma));
+            Put(sub.cells[kColCredit], Cents64ToAmountText(t.creditTotal, s.comma));
+            Put(sub.cells[kColCategory],
                 _("Engaged*") + _(": ") +
-                Cents64ToAmountText(s.openingBalance + t.creditTotal - t.debitTotal, s.comma);
+                    Cents64ToAmountText(s.openingBalance + t.creditTotal - t.debitTotal, s.comma));
             sub.hasBackground = true;
             sub.background = kTotalsToDateBackground;
-            lines.push_back(std::move(sub));
             previous = kTotalsToDateBackground;
             t.toDateIndex = index;
             toDatePending = false;
             ++index;
         }
 
-        if (category == "Grouped debits")
+        if (category == storedGroupedDebits)
             category = groupedDebits;
-        else if (category == "Grouped credits")
+        else if (category == storedGroupedCredits)
             category = groupedCredits;
 
-        TransactionLine line;
-        line.cells[kColOrdinal] = ordinal;
-        line.cells[kColAccount] = compte;
+        lines.emplace_back();
+        TransactionLine& line = lines.back();
+        Put(line.cells[kColOrdinal], rows.GetAsString(kOrdinal));
+        Put(line.cells[kColAccount], rows.GetAsString(kCompte));
         t.accountingDates.Add(accountingDate);
         if (s.display) {
-            line.cells[kColAccountingDate] = IsoToDisplayDate(accountingDate, s.dateOrder);
-            line.cells[kColTransactionDate] = IsoToDisplayDate(operationDate, s.dateOrder);
+            line.cells[kColAccountingDate] = accountingDates.Of(accountingDate);
+            line.cells[kColTransactionDate] = operationDates.Of(operationDate);
             line.hasData = true;
             line.data = index * 100;
             line.cells[kColOperation] = instruments.Translated(instrument);
-            line.cells[kColThirdParty] = tier;
+            Put(line.cells[kColThirdParty], rows.GetAsString(kTier));
         }
 
-        const int sign = direction == "D" ? -1 : 1;
-        const bool updateValue = instrument == "Update value";
-        const bool yearEndValue = instrument == "Year-end value";
+        const int sign = direction == debitMark ? -1 : 1;
+        const bool updateValue = instrument == updateValueName;
+        const bool yearEndValue = instrument == yearEndValueName;
         int64_t reconciledPart = 0;
         if (!updateValue && !yearEndValue) {
             const bool debit = sign < 0;
@@ -129,10 +156,7 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             } else {
                 (debit ? t.debitTotal : t.creditTotal) += amount;
             }
-            if (s.display) {
-                line.cells[debit ? kColDebit : kColCredit] = Cents64ToAmountText(amount, s.comma);
-                line.cells[debit ? kColCredit : kColDebit] = wxString();
-            }
+            if (s.display) Put(line.cells[debit ? kColDebit : kColCredit], Cents64ToAmountText(amount, s.comma));
             const int64_t signedAmount = amount * sign;
             running += signedAmount;
             t.projectedBalance += signedAmount;
@@ -140,20 +164,17 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             reconciledPart = signedAmount;
         } else if (s.groupAside) {
             // The query shows the recorded value as it stands and keeps it out of every sum.
-            if (s.display) {
-                line.cells[kColCredit] = Cents64ToAmountText(amount, s.comma);
-                line.cells[kColDebit] = wxString();
-            }
+            if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(amount, s.comma));
             reconciledPart = yearEndValue ? amount : 0;
         } else {
             // A recorded value shows as the change from the balance before it. The running
             // balance follows, so that a later value row is measured from this one.
             const int64_t adjustment = amount - running;
             if (adjustment < 0) {
-                if (s.display) line.cells[kColDebit] = Cents64ToAmountText(-adjustment, s.comma);
+                if (s.display) Put(line.cells[kColDebit], Cents64ToAmountText(-adjustment, s.comma));
                 t.debitTotal += -adjustment;
             } else {
-                if (s.display) line.cells[kColCredit] = Cents64ToAmountText(adjustment, s.comma);
+                if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(adjustment, s.comma));
                 t.creditTotal += adjustment;
             }
             t.balanceToDate += adjustment;
@@ -161,20 +182,20 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             reconciledPart = yearEndValue ? amount : adjustment;
         }
 
-        if (s.display) line.cells[kColCategory] = category;
+        if (s.display) Put(line.cells[kColCategory], category);
         if (mark.empty())
             ++t.open;
-        else if (mark == "r")
+        else if (mark == tickedMark)
             ++t.ticked;
         else
             ++t.other;
-        if (s.display) line.cells[kColRec] = mark;
         if (!mark.empty()) t.reconciledBalance += reconciledPart;
+        if (s.display) Put(line.cells[kColRec], mark);
 
-        if (s.display && !(s.groupAside && updateValue)) line.cells[kColNote] = note;
         wxString recorded;
         if (yearEndValue && note.StartsWith(recordedValue, &recorded))
             t.reconciledBalance = AmountTextToCents(recorded);
+        if (s.display && !(s.groupAside && updateValue)) Put(line.cells[kColNote], note);
 
         line.hasBackground = true;
         if (operationDate <= s.today)
@@ -182,7 +203,6 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
         else
             line.background = previous == s.colours.future ? s.colours.futureSecond : s.colours.future;
         previous = line.background;
-        lines.push_back(std::move(line));
         ++index;
         ++t.transactionLines;
     }
@@ -190,7 +210,8 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     int32_t result = static_cast<int32_t>(index);
     if (!s.display) return result;
     if (index > 1) {
-        TransactionLine totals;
+        lines.emplace_back();
+        TransactionLine& totals = lines.back();
         totals.kind = LineKind::Totals;
         totals.cells[kColTransactionDate] = _("Totals");
         wxString count = _("Transactions: *");
@@ -198,9 +219,9 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
         totals.cells[kColOperation] = count;
         totals.cells[kColDebit] = Cents64ToAmountText(t.debitTotal, s.comma);
         totals.cells[kColCredit] = Cents64ToAmountText(t.creditTotal, s.comma);
-        lines.push_back(std::move(totals));
         if (t.debitTotal != 0 && t.creditTotal != 0) {
-            TransactionLine net;
+            lines.emplace_back();
+            TransactionLine& net = lines.back();
             net.kind = LineKind::Net;
             net.cells[kColTransactionDate] = _("Net");
             const int64_t value = t.creditTotal - t.debitTotal;
@@ -212,7 +233,6 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
                 net.cells[kColCredit] = Cents64ToAmountText(value, s.comma);
                 net.textColour = kNetPositiveText;
             }
-            lines.push_back(std::move(net));
             ++result;
         }
     }

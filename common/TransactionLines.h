@@ -42,6 +42,29 @@ struct TransactionLine {
     RgbColour textColour;
     bool hasData = false;
     long data = 0; // transaction lines in display mode: their own index times 100
+
+    TransactionLine() = default;
+    TransactionLine(const TransactionLine&) = default;
+    TransactionLine& operator=(const TransactionLine&) = default;
+    // wxString has no move of its own: a moved line exchanges its texts instead of copying them,
+    // which matters when a list of tens of thousands of lines grows or is handed over.
+    TransactionLine(TransactionLine&& other) noexcept { Take(other); }
+    TransactionLine& operator=(TransactionLine&& other) noexcept {
+        if (this != &other) Take(other);
+        return *this;
+    }
+
+private:
+    void Take(TransactionLine& other) noexcept {
+        for (size_t i = 0; i < cells.size(); ++i) cells[i].swap(other.cells[i]);
+        kind = other.kind;
+        hasBackground = other.hasBackground;
+        background = other.background;
+        hasTextColour = other.hasTextColour;
+        textColour = other.textColour;
+        hasData = other.hasData;
+        data = other.data;
+    }
 };
 
 // The four row colours, in the order the statement passes the first four RowColours.
