@@ -2,15 +2,14 @@
 // shows them (past and future rows, every instrument, some marks, group rows and details).
 #pragma once
 
+#include "datastore/YearSchema.h"
+
 #include <wx/datetime.h>
 #include <wx/wxsqlite3.h>
 
 inline void CreateMovementBook(wxSQLite3Database& db, int rows) {
     db.Open(":memory:");
-    db.ExecuteUpdate("CREATE TABLE Mouvements (Ordinal INTEGER PRIMARY KEY, Compte TEXT, "
-                     "DateComptabilisation DATE, DateOperation DATE, Instrument TEXT, Tier TEXT, "
-                     "DebitCredit TEXT, Montant INT, Categorie TEXT, Rapprochement TEXT, Note TEXT, "
-                     "Nature TEXT, NumGrandLivre INT, NoteDetail TEXT, DateValidationRap TEXT)");
+    db.ExecuteUpdate(CreateYearTableSql(YearTableByName("Mouvements"), "Mouvements", true));
     const char* instruments[] = {"Check", "Card", "Transfer", "Withdrawal", "Direct debit"};
     const char* tiers[] = {"Boulangerie du Coin", "Garage Martin", "EDF", "Salary", "Pharmacie Centrale"};
     const char* categories[] = {"Food:Market", "Car:Fuel", "Home:Energy", "Income", "Health", "Grouped debits"};

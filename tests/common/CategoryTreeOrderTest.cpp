@@ -1,6 +1,7 @@
 #include "common/CategoryTreeOrder.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/WxStringPrinter.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "common/ListColumnLayouts.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/WxStringPrinter.h"
 
 namespace {
 

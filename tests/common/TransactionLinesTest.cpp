@@ -1,9 +1,11 @@
 #include "common/TransactionLines.h"
 
 #include "datastore/MovementInsert.h"
+#include "datastore/YearSchema.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/WxStringPrinter.h"
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -13,11 +15,9 @@ const RgbColour kFutureSecond{220, 255, 255}, kFuture{145, 215, 250}, kEven{220,
 class TransactionLinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.Open(folder.Path("year.db"));
-        db.ExecuteUpdate("CREATE TABLE Mouvements (Ordinal INTEGER PRIMARY KEY, Compte TEXT, "
-                         "DateComptabilisation DATE, DateOperation DATE, Instrument TEXT, Tier TEXT, "
-                         "DebitCredit TEXT, Montant INT, Categorie TEXT, Rapprochement TEXT, Note TEXT, "
-                         "Nature TEXT, NumGrandLivre INT, NoteDetail TEXT, DateValidationRap TEXT)");
+        const wxString path = folder.Path("Quendrix2024.db");
+        ASSERT_TRUE(CreateYearDatabase(path).ok);
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         settings.today = "2024-06-15";
     }
     // Rows are listed in the order they were added.

@@ -1,6 +1,7 @@
 #include "common/gui/CategoryTree.h"
 
 #include "tests/support/gui/WxTesting.h"
+#include "tests/support/WxStringPrinter.h"
 
 #include <memory>
 #include <wx/treectrl.h>

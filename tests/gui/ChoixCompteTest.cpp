@@ -1,9 +1,12 @@
 #include "common/gui/ChoixCompte.h"
 
+#include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
+#include "tests/support/WxStringPrinter.h"
 
+#include <gtest/gtest-spi.h>
 #include <wx/listbox.h>
 
 namespace {
@@ -149,6 +152,38 @@ TEST_F(ChoixCompteTest, EmptyListLeavesOnlyAbandon) {
                            dlg.Close();
                        }),
               wxID_CANCEL);
+}
+
+// How an opener uses the picker, and how its tests script it.
+wxString PickOtherAccount(const wxArrayString& names, const wxString& current) {
+    ChoixCompteDTX dtx;
+    dtx.accounts = &names;
+    dtx.excludedAccount = current;
+    dtx.titleDetail = "2024";
+    ChoixCompte dlg(nullptr, "Select account");
+    dlg.Data().CopyFrom(dtx);
+    if (dlg.ShowModal() != wxID_OK) return wxString();
+    dtx.CopyFrom(dlg.Data());
+    return dtx.chosenAccount;
+}
+
+void PickTheExcludedAccount() {
+    wxArrayString names;
+    names.Add("Checking");
+    names.Add("Savings");
+    wxString chosen;
+    wxTEST_DIALOG(chosen = PickOtherAccount(names, "Checking"), wxExpectModal<ChoixCompte>("Checking"));
+    EXPECT_EQ(chosen, "");
+}
+
+TEST_F(ChoixCompteTest, OpenersScriptThePicker) {
+    wxString chosen;
+    wxTEST_DIALOG(chosen = PickOtherAccount(accounts, "Checking"), wxExpectModal<ChoixCompte>("Loan"));
+    EXPECT_EQ(chosen, "Loan");
+    wxTEST_DIALOG(chosen = PickOtherAccount(accounts, "Checking"), wxExpectModal<ChoixCompte>(""));
+    EXPECT_EQ(chosen, "");
+    // The account left out cannot be picked.
+    EXPECT_NONFATAL_FAILURE(PickTheExcludedAccount(), "does not offer Checking");
 }
 
 TEST(ChoixCompteDTX, CopyFromSelfKeepsEverything) {

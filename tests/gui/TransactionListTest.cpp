@@ -2,9 +2,11 @@
 #include "common/gui/TransactionListColumns.h"
 
 #include "datastore/MovementInsert.h"
+#include "datastore/YearSchema.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
+#include "tests/support/WxStringPrinter.h"
 
 #include <memory>
 #include <wx/wxsqlite3.h>
@@ -20,11 +22,9 @@ protected:
         list->SetClientSize(1000, 400);
         frame->Show();
         wxYield();
-        db.Open(folder.Path("year.db"));
-        db.ExecuteUpdate("CREATE TABLE Mouvements (Ordinal INTEGER PRIMARY KEY, Compte TEXT, "
-                         "DateComptabilisation DATE, DateOperation DATE, Instrument TEXT, Tier TEXT, "
-                         "DebitCredit TEXT, Montant INT, Categorie TEXT, Rapprochement TEXT, Note TEXT, "
-                         "Nature TEXT, NumGrandLivre INT, NoteDetail TEXT, DateValidationRap TEXT)");
+        const wxString path = folder.Path("Quendrix2024.db");
+        ASSERT_TRUE(CreateYearDatabase(path).ok);
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     }
     void TearDown() override {
         frame->Destroy();
