@@ -12,7 +12,8 @@ inline void CreateMovementBook(wxSQLite3Database& db, int rows) {
     db.ExecuteUpdate(CreateYearTableSql(YearTableByName("Mouvements"), "Mouvements", true));
     const char* instruments[] = {"Check", "Card", "Transfer", "Withdrawal", "Direct debit"};
     const char* tiers[] = {"Boulangerie du Coin", "Garage Martin", "EDF", "Salary", "Pharmacie Centrale"};
-    const char* categories[] = {"Food:Market", "Car:Fuel", "Home:Energy", "Income", "Health", "Grouped debits"};
+    const char* categories[] = {"Food:Market", "Car:Fuel", "Home:Energy",
+                                "Income",      "Health",   "Grouped debits"};
     const char* marks[] = {"R", "R", "r", ""};
     wxSQLite3Transaction tx(&db);
     wxSQLite3Statement st = db.PrepareStatement(

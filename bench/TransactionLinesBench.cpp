@@ -13,8 +13,8 @@ static void BM_BuildTransactionLines(benchmark::State& state) {
     settings.dateOrder = 1;
     settings.today = TodayIso();
     for (auto _ : state) {
-        wxSQLite3ResultSet rows =
-            db.ExecuteQuery("SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant");
+        wxSQLite3ResultSet rows = db.ExecuteQuery(
+            "SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant");
         std::vector<TransactionLine> lines;
         TransactionFillTotals totals;
         benchmark::DoNotOptimize(BuildTransactionLines(rows, settings, lines, totals));

@@ -19,8 +19,8 @@ static void BM_FillTransactionList(benchmark::State& state) {
     wxTheApp->Yield();
     SetupCheckingListColumns(list, false, false);
     for (auto _ : state) {
-        wxSQLite3ResultSet rows =
-            db.ExecuteQuery("SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant");
+        wxSQLite3ResultSet rows = db.ExecuteQuery(
+            "SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant");
         int32_t ticked = 0, other = 0, open = 0, toDay = 0, projected = 0, reconciled = 0;
         bool group = false;
         wxArrayString dates;

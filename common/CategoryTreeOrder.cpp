@@ -16,6 +16,7 @@ std::vector<CategoryBranch> BuildCategoryTreeOrder(wxArrayString& names) {
     }
     std::vector<CategoryBranch> branches;
     branches.reserve(byMain.size());
-    for (auto& [name, children] : byMain) branches.push_back({name, std::move(children)});
+    for (auto& [name, children] : byMain)
+        branches.push_back({name, std::move(children)});
     return branches;
 }

@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 struct CategoryBranch {
-    wxString name;                 // the main name, as stored
+    wxString name;                  // the main name, as stored
     std::vector<wxString> children; // its sub names, in sorted order
 };
 

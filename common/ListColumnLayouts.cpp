@@ -14,7 +14,8 @@ struct WeightedColumn {
 // that every list of the program lays out to the same pixel.
 std::vector<ListColumn> Proportional(const std::vector<WeightedColumn>& spec, int clientWidth, int share) {
     int total = 0;
-    for (const WeightedColumn& c : spec) total += c.weight;
+    for (const WeightedColumn& c : spec)
+        total += c.weight;
     const float factor = static_cast<float>(clientWidth * share) / static_cast<float>(total * 100);
     std::vector<ListColumn> out;
     out.reserve(spec.size() + 2);
@@ -76,11 +77,11 @@ ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount) {
     // Unlike the cash layout, the account column is left out altogether when not shown.
     if (showAccount) spec.push_back({_("Account"), 15, ColumnAlign::Left});
     const std::vector<WeightedColumn> rest = {
-        {_("Share name"), 25, ColumnAlign::Left},  {_("Quantity"), 8, ColumnAlign::Centre},
-        {_("Quote"), 8, ColumnAlign::Right},       {_("Operation"), 18, ColumnAlign::Left},
+        {_("Share name"), 25, ColumnAlign::Left},   {_("Quantity"), 8, ColumnAlign::Centre},
+        {_("Quote"), 8, ColumnAlign::Right},        {_("Operation"), 18, ColumnAlign::Left},
         {_("Shares cost"), 10, ColumnAlign::Right}, {_("Fees"), 9, ColumnAlign::Right},
-        {_("Category"), 18, ColumnAlign::Left},    {_("Rec"), 4, ColumnAlign::Centre},
-        {_("Dividends"), 10, ColumnAlign::Right},  {_("Note"), 20, ColumnAlign::Left},
+        {_("Category"), 18, ColumnAlign::Left},     {_("Rec"), 4, ColumnAlign::Centre},
+        {_("Dividends"), 10, ColumnAlign::Right},   {_("Note"), 20, ColumnAlign::Left},
     };
     spec.insert(spec.end(), rest.begin(), rest.end());
     ListLayout layout;

@@ -31,7 +31,9 @@ enum RowColumn {
 };
 
 // Puts a text into a cell without copying it (wxString has no move).
-void Put(wxString& cell, wxString text) { cell.swap(text); }
+void Put(wxString& cell, wxString text) {
+    cell.swap(text);
+}
 
 // Instruments repeat a handful of names over thousands of rows: translate each name once.
 class InstrumentNames {
@@ -156,7 +158,8 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             } else {
                 (debit ? t.debitTotal : t.creditTotal) += amount;
             }
-            if (s.display) Put(line.cells[debit ? kColDebit : kColCredit], Cents64ToAmountText(amount, s.comma));
+            if (s.display)
+                Put(line.cells[debit ? kColDebit : kColCredit], Cents64ToAmountText(amount, s.comma));
             const int64_t signedAmount = amount * sign;
             running += signedAmount;
             t.projectedBalance += signedAmount;

@@ -56,7 +56,8 @@ struct TransactionLine {
 
 private:
     void Take(TransactionLine& other) noexcept {
-        for (size_t i = 0; i < cells.size(); ++i) cells[i].swap(other.cells[i]);
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i].swap(other.cells[i]);
         kind = other.kind;
         hasBackground = other.hasBackground;
         background = other.background;

@@ -10,7 +10,8 @@ wxTreeItemId FillCategoryTree(wxTreeCtrl* tree, wxString rootLabel, wxArrayStrin
     const wxTreeItemId root = tree->AddRoot(rootLabel);
     for (const CategoryBranch& branch : branches) {
         const wxTreeItemId main = tree->AppendItem(root, branch.name);
-        for (const wxString& child : branch.children) tree->AppendItem(main, child);
+        for (const wxString& child : branch.children)
+            tree->AppendItem(main, child);
     }
     tree->Refresh(true);
     tree->ExpandAll();

@@ -23,12 +23,14 @@ void ChoixCompteDTX::CopyFrom(const ChoixCompteDTX& other) {
 
 wxIMPLEMENT_CLASS(ChoixCompte, wxDialog);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(ChoixCompte, wxDialog)
     EVT_LISTBOX(ChoixCompte::ID_LIST, ChoixCompte::OnSelect)
     EVT_LISTBOX_DCLICK(ChoixCompte::ID_LIST, ChoixCompte::OnDoubleClick)
     EVT_BUTTON(wxID_OK, ChoixCompte::OnOk)
     EVT_BUTTON(wxID_CANCEL, ChoixCompte::OnCancel)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
 ChoixCompte::ChoixCompte(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
@@ -93,6 +95,10 @@ void ChoixCompte::OnDoubleClick(wxCommandEvent&) {
     EndModal(wxID_OK);
 }
 
-void ChoixCompte::OnOk(wxCommandEvent&) { EndModal(wxID_OK); }
+void ChoixCompte::OnOk(wxCommandEvent&) {
+    EndModal(wxID_OK);
+}
 
-void ChoixCompte::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+void ChoixCompte::OnCancel(wxCommandEvent&) {
+    EndModal(wxID_CANCEL);
+}

@@ -17,14 +17,14 @@ class ChoixCompteDTX : public wxObject {
 public:
     void CopyFrom(const ChoixCompteDTX& other);
 
-    wxSQLite3Database* database = nullptr; // the open yearly database; the picker does not use it
-    wxString titleDetail;                  // replaces "*" in "Selection of account (*)"
-    wxFont secondFont;                     // carried along, not applied
-    wxString chosenAccount;                // the result
-    wxString excludedAccount;              // left out of the list (case ignored); empty for none
-    wxFont dialogFont;                     // applied to the whole dialog
+    wxSQLite3Database* database = nullptr;   // the open yearly database; the picker does not use it
+    wxString titleDetail;                    // replaces "*" in "Selection of account (*)"
+    wxFont secondFont;                       // carried along, not applied
+    wxString chosenAccount;                  // the result
+    wxString excludedAccount;                // left out of the list (case ignored); empty for none
+    wxFont dialogFont;                       // applied to the whole dialog
     const wxArrayString* accounts = nullptr; // the names offered, in display order; not owned
-    wxString title;                        // when not empty, the dialog's title
+    wxString title;                          // when not empty, the dialog's title
 
 private:
     wxDECLARE_DYNAMIC_CLASS(ChoixCompteDTX);

@@ -13,12 +13,14 @@ wxIMPLEMENT_DYNAMIC_CLASS(ChoixDateDTX, wxObject);
 
 wxIMPLEMENT_CLASS(ChoixDate, wxDialog);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(ChoixDate, wxDialog)
     EVT_CALENDAR(ChoixDate::ID_CALENDAR, ChoixDate::OnDoubleClick)
     EVT_CALENDAR_SEL_CHANGED(ChoixDate::ID_CALENDAR, ChoixDate::OnSelectionChanged)
     EVT_BUTTON(wxID_OK, ChoixDate::OnOk)
     EVT_BUTTON(wxID_CANCEL, ChoixDate::OnCancel)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
 ChoixDate::ChoixDate(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
@@ -34,8 +36,9 @@ void ChoixDate::CreateControls() {
     SetSizer(top);
     m_caption = new wxStaticText(this, wxID_STATIC, wxString());
     top->Add(m_caption, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 5);
-    m_calendar = new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition,
-                                           wxDefaultSize, wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
+    m_calendar =
+        new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+                                  wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
     top->Add(m_calendar, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -66,10 +69,18 @@ void ChoixDate::TakeDateAndEnd() {
     EndModal(wxID_OK);
 }
 
-void ChoixDate::OnDoubleClick(wxCalendarEvent&) { TakeDateAndEnd(); }
+void ChoixDate::OnDoubleClick(wxCalendarEvent&) {
+    TakeDateAndEnd();
+}
 
-void ChoixDate::OnSelectionChanged(wxCalendarEvent&) { m_ok->Enable(true); }
+void ChoixDate::OnSelectionChanged(wxCalendarEvent&) {
+    m_ok->Enable(true);
+}
 
-void ChoixDate::OnOk(wxCommandEvent&) { TakeDateAndEnd(); }
+void ChoixDate::OnOk(wxCommandEvent&) {
+    TakeDateAndEnd();
+}
 
-void ChoixDate::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+void ChoixDate::OnCancel(wxCommandEvent&) {
+    EndModal(wxID_CANCEL);
+}

@@ -19,6 +19,7 @@ void DateDTX::CopyFrom(const DateDTX& other) {
 wxIMPLEMENT_CLASS(Date, wxDialog);
 
 // The generic calendar: it honours the date range and sends the month and year events.
+// clang-format off
 wxBEGIN_EVENT_TABLE(Date, wxDialog)
     EVT_CLOSE(Date::OnCloseWindow)
     EVT_CALENDAR(Date::ID_CALENDAR, Date::OnDoubleClick)
@@ -26,7 +27,8 @@ wxBEGIN_EVENT_TABLE(Date, wxDialog)
     EVT_CALENDAR_YEAR(Date::ID_CALENDAR, Date::OnYearChanged)
     EVT_BUTTON(wxID_OK, Date::OnOk)
     EVT_BUTTON(wxID_CANCEL, Date::OnCancel)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
 Date::Date(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
@@ -41,8 +43,9 @@ Date::Date(wxWindow* parent, const wxString& title, const wxPoint& pos, const wx
 void Date::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
-    m_calendar = new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition,
-                                           wxDefaultSize, wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
+    m_calendar =
+        new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+                                  wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
     top->Add(m_calendar, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -72,14 +75,24 @@ void Date::TakeDateAndEnd() {
     EndModal(wxID_OK);
 }
 
-void Date::OnCloseWindow(wxCloseEvent&) { EndModal(wxID_CANCEL); }
+void Date::OnCloseWindow(wxCloseEvent&) {
+    EndModal(wxID_CANCEL);
+}
 
-void Date::OnDoubleClick(wxCalendarEvent&) { TakeDateAndEnd(); }
+void Date::OnDoubleClick(wxCalendarEvent&) {
+    TakeDateAndEnd();
+}
 
-void Date::OnSelectionChanged(wxCalendarEvent&) { m_ok->Enable(true); }
+void Date::OnSelectionChanged(wxCalendarEvent&) {
+    m_ok->Enable(true);
+}
 
 void Date::OnYearChanged(wxCalendarEvent&) {}
 
-void Date::OnOk(wxCommandEvent&) { TakeDateAndEnd(); }
+void Date::OnOk(wxCommandEvent&) {
+    TakeDateAndEnd();
+}
 
-void Date::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+void Date::OnCancel(wxCommandEvent&) {
+    EndModal(wxID_CANCEL);
+}

@@ -49,9 +49,11 @@ void InitLetterGridGlobals() {
 
 wxIMPLEMENT_DYNAMIC_CLASS(Lettres, wxDialog);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(Lettres, wxDialog)
     EVT_CLOSE(Lettres::OnCloseWindow)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
 Lettres::Lettres(wxWindow* parent, const wxString& title, const wxPoint& pos) {
     InitLetterGridGlobals();
@@ -105,7 +107,8 @@ void LetterSelector::OnPaint(wxPaintEvent&) {
             const wxString text(g_cellTexts[g_column + g_columns * g_row]);
             const wxSize extent = dc.GetTextExtent(text);
             dc.SetPen(wxPen(g_letterPenColour));
-            dc.DrawText(text, x + (g_cellSize - extent.GetWidth()) / 2, y + (g_cellSize - extent.GetHeight()) / 2);
+            dc.DrawText(text, x + (g_cellSize - extent.GetWidth()) / 2,
+                        y + (g_cellSize - extent.GetHeight()) / 2);
         }
     }
     // A cross over the blank cell, the last one.

@@ -5,16 +5,19 @@
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
-wxColour ToWxColour(const RgbColour& c) { return wxColour(c.red, c.green, c.blue, c.alpha); }
+wxColour ToWxColour(const RgbColour& c) {
+    return wxColour(c.red, c.green, c.blue, c.alpha);
+}
 
 RgbColour FromWxColour(const wxColour& c) {
     if (!c.IsOk()) return RgbColour();
     return RgbColour{c.Red(), c.Green(), c.Blue(), c.Alpha()};
 }
 
-TransactionListCtrl::TransactionListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                         long style, const wxString& name)
-    : wxListCtrl(parent, id, pos, size, (style & ~(wxLC_ICON | wxLC_SMALL_ICON | wxLC_LIST)) | wxLC_REPORT | wxLC_VIRTUAL,
+TransactionListCtrl::TransactionListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                         const wxSize& size, long style, const wxString& name)
+    : wxListCtrl(parent, id, pos, size,
+                 (style & ~(wxLC_ICON | wxLC_SMALL_ICON | wxLC_LIST)) | wxLC_REPORT | wxLC_VIRTUAL,
                  wxDefaultValidator, name) {}
 
 wxString TransactionListCtrl::GetCell(long index, int column) const {
@@ -28,7 +31,9 @@ void TransactionListCtrl::SetLines(std::vector<TransactionLine> lines) {
     Refresh();
 }
 
-void TransactionListCtrl::ClearLines() { SetLines({}); }
+void TransactionListCtrl::ClearLines() {
+    SetLines({});
+}
 
 void TransactionListCtrl::InsertLine(long index, TransactionLine line) {
     if (index < 0 || index > GetLineCount()) index = GetLineCount();

@@ -29,7 +29,8 @@ wxListColumnFormat Format(ColumnAlign align) {
 
 void InsertColumns(wxListCtrl* list, const ListLayout& layout) {
     long position = 0;
-    for (const ListColumn& c : layout.columns) list->InsertColumn(position++, c.header, Format(c.align), c.width);
+    for (const ListColumn& c : layout.columns)
+        list->InsertColumn(position++, c.header, Format(c.align), c.width);
 }
 
 void WriteSpan(const ColumnSpan& span, int32_t* left, int32_t* right) {

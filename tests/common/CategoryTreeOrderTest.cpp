@@ -11,7 +11,8 @@ wxString Describe(const std::vector<CategoryBranch>& branches) {
     for (const CategoryBranch& b : branches) {
         if (!out.empty()) out += " ";
         out += b.name + "[";
-        for (size_t i = 0; i < b.children.size(); ++i) out += (i ? "," : "") + b.children[i];
+        for (size_t i = 0; i < b.children.size(); ++i)
+            out += (i ? "," : "") + b.children[i];
         out += "]";
     }
     return out;
@@ -19,7 +20,8 @@ wxString Describe(const std::vector<CategoryBranch>& branches) {
 
 wxArrayString Names(std::initializer_list<const char*> list) {
     wxArrayString a;
-    for (const char* s : list) a.Add(s);
+    for (const char* s : list)
+        a.Add(s);
     return a;
 }
 

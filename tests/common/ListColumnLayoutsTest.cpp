@@ -7,27 +7,30 @@ namespace {
 
 std::vector<int> Widths(const ListLayout& l) {
     std::vector<int> w;
-    for (const ListColumn& c : l.columns) w.push_back(c.width);
+    for (const ListColumn& c : l.columns)
+        w.push_back(c.width);
     return w;
 }
 
 std::vector<wxString> Headers(const ListLayout& l) {
     std::vector<wxString> h;
-    for (const ListColumn& c : l.columns) h.push_back(c.header);
+    for (const ListColumn& c : l.columns)
+        h.push_back(c.header);
     return h;
 }
 
 int Sum(const std::vector<int>& w) {
     int s = 0;
-    for (int x : w) s += x;
+    for (int x : w)
+        s += x;
     return s;
 }
 
 TEST(ListColumnLayouts, CheckingAtWidth1000BothFlagsOff) {
     const ListLayout l = ComputeCheckingListLayout(1000, false, false);
-    EXPECT_EQ(Headers(l), (std::vector<wxString>{"Ordinal", "Transaction date", "Accounting date", "Account",
-                                                 "Operation", "Third party", "Debit", "Credit", "Rec",
-                                                 "Category", "Note"}));
+    EXPECT_EQ(Headers(l),
+              (std::vector<wxString>{"Ordinal", "Transaction date", "Accounting date", "Account", "Operation",
+                                     "Third party", "Debit", "Credit", "Rec", "Category", "Note"}));
     EXPECT_EQ(Widths(l), (std::vector<int>{0, 109, 0, 0, 109, 145, 109, 109, 36, 181, 182}));
     EXPECT_EQ(l.transactionDate.left, 0);
     EXPECT_EQ(l.transactionDate.right, 109);
@@ -39,7 +42,8 @@ TEST(ListColumnLayouts, CheckingAtWidth1000BothFlagsOff) {
     EXPECT_EQ(l.category.right, 798);
     const ColumnAlign L = ColumnAlign::Left, R = ColumnAlign::Right, C = ColumnAlign::Centre;
     std::vector<ColumnAlign> aligns;
-    for (const ListColumn& c : l.columns) aligns.push_back(c.align);
+    for (const ListColumn& c : l.columns)
+        aligns.push_back(c.align);
     EXPECT_EQ(aligns, (std::vector<ColumnAlign>{L, L, L, L, L, L, R, R, C, L, L}));
 }
 
@@ -95,12 +99,12 @@ TEST(ListColumnLayouts, SharesLeaveOutTheAccountColumnWhenNotShown) {
     ASSERT_EQ(without.columns.size(), 12u);
     EXPECT_EQ(with.columns[3].header, "Share name");
     EXPECT_EQ(without.columns[2].header, "Share name");
-    EXPECT_EQ(with.columns[0].align, ColumnAlign::Right);     // "Ordinal"
-    EXPECT_EQ(with.columns[4].align, ColumnAlign::Centre);    // "Quantity"
-    EXPECT_EQ(with.columns[10].align, ColumnAlign::Centre);   // "Rec"
+    EXPECT_EQ(with.columns[0].align, ColumnAlign::Right);   // "Ordinal"
+    EXPECT_EQ(with.columns[4].align, ColumnAlign::Centre);  // "Quantity"
+    EXPECT_EQ(with.columns[10].align, ColumnAlign::Centre); // "Rec"
     EXPECT_EQ(with.columns[11].header, "Dividends");
     EXPECT_EQ(with.columns[11].align, ColumnAlign::Right);
-    EXPECT_EQ(with.columns[12].align, ColumnAlign::Left);     // "Note"
+    EXPECT_EQ(with.columns[12].align, ColumnAlign::Left); // "Note"
     // 98000 / 16000 = 6.125 and 98000 / 14500 = 6.7586...
     EXPECT_EQ(with.columns[3].width, 153);
     EXPECT_EQ(without.columns[2].width, 168);

@@ -10,7 +10,8 @@
 
 namespace {
 
-const RgbColour kFutureSecond{220, 255, 255}, kFuture{145, 215, 250}, kEven{220, 255, 220}, kOdd{140, 240, 140};
+const RgbColour kFutureSecond{220, 255, 255}, kFuture{145, 215, 250}, kEven{220, 255, 220},
+    kOdd{140, 240, 140};
 
 class TransactionLinesTest : public ::testing::Test {
 protected:

@@ -11,14 +11,16 @@ namespace {
 std::vector<wxString> Children(wxTreeCtrl* tree, const wxTreeItemId& parent) {
     std::vector<wxString> out;
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk();
+         c = tree->GetNextChild(parent, cookie))
         out.push_back(tree->GetItemText(c));
     return out;
 }
 
 wxTreeItemId Child(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& text) {
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk();
+         c = tree->GetNextChild(parent, cookie))
         if (tree->GetItemText(c) == text) return c;
     return wxTreeItemId();
 }
@@ -41,7 +43,8 @@ TEST_F(CategoryTreeTest, TwoLevelsUnderTheRoot) {
     tree->Disable();
     tree->AddRoot("old");
     wxArrayString names;
-    for (const char* n : {"Food:Restaurant", "Car", "Food", "Food:Market"}) names.Add(n);
+    for (const char* n : {"Food:Restaurant", "Car", "Food", "Food:Market"})
+        names.Add(n);
     const wxTreeItemId root = FillCategoryTree(tree, "Categories", &names);
     ASSERT_TRUE(root.IsOk());
     EXPECT_EQ(tree->GetRootItem(), root);
@@ -54,7 +57,8 @@ TEST_F(CategoryTreeTest, TwoLevelsUnderTheRoot) {
     EXPECT_TRUE(tree->IsEnabled());
     EXPECT_EQ(tree->GetCount(), 5u); // root, Car, Food, Market, Restaurant
     wxArrayString sorted;
-    for (const char* n : {"Car", "Food", "Food:Market", "Food:Restaurant"}) sorted.Add(n);
+    for (const char* n : {"Car", "Food", "Food:Market", "Food:Restaurant"})
+        sorted.Add(n);
     EXPECT_EQ(names, sorted);
 }
 
@@ -62,7 +66,8 @@ TEST_F(CategoryTreeTest, HiddenRootAndRefill) {
     auto* tree = new wxTreeCtrl(frame.get(), wxID_ANY, wxDefaultPosition, wxSize(300, 60),
                                 wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
     wxArrayString names;
-    for (int i = 0; i < 40; ++i) names.Add(wxString::Format("Main %02d:Sub", i));
+    for (int i = 0; i < 40; ++i)
+        names.Add(wxString::Format("Main %02d:Sub", i));
     names.Add("Food 2");
     names.Add("Food:Market");
     names.Add("Food");

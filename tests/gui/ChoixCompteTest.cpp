@@ -26,14 +26,16 @@ void Select(ChoixCompte& dlg, int index, wxEventType type = wxEVT_LISTBOX) {
 
 std::vector<wxString> Items(wxListBox* list) {
     std::vector<wxString> out;
-    for (unsigned i = 0; i < list->GetCount(); ++i) out.push_back(list->GetString(i));
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        out.push_back(list->GetString(i));
     return out;
 }
 
 class ChoixCompteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* n : {"Checking", "Savings", "Loan", "savings", "Card"}) accounts.Add(n);
+        for (const char* n : {"Checking", "Savings", "Loan", "savings", "Card"})
+            accounts.Add(n);
         dtx.accounts = &accounts;
         dtx.dialogFont = wxFont(wxFontInfo(11).FaceName("Arial"));
     }

@@ -31,7 +31,9 @@ void Press(wxDialog& dlg, int id) {
     button->GetEventHandler()->ProcessEvent(event);
 }
 
-wxDateTime Day(int d, wxDateTime::Month m, int y) { return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), m, y); }
+wxDateTime Day(int d, wxDateTime::Month m, int y) {
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), m, y);
+}
 
 TEST(DatePicker, WithoutBoundsADoubleClickOnTheOpeningDayReturnsIt) {
     Date dlg(nullptr, "Date");

@@ -36,12 +36,13 @@ TEST(Lettres, ClickGivesTheCellsCharacter) {
         int x, y, code;
     } cases[] = {
         {8 * 20 + 3, 1 * 20 + 3, 'R'},
-        {179, 59, ' '},  // the crossed blank cell
-        {39, 0, 'B'},    // the line between tiles belongs to the cell on its left
+        {179, 59, ' '}, // the crossed blank cell
+        {39, 0, 'B'},   // the line between tiles belongs to the cell on its left
         {40, 0, 'C'},
         {10, 20, 'J'},
     };
-    for (const auto& c : cases) EXPECT_EQ(PickAt(c.x, c.y), c.code) << c.x << "," << c.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(PickAt(c.x, c.y), c.code) << c.x << "," << c.y;
 }
 
 TEST(Lettres, ClosingWithoutAClickGivesZero) {

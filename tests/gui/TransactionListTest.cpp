@@ -74,7 +74,8 @@ protected:
 
 std::vector<int> ColumnWidths(wxListCtrl* l) {
     std::vector<int> w;
-    for (int i = 0; i < l->GetColumnCount(); ++i) w.push_back(l->GetColumnWidth(i));
+    for (int i = 0; i < l->GetColumnCount(); ++i)
+        w.push_back(l->GetColumnWidth(i));
     return w;
 }
 
@@ -91,9 +92,9 @@ TEST_F(ListFixture, CheckingColumnsAtWidth1000) {
         int position;
         const char* header;
         wxListColumnFormat format;
-    } expected[] = {{0, "Ordinal", wxLIST_FORMAT_LEFT},  {3, "Account", wxLIST_FORMAT_LEFT},
-                    {6, "Debit", wxLIST_FORMAT_RIGHT},   {7, "Credit", wxLIST_FORMAT_RIGHT},
-                    {8, "Rec", wxLIST_FORMAT_CENTRE},    {10, "Note", wxLIST_FORMAT_LEFT}};
+    } expected[] = {{0, "Ordinal", wxLIST_FORMAT_LEFT}, {3, "Account", wxLIST_FORMAT_LEFT},
+                    {6, "Debit", wxLIST_FORMAT_RIGHT},  {7, "Credit", wxLIST_FORMAT_RIGHT},
+                    {8, "Rec", wxLIST_FORMAT_CENTRE},   {10, "Note", wxLIST_FORMAT_LEFT}};
     for (const auto& e : expected) {
         ASSERT_TRUE(list->GetColumn(e.position, col));
         EXPECT_EQ(col.GetText(), e.header);
@@ -139,7 +140,8 @@ TEST_F(ListFixture, OtherLayoutsAndRelayout) {
     EXPECT_EQ(plain->GetColumnCount(), 4);
     EXPECT_EQ(plain->GetPosition(), where);
     EXPECT_LT(plain->GetSize().GetWidth(), before.GetWidth() * 2 / 3);
-    EXPECT_EQ(plain->GetColumnWidth(0), ComputePortfolioListLayout(plain->GetClientSize().GetWidth()).columns[0].width);
+    EXPECT_EQ(plain->GetColumnWidth(0),
+              ComputePortfolioListLayout(plain->GetClientSize().GetWidth()).columns[0].width);
 }
 
 TEST_F(ListFixture, FillShowsLinesTotalsAndNet) {
