@@ -60,6 +60,12 @@ Lettres::Lettres(wxWindow* parent, const wxString& title, const wxPoint& pos) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, wxID_ANY, title, pos, wxDefaultSize, wxCLOSE_BOX, "dialog");
     CreateLetterPanel();
+    // GTK may place a dialog at the corner despite the position given at creation; moving it
+    // once it has its final size puts it where the opener wants it.
+    if (pos != wxDefaultPosition) {
+        SetPosition(wxPoint(pos.x + 1, pos.y));
+        SetPosition(pos);
+    }
 }
 
 Lettres::~Lettres() {

@@ -134,12 +134,12 @@ TEST_F(ListFixture, OtherLayoutsAndRelayout) {
     plain->GetColumn(3, col);
     EXPECT_EQ(col.GetText(), "Share name");
 
-    const wxSize before = plain->GetSize();
+    const wxSize before = plain->GetClientSize();
     const wxPoint where = plain->GetPosition();
     SetupPortfolioListColumns(plain);
     EXPECT_EQ(plain->GetColumnCount(), 4);
     EXPECT_EQ(plain->GetPosition(), where);
-    EXPECT_LT(plain->GetSize().GetWidth(), before.GetWidth() * 2 / 3);
+    EXPECT_EQ(plain->GetSize(), wxSize(before.GetWidth() / 2, before.GetHeight()));
     EXPECT_EQ(plain->GetColumnWidth(0),
               ComputePortfolioListLayout(plain->GetClientSize().GetWidth()).columns[0].width);
 }
