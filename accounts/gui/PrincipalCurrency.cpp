@@ -1,4 +1,5 @@
 #include "accounts/gui/PrincipalCurrency.h"
+#include "common/gui/Images.h"
 
 #include "accounts/PrincipalCurrencyStore.h"
 #include "common/gui/FontHelpers.h"
@@ -40,6 +41,7 @@ PrincipalCurrency::PrincipalCurrency(wxWindow* parent, const wxString& title, co
     : wxDialog(parent, kDialogId, title, pos, size,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {
     CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
     GetSizer()->SetSizeHints(this);
     Centre();
 }

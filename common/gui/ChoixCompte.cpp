@@ -1,4 +1,5 @@
 #include "common/gui/ChoixCompte.h"
+#include "common/gui/Images.h"
 
 #include "common/gui/FontHelpers.h"
 
@@ -37,7 +38,7 @@ ChoixCompte::ChoixCompte(wxWindow* parent, const wxString& title, const wxPoint&
     Create(parent, ID_DIALOG, title, pos, size,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     CreateControls();
-    // The dialog icon "ecb32.xpm" is set here once the program's images exist.
+    SetIcon(CompiledIcon("ecb32.xpm"));
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre();
 }

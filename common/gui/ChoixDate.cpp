@@ -1,4 +1,5 @@
 #include "common/gui/ChoixDate.h"
+#include "common/gui/Images.h"
 
 #include "common/Dates.h"
 
@@ -27,6 +28,7 @@ ChoixDate::ChoixDate(wxWindow* parent, const wxString& title, const wxPoint& pos
     Create(parent, ID_DIALOG, title, pos, size,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre();
 }

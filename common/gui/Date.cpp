@@ -1,4 +1,5 @@
 #include "common/gui/Date.h"
+#include "common/gui/Images.h"
 
 #include <wx/button.h>
 #include <wx/calctrl.h>
@@ -35,7 +36,7 @@ Date::Date(wxWindow* parent, const wxString& title, const wxPoint& pos, const wx
     Create(parent, ID_DIALOG, title, pos, size,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     CreateControls();
-    // The dialog icon "ecb32.xpm" is set here once the program's images exist.
+    SetIcon(CompiledIcon("ecb32.xpm"));
     if (GetSizer()) GetSizer()->SetSizeHints(this);
     Centre();
 }

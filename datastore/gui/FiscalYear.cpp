@@ -1,4 +1,5 @@
 #include "datastore/gui/FiscalYear.h"
+#include "common/gui/Images.h"
 
 #include "datastore/FiscalYear.h"
 
@@ -46,6 +47,7 @@ FiscalYear::FiscalYear(wxWindow* parent)
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     SetSizer(top);
     top->SetSizeHints(this);
+    SetIcon(CompiledIcon("ecb32.xpm"));
     Centre(wxBOTH);
 }
 

@@ -1,4 +1,5 @@
 #include "datastore/gui/NewVersion.h"
+#include "common/gui/Images.h"
 
 #include "common/gui/FontHelpers.h"
 
@@ -50,6 +51,7 @@ NewVersion::NewVersion(wxWindow* parent, const wxString& title, const wxPoint& p
     m_cancel->Hide();
     SetSizer(sizer);
     sizer->SetSizeHints(this);
+    SetIcon(CompiledIcon("ecb32.xpm"));
     CentreOnScreen(wxBOTH);
 
     m_productWord = productWord;
