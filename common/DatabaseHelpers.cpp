@@ -44,8 +44,9 @@ bool ColumnExists(wxSQLite3Database& db, const wxString& table, const wxString& 
 }
 
 bool TableExists(wxSQLite3Database& db, const wxString& table) {
+    // SQLite's own names ignore ASCII case: "ordinals" would clash with "Ordinals" on CREATE.
     wxSQLite3Statement st =
-        db.PrepareStatement("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?");
+        db.PrepareStatement("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
     st.Bind(1, table);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     return rs.NextRow();

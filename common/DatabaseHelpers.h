@@ -14,7 +14,7 @@ wxString GetNextOrdinal(wxSQLite3Database& generalDb);
 wxString GetInstrumentSens(wxSQLite3Database& yearDb, const wxString& instrument);
 // True when the table has a column of exactly that name (case-sensitive).
 bool ColumnExists(wxSQLite3Database& db, const wxString& table, const wxString& column);
-// True when a table or view of that name exists.
+// True when a table or view of that name exists in the main schema, ASCII case ignored as SQLite does.
 bool TableExists(wxSQLite3Database& db, const wxString& table);
 
 // Outcome of a move between the posted and pending tables.

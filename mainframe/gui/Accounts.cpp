@@ -1,5 +1,323 @@
 #include "mainframe/gui/Accounts.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/UpdateChecker.h"
 
+#include "CatalogSize.h"
+#include "common/Dates.h"
+#include "common/gui/FontHelpers.h"
+#include "common/gui/Images.h"
+#include "datastore/Closing.h"
+#include "datastore/Startup.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/FrameTables.h"
+#include "mainframe/ReportMeasures.h"
+#include "mainframe/ScreenRules.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "platform/Drives.h"
+
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/html/helpctrl.h>
 #include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/statbox.h>
+#include <wx/sizer.h>
+#include <wx/stdpaths.h>
 
-Accounts::Accounts() : wxFrame(nullptr, 10004, wxString(), wxDefaultPosition, wxSize(800, 500), wxDEFAULT_FRAME_STYLE) {}
+wxIMPLEMENT_CLASS(Accounts, wxFrame);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(Accounts, wxFrame)
+    EVT_CLOSE(Accounts::OnClose)
+    EVT_PAINT(Accounts::OnPaint)
+    EVT_UPDATE_UI(frameid::YearChoice, Accounts::OnYearMenuUpdate)
+    EVT_MENU(frameid::AccountsManagement, Accounts::OnAccountsManagement)
+    EVT_MENU(frameid::ThirdParties, Accounts::OnThirdParties)
+    EVT_MENU(frameid::MostFrequentThirdParties, Accounts::OnMostFrequentThirdParties)
+    EVT_MENU(frameid::Categories, Accounts::OnCategories)
+    EVT_MENU(frameid::PendingTransactions, Accounts::OnPendingTransactions)
+    EVT_MENU(frameid::Shares, Accounts::OnShares)
+    EVT_MENU(frameid::TransactionPrototypes, Accounts::OnTransactionPrototypes)
+    EVT_MENU(frameid::AccountGroups, Accounts::OnAccountGroups)
+    EVT_MENU(frameid::CategoryGroups, Accounts::OnCategoryGroups)
+    EVT_MENU(frameid::ThirdPartyGroups, Accounts::OnThirdPartyGroups)
+    EVT_MENU(frameid::ConsolidatedAccounts, Accounts::OnConsolidatedAccounts)
+    EVT_MENU(frameid::Preferences, Accounts::OnPreferences)
+    EVT_MENU(frameid::Instruments, Accounts::OnInstruments)
+    EVT_MENU(frameid::ImportQif, Accounts::OnImportQif)
+    EVT_MENU(frameid::Banks, Accounts::OnBanks)
+    EVT_MENU(frameid::ImportBase, Accounts::OnImportBase)
+    EVT_MENU(frameid::ExportMovements, Accounts::OnExportMovements)
+    EVT_MENU(frameid::UpdateLoanLimit, Accounts::OnUpdateLoanLimit)
+    EVT_MENU(frameid::ModifyBudget, Accounts::OnModifyBudget)
+    EVT_MENU(frameid::CreateBudgetManually, Accounts::OnCreateBudgetManually)
+    EVT_MENU(frameid::CreateBudgetFromResults, Accounts::OnCreateBudgetFromResults)
+    EVT_MENU(frameid::NewYearGeneration, Accounts::OnNewYearGeneration)
+    EVT_MENU(frameid::NewYearCreation, Accounts::OnNewYearCreation)
+    EVT_MENU(frameid::NewYearUpdate, Accounts::OnNewYearUpdate)
+    EVT_MENU(frameid::CloseBooks, Accounts::IgnoreEvent)
+    EVT_MENU(frameid::OpenDifferentBase, Accounts::OnOpenDifferentBase)
+    EVT_MENU(frameid::CreateNewBase, Accounts::IgnoreEvent)
+    EVT_MENU(frameid::ReportByCategory, Accounts::OnReportByCategory)
+    EVT_MENU(frameid::ReportByThirdParty, Accounts::OnReportByThirdParty)
+    EVT_MENU(frameid::BudgetReport, Accounts::OnBudgetReport)
+    EVT_MENU(frameid::FormerAccountStatement, Accounts::OnFormerAccountStatement)
+    EVT_MENU(frameid::SharesHistory, Accounts::OnSharesHistory)
+    EVT_MENU(frameid::SharesPortfolio, Accounts::OnSharesPortfolio)
+    EVT_MENU(frameid::GlobalReport, Accounts::OnGlobalReport)
+    EVT_MENU(frameid::GeneralLedger, Accounts::OnGeneralLedger)
+    EVT_MENU(frameid::Members, Accounts::OnMembers)
+    EVT_MENU(frameid::About, Accounts::OnAbout)
+    EVT_MENU(frameid::DatabaseLocation, Accounts::OnDatabaseLocation)
+    EVT_MENU(frameid::CheckForUpdates, Accounts::SkipEvent)
+    EVT_MENU(frameid::Help, Accounts::OnHelp)
+    EVT_BUTTON(frameid::QueryButton, Accounts::OnQuery)
+    EVT_BUTTON(frameid::ReorderButton, Accounts::OnReorderButton)
+    EVT_BUTTON(frameid::UndoButton, Accounts::OnUndo)
+    EVT_BUTTON(frameid::AccountsButton, Accounts::OnAccountsButton)
+    EVT_CHECKBOX(frameid::BankStatementCheck, Accounts::OnBankStatementCheckBox)
+    EVT_BUTTON(frameid::NewTransactionButton, Accounts::OnNewTransaction)
+    EVT_COMBOBOX(frameid::SearchCombo, Accounts::OnSearchEnter)
+    EVT_TEXT(frameid::SearchCombo, Accounts::OnSearchText)
+    EVT_TEXT_ENTER(frameid::SearchCombo, Accounts::OnSearchEnter)
+    EVT_BUTTON(frameid::SearchButton, Accounts::OnSearchButton)
+    EVT_BUTTON(frameid::PrintButton, Accounts::OnPrintStatement)
+    EVT_BUTTON(frameid::ExcelButton, Accounts::OnExportStatementMonth)
+    EVT_BUTTON(frameid::GeneralFontSmaller, Accounts::OnApplicationFontSmaller)
+    EVT_BUTTON(frameid::GeneralFontLarger, Accounts::OnApplicationFontLarger)
+    EVT_BUTTON(frameid::ListFontSmaller, Accounts::OnListFontSmaller)
+    EVT_BUTTON(frameid::ListFontLarger, Accounts::OnListFontLarger)
+    EVT_TIMER(frameid::StartupTimer, Accounts::OnStartupTimer)
+    EVT_LIST_ITEM_RIGHT_CLICK(frameid::StatementList, Accounts::OnStatementRightClick)
+    EVT_LIST_COL_CLICK(frameid::StatementList, Accounts::OnStatementColumnClick)
+    EVT_MENU(frameid::ModifyRow, Accounts::OnModifyTransaction)
+    EVT_MENU(frameid::ToggleReconciliation, Accounts::OnToggleReconciliationMenu)
+    EVT_MENU(frameid::DeleteOrMoveRow, Accounts::OnDeleteOrMove)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+Accounts::Accounts(const wxString& title, const wxSize& size) {
+    DriveLetters = platform::kDriveLetters;
+    BankStatementLabel = "Bank statement (=> *)";
+    InitData();
+    Create(title, size);
+}
+
+Accounts::~Accounts() = default;
+
+void Accounts::InitData() {
+    ProgramVersion = kProgramVersion;
+    ProgramVersionDate = kProgramVersionDate;
+    ExpectedCatalogSize = kBuiltCatalogSize;
+
+    AppLocale = std::make_unique<wxLocale>();
+    {
+        // A language the system has no locale for still gets its catalogs; the toolkit's
+        // warning about the locale would only be a box the user cannot act on.
+        wxLogNull quiet;
+        AppLocale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    }
+    LocaleName = AppLocale->GetName();
+    CanonicalLocaleName = AppLocale->GetCanonicalName();
+    if (CanonicalLocaleName.empty()) {
+        const wxLanguageInfo* info = wxLocale::FindLanguageInfo(UserLocaleFromEnvironment());
+        CanonicalLocaleName = info ? info->CanonicalName : wxString("en_US");
+    }
+    LanguageCode = CanonicalLocaleName.Left(2);
+    CatalogLoaded = true;
+    if (LanguageCode != "en") {
+        CatalogName = CanonicalLocaleName;
+        CatalogLoaded = AppLocale->AddCatalog(CatalogName);
+        AppLocale->AddCatalog("newversion_FR");
+    }
+
+    MonthNames.clear();
+    for (const char* key : kMonthNameKeys) MonthNames.push_back(wxGetTranslation(key));
+    GroupKindLabels.clear();
+    for (const char* key : kGroupKindKeys) GroupKindLabels.push_back(wxGetTranslation(key));
+
+    TodayIso = ::TodayIso();
+    CurrentYearText = TodayIso.Left(4);
+    ParseIsoDate(TodayIso, TodayYear, TodayMonth, TodayDay);
+    TodayDate = wxDateTime::Today();
+
+    ProgramVersionNumber = ProgramVersionNumberOf(ProgramVersion);
+
+    YearDatabase = std::make_unique<wxSQLite3Database>();
+    GeneralDatabase = std::make_unique<wxSQLite3Database>();
+    StatementList = nullptr;
+
+    WorkAreaSize = DisplayWorkArea();
+    MeasuresPending = false;
+
+    ColumnLabelKeys.clear();
+    ColumnLabels.clear();
+    ColumnNames.clear();
+    for (const ColumnTableRow& row : kColumnTable) {
+        ColumnLabelKeys.push_back(row.labelKey);
+        ColumnLabels.push_back(wxGetTranslation(row.labelKey));
+        ColumnNames.push_back(row.column);
+    }
+
+    FirstStart = false;
+    StatementSqlTemplate = kStatementSqlTemplate;
+    OrderByPosition = OrderByPositionOf(StatementSqlTemplate);
+    TotalsToDateRow = -1;
+    HelpController.reset();
+    BankStatementMode = false;
+
+    // Known before the start-up timer fires, so that a caller may point it elsewhere.
+    ProgramFolder = ProgramFolderOf(wxStandardPaths::Get().GetExecutablePath());
+}
+
+bool Accounts::Create(const wxString& title, const wxSize& size) {
+    wxFrame::Create(nullptr, frameid::Frame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "frame");
+    SetForegroundColour(wxColour(0, 0, 0));
+    SetBackgroundColour(wxColour(240, 240, 240));
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    if (GetSizer()) {
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+    }
+
+    const FrameSizing sizing = FrameSizingForWidth(WorkAreaSize.GetWidth());
+    if (!sizing.wideEnough) {
+        wxMessageBox(NarrowScreenMessage(WorkAreaSize.GetWidth()), "Message", wxOK);
+        Destroy();
+        return true;
+    }
+    BaseFontSize = sizing.baseFontSize;
+    ButtonWidth = sizing.buttonWidth;
+
+    // The dialogs' font is set from the preferences when a base opens; until then the frame's
+    // fonts derive from the toolkit's normal font.
+    wxFont base = ApplicationFont.IsOk() ? ApplicationFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    FrameFont = base;
+    FrameFont.SetPointSize(BaseFontSize + 1);
+    HeaderFont = base;
+    HeaderFont.SetPointSize(BaseFontSize + 2);
+    TitleFont = base;
+    TitleFont.SetPointSize(BaseFontSize + 6);
+    TitleFont.MakeBold();
+
+    for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
+        button->SetMinSize(wxSize(ButtonWidth, button->GetSize().GetHeight()));
+        button->SetSize(wxDefaultCoord, wxDefaultCoord, ButtonWidth, wxDefaultCoord, wxSIZE_USE_EXISTING);
+    }
+    Layout();
+
+    MeasuresPending = false;
+    SetFont(FrameFont);
+    // Each control takes the font itself so that its size is measured again in it.
+    ApplyFontToSizer(MainSizer, FrameFont);
+    FitHeaderToTexts();
+    NewTransactionButton->SetFocus();
+    SharesStatementShown = false;
+    CashStatementShown = true;
+
+    StartupTimer.SetOwner(this, frameid::StartupTimer);
+    StartupTimer.Start(100, wxTIMER_ONE_SHOT);
+    return true;
+}
+
+wxBitmap Accounts::GetBitmapByName(const wxString& name) {
+    static const char* const frameImages[] = {"AddDoc48.xpm", "printer_new.xpm", "xls.xpm", "minus.xpm", "plus.xpm"};
+    for (const char* image : frameImages)
+        if (name == image) return CompiledBitmap(name);
+    return wxNullBitmap;
+}
+
+void Accounts::FitHeaderToTexts() {
+    // GTK sizes a static box by its content only, which would cut a label longer than the
+    // content (the French "Taille des caractères"); a combo box is sized by its list items,
+    // not by the text it shows.
+    for (wxStaticBoxSizer* box : {DateBoxSizer, NewTransactionBoxSizer, BalancesBoxSizer, SearchBoxSizer,
+                                  FontSizeBoxSizer, GeneralFontBoxSizer, ListFontBoxSizer}) {
+        wxStaticBox* staticBox = box->GetStaticBox();
+        box->SetMinSize(wxSize(staticBox->GetTextExtent(staticBox->GetLabel()).GetWidth() + 20, -1));
+    }
+    SearchCombo->SetMinSize(wxSize(SearchCombo->GetTextExtent(SearchCombo->GetValue()).GetWidth() + 60, -1));
+    Layout();
+}
+
+bool Accounts::IsBeingDestroyed() const {
+    return IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<Accounts*>(this)));
+}
+
+bool Accounts::ProcessEvent(wxEvent& event) {
+    try {
+        return wxFrame::ProcessEvent(event);
+    } catch (const wxSQLite3Exception& e) {
+        ReportDatabaseError(e);
+        return true;
+    }
+}
+
+void Accounts::RunGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const wxSQLite3Exception& e) {
+        ReportDatabaseError(e);
+    }
+}
+
+void Accounts::ReportDatabaseError(const wxSQLite3Exception& e) {
+    // Whatever the handler had begun is undone, so that a later commit cannot write half of it.
+    if (YearDatabase) RollBackOpenTransaction(*YearDatabase);
+    if (GeneralDatabase) RollBackOpenTransaction(*GeneralDatabase);
+    wxMessageBox(_("Database Error") + "\n\n" + _("Operation abandoned") + "\n\n" + e.GetMessage(), "Message", wxOK,
+                 this);
+}
+
+void Accounts::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (!GeneralBaseOpen || !MeasuresPending) return;
+    MeasuresPending = false;
+    dc.SetFont(ApplicationFont.IsOk() ? ApplicationFont : GetFont());
+
+    ReportMeasureInputs in;
+    in.categories = &SharedLists.Categories;
+    in.thirdParties = &SharedLists.ThirdParties;
+    in.accountNames = &SharedLists.AccountNames;
+    in.accountTypes = &SharedLists.AccountTypes;
+    in.allAccountsText = _("All accounts");
+    in.decemberText = _("December");
+    in.firstStart = FirstStart;
+    in.workAreaWidth = WorkAreaSize.GetWidth();
+    const ReportMeasures m = ComputeReportMeasures(in, [&dc](const wxString& text) { return dc.GetTextExtent(text); });
+    ReportNameWidth = m.nameWidth;
+    ReportMonthWidth = m.monthWidth;
+    ReportRowHeight = m.rowHeight;
+    ReportPartyWidth = m.partyWidth;
+    ReportAccountWidth = m.accountWidth;
+    ValuationSuffixWidth = m.valuationSuffixWidth;
+}
+
+bool RecoverFromDatabaseException() {
+    try {
+        throw;
+    } catch (const wxSQLite3Exception& e) {
+        if (auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, Accounts))
+            frame->ReportDatabaseError(e);
+        else
+            wxMessageBox(_("Database Error") + "\n\n" + e.GetMessage(), "Message", wxOK);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CloseFloatingWindows() {
+    for (int id : {static_cast<int>(frameid::ReportWindow), static_cast<int>(frameid::DetailList)}) {
+        // Deleted at once (not at the next idle time), so that a window of the same id made
+        // right after cannot be confused with it.
+        if (wxWindow* window = wxWindow::FindWindowById(id)) delete window;
+    }
+}

@@ -1,9 +1,312 @@
-// The main window.
+// The main window: owner of the connections, the shared lists, the fonts and everything the
+// commands hand to their dialogs. Its handlers are spread over the subsystems' files.
 #pragma once
 
+#include "datastore/SharedLists.h"
+#include "mainframe/MouvementRecord.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <wx/arrstr.h>
+#include <wx/colour.h>
+#include <wx/datetime.h>
+#include <wx/font.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/wxsqlite3.h>
+
+class wxBitmapButton;
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxComboBox;
+class wxGridBagSizer;
+class wxHtmlHelpController;
+class wxListCtrl;
+class wxListEvent;
+class wxLocale;
+class wxMenu;
+class wxMenuBar;
+class wxStaticBox;
+class wxStaticBoxSizer;
+class wxStaticText;
+
+class CompanionWatchTimer;
+class UpdateChecker;
 
 class Accounts : public wxFrame {
 public:
-    Accounts();
+    // The application object passes an empty title and 800 x 500; it sizes and shows the frame.
+    Accounts(const wxString& title, const wxSize& size);
+    ~Accounts() override;
+
+    void InitData();
+    bool Create(const wxString& title, const wxSize& size);
+    void CreateControls();
+    // The compiled-in image for "AddDoc48.xpm", "printer_new.xpm", "xls.xpm", "minus.xpm" or
+    // "plus.xpm"; a null bitmap for any other name.
+    static wxBitmap GetBitmapByName(const wxString& name);
+
+    // A database error escaping any handler of the frame is caught here: the open transactions
+    // are rolled back and the error is shown; the program goes on.
+    bool ProcessEvent(wxEvent& event) override;
+    // Runs work for a handler bound on a child control with the same protection.
+    void RunGuarded(const std::function<void()>& work);
+    void ReportDatabaseError(const wxSQLite3Exception& e);
+
+    // Start-up (runs once, from the one-shot start-up timer).
+    void RunStartupSequence();
+    // Builds DataFolder on the chosen drive and creates it (private to the user); says where the
+    // data will live, or that the folder cannot be made. False when the folder could not be made.
+    bool CreateDataFolderOnDrive(char driveLetter);
+    // (Re)creates the help controller for the help book of the user's language.
+    void SetUpHelp();
+    bool HelpBookLoaded() const { return !HelpBookPath.empty(); }
+
+    // Widens the header's boxes and search box to their texts in the current fonts, and lays out.
+    void FitHeaderToTexts();
+
+    // True once the frame has destroyed itself (a refused screen, a closing): it only waits for
+    // the toolkit to delete it, and nothing more may run on it.
+    bool IsBeingDestroyed() const;
+
+    // Closing: asks about reconciled transactions not yet validated, releases the connections and
+    // destroys the frame. False (and nothing released) when the user cancelled.
+    bool CheckBeforeClosing();
+
+    // The count the closing question is about: the displayed statement's rows marked "r".
+    int ReconciledUnvalidatedCount() const { return TickedRowCount; }
+
+    // ---- Connections and working results
+    std::unique_ptr<wxSQLite3Database> YearDatabase;
+    std::unique_ptr<wxSQLite3Database> GeneralDatabase;
+    wxSQLite3ResultSet WorkingResultSet;
+    wxSQLite3ResultSet OpeningResultSet; // the second result set, for the opening of the data
+    wxString WorkingSql;
+
+    // ---- Program identity, locale and catalogs
+    wxString ProgramVersion;
+    long ProgramVersionNumber = 0;
+    wxString ProgramVersionDate;
+    long long ExpectedCatalogSize = 0; // the size of the French catalog the build produced
+    std::unique_ptr<wxLocale> AppLocale;
+    wxString LocaleName;
+    wxString CanonicalLocaleName; // "fr_FR", "en_US"…
+    wxString LanguageCode;        // its first two characters
+    wxString CatalogName;         // CanonicalLocaleName, for a language other than English
+    bool CatalogLoaded = true;
+
+    // ---- Dates, screen and fonts
+    wxString TodayIso;
+    wxString CurrentYearText;
+    int TodayYear = 0, TodayMonth = 0, TodayDay = 0;
+    wxDateTime TodayDate;
+    wxSize WorkAreaSize;
+    int BaseFontSize = 0;
+    int ButtonWidth = 0;
+    wxFont ApplicationFont;
+    wxFont FrameFont;
+    wxFont ListFont;
+    wxFont HeaderFont;
+    wxFont TitleFont;
+    std::array<wxColour, 7> RowColours;
+
+    // ---- Shared lists and label tables
+    SharedListsData SharedLists;
+    wxArrayString MonthNames;
+    wxArrayString GroupKindLabels;
+    wxArrayString ColumnLabelKeys, ColumnLabels, ColumnNames;
+
+    // ---- The statement and its state
+    wxListCtrl* StatementList = nullptr;
+    wxString StatementSqlTemplate;
+    int OrderByPosition = 0;
+    wxString StatementSortColumn;
+    wxString SortDirection;
+    wxString DisplayedAccount;
+    wxString DisplayedAccountType;
+    wxString PendingCutoffDate;
+    wxArrayString OrdinalsAppendedSinceSort;
+    bool SharesStatementShown = false;
+    bool CashStatementShown = true;
+    MouvementRecord UndoRecord;
+    MouvementRecord UndoTwinRecord;
+    int TickedRowCount = 0; // rows marked "r": reconciled, not yet validated
+    int TotalsToDateRow = -1;
+    bool BankStatementMode = false;
+
+    // ---- Start-up state
+    wxString DriveLetters;        // the letters the data-folder search walks
+    wxString DataFolder;          // "<drive root>/<DataFolderName>/", empty while unknown
+    wxString DataFolderName;      // the translated product word: folder name and file prefix
+    wxString NewVersionDataFolder; // the copy of DataFolder handed to the new-version check
+    wxString ProgramFolder;       // the program's folder, with a trailing "/"
+    wxString HelpFolder;          // ProgramFolder + LanguageCode + "/"
+    wxString HelpBookPath;        // the book the help controller holds, empty when none was found
+    int ReportInteger = 0;        // 44 after start-up, handed unchanged to some report dialogs
+    wxString ProductWord;         // the untranslated "Quendrix", for the new-version check
+    wxString BankStatementLabel;  // "Bank statement (=> *)", "*" taking the statement period
+
+    // ---- Windows, timers and flags
+    wxMenuBar* MenuBar = nullptr;
+    wxMenu* YearMenu = nullptr;
+    wxMenu* YearSubmenu = nullptr;
+    wxMenu* ManagementMenu = nullptr;
+    wxMenu* BudgetMenu = nullptr;
+    wxMenu* NewYearMenu = nullptr;
+    wxMenu* OtherBaseMenu = nullptr;
+    wxMenu* ReportsMenu = nullptr;
+    wxMenu* AssociationMenu = nullptr;
+    wxMenu* AboutMenu = nullptr;
+    wxMenu* HelpMenu = nullptr;
+
+    wxBoxSizer* MainSizer = nullptr;       // the frame's vertical box
+    wxGridBagSizer* HeaderSizer = nullptr; // the upper area
+    wxBoxSizer* AccountLineSizer = nullptr;
+    wxStaticBoxSizer* DateBoxSizer = nullptr;
+    wxStaticBoxSizer* NewTransactionBoxSizer = nullptr;
+    wxStaticBoxSizer* BalancesBoxSizer = nullptr;
+    wxGridBagSizer* BalancesGridSizer = nullptr;
+    wxStaticBoxSizer* SearchBoxSizer = nullptr;
+    wxStaticBoxSizer* FontSizeBoxSizer = nullptr;
+    wxStaticBoxSizer* GeneralFontBoxSizer = nullptr;
+    wxStaticBoxSizer* ListFontBoxSizer = nullptr;
+    wxBoxSizer* ListAreaSizer = nullptr; // receives StatementList when a base opens
+
+    wxStaticText* AccountLineFirstText = nullptr;  // 10049
+    wxStaticText* AccountLineSecondText = nullptr; // 10050
+    wxStaticText* AccountNameText = nullptr;       // 10051
+    wxStaticText* AccountLineFourthText = nullptr; // 10052
+    wxStaticText* AccountTitleText = nullptr;      // 10053
+    wxStaticText* DateText = nullptr;              // 10054
+    wxCheckBox* PreviousMonthCheck = nullptr;      // 10055
+    wxButton* QueryButton = nullptr;               // 10056
+    wxButton* ReorderButton = nullptr;             // 10057
+    wxButton* UndoButton = nullptr;                // 10058
+    wxButton* AccountsButton = nullptr;            // 10059
+    wxCheckBox* BankStatementCheck = nullptr;      // 10060
+    wxBitmapButton* NewTransactionButton = nullptr; // 10061
+    wxButton* ValidateReconButton = nullptr;       // 10062
+    wxStaticText* BalancesHeading = nullptr;       // 10063
+    wxStaticText* ToComeHeading = nullptr;
+    wxStaticText* ProjectedHeading = nullptr;
+    wxStaticText* ReconciledHeading = nullptr;
+    wxStaticText* BalanceToDateText = nullptr;     // 10064
+    wxStaticText* ToComeText = nullptr;
+    wxStaticText* ProjectedText = nullptr;
+    wxStaticText* ReconciledText = nullptr;
+    wxStaticText* BalancesHintText = nullptr;      // the blue text under the balances
+    wxComboBox* SearchCombo = nullptr;             // 10065
+    wxStaticText* SearchExplanationText = nullptr;
+    wxButton* SearchButton = nullptr;              // 10066
+    wxBitmapButton* PrintButton = nullptr;         // 10067
+    wxBitmapButton* ExcelButton = nullptr;         // 10068
+    wxBitmapButton* GeneralFontSmallerButton = nullptr; // 10069
+    wxBitmapButton* GeneralFontLargerButton = nullptr;  // 10070
+    wxBitmapButton* ListFontSmallerButton = nullptr;    // 10071
+    wxBitmapButton* ListFontLargerButton = nullptr;     // 10072
+    wxStaticText* UnderHeaderText = nullptr;       // the text under the upper area
+
+    wxTimer StartupTimer;
+    // The companion-program watch (timer 10074) and the new-version check (timer 10083).
+    std::unique_ptr<CompanionWatchTimer> CompanionWatch;
+    std::unique_ptr<UpdateChecker> UpdateCheck;
+    std::unique_ptr<wxHtmlHelpController> HelpController;
+    bool GeneralBaseOpen = false;
+    bool FirstStart = false;
+    bool MeasuresPending = false;
+    int ReportNameWidth = 0, ReportMonthWidth = 0, ReportRowHeight = 0;
+    int ReportPartyWidth = 0, ReportAccountWidth = 0, ValuationSuffixWidth = 0;
+
+    // ---- Handlers of the event table
+    void OnClose(wxCloseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnStartupTimer(wxTimerEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    // Shared bodies: the first consumes the event, the second lets it go on unhandled.
+    void IgnoreEvent(wxCommandEvent& event);
+    void SkipEvent(wxCommandEvent& event);
+
+    // Commands whose work lives with later subsystems; until then they do nothing.
+    void OnYearMenuUpdate(wxUpdateUIEvent& event);
+    void OnAccountsManagement(wxCommandEvent& event);
+    void OnThirdParties(wxCommandEvent& event);
+    void OnMostFrequentThirdParties(wxCommandEvent& event);
+    void OnCategories(wxCommandEvent& event);
+    void OnPendingTransactions(wxCommandEvent& event);
+    void OnShares(wxCommandEvent& event);
+    void OnTransactionPrototypes(wxCommandEvent& event);
+    void OnAccountGroups(wxCommandEvent& event);
+    void OnCategoryGroups(wxCommandEvent& event);
+    void OnThirdPartyGroups(wxCommandEvent& event);
+    void OnConsolidatedAccounts(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnInstruments(wxCommandEvent& event);
+    void OnImportQif(wxCommandEvent& event);
+    void OnBanks(wxCommandEvent& event);
+    void OnImportBase(wxCommandEvent& event);
+    void OnExportMovements(wxCommandEvent& event);
+    void OnUpdateLoanLimit(wxCommandEvent& event);
+    void OnModifyBudget(wxCommandEvent& event);
+    void OnCreateBudgetManually(wxCommandEvent& event);
+    void OnCreateBudgetFromResults(wxCommandEvent& event);
+    void OnNewYearGeneration(wxCommandEvent& event);
+    void OnNewYearCreation(wxCommandEvent& event);
+    void OnNewYearUpdate(wxCommandEvent& event);
+    void OnOpenDifferentBase(wxCommandEvent& event);
+    void OnReportByCategory(wxCommandEvent& event);
+    void OnReportByThirdParty(wxCommandEvent& event);
+    void OnBudgetReport(wxCommandEvent& event);
+    void OnFormerAccountStatement(wxCommandEvent& event);
+    void OnSharesHistory(wxCommandEvent& event);
+    void OnSharesPortfolio(wxCommandEvent& event);
+    void OnGlobalReport(wxCommandEvent& event);
+    void OnGeneralLedger(wxCommandEvent& event);
+    void OnMembers(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnDatabaseLocation(wxCommandEvent& event);
+    void OnQuery(wxCommandEvent& event);
+    void OnReorderButton(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnAccountsButton(wxCommandEvent& event);
+    void OnBankStatementCheckBox(wxCommandEvent& event);
+    void OnNewTransaction(wxCommandEvent& event);
+    void OnSearchText(wxCommandEvent& event);
+    void OnSearchEnter(wxCommandEvent& event);
+    void OnSearchButton(wxCommandEvent& event);
+    void OnPrintStatement(wxCommandEvent& event);
+    void OnExportStatementMonth(wxCommandEvent& event);
+    void OnApplicationFontSmaller(wxCommandEvent& event);
+    void OnApplicationFontLarger(wxCommandEvent& event);
+    void OnListFontSmaller(wxCommandEvent& event);
+    void OnListFontLarger(wxCommandEvent& event);
+    void OnStatementRightClick(wxListEvent& event);
+    void OnStatementColumnClick(wxListEvent& event);
+    void OnModifyTransaction(wxCommandEvent& event);
+    void OnToggleReconciliationMenu(wxCommandEvent& event);
+    void OnDeleteOrMove(wxCommandEvent& event);
+    // Bound at run time on the controls themselves.
+    void OnAccountTitleClick(wxMouseEvent& event);
+    void OnValidateReconLeftDown(wxMouseEvent& event);
+    void OnValidateReconRightUp(wxMouseEvent& event);
+    void OnTotalsToDateClick(wxMouseEvent& event);
+    void OnSearchEnterWindow(wxMouseEvent& event);
+
+private:
+    // Releases what the frame owns and destroys it (the part of the closing after the question).
+    void ReleaseAndDestroy();
+    // The catalog check of the start-up; false when the user chose to stop.
+    bool CheckCatalogAtStartup(bool& secondPromptDue);
+
+    wxDECLARE_CLASS(Accounts);
+    wxDECLARE_EVENT_TABLE();
 };
+
+// Destroys the report window and then the detail list of transactions when they are open.
+void CloseFloatingWindows();
+
+// The last safety net for a database error that escaped a dialog's own handler: call it inside a
+// catch block. When the exception is a wxSQLite3Exception the main window rolls back and shows it
+// and true is returned (the program goes on); any other exception gives false.
+bool RecoverFromDatabaseException();

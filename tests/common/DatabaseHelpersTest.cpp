@@ -42,6 +42,16 @@ protected:
         r.dateValidationRap = "2024-01-02";
         InsertMovement(db, table, r);
     }
+    // Every column of one row as "type:value", in table order.
+    std::vector<wxString> RowValues(const char* table, int ordinal) {
+        wxSQLite3ResultSet rs = db.ExecuteQuery(
+            wxString::Format("SELECT %s FROM %s WHERE Ordinal = %d", kMovementColumns, table, ordinal));
+        std::vector<wxString> values;
+        if (!rs.NextRow()) return values;
+        for (int i = 0; i < rs.GetColumnCount(); ++i)
+            values.push_back(wxString::Format("%d:", rs.GetColumnType(i)) + rs.GetAsString(i));
+        return values;
+    }
     int Count(const char* table) { return db.ExecuteScalar(wxString::Format("SELECT COUNT(*) FROM %s", table)); }
     TempDataFolder folder;
     wxSQLite3Database db;
@@ -70,6 +80,8 @@ TEST_F(DatabaseHelpersTest, ColumnAndTableExistence) {
     EXPECT_FALSE(ColumnExists(db, "Instruments", "sens"));
     EXPECT_FALSE(ColumnExists(db, "NoSuchTable", "Sens"));
     EXPECT_TRUE(TableExists(db, "Ordinals"));
+    EXPECT_TRUE(TableExists(db, "ORDINALS"));
+    EXPECT_FALSE(TableExists(db, "Ordinal"));
     EXPECT_FALSE(TableExists(db, "ordinals'"));
 }
 
@@ -78,20 +90,15 @@ TEST_F(DatabaseHelpersTest, MoveKeepsEveryColumnAndIsAllOrNothing) {
     AddRow(MovementTable::Posted, "2", "2024-05-20");
     AddRow(MovementTable::Pending, "3", "2024-06-01");
 
+    const std::vector<wxString> before = RowValues("Mouvements", 2);
     EXPECT_FALSE(MoveTransactionsBetweenTables(db, {}, "MouvementsEnAttente", "Mouvements").failed);
     EXPECT_FALSE(MoveTransactionsBetweenTables(db, {"2", "99"}, "MouvementsEnAttente", "Mouvements").failed);
     EXPECT_EQ(Count("Mouvements"), 1);
     EXPECT_EQ(Count("MouvementsEnAttente"), 2);
-    wxSQLite3ResultSet rs = db.ExecuteQuery(
-        "SELECT Compte, DateOperation, Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, "
-        "Nature, NumGrandLivre, NoteDetail, DateValidationRap FROM MouvementsEnAttente WHERE Ordinal = 2");
-    ASSERT_TRUE(rs.NextRow());
-    EXPECT_EQ(rs.GetAsString(1), "2024-05-20");
-    EXPECT_EQ(rs.GetInt(5), -100);
-    EXPECT_EQ(rs.GetAsString(9), "X");
-    EXPECT_EQ(rs.GetInt(10), 7);
-    EXPECT_EQ(rs.GetAsString(12), "2024-01-02");
-    rs.Finalize();
+    // All fifteen columns, number included, arrive unchanged (value and storage class).
+    const std::vector<wxString> after = RowValues("MouvementsEnAttente", 2);
+    ASSERT_EQ(after.size(), 15u);
+    EXPECT_EQ(after, before);
 
     // Ordinal 3 is pending already and also posted: the duplicate key rolls the whole list back.
     AddRow(MovementTable::Posted, "3", "2024-06-01");

@@ -1,0 +1,164 @@
+#include "accounts/gui/PrincipalCurrency.h"
+#include "common/gui/Images.h"
+
+#include "accounts/PrincipalCurrencyStore.h"
+#include "common/gui/FontHelpers.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+constexpr int kDialogId = 10429;
+constexpr int kChosenTextId = 10430;
+constexpr int kComboId = 10431;
+constexpr int kFinishedId = 10432;
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(PrincipalCurrencyDTX, wxObject);
+
+void PrincipalCurrencyDTX::CopyFrom(const PrincipalCurrencyDTX& other) {
+    CurrencyCodes = other.CurrencyCodes;
+    ApplicationFont = other.ApplicationFont;
+    GeneralDatabase = other.GeneralDatabase;
+    ChosenCurrency = other.ChosenCurrency;
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(PrincipalCurrency, wxDialog);
+
+wxBEGIN_EVENT_TABLE(PrincipalCurrency, wxDialog)
+    EVT_UPDATE_UI(kChosenTextId, PrincipalCurrency::OnPrincipalCurrencyUpdateUI)
+    EVT_TEXT(kComboId, PrincipalCurrency::OnCurrencyTyped)
+    EVT_BUTTON(kFinishedId, PrincipalCurrency::OnFinished)
+wxEND_EVENT_TABLE()
+
+PrincipalCurrency::PrincipalCurrency(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size)
+    : wxDialog(parent, kDialogId, title, pos, size,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    GetSizer()->SetSizeHints(this);
+    Centre();
+}
+
+void PrincipalCurrency::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* explanation = new wxStaticText(
+        this, wxID_STATIC,
+        _("With the introduction of the possibility to manage accounts in different currencies, a Principal currency "
+          "must be defined.\n\nSelect a currency in the Currencies list or enter its code in the Currencies window if "
+          "the desired currency is missing.\n\nThe selected currency can be changed using the Preferences menu."),
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    explanation->SetForegroundColour(wxColour(13, 24, 242));
+    explanation->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).Bold().FaceName("Tahoma")));
+    explanation->Wrap(500);
+    top->Add(explanation, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Principal currency")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    ChosenText = new wxTextCtrl(this, kChosenTextId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxTE_READONLY | wxTE_CENTRE);
+    grid->Add(ChosenText, 0, wxEXPAND | wxALL, 5);
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Currencies")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    CurrencyCombo = new wxComboBox(this, kComboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                   wxCB_DROPDOWN);
+    // As wide as the code field above it.
+    grid->Add(CurrencyCombo, 0, wxEXPAND | wxALL, 5);
+    top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    FinishedButton = new wxButton(this, kFinishedId, _("Finished"));
+    FinishedButton->Disable();
+    top->Add(FinishedButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    SetSizer(top);
+}
+
+void PrincipalCurrency::FillCombo(const wxArrayString& codes) {
+    m_filling = true;
+    CurrencyCombo->Clear();
+    if (!codes.empty()) CurrencyCombo->Append(codes);
+    CurrencyCombo->ChangeValue(wxEmptyString);
+    m_filling = false;
+}
+
+bool PrincipalCurrency::TransferDataToWindow() {
+    m_generalDb = Data.GeneralDatabase;
+    if (Data.ApplicationFont.IsOk()) ApplyFontRecursively(this, Data.ApplicationFont);
+    FillCombo(Data.CurrencyCodes ? *Data.CurrencyCodes : wxArrayString());
+    Fit();
+    Layout();
+    Refresh();
+    Update();
+    return wxDialog::TransferDataToWindow();
+}
+
+void PrincipalCurrency::OnPrincipalCurrencyUpdateUI(wxUpdateUIEvent&) {
+    // Only a choice from the list puts a code there; once enabled, Finished stays enabled.
+    if (ChosenText->GetValue().length() == 3) FinishedButton->Enable();
+}
+
+void PrincipalCurrency::OnCurrencyTyped(wxCommandEvent&) {
+    if (m_filling) return;
+    const int selection = CurrencyCombo->GetSelection();
+    if (selection != wxNOT_FOUND) {
+        const wxString chosen = CurrencyCombo->GetString(selection);
+        ChosenText->ChangeValue(chosen);
+        Data.ChosenCurrency = chosen;
+        m_filling = true;
+        CurrencyCombo->SetSelection(wxNOT_FOUND);
+        m_filling = false;
+        return;
+    }
+    if (!m_generalDb) return;
+    const wxString typed = CurrencyCombo->GetValue();
+    try {
+        wxString code;
+        switch (AddTypedCurrency(*m_generalDb, typed, CurrencyCombo->GetStrings(), code)) {
+        case TypedCurrency::Ignored:
+            break;
+        case TypedCurrency::Added:
+            // Offered at once, to be chosen from the list.
+            FillCombo(ReadCurrencyCodesSorted(*m_generalDb));
+            break;
+        case TypedCurrency::AlreadyListed:
+            wxMessageBox("Currency already in base", "Message", wxOK, this);
+            break;
+        }
+    } catch (const wxSQLite3Exception& e) {
+        wxMessageBox(_("The currency could not be added.") + "\n\n" + e.GetMessage(), "Message", wxOK | wxICON_ERROR,
+                     this);
+    }
+}
+
+bool PrincipalCurrency::StoreChoice() {
+    if (!m_generalDb) return false;
+    try {
+        StorePrincipalCurrency(*m_generalDb, Data.ChosenCurrency);
+        return true;
+    } catch (const wxSQLite3Exception& e) {
+        wxMessageBox(_("The principal currency could not be stored.") + "\n\n" + e.GetMessage(), "Message",
+                     wxOK | wxICON_ERROR, this);
+        return false;
+    }
+}
+
+void PrincipalCurrency::OnFinished(wxCommandEvent&) {
+    if (StoreChoice()) EndModal(wxID_OK);
+}
+
+wxString AskPrincipalCurrency(wxWindow* parent, wxSQLite3Database& generalDb, const wxFont& applicationFont,
+                              wxArrayString* currencyCodes) {
+    PrincipalCurrencyDTX data;
+    data.GeneralDatabase = &generalDb;
+    data.ApplicationFont = applicationFont;
+    data.CurrencyCodes = currencyCodes;
+    PrincipalCurrency dialog(parent, _("PrincipalCurrency"), wxDefaultPosition, wxSize(400, 300));
+    dialog.Data.CopyFrom(data);
+    if (dialog.ShowModal() != wxID_OK) return wxString();
+    data.CopyFrom(dialog.Data);
+    return data.ChosenCurrency;
+}

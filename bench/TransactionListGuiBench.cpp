@@ -1,0 +1,54 @@
+// Filling the statement's list control with 50,000 rows, query and first paint included.
+// Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/TransactionListGuiBench
+#include "bench/MovementBook.h"
+#include "common/gui/TransactionList.h"
+#include "common/gui/TransactionListColumns.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+
+static void BM_FillTransactionList(benchmark::State& state) {
+    wxSQLite3Database db;
+    CreateMovementBook(db, static_cast<int>(state.range(0)));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1600, 900));
+    auto* list = new TransactionListCtrl(frame, wxID_ANY);
+    frame->Show();
+    wxTheApp->Yield();
+    SetupCheckingListColumns(list, false, false);
+    for (auto _ : state) {
+        wxSQLite3ResultSet rows = db.ExecuteQuery(
+            "SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant");
+        int32_t ticked = 0, other = 0, open = 0, toDay = 0, projected = 0, reconciled = 0;
+        bool group = false;
+        wxArrayString dates;
+        wxString toDate = "9999-99-99";
+        benchmark::DoNotOptimize(FillTransactionList(
+            list, rows, 0, 1, true, wxColour(220, 255, 255), wxColour(145, 215, 250), wxColour(220, 255, 220),
+            wxColour(140, 240, 140), &group, true, false, &ticked, &other, &open, &dates, &toDay, &projected,
+            &reconciled, true, &toDate));
+        list->Update(); // the rows in view are painted
+        state.counters["lines"] = static_cast<double>(list->GetItemCount());
+    }
+    frame->Destroy();
+    wxTheApp->Yield();
+}
+BENCHMARK(BM_FillTransactionList)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
+        return 2;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxTheApp->CallOnInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

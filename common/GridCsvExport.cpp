@@ -1,0 +1,91 @@
+#include "common/GridCsvExport.h"
+
+#include "platform/Drives.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/translation.h>
+
+const char* const kGridExportWrittenMessage = "Ecriture du fichier CSV Excel dans :\n\n";
+
+namespace {
+
+// Spreadsheets read a quoted cell whole, so a ";" or a line break inside it does not shift the
+// columns after it.
+wxString CsvCell(const wxString& text) {
+    if (text.find_first_of(";\"\r\n") == wxString::npos) return text;
+    wxString quoted = text;
+    quoted.Replace("\"", "\"\"");
+    return "\"" + quoted + "\"";
+}
+
+wxString CsvLine(const std::vector<wxString>& cells) {
+    wxString line;
+    for (const wxString& cell : cells)
+        line += CsvCell(cell) + ";";
+    return line;
+}
+
+GridExportResult WriteGrid(const GridTexts& grid, const wxString& folder, const wxString& stem) {
+    GridExportResult result;
+    result.path = platform::JoinPath(folder, stem + ".csv");
+    // Failures are reported through the result; the toolkit's own log would show a second box.
+    wxLogNull quiet;
+
+    wxString content;
+    if (wxFileExists(result.path)) {
+        wxFile existing(result.path, wxFile::read);
+        if (!existing.IsOpened() || !existing.ReadAll(&content, wxConvUTF8)) {
+            result.error = _("the existing file could not be read");
+            return result;
+        }
+        // The lines already there stay; each ends with CR LF again.
+        if (!content.empty() && !content.EndsWith("\n")) content += "\r\n";
+    }
+    content += CsvCell(stem) + "\r\n";
+    content += CsvLine(grid.labels) + "\r\n";
+    for (const std::vector<wxString>& row : grid.rows)
+        content += CsvLine(row) + "\r\n";
+
+    // Written beside the file and moved over it when complete, so a failure leaves the old file.
+    wxTempFile out;
+    if (!out.Open(result.path)) {
+        result.error = _("the file could not be created");
+        return result;
+    }
+    const wxScopedCharBuffer bytes = content.utf8_str();
+    if (!out.Write(bytes.data(), bytes.length()) || !out.Commit()) {
+        result.error = _("the file could not be written");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+wxDateTime LocalNow() {
+    return wxDateTime::Now();
+}
+
+wxString GridExportTimeStamp(const wxDateTime& moment) {
+    return moment.Format("%Y-%m-%d %Hh%M");
+}
+
+wxString GridExportFolder(const wxString& dataFolder) {
+    return platform::WithTrailingSlash(platform::JoinPath(dataFolder, "ExcelDir"));
+}
+
+GridExportResult ExportGridToCsv(const GridTexts& grid, const wxString& folder, const wxString& title,
+                                 const ExportClock& clock) {
+    return WriteGrid(grid, folder, title + " " + " Document produit le " + GridExportTimeStamp(clock()));
+}
+
+GridExportResult ExportGridToCsvWithSubtitle(const GridTexts& grid, const wxString& folder,
+                                             const wxString& title, const wxString& periodStart,
+                                             const wxString& periodEnd, const ExportClock& clock) {
+    return WriteGrid(grid, folder,
+                     title + " " + periodStart.Left(7) + " - " + periodEnd.Left(7) + " " +
+                         " Document produit le " + GridExportTimeStamp(clock()));
+}

@@ -1,0 +1,102 @@
+#include "common/ListColumnLayouts.h"
+
+#include <wx/intl.h>
+
+namespace {
+
+struct WeightedColumn {
+    wxString header;
+    int weight;
+    ColumnAlign align;
+};
+
+// Widths are a share of the client width, computed in single precision and truncated, so
+// that every list of the program lays out to the same pixel.
+std::vector<ListColumn> Proportional(const std::vector<WeightedColumn>& spec, int clientWidth, int share) {
+    int total = 0;
+    for (const WeightedColumn& c : spec)
+        total += c.weight;
+    const float factor = static_cast<float>(clientWidth * share) / static_cast<float>(total * 100);
+    std::vector<ListColumn> out;
+    out.reserve(spec.size() + 2);
+    for (const WeightedColumn& c : spec) {
+        const float width = static_cast<float>(c.weight) * factor;
+        out.push_back({c.header, static_cast<int>(width), c.align});
+    }
+    return out;
+}
+
+// The cash and consolidated layouts share their first ten columns; only the weights of the
+// two date/account columns differ.
+ListLayout CashLikeLayout(int clientWidth, int accountingDateWeight, int accountWeight) {
+    const std::vector<WeightedColumn> spec = {
+        {"Ordinal", 0, ColumnAlign::Left},
+        {_("Transaction date"), 15, ColumnAlign::Left},
+        {_("Accounting date"), accountingDateWeight, ColumnAlign::Left},
+        {_("Account"), accountWeight, ColumnAlign::Left},
+        {_("Operation"), 15, ColumnAlign::Left},
+        {_("Third party"), 20, ColumnAlign::Left},
+        {_("Debit"), 15, ColumnAlign::Right},
+        {_("Credit"), 15, ColumnAlign::Right},
+        {_("Rec"), 5, ColumnAlign::Centre},
+        {_("Category"), 25, ColumnAlign::Left},
+    };
+    ListLayout layout;
+    layout.columns = Proportional(spec, clientWidth, 80);
+    int32_t x = 0;
+    std::vector<ColumnSpan> spans;
+    for (const ListColumn& c : layout.columns) {
+        spans.push_back({x, x + c.width});
+        x += c.width;
+    }
+    layout.transactionDate = spans[kColTransactionDate];
+    layout.thirdParty = spans[kColThirdParty];
+    layout.rec = spans[kColRec];
+    layout.category = spans[kColCategory];
+    layout.columns.push_back({_("Note"), clientWidth - layout.category.right - 20, ColumnAlign::Left});
+    return layout;
+}
+
+} // namespace
+
+ListLayout ComputeCheckingListLayout(int clientWidth, bool showAccount, bool showAccountingDate) {
+    return CashLikeLayout(clientWidth, showAccountingDate ? 15 : 0, showAccount ? 15 : 0);
+}
+
+ListLayout ComputeConsolidatedListLayout(int clientWidth) {
+    ListLayout layout = CashLikeLayout(clientWidth, 0, 15);
+    layout.columns.push_back({_("Carte"), 30, ColumnAlign::Left});
+    return layout;
+}
+
+ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount) {
+    std::vector<WeightedColumn> spec = {
+        {"Ordinal", 0, ColumnAlign::Right},
+        {_("Transaction date"), 15, ColumnAlign::Left},
+    };
+    // Unlike the cash layout, the account column is left out altogether when not shown.
+    if (showAccount) spec.push_back({_("Account"), 15, ColumnAlign::Left});
+    const std::vector<WeightedColumn> rest = {
+        {_("Share name"), 25, ColumnAlign::Left},   {_("Quantity"), 8, ColumnAlign::Centre},
+        {_("Quote"), 8, ColumnAlign::Right},        {_("Operation"), 18, ColumnAlign::Left},
+        {_("Shares cost"), 10, ColumnAlign::Right}, {_("Fees"), 9, ColumnAlign::Right},
+        {_("Category"), 18, ColumnAlign::Left},     {_("Rec"), 4, ColumnAlign::Centre},
+        {_("Dividends"), 10, ColumnAlign::Right},   {_("Note"), 20, ColumnAlign::Left},
+    };
+    spec.insert(spec.end(), rest.begin(), rest.end());
+    ListLayout layout;
+    layout.columns = Proportional(spec, clientWidth, 98);
+    return layout;
+}
+
+ListLayout ComputePortfolioListLayout(int clientWidth) {
+    const std::vector<WeightedColumn> spec = {
+        {_("Share name"), 15, ColumnAlign::Left},
+        {_("Quantity"), 8, ColumnAlign::Centre},
+        {_("Quote"), 8, ColumnAlign::Right},
+        {_("Value"), 12, ColumnAlign::Right},
+    };
+    ListLayout layout;
+    layout.columns = Proportional(spec, clientWidth, 98);
+    return layout;
+}

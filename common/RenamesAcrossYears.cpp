@@ -1,0 +1,287 @@
+#include "common/RenamesAcrossYears.h"
+
+#include "common/DatabaseHelpers.h"
+#include "datastore/YearSchema.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+struct Change {
+    wxString table;
+    wxString column;
+    wxString oldValue;
+    wxString newValue;
+    wxString whereValue;
+    wxString keyColumn;
+    bool IsRename() const { return whereValue.empty(); }
+    wxString GroupTable() const { return "Composite" + table; }
+    wxString GroupColumn() const { return "Composite" + column; }
+};
+
+bool HasColumn(const wxString& table, const wxString& column) {
+    for (const YearColumn& c : YearTableByName(table).columns)
+        if (column == c.name) return true;
+    return false;
+}
+
+// Only names of the yearly schema ever reach a statement.
+Change CheckedChange(const wxString& table, const wxString& column, const wxString& oldValue,
+                     const wxString& newValue, const wxString& whereClause) {
+    Change change{table, column, oldValue, newValue, whereClause, wxString()};
+    if (table != "Tiers" && table != "Categories")
+        throw std::invalid_argument("renames touch Tiers or Categories");
+    if (!HasColumn(table, column)) throw std::invalid_argument("not a column of the named table");
+    if (change.IsRename()) {
+        if (column != (table == "Tiers" ? "Tier" : "Categorie"))
+            throw std::invalid_argument("a rename changes the name column");
+    } else {
+        if (!HasColumn(table, oldValue)) throw std::invalid_argument("not a key column of the named table");
+        change.keyColumn = oldValue;
+        change.oldValue.clear();
+    }
+    return change;
+}
+
+std::vector<wxString> RequiredTables(const Change& change) {
+    if (!change.IsRename()) return {change.table};
+    std::vector<wxString> tables = {change.table, "MouvementsType", "Mouvements", "MouvementsEnAttente",
+                                    change.GroupTable()};
+    if (change.column != "Tier") tables.push_back("Budget");
+    return tables;
+}
+
+bool HasRow(wxSQLite3Database& db, const wxString& sql, const wxString& value) {
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, value);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow();
+}
+
+void Exec(wxSQLite3Database& db, const wxString& sql, const wxString& first,
+          const wxString& second = wxString()) {
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, first);
+    if (sql.Freq('?') > 1) st.Bind(2, second);
+    st.ExecuteUpdate();
+}
+
+// The row with the group's or the member's name changed, or an empty text when neither is the old
+// name: "Friends:Paulette" does not contain the third party "Paul".
+wxString RenamedGroupRow(const wxString& row, const wxString& oldValue, const wxString& newValue) {
+    const int colon = row.Find(':');
+    wxString group = colon == wxNOT_FOUND ? row : row.Left(colon);
+    wxString member = colon == wxNOT_FOUND ? wxString() : row.Mid(colon + 1);
+    bool changed = false;
+    if (group == oldValue) {
+        group = newValue;
+        changed = true;
+    }
+    if (colon != wxNOT_FOUND && member == oldValue) {
+        member = newValue;
+        changed = true;
+    }
+    if (!changed) return wxString();
+    return colon == wxNOT_FOUND ? group : group + ":" + member;
+}
+
+// The change in one year; `schema` is the quoted alias of an attached file followed by ".", or
+// empty for the main database of the connection.
+void ApplyToYear(wxSQLite3Database& db, const wxString& schema, const Change& change) {
+    const wxString table = schema + QuotedName(change.table);
+    const wxString column = QuotedName(change.column);
+    if (!change.IsRename()) {
+        Exec(db, "UPDATE " + table + " SET " + column + " = ? WHERE " + QuotedName(change.keyColumn) + " = ?",
+             change.newValue, change.whereValue);
+        return;
+    }
+    // A year that knows the new name already keeps that row: the two merge.
+    if (HasRow(db, "SELECT 1 FROM " + table + " WHERE " + column + " = ?", change.newValue))
+        Exec(db, "DELETE FROM " + table + " WHERE " + column + " = ?", change.oldValue);
+    else
+        Exec(db, "UPDATE " + table + " SET " + column + " = ? WHERE " + column + " = ?", change.newValue,
+             change.oldValue);
+
+    // A third party has one prototype: the new name's one wins. Prototypes of other third parties
+    // that use a renamed category follow it.
+    const wxString prototypes = schema + "MouvementsType";
+    if (change.column == "Tier" &&
+        HasRow(db, "SELECT 1 FROM " + prototypes + " WHERE " + column + " = ?", change.newValue))
+        Exec(db, "DELETE FROM " + prototypes + " WHERE " + column + " = ?", change.oldValue);
+    else
+        Exec(db, "UPDATE " + prototypes + " SET " + column + " = ? WHERE " + column + " = ?", change.newValue,
+             change.oldValue);
+
+    std::vector<const char*> rows = {"Mouvements", "MouvementsEnAttente"};
+    if (change.column != "Tier") rows.push_back("Budget");
+    for (const char* t : rows)
+        Exec(db, "UPDATE " + schema + t + " SET " + column + " = ? WHERE " + column + " = ?", change.newValue,
+             change.oldValue);
+
+    const wxString groups = schema + QuotedName(change.GroupTable());
+    const wxString groupColumn = QuotedName(change.GroupColumn());
+    std::vector<wxString> groupRows;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT " + groupColumn + " FROM " + groups);
+        while (rs.NextRow())
+            if (!rs.IsNull(0)) groupRows.push_back(rs.GetAsString(0));
+    }
+    for (const wxString& row : groupRows) {
+        const wxString renamed = RenamedGroupRow(row, change.oldValue, change.newValue);
+        if (renamed.empty()) continue;
+        if (HasRow(db, "SELECT 1 FROM " + groups + " WHERE " + groupColumn + " = ?", renamed))
+            Exec(db, "DELETE FROM " + groups + " WHERE " + groupColumn + " = ?", row);
+        else
+            Exec(db, "UPDATE " + groups + " SET " + groupColumn + " = ? WHERE " + groupColumn + " = ?",
+                 renamed, row);
+    }
+}
+
+std::vector<wxString> SortedYearFiles(std::vector<wxString>& files) {
+    std::sort(files.begin(), files.end());
+    std::vector<wxString> years;
+    for (const wxString& f : files)
+        if (IsYearDatabaseFile(f)) years.push_back(f);
+    return years;
+}
+
+// The table a yearly file lacks for this change, or an empty text.
+wxString MissingTable(const wxString& path, const Change& change) {
+    wxSQLite3Database file;
+    file.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    for (const wxString& table : RequiredTables(change))
+        if (!TableExists(file, table)) return table;
+    return wxString();
+}
+
+int AttachedCount(wxSQLite3Database& db) {
+    return db.ExecuteScalar("SELECT COUNT(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp')");
+}
+
+void DetachAll(wxSQLite3Database& db, const std::vector<wxString>& aliases) {
+    for (const wxString& alias : aliases) {
+        try {
+            db.ExecuteUpdate("DETACH DATABASE " + QuotedName(alias));
+        } catch (const wxSQLite3Exception&) {
+            // Nothing is open on it any more; the connection closes it at the latest.
+        }
+    }
+}
+
+} // namespace
+
+bool IsYearDatabaseFile(const wxString& path) {
+    const wxFileName name(path);
+    if (name.GetExt() != "db") return false;
+    const wxString base = name.GetName();
+    auto yearAt = [&base](size_t end) {
+        if (end < 4) return false;
+        for (size_t i = end - 4; i < end; ++i)
+            if (base[i] < '0' || base[i] > '9') return false;
+        return true;
+    };
+    if (!yearAt(base.length())) return false;
+    const size_t n = base.length();
+    // "2023-2024": the first year and its "-" belong to the label, not to the product name.
+    if (n >= 9 && base[n - 5] == '-' && yearAt(n - 5)) return n > 9;
+    return n > 4;
+}
+
+RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxString>& files,
+                                        const wxString& table, const wxString& column,
+                                        const wxString& oldValue, const wxString& newValue,
+                                        const wxString& whereClause) {
+    const Change change = CheckedChange(table, column, oldValue, newValue, whereClause);
+    const std::vector<wxString> years = SortedYearFiles(files);
+    RenameOutcome outcome;
+    outcome.unchangedFiles = years;
+    // Renaming a name to itself would delete it as a "merge".
+    if (change.IsRename() && change.oldValue == change.newValue) {
+        outcome.ok = true;
+        return outcome;
+    }
+    try {
+        for (const wxString& year : years) {
+            const wxString missing = MissingTable(year, change);
+            if (!missing.empty()) {
+                outcome.failedFile = year;
+                outcome.error = "no table " + missing;
+                return outcome;
+            }
+        }
+        const int batchSize = db.GetLimit(WXSQLITE_LIMIT_ATTACHED) - AttachedCount(db);
+        if (batchSize <= 0 && !years.empty()) {
+            outcome.error = "no database can be attached";
+            return outcome;
+        }
+        for (size_t start = 0; start < years.size(); start += batchSize) {
+            const size_t end = std::min(years.size(), start + batchSize);
+            std::vector<wxString> aliases;
+            try {
+                // The path is bound and the alias is ours: a file name never becomes SQL text.
+                for (size_t i = start; i < end; ++i) {
+                    const wxString alias = wxString::Format("qxyear%zu", i - start);
+                    outcome.failedFile = years[i];
+                    wxSQLite3Statement attach =
+                        db.PrepareStatement("ATTACH DATABASE ? AS " + QuotedName(alias));
+                    attach.Bind(1, years[i]);
+                    attach.ExecuteUpdate();
+                    aliases.push_back(alias);
+                }
+                {
+                    wxSQLite3Transaction tr(&db, WXSQLITE_TRANSACTION_IMMEDIATE);
+                    for (size_t i = 0; i < aliases.size(); ++i) {
+                        outcome.failedFile = years[start + i];
+                        ApplyToYear(db, QuotedName(aliases[i]) + ".", change);
+                    }
+                    tr.Commit();
+                }
+            } catch (...) {
+                DetachAll(db, aliases);
+                throw;
+            }
+            DetachAll(db, aliases);
+            outcome.changedFiles.insert(outcome.changedFiles.end(), years.begin() + start,
+                                        years.begin() + end);
+            outcome.unchangedFiles.assign(years.begin() + end, years.end());
+        }
+        outcome.failedFile.clear();
+        outcome.ok = true;
+    } catch (const wxSQLite3Exception& e) {
+        outcome.error = e.GetMessage();
+    }
+    return outcome;
+}
+
+RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,
+                                            const wxString& column, const wxString& oldValue,
+                                            const wxString& newValue, const wxString& whereClause) {
+    const Change change = CheckedChange(table, column, oldValue, newValue, whereClause);
+    const std::vector<wxString> years = SortedYearFiles(files);
+    RenameOutcome outcome;
+    outcome.unchangedFiles = years;
+    if (change.IsRename() && change.oldValue == change.newValue) {
+        outcome.ok = true;
+        return outcome;
+    }
+    for (size_t i = 0; i < years.size(); ++i) {
+        try {
+            wxSQLite3Database file;
+            file.Open(years[i], wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            wxSQLite3Transaction tr(&file, WXSQLITE_TRANSACTION_IMMEDIATE);
+            ApplyToYear(file, wxString(), change);
+            tr.Commit();
+        } catch (const wxSQLite3Exception& e) {
+            outcome.failedFile = years[i];
+            outcome.error = e.GetMessage();
+            return outcome;
+        }
+        outcome.changedFiles.push_back(years[i]);
+        outcome.unchangedFiles.assign(years.begin() + i + 1, years.end());
+    }
+    outcome.ok = true;
+    return outcome;
+}

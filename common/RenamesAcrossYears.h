@@ -1,0 +1,48 @@
+// Renaming a third party or a category, or changing a third party's information, in every
+// yearly database of the data folder.
+//
+// In each year: the named table ("Tiers" or "Categories") is renamed, or the old row deleted when
+// the new name exists already (the two merge); the prototypes, posted and pending transactions
+// and, for categories, the budget follow; a group row "Group:Member" is renamed where its group
+// part or its member part is the old name.
+#pragma once
+
+#include <vector>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+struct RenameOutcome {
+    bool ok = false;
+    std::vector<wxString> changedFiles;   // yearly files whose change is written
+    std::vector<wxString> unchangedFiles; // yearly files left as they were (after a failure)
+    wxString failedFile;                  // the file whose statements failed, if any
+    wxString error;                       // the database's message
+};
+
+// What to change. For a rename `whereClause` is empty: `column` is "Tier" or "Categorie" of the
+// table "Tiers" or "Categories", and the values are the names as stored (no quoting). With
+// `whereClause` set, one row's column is set instead: `oldValue` then names the key column and the
+// row whose key holds `whereClause` gets `newValue` in `column` (the third party's information:
+// "Tiers", "InfoDivers", "Tier", text, name); nothing else of the year changes. Tables and columns
+// must be those of the yearly schema; anything else throws std::invalid_argument.
+
+// True for "<name><year>.db" and "<name><year>-<year>.db": a yearly database, not the general one.
+bool IsYearDatabaseFile(const wxString& path);
+
+// Attaches the yearly files (at most as many at once as the connection allows) to `db`, which
+// must hold no transaction, and makes the change in one transaction per batch. Every file is first
+// checked for the tables the change needs, so a file of an older format changes no year. Up to the
+// connection's limit (10) of yearly files the change is all or nothing; beyond it a failure in a
+// later batch keeps the batches written before, and the outcome lists both. `files` (the data
+// folder's "*.db" files) is sorted in place; the general database in it is skipped.
+RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxString>& files,
+                                        const wxString& table, const wxString& column,
+                                        const wxString& oldValue, const wxString& newValue,
+                                        const wxString& whereClause);
+
+// Opens each yearly file on a connection of its own and makes the change there in one
+// transaction; a failure stops at that file (left as it was) and keeps the files done before.
+RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,
+                                            const wxString& column, const wxString& oldValue,
+                                            const wxString& newValue, const wxString& whereClause);

@@ -1,0 +1,268 @@
+#include "common/TransactionLines.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+
+#include <map>
+#include <wx/intl.h>
+#include <wx/wxsqlite3.h>
+
+const RgbColour kTotalsToDateBackground{254, 193, 76};
+const RgbColour kNetNegativeText{255, 0, 0};
+const RgbColour kNetPositiveText{0, 0, 255};
+const RgbColour kGroupAsideText{192, 192, 192};
+
+namespace {
+
+// Result columns, in the table order of Mouvements.
+enum RowColumn {
+    kOrdinal = 0,
+    kCompte = 1,
+    kDateComptabilisation = 2,
+    kDateOperation = 3,
+    kInstrument = 4,
+    kTier = 5,
+    kDebitCredit = 6,
+    kMontant = 7,
+    kCategorie = 8,
+    kRapprochement = 9,
+    kNote = 10,
+    kNature = 11
+};
+
+// Puts a text into a cell without copying it (wxString has no move).
+void Put(wxString& cell, wxString text) {
+    cell.swap(text);
+}
+
+// Instruments repeat a handful of names over thousands of rows: translate each name once.
+class InstrumentNames {
+public:
+    const wxString& Translated(const wxString& stored) {
+        auto it = m_cache.find(stored);
+        if (it == m_cache.end()) it = m_cache.emplace(stored, wxGetTranslation(stored)).first;
+        return it->second;
+    }
+
+private:
+    std::map<wxString, wxString> m_cache;
+};
+
+// A statement lists its rows by date, so the same date comes many times in a row: convert it
+// to the display order once.
+class DisplayDates {
+public:
+    explicit DisplayDates(int order) : m_order(order) {}
+    const wxString& Of(const wxString& iso) {
+        if (!m_valid || iso != m_iso) {
+            m_iso = iso;
+            m_display = IsoToDisplayDate(iso, m_order);
+            m_valid = true;
+        }
+        return m_display;
+    }
+
+private:
+    int m_order;
+    bool m_valid = false;
+    wxString m_iso;
+    wxString m_display;
+};
+
+} // namespace
+
+int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSettings& s,
+                              std::vector<TransactionLine>& lines, TransactionFillTotals& t) {
+    lines.clear();
+    t.ticked = t.other = t.open = 0;
+    t.accountingDates.Clear();
+    t.debitTotal = t.creditTotal = 0;
+    t.toDateIndex = -1;
+    t.transactionLines = 0;
+
+    // The stored words, made once: comparing with a narrow literal converts it at every row.
+    const wxString detail = wxS("Detail"), debitMark = wxS("D"), tickedMark = wxS("r");
+    const wxString storedGroupedDebits = wxS("Grouped debits"), storedGroupedCredits = wxS("Grouped credits");
+    const wxString updateValueName = wxS("Update value"), yearEndValueName = wxS("Year-end value");
+    const wxString groupedDebits = _("Grouped debits");
+    const wxString groupedCredits = _("Grouped credits");
+    const wxString recordedValue = _("Recorded value: ");
+    InstrumentNames instruments;
+    DisplayDates operationDates(s.dateOrder), accountingDates(s.dateOrder);
+
+    bool toDatePending = s.toDateLine && s.display;
+    int64_t running = s.openingBalance;
+    RgbColour previous = s.colours.futureSecond;
+    long index = 0;
+
+    while (rows.NextRow()) {
+        if (rows.GetAsString(kNature) == detail) continue; // an item of a composite amount
+
+        const wxString accountingDate = rows.GetAsString(kDateComptabilisation);
+        const wxString operationDate = rows.GetAsString(kDateOperation);
+        const wxString instrument = rows.GetAsString(kInstrument);
+        const wxString direction = rows.GetAsString(kDebitCredit);
+        const int64_t amount = rows.GetInt(kMontant);
+        wxString category = rows.GetAsString(kCategorie);
+        wxString mark = rows.GetAsString(kRapprochement);
+        wxString note = rows.GetAsString(kNote);
+
+        if (toDatePending && operationDate > s.toDate) {
+            lines.emplace_back();
+            TransactionLine& sub = lines.back();
+            sub.kind = LineKind::TotalsToDate;
+            Put(sub.cells[kColTransactionDate], _("Totals to-date"));
+            Put(sub.cells[kColDebit], Cents64ToAmountText(t.debitTotal, s.comma));
+            Put(sub.cells[kColCredit], Cents64ToAmountText(t.creditTotal, s.comma));
+            Put(sub.cells[kColCategory],
+                _("Engaged*") + _(": ") +
+                    Cents64ToAmountText(s.openingBalance + t.creditTotal - t.debitTotal, s.comma));
+            sub.hasBackground = true;
+            sub.background = kTotalsToDateBackground;
+            previous = kTotalsToDateBackground;
+            t.toDateIndex = index;
+            toDatePending = false;
+            ++index;
+        }
+
+        if (category == storedGroupedDebits)
+            category = groupedDebits;
+        else if (category == storedGroupedCredits)
+            category = groupedCredits;
+
+        lines.emplace_back();
+        TransactionLine& line = lines.back();
+        Put(line.cells[kColOrdinal], rows.GetAsString(kOrdinal));
+        Put(line.cells[kColAccount], rows.GetAsString(kCompte));
+        t.accountingDates.Add(accountingDate);
+        if (s.display) {
+            line.cells[kColAccountingDate] = accountingDates.Of(accountingDate);
+            line.cells[kColTransactionDate] = operationDates.Of(operationDate);
+            line.hasData = true;
+            line.data = index * 100;
+            line.cells[kColOperation] = instruments.Translated(instrument);
+            Put(line.cells[kColThirdParty], rows.GetAsString(kTier));
+        }
+
+        const int sign = direction == debitMark ? -1 : 1;
+        const bool updateValue = instrument == updateValueName;
+        const bool yearEndValue = instrument == yearEndValueName;
+        int64_t reconciledPart = 0;
+        if (!updateValue && !yearEndValue) {
+            const bool debit = sign < 0;
+            const wxString& groupName = debit ? groupedDebits : groupedCredits;
+            if (s.groupAside && category == groupName) {
+                line.hasTextColour = true;
+                line.textColour = kGroupAsideText;
+                t.groupSetAside = true;
+            } else {
+                (debit ? t.debitTotal : t.creditTotal) += amount;
+            }
+            if (s.display)
+                Put(line.cells[debit ? kColDebit : kColCredit], Cents64ToAmountText(amount, s.comma));
+            const int64_t signedAmount = amount * sign;
+            running += signedAmount;
+            t.projectedBalance += signedAmount;
+            if (operationDate <= s.today) t.balanceToDate += signedAmount;
+            reconciledPart = signedAmount;
+        } else if (s.groupAside) {
+            // The query shows the recorded value as it stands and keeps it out of every sum.
+            if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(amount, s.comma));
+            reconciledPart = yearEndValue ? amount : 0;
+        } else {
+            // A recorded value shows as the change from the balance before it. The running
+            // balance follows, so that a later value row is measured from this one.
+            const int64_t adjustment = amount - running;
+            if (adjustment < 0) {
+                if (s.display) Put(line.cells[kColDebit], Cents64ToAmountText(-adjustment, s.comma));
+                t.debitTotal += -adjustment;
+            } else {
+                if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(adjustment, s.comma));
+                t.creditTotal += adjustment;
+            }
+            t.balanceToDate += adjustment;
+            running += adjustment;
+            reconciledPart = yearEndValue ? amount : adjustment;
+        }
+
+        if (s.display) Put(line.cells[kColCategory], category);
+        if (mark.empty())
+            ++t.open;
+        else if (mark == tickedMark)
+            ++t.ticked;
+        else
+            ++t.other;
+        if (!mark.empty()) t.reconciledBalance += reconciledPart;
+        if (s.display) Put(line.cells[kColRec], mark);
+
+        wxString recorded;
+        if (yearEndValue && note.StartsWith(recordedValue, &recorded))
+            t.reconciledBalance = AmountTextToCents(recorded);
+        if (s.display && !(s.groupAside && updateValue)) Put(line.cells[kColNote], note);
+
+        line.hasBackground = true;
+        if (operationDate <= s.today)
+            line.background = index % 2 == 0 ? s.colours.pastEven : s.colours.pastOdd;
+        else
+            line.background = previous == s.colours.future ? s.colours.futureSecond : s.colours.future;
+        previous = line.background;
+        ++index;
+        ++t.transactionLines;
+    }
+
+    int32_t result = static_cast<int32_t>(index);
+    if (!s.display) return result;
+    if (index > 1) {
+        lines.emplace_back();
+        TransactionLine& totals = lines.back();
+        totals.kind = LineKind::Totals;
+        totals.cells[kColTransactionDate] = _("Totals");
+        wxString count = _("Transactions: *");
+        count.Replace("*", wxString::Format("%ld", static_cast<long>(t.transactionLines)));
+        totals.cells[kColOperation] = count;
+        totals.cells[kColDebit] = Cents64ToAmountText(t.debitTotal, s.comma);
+        totals.cells[kColCredit] = Cents64ToAmountText(t.creditTotal, s.comma);
+        if (t.debitTotal != 0 && t.creditTotal != 0) {
+            lines.emplace_back();
+            TransactionLine& net = lines.back();
+            net.kind = LineKind::Net;
+            net.cells[kColTransactionDate] = _("Net");
+            const int64_t value = t.creditTotal - t.debitTotal;
+            net.hasTextColour = true;
+            if (value <= 0) {
+                net.cells[kColDebit] = Cents64ToAmountText(value, s.comma);
+                net.textColour = kNetNegativeText;
+            } else {
+                net.cells[kColCredit] = Cents64ToAmountText(value, s.comma);
+                net.textColour = kNetPositiveText;
+            }
+            ++result;
+        }
+    }
+    return result;
+}
+
+wxString BuildTransactionOrderClause(wxString accountType, wxString column, wxString& direction) {
+    direction = direction == "ASC" ? "DESC" : "ASC";
+    const wxString opposite = direction == "ASC" ? "DESC" : "ASC";
+    const bool reversed = column == "Rapprochement" || column == "Note";
+    wxString clause = " " + column + " " + (reversed ? opposite : direction) + " ";
+
+    auto is = [&column](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (column == n) return true;
+        return false;
+    };
+    if (column == "DateOperation") return clause + ", Montant ASC";
+    if (column == "Note") return clause;
+    if (accountType == "Stocks") {
+        if (is({"Operation", "Titre", "Number", "Cours", "CoutTitres", "Fees", "Rapprochement", "Category",
+                "Dividends"}))
+            return clause + ", DateOperation ASC, Montant ASC";
+        return wxString();
+    }
+    if (is({"Instrument", "Tier", "Categorie", "Compte"})) return clause + ", DateOperation ASC, Montant ASC";
+    if (column == "Montant") return clause + ", Tier ASC, DateOperation ASC, Montant ASC";
+    if (column == "Rapprochement") return clause + ", DateOperation, Montant ASC";
+    return wxString();
+}

@@ -1,0 +1,118 @@
+// The lines of a cash transaction list (statement, detail list, query results), built from a
+// query result in one pass: cells, colours, totals, balances and reconciliation counts. The list
+// control only shows these lines (common/gui/TransactionList.h), so a statement of tens of
+// thousands of rows costs no per-row work in the control.
+#pragma once
+
+#include "common/ListColumnLayouts.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3ResultSet;
+
+struct RgbColour {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    uint8_t alpha = 255;
+    bool operator==(const RgbColour& o) const {
+        return red == o.red && green == o.green && blue == o.blue && alpha == o.alpha;
+    }
+    bool operator!=(const RgbColour& o) const { return !(*this == o); }
+};
+
+// Colours of the summary lines and of set-aside group lines.
+extern const RgbColour kTotalsToDateBackground; // (254,193,76)
+extern const RgbColour kNetNegativeText;        // red
+extern const RgbColour kNetPositiveText;        // blue
+extern const RgbColour kGroupAsideText;         // the toolkit's stock light grey
+
+enum class LineKind { Transaction, TotalsToDate, Totals, Net };
+
+struct TransactionLine {
+    std::array<wxString, kLineCellCount> cells; // by position of the cash layout
+    LineKind kind = LineKind::Transaction;
+    bool hasBackground = false;
+    RgbColour background;
+    bool hasTextColour = false;
+    RgbColour textColour;
+    bool hasData = false;
+    long data = 0; // transaction lines in display mode: their own index times 100
+
+    TransactionLine() = default;
+    TransactionLine(const TransactionLine&) = default;
+    TransactionLine& operator=(const TransactionLine&) = default;
+    // wxString has no move of its own: a moved line exchanges its texts instead of copying them,
+    // which matters when a list of tens of thousands of lines grows or is handed over.
+    TransactionLine(TransactionLine&& other) noexcept { Take(other); }
+    TransactionLine& operator=(TransactionLine&& other) noexcept {
+        if (this != &other) Take(other);
+        return *this;
+    }
+
+private:
+    void Take(TransactionLine& other) noexcept {
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i].swap(other.cells[i]);
+        kind = other.kind;
+        hasBackground = other.hasBackground;
+        background = other.background;
+        hasTextColour = other.hasTextColour;
+        textColour = other.textColour;
+        hasData = other.hasData;
+        data = other.data;
+    }
+};
+
+// The four row colours, in the order the statement passes the first four RowColours.
+struct TransactionRowColours {
+    RgbColour futureSecond{220, 255, 255};
+    RgbColour future{145, 215, 250};
+    RgbColour pastEven{220, 255, 220};
+    RgbColour pastOdd{140, 240, 140};
+};
+
+struct TransactionFillSettings {
+    int32_t openingBalance = 0; // cents
+    int dateOrder = 0;
+    bool comma = true;
+    TransactionRowColours colours;
+    bool toDateLine = false; // insert the "Totals to-date" line before the first row after toDate
+    wxString toDate;         // ISO
+    bool groupAside = false; // keep group lines and value rows out of the totals (the query)
+    bool display = true;     // write every cell and the summary lines
+    wxString today;          // ISO; lines after it are future lines
+};
+
+// What a fill computes besides its lines. The three balances are added to, not reset: the
+// caller sets their start. Everything else starts from zero or empty at each fill.
+struct TransactionFillTotals {
+    bool groupSetAside = false;
+    int32_t ticked = 0; // marked "r"
+    int32_t other = 0;  // any other mark
+    int32_t open = 0;   // no mark
+    wxArrayString accountingDates;
+    int64_t balanceToDate = 0;
+    int64_t projectedBalance = 0;
+    int64_t reconciledBalance = 0;
+    int64_t debitTotal = 0;  // positive sum of cents
+    int64_t creditTotal = 0; // positive sum of cents
+    long toDateIndex = -1;   // index of the "Totals to-date" line, -1 when none was inserted
+    int32_t transactionLines = 0;
+};
+
+// Builds the lines from a result whose first twelve columns are those of Mouvements in table
+// order. Rows of Nature "Detail" are skipped. Returns the number of lines before the "Totals"
+// line, plus one when a "Net" line was appended. A result with fewer than twelve columns throws
+// wxSQLite3Exception.
+int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSettings& settings,
+                              std::vector<TransactionLine>& lines, TransactionFillTotals& totals);
+
+// Tail of the ORDER BY clause for a click on a column header: flips the direction kept by the
+// caller ("ASC" <-> "DESC") and returns " Column DIR " with fixed secondary keys, or an empty
+// text for a column that cannot be sorted. Rapprochement and Note sort the other way round.
+wxString BuildTransactionOrderClause(wxString accountType, wxString column, wxString& direction);

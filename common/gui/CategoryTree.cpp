@@ -1,0 +1,27 @@
+#include "common/gui/CategoryTree.h"
+
+#include "common/CategoryTreeOrder.h"
+
+#include <wx/treectrl.h>
+
+wxTreeItemId FillCategoryTree(wxTreeCtrl* tree, wxString rootLabel, wxArrayString* names) {
+    const std::vector<CategoryBranch> branches = BuildCategoryTreeOrder(*names);
+    tree->DeleteAllItems();
+    const wxTreeItemId root = tree->AddRoot(rootLabel);
+    for (const CategoryBranch& branch : branches) {
+        const wxTreeItemId main = tree->AppendItem(root, branch.name);
+        for (const wxString& child : branch.children)
+            tree->AppendItem(main, child);
+    }
+    tree->Refresh(true);
+    tree->ExpandAll();
+    if (!rootLabel.empty()) {
+        tree->EnsureVisible(root);
+    } else {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId first = tree->GetFirstChild(root, cookie);
+        if (first.IsOk()) tree->EnsureVisible(first);
+    }
+    tree->Enable();
+    return root;
+}

@@ -1,0 +1,88 @@
+#include "common/gui/ChoixDate.h"
+#include "common/gui/Images.h"
+
+#include "common/Dates.h"
+
+#include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ChoixDateDTX, wxObject);
+
+wxIMPLEMENT_CLASS(ChoixDate, wxDialog);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ChoixDate, wxDialog)
+    EVT_CALENDAR(ChoixDate::ID_CALENDAR, ChoixDate::OnDoubleClick)
+    EVT_CALENDAR_SEL_CHANGED(ChoixDate::ID_CALENDAR, ChoixDate::OnSelectionChanged)
+    EVT_BUTTON(wxID_OK, ChoixDate::OnOk)
+    EVT_BUTTON(wxID_CANCEL, ChoixDate::OnCancel)
+wxEND_EVENT_TABLE();
+// clang-format on
+
+ChoixDate::ChoixDate(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    Create(parent, ID_DIALOG, title, pos, size,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre();
+}
+
+void ChoixDate::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    m_caption = new wxStaticText(this, wxID_STATIC, wxString());
+    top->Add(m_caption, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 5);
+    m_calendar =
+        new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
+                                  wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
+    top->Add(m_calendar, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* buttons = new wxStdDialogButtonSizer;
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_ok = new wxButton(this, wxID_OK, _("&OK"));
+    m_ok->Enable(false);
+    buttons->AddButton(m_ok);
+    m_cancel = new wxButton(this, wxID_CANCEL, _("&Cancel"));
+    buttons->AddButton(m_cancel);
+    buttons->Realize();
+}
+
+// The opener copies the texts in after construction, so the caption is shown here.
+bool ChoixDate::TransferDataToWindow() {
+    m_caption->SetLabel(m_data.caption);
+    int year = 0, month = 0, day = 0;
+    if (ParseIsoDate(m_data.dateText, year, month, day)) {
+        const wxDateTime given = DateFromIsoText(m_data.dateText);
+        if (given.IsValid()) m_calendar->SetDate(given);
+    }
+    GetSizer()->SetSizeHints(this);
+    Layout();
+    return wxDialog::TransferDataToWindow();
+}
+
+void ChoixDate::TakeDateAndEnd() {
+    // The statement compares this text with stored dates, so it is kept in the stored form.
+    m_data.dateText = m_calendar->GetDate().FormatISODate();
+    EndModal(wxID_OK);
+}
+
+void ChoixDate::OnDoubleClick(wxCalendarEvent&) {
+    TakeDateAndEnd();
+}
+
+void ChoixDate::OnSelectionChanged(wxCalendarEvent&) {
+    m_ok->Enable(true);
+}
+
+void ChoixDate::OnOk(wxCommandEvent&) {
+    TakeDateAndEnd();
+}
+
+void ChoixDate::OnCancel(wxCommandEvent&) {
+    EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,44 @@
+#include "common/gui/Images.h"
+
+#include "resources/images/AddDoc48.xpm"
+#include "resources/images/Del.xpm"
+#include "resources/images/ShowDate.xpm"
+#include "resources/images/down.xpm"
+#include "resources/images/ecb32.xpm"
+#include "resources/images/left.xpm"
+#include "resources/images/minus.xpm"
+#include "resources/images/plus.xpm"
+#include "resources/images/printer_new.xpm"
+#include "resources/images/right.xpm"
+#include "resources/images/up.xpm"
+#include "resources/images/xls.xpm"
+
+namespace {
+
+const char* const* XpmData(const wxString& name) {
+    struct Entry {
+        const char* name;
+        const char* const* data;
+    };
+    static const Entry images[] = {
+        {"ecb32.xpm", ecb32_xpm},   {"AddDoc48.xpm", AddDoc48_xpm}, {"printer_new.xpm", printer_new_xpm},
+        {"xls.xpm", xls_xpm},       {"plus.xpm", plus_xpm},         {"minus.xpm", minus_xpm},
+        {"up.xpm", up_xpm},         {"down.xpm", down_xpm},         {"left.xpm", left_xpm},
+        {"right.xpm", right_xpm},   {"Del.xpm", Del_xpm},           {"ShowDate.xpm", ShowDate_xpm},
+    };
+    for (const Entry& e : images)
+        if (name == e.name) return e.data;
+    return nullptr;
+}
+
+} // namespace
+
+wxBitmap CompiledBitmap(const wxString& name) {
+    const char* const* data = XpmData(name);
+    return data ? wxBitmap(data) : wxNullBitmap;
+}
+
+wxIcon CompiledIcon(const wxString& name) {
+    const char* const* data = XpmData(name);
+    return data ? wxIcon(data) : wxNullIcon;
+}

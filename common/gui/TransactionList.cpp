@@ -1,0 +1,146 @@
+#include "common/gui/TransactionList.h"
+
+#include "common/Dates.h"
+
+#include <wx/utils.h>
+#include <wx/wxsqlite3.h>
+
+wxColour ToWxColour(const RgbColour& c) {
+    return wxColour(c.red, c.green, c.blue, c.alpha);
+}
+
+RgbColour FromWxColour(const wxColour& c) {
+    if (!c.IsOk()) return RgbColour();
+    return RgbColour{c.Red(), c.Green(), c.Blue(), c.Alpha()};
+}
+
+TransactionListCtrl::TransactionListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                         const wxSize& size, long style, const wxString& name)
+    : wxListCtrl(parent, id, pos, size,
+                 (style & ~(wxLC_ICON | wxLC_SMALL_ICON | wxLC_LIST)) | wxLC_REPORT | wxLC_VIRTUAL,
+                 wxDefaultValidator, name) {}
+
+wxString TransactionListCtrl::GetCell(long index, int column) const {
+    if (index < 0 || index >= GetLineCount() || column < 0 || column >= kLineCellCount) return wxString();
+    return m_lines[index].cells[column];
+}
+
+void TransactionListCtrl::SetLines(std::vector<TransactionLine> lines) {
+    m_lines = std::move(lines);
+    SetItemCount(GetLineCount());
+    Refresh();
+}
+
+void TransactionListCtrl::ClearLines() {
+    SetLines({});
+}
+
+void TransactionListCtrl::InsertLine(long index, TransactionLine line) {
+    if (index < 0 || index > GetLineCount()) index = GetLineCount();
+    m_lines.insert(m_lines.begin() + index, std::move(line));
+    SetItemCount(GetLineCount());
+    Refresh();
+}
+
+void TransactionListCtrl::DeleteLine(long index) {
+    if (index < 0 || index >= GetLineCount()) return;
+    m_lines.erase(m_lines.begin() + index);
+    SetItemCount(GetLineCount());
+    Refresh();
+}
+
+void TransactionListCtrl::SetCell(long index, int column, const wxString& text) {
+    if (index < 0 || index >= GetLineCount() || column < 0 || column >= kLineCellCount) return;
+    m_lines[index].cells[column] = text;
+    RefreshItem(index);
+}
+
+void TransactionListCtrl::SetLineBackground(long index, const wxColour& colour) {
+    if (index < 0 || index >= GetLineCount()) return;
+    m_lines[index].hasBackground = colour.IsOk();
+    m_lines[index].background = FromWxColour(colour);
+    RefreshItem(index);
+}
+
+void TransactionListCtrl::SetLineTextColour(long index, const wxColour& colour) {
+    if (index < 0 || index >= GetLineCount()) return;
+    m_lines[index].hasTextColour = colour.IsOk();
+    m_lines[index].textColour = FromWxColour(colour);
+    RefreshItem(index);
+}
+
+wxColour TransactionListCtrl::GetLineBackground(long index) const {
+    if (index >= 0 && index < GetLineCount() && m_lines[index].hasBackground)
+        return ToWxColour(m_lines[index].background);
+    return GetBackgroundColour();
+}
+
+wxColour TransactionListCtrl::GetLineTextColour(long index) const {
+    if (index >= 0 && index < GetLineCount() && m_lines[index].hasTextColour)
+        return ToWxColour(m_lines[index].textColour);
+    return GetForegroundColour();
+}
+
+wxString TransactionListCtrl::OnGetItemText(long item, long column) const {
+    return GetCell(item, static_cast<int>(column));
+}
+
+wxItemAttr* TransactionListCtrl::OnGetItemAttr(long item) const {
+    if (item < 0 || item >= GetLineCount()) return nullptr;
+    const TransactionLine& line = m_lines[item];
+    if (!line.hasBackground && !line.hasTextColour) return nullptr;
+    m_attr = wxItemAttr();
+    if (line.hasBackground) m_attr.SetBackgroundColour(ToWxColour(line.background));
+    if (line.hasTextColour) m_attr.SetTextColour(ToWxColour(line.textColour));
+    return &m_attr;
+}
+
+int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows, int32_t openingBalance,
+                            int dateOrder, bool comma, wxColour futureSecond, wxColour future,
+                            wxColour pastEven, wxColour pastOdd, bool* groupSetAside, bool toDateLine,
+                            bool groupAside, int32_t* ticked, int32_t* other, int32_t* open,
+                            wxArrayString* accountingDates, int32_t* balanceToDate, int32_t* projectedBalance,
+                            int32_t* reconciledBalance, bool display, wxString* toDate) {
+    wxBusyCursor busy;
+    list->ClearLines();
+
+    TransactionFillSettings settings;
+    settings.openingBalance = openingBalance;
+    settings.dateOrder = dateOrder;
+    settings.comma = comma;
+    settings.colours = {FromWxColour(futureSecond), FromWxColour(future), FromWxColour(pastEven),
+                        FromWxColour(pastOdd)};
+    settings.toDateLine = toDateLine && toDate;
+    if (toDate) settings.toDate = *toDate;
+    settings.groupAside = groupAside;
+    settings.display = display;
+    settings.today = TodayIso();
+
+    TransactionFillTotals totals;
+    if (balanceToDate) totals.balanceToDate = *balanceToDate;
+    if (projectedBalance) totals.projectedBalance = *projectedBalance;
+    if (reconciledBalance) totals.reconciledBalance = *reconciledBalance;
+    if (accountingDates) accountingDates->Clear();
+    if (ticked) *ticked = 0;
+    if (other) *other = 0;
+    if (open) *open = 0;
+
+    std::vector<TransactionLine> lines;
+    const int32_t result = BuildTransactionLines(rows, settings, lines, totals);
+    const long lineCount = static_cast<long>(lines.size());
+    list->SetLines(std::move(lines));
+
+    if (groupSetAside && totals.groupSetAside) *groupSetAside = true;
+    if (ticked) *ticked = totals.ticked;
+    if (other) *other = totals.other;
+    if (open) *open = totals.open;
+    if (accountingDates) *accountingDates = std::move(totals.accountingDates);
+    if (balanceToDate) *balanceToDate = static_cast<int32_t>(totals.balanceToDate);
+    if (projectedBalance) *projectedBalance = static_cast<int32_t>(totals.projectedBalance);
+    if (reconciledBalance) *reconciledBalance = static_cast<int32_t>(totals.reconciledBalance);
+    if (toDate && totals.toDateIndex >= 0) *toDate = wxString::Format("%ld", totals.toDateIndex);
+
+    // The last line: "Net", else "Totals", else the last transaction.
+    if (display && lineCount > 0) list->EnsureVisible(lineCount - 1);
+    return result;
+}

@@ -1,0 +1,25 @@
+// The four column layouts of transaction lists, applied to a report-style list control. Each call
+// empties the list, rows and columns, and lays it out afresh from its client width.
+#pragma once
+
+#include <cstdint>
+
+class wxListCtrl;
+
+// Cash accounts, the detail list and the query. The hidden columns stay, zero-wide, so cells
+// keep their positions. The pointer pairs receive the left and right x of "Transaction date",
+// "Category", "Rec" and "Third party"; a pair is written only when both pointers are given.
+void SetupCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccountingDate,
+                              int32_t* dateLeft = nullptr, int32_t* dateRight = nullptr,
+                              int32_t* categoryLeft = nullptr, int32_t* categoryRight = nullptr,
+                              int32_t* recLeft = nullptr, int32_t* recRight = nullptr,
+                              int32_t* thirdPartyLeft = nullptr, int32_t* thirdPartyRight = nullptr);
+// A consolidated account: the cash layout with the account shown and the card column "Carte".
+void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft = nullptr, int32_t* dateRight = nullptr,
+                                  int32_t* categoryLeft = nullptr, int32_t* categoryRight = nullptr,
+                                  int32_t* recLeft = nullptr, int32_t* recRight = nullptr,
+                                  int32_t* thirdPartyLeft = nullptr, int32_t* thirdPartyRight = nullptr);
+// Share operations; without the account, the columns after it move down by one.
+void SetupSharesListColumns(wxListCtrl* list, bool showAccount);
+// Shares held. Also halves the list's width, keeping its position and height.
+void SetupPortfolioListColumns(wxListCtrl* list);

@@ -1,0 +1,44 @@
+// The fiscal year: twelve months starting in a month chosen once and stored in ExerciseDates of
+// the general database, and the years and labels of the current fiscal year that follow from it.
+#pragma once
+
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// The months of the fiscal year and the years of the open yearly database.
+struct ExercisePeriod {
+    int startMonth = 0;
+    int endMonth = 0;
+    int firstYear = 0;
+    int lastYear = 0;
+    int firstYearMinusOne = 0; // set for a fiscal year that is not a calendar year
+    bool calendarYear = false; // start month 1 and end month 12
+};
+
+// Labels of the current fiscal year and its neighbours ("2024", or "2023-2024").
+struct FiscalYearLabels {
+    wxString current;
+    wxString next;
+    wxString previous;
+};
+
+// The month before the start month, 12 for a start in January.
+int FiscalEndMonth(int startMonth);
+bool IsCalendarYear(int startMonth, int endMonth);
+
+// Sets the years of the fiscal year that holds the given day ("YYYY-MM-DD") from the period's
+// months, and gives its labels. The months must be 1 to 12.
+FiscalYearLabels ComputeCurrentFiscalYear(ExercisePeriod& period, const wxString& todayIso);
+
+// First and last year of a yearly database's label ("2024" or "2023-2024"); false when the label
+// does not start with a year.
+bool YearsFromLabel(const wxString& label, int& firstYear, int& lastYear);
+
+// True when ExerciseDates holds its row; then the months are read from it.
+bool ReadExerciseMonths(wxSQLite3Database& generalDb, int& startMonth, int& endMonth);
+
+// Stores the fiscal year's months in ExerciseDates in a transaction of its own. Months outside 1 to
+// 12 (such as the "All" entry of the month list) throw std::invalid_argument and store nothing.
+// Database errors throw wxSQLite3Exception after the rollback.
+void StoreExerciseMonths(wxSQLite3Database& generalDb, int startMonth, int endMonth);

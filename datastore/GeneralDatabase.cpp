@@ -1,0 +1,166 @@
+#include "datastore/GeneralDatabase.h"
+
+#include "common/DatabaseHelpers.h"
+#include "common/Dates.h"
+#include "datastore/GeneralSchema.h"
+#include "datastore/RowReader.h"
+
+#include <algorithm>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+
+namespace {
+
+void LoadPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
+    if (!TableExists(db, "Preferences")) return;
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Preferences");
+    if (!rs.NextRow()) return;
+    RowReader row(rs);
+    prefs.baseFontSize = row.Int("BaseFontSize", prefs.baseFontSize);
+    prefs.separatorComma = row.Yes("SeparatorComma");
+    prefs.dateOrder = row.Int("DateYYYYMMDD", 0);
+    prefs.daysInAdvanceText = row.Text("DaysInAdvance");
+    prefs.daysInAdvance = row.Int("DaysInAdvance", 0);
+    prefs.displayAntiVirusMessage = row.Yes("DisplayAntiVirusMessage");
+    prefs.displayPageSetupDialog = row.Yes("DisplayPageSetupDialog");
+    prefs.listControlFontSize = row.Int("ListControlFontSize", prefs.listControlFontSize);
+    prefs.printFontSize = row.Int("PrintFontSize", prefs.printFontSize);
+    prefs.applicationFontSize = row.Int("ApplicationFontSize", prefs.applicationFontSize);
+    prefs.maxApplicationFontSize = row.Int("MaxApplicationFontSize", prefs.maxApplicationFontSize);
+    prefs.displayFutureTransactionWarning = row.Yes("DisplayFutureTransactionWarning");
+    prefs.displayTotalsToDate = row.Yes("DisplayTotalsToDate");
+    prefs.principalCurrency = row.Text("PrincipalCurrency");
+    prefs.cardPaymentSystem = row.Text("CardPaymentSystem");
+}
+
+void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
+    state.shareCatalog.Clear();
+    state.sharesHistoryEnabled = state.sharesPortfolioEnabled = false;
+    if (!TableExists(db, "Titres")) return;
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Titres ORDER BY Nom");
+    RowReader row(rs);
+    ShareCatalogLists rows;
+    long long total = 0;
+    bool any = false;
+    while (rs.NextRow()) {
+        any = true;
+        const int quantity = row.Int("Nombre", 0);
+        total += quantity;
+        rows.names.Add(row.Text("Nom"));
+        rows.exchanges.Add(row.Text("Bourse"));
+        rows.isinCodes.Add(row.Text("CodeISIN"));
+        rows.exchangeCodes.Add(row.Text("CodeExch"));
+        rows.quantities.push_back(quantity);
+        rows.averageCosts.Add(row.Text("PAMP"));
+        rows.currencies.Add(row.Text("Devise"));
+        for (int k = 0; k < 2; ++k) {
+            rows.workTexts[k].Add(wxString());
+            rows.workReals[k].push_back(0.0);
+            rows.workCounts[k].push_back(0);
+        }
+    }
+    state.sharesHistoryEnabled = any;
+    state.sharesPortfolioEnabled = any && total != 0;
+    // With nothing held over all years the reports have nothing to list.
+    if (state.sharesPortfolioEnabled) state.shareCatalog = std::move(rows);
+}
+
+} // namespace
+
+void ShareCatalogLists::Clear() { *this = ShareCatalogLists(); }
+
+wxArrayString ListDatabaseFiles(const wxString& folder) {
+    wxArrayString files;
+    if (wxDirExists(folder)) wxDir::GetAllFiles(folder, &files, "*.db", wxDIR_FILES);
+    files.Sort();
+    return files;
+}
+
+int AttachLimitFor(size_t databaseFileCount) {
+    if (databaseFileCount <= 10) return 10;
+    return static_cast<int>(std::min<size_t>(databaseFileCount + 1, 30));
+}
+
+bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
+    try {
+        db.Open(path);
+        wxSQLite3Transaction tr(&db);
+        CreateGeneralTables(db);
+        tr.Commit();
+        return true;
+    } catch (const wxSQLite3Exception&) {
+        // The transaction has been rolled back; leave no half-made file behind.
+        if (db.IsOpen()) db.Close();
+        if (wxFileName::FileExists(path)) wxRemoveFile(path);
+        return false;
+    }
+}
+
+wxString ReadRecordedVersion(wxSQLite3Database& db) {
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Version FROM Versions");
+    return rs.NextRow() ? rs.GetAsString(0) : wxString();
+}
+
+void LoadGeneralDatabaseState(wxSQLite3Database& db, GeneralDatabaseState& state, const wxString& todayIso) {
+    LoadPreferences(db, state.preferences);
+    state.pendingCutoffDate = ShiftIsoDate(todayIso, 0, state.preferences.daysInAdvance);
+
+    state.currencyList.clear();
+    if (TableExists(db, "Currencies")) {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Currency FROM Currencies");
+        while (rs.NextRow()) state.currencyList.Add(rs.GetString(0));
+    }
+    state.exchangeList.clear();
+    if (TableExists(db, "Exchanges")) {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT ShortName, LongName FROM Exchanges ORDER BY ShortName");
+        while (rs.NextRow()) state.exchangeList.Add(rs.GetString(0) + ":" + rs.GetString(1));
+    }
+
+    ExercisePeriod& period = state.exercisePeriod;
+    period = ExercisePeriod();
+    if (TableExists(db, "ExerciseDates")) ReadExerciseMonths(db, period.startMonth, period.endMonth);
+    period.calendarYear = IsCalendarYear(period.startMonth, period.endMonth);
+
+    LoadShareCatalog(db, state);
+    if (TableExists(db, "Titres"))
+        LoadHeldShares(db, state.heldShares);
+    else
+        state.heldShares.Clear();
+}
+
+bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path, GeneralDatabaseState& state,
+                                    GeneralDatabaseHooks& hooks, const GeneralDatabaseOptions& options) {
+    if (db.IsOpen()) db.Close();
+    state.preferences.applicationFontSize = 11;
+    state.preferences.listControlFontSize = 11;
+    state.databaseFileList = ListDatabaseFiles(wxFileName(path).GetPath());
+    state.recordedVersion.clear();
+
+    if (!wxFileName::FileExists(path)) {
+        if (!CreateGeneralDatabase(db, path)) return false;
+    } else {
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        state.recordedVersion = ReadRecordedVersion(db);
+        if (!state.recordedVersion.empty() && state.recordedVersion != options.programVersion) {
+            GeneralUpgradeInput input;
+            input.databaseFiles = state.databaseFileList;
+            input.dataFolderName = options.dataFolderName;
+            input.programVersion = options.programVersion;
+            input.currenciesFile = options.currenciesFile.empty() ? DefaultCurrenciesFile() : options.currenciesFile;
+            input.applicationFontSize = state.preferences.applicationFontSize;
+            UpgradeGeneralDatabase(db, input, hooks);
+        }
+    }
+
+    LoadGeneralDatabaseState(db, state, options.today.empty() ? TodayIso() : options.today);
+    if (state.preferences.principalCurrency.empty()) {
+        // Closing the question leaves it empty; it is asked again at the next opening.
+        const wxString chosen = hooks.AskPrincipalCurrency(db, state.currencyList);
+        if (!chosen.empty()) state.preferences.principalCurrency = chosen;
+    }
+    state.attachLimit = AttachLimitFor(state.databaseFileList.size());
+    db.SetLimit(WXSQLITE_LIMIT_ATTACHED, state.attachLimit);
+    return true;
+}

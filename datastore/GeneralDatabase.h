@@ -1,0 +1,110 @@
+// The general database of a data folder: created with its default rows or opened, upgraded when an
+// earlier version last wrote it, and loaded into the state the main window keeps.
+#pragma once
+
+#include "datastore/ProgramVersion.h"
+
+#include "datastore/FiscalYear.h"
+#include "datastore/GeneralUpgrade.h"
+#include "shares/HeldShares.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// The running version, recorded in Versions by the upgrade.
+
+// The one row of Preferences.
+struct UserPreferences {
+    bool separatorComma = false;       // "Y": amounts show a comma before the cents
+    int dateOrder = 0;                 // DateYYYYMMDD: 0 ISO, 1 DD-MM-YYYY, other MM-DD-YYYY
+    int daysInAdvance = 0;             // -1: up to the end of the current month
+    wxString daysInAdvanceText;
+    bool displayAntiVirusMessage = false;
+    bool displayPageSetupDialog = false;
+    bool displayFutureTransactionWarning = false;
+    bool displayTotalsToDate = false;
+    int baseFontSize = 11;
+    int listControlFontSize = 11;
+    int printFontSize = 8;
+    int applicationFontSize = 11;      // the dialogs' font ("Arial", swiss)
+    int maxApplicationFontSize = 11;
+    wxString principalCurrency;
+    wxString cardPaymentSystem;
+};
+
+// Every share of Titres in name order, in parallel lists, with the working entries the reports fill.
+struct ShareCatalogLists {
+    wxArrayString names;
+    wxArrayString exchanges;
+    wxArrayString isinCodes;
+    wxArrayString exchangeCodes;
+    std::vector<int32_t> quantities;
+    wxArrayString averageCosts; // PAMP as text
+    wxArrayString currencies;
+    std::array<wxArrayString, 2> workTexts;
+    std::array<std::vector<double>, 2> workReals;
+    std::array<std::vector<int32_t>, 2> workCounts;
+
+    void Clear();
+};
+
+// What the main window holds after the general database was loaded.
+struct GeneralDatabaseState {
+    wxArrayString databaseFileList; // every "*.db" file of the data folder, sorted: the general one first
+    wxString recordedVersion;       // empty when Versions records none
+    UserPreferences preferences;
+    wxString pendingCutoffDate;     // transactions dated after it are pending
+    wxArrayString currencyList;
+    wxArrayString exchangeList;     // "ShortName:LongName", by short name
+    ExercisePeriod exercisePeriod;  // months (0 and 0 before the fiscal year is chosen) and calendar flag
+    ShareCatalogLists shareCatalog;
+    HeldShareLists heldShares;
+    bool sharesHistoryEnabled = false;   // report menu items
+    bool sharesPortfolioEnabled = false;
+    int attachLimit = 10;                // asked of the general connection
+};
+
+// What opening the general database asks of the window beside the upgrade's needs.
+class GeneralDatabaseHooks : public GeneralUpgradeHooks {
+public:
+    // No principal currency is set: asks for one (stored by the dialog). Empty when none was chosen.
+    virtual wxString AskPrincipalCurrency(wxSQLite3Database& generalDb, wxArrayString& currencyList) = 0;
+};
+
+struct GeneralDatabaseOptions {
+    wxString dataFolderName = "Quendrix"; // the translated product word
+    wxString programVersion = kProgramVersion;
+    wxString currenciesFile;              // empty: the one of the program's resource folder
+    wxString today;                       // "YYYY-MM-DD"; empty: today
+};
+
+// The full paths of the folder's "*.db" files (files only), sorted ascending.
+wxArrayString ListDatabaseFiles(const wxString& folder);
+// The attach limit asked for a data folder with that many database files: 10 up to 10 files, then
+// one more than the files, at most 30. SQLite here caps it at 10 whatever is asked.
+int AttachLimitFor(size_t databaseFileCount);
+
+// Creates a new general database at the path with its tables and default rows, in one
+// transaction. On failure the connection is closed, the half-made file deleted, and false given.
+bool CreateGeneralDatabase(wxSQLite3Database& generalDb, const wxString& path);
+
+// Version of Versions, empty without a row.
+wxString ReadRecordedVersion(wxSQLite3Database& generalDb);
+
+// Fills the state from the open general database: preferences, pending cut-off, currencies,
+// exchanges, fiscal months and shares. Every list is emptied first. A table or column that a failed
+// upgrade left missing reads as empty or as its default. Errors throw wxSQLite3Exception.
+void LoadGeneralDatabaseState(wxSQLite3Database& generalDb, GeneralDatabaseState& state, const wxString& todayIso);
+
+// Lists the data folder's files, creates the general database at the path when the file is missing,
+// otherwise opens it and upgrades it (with every yearly file) when an earlier version recorded
+// itself, then loads it into the state and asks for the principal currency when none is set. False
+// only when creating a new database failed. Errors of opening and loading throw wxSQLite3Exception.
+bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& generalDb, const wxString& path, GeneralDatabaseState& state,
+                                    GeneralDatabaseHooks& hooks,
+                                    const GeneralDatabaseOptions& options = GeneralDatabaseOptions());

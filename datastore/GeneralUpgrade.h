@@ -1,0 +1,52 @@
+// Bringing the general database of a data folder made by an earlier version up to date, then every
+// yearly database, then recording the running version.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// What the upgrade needs of its caller beside the database: the long wait and the yearly upgrade,
+// which belong to the window, and the report of a failure.
+class GeneralUpgradeHooks {
+public:
+    virtual ~GeneralUpgradeHooks() = default;
+    // Around the whole upgrade (please-wait box, busy cursor). Finished is called on every path.
+    virtual void UpgradeStarted() {}
+    virtual void UpgradeFinished() {}
+    // Brings one yearly file to the current format. False stops the loop; the failure has been shown.
+    virtual bool UpgradeYearDatabase(const wxString& path) = 0;
+    // The general database's upgrade failed and was rolled back; the message says so.
+    virtual void GeneralUpgradeFailed(const wxString& message) = 0;
+};
+
+struct GeneralUpgradeInput {
+    wxArrayString databaseFiles;   // every "*.db" file of the data folder, sorted
+    wxString dataFolderName;       // names the general database file
+    wxString programVersion;       // recorded when everything succeeded
+    wxString currenciesFile;       // "currencies.h" of the program's resource folder
+    int applicationFontSize = 11;  // stored when the column is added
+};
+
+struct GeneralUpgradeResult {
+    bool generalUpgraded = false; // the general database's own steps were committed
+    bool yearsUpgraded = false;   // every yearly file went through its upgrade
+    bool versionRecorded = false; // the running version was written into Versions
+    wxString error;               // the database's message when the general steps failed
+};
+
+// The general database's own steps, in one transaction on it; the renumbering of transaction
+// numbers also renumbers each yearly file in a transaction of its own. Errors roll back and throw
+// wxSQLite3Exception.
+void UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input);
+
+// The whole upgrade: the recount of share quantities (its errors throw), the general steps (a
+// failure is reported through the hooks and rolled back), every yearly file in list order (the
+// first failure stops the loop), and the version marker, written only when all of it succeeded so
+// that the next opening tries again otherwise.
+GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
+                                            GeneralUpgradeHooks& hooks);
+
+// The text shown when the general steps failed, with the database's message.
+wxString GeneralUpgradeFailedMessage(const wxString& databaseError);

@@ -1,0 +1,730 @@
+#include "datastore/YearUpgrade.h"
+
+#include "common/DatabaseHelpers.h"
+#include "common/Dates.h"
+#include "common/TextHelpers.h"
+#include "datastore/YearSchema.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+#include <vector>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/translation.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// Terms stored in English and translated when written; marked here for the catalog.
+const char* const kCardDebit = wxTRANSLATE("Card debit");
+const char* const kCheckOrCardDeposit = wxTRANSLATE("Check or Card deposit");
+const char* const kCardCredit = wxTRANSLATE("Card credit");
+const char* const kCheckDeposit = wxTRANSLATE("Check deposit");
+const char* const kCashDeposit = wxTRANSLATE("Cash deposit");
+const char* const kRenewal = wxTRANSLATE("Renewal");
+const char* const kReimbursement = wxTRANSLATE("Reimbursement");
+const char* const kGroupedDebits = wxTRANSLATE("Grouped debits");
+const char* const kGroupedCredits = wxTRANSLATE("Grouped credits");
+const char* const kYearEndValue = wxTRANSLATE("Year-end value");
+const char* const kDividends = wxTRANSLATE("Dividends");
+const char* const kRevenues = wxTRANSLATE("Revenues");
+const char* const kDepositCheckOrCash = wxTRANSLATE("Deposit Check or Cash");
+const char* const kLoan = wxTRANSLATE("Loan");
+// Category names of earlier versions, written in French in the source.
+const char* const kOpComp = "OpComp";
+const char* const kNoCostAdditionOld = wxTRANSLATE("Apport sans cout");
+const char* const kNoCostAdditionNew = wxTRANSLATE("Apport titres sans cout");
+const char* const kNoCostWithdrawalOld = wxTRANSLATE("Retrait sans cout");
+const char* const kNoCostWithdrawalNew = wxTRANSLATE("Retrait titres sans cout");
+
+wxString Tr(const char* text) {
+    return wxGetTranslation(text);
+}
+
+// Column names of earlier formats that hold what a final column holds.
+wxString LegacyColumnName(const wxString& column) {
+    if (column == "Tier") return "Tiers";
+    if (column == "Checking Pro") return "CheckingPro";
+    if (column == "Life Insurance") return "LifeInsurance";
+    return wxString();
+}
+
+class UpgradeRun {
+public:
+    UpgradeRun(wxSQLite3Database& db, const wxString& path, const YearUpgradeSettings& settings,
+               wxString& progress)
+        : m_db(db), m_path(path), m_settings(settings), m_progress(progress) {}
+
+    void Run(int& failedStep);
+
+private:
+    using Step = void (UpgradeRun::*)();
+    struct NumberedStep {
+        int number;
+        Step run;
+    };
+    static const NumberedStep kSteps[];
+
+    // Steps of the chain, in their order.
+    void BudgetAccountAndFixedRenames();
+    void DropMultipleInstrument();
+    void StatementDayRange();
+    void DropFrequency();
+    void EmptyMostUsedTiers();
+    void AuthorizedLimit();
+    void LoanAccountType();
+    void PendingValidationDate();
+    void RenameInstruments();
+    void FillDirectionsAndBlanks();
+    void PostedValidationDate();
+    void CurrenciesAndTerms();
+    void YearEndValues();
+    void PendingBookingDates();
+    void LedgerColumns();
+    void RebuildPendingWithoutCard();
+    void RebuildPostedWithoutCard();
+    void DayFirstBookingDates();
+    void InstrumentColumnsWithBlanks();
+    void DropCheckingProFlex();
+    void LedgerAndDetailColumns();
+    void PendingDetailColumn();
+    void OldCategoriesAndNature();
+    void DropNoCostWithdrawal();
+    void NoCostSharesWithdrawal();
+    void NoCostShareNames();
+    void NoCostWithdrawalNotPro();
+    void DividendsColumn();
+    void IntegerShareCosts();
+    void ShareNamesAndDividends();
+    void ThirdPartyColumnName();
+    void RemoveOrphanPrototypes();
+
+    void Mark(int marker) { m_progress = wxString::Format("Executed %d", marker); }
+    void Exec(const wxString& sql, std::initializer_list<wxString> values = {});
+    bool HasRow(const wxString& sql, std::initializer_list<wxString> values = {});
+    bool HasColumn(const wxString& table, const wxString& column) {
+        return ColumnExists(m_db, table, column);
+    }
+    void EnsureColumn(const wxString& table, const wxString& column);
+    void InsertTermIfMissing(const char* english);
+    std::vector<wxString> Columns(const wxString& table);
+    // Fills `to` (made with the final definition of `definition`) from `from`, column by column,
+    // taking each final column from its legacy name where the old table still uses that.
+    void CopyRows(const wxString& from, const wxString& definition, const wxString& to);
+    void RebuildTable(const wxString& table, const wxString& temporary);
+
+    wxSQLite3Database& m_db;
+    wxString m_path;
+    const YearUpgradeSettings& m_settings;
+    wxString& m_progress;
+    int m_markAfterCommit = 0;
+};
+
+const UpgradeRun::NumberedStep UpgradeRun::kSteps[] = {
+    {1, &UpgradeRun::BudgetAccountAndFixedRenames},
+    {2, &UpgradeRun::DropMultipleInstrument},
+    {3, &UpgradeRun::StatementDayRange},
+    {4, &UpgradeRun::DropFrequency},
+    {5, &UpgradeRun::EmptyMostUsedTiers},
+    {6, &UpgradeRun::AuthorizedLimit},
+    {7, &UpgradeRun::LoanAccountType},
+    {8, &UpgradeRun::PendingValidationDate},
+    {9, &UpgradeRun::RenameInstruments},
+    {10, &UpgradeRun::FillDirectionsAndBlanks},
+    {11, &UpgradeRun::PostedValidationDate},
+    {12, &UpgradeRun::CurrenciesAndTerms},
+    {13, &UpgradeRun::YearEndValues},
+    {14, &UpgradeRun::PendingBookingDates},
+    {15, &UpgradeRun::LedgerColumns},
+    {16, &UpgradeRun::RebuildPendingWithoutCard},
+    {17, &UpgradeRun::RebuildPostedWithoutCard},
+    {18, &UpgradeRun::DayFirstBookingDates},
+    {19, &UpgradeRun::InstrumentColumnsWithBlanks},
+    {20, &UpgradeRun::DropCheckingProFlex},
+    {21, &UpgradeRun::LedgerAndDetailColumns},
+    {22, &UpgradeRun::PendingDetailColumn},
+    {23, &UpgradeRun::OldCategoriesAndNature},
+    {24, &UpgradeRun::DropNoCostWithdrawal},
+    {25, &UpgradeRun::NoCostSharesWithdrawal},
+    {26, &UpgradeRun::NoCostShareNames},
+    {27, &UpgradeRun::NoCostWithdrawalNotPro},
+    {28, &UpgradeRun::DividendsColumn},
+    {29, &UpgradeRun::IntegerShareCosts},
+    {30, &UpgradeRun::ShareNamesAndDividends},
+    {31, &UpgradeRun::ThirdPartyColumnName},
+    {32, &UpgradeRun::RemoveOrphanPrototypes},
+};
+
+void UpgradeRun::Run(int& failedStep) {
+    for (const NumberedStep& step : kSteps) {
+        failedStep = step.number;
+        m_markAfterCommit = 0;
+        wxSQLite3Transaction tr(&m_db);
+        (this->*step.run)();
+        tr.Commit();
+        if (m_markAfterCommit) Mark(m_markAfterCommit);
+    }
+    failedStep = 0;
+}
+
+void UpgradeRun::Exec(const wxString& sql, std::initializer_list<wxString> values) {
+    wxSQLite3Statement st = m_db.PrepareStatement(sql);
+    int i = 1;
+    for (const wxString& v : values)
+        st.Bind(i++, v);
+    st.ExecuteUpdate();
+}
+
+bool UpgradeRun::HasRow(const wxString& sql, std::initializer_list<wxString> values) {
+    wxSQLite3Statement st = m_db.PrepareStatement(sql);
+    int i = 1;
+    for (const wxString& v : values)
+        st.Bind(i++, v);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow();
+}
+
+void UpgradeRun::EnsureColumn(const wxString& table, const wxString& column) {
+    if (!HasColumn(table, column))
+        m_db.ExecuteUpdate("ALTER TABLE " + QuotedName(table) + " ADD COLUMN " +
+                           YearColumnSql(table, column));
+}
+
+void UpgradeRun::InsertTermIfMissing(const char* english) {
+    if (!HasRow("SELECT 1 FROM DBTerms WHERE en = ?", {english}))
+        Exec("INSERT INTO DBTerms (en, fr) VALUES (?, ?)", {english, Tr(english)});
+}
+
+std::vector<wxString> UpgradeRun::Columns(const wxString& table) {
+    wxSQLite3Statement st = m_db.PrepareStatement("SELECT name FROM pragma_table_info(?)");
+    st.Bind(1, table);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    std::vector<wxString> names;
+    while (rs.NextRow())
+        names.push_back(rs.GetAsString(0));
+    return names;
+}
+
+void UpgradeRun::CopyRows(const wxString& from, const wxString& definition, const wxString& to) {
+    const std::vector<wxString> old = Columns(from);
+    auto has = [&old](const wxString& name) { return std::find(old.begin(), old.end(), name) != old.end(); };
+    wxString targets, sources;
+    for (const YearColumn& c : YearTableByName(definition).columns) {
+        wxString source = c.name;
+        if (!has(source)) source = LegacyColumnName(c.name);
+        if (source.empty() || !has(source)) continue;
+        if (!targets.empty()) {
+            targets += ", ";
+            sources += ", ";
+        }
+        targets += QuotedName(c.name);
+        sources += QuotedName(source);
+    }
+    m_db.ExecuteUpdate("INSERT INTO " + QuotedName(to) + " (" + targets + ") SELECT " + sources + " FROM " +
+                       QuotedName(from));
+}
+
+void UpgradeRun::RebuildTable(const wxString& table, const wxString& temporary) {
+    m_db.ExecuteUpdate(CreateYearTableSql(YearTableByName(table), temporary, true));
+    CopyRows(table, table, temporary);
+    m_db.ExecuteUpdate("DROP TABLE " + QuotedName(table));
+    m_db.ExecuteUpdate("ALTER TABLE " + QuotedName(temporary) + " RENAME TO " + QuotedName(table));
+}
+
+// --- The steps ---------------------------------------------------------------------------------
+
+void UpgradeRun::BudgetAccountAndFixedRenames() {
+    EnsureColumn("Budget", "Compte");
+    Exec("UPDATE Mouvements SET Instrument = 'Card debit' WHERE Instrument = 'Paypal'");
+    Exec("UPDATE Instruments SET \"Life Insurance\" = 'Y' WHERE Instrument = 'Direct debit'");
+    Exec("UPDATE MouvementsTitres SET Operation = 'No-cost shares withdrawal' WHERE Operation = 'No-cost "
+         "reduction'");
+}
+
+void UpgradeRun::DropMultipleInstrument() {
+    if (!HasRow("SELECT 1 FROM Instruments WHERE Instrument = 'Multiple'")) return;
+    Exec("DELETE FROM Instruments WHERE Instrument = 'Multiple'");
+    Exec("DELETE FROM DBTerms WHERE en = 'Multiple'");
+}
+
+void UpgradeRun::StatementDayRange() {
+    if (HasColumn("ComptesCourants", "PremierJourReleve")) return;
+    EnsureColumn("ComptesCourants", "PremierJourReleve");
+    EnsureColumn("ComptesCourants", "DernierJourReleve");
+    std::vector<std::pair<wxString, wxString>> accounts;
+    {
+        wxSQLite3ResultSet rs = m_db.ExecuteQuery("SELECT Compte, JourReleve FROM ComptesCourants");
+        while (rs.NextRow())
+            accounts.emplace_back(rs.GetAsString(0), rs.IsNull(1) ? wxString() : rs.GetAsString(1));
+    }
+    wxSQLite3Statement st = m_db.PrepareStatement(
+        "UPDATE ComptesCourants SET PremierJourReleve = ?, DernierJourReleve = ? WHERE Compte = ?");
+    for (const auto& [account, day] : accounts) {
+        // The old single statement day becomes a range: "99" (month end) covers the whole month.
+        wxString first = day, last = "99";
+        if (day.empty())
+            first = last = "09";
+        else if (day == "99")
+            first = "01";
+        st.Bind(1, first);
+        st.Bind(2, last);
+        st.Bind(3, account);
+        st.ExecuteUpdate();
+        st.Reset();
+    }
+}
+
+void UpgradeRun::DropFrequency() {
+    if (TableExists(m_db, "Frequency")) m_db.ExecuteUpdate("DROP TABLE Frequency");
+}
+
+void UpgradeRun::EmptyMostUsedTiers() {
+    if (TableExists(m_db, "MostUsedTiers")) m_db.ExecuteUpdate("DROP TABLE MostUsedTiers");
+    m_db.ExecuteUpdate(CreateYearTableSql(YearTableByName("MostUsedTiers"), "MostUsedTiers", true));
+}
+
+void UpgradeRun::AuthorizedLimit() {
+    EnsureColumn("ComptesCourants", "AuthorizedLimit");
+}
+
+void UpgradeRun::LoanAccountType() {
+    if (!HasRow("SELECT 1 FROM TypesDeCompte WHERE TypeDeCompte = 'Loan'")) {
+        Exec("INSERT INTO TypesDeCompte (TypeDeCompte) VALUES ('Loan')");
+        Exec("UPDATE DBTerms SET fr = ? WHERE en = 'Loan'", {Tr(kLoan)});
+    }
+    // Checked on its own: a rebuild of Instruments in an older format can lose the column after
+    // the Loan type already exists.
+    if (!HasColumn("Instruments", "Loan")) {
+        EnsureColumn("Instruments", "Loan");
+        Exec("UPDATE Instruments SET Loan = CASE WHEN Instrument IN ('Direct debit', 'Transfer sent', "
+             "'Transfer received') THEN 'Y' ELSE 'N' END");
+    }
+}
+
+void UpgradeRun::PendingValidationDate() {
+    EnsureColumn("MouvementsEnAttente", "DateValidationRap");
+}
+
+void UpgradeRun::RenameInstruments() {
+    static const char* const kRenames[][2] = {
+        {"Debit card", kCardDebit},     {"Deposit check or cash", kCheckOrCardDeposit},
+        {"Card refund", kCardCredit},   {"Deposit check", kCheckDeposit},
+        {"Deposit cash", kCashDeposit},
+    };
+    static const char* const kTargets[][2] = {
+        {"Instruments", "Instrument"},
+        {"Mouvements", "Instrument"},
+        {"MouvementsEnAttente", "Instrument"},
+        {"MouvementsType", "Instrument"},
+        {"DBTerms", "en"},
+    };
+    for (const auto& target : kTargets) {
+        const wxString column = QuotedName(target[1]);
+        for (const auto& rename : kRenames)
+            Exec("UPDATE " + QuotedName(target[0]) + " SET " + column + " = ? WHERE " + column + " = ?",
+                 {rename[1], rename[0]});
+    }
+    for (const char* term : {kCardDebit, kCheckOrCardDeposit, kCardCredit, kCheckDeposit, kCashDeposit,
+                             kRenewal, kReimbursement})
+        Exec("UPDATE DBTerms SET fr = ? WHERE en = ?", {Tr(term), term});
+}
+
+void UpgradeRun::FillDirectionsAndBlanks() {
+    std::vector<std::pair<wxString, wxString>> rows;
+    {
+        wxSQLite3ResultSet rs = m_db.ExecuteQuery("SELECT Ordinal, Instrument FROM MouvementsEnAttente WHERE "
+                                                  "DebitCredit = '' OR DebitCredit IS NULL");
+        while (rs.NextRow())
+            rows.emplace_back(rs.GetAsString(0), rs.IsNull(1) ? wxString() : rs.GetAsString(1));
+    }
+    for (const auto& [ordinal, instrument] : rows)
+        Exec("UPDATE MouvementsEnAttente SET DebitCredit = ? WHERE Ordinal = ?",
+             {GetInstrumentSens(m_db, instrument), ordinal});
+    Exec("UPDATE Mouvements SET Nature = '' WHERE Nature IS NULL");
+    Exec("UPDATE Mouvements SET NumGrandLivre = '' WHERE NumGrandLivre IS NULL");
+    Exec("UPDATE Mouvements SET NoteDetail = '' WHERE NoteDetail IS NULL");
+    // Group categories are stored in English whatever the user's language.
+    for (const char* group : {kGroupedDebits, kGroupedCredits})
+        Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?", {group, Tr(group)});
+}
+
+void UpgradeRun::PostedValidationDate() {
+    EnsureColumn("Mouvements", "DateValidationRap");
+}
+
+void UpgradeRun::CurrenciesAndTerms() {
+    InsertTermIfMissing(kGroupedCredits);
+    InsertTermIfMissing(kGroupedDebits);
+    EnsureColumn("ComptesCourants", "Currency");
+    EnsureColumn("TousLesComptes", "Currency");
+    std::vector<wxString> accounts;
+    {
+        wxSQLite3ResultSet rs =
+            m_db.ExecuteQuery("SELECT Compte FROM ComptesCourants WHERE Type != 'Stocks' AND Currency = ''");
+        while (rs.NextRow())
+            accounts.push_back(rs.GetAsString(0));
+    }
+    for (const wxString& account : accounts) {
+        Exec("UPDATE TousLesComptes SET Currency = ? WHERE Compte = ?",
+             {m_settings.principalCurrency, account});
+        Exec("UPDATE ComptesCourants SET Currency = ? WHERE Compte = ?",
+             {m_settings.principalCurrency, account});
+    }
+    if (!HasRow("SELECT 1 FROM DBTerms WHERE en = 'Year-end value'"))
+        InsertTermIfMissing(kYearEndValue);
+    else
+        Exec("DELETE FROM DBTerms WHERE en = 'Liquidation'");
+    if (!HasRow("SELECT 1 FROM Instruments WHERE Instrument = 'Year-end value'"))
+        Exec("INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", \"Life "
+             "Insurance\", "
+             "Savings, Stocks) VALUES ('Year-end value', 'D', 'Y', 'N', 'N', 'Y', 'N', 'N')");
+    else
+        Exec("DELETE FROM Instruments WHERE Instrument = 'Liquidation value'");
+}
+
+void UpgradeRun::YearEndValues() {
+    // A value update dated 31 December is the year-end value.
+    Exec("UPDATE Mouvements SET Instrument = 'Year-end value', Categorie = ? "
+         "WHERE Instrument = 'Update value' AND substr(DateOperation, 6) = '12-31'",
+         {Tr(kYearEndValue)});
+}
+
+void UpgradeRun::PendingBookingDates() {
+    Exec("UPDATE MouvementsEnAttente SET DateComptabilisation = DateOperation "
+         "WHERE DateComptabilisation IS NULL OR substr(DateComptabilisation, 5, 1) <> '-'");
+}
+
+void UpgradeRun::LedgerColumns() {
+    if (HasColumn("MouvementsEnAttente", "NumGrandLivre")) return;
+    EnsureColumn("MouvementsEnAttente", "NumGrandLivre");
+    EnsureColumn("MouvementsEnAttente", "NoteDetail");
+    EnsureColumn("Mouvements", "NumGrandLivre");
+    EnsureColumn("Mouvements", "NoteDetail");
+    EnsureColumn("Tiers", "NCarte");
+}
+
+void UpgradeRun::RebuildPendingWithoutCard() {
+    if (HasColumn("MouvementsEnAttente", "NCarte"))
+        RebuildTable("MouvementsEnAttente", "MouvementsEnAttenteNew");
+}
+
+void UpgradeRun::RebuildPostedWithoutCard() {
+    if (HasColumn("Tiers", "NCarte")) return;
+    EnsureColumn("Tiers", "NCarte");
+    RebuildTable("Mouvements", "MouvementsNew");
+}
+
+void UpgradeRun::DayFirstBookingDates() {
+    std::vector<std::pair<wxString, wxString>> rows;
+    {
+        wxSQLite3ResultSet rs = m_db.ExecuteQuery("SELECT Ordinal, DateComptabilisation FROM Mouvements "
+                                                  "WHERE substr(DateComptabilisation, 3, 1) = '-'");
+        while (rs.NextRow())
+            rows.emplace_back(rs.GetAsString(0), rs.GetAsString(1));
+    }
+    for (const auto& [ordinal, date] : rows)
+        Exec("UPDATE Mouvements SET DateComptabilisation = ? WHERE Ordinal = ?",
+             {DisplayToIsoDate(date, 1), ordinal});
+}
+
+void UpgradeRun::InstrumentColumnsWithBlanks() {
+    if (HasColumn("Instruments", "Checking Pro")) return;
+    m_db.ExecuteUpdate(CreateYearTableSql(YearTableByName("Instruments"), "InstrumentsNew", true));
+    Mark(1);
+    CopyRows("Instruments", "Instruments", "InstrumentsNew");
+    Mark(2);
+    m_db.ExecuteUpdate("DROP TABLE Instruments");
+    Mark(3);
+    m_db.ExecuteUpdate("ALTER TABLE InstrumentsNew RENAME TO Instruments");
+    Mark(4);
+}
+
+void UpgradeRun::DropCheckingProFlex() {
+    if (HasColumn("Instruments", "Checking Pro Flex")) {
+        Mark(5);
+        // Rebuilt with the final definition, so the constraint on the name and the Loan column stay.
+        m_db.ExecuteUpdate(CreateYearTableSql(YearTableByName("Instruments"), "Instruments_backup", true));
+        CopyRows("Instruments", "Instruments", "Instruments_backup");
+        Mark(6);
+        m_db.ExecuteUpdate("DROP TABLE Instruments");
+        Mark(7);
+        m_db.ExecuteUpdate("ALTER TABLE Instruments_backup RENAME TO Instruments");
+        Mark(8);
+    }
+    Exec("DELETE FROM TypesDeCompte WHERE TypeDeCompte = 'Checking Pro Flex'");
+    Mark(9);
+}
+
+void UpgradeRun::LedgerAndDetailColumns() {
+    Mark(10);
+    EnsureColumn("ComptesCourants", "NCarte");
+    EnsureColumn("ComptesCourants", "NumGL");
+    Mark(20);
+    EnsureColumn("MouvementsEnAttente", "NoteDetail");
+    EnsureColumn("MouvementsEnAttente", "NumGrandLivre");
+    Mark(30);
+    EnsureColumn("Mouvements", "NoteDetail");
+    EnsureColumn("Mouvements", "NumGrandLivre");
+    Exec("UPDATE Mouvements SET NumGrandLivre = '' WHERE NumGrandLivre = '0'");
+    Mark(40);
+    for (const char* table : {"DetailOperationComposite", "MouvementsOld", "InstrumentsOld"})
+        if (TableExists(m_db, table)) m_db.ExecuteUpdate(wxString("DROP TABLE ") + table);
+    Mark(50);
+    if (TableExists(m_db, "DetailNoteDeFrais")) m_db.ExecuteUpdate("DROP TABLE DetailNoteDeFrais");
+}
+
+void UpgradeRun::PendingDetailColumn() {
+    Mark(70);
+    EnsureColumn("MouvementsEnAttente", "NoteDetail");
+    Mark(80);
+    Mark(90);
+    Mark(120);
+}
+
+void UpgradeRun::OldCategoriesAndNature() {
+    // Written straight in their final names, so one pass is enough.
+    Exec("UPDATE Mouvements SET Instrument = 'Card debit' WHERE Instrument = 'Carte'");
+    Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = 'Note de frais'", {kGroupedDebits});
+    Mark(130);
+    Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?", {kGroupedCredits, Tr(kOpComp)});
+    Exec("UPDATE DBTerms SET fr = ? WHERE en = 'Deposit Check or Cash'", {Tr(kDepositCheckOrCash)});
+    Exec("UPDATE MouvementsType SET Instrument = 'Deposit Check or Cash' WHERE Instrument = 'Deposit (Check, "
+         "cash)'");
+    EnsureColumn("ComptesCourants", "MonthEndOfExercise");
+    EnsureColumn("ComptesCourants", "MonthStartOfExercise");
+    EnsureColumn("Mouvements", "Nature");
+    Mark(140);
+    EnsureColumn("MouvementsEnAttente", "Nature");
+    if (HasRow("SELECT 1 FROM Instruments WHERE Instrument = 'Deposit (Check, cash)'")) {
+        Exec("UPDATE Instruments SET Instrument = 'Deposit Check or Cash' WHERE Instrument = 'Deposit "
+             "(Check, cash)'");
+        Exec("UPDATE Mouvements SET Instrument = 'Deposit Check or Cash' WHERE Instrument = 'Deposit (Check, "
+             "cash)'");
+    }
+    Mark(150);
+}
+
+void UpgradeRun::DropNoCostWithdrawal() {
+    Exec("DELETE FROM Instruments WHERE Instrument = 'No-cost withdrawal'");
+}
+
+void UpgradeRun::NoCostSharesWithdrawal() {
+    if (HasRow("SELECT 1 FROM Instruments WHERE Instrument = 'No-cost shares withdrawal'")) return;
+    Mark(160);
+    Mark(170);
+    Exec(
+        "INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", \"Life Insurance\", "
+        "Savings, Stocks) VALUES ('No-cost shares withdrawal', 'C', 'Y', 'N', 'N', 'N', 'N', 'Y')");
+    Mark(180);
+}
+
+void UpgradeRun::NoCostShareNames() {
+    static const char* const kRenames[][2] = {
+        {"No-cost deposit", "No-cost addition"},
+        {"No-cost addition", "No-cost shares addition"},
+        {"No-cost withdrawal", "No-cost shares withdrawal"},
+    };
+    for (const auto& rename : kRenames) {
+        Exec("UPDATE MouvementsTitres SET Operation = ? WHERE Operation = ?", {rename[1], rename[0]});
+        Exec("UPDATE MouvementsTitres SET Categorie = ? WHERE Categorie = ?", {rename[1], rename[0]});
+    }
+    Exec("UPDATE Instruments SET Instrument = 'No-cost shares addition' WHERE Instrument = 'No-cost "
+         "addition'");
+    Mark(190);
+    Exec("UPDATE MouvementsTitres SET Categorie = ? WHERE Categorie = ?",
+         {Tr(kNoCostAdditionNew), Tr(kNoCostAdditionOld)});
+    Exec("UPDATE MouvementsTitres SET Categorie = ? WHERE Categorie = ?",
+         {Tr(kNoCostWithdrawalNew), Tr(kNoCostWithdrawalOld)});
+    Mark(200);
+    Exec("UPDATE DBTerms SET en = 'No-cost shares addition', fr = ? WHERE en = 'No-cost addition'",
+         {Tr(kNoCostAdditionNew)});
+    Exec("UPDATE DBTerms SET en = 'No-cost shares withdrawal', fr = ? WHERE en = 'No-cost withdrawal'",
+         {Tr(kNoCostWithdrawalNew)});
+    Exec("DELETE FROM DBTerms WHERE en = 'No-cost deposit'");
+}
+
+void UpgradeRun::NoCostWithdrawalNotPro() {
+    Mark(210);
+    Exec("UPDATE Instruments SET \"Checking Pro\" = 'N' WHERE Instrument = 'No-cost shares withdrawal'");
+    Mark(220);
+}
+
+void UpgradeRun::DividendsColumn() {
+    if (HasColumn("MouvementsTitres", "Dividends")) return;
+    EnsureColumn("MouvementsTitres", "Dividends");
+    // Earlier versions kept a dividend's amount in the note of its operation.
+    std::vector<std::pair<wxString, long long>> moves;
+    {
+        wxSQLite3ResultSet rs =
+            m_db.ExecuteQuery("SELECT Ordinal, Note FROM MouvementsTitres WHERE Operation = 'Dividends'");
+        while (rs.NextRow()) {
+            if (rs.IsNull(1)) continue;
+            const wxString note = rs.GetAsString(1);
+            long long amount = 0;
+            if (!note.empty() && note.ToLongLong(&amount, 10)) moves.emplace_back(rs.GetAsString(0), amount);
+        }
+    }
+    wxSQLite3Statement st =
+        m_db.PrepareStatement("UPDATE MouvementsTitres SET Dividends = ?, Note = '' WHERE Ordinal = ?");
+    for (const auto& [ordinal, amount] : moves) {
+        st.Bind(1, wxLongLong(amount));
+        st.Bind(2, ordinal);
+        st.ExecuteUpdate();
+        st.Reset();
+    }
+    m_markAfterCommit = 220;
+}
+
+void UpgradeRun::IntegerShareCosts() {
+    wxString costType;
+    {
+        wxSQLite3ResultSet rs = m_db.ExecuteQuery(
+            "SELECT type FROM pragma_table_info('MouvementsTitres') WHERE name = 'CoutTitres'");
+        if (rs.NextRow()) costType = rs.GetAsString(0);
+    }
+    if (costType != "DOUBLE") return;
+    m_db.ExecuteUpdate("ALTER TABLE MouvementsTitres RENAME TO MouvementsTitresOld");
+    const YearTable& table = YearTableByName("MouvementsTitres");
+    m_db.ExecuteUpdate(CreateYearTableSql(table, "MouvementsTitres", true));
+    Mark(230);
+
+    const std::vector<wxString> old = Columns("MouvementsTitresOld");
+    wxString names, marks;
+    std::vector<wxString> copied;
+    for (const YearColumn& c : table.columns) {
+        if (std::find(old.begin(), old.end(), wxString(c.name)) == old.end()) continue;
+        names += (names.empty() ? "" : ", ") + QuotedName(c.name);
+        marks += marks.empty() ? "?" : ", ?";
+        copied.push_back(c.name);
+    }
+    wxSQLite3Statement insert =
+        m_db.PrepareStatement("INSERT INTO MouvementsTitres (" + names + ") VALUES (" + marks + ")");
+    wxSQLite3ResultSet rs = m_db.ExecuteQuery("SELECT " + names + " FROM MouvementsTitresOld");
+    while (rs.NextRow()) {
+        for (int i = 0; i < static_cast<int>(copied.size()); ++i) {
+            if (copied[i] == "CoutTitres" || copied[i] == "Frais") {
+                // Costs become whole numbers: the text is cut at its decimal separator.
+                wxString cost = rs.IsNull(i) ? wxString() : rs.GetAsString(i);
+                if (cost.empty())
+                    cost = "0";
+                else if (cost.Find(',') != wxNOT_FOUND)
+                    cost = cost.BeforeFirst(',');
+                else
+                    cost = cost.BeforeFirst('.');
+                insert.Bind(i + 1, cost);
+            } else if (rs.IsNull(i)) {
+                insert.BindNull(i + 1);
+            } else if (rs.GetColumnType(i) == WXSQLITE_INTEGER) {
+                insert.Bind(i + 1, rs.GetInt64(i));
+            } else if (rs.GetColumnType(i) == WXSQLITE_FLOAT) {
+                insert.Bind(i + 1, rs.GetDouble(i));
+            } else {
+                insert.Bind(i + 1, rs.GetAsString(i));
+            }
+        }
+        insert.ExecuteUpdate();
+        insert.Reset();
+        Mark(240);
+    }
+    // MouvementsTitresOld stays as a copy until the program closes.
+}
+
+void UpgradeRun::ShareNamesAndDividends() {
+    Mark(250);
+    std::vector<wxString> names;
+    {
+        wxSQLite3ResultSet rs = m_db.ExecuteQuery(
+            "SELECT DISTINCT Titre FROM MouvementsTitres WHERE Titre IS NOT NULL ORDER BY Titre");
+        while (rs.NextRow())
+            names.push_back(rs.GetAsString(0));
+    }
+    for (const wxString& name : names) {
+        wxString upper;
+        for (wxUniChar c : name)
+            upper += UpperChar(c);
+        if (upper != name) Exec("UPDATE MouvementsTitres SET Titre = ? WHERE Titre = ?", {upper, name});
+    }
+    Mark(260);
+    Mark(270);
+    EnsureColumn("Categories", "ClasseTVA");
+    Mark(280);
+    if (HasRow("SELECT 1 FROM Instruments WHERE Instrument = 'Dividends'")) return;
+    Exec(
+        "INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", \"Life Insurance\", "
+        "Savings, Stocks) VALUES ('Dividends', 'C', 'Y', 'N', 'N', 'N', 'N', 'Y')");
+    Mark(290);
+    InsertTermIfMissing(kDividends);
+    const wxString category = Tr(kRevenues) + ":" + Tr(kDividends);
+    const bool known = HasRow("SELECT 1 FROM Categories WHERE Categorie = ?", {category});
+    Mark(300);
+    if (!known) Exec("INSERT INTO Categories (Categorie, ClasseTVA) VALUES (?, '0')", {category});
+}
+
+void UpgradeRun::ThirdPartyColumnName() {
+    Mark(310);
+    if (!HasColumn("Mouvements", "Tiers")) return;
+    // The oldest format named the third-party column "Tiers"; the old tables stay as copies.
+    for (const char* table : {"Mouvements", "MouvementsEnAttente", "MouvementsType"}) {
+        const wxString old = wxString(table) + "Old";
+        m_db.ExecuteUpdate("ALTER TABLE " + QuotedName(table) + " RENAME TO " + QuotedName(old));
+        m_db.ExecuteUpdate(CreateYearTableSql(YearTableByName(table), table, true));
+        CopyRows(old, table, table);
+    }
+    Mark(320);
+}
+
+void UpgradeRun::RemoveOrphanPrototypes() {
+    if (m_path != m_settings.newestYearFile) return;
+    Exec("DELETE FROM MouvementsType WHERE Tier NOT IN (SELECT Tier FROM Tiers)");
+    Mark(320);
+}
+
+bool HasNoTables(const wxString& path) {
+    wxSQLite3Database probe;
+    probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") == 0;
+}
+
+} // namespace
+
+YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& path,
+                                      const YearUpgradeSettings& settings, wxString& progress) {
+    YearUpgradeResult result;
+    try {
+        // A file without any table is what an interrupted creation of an older version left.
+        const bool missing = !wxFileExists(path) || HasNoTables(path);
+        if (missing) {
+            YearCreationResult created = CreateYearDatabase(path);
+            if (!created.ok) {
+                if (db.IsOpen()) db.Close();
+                result.failureMessage = wxGetTranslation(kYearCreationFailedMessage);
+                result.error = created.error;
+                return result;
+            }
+        } else {
+            if (settings.recordedVersion == settings.programVersion) {
+                result.outcome = YearUpgradeResult::Outcome::UpToDate;
+                return result;
+            }
+            if (wxFileName(path).GetName() == settings.dataFolderName) {
+                result.outcome = YearUpgradeResult::Outcome::UpToDate;
+                return result;
+            }
+        }
+        if (db.IsOpen()) db.Close();
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        // A new file runs the chain at once: it only reaches its final columns through it.
+        UpgradeRun(db, path, settings, progress).Run(result.failedStep);
+        result.outcome = missing ? YearUpgradeResult::Outcome::Created : YearUpgradeResult::Outcome::Upgraded;
+    } catch (const wxSQLite3Exception& e) {
+        result.error = e.GetMessage();
+    } catch (const std::exception& e) {
+        result.error = wxString::FromUTF8(e.what());
+    }
+    if (!result.Ok()) {
+        if (db.IsOpen()) db.Close();
+        result.failureMessage = progress + " " + path;
+    }
+    return result;
+}

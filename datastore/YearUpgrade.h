@@ -1,0 +1,45 @@
+// Bringing a yearly database of any earlier format to the definitions of YearSchema.h.
+//
+// The chain is a fixed list of numbered steps. Each schema step is guarded by a probe of the
+// file, so a step already done is skipped; the data repairs run at every pass and change only
+// the rows that still match them. Every step runs in a transaction of its own: a failure undoes
+// the step in progress, keeps the steps committed before it, and the next pass resumes.
+#pragma once
+
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+struct YearUpgradeSettings {
+    wxString programVersion;  // the running version
+    wxString recordedVersion; // the version recorded in the general database, "" when none
+    wxString dataFolderName;  // the translated product word: the general database's base name
+    wxString newestYearFile;  // the last entry of the sorted database file list
+    wxString principalCurrency;
+};
+
+struct YearUpgradeResult {
+    enum class Outcome {
+        UpToDate, // nothing to do: the connection was not touched
+        Created,  // the file was missing: created and brought to the final format
+        Upgraded, // the chain ran over the file
+        Failed,   // the chain stopped; the connection is closed
+    };
+    Outcome outcome = Outcome::Failed;
+    // What the frame shows after a failure, untranslated: the last progress marker, a blank and
+    // the file's path.
+    wxString failureMessage;
+    int failedStep = 0; // the step that failed, for the log
+    wxString error;     // the database's message
+    bool Ok() const { return outcome != Outcome::Failed; }
+};
+
+// Creates or upgrades the yearly file at `path` on the given connection, which is left open on
+// the file after success (except for UpToDate, which leaves it as it was) and closed after a
+// failure. `progress` is the frame's progress text: each marker ("Executed 1" ... "Executed 320")
+// overwrites it, and it is never cleared, so it keeps the last marker of the program run.
+//
+// When the file is missing the caller must already have created the general database; after a
+// Created outcome it records the running version as the frame's recorded version.
+YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& path,
+                                      const YearUpgradeSettings& settings, wxString& progress);

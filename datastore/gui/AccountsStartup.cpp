@@ -1,0 +1,125 @@
+// The start-up sequence of the main window: one run, from the one-shot start-up timer, once the
+// frame is on screen.
+#include "datastore/Startup.h"
+#include "datastore/UpdateCheck.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/UpdateChecker.h"
+#include "platform/ProgramFolder.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/Accounts.h"
+#include "platform/Drives.h"
+
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
+
+void Accounts::RunStartupSequence() {
+    // 1. The program's folder was taken from the executable's path at construction.
+
+    // 2. The statement's first sort: by transaction date, ascending.
+    const int dateColumn = ColumnNames.Index(_("DateOperation"), true);
+    StatementSortColumn = dateColumn != wxNOT_FOUND ? ColumnNames[dateColumn] : wxString("DateOperation");
+    SortDirection = "ASC";
+
+    // 3. The data folder's name, which is also the prefix of every database file.
+    DataFolderName = _("Quendrix");
+
+    // 4-5. The data folder is looked for on the drives (Accounts::FindDataFolder); when none is
+    // found this is a first start: FirstStart is set, the drive chooser (ChoixDisque) asks for a
+    // drive and CreateDataFolderOnDrive makes the folder, or the start ends. Both come with the
+    // data-folder code; until then no folder is known and nothing is created.
+
+    // 6.
+    ReportInteger = 44;
+
+    // 7-8. Help in the user's language.
+    HelpFolder = HelpFolderOf(ProgramFolder, LanguageCode);
+    SetUpHelp();
+
+    // 9. A catalog that did not load: its file is checked and the user may stop.
+    bool secondPromptDue = false;
+    if (!CatalogLoaded && !CheckCatalogAtStartup(secondPromptDue)) return;
+
+    // 10. Hints, on the run that created the data folder only.
+    if (FirstStart) wxMessageBox(FirstStartHintsText(), "Message", wxOK, this);
+
+    // 11.
+    if (secondPromptDue && wxMessageBox(SecondCatalogPromptText(), wxString(), wxYES_NO, this) != wxYES) {
+        CheckBeforeClosing();
+        return;
+    }
+
+    // 12. Accounts::OpenDatabases(DataFolder), the opening of the data, runs here. It may close
+    // the frame (a failed upgrade stops the opening); what follows must then not run.
+    if (IsBeingDestroyed()) return;
+
+    // 13. With the statement list in place the frame takes its best size; without data there is
+    // nothing to fit and the frame keeps the work area.
+    if (StatementList) Fit();
+    Layout();
+    SetFocus();
+
+    // 14.
+    ProductWord = "Quendrix";
+    if (!CompanionWatch) CompanionWatch = std::make_unique<CompanionWatchTimer>(this, DataFolder);
+
+    // 15-16. The hidden new-version window and its request, polled by timer 10083. Without an
+    // update server set by the maintainer nobody is asked.
+    const UpdateSettings settings = LoadUpdateSettings(platform::ProgramResourceFolder());
+    if (IsUpdateServerConfigured(settings)) {
+        UpdateCheck = std::make_unique<UpdateChecker>(this, ProductWord, NewVersionDataFolder, ProgramVersion,
+                                                      CanonicalLocaleName, settings);
+        UpdateCheck->Start();
+    }
+}
+
+bool Accounts::CheckCatalogAtStartup(bool& secondPromptDue) {
+    const CatalogFileState state = CheckCatalogFile(HelpFolder + CanonicalLocaleName + ".mo", ExpectedCatalogSize);
+    if (state == CatalogFileState::ExpectedSize) return true;
+    if (wxMessageBox(CatalogPromptText(state, CanonicalLocaleName), wxString(), wxYES_NO, this) != wxYES) {
+        CheckBeforeClosing();
+        return false;
+    }
+    secondPromptDue = true;
+    return true;
+}
+
+bool Accounts::CreateDataFolderOnDrive(char driveLetter) {
+    const wxString root = platform::DriveRoot(driveLetter);
+    if (!root.empty()) {
+        DataFolder = DataFolderOnDriveRoot(root, DataFolderName);
+        if (platform::MakePrivateFolder(DataFolder)) {
+            wxString text = _("Annual data bases will be created in folder 'F*older'");
+            text.Replace("F*older", DataFolder);
+            wxMessageBox(text, "Message", wxOK, this);
+            NewVersionDataFolder = DataFolder;
+            return true;
+        }
+    }
+    DataFolder.clear();
+    wxMessageBox(_("Cannot create data base folder. Aborting"), "Message", wxOK, this);
+    Close();
+    return false;
+}
+
+void Accounts::SetUpHelp() {
+    static bool archiveHandlerAdded = false;
+    if (!archiveHandlerAdded) {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        archiveHandlerAdded = true;
+    }
+    if (HelpFolder.empty()) HelpFolder = HelpFolderOf(ProgramFolder, LanguageCode);
+    HelpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+    HelpBookPath.clear();
+    const wxString book = FindHelpBook(HelpFolder, CanonicalLocaleName);
+    if (book.empty()) return;
+    wxLogNull quiet; // a damaged book is reported when Help is asked for
+    if (HelpController->AddBook(wxFileName(book))) HelpBookPath = book;
+}

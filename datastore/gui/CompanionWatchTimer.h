@@ -1,0 +1,51 @@
+// The watch for the companion program, on timer 10074 (every 5 seconds). While the watched
+// account is shown it looks for the companion's process; once it runs, each look notes the
+// newest database file's time and, when the companion has changed that file, asks the frame to
+// redisplay the account.
+#pragma once
+
+#include "datastore/CompanionWatch.h"
+
+#include <functional>
+#include <memory>
+#include <wx/event.h>
+#include <wx/timer.h>
+
+class wxFrame;
+
+class CompanionWatchTimer : public wxEvtHandler {
+public:
+    static const int kTimerId = 10074;
+    static const int kPeriodMilliseconds = 5000;
+    using ChangeHandler = std::function<void(const wxString& account)>;
+
+    // processes: the list to look in; the system's own when none is given.
+    CompanionWatchTimer(wxFrame* frame, const wxString& dataFolder,
+                        std::unique_ptr<platform::ProcessList> processes = nullptr);
+    ~CompanionWatchTimer() override;
+
+    // The data folder whose newest "*.db" file is watched (it changes when another base is opened).
+    void SetDataFolder(const wxString& dataFolder) { m_dataFolder = dataFolder; }
+    // Called when the companion changed the newest file while the watched account is shown.
+    void SetChangeHandler(ChangeHandler handler) { m_onChange = std::move(handler); }
+
+    // Starts (or restarts) the watch for the account now shown.
+    void Start(const wxString& watchedAccount);
+    // Ends the watch, for instance when another account is shown.
+    void Stop();
+    bool IsRunning() const { return m_timer.IsRunning(); }
+    const wxString& GetWatchedAccount() const { return m_watchedAccount; }
+    std::int64_t GetLastModification() const { return m_state.LastModification(); }
+
+    // One look, as a tick of the timer does it.
+    void OnSiblingWatchTimer(wxTimerEvent& event);
+
+private:
+    wxFrame* m_frame;
+    wxString m_dataFolder;
+    std::unique_ptr<platform::ProcessList> m_processes;
+    CompanionWatchState m_state;
+    wxString m_watchedAccount;
+    ChangeHandler m_onChange;
+    wxTimer m_timer;
+};

@@ -1,0 +1,77 @@
+#include "mainframe/MainMenu.h"
+
+#include "mainframe/FrameIds.h"
+
+#include <wx/translation.h>
+
+const std::vector<TopMenuSpec>& MainMenuLayout() {
+    using namespace frameid;
+    static const std::vector<TopMenuSpec> layout = {
+        {wxTRANSLATE("Year"), {MenuItemSpec(YearChoice, wxTRANSLATE("choix d'annee"), {})}},
+        {wxTRANSLATE("Management"),
+         {
+             {AccountsManagement, wxTRANSLATE("Accounts")},
+             {ThirdParties, wxTRANSLATE("Third parties")},
+             {MostFrequentThirdParties, wxTRANSLATE("Most frequent third parties")},
+             {Categories, wxTRANSLATE("Categories")},
+             {PendingTransactions, wxTRANSLATE("Pending future transactions")},
+             {Shares, wxTRANSLATE("Shares")},
+             {TransactionPrototypes, wxTRANSLATE("Transaction prototypes")},
+             {AccountGroups, wxTRANSLATE("Accounts groups")},
+             {CategoryGroups, wxTRANSLATE("Categories groups")},
+             {ThirdPartyGroups, wxTRANSLATE("Third parties groups")},
+             {ConsolidatedAccounts, wxTRANSLATE("Consolidated checking accounts")},
+             {Preferences, wxTRANSLATE("Preferences")},
+             {Instruments, wxTRANSLATE("Instruments")},
+             {ImportQif, wxTRANSLATE("Import QIF file")},
+             {Banks, wxTRANSLATE("Banks")},
+             {ImportBase, wxTRANSLATE("Import base")},
+             {ExportMovements, wxTRANSLATE("Export Mouvements Excel")},
+             {UpdateLoanLimit, wxTRANSLATE("Update loan limit")},
+             {BudgetMenu,
+              wxTRANSLATE("Budget"),
+              {{ModifyBudget, wxTRANSLATE("Modify a budget")},
+               {CreateBudgetManually, wxTRANSLATE("Create with manual entry of amounts")},
+               {CreateBudgetFromResults, wxTRANSLATE("Create from last year's results")}}},
+             {NewYearMenu,
+              wxTRANSLATE("New year"),
+              {{NewYearGeneration, wxTRANSLATE("Generation")},
+               {NewYearCreation, wxTRANSLATE("Creation")},
+               {NewYearUpdate, wxTRANSLATE("Update")},
+               {CloseBooks, wxTRANSLATE("Close books")}}},
+             {OtherBaseMenu,
+              wxTRANSLATE("Other base"),
+              {{OpenDifferentBase, wxTRANSLATE("Open a different base")},
+               {CreateNewBase, wxTRANSLATE("Create a new base")}}},
+         }},
+        {wxTRANSLATE("Reports"),
+         {
+             {ReportByCategory, wxTRANSLATE("By Category")},
+             {ReportByThirdParty, wxTRANSLATE("By Third party")},
+             {BudgetReport, wxTRANSLATE("Budget report")},
+             {FormerAccountStatement, wxTRANSLATE("Former account statement")},
+             {SharesHistory, wxTRANSLATE("Shares history")},
+             {SharesPortfolio, wxTRANSLATE("Shares portfolio")},
+             {GlobalReport, wxTRANSLATE("Global")},
+         }},
+        {wxTRANSLATE("Association"),
+         {
+             {GeneralLedger, wxTRANSLATE("General ledger")},
+             {Members, wxTRANSLATE("Members")},
+         }},
+        {wxTRANSLATE("About"),
+         {
+             {About, wxTRANSLATE("Version")},
+             {DatabaseLocation, wxTRANSLATE("Database location")},
+             {CheckForUpdates, wxTRANSLATE("Check for updates")},
+         }},
+        {wxTRANSLATE("Help"), {{Help, wxTRANSLATE("Help")}}},
+    };
+    return layout;
+}
+
+bool IsTopMenuEnabledWithoutData(std::size_t topIndex) { return topIndex == kHelpMenu; }
+
+bool IsItemEnabledAtCreation(int id) { return id != frameid::ImportQif && IsItemEverEnabled(id); }
+
+bool IsItemEverEnabled(int id) { return id != frameid::CheckForUpdates; }

@@ -1,0 +1,97 @@
+// Handlers of the main window's commands. Each subsystem brings the work of its own commands;
+// until it does, its handler does nothing rather than pretend.
+#include "mainframe/gui/Accounts.h"
+
+#include <wx/html/helpctrl.h>
+#include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+
+void Accounts::IgnoreEvent(wxCommandEvent&) {}
+
+void Accounts::SkipEvent(wxCommandEvent& event) { event.Skip(); }
+
+void Accounts::OnHelp(wxCommandEvent&) {
+    if (!HelpController) SetUpHelp();
+    if (!HelpBookLoaded()) {
+        wxString text = _("The help file 'F*ile' cannot be found.");
+        text.Replace("F*ile", HelpFolder + CanonicalLocaleName + ".zip");
+        wxMessageBox(text, "Message", wxOK, this);
+        return;
+    }
+    HelpController->DisplayContents();
+}
+
+// Timers of the companion-program watch and of the new-version check; their work comes with them.
+
+// Start-up and data store: year choice, other bases, import of a base, new year, data location.
+void Accounts::OnYearMenuUpdate(wxUpdateUIEvent&) {}
+void Accounts::OnImportBase(wxCommandEvent&) {}
+void Accounts::OnNewYearGeneration(wxCommandEvent&) {}
+void Accounts::OnNewYearCreation(wxCommandEvent&) {}
+void Accounts::OnNewYearUpdate(wxCommandEvent&) {}
+void Accounts::OnOpenDifferentBase(wxCommandEvent&) {}
+void Accounts::OnDatabaseLocation(wxCommandEvent&) {}
+
+// Management commands that open the account, reference-list and settings dialogs.
+void Accounts::OnAccountsManagement(wxCommandEvent&) {}
+void Accounts::OnThirdParties(wxCommandEvent&) {}
+void Accounts::OnMostFrequentThirdParties(wxCommandEvent&) {}
+void Accounts::OnCategories(wxCommandEvent&) {}
+void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
+void Accounts::OnAccountGroups(wxCommandEvent&) {}
+void Accounts::OnCategoryGroups(wxCommandEvent&) {}
+void Accounts::OnThirdPartyGroups(wxCommandEvent&) {}
+void Accounts::OnConsolidatedAccounts(wxCommandEvent&) {}
+void Accounts::OnPreferences(wxCommandEvent&) {}
+void Accounts::OnInstruments(wxCommandEvent&) {}
+void Accounts::OnBanks(wxCommandEvent&) {}
+void Accounts::OnUpdateLoanLimit(wxCommandEvent&) {}
+void Accounts::OnAbout(wxCommandEvent&) {}
+
+// Pending list, query, import and export.
+void Accounts::OnPendingTransactions(wxCommandEvent&) {}
+void Accounts::OnImportQif(wxCommandEvent&) {}
+void Accounts::OnExportMovements(wxCommandEvent&) {}
+void Accounts::OnQuery(wxCommandEvent&) {}
+void Accounts::OnPrintStatement(wxCommandEvent&) {}
+void Accounts::OnExportStatementMonth(wxCommandEvent&) {}
+
+// Shares, reports, budget and the association's books.
+void Accounts::OnShares(wxCommandEvent&) {}
+void Accounts::OnSharesHistory(wxCommandEvent&) {}
+void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
+void Accounts::OnGlobalReport(wxCommandEvent&) {}
+void Accounts::OnModifyBudget(wxCommandEvent&) {}
+void Accounts::OnCreateBudgetManually(wxCommandEvent&) {}
+void Accounts::OnCreateBudgetFromResults(wxCommandEvent&) {}
+void Accounts::OnReportByCategory(wxCommandEvent&) {}
+void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
+void Accounts::OnBudgetReport(wxCommandEvent&) {}
+void Accounts::OnGeneralLedger(wxCommandEvent&) {}
+void Accounts::OnMembers(wxCommandEvent&) {}
+
+// The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
+void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
+void Accounts::OnReorderButton(wxCommandEvent&) {}
+void Accounts::OnUndo(wxCommandEvent&) {}
+void Accounts::OnAccountsButton(wxCommandEvent&) {}
+void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {}
+void Accounts::OnNewTransaction(wxCommandEvent&) {}
+void Accounts::OnSearchText(wxCommandEvent&) {}
+void Accounts::OnSearchEnter(wxCommandEvent&) {}
+void Accounts::OnSearchButton(wxCommandEvent&) {}
+void Accounts::OnApplicationFontSmaller(wxCommandEvent&) {}
+void Accounts::OnApplicationFontLarger(wxCommandEvent&) {}
+void Accounts::OnListFontSmaller(wxCommandEvent&) {}
+void Accounts::OnListFontLarger(wxCommandEvent&) {}
+void Accounts::OnStatementRightClick(wxListEvent&) {}
+void Accounts::OnStatementColumnClick(wxListEvent&) {}
+void Accounts::OnModifyTransaction(wxCommandEvent&) {}
+void Accounts::OnToggleReconciliationMenu(wxCommandEvent&) {}
+void Accounts::OnDeleteOrMove(wxCommandEvent&) {}
+void Accounts::OnAccountTitleClick(wxMouseEvent&) {}
+void Accounts::OnValidateReconLeftDown(wxMouseEvent& event) { event.Skip(); }
+void Accounts::OnValidateReconRightUp(wxMouseEvent& event) { event.Skip(); }
+void Accounts::OnTotalsToDateClick(wxMouseEvent&) {}
+void Accounts::OnSearchEnterWindow(wxMouseEvent&) {}

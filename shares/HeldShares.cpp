@@ -1,0 +1,78 @@
+#include "shares/HeldShares.h"
+
+#include "common/ShareHoldings.h"
+#include "datastore/RowReader.h"
+
+#include <unordered_map>
+#include <wx/hashmap.h>
+#include <wx/wxsqlite3.h>
+
+void HeldShareLists::Clear() {
+    HeldNames.clear();
+    HeldExchanges.clear();
+    HeldIsinCodes.clear();
+    HeldExchangeCodes.clear();
+    HeldQuotes.clear();
+    HeldCurrencies.clear();
+    HeldQuoteDates.clear();
+    HeldQuantities.clear();
+    HeldAverageCosts.clear();
+    HeldCount = 0;
+}
+
+void LoadHeldShares(wxSQLite3Database& generalDb, HeldShareLists& held) {
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT * FROM Titres WHERE Nombre > '0'");
+    RowReader row(rs);
+    held.Clear();
+    while (rs.NextRow()) {
+        held.HeldNames.Add(row.Text("Nom"));
+        held.HeldExchanges.Add(row.Text("Bourse"));
+        held.HeldIsinCodes.Add(row.Text("CodeISIN"));
+        held.HeldExchangeCodes.Add(row.Text("CodeExch"));
+        held.HeldQuantities.push_back(row.Int("Nombre", 0));
+        held.HeldAverageCosts.Add(row.Text("PAMP"));
+        held.HeldQuotes.Add(wxString());
+        held.HeldQuoteDates.Add(wxString());
+        held.HeldCurrencies.Add(row.Text("Devise"));
+        ++held.HeldCount;
+    }
+}
+
+void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
+                          const wxString& dataFolderName) {
+    wxArrayString names;
+    {
+        wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Nom FROM Titres");
+        while (rs.NextRow()) names.Add(rs.GetString(0));
+    }
+    std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> index;
+    for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
+    std::vector<long long> totals(names.size(), 0);
+
+    for (const wxString& path : databaseFiles) {
+        if (IsGeneralDatabaseFile(path, dataFolderName)) continue;
+        wxSQLite3Database year;
+        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        wxSQLite3ResultSet rs = year.ExecuteQuery("SELECT Titre, Nombre FROM MouvementsTitres");
+        while (rs.NextRow()) {
+            auto found = index.find(rs.GetString(0));
+            if (found != index.end()) totals[found->second] += rs.GetInt(1);
+        }
+    }
+
+    const bool ownTransaction = generalDb.GetAutoCommit();
+    if (ownTransaction) generalDb.Begin();
+    try {
+        wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Titres SET Nombre = ? WHERE Nom = ?");
+        for (size_t i = 0; i < names.size(); ++i) {
+            st.Bind(1, wxLongLong(totals[i]));
+            st.Bind(2, names[i]);
+            st.ExecuteUpdate();
+            st.Reset();
+        }
+        if (ownTransaction) generalDb.Commit();
+    } catch (...) {
+        if (ownTransaction && !generalDb.GetAutoCommit()) generalDb.Rollback();
+        throw;
+    }
+}

@@ -1,0 +1,422 @@
+#include "datastore/GeneralUpgrade.h"
+
+#include "common/DatabaseHelpers.h"
+#include "datastore/GeneralDatabase.h"
+#include "datastore/GeneralSchema.h"
+#include "tests/datastore/RecordingGeneralHooks.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/YearTablesFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const wxString kShippedCurrencies = wxString(QX_BUILD_DIR) + "/resources/currencies.h";
+
+class GeneralUpgradeTest : public ::testing::Test {
+protected:
+    wxString GeneralPath() { return folder.Path("Quendrix.db"); }
+    wxString YearPath(const wxString& label) { return folder.Path("Quendrix" + label + ".db"); }
+
+    // A general database as an early version left it: few preference columns, the group tables,
+    // an old Titres, and none of the later tables.
+    void MakeOldGeneral(bool withAverageColumn = false) {
+        wxSQLite3Database old;
+        old.Open(GeneralPath());
+        old.ExecuteUpdate("CREATE TABLE Versions (Version CHAR(6) UNIQUE NOT NULL)");
+        old.ExecuteUpdate("INSERT INTO Versions VALUES ('2.1000')");
+        old.ExecuteUpdate("CREATE TABLE Preferences (SeparatorComma CHAR(1), DateYYYYMMDD INT, DaysInAdvance INT, "
+                          "DisplayAntiVirusMessage CHAR(1), BaseFontSize INT)");
+        old.ExecuteUpdate("INSERT INTO Preferences VALUES ('Y', 1, 10, 'N', 12)");
+        for (const char* t : {"CompositeAccounts", "CompositeCategories", "CompositeTiers"})
+            old.ExecuteUpdate(wxString::Format("CREATE TABLE %s (Name CHAR(64))", t));
+        old.ExecuteUpdate(wxString("CREATE TABLE Titres (Nom CHAR(32) UNIQUE NOT NULL, CodeISIN CHAR(16), Nombre INT, "
+                                   "PAMP DOUBLE") +
+                          (withAverageColumn ? ", NombrePamp INT" : "") + ")");
+        old.ExecuteUpdate("INSERT INTO Titres (Nom, CodeISIN, Nombre, PAMP) VALUES ('ORANGE', 'FR1', 0, 0), "
+                          "('total', 'FR2', 3, 50.5)");
+    }
+    void Exec(const wxString& path, const wxString& sql) {
+        wxSQLite3Database d;
+        d.Open(path);
+        d.ExecuteUpdate(sql);
+    }
+    GeneralUpgradeInput Input() {
+        GeneralUpgradeInput input;
+        input.databaseFiles = ListDatabaseFiles(folder.Root());
+        input.dataFolderName = "Quendrix";
+        input.programVersion = kProgramVersion;
+        input.currenciesFile = kShippedCurrencies;
+        return input;
+    }
+    wxArrayString Column(wxSQLite3Database& d, const wxString& sql) {
+        wxArrayString values;
+        wxSQLite3ResultSet rs = d.ExecuteQuery(sql);
+        while (rs.NextRow()) {
+            wxString row;
+            for (int i = 0; i < rs.GetColumnCount(); ++i) row += (i ? "|" : "") + rs.GetAsString(i);
+            values.Add(row);
+        }
+        return values;
+    }
+    TempDataFolder folder;
+    RecordingGeneralHooks hooks;
+};
+
+wxArrayString List(std::initializer_list<const char*> items) {
+    wxArrayString list;
+    for (const char* item : items) list.Add(item);
+    return list;
+}
+
+TEST_F(GeneralUpgradeTest, RenumberingGivesEveryYearANumberAboveAllOldOnes) {
+    MakeOldGeneral(true);
+    {
+        wxSQLite3Database year;
+        year.Open(YearPath("2023"));
+        CreateMovementTable(year, "Mouvements");
+        AddMovement(year, "Mouvements", 1, "one");
+        AddMovement(year, "Mouvements", 2, "two");
+        AddMovement(year, "Mouvements", 5, "five");
+    }
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    UpgradeGeneralSchema(general, Input());
+
+    wxSQLite3Database year;
+    year.Open(YearPath("2023"));
+    // Taken from the highest number down: 5, 2, 1 become 15, 16, 17.
+    EXPECT_EQ(Column(year, "SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal"),
+              List({"15|five", "16|two", "17|one"}));
+    EXPECT_EQ(Column(general, "SELECT Ordinal FROM Ordinals"), List({"18"}));
+    EXPECT_EQ(GetNextOrdinal(general), "19");
+}
+
+TEST_F(GeneralUpgradeTest, RenumberingCoversEveryNumberedTableOfEveryYear) {
+    MakeOldGeneral(true);
+    {
+        wxSQLite3Database y1;
+        y1.Open(YearPath("2022"));
+        CreateMovementTable(y1, "Mouvements");
+        CreateMovementTable(y1, "MouvementsEnAttente");
+        AddMovement(y1, "Mouvements", 3, "a");
+        AddMovement(y1, "MouvementsEnAttente", 3, "pending");
+        AddMovement(y1, "MouvementsEnAttente", 40, "pending2");
+        // Two recurring rows sharing a number still get one each.
+        y1.ExecuteUpdate("CREATE TABLE MouvementsMensualises (Ordinal INT, Note TEXT)");
+        y1.ExecuteUpdate("INSERT INTO MouvementsMensualises VALUES (7, 'r1'), (7, 'r2')");
+        wxSQLite3Database y2;
+        y2.Open(YearPath("2023"));
+        CreateMovementTable(y2, "Mouvements");
+        CreateShareOperationsTable(y2);
+        AddMovement(y2, "Mouvements", 100, "b");
+        AddShareOperation(y2, 60, "PEA", "2023-01-01", "Buy", "ORANGE", 1, 1, 0);
+    }
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    UpgradeGeneralSchema(general, Input());
+    // Highest old number 100, so counting starts at 110, file by file, table by table.
+    wxSQLite3Database y1, y2;
+    y1.Open(YearPath("2022"));
+    y2.Open(YearPath("2023"));
+    EXPECT_EQ(Column(y1, "SELECT Ordinal, Note FROM MouvementsMensualises ORDER BY Ordinal"),
+              List({"110|r1", "111|r2"}));
+    EXPECT_EQ(Column(y1, "SELECT Ordinal, Note FROM MouvementsEnAttente ORDER BY Ordinal"),
+              List({"112|pending2", "113|pending"}));
+    EXPECT_EQ(Column(y1, "SELECT Ordinal, Note FROM Mouvements"), List({"114|a"}));
+    EXPECT_EQ(Column(y2, "SELECT Ordinal, Note FROM Mouvements"), List({"115|b"}));
+    EXPECT_EQ(Column(y2, "SELECT Ordinal FROM MouvementsTitres"), List({"116"}));
+    EXPECT_EQ(Column(general, "SELECT Ordinal FROM Ordinals"), List({"117"}));
+}
+
+TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
+    MakeOldGeneral();
+    for (const char* label : {"2023", "2024"}) {
+        wxSQLite3Database year;
+        year.Open(YearPath(label));
+        CreateMovementTable(year, "Mouvements");
+        CreateShareOperationsTable(year);
+    }
+    {
+        wxSQLite3Database y2023, y2024;
+        y2023.Open(YearPath("2023"));
+        y2024.Open(YearPath("2024"));
+        AddShareOperation(y2023, 1, "PEA", "2023-02-01", "Buy", "ORANGE", 10, 100000, 1000);
+        AddShareOperation(y2024, 2, "PEA", "2024-03-01", "Buy", "ORANGE", 10, 120000, 1000);
+    }
+    wxSQLite3Database general;
+    GeneralDatabaseState state;
+    GeneralDatabaseOptions options;
+    options.today = "2024-03-15";
+    options.currenciesFile = kShippedCurrencies;
+    hooks.currencyAnswer = "EUR";
+    ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(general, GeneralPath(), state, hooks, options));
+
+    EXPECT_EQ(hooks.started, 1);
+    EXPECT_EQ(hooks.finished, 1);
+    EXPECT_EQ(hooks.failures.size(), 0u);
+    wxArrayString years;
+    years.Add(YearPath("2023"));
+    years.Add(YearPath("2024"));
+    EXPECT_EQ(hooks.upgradedYears, years);
+    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({kProgramVersion}));
+    EXPECT_EQ(state.recordedVersion, "2.1000");
+
+    for (const char* gone : {"CompositeAccounts", "CompositeCategories", "CompositeTiers"})
+        EXPECT_FALSE(TableExists(general, gone)) << gone;
+    for (const char* column : {"CardPaymentSystem", "PrincipalCurrency", "DisplayTotalsToDate", "PrintFontSize",
+                               "ListControlFontSize", "ApplicationFontSize", "MaxApplicationFontSize",
+                               "DisplayFutureTransactionWarning", "DisplayPageSetupDialog"})
+        EXPECT_TRUE(ColumnExists(general, "Preferences", column)) << column;
+    EXPECT_EQ(Column(general, "SELECT PrintFontSize, ListControlFontSize, ApplicationFontSize, MaxApplicationFontSize, "
+                              "DisplayFutureTransactionWarning, DisplayPageSetupDialog, BaseFontSize FROM Preferences"),
+              List({"8|11|11|0|Y|Y|12"}));
+    EXPECT_TRUE(ColumnExists(general, "Versions", "LastShortlistUpdateMonth"));
+    EXPECT_EQ(Column(general, "SELECT * FROM ExerciseDates"), List({"1|12"}));
+    EXPECT_EQ(Column(general, "SELECT * FROM Exchanges ORDER BY ShortName"),
+              List({"Euronext|euronext-paris|0", "LSE|london-stock-exchange|0", "NYSE|new-york-stock-exchange-inc|0",
+                    "TSE|tokyo-stock-exchange|0"}));
+    EXPECT_EQ(Column(general, "SELECT * FROM ClassesTVA"), List({"0|20.0", "1|10.0", "2|5.5", "3|2.1", "4|0.0"}));
+    EXPECT_TRUE(TableExists(general, "StatBourse"));
+    // The share operations held the highest numbers, 1 and 2; they became 12 and 13.
+    EXPECT_EQ(Column(general, "SELECT Ordinal FROM Ordinals"), List({"14"}));
+
+    // Currencies from the file shipped with the program.
+    const std::vector<wxString> shipped = ReadCurrencyCodesFile(kShippedCurrencies);
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), static_cast<int>(shipped.size()));
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency IN ('AED','EUR','USD','CHF')"), 4);
+
+    // Names in upper case; quantities over all years, average of the buys.
+    EXPECT_EQ(Column(general, "SELECT Nom, Nombre, NombrePamp, PAMP, CodeExch, Devise, Bourse FROM Titres ORDER BY Nom"),
+              List({"ORANGE|20|20|111.0|||", "TOTAL|0|0|50.5|||"}));
+
+    // Then loaded like any other.
+    EXPECT_EQ(state.currencyList.size(), shipped.size());
+    EXPECT_EQ(state.exercisePeriod.startMonth, 1);
+    EXPECT_TRUE(state.exercisePeriod.calendarYear);
+    EXPECT_EQ(state.heldShares.HeldNames, List({"ORANGE"}));
+    EXPECT_EQ(hooks.currencyQuestions, 1);
+    EXPECT_EQ(state.preferences.principalCurrency, "EUR");
+}
+
+TEST_F(GeneralUpgradeTest, AFailedGeneralUpgradeIsReportedUndoneAndTriedAgain) {
+    MakeOldGeneral();
+    // Two names that differ only in case cannot both become upper case.
+    Exec(GeneralPath(), "INSERT INTO Titres (Nom, Nombre) VALUES ('Total', 1)");
+    {
+        wxSQLite3Database year;
+        year.Open(YearPath("2024"));
+        CreateMovementTable(year, "Mouvements");
+        CreateShareOperationsTable(year);
+        AddMovement(year, "Mouvements", 4, "kept");
+    }
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), hooks);
+    EXPECT_FALSE(result.generalUpgraded);
+    EXPECT_FALSE(result.versionRecorded);
+    EXPECT_FALSE(result.error.empty());
+    ASSERT_EQ(hooks.failures.size(), 1u);
+    EXPECT_TRUE(hooks.failures[0].Contains(result.error));
+    EXPECT_EQ(hooks.finished, 1);
+    EXPECT_TRUE(general.GetAutoCommit());
+    // Rolled back: nothing of the general steps stayed, and the old version asks for another try.
+    EXPECT_FALSE(ColumnExists(general, "Preferences", "CardPaymentSystem"));
+    EXPECT_TRUE(TableExists(general, "CompositeAccounts"));
+    EXPECT_FALSE(TableExists(general, "Ordinals"));
+    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({"2.1000"}));
+    wxSQLite3Database year;
+    year.Open(YearPath("2024"));
+    EXPECT_EQ(Column(year, "SELECT Ordinal, Note FROM Mouvements"), List({"4|kept"}));
+    EXPECT_EQ(hooks.upgradedYears.size(), 1u);
+
+    Exec(GeneralPath(), "DELETE FROM Titres WHERE Nom = 'Total'");
+    const GeneralUpgradeResult again = UpgradeGeneralDatabase(general, Input(), hooks);
+    EXPECT_TRUE(again.generalUpgraded);
+    EXPECT_TRUE(again.versionRecorded);
+    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({kProgramVersion}));
+    EXPECT_EQ(Column(year, "SELECT Ordinal FROM Mouvements"), List({"14"}));
+}
+
+TEST_F(GeneralUpgradeTest, AnOldFolderWhoseUpgradeFailedIsStillLoaded) {
+    MakeOldGeneral();
+    Exec(GeneralPath(), "INSERT INTO Titres (Nom, Nombre) VALUES ('Total', 1)");
+    {
+        wxSQLite3Database year;
+        year.Open(YearPath("2024"));
+        CreateMovementTable(year, "Mouvements");
+        CreateShareOperationsTable(year);
+        AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "total", 2, 100, 0);
+    }
+    wxSQLite3Database general;
+    GeneralDatabaseState state;
+    state.currencyList.Add("left over from another base");
+    GeneralDatabaseOptions options;
+    options.today = "2024-03-15";
+    options.currenciesFile = kShippedCurrencies;
+    ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(general, GeneralPath(), state, hooks, options));
+    EXPECT_EQ(hooks.failures.size(), 1u);
+    // What the old base has is read; what it lacks reads as empty.
+    EXPECT_EQ(state.preferences.daysInAdvance, 10);
+    EXPECT_EQ(state.preferences.baseFontSize, 12);
+    EXPECT_EQ(state.preferences.applicationFontSize, 11);
+    EXPECT_EQ(state.currencyList.size(), 0u);
+    EXPECT_EQ(state.exchangeList.size(), 0u);
+    EXPECT_EQ(state.exercisePeriod.startMonth, 0);
+    // The recount ran on its own before the failed steps.
+    EXPECT_EQ(state.heldShares.HeldNames, List({"total"}));
+    EXPECT_EQ(state.heldShares.HeldQuantities, std::vector<int32_t>{2});
+    EXPECT_EQ(hooks.currencyQuestions, 1);
+}
+
+TEST_F(GeneralUpgradeTest, ARenumberingFailureNeverGivesANumberTwice) {
+    MakeOldGeneral(true);
+    for (const char* label : {"2023", "2024"}) {
+        wxSQLite3Database year;
+        year.Open(YearPath(label));
+        CreateMovementTable(year, "Mouvements");
+        CreateShareOperationsTable(year);
+    }
+    Exec(YearPath("2023"), "INSERT INTO Mouvements (Ordinal, Note) VALUES (4, 'first')");
+    Exec(YearPath("2024"), "INSERT INTO Mouvements (Ordinal, Note) VALUES (9, 'second')");
+    // The second file refuses its renumbering once the first one has been committed.
+    Exec(YearPath("2024"), "CREATE TRIGGER Refuse BEFORE UPDATE ON Mouvements BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    const GeneralUpgradeResult failed = UpgradeGeneralDatabase(general, Input(), hooks);
+    EXPECT_FALSE(failed.generalUpgraded);
+    EXPECT_FALSE(failed.versionRecorded);
+    EXPECT_TRUE(failed.error.Contains("refused"));
+    EXPECT_FALSE(TableExists(general, "Ordinals"));
+    wxSQLite3Database y2023, y2024;
+    y2023.Open(YearPath("2023"));
+    y2024.Open(YearPath("2024"));
+    EXPECT_EQ(Column(y2023, "SELECT Ordinal FROM Mouvements"), List({"19"}));
+    EXPECT_EQ(Column(y2024, "SELECT Ordinal FROM Mouvements"), List({"9"}));
+
+    // The next try counts from above the numbers the first file got.
+    y2024.ExecuteUpdate("DROP TRIGGER Refuse");
+    ASSERT_TRUE(UpgradeGeneralDatabase(general, Input(), hooks).versionRecorded);
+    EXPECT_EQ(Column(y2023, "SELECT Ordinal FROM Mouvements"), List({"29"}));
+    EXPECT_EQ(Column(y2024, "SELECT Ordinal FROM Mouvements"), List({"30"}));
+    EXPECT_EQ(GetNextOrdinal(general), "32");
+}
+
+TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeStopsTheLoopAndRecordsNoVersion) {
+    MakeOldGeneral(true);
+    for (const char* label : {"2022", "2023", "2024"}) {
+        wxSQLite3Database year;
+        year.Open(YearPath(label));
+        CreateMovementTable(year, "Mouvements");
+        CreateShareOperationsTable(year);
+    }
+    hooks.failingYears.insert(YearPath("2023"));
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), hooks);
+    EXPECT_TRUE(result.generalUpgraded);
+    EXPECT_FALSE(result.yearsUpgraded);
+    EXPECT_FALSE(result.versionRecorded);
+    EXPECT_EQ(hooks.upgradedYears.size(), 2u);
+    EXPECT_EQ(hooks.finished, 1);
+    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({"2.1000"}));
+}
+
+TEST_F(GeneralUpgradeTest, CurrenciesAreReplacedOnlyByValidCodes) {
+    const wxString file = folder.Path("currencies.h");
+    {
+        wxFFile out(file, "w");
+        out.Write("eur\nEURO\nUS$\n\n  CHF  \r\nCHF\nSEK\n'); DROP TABLE Titres; --\n");
+    }
+    const std::vector<wxString> codes = ReadCurrencyCodesFile(file);
+    EXPECT_EQ(codes, (std::vector<wxString>{"CHF", "SEK"}));
+    EXPECT_TRUE(ReadCurrencyCodesFile(folder.Path("none.h")).empty());
+
+    MakeOldGeneral(true);
+    Exec(GeneralPath(), "CREATE TABLE Currencies (Currency TEXT)");
+    Exec(GeneralPath(), "INSERT INTO Currencies VALUES ('EUR'), ('USD')");
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    GeneralUpgradeInput input = Input();
+    // Without a usable file the list in place is kept.
+    input.currenciesFile = folder.Path("none.h");
+    UpgradeGeneralSchema(general, input);
+    EXPECT_EQ(Column(general, "SELECT Currency FROM Currencies"), List({"EUR", "USD"}));
+
+    // Still no AED, so the next upgrade reloads from a usable file.
+    input.currenciesFile = file;
+    UpgradeGeneralSchema(general, input);
+    EXPECT_EQ(Column(general, "SELECT Currency FROM Currencies"), List({"CHF", "SEK"}));
+    EXPECT_TRUE(TableExists(general, "Titres"));
+}
+
+TEST_F(GeneralUpgradeTest, PreferenceColumnsAreLookedForInTheWholeTable) {
+    MakeOldGeneral(true);
+    // Columns after DisplayAntiSpamMessage exist already and must not be added a second time.
+    Exec(GeneralPath(), "ALTER TABLE Preferences ADD DisplayAntiSpamMessage CHAR(1)");
+    Exec(GeneralPath(), "ALTER TABLE Preferences ADD ListControlFontSize INT");
+    Exec(GeneralPath(), "UPDATE Preferences SET ListControlFontSize = 14");
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    UpgradeGeneralSchema(general, Input());
+    EXPECT_EQ(Column(general, "SELECT ListControlFontSize, ApplicationFontSize FROM Preferences"), List({"14|11"}));
+}
+
+TEST_F(GeneralUpgradeTest, AnOldShareTableIsRebuiltWithTheColumnsTheProgramReads) {
+    {
+        wxSQLite3Database old;
+        old.Open(GeneralPath());
+        old.ExecuteUpdate("CREATE TABLE Titres (Nom CHAR(32) UNIQUE NOT NULL, CodeISIN CHAR, Nombre INT, PAMP DOUBLE, "
+                          "DerniereCotation DOUBLE)");
+        old.ExecuteUpdate("INSERT INTO Titres VALUES ('ORANGE', 'FR0000133308', 5, 12.25, 13.1)");
+        old.ExecuteUpdate("CREATE TABLE Preferences (SeparatorComma CHAR(1))");
+        old.ExecuteUpdate("INSERT INTO Preferences VALUES ('Y')");
+        old.ExecuteUpdate("CREATE TABLE Versions (Version CHAR(6) UNIQUE NOT NULL)");
+        old.ExecuteUpdate("INSERT INTO Versions VALUES ('1.0')");
+    }
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    UpgradeGeneralSchema(general, Input());
+    EXPECT_FALSE(ColumnExists(general, "Titres", "DerniereCotation"));
+    for (const char* column : {"Nom", "CodeISIN", "CodeExch", "Nombre", "NombrePamp", "PAMP", "Devise", "Bourse"})
+        EXPECT_TRUE(ColumnExists(general, "Titres", column)) << column;
+    // No yearly file: no operation, so quantity 0 and the average as it was.
+    EXPECT_EQ(Column(general, "SELECT Nom, CodeISIN, Nombre, NombrePamp, PAMP FROM Titres"),
+              List({"ORANGE|FR0000133308|0|0|12.25"}));
+    HeldShareLists held;
+    LoadHeldShares(general, held);
+    EXPECT_EQ(held.HeldCount, 0);
+}
+
+TEST_F(GeneralUpgradeTest, AnUpToDateDatabaseStillRecountsAndUpperCases) {
+    wxSQLite3Database general;
+    ASSERT_TRUE(CreateGeneralDatabase(general, GeneralPath()));
+    general.ExecuteUpdate("UPDATE Versions SET Version = '2.2000'");
+    general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre) VALUES ('orange', 99)");
+    {
+        wxSQLite3Database year;
+        year.Open(YearPath("2024"));
+        CreateMovementTable(year, "Mouvements");
+        CreateShareOperationsTable(year);
+        AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "orange", 6, 100, 0);
+    }
+    const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), hooks);
+    EXPECT_TRUE(result.versionRecorded);
+    EXPECT_EQ(Column(general, "SELECT Nom, Nombre FROM Titres"), List({"ORANGE|6"}));
+    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({kProgramVersion}));
+    EXPECT_EQ(hooks.upgradedYears.size(), 1u);
+}
+
+TEST(GeneralSchema, ShippedCurrenciesFileHoldsValidCodes) {
+    const std::vector<wxString> codes = ReadCurrencyCodesFile(kShippedCurrencies);
+    EXPECT_GT(codes.size(), 100u);
+    for (const char* code : {"AED", "EUR", "GBP", "JPY", "USD", "CHF"})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), wxString(code)), codes.end()) << code;
+    // The program looks for it beside itself, never in the working folder.
+    EXPECT_TRUE(DefaultCurrenciesFile().EndsWith("/resources/currencies.h"));
+    EXPECT_TRUE(DefaultCurrenciesFile().StartsWith("/"));
+}
+
+} // namespace

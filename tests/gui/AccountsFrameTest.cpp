@@ -1,0 +1,476 @@
+// The main window: construction, screen-width rule, start-up sequence, help, catalogs, closing.
+#include "mainframe/gui/Accounts.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+
+#include "datastore/Startup.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/MainMenu.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/Screenshot.h"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <wx/combobox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/translation.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// The user's language for one test, through the environment the toolkit reads.
+class LanguageScope {
+public:
+    explicit LanguageScope(const char* locale) {
+        if (const char* old = std::getenv("LC_ALL")) {
+            m_had = true;
+            m_old = old;
+        }
+        setenv("LC_ALL", locale, 1);
+    }
+    ~LanguageScope() {
+        if (m_had)
+            setenv("LC_ALL", m_old.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+class AccountsFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR); }
+
+    void TearDown() override {
+        SetWorkAreaOverride(wxSize());
+        if (Accounts* f = frame.get()) f->Destroy();
+        WaitUntilGone();
+    }
+
+    // A frame as the application makes it, with the start-up timer held back so that each test
+    // runs the start-up sequence itself.
+    Accounts* MakeFrame(bool show = true) {
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        if (f->IsBeingDestroyed()) return f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        if (show) {
+            f->SetSize(DisplayWorkArea());
+            f->Move(0, 0);
+            f->Show();
+            PumpEvents(100);
+        }
+        return f;
+    }
+
+    void WaitUntilGone() {
+        for (int i = 0; i < 100 && frame.get(); ++i) PumpEvents(10);
+        EXPECT_EQ(frame.get(), nullptr) << "the frame was not destroyed";
+    }
+
+    TempDataFolder folder;
+    wxWeakRef<Accounts> frame;
+};
+
+TEST_F(AccountsFrame, FillsTheWorkAreaWithOnlyHelpOffered) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    EXPECT_EQ(f->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(f->GetSize(), DisplayWorkArea());
+    EXPECT_EQ(f->GetId(), frameid::Frame);
+
+    wxMenuBar* bar = f->GetMenuBar();
+    ASSERT_EQ(bar, f->MenuBar);
+    const char* titles[] = {"Year", "Management", "Reports", "Association", "About", "Help"};
+    ASSERT_EQ(bar->GetMenuCount(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(bar->GetMenuLabelText(i), titles[i]);
+        EXPECT_EQ(bar->IsEnabledTop(i), i == kHelpMenu) << titles[i];
+    }
+    EXPECT_FALSE(bar->IsEnabled(frameid::ImportQif));
+    EXPECT_FALSE(bar->IsEnabled(frameid::CheckForUpdates));
+    EXPECT_TRUE(bar->IsEnabled(frameid::Banks));
+    EXPECT_EQ(bar->FindItem(frameid::YearChoice)->GetItemLabelText(), "choix d'annee");
+    EXPECT_EQ(f->YearSubmenu->GetMenuItemCount(), 0u);
+    EXPECT_EQ(f->NewYearMenu->GetMenuItemCount(), 4u);
+    EXPECT_EQ(bar->FindItem(frameid::CreateBudgetFromResults)->GetItemLabelText(), "Create from last year's results");
+
+    // Almost everything waits for an account to be shown.
+    EXPECT_FALSE(f->QueryButton->IsShown());
+    EXPECT_FALSE(f->ReorderButton->IsEnabled());
+    EXPECT_FALSE(f->NewTransactionButton->IsShown());
+    EXPECT_TRUE(f->AccountLineSecondText->IsShown());
+    EXPECT_TRUE(f->SearchCombo->IsShown());
+    EXPECT_EQ(f->SearchCombo->GetValue(), "Search...");
+    EXPECT_EQ(f->StatementList, nullptr);
+    EXPECT_EQ(f->QueryButton->GetLabel(), "Query");
+    SaveScreenshotIfAsked("frame-1920-start");
+
+    // What the statement display will show: the whole upper area, laid out as it stays.
+    for (wxWindow* w : {static_cast<wxWindow*>(f->QueryButton), static_cast<wxWindow*>(f->ReorderButton),
+                        static_cast<wxWindow*>(f->UndoButton), static_cast<wxWindow*>(f->AccountsButton)})
+        w->Show();
+    f->GetSizer()->ShowItems(true);
+    f->AccountNameText->SetLabel("Compte courant");
+    f->AccountLineFirstText->SetLabel("2024");
+    f->DateText->SetLabel("2024-05-15");
+    f->BalancesHeading->SetLabel("Engaged*");
+    f->BalanceToDateText->SetLabel("1 234,56");
+    f->Layout();
+    SaveScreenshotIfAsked("frame-1920-all-controls");
+}
+
+TEST_F(AccountsFrame, StartsTheOneShotStartupTimer) {
+    LanguageScope english("C");
+    auto* f = new Accounts(wxString(), wxSize(800, 500));
+    frame = f;
+    EXPECT_TRUE(f->StartupTimer.IsRunning());
+    EXPECT_TRUE(f->StartupTimer.IsOneShot());
+    EXPECT_EQ(f->StartupTimer.GetInterval(), 100);
+    EXPECT_EQ(f->StartupTimer.GetId(), frameid::StartupTimer);
+    // Once fired, it has run the sequence: an English user gets no question.
+    for (int i = 0; i < 50 && f->ReportInteger != 44; ++i) PumpEvents(10);
+    EXPECT_EQ(f->ReportInteger, 44);
+    EXPECT_FALSE(f->StartupTimer.IsRunning());
+}
+
+TEST_F(AccountsFrame, NarrowScreenIsRefusedAndNoFrameRemains) {
+    LanguageScope english("C");
+    SetWorkAreaOverride(wxSize(1023, 768));
+    Accounts* f = nullptr;
+    wxTEST_DIALOG(f = MakeFrame(false),
+                  ExpectMessage(wxOK,
+                                "This program requires a screen with a width of at least 1024 pixels; your screen is "
+                                "1023 pixels wide",
+                                "Message"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->IsBeingDestroyed());
+    EXPECT_FALSE(f->StartupTimer.IsRunning());
+    WaitUntilGone();
+}
+
+TEST_F(AccountsFrame, WorkAreaWidthSetsFontsAndButtonWidth) {
+    LanguageScope english("C");
+    struct Case {
+        int width, fontSize, buttonWidth;
+    };
+    for (Case c : {Case{1024, 9, 50}, Case{1366, 9, 50}, Case{1367, 10, 70}, Case{1919, 10, 70},
+                   Case{1920, 11, 100}}) {
+        SetWorkAreaOverride(wxSize(c.width, 768));
+        Accounts* f = MakeFrame(false);
+        EXPECT_EQ(f->BaseFontSize, c.fontSize) << c.width;
+        EXPECT_EQ(f->ButtonWidth, c.buttonWidth) << c.width;
+        EXPECT_EQ(f->QueryButton->GetSize().GetWidth(), c.buttonWidth) << c.width;
+        EXPECT_EQ(f->AccountsButton->GetMinSize().GetWidth(), c.buttonWidth) << c.width;
+        EXPECT_EQ(f->FrameFont.GetPointSize(), c.fontSize + 1);
+        EXPECT_EQ(f->HeaderFont.GetPointSize(), c.fontSize + 2);
+        EXPECT_EQ(f->TitleFont.GetPointSize(), c.fontSize + 6);
+        EXPECT_EQ(f->TitleFont.GetWeight(), wxFONTWEIGHT_BOLD);
+        f->Destroy();
+        WaitUntilGone();
+    }
+}
+
+TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    EXPECT_EQ(f->LanguageCode, "en");
+    EXPECT_TRUE(f->CatalogLoaded);
+    EXPECT_TRUE(f->CatalogName.empty());
+    f->RunStartupSequence(); // any message box here would fail the test
+    EXPECT_EQ(f->DataFolderName, "Quendrix");
+    EXPECT_EQ(f->StatementSortColumn, "DateOperation");
+    EXPECT_EQ(f->SortDirection, "ASC");
+    EXPECT_EQ(f->ReportInteger, 44);
+    EXPECT_EQ(f->HelpFolder, wxString(QX_BUILD_DIR) + "/en/");
+    EXPECT_TRUE(f->HelpBookLoaded());
+    EXPECT_TRUE(f->HelpBookPath.EndsWith("/en/en_US.zip"));
+    EXPECT_FALSE(f->UpdateCheck) << "no update server is configured in a build tree";
+    ASSERT_TRUE(f->CompanionWatch);
+    EXPECT_FALSE(f->CompanionWatch->IsRunning());
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(AccountsFrame, FirstStartHintsAreShownOnce) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    f->FirstStart = true;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, FirstStartHintsText(), "Message"));
+    // The next start finds the folder: no hints.
+    f->FirstStart = false;
+    f->RunStartupSequence();
+}
+
+TEST_F(AccountsFrame, DataFolderIsCreatedPrivateOnTheChosenDrive) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    f->DataFolderName = "Quendrix";
+    const wxString expected = folder.Drive('D') + "/Quendrix/";
+    wxTEST_DIALOG(EXPECT_TRUE(f->CreateDataFolderOnDrive('D')),
+                  ExpectMessage(wxOK, "Annual data bases will be created in folder '" + expected + "'", "Message"));
+    EXPECT_EQ(f->DataFolder, expected);
+    EXPECT_EQ(f->NewVersionDataFolder, expected);
+    struct stat st {};
+    ASSERT_EQ(stat(expected.utf8_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(AccountsFrame, DataFolderThatCannotBeMadeEndsTheProgram) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    f->DataFolderName = "Quendrix";
+    // A file where the folder should go.
+    wxFFile(folder.Drive('C') + "/Quendrix", "w").Write("x");
+    wxTEST_DIALOG(EXPECT_FALSE(f->CreateDataFolderOnDrive('C')),
+                  ExpectMessage(wxOK, "Cannot create data base folder. Aborting", "Message"));
+    EXPECT_TRUE(f->DataFolder.empty());
+    WaitUntilGone();
+}
+
+TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
+    LanguageScope french("fr_FR.UTF-8");
+    Accounts* f = MakeFrame();
+    EXPECT_EQ(f->LanguageCode, "fr");
+    EXPECT_EQ(f->CatalogName, "fr_FR");
+    EXPECT_TRUE(f->CatalogLoaded);
+    EXPECT_EQ(f->MenuBar->GetMenuLabelText(kManagementMenu), "Gestion");
+    EXPECT_EQ(f->MenuBar->FindItem(frameid::YearChoice)->GetItemLabelText(), wxString::FromUTF8("Choix de l'année"));
+    EXPECT_EQ(f->MonthNames[1], "Janvier");
+    EXPECT_EQ(f->SearchCombo->GetValue(), "Rechercher...");
+    EXPECT_EQ(f->ColumnLabels[4], "Tiers");
+    EXPECT_EQ(f->ColumnLabelKeys[4], "Third party");
+
+    f->RunStartupSequence();
+    EXPECT_EQ(f->DataFolderName, "QuendrixFR");
+    EXPECT_EQ(f->StatementSortColumn, "DateOperation");
+    EXPECT_TRUE(f->HelpBookPath.EndsWith("/fr/fr_FR.zip"));
+    SaveScreenshotIfAsked("frame-fr");
+    f->GetSizer()->ShowItems(true);
+    f->Layout();
+    SaveScreenshotIfAsked("frame-fr-all-controls");
+    wxCommandEvent help(wxEVT_MENU, frameid::Help);
+    f->ProcessWindowEvent(help);
+    SaveScreenshotIfAsked("help-fr");
+}
+
+// A language without its catalog: the French prompt, then the user's choice.
+class MissingCatalog : public AccountsFrame {
+protected:
+    void SetUp() override { programFolder = folder.Path("program") + "/"; }
+    Accounts* MakeGermanFrame() {
+        Accounts* f = MakeFrame();
+        f->ProgramFolder = programFolder;
+        EXPECT_EQ(f->CanonicalLocaleName, "de_DE");
+        EXPECT_FALSE(f->CatalogLoaded);
+        return f;
+    }
+    void WriteCatalog(long long size) {
+        wxFileName::Mkdir(programFolder + "de", 0700, wxPATH_MKDIR_FULL);
+        wxFFile file(programFolder + "de/de_DE.mo", "wb");
+        file.Write(std::string(static_cast<size_t>(size), 'x').data(), static_cast<size_t>(size));
+    }
+    wxString programFolder;
+    LanguageScope german{"de_DE.UTF-8"};
+};
+
+TEST_F(MissingCatalog, NoEndsTheProgram) {
+    Accounts* f = MakeGermanFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxNO, CatalogPromptText(CatalogFileState::Missing, "de_DE"), ""));
+    WaitUntilGone();
+}
+
+TEST_F(MissingCatalog, YesLeadsToTheSecondPromptAndGoesOn) {
+    Accounts* f = MakeGermanFrame();
+    WriteCatalog(10);
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxYES, CatalogPromptText(CatalogFileState::WrongSize, "de_DE"), ""),
+                  ExpectMessage(wxYES, SecondCatalogPromptText(), ""));
+    EXPECT_FALSE(f->IsBeingDestroyed());
+    EXPECT_EQ(f->ReportInteger, 44);
+}
+
+TEST_F(MissingCatalog, FileOfTheExpectedSizeGivesNoPrompt) {
+    Accounts* f = MakeGermanFrame();
+    WriteCatalog(f->ExpectedCatalogSize);
+    f->RunStartupSequence();
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(AccountsFrame, MissingHelpBookIsReported) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    f->ProgramFolder = folder.Path("empty") + "/";
+    f->RunStartupSequence();
+    EXPECT_FALSE(f->HelpBookLoaded());
+    wxCommandEvent help(wxEVT_MENU, frameid::Help);
+    wxTEST_DIALOG(f->ProcessWindowEvent(help),
+                  ExpectMessage(wxOK, "The help file '" + folder.Path("empty") + "/en/en_US.zip' cannot be found.",
+                                "Message"));
+}
+
+TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    f->TickedRowCount = 2;
+    const wxString question = "There are reconciled transactions which have not been validated.\n\n"
+                              "Should they be validated before closing the application?";
+    bool closed = true;
+    wxTEST_DIALOG(closed = f->Close(), ExpectMessage(wxCANCEL, question, ""));
+    EXPECT_FALSE(closed);
+    PumpEvents(50);
+    ASSERT_NE(frame.get(), nullptr);
+    EXPECT_FALSE(f->IsBeingDestroyed());
+    ASSERT_TRUE(f->HelpController);
+    EXPECT_TRUE(f->AppLocale);
+    wxCommandEvent help(wxEVT_MENU, frameid::Help);
+    f->ProcessWindowEvent(help); // shows the contents; a message box would fail the test
+    SaveScreenshotIfAsked("help-after-cancelled-close");
+
+    // A later close asks again; No closes.
+    wxTEST_DIALOG(closed = f->Close(), ExpectMessage(wxNO, question, ""));
+    EXPECT_TRUE(closed);
+    WaitUntilGone();
+}
+
+TEST_F(AccountsFrame, ClosingWithoutReconciledRowsAsksNothingAndDropsObsoleteTables) {
+    LanguageScope english("C");
+    const wxString path = folder.Path("Quendrix2024.db");
+    {
+        wxSQLite3Database db;
+        db.Open(path);
+        db.ExecuteUpdate("CREATE TABLE InstrumentsOld (x)");
+        db.ExecuteUpdate("CREATE TABLE Mouvements (Ordinal)");
+    }
+    Accounts* f = MakeFrame();
+    f->YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    f->GeneralDatabase->Open(folder.Path("Quendrix.db"));
+    EXPECT_TRUE(f->Close());
+    WaitUntilGone();
+    wxSQLite3Database db;
+    db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_FALSE(db.TableExists("InstrumentsOld"));
+    EXPECT_TRUE(db.TableExists("Mouvements"));
+}
+
+TEST_F(AccountsFrame, ClosingGoesOnWhenTheDropFails) {
+    LanguageScope english("C");
+    const wxString path = folder.Path("Quendrix2024.db");
+    {
+        wxSQLite3Database db;
+        db.Open(path);
+        db.ExecuteUpdate("CREATE TABLE DetailNoteDeFrais (x)");
+    }
+    Accounts* f = MakeFrame();
+    f->YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_TRUE(f->Close());
+    WaitUntilGone();
+}
+
+TEST_F(AccountsFrame, DatabaseErrorInAHandlerIsRolledBackAndShown) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    const wxString path = folder.Path("Quendrix2024.db");
+    f->YearDatabase->Open(path);
+    f->YearDatabase->ExecuteUpdate("CREATE TABLE Tiers (Tier TEXT)");
+    const int id = wxID_HIGHEST + 77;
+    f->Bind(
+        wxEVT_MENU,
+        [f](wxCommandEvent&) {
+            f->YearDatabase->Begin();
+            f->YearDatabase->ExecuteUpdate("INSERT INTO Tiers VALUES ('Boulangerie')");
+            f->YearDatabase->ExecuteUpdate("INSERT INTO NoSuchTable VALUES (1)");
+        },
+        id);
+    wxString shown;
+    wxCommandEvent command(wxEVT_MENU, id);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.StartsWith("Database Error")) << shown;
+    EXPECT_TRUE(shown.Contains("NoSuchTable")) << shown;
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+    EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Tiers"), 0);
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(AccountsFrame, DatabaseErrorEscapingADialogIsReportedByTheFrame) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    wxTheApp->SetTopWindow(f);
+    f->YearDatabase->Open(folder.Path("Quendrix2024.db"));
+    f->YearDatabase->Begin();
+    bool recovered = false;
+    try {
+        throw wxSQLite3Exception(1, "no such table: Budget");
+    } catch (...) {
+        wxTEST_DIALOG(recovered = RecoverFromDatabaseException(), ExpectMessage(wxOK, wxString(), "Message"));
+    }
+    EXPECT_TRUE(recovered);
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+    try {
+        throw std::runtime_error("other");
+    } catch (...) {
+        EXPECT_FALSE(RecoverFromDatabaseException());
+    }
+}
+
+TEST_F(AccountsFrame, IgnoredCommandsDoNothing) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    for (int id : {static_cast<int>(frameid::CloseBooks), static_cast<int>(frameid::CreateNewBase)}) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        EXPECT_TRUE(f->ProcessWindowEvent(command)); // handled, and no window or message appears
+    }
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
+}
+
+TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    f->SharedLists.Categories = wxArrayString();
+    f->SharedLists.Categories.Add("Alimentation:Boulangerie");
+    f->SharedLists.ThirdParties.Add("Boulangerie Etoile");
+    f->SharedLists.AccountNames.Add("Compte courant");
+    f->SharedLists.AccountTypes.Add("Checking");
+    f->MeasuresPending = true;
+    f->Refresh();
+    f->Update();
+    PumpEvents(100);
+    EXPECT_TRUE(f->MeasuresPending) << "no measures before the general base is open";
+
+    f->GeneralBaseOpen = true;
+    f->Refresh();
+    f->Update();
+    PumpEvents(100);
+    EXPECT_FALSE(f->MeasuresPending);
+    EXPECT_GT(f->ReportRowHeight, 5);
+    EXPECT_GT(f->ReportNameWidth, 0);
+    EXPECT_EQ(f->ReportMonthWidth, (f->WorkAreaSize.GetWidth() - f->ReportNameWidth) / 17);
+    EXPECT_GT(f->ReportPartyWidth, 10);
+    EXPECT_GT(f->ReportAccountWidth, 10);
+}
+
+TEST(CloseFloatingWindows, DestroysTheReportWindowAndTheDetailList) {
+    CloseFloatingWindows(); // nothing open: nothing happens
+    auto* report = new wxFrame(nullptr, frameid::ReportWindow, "Report");
+    auto* detail = new wxDialog(nullptr, frameid::DetailList, "List of transactions");
+    wxWeakRef<wxFrame> reportRef(report);
+    wxWeakRef<wxDialog> detailRef(detail);
+    CloseFloatingWindows();
+    EXPECT_EQ(reportRef.get(), nullptr);
+    EXPECT_EQ(detailRef.get(), nullptr);
+    EXPECT_EQ(wxWindow::FindWindowById(frameid::ReportWindow), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "common/gui/TransactionList.h"
+#include "common/gui/TransactionListColumns.h"
+
+#include "datastore/MovementInsert.h"
+#include "datastore/YearSchema.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/WxTesting.h"
+#include "tests/support/WxStringPrinter.h"
+
+#include <memory>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+class ListFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame.reset(new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(0, 0), wxSize(1200, 600)));
+        panel = new wxPanel(frame.get());
+        list = new TransactionListCtrl(panel, wxID_ANY, wxPoint(0, 0));
+        list->SetClientSize(1000, 400);
+        frame->Show();
+        wxYield();
+        const wxString path = folder.Path("Quendrix2024.db");
+        ASSERT_TRUE(CreateYearDatabase(path).ok);
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        frame.release();
+    }
+
+    void Add(const wxString& date, const wxString& dc, int cents, const wxString& mark = "",
+             const wxString& category = "Food") {
+        MovementRow r;
+        r.ordinal = wxString::Format("%d", ++ordinal);
+        r.compte = "Main";
+        r.dateComptabilisation = date;
+        r.dateOperation = date;
+        r.instrument = "Check";
+        r.tier = "Grocer";
+        r.debitCredit = dc;
+        r.montant = wxString::Format("%d", cents);
+        r.categorie = category;
+        r.rapprochement = mark;
+        r.numGrandLivre = "0";
+        InsertMovement(db, MovementTable::Posted, r);
+    }
+
+    struct Out {
+        bool group = false;
+        int32_t ticked = -1, other = -1, open = -1;
+        wxArrayString dates;
+        int32_t toDay = 0, projected = 0, reconciled = 0;
+        wxString toDate;
+    };
+    int32_t Fill(Out& o, bool toDateLine = false, bool groupAside = false,
+                 const char* sql = "SELECT * FROM Mouvements ORDER BY Ordinal") {
+        wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+        return FillTransactionList(list, rs, 0, 1, true, wxColour(220, 255, 255), wxColour(145, 215, 250),
+                                   wxColour(220, 255, 220), wxColour(140, 240, 140), &o.group, toDateLine,
+                                   groupAside, &o.ticked, &o.other, &o.open, &o.dates, &o.toDay, &o.projected,
+                                   &o.reconciled, true, &o.toDate);
+    }
+
+    std::unique_ptr<wxFrame> frame;
+    wxPanel* panel = nullptr;
+    TransactionListCtrl* list = nullptr;
+    TempDataFolder folder;
+    wxSQLite3Database db;
+    int ordinal = 0;
+};
+
+std::vector<int> ColumnWidths(wxListCtrl* l) {
+    std::vector<int> w;
+    for (int i = 0; i < l->GetColumnCount(); ++i)
+        w.push_back(l->GetColumnWidth(i));
+    return w;
+}
+
+TEST_F(ListFixture, CheckingColumnsAtWidth1000) {
+    ASSERT_EQ(list->GetClientSize().GetWidth(), 1000);
+    int32_t dl = -1, dr = -1, cl = -1, cr = -1, rl = -1, rr = -1, tl = -1, tr = -1;
+    SetupCheckingListColumns(list, false, false, &dl, &dr, &cl, &cr, &rl, &rr, &tl, &tr);
+    EXPECT_EQ(ColumnWidths(list), (std::vector<int>{0, 109, 0, 0, 109, 145, 109, 109, 36, 181, 182}));
+    EXPECT_EQ((std::vector<int32_t>{dl, dr, cl, cr, rl, rr, tl, tr}),
+              (std::vector<int32_t>{0, 109, 617, 798, 581, 617, 218, 363}));
+    wxListItem col;
+    col.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
+    const struct {
+        int position;
+        const char* header;
+        wxListColumnFormat format;
+    } expected[] = {{0, "Ordinal", wxLIST_FORMAT_LEFT}, {3, "Account", wxLIST_FORMAT_LEFT},
+                    {6, "Debit", wxLIST_FORMAT_RIGHT},  {7, "Credit", wxLIST_FORMAT_RIGHT},
+                    {8, "Rec", wxLIST_FORMAT_CENTRE},   {10, "Note", wxLIST_FORMAT_LEFT}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(list->GetColumn(e.position, col));
+        EXPECT_EQ(col.GetText(), e.header);
+        EXPECT_EQ(col.GetAlign(), e.format) << e.header;
+    }
+}
+
+TEST_F(ListFixture, SpansAreWrittenOnlyInWholePairs) {
+    int32_t dl = -1, cr = -1, rl = -1, rr = -1;
+    SetupCheckingListColumns(list, true, false, &dl, nullptr, nullptr, &cr, &rl, &rr);
+    EXPECT_EQ(dl, -1);
+    EXPECT_EQ(cr, -1);
+    EXPECT_EQ(rl, 96 * 5 + 128); // date, account, operation, third party, debit, credit
+    EXPECT_EQ(rr, rl + 32);
+    EXPECT_EQ(list->GetColumnWidth(3), 96);
+}
+
+TEST_F(ListFixture, OtherLayoutsAndRelayout) {
+    Add("2020-01-02", "D", 100);
+    Out o;
+    Fill(o);
+    ASSERT_GT(list->GetItemCount(), 0);
+    SetupConsolidatedListColumns(list);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->GetLineCount(), 0);
+    ASSERT_EQ(list->GetColumnCount(), 12);
+    EXPECT_EQ(list->GetColumnWidth(11), 30);
+
+    auto* plain = new wxListCtrl(panel, wxID_ANY, wxPoint(0, 420), wxDefaultSize, wxLC_REPORT);
+    plain->SetClientSize(800, 100);
+    SetupSharesListColumns(plain, false);
+    EXPECT_EQ(plain->GetColumnCount(), 12);
+    SetupSharesListColumns(plain, true);
+    EXPECT_EQ(plain->GetColumnCount(), 13);
+    wxListItem col;
+    col.SetMask(wxLIST_MASK_TEXT);
+    plain->GetColumn(3, col);
+    EXPECT_EQ(col.GetText(), "Share name");
+
+    const wxSize before = plain->GetClientSize();
+    const wxPoint where = plain->GetPosition();
+    SetupPortfolioListColumns(plain);
+    EXPECT_EQ(plain->GetColumnCount(), 4);
+    EXPECT_EQ(plain->GetPosition(), where);
+    EXPECT_EQ(plain->GetSize(), wxSize(before.GetWidth() / 2, before.GetHeight()));
+    EXPECT_EQ(plain->GetColumnWidth(0),
+              ComputePortfolioListLayout(plain->GetClientSize().GetWidth()).columns[0].width);
+}
+
+TEST_F(ListFixture, FillShowsLinesTotalsAndNet) {
+    SetupCheckingListColumns(list, false, false);
+    Add("2020-01-02", "D", 1500, "r", "Grouped debits");
+    Add("2020-01-03", "C", 1000, "R");
+    Add("2999-01-04", "D", 200);
+    Out o;
+    o.toDay = 5;
+    EXPECT_EQ(Fill(o, false, true), 4);
+    ASSERT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(list->GetItemText(0, 1), "02-01-2020");
+    EXPECT_EQ(list->GetItemText(0, 6), "15,00");
+    EXPECT_EQ(list->GetItemText(0, 9), "Grouped debits");
+    EXPECT_EQ(list->GetLineTextColour(0), *wxLIGHT_GREY);
+    EXPECT_EQ(list->GetLine(1).data, 100);
+    EXPECT_EQ(list->GetLineBackground(0), wxColour(220, 255, 220));
+    EXPECT_EQ(list->GetLineBackground(1), wxColour(140, 240, 140));
+    EXPECT_EQ(list->GetLineBackground(2), wxColour(145, 215, 250));
+    EXPECT_EQ(list->GetItemText(3, 1), "Totals");
+    EXPECT_EQ(list->GetItemText(3, 4), "Transactions: 3");
+    EXPECT_EQ(list->GetItemText(3, 6), "2,00"); // the group line is set aside
+    EXPECT_EQ(list->GetItemText(4, 1), "Net");
+    EXPECT_EQ(list->GetItemText(4, 7), "8,00");
+    EXPECT_EQ(list->GetLineTextColour(4), wxColour(0, 0, 255));
+    EXPECT_TRUE(o.group);
+    EXPECT_EQ(o.ticked, 1);
+    EXPECT_EQ(o.other, 1);
+    EXPECT_EQ(o.open, 1);
+    EXPECT_EQ(o.dates.size(), 3u);
+    EXPECT_EQ(o.toDay, 5 - 1500 + 1000);
+    EXPECT_EQ(o.projected, -1500 + 1000 - 200);
+    EXPECT_EQ(o.reconciled, -500);
+    SaveScreenshotIfAsked("transaction-list");
+}
+
+TEST_F(ListFixture, TotalsAndNetOfTheStatement) {
+    SetupCheckingListColumns(list, false, false);
+    Add("2020-01-02", "D", 1000);
+    Add("2020-01-03", "D", 500);
+    Out o;
+    EXPECT_EQ(Fill(o), 2);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(2, 1), "Totals");
+    EXPECT_EQ(list->GetItemText(2, 4), "Transactions: 2");
+    EXPECT_EQ(list->GetItemText(2, 6), "15,00");
+    EXPECT_FALSE(o.group);
+
+    db.ExecuteUpdate("DELETE FROM Mouvements");
+    Add("2020-01-02", "D", 1500);
+    Add("2020-01-03", "C", 1000);
+    EXPECT_EQ(Fill(o), 3);
+    ASSERT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetItemText(3, 1), "Net");
+    EXPECT_EQ(list->GetItemText(3, 6), "-5,00");
+    EXPECT_EQ(list->GetLineTextColour(3), wxColour(255, 0, 0));
+    // The control shows what the line holds.
+    EXPECT_EQ(list->GetItemTextColour(3), wxColour(255, 0, 0));
+}
+
+TEST_F(ListFixture, ToDateLineIndexComesBack) {
+    SetupCheckingListColumns(list, false, false);
+    Add("2020-03-02", "D", 1000);
+    Add("2020-04-03", "D", 500);
+    Out o;
+    o.toDate = "2020-03-32";
+    EXPECT_EQ(Fill(o, true), 3);
+    EXPECT_EQ(o.toDate, "1");
+    EXPECT_EQ(list->GetItemText(1, 1), "Totals to-date");
+    EXPECT_EQ(list->GetLineBackground(1), wxColour(254, 193, 76));
+}
+
+TEST_F(ListFixture, ErrorsReachTheCallerWithTheListEmpty) {
+    Add("2020-01-02", "D", 1000);
+    Out o;
+    Fill(o);
+    ASSERT_GT(list->GetItemCount(), 0);
+    EXPECT_THROW(Fill(o, false, false, "SELECT Ordinal FROM Mouvements"), wxSQLite3Exception);
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(ListFixture, LinesChangedByTheCaller) {
+    SetupCheckingListColumns(list, false, false);
+    Add("2020-01-02", "D", 1000);
+    Add("2020-01-03", "C", 500);
+    Out o;
+    Fill(o);
+    ASSERT_EQ(list->GetItemCount(), 4);
+    // What the statement does after a new transaction: drop "Net" and "Totals", append a line.
+    list->DeleteLine(3);
+    list->DeleteLine(2);
+    TransactionLine line;
+    line.cells[kColOrdinal] = "9";
+    line.cells[kColDebit] = "1,00";
+    list->AppendLine(line);
+    list->SetCell(0, kColRec, "r");
+    list->SetLineBackground(0, wxColour(1, 2, 3));
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(2, kColDebit), "1,00");
+    EXPECT_EQ(list->GetItemText(0, kColRec), "r");
+    EXPECT_EQ(list->GetItemBackgroundColour(0), wxColour(1, 2, 3));
+    list->InsertLine(0, TransactionLine());
+    EXPECT_EQ(list->GetItemText(1, kColOrdinal), "1");
+    EXPECT_EQ(list->GetCell(99, kColOrdinal), "");
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const kServerScript = R"PY(
+import functools, http.server, os, sys
+root, port_file = sys.argv[1], sys.argv[2]
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=root))
+with open(port_file + ".tmp", "w") as f:
+    f.write(str(server.server_address[1]))
+os.rename(port_file + ".tmp", port_file)
+server.serve_forever()
+)PY";
+
+} // namespace
+
+LoopbackHttpServer::LoopbackHttpServer(const wxString& rootFolder) {
+    char tmpl[] = "/tmp/qx-http-XXXXXX";
+    if (!mkdtemp(tmpl)) return;
+    m_scriptFolder = wxString::FromUTF8(tmpl);
+    std::string script = std::string(tmpl) + "/server.py";
+    std::string portFile = std::string(tmpl) + "/port";
+    std::ofstream(script) << kServerScript;
+    std::string root(rootFolder.utf8_str());
+    const char* argv[] = {"python3", script.c_str(), root.c_str(), portFile.c_str(), nullptr};
+    if (posix_spawnp(&m_pid, "python3", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        m_pid = -1;
+        return;
+    }
+    for (int i = 0; i < 500 && m_port == 0; ++i) {
+        std::ifstream in(portFile);
+        if (!(in >> m_port)) m_port = 0;
+        if (m_port == 0) wxMilliSleep(10);
+    }
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (!m_scriptFolder.empty()) wxFileName::Rmdir(m_scriptFolder, wxPATH_RMDIR_RECURSIVE);
+}
+
+wxString LoopbackHttpServer::Address() const {
+    return wxString::Format("http://127.0.0.1:%d", m_port);
+}

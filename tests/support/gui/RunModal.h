@@ -1,0 +1,12 @@
+// Shows a dialog modally for real and runs the test's steps inside its modal loop, where the
+// dialog's handlers can end it. A watchdog ends a loop that the steps left running, and the test
+// fails instead of hanging.
+#pragma once
+
+#include <functional>
+
+class wxDialog;
+
+constexpr int kModalWatchdogResult = -4242;
+
+int RunModal(wxDialog& dialog, std::function<void()> steps, int watchdogMilliseconds = 10000);
