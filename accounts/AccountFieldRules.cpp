@@ -2,13 +2,17 @@
 
 #include "common/TextHelpers.h"
 
-const char* const kAccountExistsMessage = "Account already exists";
-const char* const kWrongValueMessage = "Wrong value";
-const char* const kMustBeNumberMessage = "Must be a number";
+#include <wx/translation.h>
+
+const char* const kAccountExistsMessage = wxTRANSLATE("Account already exists");
+const char* const kWrongValueMessage = wxTRANSLATE("Wrong value");
+const char* const kMustBeNumberMessage = wxTRANSLATE("Must be a number");
+// Shown as it stands, without the catalog.
 const char* const kAcceptableRanksMessage = "Acceptable values: 1, 2 or 3";
-const char* const kRanksOnceMessage = "Each of the values 1, 2 and 3 must be present once";
-const char* const kExpectedMonthMessage = "Expected value: 1 to 12";
-const char* const kExerciseTooLongMessage = "The exercise cannot have more than 12 months. Please correct";
+const char* const kRanksOnceMessage = wxTRANSLATE("Each of the values 1, 2 and 3 must be present once");
+const char* const kExpectedMonthMessage = wxTRANSLATE("Expected value: 1 to 12");
+const char* const kExerciseTooLongMessage =
+    wxTRANSLATE("The exercise cannot have more than 12 months. Please correct");
 const char* const kCurrencyInBaseMessage = "Currency already in base";
 
 namespace {
@@ -22,7 +26,9 @@ bool ParseWholeNumber(const wxString& text, long& value) {
     return text.ToLong(&value);
 }
 
-RuleMessage Translated(const char* text) { return RuleMessage{text, true}; }
+RuleMessage Translated(const char* text) {
+    return RuleMessage{text, true};
+}
 
 } // namespace
 
@@ -40,7 +46,8 @@ NameRuleResult ApplyNameRule(const wxString& text, bool& firstLetterArmed, bool 
     } else if (name.empty()) {
         firstLetterArmed = true;
     }
-    if (isNewAccount && accountNames && accountNames->Index(name, true) != wxNOT_FOUND) result.nameTaken = true;
+    if (isNewAccount && accountNames && accountNames->Index(name, true) != wxNOT_FOUND)
+        result.nameTaken = true;
     return result;
 }
 
@@ -173,8 +180,8 @@ RowChanges RowsForChosenType(const wxString& storedType) {
         c.hide = {R::Balance, R::CardCutoff, R::CardDebit};
         return c;
     }
-    c.show = {R::Name, R::Currency, R::Balance, R::CardCutoff, R::CardDebit,
-              R::StatementDay, R::SortOrder, R::Bank, R::Active};
+    c.show = {R::Name,         R::Currency,  R::Balance, R::CardCutoff, R::CardDebit,
+              R::StatementDay, R::SortOrder, R::Bank,    R::Active};
     c.hide = {R::Associated};
     c.reloadCurrencies = true;
     if (storedType == "Checking Pro") {
@@ -191,12 +198,12 @@ RowChanges RowsForExistingAccount(const wxString& storedType, const wxString& mo
     RowChanges c;
     if (storedType == "Stocks") {
         c.show = {R::Name, R::Associated, R::Bank, R::Active};
-        c.hide = {R::Currency, R::AssociationChecks, R::Exercise, R::Balance, R::Limit,
-                  R::CardCutoff, R::CardDebit, R::StatementDay, R::SortOrder};
+        c.hide = {R::Currency,   R::AssociationChecks, R::Exercise,     R::Balance,  R::Limit,
+                  R::CardCutoff, R::CardDebit,         R::StatementDay, R::SortOrder};
         return c;
     }
-    c.show = {R::Name, R::Currency, R::Balance, R::CardCutoff, R::CardDebit,
-              R::StatementDay, R::SortOrder, R::Bank, R::Active};
+    c.show = {R::Name,         R::Currency,  R::Balance, R::CardCutoff, R::CardDebit,
+              R::StatementDay, R::SortOrder, R::Bank,    R::Active};
     c.hide = {R::Associated};
     const bool calendarYear = monthStart == "1" && monthEnd == "12";
     (calendarYear ? c.hide : c.show).push_back(R::AssociationChecks);

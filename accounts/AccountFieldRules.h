@@ -14,14 +14,14 @@ struct RuleMessage {
     explicit operator bool() const { return text != nullptr; }
 };
 
-extern const char* const kAccountExistsMessage;      // "Account already exists"
-extern const char* const kWrongValueMessage;         // "Wrong value"
-extern const char* const kMustBeNumberMessage;       // "Must be a number"
-extern const char* const kAcceptableRanksMessage;    // shown untranslated
-extern const char* const kRanksOnceMessage;          // "Each of the values 1, 2 and 3 must be present once"
-extern const char* const kExpectedMonthMessage;      // "Expected value: 1 to 12"
-extern const char* const kExerciseTooLongMessage;    // warning only
-extern const char* const kCurrencyInBaseMessage;     // shown untranslated
+extern const char* const kAccountExistsMessage;   // "Account already exists"
+extern const char* const kWrongValueMessage;      // "Wrong value"
+extern const char* const kMustBeNumberMessage;    // "Must be a number"
+extern const char* const kAcceptableRanksMessage; // shown untranslated
+extern const char* const kRanksOnceMessage;       // "Each of the values 1, 2 and 3 must be present once"
+extern const char* const kExpectedMonthMessage;   // "Expected value: 1 to 12"
+extern const char* const kExerciseTooLongMessage; // warning only
+extern const char* const kCurrencyInBaseMessage;  // shown untranslated
 
 // What the dialog does after a field changed.
 struct FieldRuleResult {

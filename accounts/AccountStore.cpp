@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -13,19 +14,26 @@ namespace {
 // whose third party is an account rather than a person.
 const char* const kTransferInstruments = "Instrument IN ('Transfer sent', 'Transfer received')";
 
-wxString ColumnText(wxSQLite3ResultSet& rs, const char* column) { return rs.GetAsString(wxString(column)); }
+wxString ColumnText(wxSQLite3ResultSet& rs, const char* column) {
+    return rs.GetAsString(wxString(column));
+}
 
 wxString StoredTypeOf(const AccountStoreRequest& req) {
     const wxString& typeName = req.entry.typeName;
     if (req.englishTerms && req.translatedTerms) {
         int i = req.translatedTerms->Index(typeName, true);
-        if (i != wxNOT_FOUND && static_cast<size_t>(i) < req.englishTerms->size()) return (*req.englishTerms)[i];
+        if (i != wxNOT_FOUND && static_cast<size_t>(i) < req.englishTerms->size())
+            return (*req.englishTerms)[i];
     }
     return typeName;
 }
 
-wxString YesNo(bool flag) { return flag ? "Y" : "N"; }
-wxString DebitDayOf(const AccountEntry& e) { return e.debitMonthEnd ? wxString("99") : e.cardDebitDay; }
+wxString YesNo(bool flag) {
+    return flag ? "Y" : "N";
+}
+wxString DebitDayOf(const AccountEntry& e) {
+    return e.debitMonthEnd ? wxString("99") : e.cardDebitDay;
+}
 // An empty statement day means the account has none.
 wxString StatementDayOf(const AccountEntry& e) {
     if (e.statementMonthEnd) return "99";
@@ -41,7 +49,8 @@ bool SameCents(const wxString& a, const wxString& b) {
 
 void Execute(wxSQLite3Database& db, const wxString& sql, const std::vector<wxString>& values) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
-    for (size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), values[i]);
     st.ExecuteUpdate();
 }
 
@@ -49,7 +58,8 @@ void Execute(wxSQLite3Database& db, const wxString& sql, const std::vector<wxStr
 // did not make.
 void ExecuteOnAccountRow(wxSQLite3Database& db, const wxString& sql, const std::vector<wxString>& values) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
-    for (size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), values[i]);
     if (st.ExecuteUpdate() != 1) throw wxSQLite3Exception(WXSQLITE_ERROR, "The account's row was not found");
 }
 
@@ -60,7 +70,9 @@ bool NameTaken(wxSQLite3Database& db, const wxString& name) {
     return rs.NextRow();
 }
 
-long NextRank(wxSQLite3Database& db) { return db.ExecuteScalar("SELECT COUNT(*) FROM TousLesComptes"); }
+long NextRank(wxSQLite3Database& db) {
+    return db.ExecuteScalar("SELECT COUNT(*) FROM TousLesComptes");
+}
 
 // Member rows of groups read "group:member"; the group row itself holds the group's name, which
 // tells a member apart from a name that merely ends in ":member".
@@ -69,10 +81,12 @@ void RenameGroupMembers(wxSQLite3Database& db, const char* table, const char* co
     std::set<wxString> rows;
     {
         wxSQLite3ResultSet rs = db.ExecuteQuery(wxString::Format("SELECT %s FROM %s", column, table));
-        while (rs.NextRow()) rows.insert(rs.GetAsString(0));
+        while (rs.NextRow())
+            rows.insert(rs.GetAsString(0));
     }
     const wxString suffix = ":" + oldName;
-    wxSQLite3Statement st = db.PrepareStatement(wxString::Format("UPDATE %s SET %s = ? WHERE %s = ?", table, column, column));
+    wxSQLite3Statement st =
+        db.PrepareStatement(wxString::Format("UPDATE %s SET %s = ? WHERE %s = ?", table, column, column));
     for (const wxString& row : rows) {
         if (row.length() <= suffix.length() || !row.EndsWith(suffix)) continue;
         const wxString group = row.Left(row.length() - suffix.length());
@@ -90,7 +104,8 @@ void CarryRename(wxSQLite3Database& db, const wxString& oldName, const wxString&
         Execute(db, "UPDATE MouvementsTitres SET Compte = ? WHERE Compte = ?", {newName, oldName});
     } else {
         for (const char* table : {"Mouvements", "MouvementsEnAttente"})
-            Execute(db, wxString::Format("UPDATE %s SET Compte = ? WHERE Compte = ?", table), {newName, oldName});
+            Execute(db, wxString::Format("UPDATE %s SET Compte = ? WHERE Compte = ?", table),
+                    {newName, oldName});
         Execute(db, "UPDATE ComptesTitres SET CompteAssocie = ? WHERE CompteAssocie = ?", {newName, oldName});
         Execute(db, "UPDATE Budget SET Compte = ? WHERE Compte = ?", {newName, oldName});
         RenameGroupMembers(db, "CompositeAccounts", "CompositeAccount", oldName, newName);
@@ -99,21 +114,35 @@ void CarryRename(wxSQLite3Database& db, const wxString& oldName, const wxString&
     // The other side of a transfer, and the cash side of a share operation, name the account as
     // their third party.
     for (const char* table : {"Mouvements", "MouvementsEnAttente"})
-        Execute(db, wxString::Format("UPDATE %s SET Tier = ? WHERE Tier = ? AND %s", table, kTransferInstruments),
+        Execute(db,
+                wxString::Format("UPDATE %s SET Tier = ? WHERE Tier = ? AND %s", table, kTransferInstruments),
                 {newName, oldName});
 }
 
 // A share account's purchases, sales and dividends follow it to its new current account.
 void MoveShareCashSide(wxSQLite3Database& db, const wxString& shareAccount, const wxString& fromCash,
                        const wxString& toCash) {
-    Execute(db, "UPDATE Mouvements SET Compte = ? WHERE Compte = ? AND Tier = ?", {toCash, fromCash, shareAccount});
+    Execute(db, "UPDATE Mouvements SET Compte = ? WHERE Compte = ? AND Tier = ?",
+            {toCash, fromCash, shareAccount});
 }
 
 // The ComptesCourants values that a new account and a rename write, in column order.
-const char* const kCashColumns[] = {"SoldeInitial", "CardCutoffDay", "CardDebitDay", "Etablissement",
-                                    "NumeroDeCompte", "Modifiable", "JourReleve", "RankInstrument",
-                                    "RankDateOperation", "RankMontant", "MonthStartOfExercise",
-                                    "MonthEndOfExercise", "NCarte", "NumGL", "Currency", "AuthorizedLimit"};
+const char* const kCashColumns[] = {"SoldeInitial",
+                                    "CardCutoffDay",
+                                    "CardDebitDay",
+                                    "Etablissement",
+                                    "NumeroDeCompte",
+                                    "Modifiable",
+                                    "JourReleve",
+                                    "RankInstrument",
+                                    "RankDateOperation",
+                                    "RankMontant",
+                                    "MonthStartOfExercise",
+                                    "MonthEndOfExercise",
+                                    "NCarte",
+                                    "NumGL",
+                                    "Currency",
+                                    "AuthorizedLimit"};
 std::vector<wxString> CashValues(const AccountEntry& e) {
     return {AmountTextToCentsText(e.balanceText, e.commaSeparator),
             e.cardCutoffDay,
@@ -143,10 +172,13 @@ void NewCash(wxSQLite3Database& db, const AccountEntry& e, const wxString& type,
     const wxString rank = wxString::Format("%ld", r.rank);
     std::vector<wxString> values = {e.name, rank, type, "Y", "Y"};
     wxString columns = "Compte, Rank, Type, SoldeReel, Matched";
-    for (const char* c : kCashColumns) columns << ", " << c;
-    for (const wxString& v : CashValues(e)) values.push_back(v);
+    for (const char* c : kCashColumns)
+        columns << ", " << c;
+    for (const wxString& v : CashValues(e))
+        values.push_back(v);
     wxString marks = "?";
-    for (size_t i = 1; i < values.size(); ++i) marks << ", ?";
+    for (size_t i = 1; i < values.size(); ++i)
+        marks << ", ?";
     Execute(db, "INSERT INTO ComptesCourants (" + columns + ") VALUES (" + marks + ")", values);
     Execute(db, "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES (?, ?, ?, ?)",
             {e.name, type, rank, e.currency});
@@ -170,7 +202,8 @@ void UpdateCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
     if (StatementDayOf(e) != s.jourReleve) set.emplace_back("JourReleve", StatementDayOf(e));
     if (e.bank != s.etablissement) set.emplace_back("Etablissement", e.bank);
     if (e.rankInstrument != s.rankInstrument) set.emplace_back("RankInstrument", e.rankInstrument);
-    if (e.rankDateOperation != s.rankDateOperation) set.emplace_back("RankDateOperation", e.rankDateOperation);
+    if (e.rankDateOperation != s.rankDateOperation)
+        set.emplace_back("RankDateOperation", e.rankDateOperation);
     if (e.rankMontant != s.rankMontant) set.emplace_back("RankMontant", e.rankMontant);
     if (e.accountNumber != s.numeroDeCompte) set.emplace_back("NumeroDeCompte", e.accountNumber);
     if (e.active != (s.modifiable == "Y")) set.emplace_back("Modifiable", YesNo(e.active));
@@ -210,10 +243,12 @@ void RenameCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
     }
     wxSQLite3Transaction tr(&db);
     wxString sql = "UPDATE ComptesCourants SET Compte = ?";
-    for (const char* c : kCashColumns) sql << ", " << c << " = ?";
+    for (const char* c : kCashColumns)
+        sql << ", " << c << " = ?";
     sql << " WHERE Compte = ?";
     std::vector<wxString> values = {e.name};
-    for (const wxString& v : CashValues(e)) values.push_back(v);
+    for (const wxString& v : CashValues(e))
+        values.push_back(v);
     values.push_back(oldName);
     ExecuteOnAccountRow(db, sql, values);
     ExecuteOnAccountRow(db, "UPDATE TousLesComptes SET Compte = ?, Currency = ? WHERE Compte = ?",
@@ -232,11 +267,12 @@ void NewShare(wxSQLite3Database& db, const AccountEntry& e, const wxString& type
     wxSQLite3Transaction tr(&db);
     r.rank = NextRank(db);
     const wxString rank = wxString::Format("%ld", r.rank);
-    Execute(db,
-            "INSERT INTO ComptesTitres (Compte, Etablissement, NumeroDeCompte, Matched, Type, Modifiable, Rank, "
-            "CompteAssocie, DerniereEvaluation, DateDerniereEvaluationJJMMAAAA) "
-            "VALUES (?, ?, ?, 'N', ?, ?, ?, ?, '', '')",
-            {e.name, e.bank, e.accountNumber, type, YesNo(e.active), rank, e.associatedAccount});
+    Execute(
+        db,
+        "INSERT INTO ComptesTitres (Compte, Etablissement, NumeroDeCompte, Matched, Type, Modifiable, Rank, "
+        "CompteAssocie, DerniereEvaluation, DateDerniereEvaluationJJMMAAAA) "
+        "VALUES (?, ?, ?, 'N', ?, ?, ?, ?, '', '')",
+        {e.name, e.bank, e.accountNumber, type, YesNo(e.active), rank, e.associatedAccount});
     Execute(db, "INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES (?, ?, ?)", {e.name, type, rank});
     tr.Commit();
     r.outcome = StoreOutcome::Stored;
@@ -313,7 +349,8 @@ wxString LookUpAccountType(wxSQLite3Database& yearDb, const wxString& account) {
 wxArrayString ListCashAccountNames(wxSQLite3Database& yearDb) {
     wxArrayString names;
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants");
-    while (rs.NextRow()) names.Add(rs.GetAsString(0));
+    while (rs.NextRow())
+        names.Add(rs.GetAsString(0));
     return names;
 }
 
@@ -322,7 +359,8 @@ wxArrayString LoadAccountTypes(wxSQLite3Database& yearDb, bool includeStocks) {
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery(
         includeStocks ? "SELECT TypeDeCompte FROM TypesDeCompte"
                       : "SELECT TypeDeCompte FROM TypesDeCompte WHERE TypeDeCompte != 'Stocks'");
-    while (rs.NextRow()) types.Add(rs.GetAsString(0));
+    while (rs.NextRow())
+        types.Add(rs.GetAsString(0));
     return types;
 }
 
@@ -379,12 +417,24 @@ StoreResult StoreAccount(wxSQLite3Database& yearDb, const AccountStoreRequest& r
         r.path = share ? StorePath::ShareUpdate : StorePath::CashUpdate;
     try {
         switch (r.path) {
-        case StorePath::NewShare: NewShare(yearDb, request.entry, r.storedType, r); break;
-        case StorePath::ShareUpdate: UpdateShare(yearDb, request, r); break;
-        case StorePath::ShareRename: RenameShare(yearDb, request, r); break;
-        case StorePath::NewCash: NewCash(yearDb, request.entry, r.storedType, r); break;
-        case StorePath::CashUpdate: UpdateCash(yearDb, request, r); break;
-        case StorePath::CashRename: RenameCash(yearDb, request, r); break;
+        case StorePath::NewShare:
+            NewShare(yearDb, request.entry, r.storedType, r);
+            break;
+        case StorePath::ShareUpdate:
+            UpdateShare(yearDb, request, r);
+            break;
+        case StorePath::ShareRename:
+            RenameShare(yearDb, request, r);
+            break;
+        case StorePath::NewCash:
+            NewCash(yearDb, request.entry, r.storedType, r);
+            break;
+        case StorePath::CashUpdate:
+            UpdateCash(yearDb, request, r);
+            break;
+        case StorePath::CashRename:
+            RenameCash(yearDb, request, r);
+            break;
         }
     } catch (const wxSQLite3Exception& e) {
         // The transaction guard has rolled back by now.
@@ -399,13 +449,16 @@ StoreResult StoreAccount(wxSQLite3Database& yearDb, const AccountStoreRequest& r
 const char* StoreFailureMessage(StorePath path) {
     switch (path) {
     case StorePath::NewShare:
-    case StorePath::NewCash: return "Database Error\n\nAccount not created";
+    case StorePath::NewCash:
+        return wxTRANSLATE("Database Error\n\nAccount not created");
     case StorePath::ShareRename:
-    case StorePath::CashRename: return "Database Error\n\nAccount not renamed";
+    case StorePath::CashRename:
+        return wxTRANSLATE("Database Error\n\nAccount not renamed");
     case StorePath::ShareUpdate:
-    case StorePath::CashUpdate: break;
+    case StorePath::CashUpdate:
+        break;
     }
-    return "Update failed\n\nThe account was not changed";
+    return wxTRANSLATE("Update failed\n\nThe account was not changed");
 }
 
 void ApplyStoreToLists(const StoreResult& result, const wxString& oldName, AccountLists& lists) {
@@ -431,6 +484,7 @@ void ApplyStoreToLists(const StoreResult& result, const wxString& oldName, Accou
         }
         break;
     case StorePath::ShareUpdate:
-    case StorePath::CashUpdate: break;
+    case StorePath::CashUpdate:
+        break;
     }
 }

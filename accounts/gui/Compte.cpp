@@ -3,6 +3,7 @@
 #include "accounts/CurrencyCodes.h"
 #include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
+#include "common/gui/Images.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -48,10 +49,20 @@ enum {
 };
 
 const AccountRow kAllRows[] = {
-    AccountRow::Type,       AccountRow::Name,         AccountRow::Associated, AccountRow::Currency,
-    AccountRow::AssociationChecks, AccountRow::Exercise, AccountRow::Balance, AccountRow::Limit,
-    AccountRow::CardCutoff, AccountRow::CardDebit,    AccountRow::StatementDay, AccountRow::SortOrder,
-    AccountRow::Bank,       AccountRow::Active,
+    AccountRow::Type,
+    AccountRow::Name,
+    AccountRow::Associated,
+    AccountRow::Currency,
+    AccountRow::AssociationChecks,
+    AccountRow::Exercise,
+    AccountRow::Balance,
+    AccountRow::Limit,
+    AccountRow::CardCutoff,
+    AccountRow::CardDebit,
+    AccountRow::StatementDay,
+    AccountRow::SortOrder,
+    AccountRow::Bank,
+    AccountRow::Active,
 };
 
 // A field at least as wide as the design asks and wide enough for its characters in the font it
@@ -79,7 +90,8 @@ void FitTextsToFont(wxWindow* parent) {
     }
 }
 
-wxTextCtrl* CentredText(wxWindow* parent, int id, int width, const wxString& value = wxString(), int maxLength = 0) {
+wxTextCtrl* CentredText(wxWindow* parent, int id, int width, const wxString& value = wxString(),
+                        int maxLength = 0) {
     auto* text = new wxTextCtrl(parent, id, value, wxDefaultPosition, wxSize(width, -1), wxTE_CENTRE);
     if (maxLength > 0) text->SetMaxLength(maxLength);
     return text;
@@ -111,9 +123,9 @@ wxBEGIN_EVENT_TABLE(Compte, wxDialog)
     EVT_BUTTON(wxID_OK, Compte::OnOk)
     EVT_BUTTON(wxID_CANCEL, Compte::OnCancel)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-void CompteDTX::CopyFrom(const CompteDTX& other) {
+    void CompteDTX::CopyFrom(const CompteDTX& other) {
     if (&other == this) return;
     YearDb = other.YearDb;
     HeaderFont = other.HeaderFont;
@@ -136,6 +148,7 @@ void CompteDTX::CopyFrom(const CompteDTX& other) {
 Compte::Compte(wxWindow* parent, const wxString& title)
     : wxDialog(parent, ID_COMPTE, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
     CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
     Centre();
 }
 
@@ -147,7 +160,9 @@ void Compte::CreateControls() {
     auto* grid = new wxFlexGridSizer(2, 4, 8);
     required->Add(grid, 0, wxALL, 5);
 
-    auto label = [box](const wxString& text, int id = wxID_STATIC) { return new wxStaticText(box, id, text); };
+    auto label = [box](const wxString& text, int id = wxID_STATIC) {
+        return new wxStaticText(box, id, text);
+    };
     // Rows are placed in order, a label on the left and its fields on the right.
     auto place = [grid](int, wxWindow* left, wxObject* right) {
         grid->Add(left, 0, wxALIGN_CENTER_VERTICAL);
@@ -159,7 +174,8 @@ void Compte::CreateControls() {
 
     // Type, with the type of an existing account shown as text beside the hidden list.
     wxStaticText* typeLabel = label(_("Account type"));
-    m_type = new wxComboBox(box, ID_TYPE, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr, wxCB_READONLY);
+    m_type = new wxComboBox(box, ID_TYPE, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
+                            wxCB_READONLY);
     m_typeText = new wxStaticText(box, wxID_ANY, wxString());
     m_typeText->Hide();
     auto* typeRow = new wxBoxSizer(wxHORIZONTAL);
@@ -174,8 +190,8 @@ void Compte::CreateControls() {
     m_rows[AccountRow::Name].windows = {nameLabel, m_name};
 
     wxStaticText* associatedLabel = label(_("Associated current account"), ID_ASSOCIATED_LABEL);
-    m_associated =
-        new wxComboBox(box, ID_ASSOCIATED, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr, wxCB_READONLY);
+    m_associated = new wxComboBox(box, ID_ASSOCIATED, wxString(), wxDefaultPosition, wxSize(200, -1), 0,
+                                  nullptr, wxCB_READONLY);
     place(2, associatedLabel, m_associated);
     m_rows[AccountRow::Associated].windows = {associatedLabel, m_associated};
 
@@ -207,7 +223,8 @@ void Compte::CreateControls() {
     exercise->Add(months, 0, wxALL, 4);
     wxStaticText* exerciseSpace = label(wxString());
     place(5, exerciseSpace, exercise);
-    m_rows[AccountRow::Exercise].windows = {exerciseSpace, exerciseBox, startLabel, m_monthStart, endLabel, m_monthEnd};
+    m_rows[AccountRow::Exercise].windows = {exerciseSpace, exerciseBox, startLabel,
+                                            m_monthStart,  endLabel,    m_monthEnd};
 
     wxStaticText* balanceLabel = label(_("Initial balance\n(balance of the latest bank statement)"));
     m_balance = CentredText(box, ID_BALANCE, 120);
@@ -267,7 +284,8 @@ void Compte::CreateControls() {
     m_rows[AccountRow::Bank].windows = {bankLabel, m_bank};
 
     wxStaticText* activeLabel = label(_("Active"));
-    m_activeYes = new wxRadioButton(box, ID_ACTIVE_YES, _("Yes"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_activeYes =
+        new wxRadioButton(box, ID_ACTIVE_YES, _("Yes"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_activeNo = new wxRadioButton(box, ID_ACTIVE_NO, _("No"));
     m_activeYes->SetValue(true);
     auto* active = new wxBoxSizer(wxHORIZONTAL);
@@ -302,7 +320,8 @@ void Compte::CreateControls() {
     SizeFieldsToFont();
     Fit();
     // Rows hidden until a type or an account says otherwise.
-    for (AccountRow row : {AccountRow::Currency, AccountRow::AssociationChecks, AccountRow::Exercise, AccountRow::Limit})
+    for (AccountRow row :
+         {AccountRow::Currency, AccountRow::AssociationChecks, AccountRow::Exercise, AccountRow::Limit})
         ShowRow(row, false);
     m_ready = true;
 }
@@ -310,19 +329,25 @@ void Compte::CreateControls() {
 void Compte::SizeFieldsToFont() {
     FitTextsToFont(this);
     FitWidth(m_currency, 70, "MMM", 60);
-    for (wxWindow* month : {m_monthStart, m_monthEnd}) FitWidth(month, 30, "00", 22);
+    for (wxWindow* month : {m_monthStart, m_monthEnd})
+        FitWidth(month, 30, "00", 22);
     FitWidth(m_cardCutoff, 30, "00", 22);
-    for (wxWindow* day : {m_cardDebit, m_statementDay}) FitWidth(day, 35, "00", 22);
-    for (wxWindow* rank : {m_rankInstrument, m_rankDate, m_rankAmount}) FitWidth(rank, 20, "0", 22);
+    for (wxWindow* day : {m_cardDebit, m_statementDay})
+        FitWidth(day, 35, "00", 22);
+    for (wxWindow* rank : {m_rankInstrument, m_rankDate, m_rankAmount})
+        FitWidth(rank, 20, "0", 22);
 }
 
 void Compte::ShowRow(AccountRow row, bool show) {
-    for (wxWindow* w : m_rows[row].windows) w->Show(show);
+    for (wxWindow* w : m_rows[row].windows)
+        w->Show(show);
 }
 
 void Compte::ApplyRows(const RowChanges& changes) {
-    for (AccountRow row : changes.show) ShowRow(row, true);
-    for (AccountRow row : changes.hide) ShowRow(row, false);
+    for (AccountRow row : changes.show)
+        ShowRow(row, true);
+    for (AccountRow row : changes.hide)
+        ShowRow(row, false);
 }
 
 void Compte::Relayout() {
@@ -332,7 +357,9 @@ void Compte::Relayout() {
     Centre();
 }
 
-void Compte::ShowMessage(const wxString& text) { wxMessageBox(text, "Message", wxOK, this); }
+void Compte::ShowMessage(const wxString& text) {
+    wxMessageBox(text, "Message", wxOK, this);
+}
 
 void Compte::ShowRuleMessage(const RuleMessage& message) {
     if (!message) return;
@@ -352,7 +379,8 @@ void Compte::FillCurrencies() {
     m_refillingCurrencies = true;
     m_currency->Clear();
     if (m_data.GeneralDb) {
-        for (const wxString& code : LoadCurrencyCodes(*m_data.GeneralDb)) m_currency->Append(code);
+        for (const wxString& code : LoadCurrencyCodes(*m_data.GeneralDb))
+            m_currency->Append(code);
     }
     m_refillingCurrencies = false;
 }
@@ -383,7 +411,8 @@ bool Compte::TransferDataToWindow() {
         if (!m_data.YearDb) return true;
         const wxArrayString cashNames = ListCashAccountNames(*m_data.YearDb);
         m_associated->Clear();
-        for (const wxString& name : cashNames) m_associated->Append(name);
+        for (const wxString& name : cashNames)
+            m_associated->Append(name);
         // A share account needs a current account to take its cash movements.
         for (const wxString& type : LoadAccountTypes(*m_data.YearDb, !cashNames.empty())) {
             // "Consolidation" is offered once the groups dialog it opens is part of the program.
@@ -498,7 +527,8 @@ void Compte::UpdateOkState() {
 }
 
 bool Compte::CheckSortRanks() {
-    if (::CheckSortRanks(m_rankInstrument->GetValue(), m_rankDate->GetValue(), m_rankAmount->GetValue())) return true;
+    if (::CheckSortRanks(m_rankInstrument->GetValue(), m_rankDate->GetValue(), m_rankAmount->GetValue()))
+        return true;
     ShowMessage(wxGetTranslation(kRanksOnceMessage));
     return false;
 }
@@ -528,7 +558,8 @@ void Compte::OnTypeChosen(wxCommandEvent&) {
 
 void Compte::OnNameText(wxCommandEvent&) {
     if (!m_ready) return;
-    NameRuleResult r = ApplyNameRule(m_name->GetValue(), m_firstLetterArmed, !m_data.IsExisting, m_data.AccountNameList);
+    NameRuleResult r =
+        ApplyNameRule(m_name->GetValue(), m_firstLetterArmed, !m_data.IsExisting, m_data.AccountNameList);
     if (r.replaceText) {
         m_name->ChangeValue(r.text);
         m_name->SetInsertionPointEnd();
@@ -690,8 +721,12 @@ void Compte::OnOk(wxCommandEvent&) {
     request.translatedTerms = m_data.TranslatedTerms;
     const StoreResult result = StoreAccount(*m_data.YearDb, request);
     switch (result.outcome) {
-    case StoreOutcome::NameTaken: ShowMessage(wxGetTranslation(kAccountExistsMessage)); return;
-    case StoreOutcome::Failed: ShowMessage(wxGetTranslation(StoreFailureMessage(result.path))); return;
+    case StoreOutcome::NameTaken:
+        ShowMessage(wxGetTranslation(kAccountExistsMessage));
+        return;
+    case StoreOutcome::Failed:
+        ShowMessage(wxGetTranslation(StoreFailureMessage(result.path)));
+        return;
     case StoreOutcome::NothingChanged:
         // A share account with nothing changed keeps the dialog open for a correction.
         if (result.path == StorePath::ShareUpdate) return;

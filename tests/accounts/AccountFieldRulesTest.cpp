@@ -38,7 +38,8 @@ TEST(AccountFieldRules, CardCutoffDayAcceptsZeroToThirtyOneAndCutsTheRest) {
         {"-1", kWrongValueMessage, true, "-", MonthEnd::Keep},
         {" 5", kWrongValueMessage, true, " ", MonthEnd::Keep},
     };
-    for (const DayCase& c : cases) ExpectDay(CheckCardCutoffDay(c.text), c);
+    for (const DayCase& c : cases)
+        ExpectDay(CheckCardCutoffDay(c.text), c);
 }
 
 TEST(AccountFieldRules, DebitDayTicksMonthEndOnNinetyNineAndKeepsTheText) {
@@ -51,7 +52,8 @@ TEST(AccountFieldRules, DebitDayTicksMonthEndOnNinetyNineAndKeepsTheText) {
         {"32", kWrongValueMessage, false, "", MonthEnd::Keep},
         {"1x", kMustBeNumberMessage, false, "", MonthEnd::Keep},
     };
-    for (const DayCase& c : cases) ExpectDay(CheckCardDebitDay(c.text), c);
+    for (const DayCase& c : cases)
+        ExpectDay(CheckCardDebitDay(c.text), c);
 }
 
 TEST(AccountFieldRules, StatementDayRefusesNinetyNine) {
@@ -60,7 +62,8 @@ TEST(AccountFieldRules, StatementDayRefusesNinetyNine) {
         {"99", kWrongValueMessage, false, "", MonthEnd::Keep},
         {"ab", kMustBeNumberMessage, false, "", MonthEnd::Keep},
     };
-    for (const DayCase& c : cases) ExpectDay(CheckStatementDay(c.text), c);
+    for (const DayCase& c : cases)
+        ExpectDay(CheckStatementDay(c.text), c);
 }
 
 TEST(AccountFieldRules, RankFieldTakesOneToThreeAndEmptiesAnythingElseWithAnUntranslatedMessage) {
@@ -171,8 +174,14 @@ TEST(AccountFieldRules, OkRuleOfACashAccountNeedsEveryField) {
         {"debit day", [](AccountFormState& s) { s.cardDebitDay.clear(); }, false},
         {"bank", [](AccountFormState& s) { s.bank.clear(); }, false},
         {"statement day", [](AccountFormState& s) { s.statementDay.clear(); }, false},
-        {"ranks", [](AccountFormState& s) { s.rankInstrument = s.rankDateOperation = s.rankMontant = "2"; }, true},
-        {"ranks after an earlier gap", [](AccountFormState& s) { s.bank.clear(); s.rankMontant = "1"; }, false},
+        {"ranks", [](AccountFormState& s) { s.rankInstrument = s.rankDateOperation = s.rankMontant = "2"; },
+         true},
+        {"ranks after an earlier gap",
+         [](AccountFormState& s) {
+             s.bank.clear();
+             s.rankMontant = "1";
+         },
+         false},
         {"start month", [](AccountFormState& s) { s.monthStartValid = false; }, false},
         {"end month", [](AccountFormState& s) { s.monthEndValid = false; }, false},
     };
@@ -210,8 +219,9 @@ bool Has(const std::vector<AccountRow>& rows, AccountRow row) {
 
 TEST(AccountFieldRules, LifeInsuranceShowsTheRowsItsOkRuleNeeds) {
     RowChanges c = RowsForChosenType("Life Insurance");
-    for (AccountRow needed : {AccountRow::Name, AccountRow::Balance, AccountRow::CardCutoff, AccountRow::CardDebit,
-                              AccountRow::StatementDay, AccountRow::SortOrder, AccountRow::Bank})
+    for (AccountRow needed :
+         {AccountRow::Name, AccountRow::Balance, AccountRow::CardCutoff, AccountRow::CardDebit,
+          AccountRow::StatementDay, AccountRow::SortOrder, AccountRow::Bank})
         EXPECT_TRUE(Has(c.show, needed)) << static_cast<int>(needed);
     EXPECT_TRUE(Has(c.hide, AccountRow::Associated));
 

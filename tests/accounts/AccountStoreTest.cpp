@@ -104,17 +104,34 @@ TEST_F(AccountStoreTest, NewCashAccountTakesTheNextRankAndEveryColumn) {
         const char* column;
         wxString value;
     } expected[] = {
-        {"SoldeInitial", "123456"}, {"CardCutoffDay", "25"}, {"CardDebitDay", "99"}, {"Rank", "3"},
-        {"Type", "Loan"}, {"Etablissement", wxString::FromUTF8("Crédit d'Ici")}, {"NumeroDeCompte", "FR76 0001"},
-        {"SoldeReel", "Y"}, {"Modifiable", "N"}, {"Matched", "Y"}, {"JourReleve", "28"}, {"RankInstrument", "3"},
-        {"RankDateOperation", "1"}, {"RankMontant", "2"}, {"MonthStartOfExercise", "4"},
-        {"MonthEndOfExercise", "3"}, {"NCarte", "Y"}, {"NumGL", "N"}, {"Currency", "USD"},
+        {"SoldeInitial", "123456"},
+        {"CardCutoffDay", "25"},
+        {"CardDebitDay", "99"},
+        {"Rank", "3"},
+        {"Type", "Loan"},
+        {"Etablissement", wxString::FromUTF8("Crédit d'Ici")},
+        {"NumeroDeCompte", "FR76 0001"},
+        {"SoldeReel", "Y"},
+        {"Modifiable", "N"},
+        {"Matched", "Y"},
+        {"JourReleve", "28"},
+        {"RankInstrument", "3"},
+        {"RankDateOperation", "1"},
+        {"RankMontant", "2"},
+        {"MonthStartOfExercise", "4"},
+        {"MonthEndOfExercise", "3"},
+        {"NCarte", "Y"},
+        {"NumGL", "N"},
+        {"Currency", "USD"},
         {"AuthorizedLimit", "50000"},
     };
-    for (const auto& c : expected) EXPECT_EQ(Cash(c.column, name), c.value) << c.column;
-    EXPECT_EQ(f.Count("SELECT typeof(SoldeInitial) = 'integer' FROM ComptesCourants WHERE Compte = ?", name), 1);
-    EXPECT_EQ(f.Text("SELECT Type || '|' || Rank || '|' || Currency FROM TousLesComptes WHERE Compte = ?", name),
-              "Loan|3|USD");
+    for (const auto& c : expected)
+        EXPECT_EQ(Cash(c.column, name), c.value) << c.column;
+    EXPECT_EQ(f.Count("SELECT typeof(SoldeInitial) = 'integer' FROM ComptesCourants WHERE Compte = ?", name),
+              1);
+    EXPECT_EQ(
+        f.Text("SELECT Type || '|' || Rank || '|' || Currency FROM TousLesComptes WHERE Compte = ?", name),
+        "Loan|3|USD");
     EXPECT_EQ(f.names.Last(), name);
     EXPECT_EQ(f.types.Last(), "Loan");
     EXPECT_EQ(f.cash.Last(), name);
@@ -130,9 +147,12 @@ TEST_F(AccountStoreTest, NewCashAccountTakesTheNextRankAndEveryColumn) {
     ASSERT_EQ(share.outcome, StoreOutcome::Stored) << share.error;
     EXPECT_EQ(share.path, StorePath::NewShare);
     EXPECT_EQ(share.rank, 4);
-    EXPECT_EQ(f.Text("SELECT CompteAssocie || '|' || Rank || '|' || Modifiable || '|' || Matched FROM ComptesTitres "
-                     "WHERE Compte = ?", "Livret 3%"),
-              "Compte joint|4|Y|N");
+    EXPECT_EQ(
+        f.Text(
+            "SELECT CompteAssocie || '|' || Rank || '|' || Modifiable || '|' || Matched FROM ComptesTitres "
+            "WHERE Compte = ?",
+            "Livret 3%"),
+        "Compte joint|4|Y|N");
     EXPECT_EQ(f.Text("SELECT Rank FROM TousLesComptes WHERE Compte = ?", "Livret 3%"), "4");
     ApplyStoreToLists(share, wxString(), lists);
     EXPECT_EQ(f.shares.Last(), "Livret 3%");
@@ -233,15 +253,18 @@ TEST_F(AccountStoreTest, CashRenameCarriesEveryRowThatNamesTheAccount) {
     f.AddShareAccount("PEA", "Compte joint");
     f.AddMovement("Mouvements", "Compte joint", "Boulangerie", "Check", "Food");
     f.AddMovement("Mouvements", "Compte joint", "Livret A", "Transfer sent", "Account to account transfer");
-    f.AddMovement("Mouvements", "Livret A", "Compte joint", "Transfer received", "Account to account transfer");
+    f.AddMovement("Mouvements", "Livret A", "Compte joint", "Transfer received",
+                  "Account to account transfer");
     f.AddMovement("MouvementsEnAttente", "Compte joint", "EDF", "Direct debit", "Energy");
-    f.AddMovement("MouvementsEnAttente", "Livret A", "Compte joint", "Transfer received", "Account to account transfer");
+    f.AddMovement("MouvementsEnAttente", "Livret A", "Compte joint", "Transfer received",
+                  "Account to account transfer");
     // A person who happens to bear the account's name is not an account.
     f.AddMovement("Mouvements", "Livret A", "Compte joint", "Check", "Gifts");
     for (const char* row : {"Courant", "Courant:Compte joint", "Courant:Livret A", "Autre:Compte joint X"})
         f.year.ExecuteUpdate(wxString::Format("INSERT INTO CompositeAccounts VALUES ('%s')", row));
     for (const char* row : {"Tous", "Tous:Compte joint"})
-        f.year.ExecuteUpdate(wxString::Format("INSERT INTO ComptesConsolides (CompteConsolide) VALUES ('%s')", row));
+        f.year.ExecuteUpdate(
+            wxString::Format("INSERT INTO ComptesConsolides (CompteConsolide) VALUES ('%s')", row));
     f.year.ExecuteUpdate("INSERT INTO Budget VALUES ('Food', -300, 'D', 'Compte joint')");
     f.LoadLists();
 
@@ -264,17 +287,23 @@ TEST_F(AccountStoreTest, CashRenameCarriesEveryRowThatNamesTheAccount) {
         "SELECT COUNT(*) FROM ComptesTitres WHERE CompteAssocie = ?1",
         "SELECT COUNT(*) FROM Budget WHERE Compte = ?1",
     };
-    for (const char* sql : stillOld) EXPECT_EQ(f.Count(sql, "Compte joint"), 0) << sql;
+    for (const char* sql : stillOld)
+        EXPECT_EQ(f.Count(sql, "Compte joint"), 0) << sql;
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = ?", newName), 2);
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Compte = ?", newName), 1);
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Mouvements WHERE Tier = ?", newName), 1);
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Tier = ?", newName), 1);
-    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Mouvements WHERE Tier = 'Compte joint' AND Instrument = 'Check'"), 1);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Mouvements WHERE Tier = 'Compte joint' AND Instrument = 'Check'"),
+              1);
     EXPECT_EQ(f.Text("SELECT CompteAssocie FROM ComptesTitres"), newName);
     EXPECT_EQ(f.Text("SELECT Compte FROM Budget"), newName);
-    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM CompositeAccounts WHERE CompositeAccount = ?", "Courant:" + newName), 1);
-    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM CompositeAccounts WHERE CompositeAccount = 'Autre:Compte joint X'"), 1);
-    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesConsolides WHERE CompteConsolide = ?", "Tous:" + newName), 1);
+    EXPECT_EQ(
+        f.Count("SELECT COUNT(*) FROM CompositeAccounts WHERE CompositeAccount = ?", "Courant:" + newName),
+        1);
+    EXPECT_EQ(
+        f.Count("SELECT COUNT(*) FROM CompositeAccounts WHERE CompositeAccount = 'Autre:Compte joint X'"), 1);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesConsolides WHERE CompteConsolide = ?", "Tous:" + newName),
+              1);
 
     // Same row, same rank, the columns the dialog does not show kept; the typed fields written.
     EXPECT_EQ(Cash("Rank", newName), "0");
@@ -353,7 +382,8 @@ TEST_F(AccountStoreTest, ShareRenameKeepsItsRankAndCarriesItsOperationsAndCashSi
     f.AddShareAccount("Titres", "A");
     f.AddCashAccount("B", "Checking");
     f.AddMovement("Mouvements", "A", "Titres", "Transfer sent", "Shares bought");
-    f.year.ExecuteUpdate("INSERT INTO MouvementsTitres (Compte, Operation, Titre, Nombre) VALUES ('Titres', 'Buy', 'ACME', 10)");
+    f.year.ExecuteUpdate("INSERT INTO MouvementsTitres (Compte, Operation, Titre, Nombre) VALUES ('Titres', "
+                         "'Buy', 'ACME', 10)");
     f.LoadLists();
 
     AccountStoreRequest req = Existing("Titres");
@@ -362,7 +392,8 @@ TEST_F(AccountStoreTest, ShareRenameKeepsItsRankAndCarriesItsOperationsAndCashSi
     StoreResult r = StoreAccount(f.year, req);
     ASSERT_EQ(r.outcome, StoreOutcome::Stored) << r.error;
     EXPECT_EQ(r.path, StorePath::ShareRename);
-    EXPECT_EQ(f.Text("SELECT Rank || '|' || CompteAssocie || '|' || DerniereEvaluation FROM ComptesTitres WHERE Compte = ?",
+    EXPECT_EQ(f.Text("SELECT Rank || '|' || CompteAssocie || '|' || DerniereEvaluation FROM ComptesTitres "
+                     "WHERE Compte = ?",
                      "PEA d'Anna"),
               "1|B|250000");
     EXPECT_EQ(f.Text("SELECT Rank FROM TousLesComptes WHERE Compte = ?", "PEA d'Anna"), "1");
@@ -375,7 +406,9 @@ TEST_F(AccountStoreTest, ShareRenameKeepsItsRankAndCarriesItsOperationsAndCashSi
 }
 
 TEST_F(AccountStoreTest, ATranslatedTypeIsStoredInEnglish) {
-    f.translated[1] = "Compte courant";
+    const int checking = f.english.Index("Checking");
+    ASSERT_NE(checking, wxNOT_FOUND);
+    f.translated[checking] = "Compte courant";
     StoreResult r = StoreNew(CashEntry("Courant", "Compte courant"));
     ASSERT_EQ(r.outcome, StoreOutcome::Stored);
     EXPECT_EQ(r.storedType, "Checking");

@@ -1,6 +1,7 @@
 #include "accounts/gui/Compte.h"
 
 #include "tests/support/AccountsFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -11,20 +12,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-// A message box whose text is checked; it is answered with OK.
-class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
-public:
-    explicit ExpectMessage(const wxString& text) : m_text(text) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dlg) const override {
-        EXPECT_EQ(dlg->GetMessage(), m_text);
-        EXPECT_EQ(dlg->GetTitle(), "Message");
-        return wxID_OK;
-    }
-    wxString m_text;
-};
 
 class CompteTest : public ::testing::Test {
 protected:
@@ -126,8 +113,10 @@ TEST_F(CompteTest, NewCheckingAccountIsStoredWithTheNextRankAndJoinsTheLists) {
     EXPECT_FALSE(Shown(10176));
     EXPECT_FALSE(OkEnabled());
     ChooseType("Checking");
-    for (int id : {10176, 10177, 10182, 10184, 10187, 10189, 10191, 10194, 10195}) EXPECT_TRUE(Shown(id)) << id;
-    for (int id : {10186, 10183, 10180}) EXPECT_FALSE(Shown(id)) << id;
+    for (int id : {10176, 10177, 10182, 10184, 10187, 10189, 10191, 10194, 10195})
+        EXPECT_TRUE(Shown(id)) << id;
+    for (int id : {10186, 10183, 10180})
+        EXPECT_FALSE(Shown(id)) << id;
     EXPECT_EQ(Get<wxComboBox>(10177)->GetCount(), 4u);
 
     Type(10176, "c");
@@ -141,10 +130,11 @@ TEST_F(CompteTest, NewCheckingAccountIsStoredWithTheNextRankAndJoinsTheLists) {
     PressOk();
     EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
     EXPECT_FALSE(dlg->IsShown());
-    EXPECT_EQ(f.Text("SELECT RANK || '|' || SoldeInitial || '|' || CardDebitDay || '|' || JourReleve || '|' || "
-                     "Currency || '|' || NumeroDeCompte FROM ComptesCourants WHERE Compte = ?",
-                     "Compte courant"),
-              "3|123456|15|5|USD|FR76 1234");
+    EXPECT_EQ(
+        f.Text("SELECT RANK || '|' || SoldeInitial || '|' || CardDebitDay || '|' || JourReleve || '|' || "
+               "Currency || '|' || NumeroDeCompte FROM ComptesCourants WHERE Compte = ?",
+               "Compte courant"),
+        "3|123456|15|5|USD|FR76 1234");
     EXPECT_EQ(f.Text("SELECT Rank || '|' || Currency FROM TousLesComptes WHERE Compte = ?", "Compte courant"),
               "3|USD");
     EXPECT_EQ(f.names.Last(), "Compte courant");
@@ -159,7 +149,7 @@ TEST_F(CompteTest, ASameCaseNameIsRefusedAndADifferentCaseAccepted) {
     ChooseType("Savings");
     FillCash("Livret B");
     EXPECT_TRUE(OkEnabled());
-    wxTEST_DIALOG(Type(10176, "Livret A"), ExpectMessage("Account already exists"));
+    wxTEST_DIALOG(Type(10176, "Livret A"), ExpectMessage(wxOK, "Account already exists", "Message"));
     EXPECT_FALSE(OkEnabled());
     Type(10176, "LIVRET A");
     EXPECT_TRUE(OkEnabled());
@@ -172,22 +162,25 @@ TEST_F(CompteTest, FieldRulesSayWhatIsWrong) {
     Open(false);
     ChooseType("Checking");
     FillCash("Compte courant");
-    wxTEST_DIALOG(Type(10184, "32"), ExpectMessage("Wrong value"));
+    wxTEST_DIALOG(Type(10184, "32"), ExpectMessage(wxOK, "Wrong value", "Message"));
     EXPECT_EQ(Text(10184)->GetValue(), "3");
     Type(10187, "99");
     EXPECT_TRUE(Get<wxCheckBox>(10188)->GetValue());
     EXPECT_EQ(Text(10187)->GetValue(), "99");
-    wxTEST_DIALOG(Type(10189, "99"), ExpectMessage("Wrong value"));
+    wxTEST_DIALOG(Type(10189, "99"), ExpectMessage(wxOK, "Wrong value", "Message"));
     Tick(10190, true);
     EXPECT_TRUE(Text(10189)->GetValue().empty());
 
-    wxTEST_DIALOG(Type(10191, "0"), ExpectMessage("Acceptable values: 1, 2 or 3"),
-                  ExpectMessage("Each of the values 1, 2 and 3 must be present once"));
+    wxTEST_DIALOG(Type(10191, "0"), ExpectMessage(wxOK, "Acceptable values: 1, 2 or 3", "Message"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
     EXPECT_TRUE(Text(10191)->GetValue().empty());
-    wxTEST_DIALOG(Type(10191, "2"), ExpectMessage("Each of the values 1, 2 and 3 must be present once"));
-    wxTEST_DIALOG(Type(10193, "2"), ExpectMessage("Each of the values 1, 2 and 3 must be present once"));
+    wxTEST_DIALOG(Type(10191, "2"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
+    wxTEST_DIALOG(Type(10193, "2"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
     EXPECT_FALSE(OkEnabled()); // 2, 2, 2
-    wxTEST_DIALOG(Type(10193, "1"), ExpectMessage("Each of the values 1, 2 and 3 must be present once"));
+    wxTEST_DIALOG(Type(10193, "1"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
     Type(10192, "3");
     EXPECT_TRUE(OkEnabled()); // 2, 3, 1
 }
@@ -211,7 +204,8 @@ TEST_F(CompteTest, NewLoanShowsItsLimitAndStoresItInCents) {
 TEST_F(CompteTest, NewLifeInsuranceReachesOk) {
     Open(false);
     ChooseType("Life Insurance");
-    for (int id : {10182, 10184, 10187, 10189, 10191}) EXPECT_TRUE(Shown(id)) << id;
+    for (int id : {10182, 10184, 10187, 10189, 10191})
+        EXPECT_TRUE(Shown(id)) << id;
     EXPECT_FALSE(Shown(10186));
     FillCash("Assurance vie");
     EXPECT_TRUE(OkEnabled());
@@ -222,8 +216,10 @@ TEST_F(CompteTest, NewLifeInsuranceReachesOk) {
 TEST_F(CompteTest, NewStocksAccountNeedsItsCurrentAccount) {
     Open(false);
     ChooseType("Stocks");
-    for (int id : {10176, 10186, 10194, 10195}) EXPECT_TRUE(Shown(id)) << id;
-    for (int id : {10182, 10184, 10187}) EXPECT_FALSE(Shown(id)) << id;
+    for (int id : {10176, 10186, 10194, 10195})
+        EXPECT_TRUE(Shown(id)) << id;
+    for (int id : {10182, 10184, 10187})
+        EXPECT_FALSE(Shown(id)) << id;
     Type(10176, "Titres Anna");
     Type(10194, "Courtier");
     EXPECT_FALSE(OkEnabled());
@@ -263,8 +259,9 @@ TEST_F(CompteTest, ExistingAccountOpensWithItsStoredValuesAndARenameCarriesItsRo
     PressOk();
     EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
     EXPECT_EQ(dlg->GetData().AccountName, "Livret d'Anna");
-    EXPECT_EQ(f.Text("SELECT JourReleve || '|' || RANK FROM ComptesCourants WHERE Compte = ?", "Livret d'Anna"),
-              "99|1");
+    EXPECT_EQ(
+        f.Text("SELECT JourReleve || '|' || RANK FROM ComptesCourants WHERE Compte = ?", "Livret d'Anna"),
+        "99|1");
     EXPECT_EQ(f.Text("SELECT Compte FROM MouvementsEnAttente"), "Livret d'Anna");
     EXPECT_EQ(f.Text("SELECT Tier FROM Mouvements"), "Livret d'Anna");
     EXPECT_EQ(f.names[1], "Livret d'Anna");
@@ -275,7 +272,7 @@ TEST_F(CompteTest, AFailedStoreSaysWhatWasNotDoneAndKeepsTheDialogOpen) {
     f.year.ExecuteUpdate("DROP TABLE Budget");
     Open(true, "Livret A");
     Type(10176, "Livret B");
-    wxTEST_DIALOG(PressOk(), ExpectMessage("Database Error\n\nAccount not renamed"));
+    wxTEST_DIALOG(PressOk(), ExpectMessage(wxOK, "Database Error\n\nAccount not renamed", "Message"));
     EXPECT_TRUE(dlg->IsShown());
     EXPECT_NE(dlg->GetReturnCode(), wxID_OK);
     EXPECT_EQ(dlg->GetData().AccountName, "Livret A");
@@ -287,7 +284,7 @@ TEST_F(CompteTest, TypedCurrencyCodes) {
     Open(false);
     ChooseType("Checking");
     wxComboBox* currency = Get<wxComboBox>(10177);
-    wxTEST_DIALOG(currency->SetValue("usd"), ExpectMessage("Currency already in base"));
+    wxTEST_DIALOG(currency->SetValue("usd"), ExpectMessage(wxOK, "Currency already in base", "Message"));
     EXPECT_EQ(f.general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), 4);
     currency->SetValue("chf");
     EXPECT_EQ(f.general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"), 1);
@@ -329,8 +326,12 @@ TEST_F(CompteTest, ModalOpenerGetsOkAndTheNewAccount) {
             type->SetSelection(type->FindString("Savings"));
             wxCommandEvent ev(wxEVT_COMBOBOX, 10175);
             d->GetEventHandler()->ProcessEvent(ev);
-            for (auto [id, value] : {std::pair<int, const char*>{10176, "Epargne"}, {10182, "10.5"}, {10184, "0"},
-                                     {10187, "1"}, {10189, "1"}, {10194, "B"}})
+            for (auto [id, value] : {std::pair<int, const char*>{10176, "Epargne"},
+                                     {10182, "10.5"},
+                                     {10184, "0"},
+                                     {10187, "1"},
+                                     {10189, "1"},
+                                     {10194, "B"}})
                 wxDynamicCast(d->FindWindow(id), wxTextCtrl)->SetValue(value);
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             d->GetEventHandler()->ProcessEvent(ok);
