@@ -7,17 +7,15 @@
 wxArrayString ReadCurrencyCodesSorted(wxSQLite3Database& generalDb) {
     wxArrayString codes;
     wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Currency FROM Currencies ORDER BY Currency");
-    while (rs.NextRow())
-        codes.Add(rs.GetString(0));
+    while (rs.NextRow()) codes.Add(rs.GetString(0));
     return codes;
 }
 
-TypedCurrency AddTypedCurrency(wxSQLite3Database& generalDb, const wxString& typed,
-                               const wxArrayString& listed, wxString& code) {
+TypedCurrency AddTypedCurrency(wxSQLite3Database& generalDb, const wxString& typed, const wxArrayString& listed,
+                               wxString& code) {
     if (typed.length() != 3) return TypedCurrency::Ignored;
     code.clear();
-    for (wxUniChar c : typed)
-        code += UpperChar(c);
+    for (wxUniChar c : typed) code += UpperChar(c);
     for (const wxString& existing : listed)
         if (existing.IsSameAs(code, false)) return TypedCurrency::AlreadyListed;
     wxSQLite3Statement st = generalDb.PrepareStatement("INSERT INTO Currencies (Currency) VALUES (?)");

@@ -17,8 +17,8 @@ enum class TypedCurrency {
 // A code typed by the user: three characters are turned to upper case and added to Currencies
 // unless the list holds them already. The upper-case code is returned in code.
 // Database errors throw wxSQLite3Exception.
-TypedCurrency AddTypedCurrency(wxSQLite3Database& generalDb, const wxString& typed,
-                               const wxArrayString& listed, wxString& code);
+TypedCurrency AddTypedCurrency(wxSQLite3Database& generalDb, const wxString& typed, const wxArrayString& listed,
+                               wxString& code);
 
 // Stores the principal currency in the one Preferences row, in a transaction of its own.
 // Database errors throw wxSQLite3Exception after the rollback.

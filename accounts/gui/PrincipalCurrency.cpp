@@ -33,11 +33,11 @@ wxIMPLEMENT_DYNAMIC_CLASS(PrincipalCurrency, wxDialog);
 
 wxBEGIN_EVENT_TABLE(PrincipalCurrency, wxDialog)
     EVT_UPDATE_UI(kChosenTextId, PrincipalCurrency::OnPrincipalCurrencyUpdateUI)
-        EVT_TEXT(kComboId, PrincipalCurrency::OnCurrencyTyped)
-            EVT_BUTTON(kFinishedId, PrincipalCurrency::OnFinished) wxEND_EVENT_TABLE()
+    EVT_TEXT(kComboId, PrincipalCurrency::OnCurrencyTyped)
+    EVT_BUTTON(kFinishedId, PrincipalCurrency::OnFinished)
+wxEND_EVENT_TABLE()
 
-                PrincipalCurrency::PrincipalCurrency(wxWindow* parent, const wxString& title,
-                                                     const wxPoint& pos, const wxSize& size)
+PrincipalCurrency::PrincipalCurrency(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size)
     : wxDialog(parent, kDialogId, title, pos, size,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {
     CreateControls();
@@ -48,28 +48,25 @@ wxBEGIN_EVENT_TABLE(PrincipalCurrency, wxDialog)
 
 void PrincipalCurrency::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* explanation = new wxStaticText(this, wxID_STATIC,
-                                         _("With the introduction of the possibility to manage accounts in "
-                                           "different currencies, a Principal currency "
-                                           "must be defined.\n\nSelect a currency in the Currencies list or "
-                                           "enter its code in the Currencies window if "
-                                           "the desired currency is missing.\n\nThe selected currency can be "
-                                           "changed using the Preferences menu."),
-                                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    auto* explanation = new wxStaticText(
+        this, wxID_STATIC,
+        _("With the introduction of the possibility to manage accounts in different currencies, a Principal currency "
+          "must be defined.\n\nSelect a currency in the Currencies list or enter its code in the Currencies window if "
+          "the desired currency is missing.\n\nThe selected currency can be changed using the Preferences menu."),
+        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     explanation->SetForegroundColour(wxColour(13, 24, 242));
     explanation->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).Bold().FaceName("Tahoma")));
     explanation->Wrap(500);
     top->Add(explanation, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-    grid->Add(new wxStaticText(this, wxID_STATIC, _("Principal currency")), 0,
-              wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Principal currency")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     ChosenText = new wxTextCtrl(this, kChosenTextId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxTE_READONLY | wxTE_CENTRE);
     grid->Add(ChosenText, 0, wxEXPAND | wxALL, 5);
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Currencies")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    CurrencyCombo = new wxComboBox(this, kComboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                                   nullptr, wxCB_DROPDOWN);
+    CurrencyCombo = new wxComboBox(this, kComboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                   wxCB_DROPDOWN);
     // As wide as the code field above it.
     grid->Add(CurrencyCombo, 0, wxEXPAND | wxALL, 5);
     top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -132,8 +129,8 @@ void PrincipalCurrency::OnCurrencyTyped(wxCommandEvent&) {
             break;
         }
     } catch (const wxSQLite3Exception& e) {
-        wxMessageBox(_("The currency could not be added.") + "\n\n" + e.GetMessage(), "Message",
-                     wxOK | wxICON_ERROR, this);
+        wxMessageBox(_("The currency could not be added.") + "\n\n" + e.GetMessage(), "Message", wxOK | wxICON_ERROR,
+                     this);
     }
 }
 

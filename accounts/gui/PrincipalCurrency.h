@@ -39,9 +39,9 @@ public:
     void OnFinished(wxCommandEvent& event);
 
     PrincipalCurrencyDTX Data;
-    wxTextCtrl* ChosenText = nullptr;    // 10430
-    wxComboBox* CurrencyCombo = nullptr; // 10431
-    wxButton* FinishedButton = nullptr;  // 10432
+    wxTextCtrl* ChosenText = nullptr;     // 10430
+    wxComboBox* CurrencyCombo = nullptr;  // 10431
+    wxButton* FinishedButton = nullptr;   // 10432
 
 private:
     void FillCombo(const wxArrayString& codes);

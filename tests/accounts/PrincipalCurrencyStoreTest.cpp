@@ -12,8 +12,7 @@ class PrincipalCurrencyStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(CreateGeneralDatabase(general, folder.Path("Quendrix.db"))); }
     int Rows(const wxString& code) {
-        wxSQLite3Statement st =
-            general.PrepareStatement("SELECT COUNT(*) FROM Currencies WHERE Currency = ?");
+        wxSQLite3Statement st = general.PrepareStatement("SELECT COUNT(*) FROM Currencies WHERE Currency = ?");
         st.Bind(1, code);
         return st.ExecuteScalar();
     }
