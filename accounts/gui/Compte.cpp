@@ -1,6 +1,6 @@
 #include "accounts/gui/Compte.h"
 
-#include "accounts/CurrencyCodes.h"
+#include "accounts/PrincipalCurrencyStore.h"
 #include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
@@ -122,10 +122,10 @@ wxBEGIN_EVENT_TABLE(Compte, wxDialog)
     EVT_RADIOBUTTON(ID_ACTIVE_NO, Compte::OnOkRuleEvent)
     EVT_BUTTON(wxID_OK, Compte::OnOk)
     EVT_BUTTON(wxID_CANCEL, Compte::OnCancel)
-wxEND_EVENT_TABLE()
-    // clang-format on
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    void CompteDTX::CopyFrom(const CompteDTX& other) {
+void CompteDTX::CopyFrom(const CompteDTX& other) {
     if (&other == this) return;
     YearDb = other.YearDb;
     HeaderFont = other.HeaderFont;
@@ -379,7 +379,7 @@ void Compte::FillCurrencies() {
     m_refillingCurrencies = true;
     m_currency->Clear();
     if (m_data.GeneralDb) {
-        for (const wxString& code : LoadCurrencyCodes(*m_data.GeneralDb))
+        for (const wxString& code : ReadCurrencyCodesSorted(*m_data.GeneralDb))
             m_currency->Append(code);
     }
     m_refillingCurrencies = false;
@@ -659,15 +659,12 @@ void Compte::OnMonthEndText(wxCommandEvent&) {
 void Compte::OnCurrencyText(wxCommandEvent&) {
     if (!m_ready) return;
     if (m_refillingCurrencies || m_currency->GetSelection() != wxNOT_FOUND) return;
-    wxArrayString listed = m_currency->GetStrings();
+    if (m_currency->GetValue().length() != 3 || !m_data.GeneralDb) return;
     wxString code;
-    const TypedCurrency typed = ClassifyTypedCurrency(m_currency->GetValue(), listed, code);
-    if (typed == TypedCurrency::NotYet) return;
     try {
-        if (typed == TypedCurrency::AlreadyListed)
+        if (AddTypedCurrency(*m_data.GeneralDb, m_currency->GetValue(), m_currency->GetStrings(), code) ==
+            TypedCurrency::AlreadyListed)
             ShowMessage(kCurrencyInBaseMessage);
-        else if (m_data.GeneralDb)
-            AddCurrencyCode(*m_data.GeneralDb, code);
         // The user then picks the code from the list, in its stored form.
         FillCurrencies();
     } catch (const wxSQLite3Exception&) {

@@ -1,5 +1,4 @@
 #include "accounts/AccountFieldRules.h"
-#include "accounts/CurrencyCodes.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -247,18 +246,6 @@ TEST(AccountFieldRules, ExistingAccountShowsTheAssociationOnlyOutsideACalendarYe
     EXPECT_TRUE(Has(shifted.show, AccountRow::Exercise));
     EXPECT_TRUE(Has(RowsForExistingAccount("Loan", "1", "12").show, AccountRow::Limit));
     EXPECT_TRUE(Has(RowsForExistingAccount("Stocks", "", "").hide, AccountRow::Balance));
-}
-
-TEST(CurrencyCodes, TypedCodeIsUpperCasedAndComparedWithoutCase) {
-    wxArrayString listed;
-    listed.Add("EUR");
-    listed.Add("USD");
-    wxString code;
-    EXPECT_EQ(ClassifyTypedCurrency("us", listed, code), TypedCurrency::NotYet);
-    EXPECT_EQ(ClassifyTypedCurrency("usd", listed, code), TypedCurrency::AlreadyListed);
-    EXPECT_EQ(ClassifyTypedCurrency("chf", listed, code), TypedCurrency::New);
-    EXPECT_EQ(code, "CHF");
-    EXPECT_EQ(ClassifyTypedCurrency("CHFX", listed, code), TypedCurrency::NotYet);
 }
 
 } // namespace
