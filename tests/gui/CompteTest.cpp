@@ -280,6 +280,15 @@ TEST_F(CompteTest, AFailedStoreSaysWhatWasNotDoneAndKeepsTheDialogOpen) {
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesCourants WHERE Compte = 'Livret A'"), 1);
 }
 
+TEST_F(CompteTest, AnAccountThatCannotBeReadLeavesOkDisabled) {
+    wxTEST_DIALOG(Open(true, "Inconnu"),
+                  ExpectMessage(wxOK, "Database Error\n\nThe account could not be read", "Message"));
+    EXPECT_FALSE(OkEnabled());
+    PressOk();
+    EXPECT_TRUE(dlg->IsShown());
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesCourants"), 2);
+}
+
 TEST_F(CompteTest, TypedCurrencyCodes) {
     Open(false);
     ChooseType("Checking");
