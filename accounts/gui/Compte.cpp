@@ -69,8 +69,10 @@ const AccountRow kAllRows[] = {
 // has now: the native entries of some platforms take more room around the text than others.
 void FitWidth(wxWindow* field, int designWidth, const wxString& widestText, int chrome) {
     const int needed = field->GetTextExtent(widestText).x + chrome;
-    field->SetMinSize(wxSize(std::max(designWidth, needed), -1));
+    field->SetMinSize(wxSize(std::max(designWidth, needed), field->GetMinSize().y));
 }
+
+const int kEntryFrameHeight = 10;
 
 // Labels, boxes and buttons measured again after a font change. A label is measured from its
 // own lines: the native label wraps, and would otherwise keep the width it had in the old font.
@@ -80,6 +82,10 @@ void FitTextsToFont(wxWindow* parent) {
             wxClientDC dc(label);
             dc.SetFont(label->GetFont());
             label->SetMinSize(dc.GetMultiLineTextExtent(label->GetLabel()) + wxSize(4, 2));
+        } else if (auto* text = wxDynamicCast(child, wxTextCtrl)) {
+            // The native entry reports a taller size while the dialog is being shown; one line
+            // of the font with the entry's frame is what it needs.
+            text->SetMinSize(wxSize(text->GetMinSize().x, text->GetCharHeight() + kEntryFrameHeight));
         } else if (wxDynamicCast(child, wxCheckBox) || wxDynamicCast(child, wxRadioButton) ||
                    wxDynamicCast(child, wxButton)) {
             child->SetMinSize(wxDefaultSize);

@@ -42,8 +42,7 @@ protected:
         data.AccountName = account;
         dlg = new Compte(nullptr, "Account");
         dlg->GetData().CopyFrom(data);
-        dlg->TransferDataToWindow();
-        dlg->Show();
+        dlg->Show(); // fills the controls, as ShowModal does
     }
     template <class T> T* Get(int id) {
         T* w = wxDynamicCast(dlg->FindWindow(id), T);
