@@ -1,0 +1,358 @@
+#include "accounts/gui/Compte.h"
+
+#include "tests/support/AccountsFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/WxTesting.h"
+
+#include <memory>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class CompteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f.AddCashAccount("Compte joint", "Checking");
+        f.AddCashAccount("Livret A", "Savings");
+        f.AddShareAccount("PEA", "Compte joint");
+        f.LoadLists();
+    }
+    void TearDown() override {
+        if (dlg) dlg->Destroy();
+    }
+    // Opens the dialog the way the account list's Add and Modify do, shown without a modal loop.
+    void Open(bool existing, const wxString& account = wxString()) {
+        CompteDTX data;
+        data.YearDb = &f.year;
+        data.GeneralDb = &f.general;
+        data.AccountNameList = &f.names;
+        data.AccountTypeList = &f.types;
+        data.CashAccountList = &f.cash;
+        data.ShareAccountList = &f.shares;
+        data.EnglishTerms = &f.english;
+        data.TranslatedTerms = &f.translated;
+        data.ApplicationFont = wxFont(wxFontInfo(10).FaceName("Arial"));
+        data.HeaderFont = wxFont(wxFontInfo(12).FaceName("Arial"));
+        data.CommaSeparator = true;
+        data.IsExisting = existing;
+        data.AccountName = account;
+        dlg = new Compte(nullptr, "Account");
+        dlg->GetData().CopyFrom(data);
+        dlg->Show(); // fills the controls, as ShowModal does
+    }
+    template <class T> T* Get(int id) {
+        T* w = wxDynamicCast(dlg->FindWindow(id), T);
+        EXPECT_NE(w, nullptr) << id;
+        return w;
+    }
+    wxTextCtrl* Text(int id) { return Get<wxTextCtrl>(id); }
+    // Typing into a field raises its change event, as the user's edit does.
+    void Type(int id, const wxString& value) { Text(id)->SetValue(value); }
+    // Key by key, each character raising the change event with the caret after it.
+    void TypeKeys(int id, const wxString& keys) {
+        wxTextCtrl* text = Text(id);
+        text->ChangeValue(wxString());
+        for (wxUniChar c : keys) {
+            text->SetInsertionPointEnd();
+            text->WriteText(wxString(c));
+        }
+    }
+    void Tick(int id, bool on) {
+        wxCheckBox* box = Get<wxCheckBox>(id);
+        box->SetValue(on);
+        wxCommandEvent ev(wxEVT_CHECKBOX, id);
+        ev.SetEventObject(box);
+        ev.SetInt(on);
+        box->GetEventHandler()->ProcessEvent(ev);
+    }
+    void ChooseType(const wxString& type) {
+        wxComboBox* combo = Get<wxComboBox>(10175);
+        int i = combo->FindString(type, true);
+        ASSERT_NE(i, wxNOT_FOUND) << type;
+        combo->SetSelection(i);
+        wxCommandEvent ev(wxEVT_COMBOBOX, 10175);
+        ev.SetEventObject(combo);
+        ev.SetInt(i);
+        combo->GetEventHandler()->ProcessEvent(ev);
+    }
+    void ChooseAssociated(const wxString& account) {
+        wxComboBox* combo = Get<wxComboBox>(10186);
+        combo->SetSelection(combo->FindString(account, true));
+        wxCommandEvent ev(wxEVT_COMBOBOX, 10186);
+        ev.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(ev);
+    }
+    void PressOk() {
+        wxCommandEvent ev(wxEVT_BUTTON, wxID_OK);
+        ev.SetEventObject(dlg->FindWindow(wxID_OK));
+        dlg->GetEventHandler()->ProcessEvent(ev);
+    }
+    bool OkEnabled() { return dlg->FindWindow(wxID_OK)->IsEnabled(); }
+    bool Shown(int id) { return dlg->FindWindow(id)->IsShown(); }
+    void FillCash(const wxString& name) {
+        Type(10176, name);
+        Type(10182, "1234,56");
+        Type(10184, "0");
+        Type(10187, "15");
+        Type(10189, "5");
+        Type(10194, "Banque Populaire");
+    }
+
+    AccountsFixture f;
+    Compte* dlg = nullptr;
+};
+
+TEST_F(CompteTest, NewCheckingAccountIsStoredWithTheNextRankAndJoinsTheLists) {
+    Open(false);
+    EXPECT_TRUE(Shown(10175));
+    EXPECT_FALSE(Shown(10176));
+    EXPECT_FALSE(OkEnabled());
+    ChooseType("Checking");
+    for (int id : {10176, 10177, 10182, 10184, 10187, 10189, 10191, 10194, 10195})
+        EXPECT_TRUE(Shown(id)) << id;
+    for (int id : {10186, 10183, 10180})
+        EXPECT_FALSE(Shown(id)) << id;
+    EXPECT_EQ(Get<wxComboBox>(10177)->GetCount(), 4u);
+
+    Type(10176, "c");
+    EXPECT_EQ(Text(10176)->GetValue(), "C"); // first letter capitalised
+    FillCash("Compte courant");
+    Get<wxComboBox>(10177)->SetSelection(Get<wxComboBox>(10177)->FindString("USD"));
+    Text(10197)->ChangeValue("FR76 1234");
+    EXPECT_TRUE(OkEnabled());
+    SaveScreenshotIfAsked("compte-checking");
+
+    PressOk();
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_EQ(
+        f.Text("SELECT RANK || '|' || SoldeInitial || '|' || CardDebitDay || '|' || JourReleve || '|' || "
+               "Currency || '|' || NumeroDeCompte FROM ComptesCourants WHERE Compte = ?",
+               "Compte courant"),
+        "3|123456|15|5|USD|FR76 1234");
+    EXPECT_EQ(f.Text("SELECT Rank || '|' || Currency FROM TousLesComptes WHERE Compte = ?", "Compte courant"),
+              "3|USD");
+    EXPECT_EQ(f.names.Last(), "Compte courant");
+    EXPECT_EQ(f.types.Last(), "Checking");
+    EXPECT_EQ(f.cash.Last(), "Compte courant");
+    EXPECT_EQ(dlg->GetData().AccountName, "Compte courant");
+    EXPECT_EQ(dlg->GetData().TypeName, "Checking");
+}
+
+TEST_F(CompteTest, ASameCaseNameIsRefusedAndADifferentCaseAccepted) {
+    Open(false);
+    ChooseType("Savings");
+    FillCash("Livret B");
+    EXPECT_TRUE(OkEnabled());
+    wxTEST_DIALOG(Type(10176, "Livret A"), ExpectMessage(wxOK, "Account already exists", "Message"));
+    EXPECT_FALSE(OkEnabled());
+    Type(10176, "LIVRET A");
+    EXPECT_TRUE(OkEnabled());
+    PressOk();
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesCourants WHERE Compte = 'LIVRET A'"), 1);
+}
+
+TEST_F(CompteTest, FieldRulesSayWhatIsWrong) {
+    Open(false);
+    ChooseType("Checking");
+    FillCash("Compte courant");
+    wxTEST_DIALOG(Type(10184, "32"), ExpectMessage(wxOK, "Wrong value", "Message"));
+    EXPECT_EQ(Text(10184)->GetValue(), "3");
+    Type(10187, "99");
+    EXPECT_TRUE(Get<wxCheckBox>(10188)->GetValue());
+    EXPECT_EQ(Text(10187)->GetValue(), "99");
+    wxTEST_DIALOG(Type(10189, "99"), ExpectMessage(wxOK, "Wrong value", "Message"));
+    Tick(10190, true);
+    EXPECT_TRUE(Text(10189)->GetValue().empty());
+
+    wxTEST_DIALOG(Type(10191, "0"), ExpectMessage(wxOK, "Acceptable values: 1, 2 or 3", "Message"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
+    EXPECT_TRUE(Text(10191)->GetValue().empty());
+    wxTEST_DIALOG(Type(10191, "2"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
+    wxTEST_DIALOG(Type(10193, "2"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
+    EXPECT_FALSE(OkEnabled()); // 2, 2, 2
+    wxTEST_DIALOG(Type(10193, "1"),
+                  ExpectMessage(wxOK, "Each of the values 1, 2 and 3 must be present once", "Message"));
+    Type(10192, "3");
+    EXPECT_TRUE(OkEnabled()); // 2, 3, 1
+}
+
+TEST_F(CompteTest, NewLoanShowsItsLimitAndStoresItInCents) {
+    Open(false);
+    ChooseType("Loan");
+    EXPECT_TRUE(Shown(10183));
+    FillCash(wxString::FromUTF8("Prêt d'Anna"));
+    TypeKeys(10183, "500.00"); // a typed "." becomes the "," of the setting
+    EXPECT_EQ(Text(10183)->GetValue(), "500,00");
+    EXPECT_TRUE(OkEnabled());
+    SaveScreenshotIfAsked("compte-loan");
+    PressOk();
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(f.Text("SELECT AuthorizedLimit || '|' || Type FROM ComptesCourants WHERE Compte = ?",
+                     wxString::FromUTF8("Prêt d'Anna")),
+              "50000|Loan");
+}
+
+TEST_F(CompteTest, NewLifeInsuranceReachesOk) {
+    Open(false);
+    ChooseType("Life Insurance");
+    for (int id : {10182, 10184, 10187, 10189, 10191})
+        EXPECT_TRUE(Shown(id)) << id;
+    EXPECT_FALSE(Shown(10186));
+    FillCash("Assurance vie");
+    EXPECT_TRUE(OkEnabled());
+    PressOk();
+    EXPECT_EQ(f.Text("SELECT Type FROM TousLesComptes WHERE Compte = 'Assurance vie'"), "Life Insurance");
+}
+
+TEST_F(CompteTest, NewStocksAccountNeedsItsCurrentAccount) {
+    Open(false);
+    ChooseType("Stocks");
+    for (int id : {10176, 10186, 10194, 10195})
+        EXPECT_TRUE(Shown(id)) << id;
+    for (int id : {10182, 10184, 10187})
+        EXPECT_FALSE(Shown(id)) << id;
+    Type(10176, "Titres Anna");
+    Type(10194, "Courtier");
+    EXPECT_FALSE(OkEnabled());
+    ChooseAssociated("Livret A");
+    EXPECT_TRUE(OkEnabled());
+    SaveScreenshotIfAsked("compte-stocks");
+    PressOk();
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(f.Text("SELECT CompteAssocie || '|' || Rank FROM ComptesTitres WHERE Compte = 'Titres Anna'"),
+              "Livret A|3");
+    EXPECT_EQ(f.shares.Last(), "Titres Anna");
+}
+
+TEST_F(CompteTest, StocksIsOfferedOnlyOnceACurrentAccountExists) {
+    f.year.ExecuteUpdate("DELETE FROM ComptesCourants");
+    Open(false);
+    EXPECT_EQ(Get<wxComboBox>(10175)->FindString("Stocks"), wxNOT_FOUND);
+    EXPECT_EQ(Get<wxComboBox>(10175)->GetCount(), 5u);
+}
+
+TEST_F(CompteTest, ExistingAccountOpensWithItsStoredValuesAndARenameCarriesItsRows) {
+    f.year.ExecuteUpdate("UPDATE ComptesCourants SET JourReleve = '99', MonthStartOfExercise = 4, "
+                         "MonthEndOfExercise = 3 WHERE Compte = 'Livret A'");
+    f.AddMovement("MouvementsEnAttente", "Livret A", "EDF", "Direct debit", "Energy");
+    f.AddMovement("Mouvements", "Compte joint", "Livret A", "Transfer sent", "Account to account transfer");
+    Open(true, "Livret A");
+    EXPECT_FALSE(Shown(10175));
+    EXPECT_EQ(Text(10176)->GetValue(), "Livret A");
+    EXPECT_EQ(Text(10182)->GetValue(), "123,45");
+    EXPECT_TRUE(Text(10189)->GetValue().empty());
+    EXPECT_TRUE(Get<wxCheckBox>(10190)->GetValue());
+    EXPECT_TRUE(Shown(10178));
+    EXPECT_TRUE(Shown(10180));
+    EXPECT_TRUE(OkEnabled());
+
+    Type(10176, "Livret d'Anna");
+    PressOk();
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(dlg->GetData().AccountName, "Livret d'Anna");
+    EXPECT_EQ(
+        f.Text("SELECT JourReleve || '|' || RANK FROM ComptesCourants WHERE Compte = ?", "Livret d'Anna"),
+        "99|1");
+    EXPECT_EQ(f.Text("SELECT Compte FROM MouvementsEnAttente"), "Livret d'Anna");
+    EXPECT_EQ(f.Text("SELECT Tier FROM Mouvements"), "Livret d'Anna");
+    EXPECT_EQ(f.names[1], "Livret d'Anna");
+    EXPECT_EQ(f.cash[1], "Livret d'Anna");
+}
+
+TEST_F(CompteTest, AFailedStoreSaysWhatWasNotDoneAndKeepsTheDialogOpen) {
+    f.year.ExecuteUpdate("DROP TABLE Budget");
+    Open(true, "Livret A");
+    Type(10176, "Livret B");
+    wxTEST_DIALOG(PressOk(), ExpectMessage(wxOK, "Database Error\n\nAccount not renamed", "Message"));
+    EXPECT_TRUE(dlg->IsShown());
+    EXPECT_NE(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(dlg->GetData().AccountName, "Livret A");
+    EXPECT_EQ(f.names[1], "Livret A");
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesCourants WHERE Compte = 'Livret A'"), 1);
+}
+
+TEST_F(CompteTest, AnAccountThatCannotBeReadLeavesOkDisabled) {
+    wxTEST_DIALOG(Open(true, "Inconnu"),
+                  ExpectMessage(wxOK, "Database Error\n\nThe account could not be read", "Message"));
+    EXPECT_FALSE(OkEnabled());
+    PressOk();
+    EXPECT_TRUE(dlg->IsShown());
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesCourants"), 2);
+}
+
+TEST_F(CompteTest, TypedCurrencyCodes) {
+    Open(false);
+    ChooseType("Checking");
+    wxComboBox* currency = Get<wxComboBox>(10177);
+    wxTEST_DIALOG(currency->SetValue("usd"), ExpectMessage(wxOK, "Currency already in base", "Message"));
+    EXPECT_EQ(f.general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), 4);
+    currency->SetValue("chf");
+    EXPECT_EQ(f.general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"), 1);
+    EXPECT_NE(currency->FindString("CHF", true), wxNOT_FOUND);
+    EXPECT_TRUE(currency->GetValue().empty());
+}
+
+TEST_F(CompteTest, ExistingStocksAccountWithoutCurrentAccountGetsOne) {
+    f.year.ExecuteUpdate("UPDATE ComptesTitres SET CompteAssocie = ''");
+    Open(true, "PEA");
+    EXPECT_TRUE(Shown(10186));
+    EXPECT_FALSE(Shown(10182));
+    EXPECT_FALSE(OkEnabled());
+    ChooseAssociated("Compte joint");
+    EXPECT_TRUE(OkEnabled());
+    Get<wxRadioButton>(10196)->SetValue(true);
+    PressOk();
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+    EXPECT_EQ(f.Text("SELECT CompteAssocie || '|' || Modifiable FROM ComptesTitres WHERE Compte = 'PEA'"),
+              "Compte joint|N");
+}
+
+TEST_F(CompteTest, ModalOpenerGetsOkAndTheNewAccount) {
+    CompteDTX data;
+    data.YearDb = &f.year;
+    data.GeneralDb = &f.general;
+    data.AccountNameList = &f.names;
+    data.AccountTypeList = &f.types;
+    data.CashAccountList = &f.cash;
+    data.ShareAccountList = &f.shares;
+    data.CommaSeparator = false;
+    std::unique_ptr<Compte> modal(new Compte(nullptr, "Account"));
+    modal->GetData().CopyFrom(data);
+    class Fill : public wxExpectModalBase<Compte, Fill> {
+    protected:
+        int OnInvoked(Compte* d) const override {
+            d->TransferDataToWindow();
+            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+            type->SetSelection(type->FindString("Savings"));
+            wxCommandEvent ev(wxEVT_COMBOBOX, 10175);
+            d->GetEventHandler()->ProcessEvent(ev);
+            for (auto [id, value] : {std::pair<int, const char*>{10176, "Epargne"},
+                                     {10182, "10.5"},
+                                     {10184, "0"},
+                                     {10187, "1"},
+                                     {10189, "1"},
+                                     {10194, "B"}})
+                wxDynamicCast(d->FindWindow(id), wxTextCtrl)->SetValue(value);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            d->GetEventHandler()->ProcessEvent(ok);
+            return d->GetReturnCode();
+        }
+    };
+    int rc = wxID_NONE;
+    wxTEST_DIALOG(rc = modal->ShowModal(), Fill());
+    EXPECT_EQ(rc, wxID_OK);
+    data.CopyFrom(modal->GetData());
+    EXPECT_EQ(data.AccountName, "Epargne");
+    EXPECT_EQ(data.TypeName, "Savings");
+    EXPECT_EQ(f.Text("SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Epargne'"), "1050");
+}
+
+} // namespace
