@@ -23,7 +23,8 @@ void MakeYearDatabase(const wxString& path, bool finalFormat) {
 
 void AddAccount(wxSQLite3Database& db, const wxString& name, const wxString& type, int rank,
                 long long openingBalance) {
-    wxSQLite3Statement all = db.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES (?, ?, ?)");
+    wxSQLite3Statement all =
+        db.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES (?, ?, ?)");
     all.Bind(1, name);
     all.Bind(2, type);
     all.Bind(3, rank);
@@ -64,8 +65,8 @@ void AddMovement(wxSQLite3Database& db, MovementTable table, const MovementRow& 
 }
 
 void AddMovement(wxSQLite3Database& db, const char* table, int ordinal, const wxString& note) {
-    wxSQLite3Statement st =
-        db.PrepareStatement(wxString::Format("INSERT INTO %s (Ordinal, Compte, Note) VALUES (?, 'Compte', ?)", table));
+    wxSQLite3Statement st = db.PrepareStatement(
+        wxString::Format("INSERT INTO %s (Ordinal, Compte, Note) VALUES (?, 'Compte', ?)", table));
     st.Bind(1, ordinal);
     st.Bind(2, note);
     st.ExecuteUpdate();
@@ -74,9 +75,9 @@ void AddMovement(wxSQLite3Database& db, const char* table, int ordinal, const wx
 void AddShareOperation(wxSQLite3Database& db, int ordinal, const wxString& account, const wxString& date,
                        const wxString& operation, const wxString& share, int quantity, int costCents,
                        int feeCents) {
-    wxSQLite3Statement st = db.PrepareStatement(
-        "INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation, Operation, Titre, Nombre, CoutTitres, Frais) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    wxSQLite3Statement st = db.PrepareStatement("INSERT INTO MouvementsTitres (Ordinal, Compte, "
+                                                "DateOperation, Operation, Titre, Nombre, CoutTitres, Frais) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     st.Bind(1, ordinal);
     st.Bind(2, account);
     st.Bind(3, date);
@@ -91,6 +92,7 @@ void AddShareOperation(wxSQLite3Database& db, int ordinal, const wxString& accou
 std::vector<wxString> ColumnTexts(wxSQLite3Database& db, const wxString& sql) {
     std::vector<wxString> out;
     wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
-    while (rs.NextRow()) out.push_back(rs.IsNull(0) ? wxString("NULL") : rs.GetAsString(0));
+    while (rs.NextRow())
+        out.push_back(rs.IsNull(0) ? wxString("NULL") : rs.GetAsString(0));
     return out;
 }
