@@ -6,6 +6,7 @@
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -79,6 +80,23 @@ TEST_F(SharedListsTest, InvestmentCategoriesAreInvestmentAndDividends) {
     LoadSharedLists(db, lists);
     EXPECT_EQ(Strings(lists.investmentCategories),
               (std::vector<wxString>{"Investment", "Investment:Shares", "Revenues:Dividends"}));
+}
+
+TEST_F(SharedListsTest, InvestmentCategoriesAreNamedInTheUsersLanguage) {
+    db.ExecuteUpdate(
+        "INSERT INTO Categories (Categorie) VALUES ('Investissement:Actions'), ('Revenus:Dividendes'), "
+        "('Investment:Shares'), ('Revenues:Dividends')");
+    // The French catalog built next to the program.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage("fr");
+    const bool loaded = translations->AddCatalog("fr_FR");
+    LoadSharedLists(db, lists);
+    wxTranslations::Set(nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Strings(lists.investmentCategories),
+              (std::vector<wxString>{"Investissement:Actions", "Revenus:Dividendes"}));
 }
 
 TEST_F(SharedListsTest, AThirdPartyTakesItsProperFormEverywhereAndMergesWithAnExistingOne) {
