@@ -1,5 +1,7 @@
 // Another yearly file attached to the open year's connection for the time of one operation, so
-// that one transaction writes both files: both change or neither does.
+// that one transaction writes both files: both change or neither does. SQLite commits such a
+// transaction atomically over both files in its rollback-journal mode, the default this program
+// never changes.
 #pragma once
 
 #include <wx/string.h>
