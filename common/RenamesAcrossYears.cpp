@@ -256,6 +256,13 @@ RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxStr
     return outcome;
 }
 
+void RenameInOpenYear(wxSQLite3Database& db, const wxString& table, const wxString& column,
+                      const wxString& oldValue, const wxString& newValue) {
+    const Change change = CheckedChange(table, column, oldValue, newValue, wxString());
+    if (change.oldValue == change.newValue) return;
+    ApplyToYear(db, wxString(), change);
+}
+
 RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,
                                             const wxString& column, const wxString& oldValue,
                                             const wxString& newValue, const wxString& whereClause) {
