@@ -1,4 +1,5 @@
 #include "accounts/AccountStore.h"
+#include "common/WriteTransaction.h"
 
 #include "common/Amounts.h"
 
@@ -167,7 +168,7 @@ void NewCash(wxSQLite3Database& db, const AccountEntry& e, const wxString& type,
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     r.rank = NextRank(db);
     const wxString rank = wxString::Format("%ld", r.rank);
     std::vector<wxString> values = {e.name, rank, type, "Y", "Y"};
@@ -224,7 +225,7 @@ void UpdateCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
     }
     sql << " WHERE Compte = ?";
     values.push_back(s.compte);
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     ExecuteOnAccountRow(db, sql, values);
     if (e.currency != s.currency)
         Execute(db, "UPDATE TousLesComptes SET Currency = ? WHERE Compte = ?", {e.currency, s.compte});
@@ -241,7 +242,7 @@ void RenameCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     wxString sql = "UPDATE ComptesCourants SET Compte = ?";
     for (const char* c : kCashColumns)
         sql << ", " << c << " = ?";
@@ -264,7 +265,7 @@ void NewShare(wxSQLite3Database& db, const AccountEntry& e, const wxString& type
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     r.rank = NextRank(db);
     const wxString rank = wxString::Format("%ld", r.rank);
     Execute(
@@ -301,7 +302,7 @@ void UpdateShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreRes
     }
     sql << " WHERE Compte = ?";
     values.push_back(s.compte);
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     ExecuteOnAccountRow(db, sql, values);
     if (associatedChanged && !s.compteAssocie.empty())
         MoveShareCashSide(db, s.compte, s.compteAssocie, e.associatedAccount);
@@ -318,7 +319,7 @@ void RenameShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreRes
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     ExecuteOnAccountRow(db,
                         "UPDATE ComptesTitres SET Compte = ?, Etablissement = ?, NumeroDeCompte = ?, "
                         "Modifiable = ?, CompteAssocie = ? WHERE Compte = ?",

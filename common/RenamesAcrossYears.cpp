@@ -1,4 +1,5 @@
 #include "common/RenamesAcrossYears.h"
+#include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
 #include "datastore/YearSchema.h"
@@ -232,7 +233,7 @@ RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxStr
                     aliases.push_back(alias);
                 }
                 {
-                    wxSQLite3Transaction tr(&db, WXSQLITE_TRANSACTION_IMMEDIATE);
+                    WriteTransaction tr(db, WXSQLITE_TRANSACTION_IMMEDIATE);
                     for (size_t i = 0; i < aliases.size(); ++i) {
                         outcome.failedFile = years[start + i];
                         ApplyToYear(db, QuotedName(aliases[i]) + ".", change);
@@ -278,7 +279,7 @@ RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const 
         try {
             wxSQLite3Database file;
             file.Open(years[i], wxEmptyString, WXSQLITE_OPEN_READWRITE);
-            wxSQLite3Transaction tr(&file, WXSQLITE_TRANSACTION_IMMEDIATE);
+            WriteTransaction tr(file, WXSQLITE_TRANSACTION_IMMEDIATE);
             ApplyToYear(file, wxString(), change);
             tr.Commit();
         } catch (const wxSQLite3Exception& e) {

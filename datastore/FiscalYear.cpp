@@ -1,4 +1,5 @@
 #include "datastore/FiscalYear.h"
+#include "common/WriteTransaction.h"
 
 #include "common/Dates.h"
 
@@ -72,7 +73,7 @@ bool ReadExerciseMonths(wxSQLite3Database& generalDb, int& startMonth, int& endM
 void StoreExerciseMonths(wxSQLite3Database& generalDb, int startMonth, int endMonth) {
     if (startMonth < 1 || startMonth > 12 || endMonth < 1 || endMonth > 12)
         throw std::invalid_argument("fiscal-year months must be 1 to 12");
-    wxSQLite3Transaction tr(&generalDb);
+    WriteTransaction tr(generalDb);
     wxSQLite3Statement st =
         generalDb.PrepareStatement("INSERT INTO ExerciseDates (MonthStartOfExercise, MonthEndOfExercise) VALUES (?, ?)");
     st.Bind(1, startMonth);
