@@ -18,4 +18,8 @@ struct SharedListsData {
     wxArrayString ThirdPartyGroups;
     wxArrayString ConsolidatedAccounts;
     int AccountCount = 0;               // rows of TousLesComptes read by the last load
+    // The instruments offered for the displayed account's type (the statement reloads them).
+    wxArrayString InstrumentLabels;     // translated, sorted
+    wxArrayString InstrumentNames;      // stored names, parallel to the labels, then those not offered
+    wxArrayString InstrumentDirections; // "D" or "C", parallel to InstrumentNames
 };
