@@ -8,7 +8,8 @@
 namespace {
 
 // The flag columns, named after the types; the column put into SQL is always one of these.
-const char* const kTypeColumns[] = {"Checking", "Checking Pro", "Savings", "Life Insurance", "Stocks", "Loan"};
+const char* const kTypeColumns[] = {"Checking",       "Checking Pro", "Savings",
+                                    "Life Insurance", "Stocks",       "Loan"};
 
 const char* TypeColumn(const wxString& accountType) {
     for (const char* column : kTypeColumns)
@@ -24,10 +25,12 @@ struct Instrument {
 
 } // namespace
 
-bool HasInstrumentColumn(const wxString& accountType) { return TypeColumn(accountType) != nullptr; }
+bool HasInstrumentColumn(const wxString& accountType) {
+    return TypeColumn(accountType) != nullptr;
+}
 
-void ReadInstrumentsForAccountType(wxSQLite3Database& yearDb, const wxString& accountType, wxArrayString& labels,
-                                   wxArrayString& names, wxArrayString& directions) {
+void ReadInstrumentsForAccountType(wxSQLite3Database& yearDb, const wxString& accountType,
+                                   wxArrayString& labels, wxArrayString& names, wxArrayString& directions) {
     labels.Clear();
     names.Clear();
     directions.Clear();

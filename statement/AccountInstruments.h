@@ -18,5 +18,5 @@ bool HasInstrumentColumn(const wxString& accountType);
 // names and directions go on, after the labelled ones, with the instruments that are not displayed
 // (in the table's order), which the transaction dialog still has to recognise. Any other type
 // leaves the three lists empty. Errors throw wxSQLite3Exception.
-void ReadInstrumentsForAccountType(wxSQLite3Database& yearDb, const wxString& accountType, wxArrayString& labels,
-                                   wxArrayString& names, wxArrayString& directions);
+void ReadInstrumentsForAccountType(wxSQLite3Database& yearDb, const wxString& accountType,
+                                   wxArrayString& labels, wxArrayString& names, wxArrayString& directions);

@@ -4,7 +4,8 @@
 
 CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxString& account) {
     wxSQLite3Statement st = yearDb.PrepareStatement(
-        "SELECT Type, SoldeInitial, SoldeReel, Modifiable, CardCutoffDay, CardDebitDay, JourReleve, Etablissement, "
+        "SELECT Type, SoldeInitial, SoldeReel, Modifiable, CardCutoffDay, CardDebitDay, JourReleve, "
+        "Etablissement, "
         "Currency, AuthorizedLimit, NCarte, NumGL, MonthStartOfExercise, MonthEndOfExercise "
         "FROM ComptesCourants WHERE Compte = ?");
     st.Bind(1, account);

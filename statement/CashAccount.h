@@ -19,12 +19,12 @@ struct CashAccountSettings {
     bool active = false;             // Modifiable is not "N"
     wxString cardCutoffDay;
     wxString cardDebitDay;
-    int statementDay = 0;            // JourReleve: 0 none, 99 the month's end
-    wxString bank;                   // Etablissement
+    int statementDay = 0; // JourReleve: 0 none, 99 the month's end
+    wxString bank;        // Etablissement
     wxString currency;
-    int64_t authorizedLimit = 0;     // cents
-    bool memberCards = false;        // NCarte is "Y"
-    bool ledgerNumbers = false;      // NumGL is "Y"
+    int64_t authorizedLimit = 0; // cents
+    bool memberCards = false;    // NCarte is "Y"
+    bool ledgerNumbers = false;  // NumGL is "Y"
     int monthStartOfExercise = 0;
     int monthEndOfExercise = 0;
 };

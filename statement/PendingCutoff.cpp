@@ -13,7 +13,8 @@ std::vector<wxString> Ordinals(wxSQLite3Database& db, const char* sql, const wxS
     st.Bind(2, cutoffDate);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     std::vector<wxString> ordinals;
-    while (rs.NextRow()) ordinals.push_back(rs.GetAsString(0));
+    while (rs.NextRow())
+        ordinals.push_back(rs.GetAsString(0));
     return ordinals;
 }
 
@@ -22,19 +23,19 @@ std::vector<wxString> Ordinals(wxSQLite3Database& db, const char* sql, const wxS
 PendingMoveOutcome MovePendingAcrossCutoff(wxSQLite3Database& yearDb, const wxString& account,
                                            const wxString& cutoffDate) {
     PendingMoveOutcome outcome;
-    outcome.postponed =
-        Ordinals(yearDb, "SELECT Ordinal FROM Mouvements WHERE Compte = ? AND DateOperation > ?", account, cutoffDate);
+    outcome.postponed = Ordinals(
+        yearDb, "SELECT Ordinal FROM Mouvements WHERE Compte = ? AND DateOperation > ?", account, cutoffDate);
     if (!outcome.postponed.empty())
         outcome.postponeResult =
             MoveTransactionsBetweenTables(yearDb, outcome.postponed, "MouvementsEnAttente", "Mouvements");
 
     if (cutoffDate != kNoPendingCutoff) {
         outcome.broughtBack = Ordinals(
-            yearDb, "SELECT Ordinal FROM MouvementsEnAttente WHERE Compte = ? AND DateOperation <= ?", account,
-            cutoffDate);
+            yearDb, "SELECT Ordinal FROM MouvementsEnAttente WHERE Compte = ? AND DateOperation <= ?",
+            account, cutoffDate);
         if (!outcome.broughtBack.empty())
-            outcome.bringBackResult =
-                MoveTransactionsBetweenTables(yearDb, outcome.broughtBack, "Mouvements", "MouvementsEnAttente");
+            outcome.bringBackResult = MoveTransactionsBetweenTables(yearDb, outcome.broughtBack, "Mouvements",
+                                                                    "MouvementsEnAttente");
     }
     return outcome;
 }

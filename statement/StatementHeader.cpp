@@ -12,7 +12,9 @@ bool IsSavingsLoanType(const wxString& accountType) {
 
 namespace {
 
-BalanceCell Cell(int64_t cents, bool comma) { return BalanceCell{Cents64ToAmountText(cents, comma), cents < 0}; }
+BalanceCell Cell(int64_t cents, bool comma) {
+    return BalanceCell{Cents64ToAmountText(cents, comma), cents < 0};
+}
 
 } // namespace
 
@@ -37,13 +39,17 @@ wxString BalanceHintText(int64_t openingBalance) {
     wxString first = _("(*) Year start balance (%) - Debits + Credits up to today");
     first.Replace("%", openingBalance == 0 ? wxString("0") : Cents64ToAmountText(openingBalance, true));
     return first + "\n" +
-           _("Right click:\nSingle row: Reconcile/unreconcile (in 'Rec' col), Modify, Delete/Move\nMultiple selected "
+           _("Right click:\nSingle row: Reconcile/unreconcile (in 'Rec' col), Modify, Delete/Move\nMultiple "
+             "selected "
              "rows: Calculate total");
 }
 
-bool IsAssociationExercise(int startMonth, int endMonth) { return !(startMonth == 1 && endMonth == 12); }
+bool IsAssociationExercise(int startMonth, int endMonth) {
+    return !(startMonth == 1 && endMonth == 12);
+}
 
-wxString ExerciseCaption(const wxString& yearLabel, int startMonth, int endMonth, const wxArrayString& monthNames) {
+wxString ExerciseCaption(const wxString& yearLabel, int startMonth, int endMonth,
+                         const wxArrayString& monthNames) {
     if (!IsAssociationExercise(startMonth, endMonth)) return yearLabel;
     auto name = [&monthNames](int month) {
         return month >= 1 && month < static_cast<int>(monthNames.size()) ? monthNames[month] : wxString();
@@ -63,21 +69,22 @@ wxString BuildOtherYearMessage(int firstYear, int lastYear, const wxString& lang
     return message;
 }
 
+wxString BalancesBoxTitle(bool realOpeningBalance) {
+    return realOpeningBalance ? _("Balances") : _("Provisional balances");
+}
+
 CashHeaderCaptions ComputeCashHeaderCaptions(const wxString& account, const wxString& displayedType,
                                              bool realOpeningBalance, bool active) {
     CashHeaderCaptions c;
-    if (realOpeningBalance) {
-        c.boxTitle = _("Balances");
-    } else {
-        c.boxTitle = _("Provisional balances");
-        c.fourthValue = kProvisionalBalancePlaceholder;
-    }
+    c.boxTitle = BalancesBoxTitle(realOpeningBalance);
+    if (!realOpeningBalance) c.fourthValue = kProvisionalBalancePlaceholder;
     c.firstHeading = displayedType == "Life Insurance" ? wxString("Initial") : _("Engaged*");
     c.accountName = active ? account : account + _(" (Inactive)");
     return c;
 }
 
-wxString AssociatedAccountTitle(const wxString& associatedAccount, int64_t balance, const wxString& currency) {
+wxString AssociatedAccountTitle(const wxString& associatedAccount, int64_t balance,
+                                const wxString& currency) {
     wxString balancePart = _(" - balance: A*mount (C*urrency)");
     balancePart.Replace("A*mount", Cents64ToAmountText(balance, true));
     balancePart.Replace("C*urrency", currency);

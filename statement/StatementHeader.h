@@ -36,11 +36,15 @@ wxString BalanceHintText(int64_t openingBalance);
 bool IsAssociationExercise(int startMonth, int endMonth);
 // The year label for a calendar year; otherwise "September 2023 - August 2024" (month names from
 // the 13-entry month list, whose index is the month) for the label "2023-2024".
-wxString ExerciseCaption(const wxString& yearLabel, int startMonth, int endMonth, const wxArrayString& monthNames);
+wxString ExerciseCaption(const wxString& yearLabel, int startMonth, int endMonth,
+                         const wxArrayString& monthNames);
 
 // The message the transaction dialog gives for a date outside the open base: "year" when the
 // fiscal year is a calendar year, "exercise" otherwise (with the French articles agreed).
 wxString BuildOtherYearMessage(int firstYear, int lastYear, const wxString& languageCode);
+
+// "Balances", or "Provisional balances" while the opening balances are provisional.
+wxString BalancesBoxTitle(bool realOpeningBalance);
 
 // The captions of a cash account's header.
 struct CashHeaderCaptions {

@@ -38,8 +38,10 @@ wxString ReverseOrderTail(const wxString& orderTail) {
 
 wxString StatementSql(size_t accountCount, const wxString& orderTail) {
     wxString accounts;
-    for (size_t i = 0; i < accountCount; ++i) accounts += i == 0 ? "?" : ", ?";
-    const wxString tail = orderTail.Strip(wxString::both).empty() ? wxString(kDefaultStatementOrderTail) : orderTail;
+    for (size_t i = 0; i < accountCount; ++i)
+        accounts += i == 0 ? "?" : ", ?";
+    const wxString tail =
+        orderTail.Strip(wxString::both).empty() ? wxString(kDefaultStatementOrderTail) : orderTail;
     return wxString("SELECT ") + kLineColumns + " FROM Mouvements WHERE (Compte IN (" + accounts +
            ")) AND (Nature = 'Global' OR Nature = '') AND DateOperation <= ? ORDER BY " + tail;
 }
@@ -51,7 +53,8 @@ StatementContents LoadStatementContents(wxSQLite3Database& yearDb, const Stateme
 
     wxSQLite3Statement st = yearDb.PrepareStatement(StatementSql(request.accounts.size(), request.orderTail));
     int index = 1;
-    for (const wxString& account : request.accounts) st.Bind(index++, account);
+    for (const wxString& account : request.accounts)
+        st.Bind(index++, account);
     st.Bind(index, request.latestDate);
     wxSQLite3ResultSet rows = st.ExecuteQuery();
 
@@ -63,8 +66,8 @@ StatementContents LoadStatementContents(wxSQLite3Database& yearDb, const Stateme
 
 TransactionFillTotals ComputeWholeAccountTotals(wxSQLite3Database& yearDb, const wxString& account,
                                                 int64_t openingBalance, const wxString& todayIso) {
-    wxSQLite3Statement st =
-        yearDb.PrepareStatement(wxString("SELECT ") + kLineColumns + " FROM Mouvements WHERE Compte = ? ORDER BY Ordinal");
+    wxSQLite3Statement st = yearDb.PrepareStatement(wxString("SELECT ") + kLineColumns +
+                                                    " FROM Mouvements WHERE Compte = ? ORDER BY Ordinal");
     st.Bind(1, account);
     wxSQLite3ResultSet rows = st.ExecuteQuery();
 

@@ -69,13 +69,14 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         BalanceToDate = totals.balanceToDate;
         ProjectedBalance = totals.projectedBalance;
         ReconciledBalance = totals.reconciledBalance;
-        AccountTitleText->SetLabel(
-            AssociatedAccountTitle(associated, ProjectedBalance, ReadAccountCurrency(*YearDatabase, associated)));
+        AccountTitleText->SetLabel(AssociatedAccountTitle(associated, ProjectedBalance,
+                                                          ReadAccountCurrency(*YearDatabase, associated)));
         AccountTitleText->SetFont(HeaderFont);
     }
 
     // 5.
-    for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i) MenuBar->EnableTop(i, true);
+    for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
+        MenuBar->EnableTop(i, true);
     FitHeaderToTexts();
     Update();
 }
@@ -87,7 +88,8 @@ void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
     TitleFont.MakeBold();
     HeaderFont = font;
     HeaderFont.SetPointSize(font.GetPointSize() + 2);
-    for (wxStaticText* title : {AccountLineFirstText, AccountNameText}) title->SetFont(TitleFont);
+    for (wxStaticText* title : {AccountLineFirstText, AccountNameText})
+        title->SetFont(TitleFont);
     for (wxStaticText* text : {DateText, BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading,
                                BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
         text->SetFont(HeaderFont);
@@ -97,9 +99,10 @@ void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
 void Accounts::OnAccountsButton(wxCommandEvent&) {
     // 1. Reconciled rows not yet validated.
     if (TickedRowCount > 0) {
-        const int answer = wxMessageBox(_("This account has reconciled transactions which have not been validated.\n\n"
-                                          "Should they be validated now?"),
-                                        wxString(), wxYES_NO | wxCANCEL, this);
+        const int answer =
+            wxMessageBox(_("This account has reconciled transactions which have not been validated.\n\n"
+                           "Should they be validated now?"),
+                         wxString(), wxYES_NO | wxCANCEL, this);
         if (answer == wxCANCEL) return;
         // On Yes, Accounts::ValidateReconciliation(true) (the reconciliation of the statement)
         // validates the marks here before another account is chosen.
@@ -169,7 +172,8 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
 void Accounts::UpdateCompanionWatch() {
     if (!CompanionWatch) return;
     const char dataDrive = platform::DriveOfPath(DataFolder);
-    const bool companionInstalled = CompanionFolderExists('D') || (dataDrive && CompanionFolderExists(dataDrive));
+    const bool companionInstalled =
+        CompanionFolderExists('D') || (dataDrive && CompanionFolderExists(dataDrive));
     if (DisplayedAccountType != "Checking Pro" || !companionInstalled) {
         CompanionWatch->Stop();
         return;

@@ -102,9 +102,11 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         // 3. A base whose fiscal months are not known yet takes them from the account.
         ExercisePeriod& period = General.exercisePeriod;
         const bool monthsKnown = period.startMonth >= 1 && period.startMonth <= 12;
-        const bool rowMonthsValid = settings.monthStartOfExercise >= 1 && settings.monthStartOfExercise <= 12 &&
-                                    settings.monthEndOfExercise >= 1 && settings.monthEndOfExercise <= 12;
-        if (!monthsKnown && settings.found && rowMonthsValid && GeneralDatabase && GeneralDatabase->IsOpen()) {
+        const bool rowMonthsValid = settings.monthStartOfExercise >= 1 &&
+                                    settings.monthStartOfExercise <= 12 && settings.monthEndOfExercise >= 1 &&
+                                    settings.monthEndOfExercise <= 12;
+        if (!monthsKnown && settings.found && rowMonthsValid && GeneralDatabase &&
+            GeneralDatabase->IsOpen()) {
             StoreExerciseMonths(*GeneralDatabase, settings.monthStartOfExercise, settings.monthEndOfExercise);
             period.startMonth = settings.monthStartOfExercise;
             period.endMonth = settings.monthEndOfExercise;
@@ -112,7 +114,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         }
         // 4. The exercise caption.
         AssociationExercise = IsAssociationExercise(period.startMonth, period.endMonth);
-        AccountLineFirstText->SetLabel(ExerciseCaption(YearLabel, period.startMonth, period.endMonth, MonthNames));
+        AccountLineFirstText->SetLabel(
+            ExerciseCaption(YearLabel, period.startMonth, period.endMonth, MonthNames));
         // 5-6.
         MemberCardsUsed = settings.memberCards;
         LedgerNumbersUsed = settings.ledgerNumbers;
@@ -126,10 +129,14 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     MovePendingAcrossCutoff(account, PendingCutoffDate);
 
     // 9-10. Columns and account line.
-    SetupCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight, &CategoryColumnLeft,
-                             &CategoryColumnRight, &RecColumnLeft, &RecColumnRight, &ThirdPartyColumnLeft,
-                             &ThirdPartyColumnRight);
-    AccountNameText->SetLabel(AccountActive ? account : account + _(" (Inactive)"));
+    SetupCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight,
+                             &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft, &RecColumnRight,
+                             &ThirdPartyColumnLeft, &ThirdPartyColumnRight);
+    // The captions that depend on the account, as the header build writes them.
+    const CashHeaderCaptions captions =
+        ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);
+    AccountNameText->SetLabel(captions.accountName);
+    BalancesHeading->SetLabel(captions.firstHeading);
     AccountLineSecondText->SetLabel(wxGetTranslation(DisplayedAccountType));
     AccountLineFourthText->SetLabel(AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
     Layout();
@@ -151,8 +158,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     ReverseOrder = false;
     StatementSortColumn = "DateOperation";
     StatementOrderTail = kDefaultStatementOrderTail;
-    const bool listed =
-        FillStatement({account}, StatementOpeningBalance, TotalsToDateShown, StatementOrderTail, PendingCutoffDate);
+    const bool listed = FillStatement({account}, StatementOpeningBalance, TotalsToDateShown,
+                                      StatementOrderTail, PendingCutoffDate);
 
     if (listed) {
         // 14. Reconciliation state of the statement and of the year.
@@ -177,7 +184,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         ReorderButton->Disable();
         MeasuresPending = true;
         Refresh();
-        if (!FirstStart) wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
+        if (!FirstStart)
+            wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
     }
 
     // A loan's "Available" is its limit plus its balance.
@@ -189,7 +197,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
 
     // 18. Accounts::SetStatementPeriod (the bank-statement period, with re-sorting) labels the
     // check box here.
-    if (!savingsLoan && (storedType == "Checking" || storedType == "Checking Pro")) BankStatementCheck->Show();
+    if (!savingsLoan && (storedType == "Checking" || storedType == "Checking Pro"))
+        BankStatementCheck->Show();
     Layout();
     return savingsLoan ? DisplayedAccountType : storedType;
 }
@@ -211,8 +220,9 @@ bool Accounts::FillStatement(const std::vector<wxString>& accounts, int64_t open
     request.fill.dateOrder = General.preferences.dateOrder;
     request.fill.comma = General.preferences.separatorComma;
     const TransactionRowColours defaults;
-    request.fill.colours = {RowColourOr(RowColours[0], defaults.futureSecond), RowColourOr(RowColours[1], defaults.future),
-                            RowColourOr(RowColours[2], defaults.pastEven), RowColourOr(RowColours[3], defaults.pastOdd)};
+    request.fill.colours = {
+        RowColourOr(RowColours[0], defaults.futureSecond), RowColourOr(RowColours[1], defaults.future),
+        RowColourOr(RowColours[2], defaults.pastEven), RowColourOr(RowColours[3], defaults.pastOdd)};
     request.fill.toDateLine = totalsToDate;
     request.fill.toDate = TotalsToDateDate;
     request.fill.display = true;
@@ -263,7 +273,7 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     put(ReconciledText, cells.fourth);
     ToComeHeading->Enable(cells.middleHeadingsEnabled);
     ProjectedHeading->Enable(cells.middleHeadingsEnabled);
-    BalancesBoxSizer->GetStaticBox()->SetLabel(RealOpeningBalance ? _("Balances") : _("Provisional balances"));
+    BalancesBoxSizer->GetStaticBox()->SetLabel(BalancesBoxTitle(RealOpeningBalance));
     FitHeaderToTexts();
 }
 
@@ -272,7 +282,8 @@ void Accounts::EnableMainControls() {
     if (SharedLists.AccountNames.GetCount() > 1) AccountsButton->Enable();
     SearchCombo->Enable();
     ReorderButton->Enable();
-    for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i) MenuBar->EnableTop(i, true);
+    for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
+        MenuBar->EnableTop(i, true);
     if (TickedRowCount > 0) ValidateReconButton->Enable();
 }
 
@@ -297,14 +308,14 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
 }
 
 void Accounts::LoadInstrumentsForAccountType(const wxString& type) {
-    ReadInstrumentsForAccountType(*YearDatabase, type, SharedLists.InstrumentLabels, SharedLists.InstrumentNames,
-                                  SharedLists.InstrumentDirections);
+    ReadInstrumentsForAccountType(*YearDatabase, type, SharedLists.InstrumentLabels,
+                                  SharedLists.InstrumentNames, SharedLists.InstrumentDirections);
 }
 
 void Accounts::UpdateAssociationMenu() {
     const wxString association = _("Association");
-    const bool present =
-        MenuBar->GetMenuCount() > kAssociationMenu && MenuBar->GetMenuLabelText(kAssociationMenu) == association;
+    const bool present = MenuBar->GetMenuCount() > kAssociationMenu &&
+                         MenuBar->GetMenuLabelText(kAssociationMenu) == association;
     if (AssociationExercise && !present) {
         auto* menu = new wxMenu;
         menu->Append(frameid::GeneralLedger, _("General ledger"));

@@ -44,9 +44,15 @@ protected:
         f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
         f->TodayIso = "2024-06-15";
         f->PendingCutoffDate = "2024-06-20";
-        const wxColour colours[] = {{220, 255, 255}, {145, 215, 250}, {220, 255, 220}, {140, 240, 140},
-                                    {240, 240, 240}, {255, 220, 220}, f->AccountsButton->GetBackgroundColour()};
-        for (size_t i = 0; i < 7; ++i) f->RowColours[i] = colours[i];
+        const wxColour colours[] = {{220, 255, 255},
+                                    {145, 215, 250},
+                                    {220, 255, 220},
+                                    {140, 240, 140},
+                                    {240, 240, 240},
+                                    {255, 220, 220},
+                                    f->AccountsButton->GetBackgroundColour()};
+        for (size_t i = 0; i < 7; ++i)
+            f->RowColours[i] = colours[i];
         f->ListFont = f->FrameFont;
         f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
         f->DataFolder = book.folder.Drive('C') + "/Quendrix/";
@@ -59,7 +65,8 @@ protected:
             f->CompanionWatch.reset();
             f->Destroy();
         }
-        for (int i = 0; i < 100 && frame.get(); ++i) PumpEvents(10);
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
         unsetenv("LC_ALL");
     }
 
@@ -153,7 +160,8 @@ TEST_F(AccountStatement, CheckingStatementPostponesTheRowAfterTheCutoff) {
     EXPECT_TRUE(f->QueryButton->IsEnabled());
     EXPECT_TRUE(f->BankStatementCheck->IsShown());
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::UpdateLoanLimit));
-    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(f->MenuBar->IsEnabledTop(i)) << i;
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(f->MenuBar->IsEnabledTop(i)) << i;
 
     // A year other than the current one: nothing moves either way.
     f->PendingCutoffDate = kNoPendingCutoff;
@@ -229,7 +237,8 @@ TEST_F(AccountStatement, UnknownFiscalMonthsAreTakenFromTheAccountAndStored) {
     Accounts* f = frame.get();
     const wxString generalPath = book.folder.Path("Quendrix.db");
     ASSERT_TRUE(CreateGeneralDatabase(*f->GeneralDatabase, generalPath));
-    if (!f->GeneralDatabase->IsOpen()) f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    if (!f->GeneralDatabase->IsOpen())
+        f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     f->General.exercisePeriod = ExercisePeriod{};
     ShowChecking("Club");
     int start = 0, end = 0;
@@ -265,7 +274,8 @@ TEST_F(AccountStatement, ChoosingASavingsAccountLoadsItsInstruments) {
     EXPECT_NE(names.Index("New funds deposited"), wxNOT_FOUND);
     for (size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(names[i], labels[i]);
-        EXPECT_EQ(directions[i], labels[i] == "Transfer sent" || labels[i] == "Withdrawal" ? "D" : "C") << labels[i];
+        EXPECT_EQ(directions[i], labels[i] == "Transfer sent" || labels[i] == "Withdrawal" ? "D" : "C")
+            << labels[i];
     }
 }
 
@@ -277,8 +287,8 @@ TEST_F(AccountStatement, AccountsButtonAsksAboutTicksAndLeavesOutTheShownAccount
     Accounts* f = frame.get();
     ShowChecking("Courant");
     ASSERT_EQ(f->TickedRowCount, 1);
-    const wxString question =
-        "This account has reconciled transactions which have not been validated.\n\nShould they be validated now?";
+    const wxString question = "This account has reconciled transactions which have not been "
+                              "validated.\n\nShould they be validated now?";
 
     // Cancel: nothing is shown.
     wxTEST_DIALOG(ClickAccountsButton(), ExpectMessage(wxCANCEL, question, ""));
@@ -349,7 +359,8 @@ TEST_F(AccountStatement, CompanionIsWatchedOnlyWhileAProfessionalAccountIsShown)
     Add({"Pro", "Checking Pro"});
     Add({"Perso"});
     int ordinal = 0;
-    for (const char* a : {"Courant", "Pro", "Perso"}) book.AddRow({++ordinal, a, "2024-01-10", 500});
+    for (const char* a : {"Courant", "Pro", "Perso"})
+        book.AddRow({++ordinal, a, "2024-01-10", 500});
     Accounts* f = frame.get();
     ShowChecking("Courant");
 
@@ -369,8 +380,10 @@ TEST_F(AccountStatement, CompanionIsWatchedOnlyWhileAProfessionalAccountIsShown)
 }
 
 TEST_F(AccountStatement, HeaderFontsAndCaptionsOfTheAccount) {
+    Add({"Courant"});
     Add({"Vie", "Life Insurance", 100000, "N"});
     book.AddRow({1, "Vie", "2024-01-10", 5000, "C", "Transfer received"});
+    book.AddRow({2, "Courant", "2024-01-10", 5000, "C", "Transfer received"});
     Accounts* f = frame.get();
     wxFont font = f->FrameFont;
     font.SetPointSize(11);
@@ -381,36 +394,44 @@ TEST_F(AccountStatement, HeaderFontsAndCaptionsOfTheAccount) {
     EXPECT_EQ(f->BalanceToDateText->GetFont().GetPointSize(), 13);
     EXPECT_EQ(f->DateText->GetFont().GetPointSize(), 13);
 
-    f->DisplayedAccountType = "Life Insurance";
-    f->MovePendingAcrossCutoff("Vie", f->PendingCutoffDate); // the opening loads the account first
-    f->BuildAccountHeader("Vie", "Life Insurance");
+    ShowChecking("Courant");
     EXPECT_EQ(f->DateText->GetLabel(), "15-06-2024");
+    EXPECT_EQ(f->BalancesHeading->GetLabel(), "Engaged*");
+    EXPECT_EQ(f->BalancesBoxSizer->GetStaticBox()->GetLabel(), "Balances");
+
+    // A life insurance with provisional opening balances, chosen with the Accounts button.
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Vie"));
     EXPECT_EQ(f->BalancesHeading->GetLabel(), "Initial");
     EXPECT_EQ(f->BalancesBoxSizer->GetStaticBox()->GetLabel(), "Provisional balances");
-    f->DisplaySavingsLoanStatement("Vie");
     EXPECT_EQ(f->ReconciledText->GetLabel(), kProvisionalBalancePlaceholder);
     EXPECT_EQ(f->ToComeText->GetLabel(), "");
     EXPECT_EQ(f->ProjectedText->GetLabel(), "");
     EXPECT_FALSE(f->ToComeHeading->IsEnabled());
     EXPECT_FALSE(f->ProjectedHeading->IsEnabled());
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "1050,00");
+
+    // The header build writes the same captions for the account it is given.
+    f->BuildAccountHeader("Vie", "Life Insurance");
+    EXPECT_EQ(f->BalancesHeading->GetLabel(), "Initial");
+    EXPECT_EQ(f->ReconciledText->GetLabel(), kProvisionalBalancePlaceholder);
 }
 
 TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     Add({"Compte courant", "Checking", 184250});
     Add({"Livret A", "Savings"});
-    const char* parties[] = {"Boulangerie du Coin", "Garage Martin", "EDF", "Salaire", "Pharmacie",
-                             "Supermarché Casino"};
-    const char* instruments[] = {"Card debit", "Check", "Direct debit", "Transfer received", "Card debit",
-                                 "Withdrawal"};
-    const char* categories[] = {"Alimentation", "Voiture:Entretien", "Maison:Energie", "Salaire", "Santé",
-                                "Alimentation"};
+    const char* parties[] = {"Boulangerie du Coin", "Garage Martin",     "EDF", "Salaire",
+                             "Pharmacie",           "Supermarché Casino"};
+    const char* instruments[] = {"Card debit",        "Check",      "Direct debit",
+                                 "Transfer received", "Card debit", "Withdrawal"};
+    const char* categories[] = {"Alimentation", "Voiture:Entretien", "Maison:Energie", "Salaire",
+                                "Santé",        "Alimentation"};
     for (int i = 0; i < 36; ++i) {
         const int k = i % 6;
         const wxString date = wxString::Format("2024-%02d-%02d", 1 + i / 6, 3 + (i * 5) % 25);
-        book.AddRow({i + 1, "Compte courant", date, 1250 + i * 731 + (k == 3 ? 180000 : 0), k == 3 ? "C" : "D",
-                     instruments[k], wxString::FromUTF8(parties[k]), wxString::FromUTF8(categories[k]),
-                     i < 20 ? "R" : (i % 4 == 0 ? "r" : ""), "", i % 5 == 0 ? "note" : ""});
+        book.AddRow({i + 1, "Compte courant", date, 1250 + i * 731 + (k == 3 ? 180000 : 0),
+                     k == 3 ? "C" : "D", instruments[k], wxString::FromUTF8(parties[k]),
+                     wxString::FromUTF8(categories[k]), i < 20 ? "R" : (i % 4 == 0 ? "r" : ""), "",
+                     i % 5 == 0 ? "note" : ""});
     }
     Accounts* f = frame.get();
     f->PendingCutoffDate = "2024-07-31";

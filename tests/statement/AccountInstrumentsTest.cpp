@@ -23,7 +23,6 @@ Lists Load(wxSQLite3Database& db, const wxString& type) {
     return l;
 }
 
-
 TEST(AccountInstruments, SavingsOffersItsDisplayedInstrumentsAndKnowsTheOthers) {
     StatementBook book;
     const Lists l = Load(book.db, "Savings");
@@ -55,9 +54,10 @@ TEST(AccountInstruments, SavingsOffersItsDisplayedInstrumentsAndKnowsTheOthers) 
 TEST(AccountInstruments, CheckingListsAreParallelAndSortedByLabel) {
     StatementBook book;
     // Make the sort visible: an instrument whose name sorts first but is flagged for Checking last.
-    book.db.ExecuteUpdate("INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
-                          "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('AAA fee', 'D', 'Y', 'Y', 'N', 'N', "
-                          "'N', 'N', 'N'), ('Hidden one', 'C', 'N', 'Y', 'N', 'N', 'N', 'N', 'N')");
+    book.db.ExecuteUpdate(
+        "INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
+        "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('AAA fee', 'D', 'Y', 'Y', 'N', 'N', "
+        "'N', 'N', 'N'), ('Hidden one', 'C', 'N', 'Y', 'N', 'N', 'N', 'N', 'N')");
     const Lists l = Load(book.db, "Checking");
     ASSERT_EQ(l.labels.size(), 9u);
     EXPECT_EQ(l.labels[0], "AAA fee");
@@ -65,15 +65,17 @@ TEST(AccountInstruments, CheckingListsAreParallelAndSortedByLabel) {
     sorted.Sort();
     EXPECT_EQ(l.labels, sorted);
     EXPECT_EQ(l.names, l.labels); // nothing hidden is kept for a checking account
-    for (size_t i = 1; i < l.names.size(); ++i) EXPECT_EQ(l.directions[i], GetInstrumentSens(book.db, l.names[i]));
+    for (size_t i = 1; i < l.names.size(); ++i)
+        EXPECT_EQ(l.directions[i], GetInstrumentSens(book.db, l.names[i]));
     EXPECT_EQ(l.directions[0], "D");
 }
 
 TEST(AccountInstruments, OtherTypesAndInstrumentsOfNoTypeGiveNothing) {
     StatementBook book;
-    book.db.ExecuteUpdate("INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
-                          "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('Orphan', 'D', 'Y', 'N', 'N', 'N', "
-                          "'N', 'N', 'N')");
+    book.db.ExecuteUpdate(
+        "INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
+        "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('Orphan', 'D', 'Y', 'N', 'N', 'N', "
+        "'N', 'N', 'N')");
     for (const char* type : {"Consolidation", "", "Checking\" FROM x --"}) {
         const Lists l = Load(book.db, type);
         EXPECT_TRUE(l.labels.empty() && l.names.empty() && l.directions.empty()) << type;

@@ -10,7 +10,8 @@ namespace {
 
 wxArrayString MonthNames() {
     wxArrayString names;
-    for (const char* key : kMonthNameKeys) names.Add(wxGetTranslation(key));
+    for (const char* key : kMonthNameKeys)
+        names.Add(wxGetTranslation(key));
     return names;
 }
 
@@ -66,7 +67,8 @@ TEST(StatementHeader, ExerciseCaptionOfASplitFiscalYear) {
 }
 
 TEST(StatementHeader, OtherYearMessageNamesTheYearOrTheExercise) {
-    EXPECT_EQ(BuildOtherYearMessage(2024, 2024, "en"), "For transactions in another year\nload that year (Menu Year)");
+    EXPECT_EQ(BuildOtherYearMessage(2024, 2024, "en"),
+              "For transactions in another year\nload that year (Menu Year)");
     EXPECT_EQ(BuildOtherYearMessage(2023, 2024, "en"),
               "For transactions in another exercise\nload that exercise (Menu Year)");
 }
@@ -80,8 +82,10 @@ TEST(StatementHeader, OtherYearMessageInFrenchAgreesWithExercice) {
     const wxString year = BuildOtherYearMessage(2024, 2024, "fr");
     const wxString exercise = BuildOtherYearMessage(2023, 2024, "fr");
     wxTranslations::Set(nullptr);
-    EXPECT_EQ(year, wxString::FromUTF8("Pour les opérations d'une autre année\nchargez cette année (menu Année)"));
-    EXPECT_EQ(exercise, wxString::FromUTF8("Pour les opérations d'un autre exercice\nchargez cet exercice (menu Année)"));
+    EXPECT_EQ(year,
+              wxString::FromUTF8("Pour les opérations d'une autre année\nchargez cette année (menu Année)"));
+    EXPECT_EQ(exercise, wxString::FromUTF8(
+                            "Pour les opérations d'un autre exercice\nchargez cet exercice (menu Année)"));
 }
 
 TEST(StatementHeader, CashCaptionsFollowTheAccount) {

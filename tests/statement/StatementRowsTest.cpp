@@ -40,7 +40,8 @@ protected:
         book.AddRow({5, "Courant", "2024-06-20", 3000, "D", "Check", "Garage", "Car", "r"});
         book.AddRow({1, "Courant", "2024-01-10", 250000, "C", "Transfer received", "Salary", "Income", "R"});
         book.AddRow({2, "Courant", "2024-02-01", 4500, "D", "Debit card", "Market", "Food", ""});
-        book.AddRow({3, "Courant", "2024-03-05", 10000, "D", "Check", "Shop", "Grouped debits", "", "Global"});
+        book.AddRow(
+            {3, "Courant", "2024-03-05", 10000, "D", "Check", "Shop", "Grouped debits", "", "Global"});
         book.AddRow({4, "Courant", "2024-03-05", 6000, "D", "Check", "Shop", "Food", "", "Detail"});
         book.AddRow({6, "Courant", "2024-09-01", 1, "D"});
         book.AddRow({7, "Epargne", "2024-02-01", 99999, "C"});

@@ -17,9 +17,11 @@
 struct BookAccount {
     BookAccount(const wxString& accountName, const wxString& accountType = "Checking", int64_t opening = 0,
                 const wxString& real = "Y", const wxString& changeable = "Y", int64_t limit = 0,
-                const wxString& accountCurrency = "EUR", const wxString& day = "0", int start = 1, int end = 12)
-        : name(accountName), type(accountType), openingBalance(opening), soldeReel(real), modifiable(changeable),
-          authorizedLimit(limit), currency(accountCurrency), statementDay(day), monthStart(start), monthEnd(end) {}
+                const wxString& accountCurrency = "EUR", const wxString& day = "0", int start = 1,
+                int end = 12)
+        : name(accountName), type(accountType), openingBalance(opening), soldeReel(real),
+          modifiable(changeable), authorizedLimit(limit), currency(accountCurrency), statementDay(day),
+          monthStart(start), monthEnd(end) {}
     wxString name;
     wxString type = "Checking";
     int64_t openingBalance = 0;
@@ -40,8 +42,8 @@ struct BookRow {
             const wxString& rowMark = wxString(), const wxString& rowNature = wxString(),
             const wxString& rowNote = wxString(), const wxString& ledger = "0")
         : ordinal(rowOrdinal), account(rowAccount), date(rowDate), cents(rowCents), debitCredit(direction),
-          instrument(rowInstrument), thirdParty(party), category(rowCategory), mark(rowMark), nature(rowNature),
-          note(rowNote), ledgerNumber(ledger) {}
+          instrument(rowInstrument), thirdParty(party), category(rowCategory), mark(rowMark),
+          nature(rowNature), note(rowNote), ledgerNumber(ledger) {}
     int64_t ordinal = 0;
     wxString account;
     wxString date;
@@ -75,8 +77,8 @@ public:
     }
 
     void AddAccount(const BookAccount& a) {
-        wxSQLite3Statement all = db.PrepareStatement(
-            "INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES (?, ?, (SELECT COUNT(*) FROM TousLesComptes))");
+        wxSQLite3Statement all = db.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES "
+                                                     "(?, ?, (SELECT COUNT(*) FROM TousLesComptes))");
         all.Bind(1, a.name);
         all.Bind(2, a.type);
         all.ExecuteUpdate();
@@ -84,7 +86,8 @@ public:
         wxSQLite3Statement own = db.PrepareStatement(
             "INSERT INTO ComptesCourants (Compte, Type, RANK, SoldeInitial, SoldeReel, Modifiable, Matched, "
             "JourReleve, AuthorizedLimit, Currency, MonthStartOfExercise, MonthEndOfExercise, Etablissement, "
-            "CardCutoffDay, CardDebitDay) VALUES (?, ?, 0, ?, ?, ?, 'N', ?, ?, ?, ?, ?, 'Banque Test', '0', '0')");
+            "CardCutoffDay, CardDebitDay) VALUES (?, ?, 0, ?, ?, ?, 'N', ?, ?, ?, ?, ?, 'Banque Test', '0', "
+            "'0')");
         own.Bind(1, a.name);
         own.Bind(2, a.type);
         own.Bind(3, wxLongLong(a.openingBalance));
@@ -123,7 +126,8 @@ public:
         st.Bind(1, account);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
         std::vector<wxString> ordinals;
-        while (rs.NextRow()) ordinals.push_back(rs.GetAsString(0));
+        while (rs.NextRow())
+            ordinals.push_back(rs.GetAsString(0));
         return ordinals;
     }
 
