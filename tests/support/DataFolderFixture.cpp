@@ -1,0 +1,79 @@
+#include "tests/support/DataFolderFixture.h"
+
+#include "datastore/FiscalYear.h"
+#include "datastore/GeneralDatabase.h"
+#include "datastore/MovementInsert.h"
+#include "datastore/YearSchema.h"
+#include "datastore/YearUpgrade.h"
+
+#include <stdexcept>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+DataFolderFixture::DataFolderFixture(const wxString& folderName, const wxString& driveLetters)
+    : drives(driveLetters), name(folderName) {
+    folder = drives.Drive('D') + "/" + name + "/";
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+}
+
+wxString DataFolderFixture::GeneralPath() const { return folder + name + ".db"; }
+
+wxString DataFolderFixture::YearPath(const wxString& label) const { return folder + YearDatabaseFileName(name, label); }
+
+void DataFolderFixture::MakeGeneral(int startMonth, int endMonth) {
+    wxSQLite3Database general;
+    if (!CreateGeneralDatabase(general, GeneralPath())) throw std::runtime_error("general database not created");
+    if (startMonth) StoreExerciseMonths(general, startMonth, endMonth);
+    wxSQLite3Statement st = general.PrepareStatement("UPDATE Preferences SET PrincipalCurrency = 'EUR'");
+    st.ExecuteUpdate();
+    general.Close();
+}
+
+void DataFolderFixture::MakeYear(const wxString& label) {
+    wxSQLite3Database year;
+    YearUpgradeSettings settings;
+    settings.programVersion = "test";
+    settings.dataFolderName = name;
+    settings.newestYearFile = YearPath(label);
+    settings.principalCurrency = "EUR";
+    wxString progress;
+    const YearUpgradeResult made = UpgradeYearDatabase(year, YearPath(label), settings, progress);
+    if (made.outcome != YearUpgradeResult::Outcome::Created)
+        throw std::runtime_error("yearly database not created: " + made.error.utf8_string());
+    year.Close();
+}
+
+void DataFolderFixture::AddCashAccount(wxSQLite3Database& yearDb, const wxString& account, const wxString& type,
+                                       int rank, bool active) {
+    wxSQLite3Statement st = yearDb.PrepareStatement(
+        "INSERT INTO ComptesCourants (Compte, SoldeInitial, CardCutoffDay, CardDebitDay, RANK, Type, Etablissement, "
+        "NumeroDeCompte, SoldeReel, Modifiable, Matched, JourReleve, Currency, MajLifeInsurance, PremierJourReleve) "
+        "VALUES (?, 10000, '0', '15', ?, ?, 'Banque', '0042', 'Y', ?, 'Y', '5', 'EUR', 'M', '06')");
+    st.Bind(1, account);
+    st.Bind(2, rank);
+    st.Bind(3, type);
+    st.Bind(4, active ? "Y" : "N");
+    st.ExecuteUpdate();
+    wxSQLite3Statement all =
+        yearDb.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES (?, ?, ?, 'EUR')");
+    all.Bind(1, account);
+    all.Bind(2, type);
+    all.Bind(3, rank);
+    all.ExecuteUpdate();
+}
+
+void DataFolderFixture::AddMovement(wxSQLite3Database& yearDb, const char* table, long ordinal,
+                                    const wxString& account, const wxString& date, const wxString& thirdParty,
+                                    const char* direction) {
+    MovementRow r;
+    r.ordinal = wxString::Format("%ld", ordinal);
+    r.compte = account;
+    r.dateComptabilisation = r.dateOperation = date;
+    r.instrument = "Check";
+    r.tier = thirdParty;
+    r.debitCredit = direction;
+    r.montant = "1000";
+    r.categorie = "Food";
+    r.numGrandLivre = "0";
+    InsertMovement(yearDb, MovementTableFromName(table), r);
+}
