@@ -1,4 +1,5 @@
 #include "accounts/AccountStore.h"
+#include "common/WriteTransaction.h"
 
 #include "common/Amounts.h"
 
@@ -167,7 +168,7 @@ void NewCash(wxSQLite3Database& db, const AccountEntry& e, const wxString& type,
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     r.rank = NextRank(db);
     const wxString rank = wxString::Format("%ld", r.rank);
     std::vector<wxString> values = {e.name, rank, type, "Y", "Y"};
@@ -187,10 +188,26 @@ void NewCash(wxSQLite3Database& db, const AccountEntry& e, const wxString& type,
     r.name = e.name;
 }
 
+using ColumnChanges = std::vector<std::pair<const char*, wxString>>;
+
+// Writes only the changed columns of the account's row; the table is one of our fixed names.
+void UpdateChangedColumns(wxSQLite3Database& db, const char* table, const ColumnChanges& set,
+                          const wxString& compte) {
+    wxString sql = wxString::Format("UPDATE %s SET ", table);
+    std::vector<wxString> values;
+    for (size_t i = 0; i < set.size(); ++i) {
+        sql << (i ? ", " : "") << set[i].first << " = ?";
+        values.push_back(set[i].second);
+    }
+    sql << " WHERE Compte = ?";
+    values.push_back(compte);
+    ExecuteOnAccountRow(db, sql, values);
+}
+
 void UpdateCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResult& r) {
     const AccountEntry& e = req.entry;
     const StoredCashAccount& s = req.storedCash;
-    std::vector<std::pair<const char*, wxString>> set;
+    ColumnChanges set;
     const wxString balance = AmountTextToCentsText(e.balanceText, e.commaSeparator);
     const wxString limit = AmountTextToCentsText(e.limitText, e.commaSeparator);
     if (!SameCents(balance, s.soldeInitial)) set.emplace_back("SoldeInitial", balance);
@@ -216,16 +233,8 @@ void UpdateCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
         r.name = req.storedName;
         return;
     }
-    wxString sql = "UPDATE ComptesCourants SET ";
-    std::vector<wxString> values;
-    for (size_t i = 0; i < set.size(); ++i) {
-        sql << (i ? ", " : "") << set[i].first << " = ?";
-        values.push_back(set[i].second);
-    }
-    sql << " WHERE Compte = ?";
-    values.push_back(s.compte);
-    wxSQLite3Transaction tr(&db);
-    ExecuteOnAccountRow(db, sql, values);
+    WriteTransaction tr(db);
+    UpdateChangedColumns(db, "ComptesCourants", set, s.compte);
     if (e.currency != s.currency)
         Execute(db, "UPDATE TousLesComptes SET Currency = ? WHERE Compte = ?", {e.currency, s.compte});
     tr.Commit();
@@ -241,7 +250,7 @@ void RenameCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     wxString sql = "UPDATE ComptesCourants SET Compte = ?";
     for (const char* c : kCashColumns)
         sql << ", " << c << " = ?";
@@ -264,7 +273,7 @@ void NewShare(wxSQLite3Database& db, const AccountEntry& e, const wxString& type
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     r.rank = NextRank(db);
     const wxString rank = wxString::Format("%ld", r.rank);
     Execute(
@@ -282,7 +291,7 @@ void NewShare(wxSQLite3Database& db, const AccountEntry& e, const wxString& type
 void UpdateShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResult& r) {
     const AccountEntry& e = req.entry;
     const StoredShareAccount& s = req.storedShare;
-    std::vector<std::pair<const char*, wxString>> set;
+    ColumnChanges set;
     if (e.bank != s.etablissement) set.emplace_back("Etablissement", e.bank);
     if (e.accountNumber != s.numeroDeCompte) set.emplace_back("NumeroDeCompte", e.accountNumber);
     const bool associatedChanged = e.associatedAccount != s.compteAssocie;
@@ -293,16 +302,8 @@ void UpdateShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreRes
         r.name = req.storedName;
         return;
     }
-    wxString sql = "UPDATE ComptesTitres SET ";
-    std::vector<wxString> values;
-    for (size_t i = 0; i < set.size(); ++i) {
-        sql << (i ? ", " : "") << set[i].first << " = ?";
-        values.push_back(set[i].second);
-    }
-    sql << " WHERE Compte = ?";
-    values.push_back(s.compte);
-    wxSQLite3Transaction tr(&db);
-    ExecuteOnAccountRow(db, sql, values);
+    WriteTransaction tr(db);
+    UpdateChangedColumns(db, "ComptesTitres", set, s.compte);
     if (associatedChanged && !s.compteAssocie.empty())
         MoveShareCashSide(db, s.compte, s.compteAssocie, e.associatedAccount);
     tr.Commit();
@@ -318,7 +319,7 @@ void RenameShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreRes
         r.outcome = StoreOutcome::NameTaken;
         return;
     }
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     ExecuteOnAccountRow(db,
                         "UPDATE ComptesTitres SET Compte = ?, Etablissement = ?, NumeroDeCompte = ?, "
                         "Modifiable = ?, CompteAssocie = ? WHERE Compte = ?",

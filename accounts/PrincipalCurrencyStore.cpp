@@ -1,4 +1,5 @@
 #include "accounts/PrincipalCurrencyStore.h"
+#include "common/WriteTransaction.h"
 
 #include "common/TextHelpers.h"
 
@@ -25,7 +26,7 @@ TypedCurrency AddTypedCurrency(wxSQLite3Database& generalDb, const wxString& typ
 }
 
 void StorePrincipalCurrency(wxSQLite3Database& generalDb, const wxString& code) {
-    wxSQLite3Transaction tr(&generalDb);
+    WriteTransaction tr(generalDb);
     wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Preferences SET PrincipalCurrency = ?");
     st.Bind(1, code);
     st.ExecuteUpdate();

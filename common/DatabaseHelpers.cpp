@@ -1,5 +1,6 @@
 #include "common/DatabaseHelpers.h"
 
+#include "common/WriteTransaction.h"
 #include "datastore/MovementInsert.h"
 
 #include <wx/wxsqlite3.h>
@@ -8,7 +9,8 @@ const char* const kMoveFailedMessage = "Move from 'MouvementsEnAttente' to 'Mouv
 
 wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
     try {
-        wxSQLite3Transaction tr(&generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
+        // A commit that fails must give no number: the counter would hand it out again.
+        WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
         wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Ordinal FROM Ordinals");
         bool hasRow = rs.NextRow();
         long long last = hasRow && !rs.IsNull(0) ? rs.GetInt64(0).GetValue() : 0;
@@ -58,7 +60,7 @@ MoveResult MoveTransactionsBetweenTables(wxSQLite3Database& yearDb, const std::v
     const char* from = MovementTableName(MovementTableFromName(fromTable));
     MoveResult result;
     try {
-        wxSQLite3Transaction tr(&yearDb);
+        WriteTransaction tr(yearDb);
         wxSQLite3Statement copy = yearDb.PrepareStatement(wxString::Format(
             "INSERT INTO %s (%s) SELECT %s FROM %s WHERE Ordinal = ?", to, kMovementColumns, kMovementColumns, from));
         wxSQLite3Statement remove =

@@ -1,4 +1,5 @@
 #include "common/RenamesAcrossYears.h"
+#include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
 #include "datastore/YearSchema.h"
@@ -232,7 +233,7 @@ RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxStr
                     aliases.push_back(alias);
                 }
                 {
-                    wxSQLite3Transaction tr(&db, WXSQLITE_TRANSACTION_IMMEDIATE);
+                    WriteTransaction tr(db, WXSQLITE_TRANSACTION_IMMEDIATE);
                     for (size_t i = 0; i < aliases.size(); ++i) {
                         outcome.failedFile = years[start + i];
                         ApplyToYear(db, QuotedName(aliases[i]) + ".", change);
@@ -256,6 +257,13 @@ RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxStr
     return outcome;
 }
 
+void RenameInOpenYear(wxSQLite3Database& db, const wxString& table, const wxString& column,
+                      const wxString& oldValue, const wxString& newValue) {
+    const Change change = CheckedChange(table, column, oldValue, newValue, wxString());
+    if (change.oldValue == change.newValue) return;
+    ApplyToYear(db, wxString(), change);
+}
+
 RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,
                                             const wxString& column, const wxString& oldValue,
                                             const wxString& newValue, const wxString& whereClause) {
@@ -271,7 +279,7 @@ RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const 
         try {
             wxSQLite3Database file;
             file.Open(years[i], wxEmptyString, WXSQLITE_OPEN_READWRITE);
-            wxSQLite3Transaction tr(&file, WXSQLITE_TRANSACTION_IMMEDIATE);
+            WriteTransaction tr(file, WXSQLITE_TRANSACTION_IMMEDIATE);
             ApplyToYear(file, wxString(), change);
             tr.Commit();
         } catch (const wxSQLite3Exception& e) {

@@ -41,6 +41,12 @@ RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxStr
                                         const wxString& oldValue, const wxString& newValue,
                                         const wxString& whereClause);
 
+// Renames a third party or a category (`whereClause` empty, as above) in the yearly database open on
+// `db` alone, merging with the new name when it exists, inside the caller's transaction. Errors throw
+// wxSQLite3Exception.
+void RenameInOpenYear(wxSQLite3Database& db, const wxString& table, const wxString& column,
+                      const wxString& oldValue, const wxString& newValue);
+
 // Opens each yearly file on a connection of its own and makes the change there in one
 // transaction; a failure stops at that file (left as it was) and keeps the files done before.
 RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,

@@ -1,4 +1,5 @@
 #include "datastore/FiscalYear.h"
+#include "common/WriteTransaction.h"
 
 #include "common/Dates.h"
 
@@ -41,6 +42,25 @@ bool YearsFromLabel(const wxString& label, int& firstYear, int& lastYear) {
     return true;
 }
 
+wxString NextFiscalYearStart(const ExercisePeriod& period) {
+    if (period.startMonth < 1 || period.startMonth > 12)
+        throw std::invalid_argument("fiscal-year months must be 1 to 12");
+    if (period.firstYear <= 0) throw std::invalid_argument("the fiscal year's years are not set");
+    // Whatever the start month, the next fiscal year starts in the calendar year after the first one.
+    return wxString::Format("%04d-%02d-01", period.firstYear + 1, period.startMonth);
+}
+
+ExercisePeriod ExercisePeriodOfLabel(const wxString& label, int startMonth, int endMonth) {
+    ExercisePeriod period;
+    if (!YearsFromLabel(label, period.firstYear, period.lastYear))
+        throw std::invalid_argument("not a yearly database label");
+    period.startMonth = startMonth;
+    period.endMonth = endMonth;
+    period.calendarYear = IsCalendarYear(startMonth, endMonth);
+    if (!period.calendarYear) period.firstYearMinusOne = period.firstYear - 1;
+    return period;
+}
+
 bool ReadExerciseMonths(wxSQLite3Database& generalDb, int& startMonth, int& endMonth) {
     wxSQLite3ResultSet rs =
         generalDb.ExecuteQuery("SELECT MonthStartOfExercise, MonthEndOfExercise FROM ExerciseDates");
@@ -53,7 +73,7 @@ bool ReadExerciseMonths(wxSQLite3Database& generalDb, int& startMonth, int& endM
 void StoreExerciseMonths(wxSQLite3Database& generalDb, int startMonth, int endMonth) {
     if (startMonth < 1 || startMonth > 12 || endMonth < 1 || endMonth > 12)
         throw std::invalid_argument("fiscal-year months must be 1 to 12");
-    wxSQLite3Transaction tr(&generalDb);
+    WriteTransaction tr(generalDb);
     wxSQLite3Statement st =
         generalDb.PrepareStatement("INSERT INTO ExerciseDates (MonthStartOfExercise, MonthEndOfExercise) VALUES (?, ?)");
     st.Bind(1, startMonth);

@@ -35,6 +35,16 @@ FiscalYearLabels ComputeCurrentFiscalYear(ExercisePeriod& period, const wxString
 // does not start with a year.
 bool YearsFromLabel(const wxString& label, int& firstYear, int& lastYear);
 
+// The first day ("YYYY-MM-01") of the fiscal year after the period's. A transaction dated on or after
+// it belongs to the next year's database, one dated before it to the period's own: for September to
+// August 2023-2024 that is 2024-09-01, so January to August 2024 stay in 2023-2024. Throws
+// std::invalid_argument when the start month is not 1 to 12 or the first year is not set.
+wxString NextFiscalYearStart(const ExercisePeriod& period);
+
+// The period of the yearly database with that label ("2024" or "2023-2024") under the stored months.
+// Throws std::invalid_argument for a label that does not start with a year.
+ExercisePeriod ExercisePeriodOfLabel(const wxString& label, int startMonth, int endMonth);
+
 // True when ExerciseDates holds its row; then the months are read from it.
 bool ReadExerciseMonths(wxSQLite3Database& generalDb, int& startMonth, int& endMonth);
 

@@ -1,4 +1,5 @@
 #include "datastore/GeneralDatabase.h"
+#include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
@@ -86,7 +87,7 @@ int AttachLimitFor(size_t databaseFileCount) {
 bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
     try {
         db.Open(path);
-        wxSQLite3Transaction tr(&db);
+        WriteTransaction tr(db);
         CreateGeneralTables(db);
         tr.Commit();
         return true;

@@ -1,4 +1,5 @@
 #include "datastore/GeneralUpgrade.h"
+#include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/ShareHoldings.h"
@@ -46,7 +47,7 @@ void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
         if (!IsYearlyFile(path, input.dataFolderName)) continue;
         wxSQLite3Database year;
         year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        wxSQLite3Transaction tr(&year);
+        WriteTransaction tr(year);
         for (const char* table : kNumberedTables) {
             if (!HasNumberedTable(year, table)) continue;
             // Posted and pending rows are taken from the highest number down.
@@ -200,7 +201,7 @@ private:
 } // namespace
 
 void UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& input) {
-    wxSQLite3Transaction tr(&db);
+    WriteTransaction tr(db);
     if (!ColumnExists(db, "Preferences", "CardPaymentSystem"))
         db.ExecuteUpdate("ALTER TABLE Preferences ADD COLUMN CardPaymentSystem TEXT DEFAULT ''");
     if (!ColumnExists(db, "Versions", "LastShortlistUpdateMonth"))

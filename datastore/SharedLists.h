@@ -1,21 +1,57 @@
-// The in-memory lists that describe the open yearly database, owned by the main window and handed
-// to dialogs by pointer. Loaders empty and refill each list in place and never replace one,
-// because dialogs' data objects point into them.
+// The main window's in-memory lists describing the open yearly database, and their loading.
+//
+// Dialogs receive pointers to these lists and edit them in place, so the lists are emptied and
+// refilled when another yearly database becomes the open one, and never replaced.
 #pragma once
 
 #include <wx/arrstr.h>
+#include <wx/string.h>
 
-struct SharedListsData {
-    wxArrayString AccountNames;         // every account, in rank order
-    wxArrayString AccountTypes;         // parallel to AccountNames
-    wxArrayString CashAccounts;         // Checking, Checking Pro, Savings, Life Insurance and Loan
-    wxArrayString ShareAccounts;        // Stocks
-    wxArrayString Categories;           // "Main" or "Main:Sub"
-    wxArrayString InvestmentCategories;
-    wxArrayString ThirdParties;         // sorted
-    wxArrayString AccountGroups;        // group entries, consolidated accounts included
-    wxArrayString CategoryGroups;
-    wxArrayString ThirdPartyGroups;
-    wxArrayString ConsolidatedAccounts;
-    int AccountCount = 0;               // rows of TousLesComptes read by the last load
+class wxSQLite3Database;
+
+struct SharedLists {
+    SharedLists() = default;
+    SharedLists(const SharedLists&) = delete;
+    SharedLists& operator=(const SharedLists&) = delete;
+
+    // Filled by LoadSharedLists.
+    wxArrayString accountNames;         // every account of TousLesComptes, by Rank
+    wxArrayString accountTypes;         // entry i is the type of account i
+    int accountCount = 0;               // TousLesComptes rows read
+    wxArrayString cashAccounts;         // ComptesCourants, by rank
+    wxArrayString shareAccounts;        // ComptesTitres, by rank
+    wxArrayString categories;           // every main category present
+    wxArrayString investmentCategories; // "Investment..." and "Revenues:Dividends", translated
+    wxArrayString thirdParties;         // in their proper-case form, sorted
+    wxArrayString accountGroups;        // group rows of CompositeAccounts, then of ComptesConsolides
+    wxArrayString categoryGroups;
+    wxArrayString thirdPartyGroups;
+    wxArrayString consolidatedAccounts;
+
+    // Filled by the statement display: the instruments offered for the displayed account's type.
+    wxArrayString instruments;
+    // Filled by the opening of the data: prototypes (parallel lists), banks and stored terms.
+    wxArrayString prototypeThirdParties;
+    wxArrayString prototypeInstruments;
+    wxArrayString prototypeCategories;
+    wxArrayString prototypeBanks;
+    wxArrayString banks;
+    wxArrayString termsEnglish;
+    wxArrayString termsTranslated;
 };
+
+struct SharedListsLoadResult {
+    // The missing main categories could not be written; the list holds them all the same.
+    bool categoryRepairFailed = false;
+    wxString error;
+};
+// What the main window shows (untranslated) when the category repair failed.
+extern const char* const kCategoryRepairFailedMessage;
+
+// Fills the lists of the open yearly database, repairing it on the way: a sub-category whose main
+// category is missing gets that main category (only the missing rows are inserted, so every
+// category keeps its VAT class), and a third party not stored in the form ProperCaseName gives takes
+// that form in Tiers, the transactions, the prototypes and the third-party groups, merging with a
+// row that has it already. Each third party's repair is one transaction. Errors other than those of
+// the category repair throw wxSQLite3Exception; the lists read so far stay as they are.
+SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& lists);

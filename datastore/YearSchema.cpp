@@ -1,4 +1,5 @@
 #include "datastore/YearSchema.h"
+#include "common/WriteTransaction.h"
 
 #include <stdexcept>
 #include <wx/filefn.h>
@@ -263,7 +264,7 @@ YearCreationResult CreateYearDatabase(const wxString& path) {
             result.error = "the file already holds tables";
             return result;
         }
-        wxSQLite3Transaction tr(&db, WXSQLITE_TRANSACTION_EXCLUSIVE);
+        WriteTransaction tr(db, WXSQLITE_TRANSACTION_EXCLUSIVE);
         for (const YearTable& table : YearTables())
             if (!table.createdByUpgrade) db.ExecuteUpdate(CreateYearTableSql(table, table.name, false));
 

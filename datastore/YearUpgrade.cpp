@@ -1,4 +1,5 @@
 #include "datastore/YearUpgrade.h"
+#include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
@@ -160,7 +161,7 @@ void UpgradeRun::Run(int& failedStep) {
     for (const NumberedStep& step : kSteps) {
         failedStep = step.number;
         m_markAfterCommit = 0;
-        wxSQLite3Transaction tr(&m_db);
+        WriteTransaction tr(m_db);
         (this->*step.run)();
         tr.Commit();
         if (m_markAfterCommit) Mark(m_markAfterCommit);

@@ -283,10 +283,10 @@ void Accounts::OnPaint(wxPaintEvent&) {
     dc.SetFont(ApplicationFont.IsOk() ? ApplicationFont : GetFont());
 
     ReportMeasureInputs in;
-    in.categories = &SharedLists.Categories;
-    in.thirdParties = &SharedLists.ThirdParties;
-    in.accountNames = &SharedLists.AccountNames;
-    in.accountTypes = &SharedLists.AccountTypes;
+    in.categories = &SharedLists.categories;
+    in.thirdParties = &SharedLists.thirdParties;
+    in.accountNames = &SharedLists.accountNames;
+    in.accountTypes = &SharedLists.accountTypes;
     in.allAccountsText = _("All accounts");
     in.decemberText = _("December");
     in.firstStart = FirstStart;

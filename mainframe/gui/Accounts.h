@@ -113,7 +113,7 @@ public:
     std::array<wxColour, 7> RowColours;
 
     // ---- Shared lists and label tables
-    SharedListsData SharedLists;
+    ::SharedLists SharedLists;
     wxArrayString MonthNames;
     wxArrayString GroupKindLabels;
     wxArrayString ColumnLabelKeys, ColumnLabels, ColumnNames;

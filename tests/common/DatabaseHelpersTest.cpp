@@ -109,4 +109,22 @@ TEST_F(DatabaseHelpersTest, MoveKeepsEveryColumnAndIsAllOrNothing) {
     EXPECT_EQ(Count("MouvementsEnAttente"), 2);
 }
 
+TEST_F(DatabaseHelpersTest, ACommitThatFailsIsReportedNotTakenForDone) {
+    // A deferred key is checked only at the commit, so every commit that touches the counter or the
+    // posted rows fails.
+    db.ExecuteUpdate("PRAGMA foreign_keys = ON");
+    db.ExecuteUpdate("CREATE TABLE Parent (Id INTEGER PRIMARY KEY)");
+    db.ExecuteUpdate("CREATE TABLE Orphans (ParentId INT REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)");
+    db.ExecuteUpdate("CREATE TRIGGER OnCounter AFTER UPDATE ON Ordinals BEGIN INSERT INTO Orphans VALUES (1); END");
+    db.ExecuteUpdate("CREATE TRIGGER OnMove AFTER DELETE ON Mouvements BEGIN INSERT INTO Orphans VALUES (1); END");
+    AddRow(MovementTable::Posted, "1", "2024-05-10");
+
+    EXPECT_EQ(GetNextOrdinal(db), "-1");
+    EXPECT_EQ(db.ExecuteScalar("SELECT Ordinal FROM Ordinals"), 0);
+    EXPECT_TRUE(MoveTransactionsBetweenTables(db, {"1"}, "MouvementsEnAttente", "Mouvements").failed);
+    EXPECT_EQ(Count("Mouvements"), 1);
+    EXPECT_EQ(Count("MouvementsEnAttente"), 0);
+    EXPECT_TRUE(db.GetAutoCommit());
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 #include "common/ShareHoldings.h"
 
 #include "tests/support/TempDataFolder.h"
-#include "tests/support/YearTablesFixture.h"
+#include "datastore/YearSchema.h"
+#include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,8 +19,8 @@ protected:
         const wxString path = folder.Path("Quendrix" + label + ".db");
         files.Add(path);
         years.emplace_back(std::make_unique<wxSQLite3Database>());
+        EXPECT_TRUE(CreateYearDatabase(path).ok);
         years.back()->Open(path);
-        CreateShareOperationsTable(*years.back());
         return *years.back();
     }
     TempDataFolder folder;

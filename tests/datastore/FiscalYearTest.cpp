@@ -76,3 +76,25 @@ TEST(FiscalYear, MonthsAreStoredOnceAndAllIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FiscalYear, NextFiscalYearStartsOnTheStartMonthAfterTheFirstYear) {
+    struct Case {
+        const char* label;
+        int start;
+        const char* next;
+    } cases[] = {{"2024", 1, "2025-01-01"}, {"2023-2024", 9, "2024-09-01"}, {"2023-2024", 2, "2024-02-01"},
+                 {"2024-2025", 12, "2025-12-01"}};
+    for (const Case& c : cases) {
+        const ExercisePeriod period = ExercisePeriodOfLabel(c.label, c.start, FiscalEndMonth(c.start));
+        EXPECT_EQ(NextFiscalYearStart(period), c.next) << c.label;
+        EXPECT_EQ(period.calendarYear, c.start == 1);
+    }
+    ExercisePeriod unset;
+    unset.firstYear = 2024;
+    EXPECT_THROW(NextFiscalYearStart(unset), std::invalid_argument);
+    EXPECT_THROW(ExercisePeriodOfLabel("Quendrix", 1, 12), std::invalid_argument);
+}
+
+} // namespace

@@ -5,7 +5,8 @@
 #include "datastore/GeneralSchema.h"
 #include "tests/datastore/RecordingGeneralHooks.h"
 #include "tests/support/TempDataFolder.h"
-#include "tests/support/YearTablesFixture.h"
+#include "datastore/YearSchema.h"
+#include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -75,8 +76,8 @@ TEST_F(GeneralUpgradeTest, RenumberingGivesEveryYearANumberAboveAllOldOnes) {
     MakeOldGeneral(true);
     {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath("2023")).ok);
         year.Open(YearPath("2023"));
-        CreateMovementTable(year, "Mouvements");
         AddMovement(year, "Mouvements", 1, "one");
         AddMovement(year, "Mouvements", 2, "two");
         AddMovement(year, "Mouvements", 5, "five");
@@ -98,9 +99,8 @@ TEST_F(GeneralUpgradeTest, RenumberingCoversEveryNumberedTableOfEveryYear) {
     MakeOldGeneral(true);
     {
         wxSQLite3Database y1;
+        ASSERT_TRUE(CreateYearDatabase(YearPath("2022")).ok);
         y1.Open(YearPath("2022"));
-        CreateMovementTable(y1, "Mouvements");
-        CreateMovementTable(y1, "MouvementsEnAttente");
         AddMovement(y1, "Mouvements", 3, "a");
         AddMovement(y1, "MouvementsEnAttente", 3, "pending");
         AddMovement(y1, "MouvementsEnAttente", 40, "pending2");
@@ -108,9 +108,8 @@ TEST_F(GeneralUpgradeTest, RenumberingCoversEveryNumberedTableOfEveryYear) {
         y1.ExecuteUpdate("CREATE TABLE MouvementsMensualises (Ordinal INT, Note TEXT)");
         y1.ExecuteUpdate("INSERT INTO MouvementsMensualises VALUES (7, 'r1'), (7, 'r2')");
         wxSQLite3Database y2;
+        ASSERT_TRUE(CreateYearDatabase(YearPath("2023")).ok);
         y2.Open(YearPath("2023"));
-        CreateMovementTable(y2, "Mouvements");
-        CreateShareOperationsTable(y2);
         AddMovement(y2, "Mouvements", 100, "b");
         AddShareOperation(y2, 60, "PEA", "2023-01-01", "Buy", "ORANGE", 1, 1, 0);
     }
@@ -135,9 +134,8 @@ TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
     MakeOldGeneral();
     for (const char* label : {"2023", "2024"}) {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath(label)).ok);
         year.Open(YearPath(label));
-        CreateMovementTable(year, "Mouvements");
-        CreateShareOperationsTable(year);
     }
     {
         wxSQLite3Database y2023, y2024;
@@ -207,9 +205,8 @@ TEST_F(GeneralUpgradeTest, AFailedGeneralUpgradeIsReportedUndoneAndTriedAgain) {
     Exec(GeneralPath(), "INSERT INTO Titres (Nom, Nombre) VALUES ('Total', 1)");
     {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath("2024")).ok);
         year.Open(YearPath("2024"));
-        CreateMovementTable(year, "Mouvements");
-        CreateShareOperationsTable(year);
         AddMovement(year, "Mouvements", 4, "kept");
     }
     wxSQLite3Database general;
@@ -245,9 +242,8 @@ TEST_F(GeneralUpgradeTest, AnOldFolderWhoseUpgradeFailedIsStillLoaded) {
     Exec(GeneralPath(), "INSERT INTO Titres (Nom, Nombre) VALUES ('Total', 1)");
     {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath("2024")).ok);
         year.Open(YearPath("2024"));
-        CreateMovementTable(year, "Mouvements");
-        CreateShareOperationsTable(year);
         AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "total", 2, 100, 0);
     }
     wxSQLite3Database general;
@@ -275,9 +271,8 @@ TEST_F(GeneralUpgradeTest, ARenumberingFailureNeverGivesANumberTwice) {
     MakeOldGeneral(true);
     for (const char* label : {"2023", "2024"}) {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath(label)).ok);
         year.Open(YearPath(label));
-        CreateMovementTable(year, "Mouvements");
-        CreateShareOperationsTable(year);
     }
     Exec(YearPath("2023"), "INSERT INTO Mouvements (Ordinal, Note) VALUES (4, 'first')");
     Exec(YearPath("2024"), "INSERT INTO Mouvements (Ordinal, Note) VALUES (9, 'second')");
@@ -308,9 +303,8 @@ TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeStopsTheLoopAndRecordsNoVersion) 
     MakeOldGeneral(true);
     for (const char* label : {"2022", "2023", "2024"}) {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath(label)).ok);
         year.Open(YearPath(label));
-        CreateMovementTable(year, "Mouvements");
-        CreateShareOperationsTable(year);
     }
     hooks.failingYears.insert(YearPath("2023"));
     wxSQLite3Database general;
@@ -397,9 +391,8 @@ TEST_F(GeneralUpgradeTest, AnUpToDateDatabaseStillRecountsAndUpperCases) {
     general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre) VALUES ('orange', 99)");
     {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath("2024")).ok);
         year.Open(YearPath("2024"));
-        CreateMovementTable(year, "Mouvements");
-        CreateShareOperationsTable(year);
         AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "orange", 6, 100, 0);
     }
     const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), hooks);

@@ -438,11 +438,11 @@ TEST_F(AccountsFrame, IgnoredCommandsDoNothing) {
 TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
     LanguageScope english("C");
     Accounts* f = MakeFrame();
-    f->SharedLists.Categories = wxArrayString();
-    f->SharedLists.Categories.Add("Alimentation:Boulangerie");
-    f->SharedLists.ThirdParties.Add("Boulangerie Etoile");
-    f->SharedLists.AccountNames.Add("Compte courant");
-    f->SharedLists.AccountTypes.Add("Checking");
+    f->SharedLists.categories = wxArrayString();
+    f->SharedLists.categories.Add("Alimentation:Boulangerie");
+    f->SharedLists.thirdParties.Add("Boulangerie Etoile");
+    f->SharedLists.accountNames.Add("Compte courant");
+    f->SharedLists.accountTypes.Add("Checking");
     f->MeasuresPending = true;
     f->Refresh();
     f->Update();

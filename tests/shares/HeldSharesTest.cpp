@@ -2,7 +2,8 @@
 
 #include "datastore/GeneralDatabase.h"
 #include "tests/support/TempDataFolder.h"
-#include "tests/support/YearTablesFixture.h"
+#include "datastore/YearSchema.h"
+#include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/wxsqlite3.h>
@@ -70,8 +71,8 @@ TEST_F(HeldSharesTest, RecountAddsEveryOperationOfEveryYearlyFile) {
     files.Add(folder.Path("Quendrix.db"));
     for (const char* label : {"2023", "2024"}) {
         wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(folder.Path(wxString("Quendrix") + label + ".db")).ok);
         year.Open(folder.Path(wxString("Quendrix") + label + ".db"));
-        CreateShareOperationsTable(year);
         AddShareOperation(year, 1, "PEA", "2023-01-01", "Buy", "ORANGE", 10, 1000, 0);
         AddShareOperation(year, 2, "PEA", "2023-02-01", "Sell", "ORANGE", -4, 1000, 0);
         AddShareOperation(year, 3, "CTO", "2023-02-01", "Buy", "L'OREAL", 2, 1000, 0);

@@ -1,0 +1,47 @@
+// Creating the next fiscal year's database from the open one (New year/Creation, and the opening of
+// the data when the current year's file is missing but last year's exists).
+//
+// The new file is a copy of the old one that keeps the accounts, reference lists, prototypes,
+// groups, budget and settings, has no posted transaction, keeps the pending transactions of the
+// next fiscal year and the share operations from 1 January of its first calendar year on (share
+// operations are split by calendar year), and starts its checking accounts at an opening balance of
+// 0. The old file loses exactly the pending rows and share operations the new one received, in the
+// same transaction, so none is lost or held twice.
+#pragma once
+
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+struct NextYearCreationInput {
+    wxString oldPath;   // the open year's file; used only when no connection is given
+    wxString newPath;   // the next year's file, which must not exist
+    wxString oldLabel;  // "2024" or "2023-2024"
+    wxString newLabel;  // "2025" or "2024-2025"
+    int startMonth = 1; // the fiscal year's months
+    int endMonth = 12;
+};
+
+struct NextYearCreationResult {
+    enum class Outcome {
+        Created,
+        AlreadyExists, // the new file was there already: nothing was copied, changed or shown
+        Failed,        // the copy is removed and the old file is as it was
+    };
+    Outcome outcome = Outcome::Failed;
+    wxString error;
+    int pendingPorted = 0;         // pending rows that moved into the new file
+    int shareOperationsPorted = 0; // share operations that moved into the new file
+};
+
+// Shown, untranslated, when the creation failed.
+extern const char* const kNextYearCreationFailedMessage; // "Create base for year plus 1 failed"
+
+// `oldDb` is the connection open on the old file; it must hold no transaction. The copy is made with
+// SQLite's backup API from that connection.
+NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const NextYearCreationInput& input);
+// The same on a connection of its own opened on `input.oldPath` (never created) and closed at the end.
+NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input);
+
+// The report of a creation, translated, with the labels in place.
+wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel);

@@ -1,0 +1,188 @@
+#include "datastore/NextYearSync.h"
+
+#include "common/WriteTransaction.h"
+#include "datastore/AttachedYear.h"
+#include "datastore/MovementMove.h"
+#include "datastore/YearSchema.h"
+
+#include <memory>
+#include <set>
+#include <vector>
+#include <wx/translation.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// How one reference table is brought over: rows whose key the next year lacks are inserted with all
+// their columns, except those replaced by a fixed value or left to the schema's default.
+struct ReferenceCopy {
+    const char* table;
+    const char* key;
+    const char* order; // the order rows are inserted in
+    std::vector<std::pair<const char*, const char*>> fixed;
+    std::set<wxString> leftOut;
+};
+
+const std::vector<ReferenceCopy>& ReferenceCopies() {
+    static const std::vector<ReferenceCopy> copies = {
+        {"Instruments", "Instrument", "rowid", {}, {}},
+        {"Categories", "Categorie", "Categorie", {}, {}},
+        {"Tiers", "Tier", "Tier", {}, {}},
+        // Opening balances come from New year/Generation.
+        {"ComptesCourants", "Compte", "rowid", {{"SoldeInitial", "0"}, {"SoldeReel", "'N'"}}, {}},
+        // A share account's valuation belongs to its year.
+        {"ComptesTitres", "Compte", "rowid", {}, {"DerniereEvaluation", "DateDerniereEvaluationJJMMAAAA"}},
+        {"MouvementsType", "Tier", "rowid", {}, {}},
+        {"CompositeCategories", "CompositeCategorie", "CompositeCategorie", {}, {}},
+        {"CompositeTiers", "CompositeTier", "CompositeTier", {}, {}},
+    };
+    return copies;
+}
+
+wxString InsertMissingSql(const ReferenceCopy& copy, const wxString& next) {
+    wxString columns, values;
+    for (const YearColumn& column : YearTableByName(copy.table).columns) {
+        if (copy.leftOut.count(column.name)) continue;
+        wxString value = "o." + QuotedName(column.name);
+        for (const auto& f : copy.fixed)
+            if (wxString(f.first) == column.name) value = f.second;
+        if (!columns.empty()) {
+            columns += ", ";
+            values += ", ";
+        }
+        columns += QuotedName(column.name);
+        values += value;
+    }
+    const wxString key = QuotedName(copy.key);
+    return "INSERT INTO " + next + "." + copy.table + " (" + columns + ") SELECT " + values + " FROM main." +
+           copy.table + " o WHERE NOT EXISTS (SELECT 1 FROM " + next + "." + copy.table + " n WHERE n." +
+           key + " = o." + key + ") ORDER BY o." + copy.order;
+}
+
+// The list of all accounts: an account added to the next year must also be listed there, or it and
+// its transactions would not be shown. Runs before the account tables are copied.
+wxString InsertMissingAccountListSql(const wxString& next) {
+    return "INSERT INTO " + next +
+           ".TousLesComptes (Compte, Type, Rank, Currency) "
+           "SELECT o.Compte, o.Type, o.Rank, o.Currency FROM main.TousLesComptes o "
+           "WHERE NOT EXISTS (SELECT 1 FROM " +
+           next +
+           ".TousLesComptes n WHERE n.Compte = o.Compte) "
+           "AND ((o.Compte IN (SELECT Compte FROM main.ComptesCourants) "
+           "AND o.Compte NOT IN (SELECT Compte FROM " +
+           next +
+           ".ComptesCourants)) "
+           "OR (o.Compte IN (SELECT Compte FROM main.ComptesTitres) "
+           "AND o.Compte NOT IN (SELECT Compte FROM " +
+           next + ".ComptesTitres))) ORDER BY o.rowid";
+}
+
+std::vector<long long> Ordinals(wxSQLite3Database& db, const wxString& sql, const wxString& from) {
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, from);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    std::vector<long long> ordinals;
+    while (rs.NextRow())
+        ordinals.push_back(rs.GetInt64(0).GetValue());
+    return ordinals;
+}
+
+void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxString& nextYearStart,
+          NextYearSyncResult& result) {
+    const wxString next = YearSchemaName(YearFile::Attached);
+    WriteTransaction tr(yearDb);
+    result.referenceRowsAdded += yearDb.ExecuteUpdate(InsertMissingAccountListSql(next));
+    for (const ReferenceCopy& copy : ReferenceCopies())
+        result.referenceRowsAdded += yearDb.ExecuteUpdate(InsertMissingSql(copy, next));
+
+    const std::vector<long long> pending = Ordinals(
+        yearDb, "SELECT Ordinal FROM main.MouvementsEnAttente WHERE DateOperation >= ? ORDER BY rowid",
+        nextYearStart);
+    const std::vector<long long> posted =
+        Ordinals(yearDb,
+                 "SELECT m.Ordinal FROM main.Mouvements m JOIN main.ComptesCourants c ON c.Compte = m.Compte "
+                 "WHERE m.DateOperation >= ? ORDER BY c.rowid, m.rowid",
+                 nextYearStart);
+    {
+        const MovementPlace openPending{YearFile::Open, MovementTable::Pending};
+        MovementMover movePending(yearDb, {YearFile::Attached, MovementTable::Pending}, openPending, true);
+        MovementMover movePosted(yearDb, {YearFile::Attached, MovementTable::Posted},
+                                 {YearFile::Open, MovementTable::Posted});
+        wxSQLite3Statement present =
+            yearDb.PrepareStatement("SELECT 1 FROM " + next + ".MouvementsEnAttente WHERE Ordinal = ?");
+        wxSQLite3Statement removePending =
+            yearDb.PrepareStatement("DELETE FROM main.MouvementsEnAttente WHERE Ordinal = ?");
+        for (long long ordinal : pending) {
+            present.Reset();
+            present.Bind(1, wxLongLong(ordinal));
+            bool already = false;
+            {
+                wxSQLite3ResultSet rs = present.ExecuteQuery();
+                already = rs.NextRow();
+            }
+            if (already) {
+                // A creation or an earlier program put it there under the same number.
+                removePending.Reset();
+                removePending.Bind(1, wxLongLong(ordinal));
+                removePending.ExecuteUpdate();
+                ++result.pendingAlreadyThere;
+            } else {
+                movePending.Move(ordinal, TakeNextOrdinal(generalDb));
+                ++result.pendingMoved;
+            }
+        }
+        for (long long ordinal : posted) {
+            movePosted.Move(ordinal, TakeNextOrdinal(generalDb));
+            ++result.postedMoved;
+        }
+    }
+    tr.Commit();
+}
+
+} // namespace
+
+NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                        const wxString& nextYearPath, const ExercisePeriod& openYear) {
+    NextYearSyncResult result;
+    const wxString nextYearStart = NextFiscalYearStart(openYear);
+    std::unique_ptr<AttachedYear> attached;
+    try {
+        attached = std::make_unique<AttachedYear>(yearDb, nextYearPath);
+    } catch (const wxSQLite3Exception& e) {
+        result.setupFailed = true;
+        result.error = e.GetMessage();
+        return result;
+    }
+    try {
+        Sync(yearDb, generalDb, nextYearStart, result);
+    } catch (const wxSQLite3Exception& e) {
+        result = NextYearSyncResult();
+        result.error = e.GetMessage();
+        return result;
+    }
+    const bool changed = result.referenceRowsAdded > 0 || result.postedMoved > 0 || result.pendingMoved > 0;
+    result.outcome = changed ? NextYearSyncResult::Outcome::Updated : NextYearSyncResult::Outcome::UpToDate;
+    return result;
+}
+
+wxString NextYearSyncMessage(const NextYearSyncResult& result, const wxString& nextYearLabel) {
+    wxString text;
+    if (result.outcome == NextYearSyncResult::Outcome::Failed) {
+        text = result.setupFailed ? "Sync error 1" : "Sync error 2";
+        text += "\n\n";
+        text +=
+            _("The update of the base of * was abandoned: neither base was changed and no transaction was "
+              "moved or lost.");
+    } else {
+        text = result.outcome == NextYearSyncResult::Outcome::Updated ? _("Base of * was updated")
+                                                                      : _("Base of * is up to date");
+        if (result.pendingMoved > 0 || result.postedMoved > 0)
+            text += "\n\n" +
+                    _("Transactions for N*ewYear and pending transactions for N*ewYear were moved to the "
+                      "base of N*ewYear");
+    }
+    // Rows follow the fiscal year, so the sentence names the next year's label.
+    text.Replace("N*ewYear", nextYearLabel);
+    text.Replace("*", nextYearLabel);
+    return text;
+}

@@ -1,0 +1,106 @@
+#include "datastore/PendingPosting.h"
+
+#include "common/DatabaseHelpers.h"
+#include "common/WriteTransaction.h"
+#include "datastore/AttachedYear.h"
+#include "datastore/MovementMove.h"
+#include "datastore/SharedLists.h"
+
+#include <memory>
+#include <vector>
+#include <wx/filefn.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+struct DueRow {
+    long long ordinal;
+    bool nextYear;
+};
+
+std::vector<wxString> Ordinals(wxSQLite3Database& db, const char* sql, const wxString& cutoff) {
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, cutoff);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    std::vector<wxString> ordinals;
+    while (rs.NextRow())
+        ordinals.push_back(rs.GetAsString(0));
+    return ordinals;
+}
+
+} // namespace
+
+PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                         const wxString& cutoffDate, const ExercisePeriod& openYear,
+                                         const wxString& nextYearPath) {
+    const wxString nextYearStart = NextFiscalYearStart(openYear);
+    const bool nextYearExists = !nextYearPath.empty() && wxFileExists(nextYearPath);
+    std::vector<DueRow> due;
+    {
+        wxSQLite3Statement st =
+            yearDb.PrepareStatement("SELECT Ordinal, DateOperation FROM MouvementsEnAttente WHERE "
+                                    "DateOperation <= ? ORDER BY Ordinal");
+        st.Bind(1, cutoffDate);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        while (rs.NextRow())
+            due.push_back({rs.GetInt64(0).GetValue(), nextYearExists && rs.GetAsString(1) >= nextYearStart});
+    }
+    PostingResult result;
+    if (due.empty()) return result;
+    bool anyNextYear = false;
+    for (const DueRow& row : due)
+        anyNextYear = anyNextYear || row.nextYear;
+
+    try {
+        // Declared first, detached last: after the transaction and its statements have ended.
+        std::unique_ptr<AttachedYear> nextYear;
+        if (anyNextYear) nextYear = std::make_unique<AttachedYear>(yearDb, nextYearPath);
+        WriteTransaction tr(yearDb);
+        {
+            const MovementPlace pending{YearFile::Open, MovementTable::Pending};
+            MovementMover toOpenYear(yearDb, {YearFile::Open, MovementTable::Posted}, pending);
+            std::unique_ptr<MovementMover> toNextYear;
+            if (anyNextYear)
+                toNextYear = std::make_unique<MovementMover>(
+                    yearDb, MovementPlace{YearFile::Attached, MovementTable::Posted}, pending);
+            int inOpen = 0, inNext = 0;
+            for (const DueRow& row : due) {
+                const long long number = TakeNextOrdinal(generalDb);
+                (row.nextYear ? *toNextYear : toOpenYear).Move(row.ordinal, number);
+                ++(row.nextYear ? inNext : inOpen);
+            }
+            result.postedInOpenYear = inOpen;
+            result.postedInNextYear = inNext;
+        }
+        tr.Commit();
+    } catch (const wxSQLite3Exception& e) {
+        result = PostingResult();
+        result.failed = true;
+        result.error = e.GetMessage();
+    }
+    return result;
+}
+
+CutoffMoveResult ApplyPendingCutoff(wxSQLite3Database& yearDb, const wxString& oldCutoff,
+                                    const wxString& newCutoff, const SharedLists& lists) {
+    CutoffMoveResult result;
+    std::vector<wxString> ordinals;
+    wxString to, from;
+    if (newCutoff > oldCutoff) {
+        ordinals =
+            Ordinals(yearDb, "SELECT Ordinal FROM MouvementsEnAttente WHERE DateOperation <= ?", newCutoff);
+        to = "Mouvements";
+        from = "MouvementsEnAttente";
+    } else {
+        if (lists.cashAccounts.IsEmpty()) return result;
+        ordinals = Ordinals(yearDb, "SELECT Ordinal FROM Mouvements WHERE DateOperation > ?", newCutoff);
+        to = "MouvementsEnAttente";
+        from = "Mouvements";
+    }
+    if (ordinals.empty()) return result;
+    const MoveResult move = MoveTransactionsBetweenTables(yearDb, ordinals, to, from);
+    result.failed = move.failed;
+    result.error = move.error;
+    if (!move.failed) result.moved = ordinals.size();
+    return result;
+}

@@ -1,0 +1,157 @@
+#include "datastore/SharedLists.h"
+
+#include "common/RenamesAcrossYears.h"
+#include "common/TextHelpers.h"
+#include "common/WriteTransaction.h"
+
+#include <set>
+#include <vector>
+#include <wx/translation.h>
+#include <wx/wxsqlite3.h>
+
+const char* const kCategoryRepairFailedMessage = "Load tables update categories failed";
+
+namespace {
+
+const char* const kInvestment = wxTRANSLATE("Investment");
+const char* const kRevenues = wxTRANSLATE("Revenues");
+const char* const kDividends = wxTRANSLATE("Dividends");
+
+// Appends the first column of every row; NULL reads as an empty text.
+void AppendColumn(wxSQLite3Database& db, const char* sql, wxArrayString& list) {
+    wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+    while (rs.NextRow())
+        list.Add(rs.GetAsString(0));
+}
+
+void LoadAccounts(wxSQLite3Database& db, SharedLists& lists) {
+    lists.accountCount = 0;
+    lists.accountNames.Clear();
+    lists.accountTypes.Clear();
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Compte, Type FROM TousLesComptes ORDER BY Rank");
+    while (rs.NextRow()) {
+        lists.accountNames.Add(rs.GetAsString(0));
+        lists.accountTypes.Add(rs.GetAsString(1));
+        ++lists.accountCount;
+    }
+    lists.cashAccounts.Clear();
+    AppendColumn(db, "SELECT Compte FROM ComptesCourants ORDER BY Rank", lists.cashAccounts);
+    lists.shareAccounts.Clear();
+    AppendColumn(db, "SELECT Compte FROM ComptesTitres ORDER BY Rank", lists.shareAccounts);
+}
+
+bool IsInvestmentCategory(const wxString& category) {
+    const int colon = category.Find(':');
+    const wxString main = colon == wxNOT_FOUND ? category : category.Left(colon);
+    if (main == wxGetTranslation(kInvestment)) return true;
+    return colon != wxNOT_FOUND && main == wxGetTranslation(kRevenues) &&
+           category.Mid(colon + 1) == wxGetTranslation(kDividends);
+}
+
+// Main names that sub-categories use but no row holds, inserted into the list before their first
+// sub-category.
+std::vector<wxString> InsertMissingMains(wxArrayString& categories) {
+    std::set<wxString> present(categories.begin(), categories.end());
+    std::vector<wxString> added;
+    wxString lastMain;
+    for (size_t i = 0; i < categories.size(); ++i) {
+        const wxString entry = categories[i];
+        const int colon = entry.Find(':');
+        if (colon == wxNOT_FOUND) {
+            lastMain = entry;
+            continue;
+        }
+        const wxString main = entry.Left(colon);
+        if (main == lastMain) continue;
+        lastMain = main;
+        if (present.count(main)) continue;
+        categories.Insert(main, i);
+        present.insert(main);
+        added.push_back(main);
+        ++i; // back on the sub-category
+    }
+    return added;
+}
+
+void LoadCategories(wxSQLite3Database& db, SharedLists& lists, SharedListsLoadResult& result) {
+    lists.investmentCategories.Clear();
+    lists.categories.Clear();
+    std::set<wxString> seen;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Categorie FROM Categories ORDER BY Categorie");
+        while (rs.NextRow()) {
+            const wxString category = rs.GetAsString(0);
+            if (seen.insert(category).second) lists.categories.Add(category);
+            if (IsInvestmentCategory(category)) lists.investmentCategories.Add(category);
+        }
+    }
+    const std::vector<wxString> added = InsertMissingMains(lists.categories);
+    if (added.empty()) return;
+    lists.categories.Sort();
+    try {
+        // Only the missing rows: the others keep their VAT class and every other column.
+        WriteTransaction tr(db);
+        wxSQLite3Statement insert = db.PrepareStatement("INSERT INTO Categories (Categorie) VALUES (?)");
+        for (const wxString& main : added) {
+            insert.Bind(1, main);
+            insert.ExecuteUpdate();
+            insert.Reset();
+        }
+        insert.Finalize();
+        tr.Commit();
+    } catch (const wxSQLite3Exception& e) {
+        result.categoryRepairFailed = true;
+        result.error = e.GetMessage();
+    }
+}
+
+void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
+    lists.thirdParties.Clear();
+    std::vector<wxString> stored;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
+        while (rs.NextRow())
+            stored.push_back(rs.GetAsString(0));
+    }
+    std::set<wxString> listed;
+    for (const wxString& name : stored) {
+        const wxString normalised = ProperCaseName(name);
+        if (normalised != name) {
+            // The rename merges with a row that has the normalised name already, so two stored
+            // spellings of one name end as one third party.
+            WriteTransaction tr(db);
+            RenameInOpenYear(db, "Tiers", "Tier", name, normalised);
+            tr.Commit();
+        }
+        if (listed.insert(normalised).second) lists.thirdParties.Add(normalised);
+    }
+    lists.thirdParties.Sort();
+}
+
+void LoadGroups(wxSQLite3Database& db, SharedLists& lists) {
+    lists.accountGroups.Clear();
+    AppendColumn(db, "SELECT CompositeAccount FROM CompositeAccounts ORDER BY CompositeAccount",
+                 lists.accountGroups);
+    // In table order: the unique index would otherwise give them sorted.
+    AppendColumn(db, "SELECT CompteConsolide FROM ComptesConsolides ORDER BY rowid", lists.accountGroups);
+    lists.categoryGroups.Clear();
+    AppendColumn(db, "SELECT CompositeCategorie FROM CompositeCategories ORDER BY CompositeCategorie",
+                 lists.categoryGroups);
+    lists.thirdPartyGroups.Clear();
+    AppendColumn(db, "SELECT CompositeTier FROM CompositeTiers ORDER BY CompositeTier",
+                 lists.thirdPartyGroups);
+    lists.consolidatedAccounts.Clear();
+    AppendColumn(db, "SELECT CompteConsolide FROM ComptesConsolides ORDER BY CompteConsolide",
+                 lists.consolidatedAccounts);
+}
+
+} // namespace
+
+SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& lists) {
+    SharedListsLoadResult result;
+    LoadAccounts(yearDb, lists);
+    LoadCategories(yearDb, lists, result);
+    LoadThirdParties(yearDb, lists);
+    LoadGroups(yearDb, lists);
+    return result;
+}

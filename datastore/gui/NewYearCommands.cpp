@@ -1,0 +1,77 @@
+#include "datastore/gui/NewYearCommands.h"
+
+#include "datastore/NextYearSync.h"
+#include "datastore/OpeningBalances.h"
+
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+void ShowMessage(wxWindow* parent, const wxString& text) {
+    wxMessageBox(text, "Message", wxOK | wxCENTRE, parent);
+}
+
+bool ShowCreation(wxWindow* parent, const NextYearCreationInput& input,
+                  const NextYearCreationResult& result) {
+    switch (result.outcome) {
+    case NextYearCreationResult::Outcome::Created:
+        ShowMessage(parent, NextYearCreationReport(input.oldLabel, input.newLabel));
+        return true;
+    case NextYearCreationResult::Outcome::Failed:
+        ShowMessage(parent, kNextYearCreationFailedMessage);
+        return false;
+    case NextYearCreationResult::Outcome::AlreadyExists:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+bool RunNewYearCreation(wxWindow* parent, wxSQLite3Database& yearDb, const NextYearCreationInput& input) {
+    NextYearCreationResult result;
+    {
+        wxBusyCursor busy;
+        result = CreateNextYearDatabase(yearDb, input);
+    }
+    return ShowCreation(parent, input, result);
+}
+
+bool RunNewYearCreation(wxWindow* parent, const NextYearCreationInput& input) {
+    NextYearCreationResult result;
+    {
+        wxBusyCursor busy;
+        result = CreateNextYearDatabase(input);
+    }
+    return ShowCreation(parent, input, result);
+}
+
+bool RunNewYearUpdate(wxWindow* parent, wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                      const wxString& nextYearPath, const wxString& nextYearLabel,
+                      const ExercisePeriod& openYear) {
+    NextYearSyncResult result;
+    {
+        wxBusyCursor busy;
+        result = SyncNextYearDatabase(yearDb, generalDb, nextYearPath, openYear);
+    }
+    ShowMessage(parent, NextYearSyncMessage(result, nextYearLabel));
+    return result.outcome == NextYearSyncResult::Outcome::Updated;
+}
+
+bool RunNewYearGeneration(wxWindow* parent, wxSQLite3Database& yearDb, const wxArrayString& databaseFileList,
+                          const wxString& openYearPath) {
+    OpeningBalancesResult result;
+    try {
+        wxBusyCursor busy;
+        result = GenerateOpeningBalances(yearDb, databaseFileList, openYearPath);
+    } catch (const wxSQLite3Exception& e) {
+        ShowMessage(parent, _("The opening balances could not be computed; none was changed.") + "\n\n" +
+                                e.GetMessage());
+        return false;
+    }
+    ShowMessage(parent, OpeningBalancesMessage(result));
+    return result.outcome == OpeningBalancesResult::Outcome::Updated;
+}

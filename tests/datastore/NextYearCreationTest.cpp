@@ -1,0 +1,153 @@
+#include "datastore/NextYearCreation.h"
+
+#include "tests/support/SqlFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+#include "tests/support/YearFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+using Rows = std::vector<wxString>;
+
+class NextYearCreationTest : public ::testing::Test {
+protected:
+    // The open year's file with accounts, reference rows, and transactions of both years.
+    void MakeOpenYear(const wxString& label) {
+        input.oldLabel = label;
+        input.oldPath = folder.Path("Quendrix" + label + ".db");
+        MakeYearDatabase(input.oldPath);
+        db.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AddAccount(db, "Bank", "Checking", 0, 50000);
+        AddAccount(db, "Pro d'Anne", "Checking Pro", 1, 1000);
+        AddAccount(db, "Livret", "Savings", 2, 777);
+        AddAccount(db, "PEA", "Stocks", 3);
+        db.ExecuteUpdate("UPDATE ComptesCourants SET SoldeReel = 'Y'");
+        db.ExecuteUpdate("INSERT INTO Categories (Categorie, ClasseTVA) VALUES ('Food', 2)");
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Grocer')");
+        db.ExecuteUpdate(
+            "INSERT INTO MouvementsType (Tier, Instrument, Categorie) VALUES ('Grocer', 'Check', 'Food')");
+        db.ExecuteUpdate("INSERT INTO CompositeTiers (CompositeTier) VALUES ('Shops:Grocer')");
+        db.ExecuteUpdate("INSERT INTO Budget (Categorie, Montant, DebitCredit) VALUES ('Food', 3000, 'D')");
+    }
+    void Pending(long long ordinal, const wxString& date) {
+        AddMovement(db, MovementTable::Pending, Movement(ordinal, "Bank", date, 1000, "D", date));
+    }
+    void Posted(long long ordinal, const wxString& date) {
+        AddMovement(db, MovementTable::Posted, Movement(ordinal, "Bank", date, 1000, "D", date));
+    }
+    Rows Notes(wxSQLite3Database& d, const char* table) {
+        return ColumnTexts(d, wxString("SELECT Ordinal || ' ' || Note FROM ") + table + " ORDER BY Ordinal");
+    }
+    Rows ShareDates(wxSQLite3Database& d) {
+        return ColumnTexts(d, "SELECT DateOperation FROM MouvementsTitres ORDER BY DateOperation");
+    }
+
+    TempDataFolder folder;
+    wxSQLite3Database db;
+    NextYearCreationInput input;
+};
+
+TEST_F(NextYearCreationTest, TheNewYearGetsTheListsAndNextYearsRowsWhichLeaveTheOldYear) {
+    MakeOpenYear("2024");
+    Posted(1, "2024-06-01");
+    Posted(2, "2025-01-02");
+    Pending(3, "2024-12-31");
+    Pending(4, "2025-01-01");
+    Pending(5, "2025-03-01");
+    AddShareOperation(db, 6, "PEA", "2024-12-31", "Buy", "ORANGE", 10, 1000, 0);
+    AddShareOperation(db, 7, "PEA", "2025-01-01", "Buy", "ORANGE", 5, 1000, 0);
+    input.newLabel = "2025";
+    input.newPath = folder.Path("Quendrix2025.db");
+
+    const NextYearCreationResult result = CreateNextYearDatabase(db, input);
+    ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
+    EXPECT_EQ(result.pendingPorted, 2);
+    EXPECT_EQ(result.shareOperationsPorted, 1);
+    EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM pragma_database_list"), (Rows{"1"}));
+
+    wxSQLite3Database next;
+    next.Open(input.newPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_TRUE(Notes(next, "Mouvements").empty());
+    EXPECT_EQ(Notes(next, "MouvementsEnAttente"), (Rows{"4 2025-01-01", "5 2025-03-01"}));
+    EXPECT_EQ(ShareDates(next), (Rows{"2025-01-01"}));
+    EXPECT_EQ(ColumnTexts(next,
+                          "SELECT Compte || ' ' || SoldeInitial || ' ' || SoldeReel FROM ComptesCourants "
+                          "ORDER BY RANK"),
+              (Rows{"Bank 0 N", "Pro d'Anne 0 N", "Livret 777 Y"}));
+    for (const char* sql : {"SELECT Compte || Type || Rank FROM TousLesComptes ORDER BY Rank",
+                            "SELECT Compte FROM ComptesTitres",
+                            "SELECT Categorie || ClasseTVA FROM Categories", "SELECT Tier FROM Tiers",
+                            "SELECT Tier FROM MouvementsType", "SELECT CompositeTier FROM CompositeTiers",
+                            "SELECT Categorie || Montant FROM Budget", "SELECT COUNT(*) FROM Instruments"})
+        EXPECT_EQ(ColumnTexts(next, sql), ColumnTexts(db, sql)) << sql;
+
+    EXPECT_EQ(Notes(db, "Mouvements"), (Rows{"1 2024-06-01", "2 2025-01-02"}));
+    EXPECT_EQ(Notes(db, "MouvementsEnAttente"), (Rows{"3 2024-12-31"}));
+    EXPECT_EQ(ShareDates(db), (Rows{"2024-12-31"}));
+
+    EXPECT_EQ(
+        NextYearCreationReport("2024", "2025"),
+        "A new base - Quendrix2025.db - was created\nwith the same accounts, third parties, payment "
+        "instruments and categories used in 2024.\n\nPending transactions (generated through the 'Repeat' "
+        "mechanism) were ported to the new base.\n\nThe initial balances of accounts in 2025 were set to "
+        "0.\n\nMenu entry 'Generation of initial balances' will set the initial balances of 2025 to the "
+        "closing balances of 2024 when all the transactions of 2024 are reconciled.");
+
+    // Created once: a second creation touches nothing.
+    const wxString oldBefore = DumpDatabase(db), nextBefore = DumpDatabase(next);
+    EXPECT_EQ(CreateNextYearDatabase(db, input).outcome, NextYearCreationResult::Outcome::AlreadyExists);
+    EXPECT_EQ(DumpDatabase(db), oldBefore);
+    EXPECT_EQ(DumpDatabase(next), nextBefore);
+}
+
+TEST_F(NextYearCreationTest, ASplitFiscalYearKeepsItsOwnMonthsAndSharesSplitOnFirstJanuary) {
+    MakeOpenYear("2023-2024");
+    Pending(1, "2024-03-01");
+    Pending(2, "2024-08-31");
+    Pending(3, "2024-09-01");
+    AddShareOperation(db, 4, "PEA", "2023-12-31", "Buy", "ORANGE", 10, 1000, 0);
+    AddShareOperation(db, 5, "PEA", "2024-03-01", "Buy", "ORANGE", 5, 1000, 0);
+    db.Close();
+    input.newLabel = "2024-2025";
+    input.newPath = folder.Path("Quendrix2024-2025.db");
+    input.startMonth = 9;
+    input.endMonth = 8;
+
+    // As the opening of the data does it: from the file, with no connection open on it.
+    const NextYearCreationResult result = CreateNextYearDatabase(input);
+    ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
+    wxSQLite3Database next;
+    next.Open(input.newPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    db.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(Notes(next, "MouvementsEnAttente"), (Rows{"3 2024-09-01"}));
+    EXPECT_EQ(Notes(db, "MouvementsEnAttente"), (Rows{"1 2024-03-01", "2 2024-08-31"}));
+    EXPECT_EQ(ShareDates(next), (Rows{"2024-03-01"}));
+    EXPECT_EQ(ShareDates(db), (Rows{"2023-12-31"}));
+}
+
+TEST_F(NextYearCreationTest, AFailureRemovesTheCopyAndLeavesTheOldYearAsItWas) {
+    MakeOpenYear("2024");
+    Pending(1, "2025-01-01");
+    AddShareOperation(db, 2, "PEA", "2024-12-31", "Buy", "ORANGE", 10, 1000, 0);
+    // Copied with the file, so the new file refuses to lose its share operations of 2024.
+    db.ExecuteUpdate(
+        "CREATE TRIGGER Refuse BEFORE DELETE ON MouvementsTitres BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    input.newLabel = "2025";
+    input.newPath = folder.Path("Quendrix2025.db");
+    const wxString before = DumpDatabase(db);
+
+    const NextYearCreationResult result = CreateNextYearDatabase(db, input);
+    EXPECT_EQ(result.outcome, NextYearCreationResult::Outcome::Failed);
+    EXPECT_TRUE(result.error.Contains("refused"));
+    EXPECT_FALSE(wxFileExists(input.newPath));
+    EXPECT_FALSE(wxFileExists(input.newPath + "-journal"));
+    EXPECT_EQ(DumpDatabase(db), before);
+    EXPECT_TRUE(db.GetAutoCommit());
+    EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM pragma_database_list"), (Rows{"1"}));
+}
+
+} // namespace

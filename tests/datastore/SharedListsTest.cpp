@@ -1,0 +1,166 @@
+#include "datastore/SharedLists.h"
+
+#include "tests/support/SqlFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+#include "tests/support/YearFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/translation.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+std::vector<wxString> Strings(const wxArrayString& list) {
+    return std::vector<wxString>(list.begin(), list.end());
+}
+
+class SharedListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = folder.Path("Quendrix2024.db");
+        MakeYearDatabase(path);
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        watcher.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    }
+    // Changes whenever another connection commits a write to the file.
+    int DataVersion() { return watcher.ExecuteScalar("PRAGMA data_version"); }
+    void Exec(const wxString& sql, const wxString& value = wxString()) {
+        wxSQLite3Statement st = db.PrepareStatement(sql);
+        if (sql.Contains("?")) st.Bind(1, value);
+        st.ExecuteUpdate();
+    }
+
+    TempDataFolder folder;
+    wxString path;
+    wxSQLite3Database db;
+    wxSQLite3Database watcher;
+    SharedLists lists;
+};
+
+TEST_F(SharedListsTest, MissingMainCategoriesAreAddedAndNothingElseIsRewritten) {
+    db.ExecuteUpdate(
+        "INSERT INTO Categories (Categorie, ClasseTVA) VALUES ('Car:Fuel', 2), ('Car:Insurance', 0), "
+        "('Food', 1), ('Food:Bakery', 3)");
+    const SharedListsLoadResult first = LoadSharedLists(db, lists);
+    EXPECT_FALSE(first.categoryRepairFailed);
+    EXPECT_EQ(Strings(lists.categories),
+              (std::vector<wxString>{"Car", "Car:Fuel", "Car:Insurance", "Food", "Food:Bakery"}));
+    // Only Car was written: every other row keeps its VAT class.
+    EXPECT_EQ(ColumnTexts(db, "SELECT Categorie || '=' || ClasseTVA FROM Categories ORDER BY Categorie"),
+              (std::vector<wxString>{"Car=0", "Car:Fuel=2", "Car:Insurance=0", "Food=1", "Food:Bakery=3"}));
+
+    const int version = DataVersion();
+    const wxString before = DumpDatabase(watcher);
+    LoadSharedLists(db, lists);
+    EXPECT_EQ(DataVersion(), version) << "a second load wrote to the file";
+    EXPECT_EQ(DumpDatabase(watcher), before);
+    EXPECT_EQ(lists.categories.size(), 5u);
+}
+
+TEST_F(SharedListsTest, AFailedCategoryRepairKeepsTheTableAndTheLoadGoesOn) {
+    db.ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Car:Fuel')");
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Grocer')");
+    db.ExecuteUpdate(
+        "CREATE TRIGGER Refuse BEFORE INSERT ON Categories BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const SharedListsLoadResult result = LoadSharedLists(db, lists);
+    EXPECT_TRUE(result.categoryRepairFailed);
+    EXPECT_TRUE(result.error.Contains("refused"));
+    EXPECT_TRUE(db.GetAutoCommit());
+    EXPECT_EQ(Strings(lists.categories), (std::vector<wxString>{"Car", "Car:Fuel"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM Categories WHERE Categorie = 'Car'"),
+              (std::vector<wxString>{"0"}));
+    EXPECT_EQ(Strings(lists.thirdParties), (std::vector<wxString>{"Grocer"}));
+}
+
+TEST_F(SharedListsTest, InvestmentCategoriesAreInvestmentAndDividends) {
+    db.ExecuteUpdate(
+        "INSERT INTO Categories (Categorie) VALUES ('Investment'), ('Investment:Shares'), "
+        "('Revenues'), ('Revenues:Interest'), ('Revenues:Dividends'), ('Investments'), ('investment:Bonds')");
+    LoadSharedLists(db, lists);
+    EXPECT_EQ(Strings(lists.investmentCategories),
+              (std::vector<wxString>{"Investment", "Investment:Shares", "Revenues:Dividends"}));
+}
+
+TEST_F(SharedListsTest, InvestmentCategoriesAreNamedInTheUsersLanguage) {
+    db.ExecuteUpdate(
+        "INSERT INTO Categories (Categorie) VALUES ('Investissement:Actions'), ('Revenus:Dividendes'), "
+        "('Investment:Shares'), ('Revenues:Dividends')");
+    // The French catalog built next to the program.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage("fr");
+    const bool loaded = translations->AddCatalog("fr_FR");
+    LoadSharedLists(db, lists);
+    wxTranslations::Set(nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Strings(lists.investmentCategories),
+              (std::vector<wxString>{"Investissement:Actions", "Revenus:Dividendes"}));
+}
+
+TEST_F(SharedListsTest, AThirdPartyTakesItsProperFormEverywhereAndMergesWithAnExistingOne) {
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier, InfoDivers) VALUES ('jean DUPONT', 'note'), ('Zoe', ''), "
+                     "('paul MARTIN', 'old'), ('Paul Martin', 'kept')");
+    for (MovementTable table : {MovementTable::Posted, MovementTable::Pending}) {
+        MovementRow row = Movement(table == MovementTable::Posted ? 1 : 2, "Bank", "2024-03-01", 1000);
+        row.tier = "jean DUPONT";
+        AddMovement(db, table, row);
+    }
+    MovementRow other = Movement(3, "Bank", "2024-03-02", 500);
+    other.tier = "paul MARTIN";
+    AddMovement(db, MovementTable::Posted, other);
+    db.ExecuteUpdate(
+        "INSERT INTO MouvementsType (Tier, Instrument, Categorie) VALUES ('jean DUPONT', 'Check', 'Food')");
+    db.ExecuteUpdate("INSERT INTO CompositeTiers (CompositeTier) VALUES ('Family'), ('Family:jean DUPONT'), "
+                     "('Family:paul MARTIN'), ('Family:Paul Martin'), ('jean DUPONT')");
+
+    LoadSharedLists(db, lists);
+    EXPECT_EQ(Strings(lists.thirdParties), (std::vector<wxString>{"Jean Dupont", "Paul Martin", "Zoe"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier || '=' || InfoDivers FROM Tiers ORDER BY Tier"),
+              (std::vector<wxString>{"Jean Dupont=note", "Paul Martin=kept", "Zoe="}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"Jean Dupont", "Paul Martin"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM MouvementsEnAttente"),
+              (std::vector<wxString>{"Jean Dupont"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM MouvementsType"), (std::vector<wxString>{"Jean Dupont"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT CompositeTier FROM CompositeTiers ORDER BY CompositeTier"),
+              (std::vector<wxString>{"Family", "Family:Jean Dupont", "Family:Paul Martin", "Jean Dupont"}));
+    EXPECT_EQ(Strings(lists.thirdPartyGroups),
+              (std::vector<wxString>{"Family", "Family:Jean Dupont", "Family:Paul Martin", "Jean Dupont"}));
+
+    const int version = DataVersion();
+    LoadSharedLists(db, lists);
+    EXPECT_EQ(DataVersion(), version);
+}
+
+TEST_F(SharedListsTest, AccountsAndGroupsFollowTheirTablesAndReloadInPlace) {
+    AddAccount(db, "Savings", "Savings", 2);
+    AddAccount(db, "Bank", "Checking", 0);
+    AddAccount(db, "PEA", "Stocks", 1);
+    LoadSharedLists(db, lists);
+    EXPECT_TRUE(lists.accountGroups.empty());
+    EXPECT_TRUE(lists.categoryGroups.empty());
+    EXPECT_TRUE(lists.thirdPartyGroups.empty());
+    EXPECT_TRUE(lists.consolidatedAccounts.empty());
+
+    AddAccount(db, "All", "Consolidation", 3);
+    db.ExecuteUpdate("INSERT INTO ComptesConsolides (CompteConsolide) VALUES ('All:Savings'), ('All:Bank')");
+    db.ExecuteUpdate("INSERT INTO CompositeAccounts (CompositeAccount) VALUES ('Daily:Bank'), ('Daily')");
+    db.ExecuteUpdate("INSERT INTO CompositeCategories (CompositeCategorie) VALUES ('Home'), ('Home:Food')");
+    const wxArrayString* names = &lists.accountNames;
+    LoadSharedLists(db, lists);
+    EXPECT_EQ(names, &lists.accountNames);
+    EXPECT_EQ(Strings(lists.accountNames), (std::vector<wxString>{"Bank", "PEA", "Savings", "All"}));
+    EXPECT_EQ(Strings(lists.accountTypes),
+              (std::vector<wxString>{"Checking", "Stocks", "Savings", "Consolidation"}));
+    EXPECT_EQ(lists.accountCount, 4);
+    EXPECT_EQ(Strings(lists.cashAccounts), (std::vector<wxString>{"Bank", "Savings"}));
+    EXPECT_EQ(Strings(lists.shareAccounts), (std::vector<wxString>{"PEA"}));
+    EXPECT_EQ(Strings(lists.accountGroups),
+              (std::vector<wxString>{"Daily", "Daily:Bank", "All:Savings", "All:Bank"}));
+    EXPECT_EQ(Strings(lists.categoryGroups), (std::vector<wxString>{"Home", "Home:Food"}));
+    EXPECT_EQ(Strings(lists.consolidatedAccounts), (std::vector<wxString>{"All:Bank", "All:Savings"}));
+}
+
+} // namespace
