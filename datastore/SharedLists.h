@@ -29,7 +29,9 @@ struct SharedLists {
     wxArrayString consolidatedAccounts;
 
     // Filled by the statement display: the instruments offered for the displayed account's type.
-    wxArrayString instruments;
+    wxArrayString instrumentLabels;     // translated, sorted
+    wxArrayString instrumentNames;      // stored names, parallel to the labels, then those not offered
+    wxArrayString instrumentDirections; // "D" or "C", parallel to instrumentNames
     // Filled by the opening of the data: prototypes (parallel lists), banks and stored terms.
     wxArrayString prototypeThirdParties;
     wxArrayString prototypeInstruments;

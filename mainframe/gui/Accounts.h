@@ -2,12 +2,15 @@
 // commands hand to their dialogs. Its handlers are spread over the subsystems' files.
 #pragma once
 
+#include "datastore/GeneralDatabase.h"
 #include "datastore/SharedLists.h"
 #include "mainframe/MouvementRecord.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/datetime.h>
@@ -30,9 +33,11 @@ class wxMenu;
 class wxMenuBar;
 class wxStaticBox;
 class wxStaticBoxSizer;
+class wxSizer;
 class wxStaticText;
 
 class CompanionWatchTimer;
+class TransactionListCtrl;
 class UpdateChecker;
 
 class Accounts : public wxFrame {
@@ -78,6 +83,39 @@ public:
     // The count the closing question is about: the displayed statement's rows marked "r".
     int ReconciledUnvalidatedCount() const { return TickedRowCount; }
 
+    // ---- The statement of the displayed account
+    // Creates StatementList (id 10077, "listCtrl") in the list area, with ListFont; nothing when it
+    // exists already.
+    void CreateStatementList(const wxSize& size);
+    // Show the statement of a "Checking" or "Checking Pro" account, or of a "Loan", "Savings" or
+    // "Life Insurance" account (DisplayedAccountType set by the caller). They return the account's
+    // stored type (the first) or DisplayedAccountType (the second); a database error is shown,
+    // leaves the previous statement's state and gives an empty text.
+    wxString DisplayCheckingStatement(const wxString& account);
+    wxString DisplaySavingsLoanStatement(const wxString& account);
+    // Lists the rows of the accounts (one account, or the members of a consolidated one) dated up
+    // to latestDate in the order of orderTail (turned round first when ReverseOrder is set), with
+    // the balances and counts. False, the list left as it was, when no row is listed.
+    bool FillStatement(const std::vector<wxString>& accounts, int64_t openingBalance, bool totalsToDate,
+                       wxString& orderTail, const wxString& latestDate);
+    void ShowBalances(const wxString& type, int64_t balanceToDate, int64_t projectedBalance,
+                      int64_t reconciledBalance);
+    void EnableMainControls();
+    // Brings the account's rows to their side of the cut-off, then loads the account's settings.
+    void MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate);
+    // Refills the instrument lists of SharedLists for the type.
+    void LoadInstrumentsForAccountType(const wxString& type);
+    // The header of the account: date, captions by type; for "Stocks", AssociatedCashAccount with
+    // its balance as title.
+    void BuildAccountHeader(const wxString& account, const wxString& type);
+    void ApplyHeaderFont(wxSizer* sizer, const wxFont& font);
+    // Shows an account chosen by the user with the display its type needs, loads its instruments
+    // and starts or stops the companion watch. False when it was not shown.
+    bool ShowChosenAccount(const wxString& account);
+    // Watches for the companion program while a "Checking Pro" account is shown and its folder
+    // exists; stops the watch otherwise.
+    void UpdateCompanionWatch();
+
     // ---- Connections and working results
     std::unique_ptr<wxSQLite3Database> YearDatabase;
     std::unique_ptr<wxSQLite3Database> GeneralDatabase;
@@ -118,8 +156,12 @@ public:
     wxArrayString GroupKindLabels;
     wxArrayString ColumnLabelKeys, ColumnLabels, ColumnNames;
 
+    // ---- General database and open year (filled by the opening of the data)
+    GeneralDatabaseState General;
+    wxString YearLabel; // of the open yearly database: "2024" or "2023-2024"
+
     // ---- The statement and its state
-    wxListCtrl* StatementList = nullptr;
+    TransactionListCtrl* StatementList = nullptr;
     wxString StatementSqlTemplate;
     int OrderByPosition = 0;
     wxString StatementSortColumn;
@@ -133,8 +175,43 @@ public:
     MouvementRecord UndoRecord;
     MouvementRecord UndoTwinRecord;
     int TickedRowCount = 0; // rows marked "r": reconciled, not yet validated
+    int MarkedRowCount = 0; // rows with another mark
+    int OpenRowCount = 0;   // rows without a mark
+    int ListedRowCount = 0;
+    int StatementRowCount = 0; // lines of StatementList after a display
     int TotalsToDateRow = -1;
     bool BankStatementMode = false;
+    int64_t StatementOpeningBalance = 0; // cents, as the three balances
+    int64_t BalanceToDate = 0;
+    int64_t ProjectedBalance = 0;
+    int64_t ReconciledBalance = 0;
+    wxArrayString StatementAccountingDates; // of each listed transaction, in list order
+    wxString StatementOrderTail;
+    bool ReverseOrder = false;
+    bool TotalsToDateShown = false;
+    wxString TotalsToDateDate;
+    int StatementSearchPosition = 0;
+    // Left and right x of "Transaction date", "Category", "Rec" and "Third party" in the list.
+    int32_t DateColumnLeft = 0, DateColumnRight = 0, CategoryColumnLeft = 0, CategoryColumnRight = 0;
+    int32_t RecColumnLeft = 0, RecColumnRight = 0, ThirdPartyColumnLeft = 0, ThirdPartyColumnRight = 0;
+    // The displayed account's settings.
+    wxString AccountCurrency;
+    int64_t AccountLimit = 0;
+    int StatementDay = 0;
+    bool RealOpeningBalance = true;
+    bool AccountActive = true;
+    wxString CardCutoffDayText;
+    wxString CardDebitDayText;
+    wxString AccountBank;
+    bool MemberCardsUsed = false;
+    bool LedgerNumbersUsed = false;
+    bool AssociationExercise = false;
+    wxArrayString UsedLedgerNumbers;
+    wxArrayString UsedCardNumbers;
+    wxString OtherYearMessage;
+    std::vector<wxString> PendingMoveOrdinals; // of the last move's collection
+    bool PendingMoveFailed = false;
+    wxString AssociatedCashAccount; // of the displayed "Stocks" account
 
     // ---- Start-up state
     wxString DriveLetters;        // the letters the data-folder search walks
@@ -294,6 +371,11 @@ public:
     void OnSearchEnterWindow(wxMouseEvent& event);
 
 private:
+    // The two cash displays; database errors leave them as wxSQLite3Exception.
+    wxString ShowCashStatement(const wxString& account, bool savingsLoan);
+    // Inserts or removes the "Association" menu as the fiscal year asks.
+    void UpdateAssociationMenu();
+    void EnableMenuItem(int id, bool enable);
     // Releases what the frame owns and destroys it (the part of the closing after the question).
     void ReleaseAndDestroy();
     // The catalog check of the start-up; false when the user chose to stop.

@@ -75,7 +75,6 @@ void Accounts::OnMembers(wxCommandEvent&) {}
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
 void Accounts::OnReorderButton(wxCommandEvent&) {}
 void Accounts::OnUndo(wxCommandEvent&) {}
-void Accounts::OnAccountsButton(wxCommandEvent&) {}
 void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {}
 void Accounts::OnNewTransaction(wxCommandEvent&) {}
 void Accounts::OnSearchText(wxCommandEvent&) {}
@@ -90,7 +89,6 @@ void Accounts::OnStatementColumnClick(wxListEvent&) {}
 void Accounts::OnModifyTransaction(wxCommandEvent&) {}
 void Accounts::OnToggleReconciliationMenu(wxCommandEvent&) {}
 void Accounts::OnDeleteOrMove(wxCommandEvent&) {}
-void Accounts::OnAccountTitleClick(wxMouseEvent&) {}
 void Accounts::OnValidateReconLeftDown(wxMouseEvent& event) { event.Skip(); }
 void Accounts::OnValidateReconRightUp(wxMouseEvent& event) { event.Skip(); }
 void Accounts::OnTotalsToDateClick(wxMouseEvent&) {}

@@ -1,0 +1,86 @@
+#include "statement/CashAccount.h"
+
+#include <wx/wxsqlite3.h>
+
+CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxString& account) {
+    wxSQLite3Statement st = yearDb.PrepareStatement(
+        "SELECT Type, SoldeInitial, SoldeReel, Modifiable, CardCutoffDay, CardDebitDay, JourReleve, "
+        "Etablissement, "
+        "Currency, AuthorizedLimit, NCarte, NumGL, MonthStartOfExercise, MonthEndOfExercise "
+        "FROM ComptesCourants WHERE Compte = ?");
+    st.Bind(1, account);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    CashAccountSettings s;
+    if (!rs.NextRow()) return s;
+    s.found = true;
+    s.type = rs.GetAsString(0);
+    s.openingBalance = rs.GetInt64(1).GetValue();
+    s.realOpeningBalance = rs.GetAsString(2) != "N";
+    s.active = rs.GetAsString(3) != "N";
+    s.cardCutoffDay = rs.GetAsString(4);
+    s.cardDebitDay = rs.GetAsString(5);
+    s.statementDay = rs.GetInt(6);
+    s.bank = rs.GetAsString(7);
+    s.currency = rs.GetAsString(8);
+    s.authorizedLimit = rs.GetInt64(9).GetValue();
+    s.memberCards = rs.GetAsString(10) == "Y";
+    s.ledgerNumbers = rs.GetAsString(11) == "Y";
+    s.monthStartOfExercise = rs.GetInt(12);
+    s.monthEndOfExercise = rs.GetInt(13);
+    return s;
+}
+
+namespace {
+
+wxString FirstText(wxSQLite3Database& db, const char* sql, const wxString& value) {
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, value);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow() ? rs.GetAsString(0) : wxString();
+}
+
+bool AnyRow(wxSQLite3Database& db, const char* sql) {
+    wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+    return rs.NextRow();
+}
+
+} // namespace
+
+wxString ReadAccountType(wxSQLite3Database& yearDb, const wxString& account) {
+    return FirstText(yearDb, "SELECT Type FROM TousLesComptes WHERE Compte = ?", account);
+}
+
+wxString ReadAccountCurrency(wxSQLite3Database& yearDb, const wxString& account) {
+    return FirstText(yearDb, "SELECT Currency FROM ComptesCourants WHERE Compte = ?", account);
+}
+
+wxArrayString ReadUsedLedgerNumbers(wxSQLite3Database& yearDb) {
+    wxArrayString numbers;
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT NumGrandLivre FROM Mouvements");
+    while (rs.NextRow()) {
+        const wxString number = rs.GetAsString(0);
+        if (number != "0") numbers.Add(number);
+    }
+    return numbers;
+}
+
+void ReadThirdPartiesAndCardNumbers(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
+                                    wxArrayString& usedCardNumbers) {
+    thirdParties.Clear();
+    usedCardNumbers.Clear();
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier, NCarte FROM Tiers ORDER BY Tier");
+    while (rs.NextRow()) {
+        thirdParties.Add(rs.GetAsString(0));
+        const wxString card = rs.GetAsString(1);
+        if (card.length() > 5) usedCardNumbers.Add(card.Mid(5));
+    }
+    usedCardNumbers.Sort();
+}
+
+bool HasMembershipFees(wxSQLite3Database& yearDb) {
+    return AnyRow(yearDb, "SELECT Tier FROM Mouvements WHERE Categorie = 'Cotisation' LIMIT 1");
+}
+
+bool HasBlankReconciliationMark(wxSQLite3Database& yearDb) {
+    return AnyRow(yearDb, "SELECT Ordinal FROM Mouvements WHERE Rapprochement = ' ' LIMIT 1");
+}

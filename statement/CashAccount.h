@@ -1,0 +1,48 @@
+// What the statement reads of one account and of the open year besides its transaction rows: the
+// account's settings, its type and currency, and the lists the transaction dialog needs.
+// Account names always reach SQL as bound values.
+#pragma once
+
+#include <cstdint>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// The ComptesCourants row of a cash account. An account without a row (a consolidated or a share
+// account) reads as found = false with empty texts and zeros.
+struct CashAccountSettings {
+    bool found = false;
+    wxString type;
+    int64_t openingBalance = 0;      // SoldeInitial, cents
+    bool realOpeningBalance = false; // SoldeReel is not "N"
+    bool active = false;             // Modifiable is not "N"
+    wxString cardCutoffDay;
+    wxString cardDebitDay;
+    int statementDay = 0; // JourReleve: 0 none, 99 the month's end
+    wxString bank;        // Etablissement
+    wxString currency;
+    int64_t authorizedLimit = 0; // cents
+    bool memberCards = false;    // NCarte is "Y"
+    bool ledgerNumbers = false;  // NumGL is "Y"
+    int monthStartOfExercise = 0;
+    int monthEndOfExercise = 0;
+};
+CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxString& account);
+
+// Type of the account in TousLesComptes; empty when the account is not listed.
+wxString ReadAccountType(wxSQLite3Database& yearDb, const wxString& account);
+// Currency of a cash account in ComptesCourants; empty without a row.
+wxString ReadAccountCurrency(wxSQLite3Database& yearDb, const wxString& account);
+
+// Every general-ledger number used in Mouvements but "0", in result order, duplicates kept.
+wxArrayString ReadUsedLedgerNumbers(wxSQLite3Database& yearDb);
+// Every third party of Tiers by name, and the member-card numbers in use: the part after "YYYY-"
+// of each card longer than five characters, sorted. Both lists are emptied and refilled in place.
+void ReadThirdPartiesAndCardNumbers(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
+                                    wxArrayString& usedCardNumbers);
+// True when some transaction carries the category of membership fees ("Cotisation").
+bool HasMembershipFees(wxSQLite3Database& yearDb);
+// True when some transaction of the year carries the mark " ", which keeps the year from being
+// taken as fully reconciled.
+bool HasBlankReconciliationMark(wxSQLite3Database& yearDb);

@@ -1,0 +1,187 @@
+// The header above the statement (captions by account type, fonts) and the choice of the
+// displayed account (the Accounts button and the click on the account title).
+#include "mainframe/gui/Accounts.h"
+
+#include "common/Dates.h"
+#include "common/gui/ChoixCompte.h"
+#include "common/gui/FontHelpers.h"
+#include "datastore/CompanionWatch.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "mainframe/FrameIds.h"
+#include "platform/Drives.h"
+#include "statement/CashAccount.h"
+#include "statement/StatementHeader.h"
+#include "statement/StatementRows.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr size_t kHeaderTopMenus = 5;
+
+} // namespace
+
+void Accounts::BuildAccountHeader(const wxString& account, const wxString& type) {
+    // 1. Everything of the layout shows; today's date.
+    GetSizer()->ShowItems(true);
+    DateText->SetLabel(IsoToDisplayDate(TodayIso, General.preferences.dateOrder));
+    DateBoxSizer->Layout();
+    // 2.
+    LoadInstrumentsForAccountType(type);
+    SearchExplanationText->SetLabel(SearchExplanation(type));
+
+    if (type != "Stocks") {
+        // 3.
+        BankStatementCheck->Enable();
+        AccountTitleText->SetLabel(wxString());
+        OrdinalsAppendedSinceSort.Clear();
+        Update();
+        const CashHeaderCaptions captions =
+            ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);
+        BalancesBoxSizer->GetStaticBox()->SetLabel(captions.boxTitle);
+        ReconciledText->SetLabel(captions.fourthValue);
+        BalancesHeading->SetLabel(captions.firstHeading);
+        AccountNameText->SetLabel(captions.accountName);
+    } else {
+        // 4. A share account: its associated current account and that account's balance.
+        BalancesBoxSizer->ShowItems(false);
+        BalancesBoxSizer->GetStaticBox()->Hide();
+        AccountLineFirstText->SetLabel(YearLabel);
+        AccountNameText->SetLabel(account);
+        BankStatementCheck->Hide();
+        DisplayedAccount = account;
+
+        const wxString& associated = AssociatedCashAccount;
+        MovePendingAcrossCutoff(associated, PendingCutoffDate);
+        TransactionFillTotals totals =
+            ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso);
+        TickedRowCount = totals.ticked;
+        MarkedRowCount = totals.other;
+        OpenRowCount = totals.open;
+        StatementAccountingDates = totals.accountingDates;
+        BalanceToDate = totals.balanceToDate;
+        ProjectedBalance = totals.projectedBalance;
+        ReconciledBalance = totals.reconciledBalance;
+        AccountTitleText->SetLabel(AssociatedAccountTitle(associated, ProjectedBalance,
+                                                          ReadAccountCurrency(*YearDatabase, associated)));
+        AccountTitleText->SetFont(HeaderFont);
+    }
+
+    // 5.
+    for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
+        MenuBar->EnableTop(i, true);
+    FitHeaderToTexts();
+    Update();
+}
+
+void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
+    ApplyFontToSizer(sizer, font);
+    TitleFont = font;
+    TitleFont.SetPointSize(font.GetPointSize() + 6);
+    TitleFont.MakeBold();
+    HeaderFont = font;
+    HeaderFont.SetPointSize(font.GetPointSize() + 2);
+    for (wxStaticText* title : {AccountLineFirstText, AccountNameText})
+        title->SetFont(TitleFont);
+    for (wxStaticText* text : {DateText, BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading,
+                               BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
+        text->SetFont(HeaderFont);
+    FitHeaderToTexts();
+}
+
+void Accounts::OnAccountsButton(wxCommandEvent&) {
+    // 1. Reconciled rows not yet validated.
+    if (TickedRowCount > 0) {
+        const int answer =
+            wxMessageBox(_("This account has reconciled transactions which have not been validated.\n\n"
+                           "Should they be validated now?"),
+                         wxString(), wxYES_NO | wxCANCEL, this);
+        if (answer == wxCANCEL) return;
+        // On Yes, Accounts::ValidateReconciliation(true) (the reconciliation of the statement)
+        // validates the marks here before another account is chosen.
+    }
+    // 2. Rows appended since the last sort reach their table through Accounts::RefillStatement
+    // (re-sorting of the statement), which runs here once transactions can be appended.
+
+    // 3-4.
+    CloseFloatingWindows();
+    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));
+    ChoixCompteDTX data;
+    data.database = YearDatabase.get();
+    data.titleDetail = CurrentYearText;
+    data.dialogFont = ApplicationFont;
+    data.secondFont = HeaderFont;
+    data.accounts = &SharedLists.accountNames;
+    data.chosenAccount = DisplayedAccount;
+    data.excludedAccount = DisplayedAccount;
+    picker.Data().CopyFrom(data);
+    if (picker.ShowModal() != wxID_OK) return;
+    data.CopyFrom(picker.Data());
+    if (data.chosenAccount.empty() || data.chosenAccount == DisplayedAccount) return;
+
+    // 5-8.
+    ShowChosenAccount(data.chosenAccount);
+}
+
+void Accounts::OnAccountTitleClick(wxMouseEvent& event) {
+    event.Skip();
+    // The title names the associated current account of a share account; the name kept with it is
+    // used, not the caption, which a name holding " -" would cut short.
+    if (AccountTitleText->GetLabel().empty() || AssociatedCashAccount.empty()) return;
+    ShowChosenAccount(AssociatedCashAccount);
+}
+
+bool Accounts::ShowChosenAccount(const wxString& account) {
+    const wxString previousType = DisplayedAccountType;
+    try {
+        const wxString type = ReadAccountType(*YearDatabase, account);
+        // The consolidated statement and the share statement come with their own displays; until
+        // then such an account is not offered a statement and the shown one stays.
+        if (type == "Consolidation" || type == "Stocks") return false;
+
+        StatementSearchPosition = 0;
+        SharesStatementShown = false;
+        CashStatementShown = true;
+        DisplayedAccountType = type;
+        if (IsSavingsLoanType(type)) {
+            ShowCashStatement(account, true);
+        } else {
+            DisplayedAccountType = ShowCashStatement(account, false);
+        }
+        if (DisplayedAccount != account) {
+            DisplayedAccountType = previousType;
+            return false;
+        }
+        LoadInstrumentsForAccountType(DisplayedAccountType);
+        UpdateCompanionWatch();
+        return true;
+    } catch (const wxSQLite3Exception& e) {
+        DisplayedAccountType = previousType;
+        ReportDatabaseError(e);
+        return false;
+    }
+}
+
+void Accounts::UpdateCompanionWatch() {
+    if (!CompanionWatch) return;
+    const char dataDrive = platform::DriveOfPath(DataFolder);
+    const bool companionInstalled =
+        CompanionFolderExists('D') || (dataDrive && CompanionFolderExists(dataDrive));
+    if (DisplayedAccountType != "Checking Pro" || !companionInstalled) {
+        CompanionWatch->Stop();
+        return;
+    }
+    CompanionWatch->SetDataFolder(DataFolder);
+    CompanionWatch->SetChangeHandler([this](const wxString& watched) {
+        // The companion wrote to the books: the watched account, when still shown, is shown again.
+        if (watched == DisplayedAccount) DisplayCheckingStatement(watched);
+    });
+    CompanionWatch->Start(DisplayedAccount);
+}

@@ -1,0 +1,334 @@
+// The statement of a cash account in the main window: its display, fill, balances and the
+// commands it enables. What is listed and computed comes from the statement's core code; this
+// file only puts it on screen.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/TransactionList.h"
+#include "common/gui/TransactionListColumns.h"
+#include "datastore/FiscalYear.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/MainMenu.h"
+#include "statement/AccountInstruments.h"
+#include "statement/CashAccount.h"
+#include "statement/PendingCutoff.h"
+#include "statement/StatementHeader.h"
+#include "statement/StatementRows.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/gbsizer.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The row colours a base sets when it opens; the statement's own before that.
+RgbColour RowColourOr(const wxColour& colour, const RgbColour& fallback) {
+    return colour.IsOk() ? FromWxColour(colour) : fallback;
+}
+
+// The top menus a statement offers: Year, Management, Reports, Association (when present) and
+// About, or Help in its place when Association was removed.
+constexpr size_t kStatementTopMenus = 5;
+
+} // namespace
+
+void Accounts::CreateStatementList(const wxSize& size) {
+    if (StatementList) return;
+    StatementList = new TransactionListCtrl(this, frameid::StatementList, wxDefaultPosition, size,
+                                            wxLC_REPORT | wxLC_VRULES, "listCtrl");
+    ListAreaSizer->Add(StatementList, 1, wxEXPAND | wxALL, 5);
+    if (ListFont.IsOk()) StatementList->SetFont(ListFont);
+}
+
+wxString Accounts::DisplayCheckingStatement(const wxString& account) {
+    try {
+        return ShowCashStatement(account, false);
+    } catch (const wxSQLite3Exception& e) {
+        ReportDatabaseError(e);
+        return wxString();
+    }
+}
+
+wxString Accounts::DisplaySavingsLoanStatement(const wxString& account) {
+    try {
+        return ShowCashStatement(account, true);
+    } catch (const wxSQLite3Exception& e) {
+        ReportDatabaseError(e);
+        return wxString();
+    }
+}
+
+wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) {
+    if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return wxString();
+
+    // 1. Commands and captions of the kind of account.
+    QueryButton->Enable();
+    if (ListFont.IsOk()) UnderHeaderText->SetFont(ListFont);
+    EnableMenuItem(frameid::UpdateLoanLimit, savingsLoan);
+    NewTransactionButton->Enable();
+    ValidateReconButton->Enable();
+    if (!savingsLoan) {
+        AccountTitleText->SetLabel(wxString());
+        AccountLineFourthText->SetLabel(wxString());
+        PreviousMonthCheck->SetValue(false);
+    }
+    ToComeHeading->SetLabel(savingsLoan ? _("Limit") : _("To come"));
+    ProjectedHeading->SetLabel(savingsLoan ? _("Available") : _("Projected"));
+    // A share account's header hid the balances; a cash account shows them.
+    BalancesBoxSizer->GetStaticBox()->Show();
+    BalancesBoxSizer->ShowItems(true);
+
+    // 2. The account's row.
+    const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);
+    AccountCurrency = settings.currency;
+    const wxString storedType = settings.type;
+    StatementDay = settings.statementDay;
+
+    if (savingsLoan) {
+        AccountLimit = settings.authorizedLimit;
+        LoadInstrumentsForAccountType(DisplayedAccountType);
+        AccountLineFirstText->SetLabel(YearLabel);
+        MemberCardsUsed = false;
+        LedgerNumbersUsed = false;
+    } else {
+        // 3. A base whose fiscal months are not known yet takes them from the account.
+        ExercisePeriod& period = General.exercisePeriod;
+        const bool monthsKnown = period.startMonth >= 1 && period.startMonth <= 12;
+        const bool rowMonthsValid = settings.monthStartOfExercise >= 1 &&
+                                    settings.monthStartOfExercise <= 12 && settings.monthEndOfExercise >= 1 &&
+                                    settings.monthEndOfExercise <= 12;
+        if (!monthsKnown && settings.found && rowMonthsValid && GeneralDatabase &&
+            GeneralDatabase->IsOpen()) {
+            StoreExerciseMonths(*GeneralDatabase, settings.monthStartOfExercise, settings.monthEndOfExercise);
+            period.startMonth = settings.monthStartOfExercise;
+            period.endMonth = settings.monthEndOfExercise;
+            period.calendarYear = IsCalendarYear(period.startMonth, period.endMonth);
+        }
+        // 4. The exercise caption.
+        AssociationExercise = IsAssociationExercise(period.startMonth, period.endMonth);
+        AccountLineFirstText->SetLabel(
+            ExerciseCaption(YearLabel, period.startMonth, period.endMonth, MonthNames));
+        // 5-6.
+        MemberCardsUsed = settings.memberCards;
+        LedgerNumbersUsed = settings.ledgerNumbers;
+        OtherYearMessage = BuildOtherYearMessage(period.firstYear, period.lastYear, LanguageCode);
+        // 7.
+        UpdateAssociationMenu();
+    }
+    AccountLineSizer->Layout();
+
+    // 8. Rows to their side of the cut-off; the account's settings and opening balance.
+    MovePendingAcrossCutoff(account, PendingCutoffDate);
+
+    // 9-10. Columns and account line.
+    SetupCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight,
+                             &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft, &RecColumnRight,
+                             &ThirdPartyColumnLeft, &ThirdPartyColumnRight);
+    // The captions that depend on the account, as the header build writes them.
+    const CashHeaderCaptions captions =
+        ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);
+    AccountNameText->SetLabel(captions.accountName);
+    BalancesHeading->SetLabel(captions.firstHeading);
+    AccountLineSecondText->SetLabel(wxGetTranslation(DisplayedAccountType));
+    AccountLineFourthText->SetLabel(AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
+    Layout();
+    Update();
+
+    // 11. What the transaction dialog needs of an association's books.
+    if (savingsLoan || AssociationExercise) {
+        UsedLedgerNumbers = ReadUsedLedgerNumbers(*YearDatabase);
+        ReadThirdPartiesAndCardNumbers(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
+        if (!savingsLoan)
+            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty());
+        else if (!HasMembershipFees(*YearDatabase))
+            EnableMenuItem(frameid::Members, false);
+    }
+
+    // 12-13.
+    EnableMainControls();
+    TotalsToDateShown = false;
+    ReverseOrder = false;
+    StatementSortColumn = "DateOperation";
+    StatementOrderTail = kDefaultStatementOrderTail;
+    const bool listed = FillStatement({account}, StatementOpeningBalance, TotalsToDateShown,
+                                      StatementOrderTail, PendingCutoffDate);
+
+    if (listed) {
+        // 14. Reconciliation state of the statement and of the year.
+        if (TickedRowCount >= 1) {
+            ValidateReconButton->Enable();
+            ValidateReconButton->SetBackgroundColour(RowColours[3]);
+        } else {
+            ValidateReconButton->Disable();
+            ValidateReconButton->SetBackgroundColour(RowColours[6]);
+        }
+        if (OpenRowCount == 0 && TickedRowCount == 0) {
+            const bool yearReconciled = !HasBlankReconciliationMark(*YearDatabase);
+            EnableMenuItem(frameid::NewYearUpdate, yearReconciled);
+            EnableMenuItem(frameid::NewYearGeneration, yearReconciled);
+        }
+    } else {
+        // 15. Nothing to list: the previous account's rows and counts go.
+        StatementList->ClearLines();
+        StatementAccountingDates.Clear();
+        ListedRowCount = 0;
+        TickedRowCount = MarkedRowCount = OpenRowCount = 0;
+        ReorderButton->Disable();
+        MeasuresPending = true;
+        Refresh();
+        if (!FirstStart)
+            wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
+    }
+
+    // A loan's "Available" is its limit plus its balance.
+    if (savingsLoan) ProjectedBalance = AccountLimit + BalanceToDate;
+    // 16-17.
+    ShowBalances(storedType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    StatementRowCount = StatementList->GetItemCount();
+    DisplayedAccount = account;
+
+    // 18. Accounts::SetStatementPeriod (the bank-statement period, with re-sorting) labels the
+    // check box here.
+    if (!savingsLoan && (storedType == "Checking" || storedType == "Checking Pro"))
+        BankStatementCheck->Show();
+    Layout();
+    return savingsLoan ? DisplayedAccountType : storedType;
+}
+
+bool Accounts::FillStatement(const std::vector<wxString>& accounts, int64_t openingBalance, bool totalsToDate,
+                             wxString& orderTail, const wxString& latestDate) {
+    CloseFloatingWindows();
+    BalanceToDate = ProjectedBalance = ReconciledBalance = openingBalance;
+    BalancesHintText->SetLabel(BalanceHintText(openingBalance));
+    Layout();
+    Refresh();
+
+    if (ReverseOrder) orderTail = ReverseOrderTail(orderTail);
+    StatementRequest request;
+    request.accounts = accounts;
+    request.latestDate = latestDate;
+    request.orderTail = orderTail;
+    request.openingBalance = openingBalance;
+    request.fill.dateOrder = General.preferences.dateOrder;
+    request.fill.comma = General.preferences.separatorComma;
+    const TransactionRowColours defaults;
+    request.fill.colours = {
+        RowColourOr(RowColours[0], defaults.futureSecond), RowColourOr(RowColours[1], defaults.future),
+        RowColourOr(RowColours[2], defaults.pastEven), RowColourOr(RowColours[3], defaults.pastOdd)};
+    request.fill.toDateLine = totalsToDate;
+    request.fill.toDate = TotalsToDateDate;
+    request.fill.display = true;
+    request.fill.today = TodayIso;
+
+    StatementContents contents;
+    {
+        wxBusyCursor busy;
+        contents = LoadStatementContents(*YearDatabase, request);
+    }
+    if (!contents.HasRows()) {
+        MeasuresPending = true;
+        Refresh();
+        return false;
+    }
+
+    const TransactionFillTotals& totals = contents.totals;
+    TickedRowCount = totals.ticked;
+    MarkedRowCount = totals.other;
+    OpenRowCount = totals.open;
+    StatementAccountingDates = totals.accountingDates;
+    BalanceToDate = totals.balanceToDate;
+    ProjectedBalance = totals.projectedBalance;
+    ReconciledBalance = totals.reconciledBalance;
+    ListedRowCount = contents.listedCount;
+    TotalsToDateRow = static_cast<int>(totals.toDateIndex);
+    StatementList->SetLines(std::move(contents.lines));
+    const long lineCount = StatementList->GetItemCount();
+    if (lineCount > 1) StatementList->EnsureVisible(lineCount - 1);
+
+    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    EnableMainControls();
+    ReorderButton->Disable(); // a fresh fill needs no reorder
+    return true;
+}
+
+void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t projectedBalance,
+                            int64_t reconciledBalance) {
+    const BalanceCells cells = ComputeBalanceCells(type, balanceToDate, projectedBalance, reconciledBalance,
+                                                   General.preferences.separatorComma, RealOpeningBalance);
+    auto put = [](wxStaticText* text, const BalanceCell& cell) {
+        text->SetLabel(cell.text);
+        text->SetForegroundColour(cell.negative ? *wxRED : *wxBLACK);
+    };
+    put(BalanceToDateText, cells.first);
+    put(ToComeText, cells.second);
+    put(ProjectedText, cells.third);
+    put(ReconciledText, cells.fourth);
+    ToComeHeading->Enable(cells.middleHeadingsEnabled);
+    ProjectedHeading->Enable(cells.middleHeadingsEnabled);
+    BalancesBoxSizer->GetStaticBox()->SetLabel(BalancesBoxTitle(RealOpeningBalance));
+    FitHeaderToTexts();
+}
+
+void Accounts::EnableMainControls() {
+    QueryButton->Enable();
+    if (SharedLists.accountNames.GetCount() > 1) AccountsButton->Enable();
+    SearchCombo->Enable();
+    ReorderButton->Enable();
+    for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
+        MenuBar->EnableTop(i, true);
+    if (TickedRowCount > 0) ValidateReconButton->Enable();
+}
+
+void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate) {
+    const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
+    PendingMoveOrdinals = cutoffDate != kNoPendingCutoff ? outcome.broughtBack : outcome.postponed;
+    PendingMoveFailed = outcome.postponeResult.failed;
+    for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
+        if (move->failed) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+
+    const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);
+    // An account without a row of its own (consolidated, shares) has no provisional balance to show.
+    RealOpeningBalance = !settings.found || settings.realOpeningBalance;
+    AccountActive = !settings.found || settings.active;
+    StatementOpeningBalance = settings.openingBalance;
+    CardCutoffDayText = settings.cardCutoffDay;
+    CardDebitDayText = settings.cardDebitDay;
+    StatementDay = settings.statementDay;
+    AccountBank = settings.bank;
+    BalanceToDate = ProjectedBalance = ReconciledBalance = StatementOpeningBalance;
+    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+}
+
+void Accounts::LoadInstrumentsForAccountType(const wxString& type) {
+    ReadInstrumentsForAccountType(*YearDatabase, type, SharedLists.instrumentLabels,
+                                  SharedLists.instrumentNames, SharedLists.instrumentDirections);
+}
+
+void Accounts::UpdateAssociationMenu() {
+    const wxString association = _("Association");
+    const bool present = MenuBar->GetMenuCount() > kAssociationMenu &&
+                         MenuBar->GetMenuLabelText(kAssociationMenu) == association;
+    if (AssociationExercise && !present) {
+        auto* menu = new wxMenu;
+        menu->Append(frameid::GeneralLedger, _("General ledger"));
+        menu->Append(frameid::Members, _("Members"));
+        MenuBar->Insert(kAssociationMenu, menu, association);
+        AssociationMenu = menu;
+    } else if (!AssociationExercise && present) {
+        delete MenuBar->Remove(kAssociationMenu);
+        AssociationMenu = nullptr;
+    }
+}
+
+void Accounts::EnableMenuItem(int id, bool enable) {
+    // The Association items are gone with their menu for a calendar year.
+    if (MenuBar->FindItem(id)) MenuBar->Enable(id, enable);
+}

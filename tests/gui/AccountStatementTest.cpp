@@ -1,0 +1,445 @@
+// The statement of a cash account in the main window, on a real yearly file: header, balances,
+// cut-off moves, the Association menu, the choice of the account and the companion watch.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/TransactionList.h"
+#include "datastore/GeneralDatabase.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "statement/PendingCutoff.h"
+#include "statement/StatementHeader.h"
+#include "tests/support/StatementBook.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/PickerExpectations.h"
+#include "tests/support/gui/Screenshot.h"
+
+#include <cstdlib>
+#include <string>
+#include <wx/filefn.h>
+#include <wx/gbsizer.h>
+#include <wx/statbox.h>
+#include <wx/weakref.h>
+
+namespace {
+
+const wxString kNoRowsMessage = "No transactions recorded for the period\n\n ";
+
+class AccountStatement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "C", 1);
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->SetSize(DisplayWorkArea());
+        f->Move(0, 0);
+        f->Show();
+
+        // What the opening of the data leaves in the frame.
+        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        f->YearLabel = "2024";
+        f->General.preferences.separatorComma = true;
+        f->General.preferences.dateOrder = 1;
+        f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
+        f->TodayIso = "2024-06-15";
+        f->PendingCutoffDate = "2024-06-20";
+        const wxColour colours[] = {{220, 255, 255},
+                                    {145, 215, 250},
+                                    {220, 255, 220},
+                                    {140, 240, 140},
+                                    {240, 240, 240},
+                                    {255, 220, 220},
+                                    f->AccountsButton->GetBackgroundColour()};
+        for (size_t i = 0; i < 7; ++i)
+            f->RowColours[i] = colours[i];
+        f->ListFont = f->FrameFont;
+        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
+        f->DataFolder = book.folder.Drive('C') + "/Quendrix/";
+        f->CompanionWatch = std::make_unique<CompanionWatchTimer>(f, f->DataFolder);
+        PumpEvents(50);
+    }
+
+    void TearDown() override {
+        if (Accounts* f = frame.get()) {
+            f->CompanionWatch.reset();
+            f->Destroy();
+        }
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        unsetenv("LC_ALL");
+    }
+
+    // Adds accounts to the book and to the frame's account list.
+    void Add(const BookAccount& account) {
+        book.AddAccount(account);
+        frame->SharedLists.accountNames.Add(account.name);
+        frame->SharedLists.accountTypes.Add(account.type);
+    }
+
+    wxString ShowChecking(const wxString& account) {
+        frame->DisplayedAccountType = "Checking";
+        frame->BuildAccountHeader(account, "Checking");
+        return frame->DisplayCheckingStatement(account);
+    }
+
+    void ClickAccountsButton() {
+        wxCommandEvent click(wxEVT_BUTTON, frameid::AccountsButton);
+        click.SetEventObject(frame->AccountsButton);
+        frame->ProcessWindowEvent(click);
+    }
+
+    int CountMenus(const wxString& label) {
+        int count = 0;
+        for (size_t i = 0; i < frame->MenuBar->GetMenuCount(); ++i)
+            if (frame->MenuBar->GetMenuLabelText(i) == label) ++count;
+        return count;
+    }
+
+    std::vector<wxString> ListedOrdinals() {
+        std::vector<wxString> ordinals;
+        for (long i = 0; i < frame->StatementList->GetLineCount(); ++i)
+            if (frame->StatementList->GetLine(i).kind == LineKind::Transaction)
+                ordinals.push_back(frame->StatementList->GetCell(i, 0));
+        return ordinals;
+    }
+
+    StatementBook book;
+    wxWeakRef<Accounts> frame;
+};
+
+TEST_F(AccountStatement, LoanShowsItsLimitAndWhatIsAvailable) {
+    Add({"Courant"});
+    Add({wxString::FromUTF8("Prêt"), "Loan", 0, "Y", "Y", 50000});
+    book.AddRow({1, wxString::FromUTF8("Prêt"), "2024-03-01", 12000, "D", "Direct debit"});
+    Accounts* f = frame.get();
+    f->DisplayedAccountType = "Loan";
+    f->BuildAccountHeader(wxString::FromUTF8("Prêt"), "Loan");
+    EXPECT_EQ(f->DisplaySavingsLoanStatement(wxString::FromUTF8("Prêt")), "Loan");
+
+    EXPECT_EQ(f->ToComeHeading->GetLabel(), "Limit");
+    EXPECT_EQ(f->ToComeText->GetLabel(), "500,00");
+    EXPECT_EQ(f->ProjectedHeading->GetLabel(), "Available");
+    EXPECT_EQ(f->ProjectedText->GetLabel(), "380,00");
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "-120,00");
+    EXPECT_EQ(f->BalanceToDateText->GetForegroundColour(), *wxRED);
+    EXPECT_EQ(f->ProjectedText->GetForegroundColour(), *wxBLACK);
+    EXPECT_EQ(f->ProjectedBalance, 38000);
+    EXPECT_EQ(f->AccountLineSecondText->GetLabel(), "Loan");
+    EXPECT_EQ(f->AccountLineFirstText->GetLabel(), "2024");
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::UpdateLoanLimit));
+    EXPECT_EQ(f->SharedLists.instrumentLabels.size(), 3u);
+    EXPECT_EQ(f->DisplayedAccount, wxString::FromUTF8("Prêt"));
+}
+
+TEST_F(AccountStatement, CheckingStatementPostponesTheRowAfterTheCutoff) {
+    Add({"Courant", "Checking", 100000});
+    book.AddRow({1, "Courant", "2024-01-10", 250000, "C", "Transfer received", "Salary", "Income", "R"});
+    book.AddRow({2, "Courant", "2024-06-18", 4500, "D", "Card debit", "Market", "Food", "r"});
+    book.AddRow({3, "Courant", "2024-06-21", 7000, "D"}); // the day after the cut-off
+    Accounts* f = frame.get();
+    EXPECT_EQ(ShowChecking("Courant"), "Checking");
+
+    EXPECT_EQ(book.Ordinals(MovementTable::Pending, "Courant"), std::vector<wxString>{"3"});
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2"}));
+    EXPECT_EQ(f->StatementRowCount, 4); // the two rows, "Totals" and "Net"
+    EXPECT_EQ(f->BalanceToDate, 350000);
+    EXPECT_EQ(f->ProjectedBalance, 345500);
+    EXPECT_EQ(f->ReconciledBalance, 345500);
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "3500,00");
+    EXPECT_EQ(f->ToComeText->GetLabel(), "-45,00");
+    EXPECT_EQ(f->ToComeHeading->GetLabel(), "To come");
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Courant");
+    EXPECT_EQ(f->AccountLineFourthText->GetLabel(), "(EUR)");
+    EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (1000,00)"));
+    // One row ticked "r": the validation is offered, in its colour.
+    EXPECT_EQ(f->TickedRowCount, 1);
+    EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
+    EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[3]);
+    EXPECT_FALSE(f->ReorderButton->IsEnabled());
+    EXPECT_TRUE(f->QueryButton->IsEnabled());
+    EXPECT_TRUE(f->BankStatementCheck->IsShown());
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::UpdateLoanLimit));
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(f->MenuBar->IsEnabledTop(i)) << i;
+
+    // A year other than the current one: nothing moves either way.
+    f->PendingCutoffDate = kNoPendingCutoff;
+    book.AddRow({4, "Courant", "2024-12-31", 100, "D"});
+    ShowChecking("Courant");
+    EXPECT_EQ(book.Ordinals(MovementTable::Pending, "Courant"), std::vector<wxString>{"3"});
+    EXPECT_EQ(book.Ordinals(MovementTable::Posted, "Courant"), (std::vector<wxString>{"1", "2", "4"}));
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2", "4"}));
+}
+
+TEST_F(AccountStatement, AccountWithoutRowsShowsItsOpeningBalanceAndSaysSo) {
+    Add({"Courant"});
+    Add({"Vide", "Checking", 12345});
+    book.AddRow({1, "Courant", "2024-01-10", 500, "D", "Check", "X", "Food", "r"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    ASSERT_EQ(ListedOrdinals().size(), 1u);
+
+    wxTEST_DIALOG(ShowChecking("Vide"), ExpectMessage(wxOK, kNoRowsMessage, "Message"));
+    EXPECT_EQ(f->StatementList->GetItemCount(), 0);
+    EXPECT_EQ(f->BalanceToDate, 12345);
+    EXPECT_EQ(f->ProjectedBalance, 12345);
+    EXPECT_EQ(f->ReconciledBalance, 12345);
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "123,45");
+    EXPECT_EQ(f->ToComeText->GetLabel(), "");
+    EXPECT_EQ(f->ProjectedText->GetLabel(), "123,45");
+    EXPECT_EQ(f->ReconciledText->GetLabel(), "123,45");
+    EXPECT_FALSE(f->ReorderButton->IsEnabled());
+    // The previous account's tick is not taken for this one's.
+    EXPECT_EQ(f->TickedRowCount, 0);
+    EXPECT_TRUE(f->StatementAccountingDates.empty());
+    EXPECT_EQ(f->DisplayedAccount, "Vide");
+
+    // Not on the program's first start.
+    f->FirstStart = true;
+    ShowChecking("Vide");
+}
+
+TEST_F(AccountStatement, SplitFiscalYearGetsItsCaptionAndOneAssociationMenu) {
+    Add({"Club", "Checking", 0, "Y", "Y", 0, "EUR", "0", 9, 8});
+    book.AddRow({1, "Club", "2023-10-01", 500, "C"});
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2023-0042')");
+    Accounts* f = frame.get();
+    const wxString association = "Association";
+
+    ShowChecking("Club"); // January to December: the menu goes
+    EXPECT_EQ(CountMenus(association), 0);
+    EXPECT_EQ(f->AccountLineFirstText->GetLabel(), "2024");
+
+    f->YearLabel = "2023-2024";
+    f->General.exercisePeriod = ExercisePeriod{9, 8, 2023, 2024, 2022, false};
+    for (int i = 0; i < 2; ++i) {
+        ShowChecking("Club");
+        EXPECT_EQ(f->AccountLineFirstText->GetLabel(), "September 2023 - August 2024");
+        EXPECT_EQ(CountMenus(association), 1);
+        EXPECT_EQ(f->MenuBar->GetMenuLabelText(3), association);
+    }
+    EXPECT_TRUE(f->AssociationExercise);
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::Members)); // a member card is in use
+    EXPECT_EQ(f->UsedCardNumbers, wxArrayString(1, std::vector<wxString>{"0042"}.data()));
+    EXPECT_TRUE(f->OtherYearMessage.Contains("another exercise"));
+
+    f->YearLabel = "2024";
+    f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
+    ShowChecking("Club");
+    EXPECT_EQ(CountMenus(association), 0);
+    EXPECT_EQ(f->MenuBar->GetMenuLabelText(3), "About");
+}
+
+TEST_F(AccountStatement, UnknownFiscalMonthsAreTakenFromTheAccountAndStored) {
+    Add({"Club", "Checking", 0, "Y", "Y", 0, "EUR", "0", 7, 6});
+    book.AddRow({1, "Club", "2024-01-01", 500, "C"});
+    Accounts* f = frame.get();
+    const wxString generalPath = book.folder.Path("Quendrix.db");
+    ASSERT_TRUE(CreateGeneralDatabase(*f->GeneralDatabase, generalPath));
+    if (!f->GeneralDatabase->IsOpen())
+        f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    f->General.exercisePeriod = ExercisePeriod{};
+    ShowChecking("Club");
+    int start = 0, end = 0;
+    ASSERT_TRUE(ReadExerciseMonths(*f->GeneralDatabase, start, end));
+    EXPECT_EQ(start, 7);
+    EXPECT_EQ(end, 6);
+    EXPECT_EQ(f->General.exercisePeriod.startMonth, 7);
+    EXPECT_TRUE(f->AssociationExercise);
+}
+
+TEST_F(AccountStatement, ChoosingASavingsAccountLoadsItsInstruments) {
+    Add({"Courant"});
+    Add({"Livret", "Savings", 200000});
+    book.AddRow({1, "Courant", "2024-01-10", 500, "D"});
+    book.AddRow({2, "Livret", "2024-02-10", 10000, "C", "Transfer received"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    f->SharesStatementShown = true; // as after a share statement
+    EXPECT_TRUE(f->AccountsButton->IsEnabled());
+
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Livret"));
+    EXPECT_EQ(f->DisplayedAccount, "Livret");
+    EXPECT_EQ(f->DisplayedAccountType, "Savings");
+    EXPECT_FALSE(f->SharesStatementShown);
+    EXPECT_TRUE(f->CashStatementShown);
+    EXPECT_EQ(f->BalanceToDate, 210000);
+    const wxArrayString& labels = f->SharedLists.instrumentLabels;
+    const wxArrayString& names = f->SharedLists.instrumentNames;
+    const wxArrayString& directions = f->SharedLists.instrumentDirections;
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels.Index("New funds deposited"), wxNOT_FOUND);
+    EXPECT_EQ(labels.Index("Reimbursement of advance"), wxNOT_FOUND);
+    EXPECT_NE(names.Index("New funds deposited"), wxNOT_FOUND);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(names[i], labels[i]);
+        EXPECT_EQ(directions[i], labels[i] == "Transfer sent" || labels[i] == "Withdrawal" ? "D" : "C")
+            << labels[i];
+    }
+}
+
+TEST_F(AccountStatement, AccountsButtonAsksAboutTicksAndLeavesOutTheShownAccount) {
+    Add({"Courant"});
+    Add({"Ancien", "Checking", 0, "Y", "N"});
+    book.AddRow({1, "Courant", "2024-01-10", 500, "D", "Check", "X", "Food", "r"});
+    book.AddRow({2, "Ancien", "2024-01-11", 700, "D"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    ASSERT_EQ(f->TickedRowCount, 1);
+    const wxString question = "This account has reconciled transactions which have not been "
+                              "validated.\n\nShould they be validated now?";
+
+    // Cancel: nothing is shown.
+    wxTEST_DIALOG(ClickAccountsButton(), ExpectMessage(wxCANCEL, question, ""));
+    EXPECT_EQ(f->DisplayedAccount, "Courant");
+    // No: the picker opens without the shown account; the ticks stay.
+    wxTEST_DIALOG(ClickAccountsButton(), ExpectMessage(wxNO, question, ""),
+                  wxExpectModal<ChoixCompte>("Ancien"));
+    EXPECT_EQ(f->DisplayedAccount, "Ancien");
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Ancien (Inactive)");
+    EXPECT_EQ(book.Ordinals(MovementTable::Posted, "Courant"), std::vector<wxString>{"1"});
+    // The inactive account is left out under its plain name; abandoning the picker changes nothing.
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>(""));
+    EXPECT_EQ(f->DisplayedAccount, "Ancien");
+}
+
+TEST_F(AccountStatement, ShareHeaderShowsTheAssociatedAccountWhichTheTitleClickShows) {
+    const wxString associated = "Compte - joint";
+    Add({associated, "Checking", 10000});
+    Add({"Titres", "Stocks"});
+    book.AddRow({1, associated, "2024-01-10", 2500, "D"});
+    book.AddRow({2, associated, "2024-12-10", 500, "D"}); // pending once the account is looked at
+    Accounts* f = frame.get();
+    f->General.preferences.separatorComma = false;
+    f->AssociatedCashAccount = associated;
+    f->DisplayedAccountType = "Stocks";
+    f->BuildAccountHeader("Titres", "Stocks");
+    EXPECT_EQ(f->AccountTitleText->GetLabel(),
+              "(Associated current account: Compte - joint - balance: 75,00 (EUR))");
+    EXPECT_FALSE(f->BalancesBoxSizer->GetStaticBox()->IsShown());
+    EXPECT_FALSE(f->BankStatementCheck->IsShown());
+    EXPECT_EQ(f->DisplayedAccount, "Titres");
+    EXPECT_EQ(f->SearchExplanationText->GetLabel(), "In Share name, Amounts,\n(full or partial)");
+    EXPECT_EQ(f->AccountTitleText->GetFont().GetPointSize(), f->HeaderFont.GetPointSize());
+
+    // The click shows the associated account under its whole name.
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(f->AccountTitleText);
+    f->AccountTitleText->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(f->DisplayedAccount, associated);
+    EXPECT_EQ(f->DisplayedAccountType, "Checking");
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "75.00");
+    EXPECT_TRUE(f->BalancesBoxSizer->GetStaticBox()->IsShown());
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), "");
+    // A click on the empty title of a cash account does nothing.
+    f->AssociatedCashAccount = "Titres";
+    f->AccountTitleText->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(f->DisplayedAccount, associated);
+}
+
+TEST_F(AccountStatement, DatabaseErrorIsShownAndTheProgramGoesOn) {
+    Add({"Courant"});
+    book.AddRow({1, "Courant", "2024-01-10", 500, "D"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    book.db.ExecuteUpdate("DROP TABLE ComptesCourants");
+    wxString text;
+    wxTEST_DIALOG(EXPECT_EQ(f->DisplayCheckingStatement("Courant"), ""),
+                  ExpectMessage(wxOK, wxString(), "Message").Capture(&text));
+    EXPECT_TRUE(text.StartsWith("Database Error")) << text;
+    EXPECT_TRUE(text.Contains("ComptesCourants")) << text;
+    EXPECT_FALSE(f->IsBeingDestroyed());
+    EXPECT_EQ(f->DisplayedAccount, "Courant");
+    EXPECT_EQ(ListedOrdinals(), std::vector<wxString>{"1"});
+}
+
+TEST_F(AccountStatement, CompanionIsWatchedOnlyWhileAProfessionalAccountIsShown) {
+    Add({"Courant"});
+    Add({"Pro", "Checking Pro"});
+    Add({"Perso"});
+    int ordinal = 0;
+    for (const char* a : {"Courant", "Pro", "Perso"})
+        book.AddRow({++ordinal, a, "2024-01-10", 500});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+
+    // No companion folder: no watch.
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Pro"));
+    EXPECT_EQ(f->DisplayedAccountType, "Checking Pro");
+    EXPECT_FALSE(f->CompanionWatch->IsRunning());
+
+    ASSERT_TRUE(wxMkdir(book.folder.Drive('D') + "/Kestrune"));
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Perso"));
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Pro"));
+    EXPECT_TRUE(f->CompanionWatch->IsRunning());
+    EXPECT_EQ(f->CompanionWatch->GetWatchedAccount(), "Pro");
+    // Another account ends the watch.
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Perso"));
+    EXPECT_FALSE(f->CompanionWatch->IsRunning());
+}
+
+TEST_F(AccountStatement, HeaderFontsAndCaptionsOfTheAccount) {
+    Add({"Courant"});
+    Add({"Vie", "Life Insurance", 100000, "N"});
+    book.AddRow({1, "Vie", "2024-01-10", 5000, "C", "Transfer received"});
+    book.AddRow({2, "Courant", "2024-01-10", 5000, "C", "Transfer received"});
+    Accounts* f = frame.get();
+    wxFont font = f->FrameFont;
+    font.SetPointSize(11);
+    f->ApplyHeaderFont(f->HeaderSizer, font);
+    EXPECT_EQ(f->TitleFont.GetPointSize(), 17);
+    EXPECT_EQ(f->HeaderFont.GetPointSize(), 13);
+    EXPECT_EQ(f->AccountNameText->GetFont().GetPointSize(), 17);
+    EXPECT_EQ(f->BalanceToDateText->GetFont().GetPointSize(), 13);
+    EXPECT_EQ(f->DateText->GetFont().GetPointSize(), 13);
+
+    ShowChecking("Courant");
+    EXPECT_EQ(f->DateText->GetLabel(), "15-06-2024");
+    EXPECT_EQ(f->BalancesHeading->GetLabel(), "Engaged*");
+    EXPECT_EQ(f->BalancesBoxSizer->GetStaticBox()->GetLabel(), "Balances");
+
+    // A life insurance with provisional opening balances, chosen with the Accounts button.
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Vie"));
+    EXPECT_EQ(f->BalancesHeading->GetLabel(), "Initial");
+    EXPECT_EQ(f->BalancesBoxSizer->GetStaticBox()->GetLabel(), "Provisional balances");
+    EXPECT_EQ(f->ReconciledText->GetLabel(), kProvisionalBalancePlaceholder);
+    EXPECT_EQ(f->ToComeText->GetLabel(), "");
+    EXPECT_EQ(f->ProjectedText->GetLabel(), "");
+    EXPECT_FALSE(f->ToComeHeading->IsEnabled());
+    EXPECT_FALSE(f->ProjectedHeading->IsEnabled());
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "1050,00");
+
+    // The header build writes the same captions for the account it is given.
+    f->BuildAccountHeader("Vie", "Life Insurance");
+    EXPECT_EQ(f->BalancesHeading->GetLabel(), "Initial");
+    EXPECT_EQ(f->ReconciledText->GetLabel(), kProvisionalBalancePlaceholder);
+}
+
+TEST_F(AccountStatement, StatementOfAFewDozenRows) {
+    Add({"Compte courant", "Checking", 184250});
+    Add({"Livret A", "Savings"});
+    const char* parties[] = {"Boulangerie du Coin", "Garage Martin",     "EDF", "Salaire",
+                             "Pharmacie",           "Supermarché Casino"};
+    const char* instruments[] = {"Card debit",        "Check",      "Direct debit",
+                                 "Transfer received", "Card debit", "Withdrawal"};
+    const char* categories[] = {"Alimentation", "Voiture:Entretien", "Maison:Energie", "Salaire",
+                                "Santé",        "Alimentation"};
+    for (int i = 0; i < 36; ++i) {
+        const int k = i % 6;
+        const wxString date = wxString::Format("2024-%02d-%02d", 1 + i / 6, 3 + (i * 5) % 25);
+        book.AddRow({i + 1, "Compte courant", date, 1250 + i * 731 + (k == 3 ? 180000 : 0),
+                     k == 3 ? "C" : "D", instruments[k], wxString::FromUTF8(parties[k]),
+                     wxString::FromUTF8(categories[k]), i < 20 ? "R" : (i % 4 == 0 ? "r" : ""), "",
+                     i % 5 == 0 ? "note" : ""});
+    }
+    Accounts* f = frame.get();
+    f->PendingCutoffDate = "2024-07-31";
+    f->ApplyHeaderFont(f->HeaderSizer, f->FrameFont);
+    ShowChecking("Compte courant");
+    EXPECT_EQ(ListedOrdinals().size(), 36u);
+    PumpEvents(300);
+    SaveScreenshotIfAsked("statement-checking");
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// What the statement reads of an account and of the year besides its rows.
+#include "statement/CashAccount.h"
+
+#include "tests/support/StatementBook.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CashAccount, SettingsOfTheAccountRow) {
+    StatementBook book;
+    BookAccount loan{"Prêt auto", "Loan", -1500000, "N", "N", 50000, "USD", "15", 9, 8};
+    loan.name = wxString::FromUTF8("Prêt l'auto");
+    book.AddAccount(loan);
+    const CashAccountSettings s = ReadCashAccountSettings(book.db, loan.name);
+    EXPECT_TRUE(s.found);
+    EXPECT_EQ(s.type, "Loan");
+    EXPECT_EQ(s.openingBalance, -1500000);
+    EXPECT_FALSE(s.realOpeningBalance);
+    EXPECT_FALSE(s.active);
+    EXPECT_EQ(s.authorizedLimit, 50000);
+    EXPECT_EQ(s.currency, "USD");
+    EXPECT_EQ(s.statementDay, 15);
+    EXPECT_EQ(s.bank, "Banque Test");
+    EXPECT_EQ(s.monthStartOfExercise, 9);
+    EXPECT_EQ(s.monthEndOfExercise, 8);
+    EXPECT_EQ(ReadAccountType(book.db, loan.name), "Loan");
+    EXPECT_EQ(ReadAccountCurrency(book.db, loan.name), "USD");
+
+    // No row: nothing found, nothing invented.
+    book.AddAccount({"Tout", "Consolidation"});
+    const CashAccountSettings none = ReadCashAccountSettings(book.db, "Tout");
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.openingBalance, 0);
+    EXPECT_EQ(ReadAccountType(book.db, "Tout"), "Consolidation");
+    EXPECT_EQ(ReadAccountType(book.db, "Nobody"), "");
+}
+
+TEST(CashAccount, ListsOfAnAssociationsBooks) {
+    StatementBook book;
+    book.AddAccount({"Club"});
+    book.AddRow(
+        {1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", "Cotisation", "", "", "", "12"});
+    book.AddRow({2, "Club", "2024-01-02", 100, "D", "Check", "Durand", "Food", "", "", "", "0"});
+    book.AddRow({3, "Club", "2024-01-03", 100, "D", "Check", "Durand", "Food", "", "", "", "12"});
+    EXPECT_EQ(ReadUsedLedgerNumbers(book.db), wxArrayString(2, std::vector<wxString>{"12", "12"}.data()));
+    EXPECT_TRUE(HasMembershipFees(book.db));
+
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-0042'), ('Durand', ''), "
+                          "('Bernard', '2023-0007'), ('Aubert', '12')");
+    wxArrayString parties, cards;
+    parties.Add("stale");
+    ReadThirdPartiesAndCardNumbers(book.db, parties, cards);
+    EXPECT_EQ(parties,
+              wxArrayString(4, std::vector<wxString>{"Aubert", "Bernard", "Durand", "Martin"}.data()));
+    EXPECT_EQ(cards, wxArrayString(2, std::vector<wxString>{"0007", "0042"}.data()));
+}
+
+TEST(CashAccount, BlankMarkKeepsTheYearFromBeingReconciled) {
+    StatementBook book;
+    book.AddAccount({"A"});
+    EXPECT_FALSE(HasMembershipFees(book.db));
+    book.AddRow({1, "A", "2024-01-01", 100, "D", "Check", "X", "Food", "R"});
+    EXPECT_FALSE(HasBlankReconciliationMark(book.db));
+    book.AddRow({2, "A", "2024-01-01", 100, "D", "Check", "X", "Food", " "});
+    EXPECT_TRUE(HasBlankReconciliationMark(book.db));
+}
+
+} // namespace
