@@ -20,28 +20,45 @@ wxString DataFolderFixture::GeneralPath() const { return folder + name + ".db"; 
 
 wxString DataFolderFixture::YearPath(const wxString& label) const { return folder + YearDatabaseFileName(name, label); }
 
-void DataFolderFixture::MakeGeneral(int startMonth, int endMonth) {
+void MakeGeneralDatabaseFile(const wxString& path, int startMonth, int endMonth) {
     wxSQLite3Database general;
-    if (!CreateGeneralDatabase(general, GeneralPath())) throw std::runtime_error("general database not created");
+    if (!CreateGeneralDatabase(general, path)) throw std::runtime_error("general database not created");
     if (startMonth) StoreExerciseMonths(general, startMonth, endMonth);
-    wxSQLite3Statement st = general.PrepareStatement("UPDATE Preferences SET PrincipalCurrency = 'EUR'");
-    st.ExecuteUpdate();
+    general.ExecuteUpdate("UPDATE Preferences SET PrincipalCurrency = 'EUR'");
     general.Close();
 }
 
-void DataFolderFixture::MakeYear(const wxString& label) {
+void MakeYearFile(const wxString& path, const wxString& dataFolderName) {
     wxSQLite3Database year;
     YearUpgradeSettings settings;
     settings.programVersion = "test";
-    settings.dataFolderName = name;
-    settings.newestYearFile = YearPath(label);
+    settings.dataFolderName = dataFolderName;
+    settings.newestYearFile = path;
     settings.principalCurrency = "EUR";
     wxString progress;
-    const YearUpgradeResult made = UpgradeYearDatabase(year, YearPath(label), settings, progress);
+    const YearUpgradeResult made = UpgradeYearDatabase(year, path, settings, progress);
     if (made.outcome != YearUpgradeResult::Outcome::Created)
         throw std::runtime_error("yearly database not created: " + made.error.utf8_string());
     year.Close();
 }
+
+void MakeReadyBase(const wxString& folder, const wxString& dataFolderName, const wxString& label) {
+    const wxString dir = folder.EndsWith("/") ? folder : folder + "/";
+    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    MakeGeneralDatabaseFile(dir + dataFolderName + ".db", 1, 12);
+    const wxString yearPath = dir + YearDatabaseFileName(dataFolderName, label);
+    MakeYearFile(yearPath, dataFolderName);
+    wxSQLite3Database year;
+    year.Open(yearPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    DataFolderFixture::AddCashAccount(year, "Compte courant", "Checking", 0);
+    DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", label.Left(4) + "-01-02", "Boulangerie",
+                                   "D");
+    year.Close();
+}
+
+void DataFolderFixture::MakeGeneral(int startMonth, int endMonth) { MakeGeneralDatabaseFile(GeneralPath(), startMonth, endMonth); }
+
+void DataFolderFixture::MakeYear(const wxString& label) { MakeYearFile(YearPath(label), name); }
 
 void DataFolderFixture::AddCashAccount(wxSQLite3Database& yearDb, const wxString& account, const wxString& type,
                                        int rank, bool active) {

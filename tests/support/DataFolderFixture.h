@@ -8,6 +8,16 @@
 
 class wxSQLite3Database;
 
+// A general database with its default rows and the principal currency set; the fiscal year stored
+// when months are given.
+void MakeGeneralDatabaseFile(const wxString& path, int startMonth = 0, int endMonth = 0);
+// A yearly file created and brought to the final format.
+void MakeYearFile(const wxString& path, const wxString& dataFolderName);
+// A base that opens without a question: the general database with a calendar fiscal year, and the
+// yearly file of `label` with the checking account "Compte courant" of Rank 0 and a transaction of
+// 2 January. The folder is made when missing.
+void MakeReadyBase(const wxString& folder, const wxString& dataFolderName, const wxString& label);
+
 class DataFolderFixture {
 public:
     // The data folder "<drive D>/<name>/", created empty.
