@@ -398,6 +398,7 @@ void Accounts::AskForFirstAccount(bool firstYear) {
 }
 
 wxString Accounts::ChooseFolder() {
+    if (FolderChooser) return FolderChooser();
     wxDirDialog dialog(this, _("Select a directory"), wxEmptyString, wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER,
                        wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
     if (dialog.ShowModal() != wxID_OK) return wxString();

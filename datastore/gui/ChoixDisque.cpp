@@ -69,7 +69,11 @@ bool ChoixDisque::TransferDataToWindow() {
 void ChoixDisque::OnOk(wxCommandEvent&) {
     const int selected = DriveList->GetSelection();
     if (selected != wxNOT_FOUND) Data.ChosenDrive = DriveList->GetString(selected);
-    EndModal(wxID_OK);
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
 }
 
-void ChoixDisque::OnAbandon(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+void ChoixDisque::OnAbandon(wxCommandEvent&) {
+    SetReturnCode(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
+}

@@ -83,7 +83,8 @@ void Years::ChooseCell(int row, int column) {
     if (label.empty() || Grid->GetCellBackgroundColour(row, column) == kOpenYearColour) return;
     Data.YearLabel = label;
     Data.ChosenIndex = row * Grid->GetNumberCols() + column;
-    EndModal(wxID_OK);
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
 }
 
 void Years::OnCellLeftClick(wxGridEvent& event) { ChooseCell(event.GetRow(), event.GetCol()); }
