@@ -188,6 +188,17 @@ TEST_F(Opening, FirstStartMakesTheBaseAndCancelledAccountLeavesOnlyManagement) {
     SaveScreenshotIfAsked("opening-no-account");
 }
 
+TEST_F(Opening, NoDriveChosenEndsTheProgramWithNothingMade) {
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), wxExpectDismissableModal<ChoixDisque>(wxID_CANCEL),
+                  ExpectMessage(wxOK,
+                                "Without a drive unit to store the data, it is impossible to use the application.\n\n"
+                                "Restart the application and select a disk drive",
+                                "Message"));
+    EXPECT_TRUE(f->IsBeingDestroyed());
+    for (char drive : {'C', 'D', 'E', 'Z'}) EXPECT_FALSE(wxFileName::DirExists(drives.Drive(drive) + "/Quendrix"));
+}
+
 TEST_F(Opening, FirstAccountOfANewBaseIsShown) {
     wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
     Accounts* f = MakeFrame();
@@ -342,6 +353,75 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     EXPECT_EQ(f->General.exercisePeriod.firstYear, 2024);
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+}
+
+TEST_F(Opening, AYearWithoutTheShownAccountShowsItsFirstWithTheDisplayOfItsType) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString loan = wxString::FromUTF8("Prêt d'honneur");
+    {
+        const wxString path = DataFolder() + "Quendrix2023.db";
+        MakeYearFile(path, "Quendrix");
+        wxSQLite3Database year;
+        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(year, loan, "Loan", 0);
+        DataFolderFixture::AddMovement(year, "Mouvements", 1, loan, "2023-05-02", "Banque", "C");
+    }
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0));
+    EXPECT_EQ(f->YearLabel, "2023");
+    EXPECT_EQ(f->DisplayedAccount, loan);
+    EXPECT_EQ(f->DisplayedAccountType, "Loan");
+    EXPECT_EQ(f->ToComeHeading->GetLabel(), "Limit") << "a loan has the savings and loan display";
+    EXPECT_EQ(f->ListedRowCount, 1);
+    // Back in 2024 the loan does not exist: the account of Rank 0 again.
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 1));
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(f->ToComeHeading->GetLabel(), "To come");
+}
+
+TEST_F(Opening, AYearFileGoneSinceTheOpeningIsReportedAndNotMadeAgain) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    AddYear("2023");
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_TRUE(wxRemoveFile(DataFolder() + "Quendrix2023.db"));
+    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
+    wxString shown;
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0),
+                  ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.StartsWith("Database Error")) << shown;
+    EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2023.db"));
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(Opening, LastYearThatCannotBeCarriedOverStopsTheOpeningWithoutABlankYear) {
+    wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
+    MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
+    wxFFile(DataFolder() + "Quendrix2023.db", "w").Write("not a database");
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, kNextYearCreationFailedMessage, "Message"));
+    EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2024.db"));
+    EXPECT_FALSE(f->YearDatabase->IsOpen());
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(Opening, AFailedUpgradeOfTheYearStopsTheOpening) {
+    wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
+    MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
+    MakeYearFile(DataFolder() + "Quendrix2023.db", "Quendrix");
+    wxFFile(DataFolder() + "Quendrix2024.db", "w").Write("not a database either");
+    Accounts* f = MakeFrame();
+    wxString shown;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.Contains(DataFolder() + "Quendrix2024.db")) << shown;
+    EXPECT_FALSE(f->YearDatabase->IsOpen());
+    EXPECT_EQ(f->StatementList, nullptr);
+    wxString content;
+    wxFFile(DataFolder() + "Quendrix2024.db", "r").ReadAll(&content);
+    EXPECT_EQ(content, "not a database either");
 }
 
 TEST_F(Opening, AnotherBaseIsOpenedInPlaceOfTheFirst) {
