@@ -24,7 +24,8 @@ wxString FindDataFolderOnDrives(const wxString& folderName, const wxString& driv
 
 wxString FolderWithoutTrailingSlash(const wxString& folder) {
     wxString f = folder;
-    while (f.length() > 1 && f.EndsWith("/")) f.RemoveLast();
+    while (f.length() > 1 && f.EndsWith("/"))
+        f.RemoveLast();
     return f;
 }
 
@@ -125,7 +126,8 @@ ImportBasePlan PlanImportBase(const wxString& chosenFolder, const wxString& tran
         const wxString subFolder = slash == wxNOT_FOUND ? wxString() : relative.Left(slash);
         const wxString name = slash == wxNOT_FOUND ? relative : relative.Mid(slash + 1);
         const wxString renamed = RenameLeadingName(name, ownName, plan.targetName);
-        const wxString folder = subFolder.empty() ? plan.targetFolder : platform::JoinPath(plan.targetFolder, subFolder);
+        const wxString folder =
+            subFolder.empty() ? plan.targetFolder : platform::JoinPath(plan.targetFolder, subFolder);
         plan.copies.push_back({file, platform::JoinPath(folder, renamed)});
     }
     return plan;

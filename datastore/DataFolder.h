@@ -35,7 +35,7 @@ struct ImportBasePlan {
     wxString targetFolder; // sibling of the source, without trailing "/"
     bool targetExists = false;
     ImportRefusal refusal = ImportRefusal::None;
-    std::vector<wxString> folders; // every sub-folder to make in the target, parents first
+    std::vector<wxString> folders;  // every sub-folder to make in the target, parents first
     std::vector<ImportCopy> copies; // every file, hidden ones included, sub-folders walked
 };
 

@@ -20,8 +20,9 @@ void LoadTermLists(wxSQLite3Database& yearDb, const wxString& languageCode, wxAr
     english.clear();
     translated.clear();
     // The column is named after the language; only a column the table really has is named in SQL.
-    const wxString column =
-        IsLanguageCode(languageCode) && ColumnExists(yearDb, "DBTerms", languageCode) ? languageCode : wxString("en");
+    const wxString column = IsLanguageCode(languageCode) && ColumnExists(yearDb, "DBTerms", languageCode)
+                                ? languageCode
+                                : wxString("en");
     wxSQLite3ResultSet rs =
         yearDb.ExecuteQuery("SELECT en, \"" + column + "\" FROM DBTerms ORDER BY \"" + column + "\"");
     while (rs.NextRow()) {
@@ -72,7 +73,9 @@ wxString StoredAccountType(wxSQLite3Database& yearDb, const wxString& account) {
     return rs.NextRow() ? rs.GetString(0, wxString()) : wxString();
 }
 
-int CountAccounts(wxSQLite3Database& yearDb) { return yearDb.ExecuteScalar("SELECT COUNT(*) FROM TousLesComptes"); }
+int CountAccounts(wxSQLite3Database& yearDb) {
+    return yearDb.ExecuteScalar("SELECT COUNT(*) FROM TousLesComptes");
+}
 
 bool HasActiveCashAccount(wxSQLite3Database& yearDb) {
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants WHERE Modifiable = 'Y'");
@@ -80,9 +83,10 @@ bool HasActiveCashAccount(wxSQLite3Database& yearDb) {
 }
 
 long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb) {
-    wxSQLite3ResultSet highest = yearDb.ExecuteQuery(
-        "SELECT MAX(Ordinal) FROM (SELECT Ordinal FROM MouvementsEnAttente UNION SELECT Ordinal FROM Mouvements "
-        "UNION SELECT Ordinal FROM MouvementsTitres)");
+    wxSQLite3ResultSet highest =
+        yearDb.ExecuteQuery("SELECT MAX(Ordinal) FROM (SELECT Ordinal FROM MouvementsEnAttente UNION SELECT "
+                            "Ordinal FROM Mouvements "
+                            "UNION SELECT Ordinal FROM MouvementsTitres)");
     const long long used = highest.NextRow() && !highest.IsNull(0) ? highest.GetInt64(0).GetValue() : 0;
     highest.Finalize();
 

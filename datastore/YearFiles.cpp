@@ -34,7 +34,8 @@ bool IsFourDigits(const wxString& text) {
 
 bool IsYearLabel(const wxString& label) {
     if (label.length() == 4) return IsFourDigits(label);
-    return label.length() == 9 && label[4] == '-' && IsFourDigits(label.Left(4)) && IsFourDigits(label.Mid(5));
+    return label.length() == 9 && label[4] == '-' && IsFourDigits(label.Left(4)) &&
+           IsFourDigits(label.Mid(5));
 }
 
 wxString PreviousYearLabel(const wxString& label) {
@@ -63,8 +64,8 @@ wxArrayString YearLabelsOfFiles(const wxArrayString& databaseFiles, const wxStri
     return labels;
 }
 
-wxString PendingCutoffForYear(const wxString& openLabel, const wxString& currentLabel, const wxString& todayIso,
-                              int daysInAdvance) {
+wxString PendingCutoffForYear(const wxString& openLabel, const wxString& currentLabel,
+                              const wxString& todayIso, int daysInAdvance) {
     if (openLabel != currentLabel) return "9999-99-99";
     return ShiftIsoDate(todayIso, 0, daysInAdvance);
 }

@@ -16,7 +16,7 @@ struct DataFolderFiles {
     wxString currentFile;  // the current fiscal year's
     wxString previousFile; // always built from the folder, the name and the previous label
     wxString nextFile;
-    wxString excelFolder;  // "<folder>/ExcelDir/"
+    wxString excelFolder; // "<folder>/ExcelDir/"
 };
 DataFolderFiles DataFolderFilesFor(const wxString& dataFolder, const wxString& dataFolderName,
                                    const FiscalYearLabels& labels);
@@ -37,8 +37,8 @@ wxArrayString YearLabelsOfFiles(const wxArrayString& databaseFiles, const wxStri
 // Transactions dated after the cut-off are pending. With the current fiscal year open: today moved
 // by the days-in-advance setting (-1: the end of the month, as "YYYY-MM-32"); with any other year
 // open: "9999-99-99", so that nothing of that year is pending.
-wxString PendingCutoffForYear(const wxString& openLabel, const wxString& currentLabel, const wxString& todayIso,
-                              int daysInAdvance);
+wxString PendingCutoffForYear(const wxString& openLabel, const wxString& currentLabel,
+                              const wxString& todayIso, int daysInAdvance);
 
 // The Years grid: ten labels to a row. Up to ten labels fill one row; with more, a row is added
 // each time one is full, so a count that is a multiple of ten ends with an empty row.

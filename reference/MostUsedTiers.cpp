@@ -70,13 +70,14 @@ void AddCandidates(wxSQLite3Database& db, wxSQLite3Statement& debits, const std:
 
 } // namespace
 
-void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxString& openYearFile,
-                          wxArrayString& shortlist, int month, int year) {
+void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year) {
     std::set<wxString> excluded;
     {
         wxSQLite3ResultSet rs =
             yearDb.ExecuteQuery("SELECT DISTINCT Tier FROM MouvementsEnAttente WHERE DebitCredit = 'D'");
-        while (rs.NextRow()) excluded.insert(rs.GetString(0, wxString()));
+        while (rs.NextRow())
+            excluded.insert(rs.GetString(0, wxString()));
     }
 
     std::vector<Candidate> candidates;
@@ -93,7 +94,8 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
         debits.Finalize();
         previousDb.Close();
     }
-    wxSQLite3Statement debits = yearDb.PrepareStatement("SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D'");
+    wxSQLite3Statement debits =
+        yearDb.PrepareStatement("SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D'");
     AddCandidates(yearDb, debits, excluded, candidates, index);
     debits.Finalize();
 
@@ -107,7 +109,8 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     {
         wxSQLite3Transaction tr(&yearDb);
         yearDb.ExecuteUpdate("DELETE FROM MostUsedTiers");
-        wxSQLite3Statement insert = yearDb.PrepareStatement("INSERT INTO MostUsedTiers (Tier, Count) VALUES (?, ?)");
+        wxSQLite3Statement insert =
+            yearDb.PrepareStatement("INSERT INTO MostUsedTiers (Tier, Count) VALUES (?, ?)");
         for (const Candidate& c : candidates) {
             if (c.count < kStoredShortlistMinimumCount) break;
             insert.Bind(1, c.name);
@@ -120,7 +123,8 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     }
     // Refilled in place: the transaction dialog holds a pointer to this list.
     shortlist.clear();
-    for (const Candidate& c : candidates) shortlist.Add(c.name);
+    for (const Candidate& c : candidates)
+        shortlist.Add(c.name);
 
     wxSQLite3Statement stamp = generalDb.PrepareStatement("UPDATE Versions SET LastShortlistUpdateMonth = ?");
     stamp.Bind(1, month);
@@ -140,11 +144,12 @@ bool HasStoredShortlist(wxSQLite3Database& yearDb) {
 void LoadStoredShortlist(wxSQLite3Database& yearDb, wxArrayString& shortlist) {
     shortlist.clear();
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier FROM MostUsedTiers ORDER BY rowid");
-    while (rs.NextRow()) shortlist.Add(rs.GetString(0, wxString()));
+    while (rs.NextRow())
+        shortlist.Add(rs.GetString(0, wxString()));
 }
 
-ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth, size_t thirdPartyCount,
-                                      size_t shortlistCount) {
+ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth,
+                                      size_t thirdPartyCount, size_t shortlistCount) {
     if (!tableHasRows) return ShortlistAction::Rebuild;
     if (storedMonth == todayMonth || thirdPartyCount <= shortlistCount) return ShortlistAction::Load;
     return ShortlistAction::RebuildAndTell;

@@ -25,8 +25,8 @@ wxString PreviousYearFilePath(const wxString& yearFile);
 // LastShortlistUpdateMonth of the general database. The table is rewritten in one transaction and
 // the shortlist refilled in place only after it committed; a database error throws
 // wxSQLite3Exception with the table and the shortlist as they were.
-void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxString& openYearFile,
-                          wxArrayString& shortlist, int month, int year);
+void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year);
 
 // The month of the last rebuild (1 to 12), 0 when none is recorded.
 int ReadLastShortlistUpdateMonth(wxSQLite3Database& generalDb);
@@ -41,5 +41,5 @@ enum class ShortlistAction {
     Rebuild,        // nothing stored: rebuild without a word
     RebuildAndTell, // a new month: rebuild and say so
 };
-ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth, size_t thirdPartyCount,
-                                      size_t shortlistCount);
+ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth,
+                                      size_t thirdPartyCount, size_t shortlistCount);

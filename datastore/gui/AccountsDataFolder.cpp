@@ -23,24 +23,26 @@ void Accounts::OnImportBase(wxCommandEvent&) {
         wxMessageBox(_("The chosen folder cannot be read: nothing was copied."), "Message", wxOK, this);
         return;
     case ImportRefusal::SourceIsTarget:
-        wxMessageBox(_("The chosen folder is the folder it would be copied into: nothing was copied."), "Message",
-                     wxOK, this);
+        wxMessageBox(_("The chosen folder is the folder it would be copied into: nothing was copied."),
+                     "Message", wxOK, this);
         return;
     case ImportRefusal::OpenDataFolder:
-        wxMessageBox(_("The data folder in use cannot take part in an import: nothing was copied.\n\nOpen another "
-                       "base first (Management menu, Other base)."),
-                     "Message", wxOK, this);
+        wxMessageBox(
+            _("The data folder in use cannot take part in an import: nothing was copied.\n\nOpen another "
+              "base first (Management menu, Other base)."),
+            "Message", wxOK, this);
         return;
     }
     // 4.
-    if (plan.targetExists &&
-        wxMessageBox(plan.targetFolder + _("exists already. Overwrite?"), wxString(), wxYES_NO, this) != wxYES)
+    if (plan.targetExists && wxMessageBox(plan.targetFolder + _("exists already. Overwrite?"), wxString(),
+                                          wxYES_NO, this) != wxYES)
         return;
     // 5-7. Nothing is said when every file was copied.
     const ImportBaseResult result = RunImportBase(plan);
     if (!result.Ok()) {
         wxString text = _("These files or folders could not be written:");
-        for (const wxString& failed : result.failed) text += "\n" + failed;
+        for (const wxString& failed : result.failed)
+            text += "\n" + failed;
         wxMessageBox(text, "Message", wxOK | wxICON_ERROR, this);
     }
 }

@@ -69,7 +69,9 @@ void Accounts::UpgradeFinished() {
     GeneralDatabaseWindowHooks::UpgradeFinished();
 }
 
-bool Accounts::UpgradeYearDatabase(const wxString& path) { return UpgradeYearFile(path, *YearDatabase); }
+bool Accounts::UpgradeYearDatabase(const wxString& path) {
+    return UpgradeYearFile(path, *YearDatabase);
+}
 
 bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection) {
     YearUpgradeSettings settings;
@@ -107,7 +109,8 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
 
 void Accounts::ApplyGeneralDatabaseState() {
     const UserPreferences& prefs = General.preferences;
-    ApplicationFont = wxFont(wxFontInfo(prefs.applicationFontSize).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    ApplicationFont =
+        wxFont(wxFontInfo(prefs.applicationFontSize).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
     SetApplicationFont(ApplicationFont);
     ListFont = FrameFont;
     ListFont.SetPointSize(prefs.listControlFontSize);
@@ -146,7 +149,8 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     options.dataFolderName = DataFolderName;
     options.programVersion = ProgramVersion;
     options.today = TodayIso;
-    GeneralBaseOpen = CreateOrUpgradeGeneralDatabase(*GeneralDatabase, GeneralDatabaseFile, General, *this, options);
+    GeneralBaseOpen =
+        CreateOrUpgradeGeneralDatabase(*GeneralDatabase, GeneralDatabaseFile, General, *this, options);
     if (!GeneralBaseOpen) {
         wxMessageBox("Error in creation of databases", "Message", wxOK, this);
         Close();
@@ -210,20 +214,22 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     platform::MakePrivateFolder(ExcelFolder);
 
     // 11.
-    PrintButton->SetToolTip(_("To print a selection, select first, then click icon.\nTo unselect, CTRL + Click"));
+    PrintButton->SetToolTip(
+        _("To print a selection, select first, then click icon.\nTo unselect, CTRL + Click"));
     MenuBar->Enable(frameid::ImportQif, false);
 
     // 12-13. The frame over the work area and the statement list under the header.
     SetSize(WorkAreaSize);
     Centre();
     Layout();
-    ListHeightAllowance = 3 *
-                          (2 * PositiveSystemMetric(wxSYS_HSCROLL_Y, 16) + PositiveSystemMetric(wxSYS_MENU_Y, 20) +
-                           PositiveSystemMetric(wxSYS_CAPTION_Y, 24) + PositiveSystemMetric(wxSYS_FRAMESIZE_Y, 4)) /
-                          2;
-    const wxSize listSize(WorkAreaSize.GetWidth() - 42,
-                          std::max(100, WorkAreaSize.GetHeight() - HeaderSizer->GetSize().GetHeight() -
-                                            ListHeightAllowance));
+    ListHeightAllowance =
+        3 *
+        (2 * PositiveSystemMetric(wxSYS_HSCROLL_Y, 16) + PositiveSystemMetric(wxSYS_MENU_Y, 20) +
+         PositiveSystemMetric(wxSYS_CAPTION_Y, 24) + PositiveSystemMetric(wxSYS_FRAMESIZE_Y, 4)) /
+        2;
+    const wxSize listSize(
+        WorkAreaSize.GetWidth() - 42,
+        std::max(100, WorkAreaSize.GetHeight() - HeaderSizer->GetSize().GetHeight() - ListHeightAllowance));
     CreateStatementList(listSize);
     {
         StatementList->InsertColumn(0, wxString());
@@ -238,9 +244,15 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     Layout();
 
     // 14.
-    const wxColour colours[] = {{220, 255, 255}, {145, 215, 250}, {220, 255, 220}, {140, 240, 140},
-                                {240, 240, 240}, {255, 220, 220}, AccountsButton->GetBackgroundColour()};
-    for (size_t i = 0; i < RowColours.size(); ++i) RowColours[i] = colours[i];
+    const wxColour colours[] = {{220, 255, 255},
+                                {145, 215, 250},
+                                {220, 255, 220},
+                                {140, 240, 140},
+                                {240, 240, 240},
+                                {255, 220, 220},
+                                AccountsButton->GetBackgroundColour()};
+    for (size_t i = 0; i < RowColours.size(); ++i)
+        RowColours[i] = colours[i];
 
     // 15-17. The years are listed for the Years window whichever way the opening ends.
     DatabaseFileCountBeforeOpening = static_cast<int>(General.databaseFileList.size()) - 1;
@@ -311,19 +323,21 @@ void Accounts::ShowOpenedYear() {
 void Accounts::LoadMostUsedShortlist() {
     wxArrayString& shortlist = SharedLists.mostUsedThirdParties;
     try {
-        const ShortlistAction action =
-            DecideShortlistAction(HasStoredShortlist(*YearDatabase), ReadLastShortlistUpdateMonth(*GeneralDatabase),
-                                  TodayMonth, SharedLists.thirdParties.size(), shortlist.size());
+        const ShortlistAction action = DecideShortlistAction(
+            HasStoredShortlist(*YearDatabase), ReadLastShortlistUpdateMonth(*GeneralDatabase), TodayMonth,
+            SharedLists.thirdParties.size(), shortlist.size());
         if (action == ShortlistAction::Load) {
             LoadStoredShortlist(*YearDatabase, shortlist);
             return;
         }
-        RebuildMostUsedTiers(*YearDatabase, *GeneralDatabase, CurrentYearFile, shortlist, TodayMonth, TodayYear);
+        RebuildMostUsedTiers(*YearDatabase, *GeneralDatabase, CurrentYearFile, shortlist, TodayMonth,
+                             TodayYear);
         if (action == ShortlistAction::RebuildAndTell)
             wxMessageBox(_("The list of most used third parties was regenerated"), "Message", wxOK, this);
     } catch (const wxSQLite3Exception& e) {
         // The table and the list are as they were; the next opening tries again.
-        wxMessageBox(_("The list of most used third parties could not be regenerated.") + "\n\n" + e.GetMessage(),
+        wxMessageBox(_("The list of most used third parties could not be regenerated.") + "\n\n" +
+                         e.GetMessage(),
                      "Message", wxOK, this);
     }
 }
@@ -336,9 +350,10 @@ void Accounts::AskForFirstAccount(bool firstYear) {
     ApplyHeaderFont(HeaderSizer, ApplicationFont);
     AccountsButton->Disable();
     QueryButton->Disable();
-    wxMessageBox(_("To use this application, at least one account must be defined.\n\nPlease use the following "
-                   "dialog panel (also availbale at menu 'Management/Accounts (Add)')"),
-                 "Message", wxOK, this);
+    wxMessageBox(
+        _("To use this application, at least one account must be defined.\n\nPlease use the following "
+          "dialog panel (also availbale at menu 'Management/Accounts (Add)')"),
+        "Message", wxOK, this);
 
     // 4. As the Add command of the account list opens it.
     CompteDTX data;
@@ -361,9 +376,10 @@ void Accounts::AskForFirstAccount(bool firstYear) {
     if (dialog.ShowModal() != wxID_OK) {
         // 6. Only the Management menu is left to add the account.
         SharedLists.accountCount = 0;
-        wxMessageBox(_("Without an account, it is impossible to use this application.\n\nTo add an account, use "
-                       "menu entry 'Management/Accounts (Add)'"),
-                     "Message", wxOK, this);
+        wxMessageBox(
+            _("Without an account, it is impossible to use this application.\n\nTo add an account, use "
+              "menu entry 'Management/Accounts (Add)'"),
+            "Message", wxOK, this);
         const int management = MenuBar->FindMenu(_("Management"));
         if (management != wxNOT_FOUND) MenuBar->EnableTop(management, true);
         return;
@@ -399,8 +415,9 @@ void Accounts::AskForFirstAccount(bool firstYear) {
 
 wxString Accounts::ChooseFolder() {
     if (FolderChooser) return FolderChooser();
-    wxDirDialog dialog(this, _("Select a directory"), wxEmptyString, wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER,
-                       wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
+    wxDirDialog dialog(this, _("Select a directory"), wxEmptyString,
+                       wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER, wxDefaultPosition, wxDefaultSize,
+                       "wxDirCtrl");
     if (dialog.ShowModal() != wxID_OK) return wxString();
     return dialog.GetPath();
 }
@@ -418,8 +435,9 @@ void Accounts::OnOpenDifferentBase(wxCommandEvent&) {
         GeneralDatabase->Close();
     }
     // 4.
-    for (wxStaticText* text : {AccountLineFirstText, AccountLineSecondText, AccountNameText, AccountLineFourthText,
-                               AccountTitleText, BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
+    for (wxStaticText* text :
+         {AccountLineFirstText, AccountLineSecondText, AccountNameText, AccountLineFourthText,
+          AccountTitleText, BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
         text->SetLabel(wxString());
     Refresh();
     Update();

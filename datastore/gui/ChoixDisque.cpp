@@ -39,8 +39,9 @@ ChoixDisque::ChoixDisque(wxWindow* parent, const wxString& title, const wxSize& 
 void ChoixDisque::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
-    auto* text = new wxStaticText(this, ID_TEXT, _("On which disk install the data\nbase of this application?"),
-                                  wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    auto* text =
+        new wxStaticText(this, ID_TEXT, _("On which disk install the data\nbase of this application?"),
+                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     top->Add(text, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     DriveList = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(50, 100), 0, nullptr,
                               wxLB_SINGLE | wxLB_NEEDED_SB);
@@ -56,7 +57,8 @@ void ChoixDisque::CreateControls() {
 bool ChoixDisque::TransferDataToWindow() {
     if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
     DriveList->Clear();
-    for (wxUniChar letter : Data.DriveLetters) DriveList->Append(wxString(letter));
+    for (wxUniChar letter : Data.DriveLetters)
+        DriveList->Append(wxString(letter));
     if (DriveList->GetCount() > 0) {
         DriveList->SetFirstItem(0);
         DriveList->SetSelection(0);

@@ -4,8 +4,7 @@
 
 wxIMPLEMENT_CLASS(Information, wxDialog);
 
-wxBEGIN_EVENT_TABLE(Information, wxDialog)
-wxEND_EVENT_TABLE();
+wxBEGIN_EVENT_TABLE(Information, wxDialog) wxEND_EVENT_TABLE();
 
 Information::Information(wxWindow* parent, const wxString& title, const wxSize& size) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);

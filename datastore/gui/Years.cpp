@@ -34,7 +34,8 @@ Years::Years(wxWindow* parent) {
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
-    Grid = new wxGrid(this, ID_GRID, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
+    Grid =
+        new wxGrid(this, ID_GRID, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
     Grid->SetDefaultColSize(50);
     Grid->SetDefaultRowSize(25);
     Grid->SetColLabelSize(25);
@@ -63,8 +64,9 @@ bool Years::TransferDataToWindow() {
             const wxString label = YearsGridLabel(labels, row, column);
             Grid->SetCellValue(row, column, label);
             Grid->SetCellBackgroundColour(row, column,
-                                          !label.empty() && label == Data.YearLabel ? kOpenYearColour
-                                                                                    : Grid->GetDefaultCellBackgroundColour());
+                                          !label.empty() && label == Data.YearLabel
+                                              ? kOpenYearColour
+                                              : Grid->GetDefaultCellBackgroundColour());
         }
 
     SetPosition(wxPoint(0, 0));
@@ -87,4 +89,6 @@ void Years::ChooseCell(int row, int column) {
     EndDialog(wxID_OK);
 }
 
-void Years::OnCellLeftClick(wxGridEvent& event) { ChooseCell(event.GetRow(), event.GetCol()); }
+void Years::OnCellLeftClick(wxGridEvent& event) {
+    ChooseCell(event.GetRow(), event.GetCol());
+}

@@ -13,8 +13,8 @@ class wxGridEvent;
 class YearsDTX : public wxObject {
 public:
     wxFont ApplicationFont;
-    int ChosenIndex = -1;               // row times the grid's column count plus column
-    wxString YearLabel;                 // in: the open year's; out: the chosen one
+    int ChosenIndex = -1;                // row times the grid's column count plus column
+    wxString YearLabel;                  // in: the open year's; out: the chosen one
     wxArrayString* YearLabels = nullptr; // the main window's list; not owned
 
     void CopyFrom(const YearsDTX& other);

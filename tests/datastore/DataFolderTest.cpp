@@ -12,7 +12,9 @@
 
 namespace {
 
-void MakeFolder(const wxString& path) { ASSERT_TRUE(wxFileName::Mkdir(path, 0700, wxPATH_MKDIR_FULL)) << path; }
+void MakeFolder(const wxString& path) {
+    ASSERT_TRUE(wxFileName::Mkdir(path, 0700, wxPATH_MKDIR_FULL)) << path;
+}
 
 void WriteText(const wxString& path, const wxString& text) {
     wxFFile f(path, "w");
@@ -33,7 +35,8 @@ std::map<wxString, wxString> Tree(const wxString& folder) {
     if (!wxDirExists(folder)) return tree;
     wxArrayString files;
     wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-    for (const wxString& f : files) tree[f.Mid(folder.length() + 1)] = ReadText(f);
+    for (const wxString& f : files)
+        tree[f.Mid(folder.length() + 1)] = ReadText(f);
     return tree;
 }
 
@@ -42,11 +45,13 @@ TEST(FindDataFolder, FirstDriveInLetterOrderThatHoldsTheName) {
     EXPECT_EQ(FindDataFolderOnDrives("Quendrix", "CDEFGHIJKLMNOPQRSTUVWXYZ"), "");
 
     MakeFolder(folder.Drive('Z') + "/Quendrix");
-    EXPECT_EQ(FindDataFolderOnDrives("Quendrix", "CDEFGHIJKLMNOPQRSTUVWXYZ"), folder.Drive('Z') + "/Quendrix/");
+    EXPECT_EQ(FindDataFolderOnDrives("Quendrix", "CDEFGHIJKLMNOPQRSTUVWXYZ"),
+              folder.Drive('Z') + "/Quendrix/");
 
     MakeFolder(folder.Drive('E') + "/Quendrix");
     MakeFolder(folder.Drive('D') + "/Quendrix");
-    EXPECT_EQ(FindDataFolderOnDrives("Quendrix", "CDEFGHIJKLMNOPQRSTUVWXYZ"), folder.Drive('D') + "/Quendrix/");
+    EXPECT_EQ(FindDataFolderOnDrives("Quendrix", "CDEFGHIJKLMNOPQRSTUVWXYZ"),
+              folder.Drive('D') + "/Quendrix/");
 }
 
 TEST(FindDataFolder, TheOtherLanguagesNameIsNotLookedFor) {
@@ -75,7 +80,8 @@ TEST(ImportBase, OnlyTheLeadingNameOfAFileIsRenamed) {
         {"QuendrixFR2023-QuendrixFR.db", "Quendrix2023-QuendrixFR.db"},
         {"Export.csv", "Export.csv"},
     };
-    for (const Case& c : cases) EXPECT_EQ(RenameLeadingName(c.name, "QuendrixFR", "Quendrix"), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(RenameLeadingName(c.name, "QuendrixFR", "Quendrix"), c.expected) << c.name;
 }
 
 class ImportBaseFolders : public ::testing::Test {
@@ -150,7 +156,8 @@ TEST_F(ImportBaseFolders, RefusedWhenTheSourceIsTheTargetOrTheOpenDataFolder) {
     // English user interface: both forms are the same word, the folder would be copied onto itself.
     const wxString english = drive + "/Quendrix";
     MakeFolder(english);
-    EXPECT_EQ(PlanImportBase(english, "Quendrix", "Quendrix", wxString()).refusal, ImportRefusal::SourceIsTarget);
+    EXPECT_EQ(PlanImportBase(english, "Quendrix", "Quendrix", wxString()).refusal,
+              ImportRefusal::SourceIsTarget);
     EXPECT_EQ(PlanImportBase(english + "/", "Quendrix", "Quendrix", wxString()).refusal,
               ImportRefusal::SourceIsTarget);
 
@@ -165,13 +172,15 @@ TEST_F(ImportBaseFolders, RefusedWhenTheSourceIsTheTargetOrTheOpenDataFolder) {
     }
     EXPECT_EQ(ReadText(source + "/QuendrixFR2024.db"), "2024");
     // The open folder is not the source either.
-    EXPECT_EQ(PlanImportBase(source, "QuendrixFR", "Quendrix", source + "/").refusal, ImportRefusal::OpenDataFolder);
+    EXPECT_EQ(PlanImportBase(source, "QuendrixFR", "Quendrix", source + "/").refusal,
+              ImportRefusal::OpenDataFolder);
     // Through a link to the open folder.
     ASSERT_EQ(symlink(source.utf8_str(), (drive + "/link").utf8_str()), 0);
     EXPECT_EQ(PlanImportBase(english, "QuendrixFR", "Quendrix", drive + "/link/").refusal,
               ImportRefusal::OpenDataFolder);
     // Another base open: allowed.
-    EXPECT_EQ(PlanImportBase(english, "QuendrixFR", "Quendrix", drive + "/Other/").refusal, ImportRefusal::None);
+    EXPECT_EQ(PlanImportBase(english, "QuendrixFR", "Quendrix", drive + "/Other/").refusal,
+              ImportRefusal::None);
 
     EXPECT_EQ(PlanImportBase(drive + "/Missing", "QuendrixFR", "Quendrix", wxString()).refusal,
               ImportRefusal::SourceMissing);

@@ -37,8 +37,9 @@ TEST_F(OpeningData, TermsInTheUsersLanguageOrEnglishWithoutItsColumn) {
 }
 
 TEST_F(OpeningData, PrototypesAndBanksAreRefilled) {
-    year.ExecuteUpdate("INSERT INTO MouvementsType (Tier, Instrument, Categorie, Banque) VALUES "
-                       "('Zoo', 'Check', 'Leisure', 'B1'), ('', 'Check', 'X', 'B2'), ('Aldi', 'Card debit', 'Food', '')");
+    year.ExecuteUpdate(
+        "INSERT INTO MouvementsType (Tier, Instrument, Categorie, Banque) VALUES "
+        "('Zoo', 'Check', 'Leisure', 'B1'), ('', 'Check', 'X', 'B2'), ('Aldi', 'Card debit', 'Food', '')");
     year.ExecuteUpdate("INSERT INTO Banks (Name) VALUES ('Caisse'), (''), ('Agence')");
     wxArrayString tiers, instruments, categories, banks, bankList;
     bankList.Add("Of another base");
@@ -82,7 +83,8 @@ TEST_F(OpeningData, CounterIsRaisedToTheHighestNumberOfTheFileOnly) {
     DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 90, "C", "2024-12-02", "A", "D");
     EXPECT_EQ(BringOrdinalCounterUp(year, general), 150);
     EXPECT_EQ(counter(), 150);
-    year.ExecuteUpdate("INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation) VALUES (170, 'PEA', '2024-02-01')");
+    year.ExecuteUpdate(
+        "INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation) VALUES (170, 'PEA', '2024-02-01')");
     EXPECT_EQ(BringOrdinalCounterUp(year, general), 170);
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 200");
     EXPECT_EQ(BringOrdinalCounterUp(year, general), 200);

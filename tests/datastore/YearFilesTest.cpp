@@ -31,8 +31,8 @@ TEST(YearFiles, PreviousFileIsBuiltFromTheLabelNotFromDigitsOfThePath) {
     ExercisePeriod calendar;
     calendar.startMonth = 1;
     calendar.endMonth = 12;
-    const DataFolderFiles files =
-        DataFolderFilesFor("/media/2024/Quendrix/", "Quendrix", ComputeCurrentFiscalYear(calendar, "2024-06-01"));
+    const DataFolderFiles files = DataFolderFilesFor("/media/2024/Quendrix/", "Quendrix",
+                                                     ComputeCurrentFiscalYear(calendar, "2024-06-01"));
     EXPECT_EQ(files.previousFile, "/media/2024/Quendrix/Quendrix2023.db");
     EXPECT_EQ(PreviousYearLabel("2024"), "2023");
     EXPECT_EQ(PreviousYearLabel("2023-2024"), "2022-2023");
@@ -42,9 +42,10 @@ TEST(YearFiles, PreviousFileIsBuiltFromTheLabelNotFromDigitsOfThePath) {
 
 TEST(YearFiles, LabelsOfTheYearlyFilesOnly) {
     wxArrayString files;
-    for (const char* f : {"/d/QuendrixFR/QuendrixFR.db", "/d/QuendrixFR/QuendrixFR2022.db",
-                          "/d/QuendrixFR/QuendrixFR2023-2024.db", "/d/QuendrixFR/Quendrix2021.db",
-                          "/d/QuendrixFR/QuendrixFRcopy.db", "/d/QuendrixFR/notes.db", "/d/QuendrixFR/QuendrixFR2024.txt"})
+    for (const char* f :
+         {"/d/QuendrixFR/QuendrixFR.db", "/d/QuendrixFR/QuendrixFR2022.db",
+          "/d/QuendrixFR/QuendrixFR2023-2024.db", "/d/QuendrixFR/Quendrix2021.db",
+          "/d/QuendrixFR/QuendrixFRcopy.db", "/d/QuendrixFR/notes.db", "/d/QuendrixFR/QuendrixFR2024.txt"})
         files.Add(f);
     const wxArrayString labels = YearLabelsOfFiles(files, "QuendrixFR");
     ASSERT_EQ(labels.size(), 2u);
@@ -68,10 +69,12 @@ TEST(YearsGrid, TenLabelsToARow) {
         size_t labels;
         int rows;
     } cases[] = {{0, 1}, {3, 1}, {10, 1}, {11, 2}, {12, 2}, {20, 3}, {21, 3}};
-    for (const Case& c : cases) EXPECT_EQ(YearsGridRowCount(c.labels), c.rows) << c.labels;
+    for (const Case& c : cases)
+        EXPECT_EQ(YearsGridRowCount(c.labels), c.rows) << c.labels;
 
     wxArrayString labels;
-    for (int y = 2013; y <= 2024; ++y) labels.Add(wxString::Format("%d", y));
+    for (int y = 2013; y <= 2024; ++y)
+        labels.Add(wxString::Format("%d", y));
     EXPECT_EQ(YearsGridLabel(labels, 0, 0), "2013");
     EXPECT_EQ(YearsGridLabel(labels, 1, 1), "2024");
     EXPECT_EQ(YearsGridLabel(labels, 1, 2), "") << "an empty cell";

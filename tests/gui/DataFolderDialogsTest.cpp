@@ -68,7 +68,8 @@ class YearsTest : public ::testing::Test {
 protected:
     void Labels(int first, int last) {
         labels.clear();
-        for (int y = first; y <= last; ++y) labels.Add(wxString::Format("%d", y));
+        for (int y = first; y <= last; ++y)
+            labels.Add(wxString::Format("%d", y));
     }
     // A click as the grid sends it.
     static void Click(Years& dlg, int row, int column) {

@@ -31,8 +31,9 @@
 
 namespace {
 
-const wxString kFirstAccountText = "To use this application, at least one account must be defined.\n\nPlease use the "
-                                   "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
+const wxString kFirstAccountText =
+    "To use this application, at least one account must be defined.\n\nPlease use the "
+    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
 const wxString kNoAccountText = "Without an account, it is impossible to use this application.\n\nTo add an "
                                 "account, use menu entry 'Management/Accounts (Add)'";
 const wxString kTitle = "Quendrix (Version 2.2088 26/11/2023 23:06)";
@@ -109,7 +110,8 @@ protected:
 
     void TearDown() override {
         if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i) PumpEvents(10);
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
         EXPECT_EQ(frame.get(), nullptr);
         unsetenv("LC_ALL");
     }
@@ -145,7 +147,8 @@ protected:
         wxSQLite3Database year;
         year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         DataFolderFixture::AddCashAccount(year, "Compte courant", "Checking", 0);
-        DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", label + "-03-04", "Garage", "D");
+        DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", label + "-03-04", "Garage",
+                                       "D");
     }
 
     TempDataFolder drives{"CDEZ"};
@@ -154,19 +157,21 @@ protected:
 
 TEST_F(Opening, FirstStartMakesTheBaseAndCancelledAccountLeavesOnlyManagement) {
     Accounts* f = MakeFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), PickDrive("D"),
-                  ExpectMessage(wxOK, "Annual data bases will be created in folder '" + DataFolder() + "'", "Message"),
-                  ExpectMessage(wxOK, FirstStartHintsText(), "Message"), CalendarYear(),
-                  ExpectMessage(wxOK, kFirstAccountText, "Message"), wxExpectDismissableModal<Compte>(wxID_CANCEL),
-                  ExpectMessage(wxOK, kNoAccountText, "Message"));
+    wxTEST_DIALOG(
+        f->RunStartupSequence(), PickDrive("D"),
+        ExpectMessage(wxOK, "Annual data bases will be created in folder '" + DataFolder() + "'", "Message"),
+        ExpectMessage(wxOK, FirstStartHintsText(), "Message"), CalendarYear(),
+        ExpectMessage(wxOK, kFirstAccountText, "Message"), wxExpectDismissableModal<Compte>(wxID_CANCEL),
+        ExpectMessage(wxOK, kNoAccountText, "Message"));
     ASSERT_FALSE(f->IsBeingDestroyed());
     EXPECT_TRUE(f->FirstStart);
     EXPECT_EQ(f->GetTitle(), kTitle);
     EXPECT_EQ(f->DataFolder, DataFolder());
     EXPECT_TRUE(wxFileName::FileExists(DataFolder() + "Quendrix.db"));
     EXPECT_TRUE(wxFileName::DirExists(DataFolder() + "ExcelDir"));
-    EXPECT_EQ(Count(DataFolder() + "Quendrix.db", "SELECT MonthStartOfExercise * 100 + MonthEndOfExercise FROM "
-                                                  "ExerciseDates"),
+    EXPECT_EQ(Count(DataFolder() + "Quendrix.db",
+                    "SELECT MonthStartOfExercise * 100 + MonthEndOfExercise FROM "
+                    "ExerciseDates"),
               112);
     // A blank current year in its final format.
     const wxString year = DataFolder() + "Quendrix2024.db";
@@ -190,27 +195,31 @@ TEST_F(Opening, FirstStartMakesTheBaseAndCancelledAccountLeavesOnlyManagement) {
 
 TEST_F(Opening, NoDriveChosenEndsTheProgramWithNothingMade) {
     Accounts* f = MakeFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), wxExpectDismissableModal<ChoixDisque>(wxID_CANCEL),
-                  ExpectMessage(wxOK,
-                                "Without a drive unit to store the data, it is impossible to use the application.\n\n"
-                                "Restart the application and select a disk drive",
-                                "Message"));
+    wxTEST_DIALOG(
+        f->RunStartupSequence(), wxExpectDismissableModal<ChoixDisque>(wxID_CANCEL),
+        ExpectMessage(wxOK,
+                      "Without a drive unit to store the data, it is impossible to use the application.\n\n"
+                      "Restart the application and select a disk drive",
+                      "Message"));
     EXPECT_TRUE(f->IsBeingDestroyed());
-    for (char drive : {'C', 'D', 'E', 'Z'}) EXPECT_FALSE(wxFileName::DirExists(drives.Drive(drive) + "/Quendrix"));
+    for (char drive : {'C', 'D', 'E', 'Z'})
+        EXPECT_FALSE(wxFileName::DirExists(drives.Drive(drive) + "/Quendrix"));
 }
 
 TEST_F(Opening, FirstAccountOfANewBaseIsShown) {
     wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
     Accounts* f = MakeFrame();
     wxTEST_DIALOG(f->RunStartupSequence(), CalendarYear(), ExpectMessage(wxOK, kFirstAccountText, "Message"),
-                  NewSavingsAccount(), ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
+                  NewSavingsAccount(),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
     EXPECT_FALSE(f->FirstStart) << "the folder was there: no first start";
     EXPECT_EQ(f->DisplayedAccount, "Epargne");
     EXPECT_EQ(f->DisplayedAccountType, "Savings");
     ASSERT_NE(f->StatementList, nullptr);
     EXPECT_EQ(f->AccountNameText->GetLabel(), "Epargne");
     EXPECT_EQ(f->SharedLists.accountNames.size(), 1u);
-    EXPECT_EQ(Count(DataFolder() + "Quendrix2024.db", "SELECT COUNT(*) FROM TousLesComptes WHERE Compte = 'Epargne'"),
+    EXPECT_EQ(Count(DataFolder() + "Quendrix2024.db",
+                    "SELECT COUNT(*) FROM TousLesComptes WHERE Compte = 'Epargne'"),
               1);
     EXPECT_TRUE(f->MenuBar->IsEnabledTop(kYearMenu));
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
@@ -223,11 +232,12 @@ TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
         last.Open(DataFolder() + "Quendrix2023.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         DataFolderFixture::AddCashAccount(last, "Livret", "Savings", 1);
         // A pending row of this year, which the new year receives and the opening posts.
-        DataFolderFixture::AddMovement(last, "MouvementsEnAttente", 7, "Compte courant", "2024-02-01", "Boulangerie",
-                                       "D");
+        DataFolderFixture::AddMovement(last, "MouvementsEnAttente", 7, "Compte courant", "2024-02-01",
+                                       "Boulangerie", "D");
     }
     Accounts* f = MakeFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, NextYearCreationReport("2023", "2024"), "Message"));
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxOK, NextYearCreationReport("2023", "2024"), "Message"));
     ASSERT_FALSE(f->IsBeingDestroyed());
     EXPECT_EQ(f->GetTitle(), kTitle);
     const wxString year = DataFolder() + "Quendrix2024.db";
@@ -295,7 +305,8 @@ TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoadin
     EXPECT_EQ(f->PleaseWait, boxes[0]);
     EXPECT_FALSE(f->PleaseWait->IsShown());
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
-    EXPECT_EQ(Count(DataFolder() + "Quendrix.db", "SELECT COUNT(*) FROM Versions WHERE Version = '2.2088'"), 1);
+    EXPECT_EQ(Count(DataFolder() + "Quendrix.db", "SELECT COUNT(*) FROM Versions WHERE Version = '2.2088'"),
+              1);
 }
 
 TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
@@ -333,7 +344,8 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
     EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearUpdate), "Update the base for 2025");
-    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearGeneration), "Generate opening balances and budget for 2023");
+    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearGeneration),
+              "Generate opening balances and budget for 2023");
     SaveScreenshotIfAsked("opening-year-2023");
 
     // Closing the window chooses nothing.
@@ -458,12 +470,14 @@ TEST_F(Opening, DatabaseLocationShowsTheFolderWithoutItsTrailingSlash) {
     Accounts* f = MakeFrame();
     f->DataFolder = DataFolder();
     wxCommandEvent command(wxEVT_MENU, frameid::DatabaseLocation);
-    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectMessage(wxOK, drives.Drive('D') + "/Quendrix", "Message"));
+    wxTEST_DIALOG(f->ProcessWindowEvent(command),
+                  ExpectMessage(wxOK, drives.Drive('D') + "/Quendrix", "Message"));
 }
 
 TEST_F(Opening, FindDataFolderTakesTheFirstDriveAndKeepsItForTheUpdateCheck) {
     Accounts* f = MakeFrame();
-    for (char drive : {'Z', 'E', 'D'}) wxFileName::Mkdir(drives.Drive(drive) + "/Quendrix", 0700, wxPATH_MKDIR_FULL);
+    for (char drive : {'Z', 'E', 'D'})
+        wxFileName::Mkdir(drives.Drive(drive) + "/Quendrix", 0700, wxPATH_MKDIR_FULL);
     EXPECT_EQ(f->FindDataFolder("Quendrix"), drives.Drive('D') + "/Quendrix/");
     EXPECT_EQ(f->DataFolder, drives.Drive('D') + "/Quendrix/");
     EXPECT_EQ(f->NewVersionDataFolder, f->DataFolder);
@@ -502,7 +516,8 @@ TEST_F(ImportBaseCommand, FrenchNamedFolderGoesToTheSiblingQuendrixRenamed) {
 
     // Again: the target exists; No leaves it untouched.
     wxRemoveFile(target + "Quendrix.db");
-    wxTEST_DIALOG(Import(f, source), ExpectMessage(wxNO, drives.Drive('E') + "/Quendrixexists already. Overwrite?", ""));
+    wxTEST_DIALOG(Import(f, source),
+                  ExpectMessage(wxNO, drives.Drive('E') + "/Quendrixexists already. Overwrite?", ""));
     EXPECT_FALSE(wxFileName::FileExists(target + "Quendrix.db"));
     wxTEST_DIALOG(Import(f, source), ExpectMessage(wxYES, wxString(), ""));
     EXPECT_TRUE(wxFileName::FileExists(target + "Quendrix.db"));
@@ -513,11 +528,12 @@ TEST_F(ImportBaseCommand, TheOpenDataFolderIsNeverCopiedOver) {
     f->DataFolder = drives.Drive('E') + "/Quendrix/";
     wxFileName::Mkdir(f->DataFolder, 0700, wxPATH_MKDIR_FULL);
     wxFFile(f->DataFolder + "Quendrix2024.db", "w").Write("open");
-    wxTEST_DIALOG(Import(f, source),
-                  ExpectMessage(wxOK,
-                                "The data folder in use cannot take part in an import: nothing was copied.\n\nOpen "
-                                "another base first (Management menu, Other base).",
-                                "Message"));
+    wxTEST_DIALOG(
+        Import(f, source),
+        ExpectMessage(wxOK,
+                      "The data folder in use cannot take part in an import: nothing was copied.\n\nOpen "
+                      "another base first (Management menu, Other base).",
+                      "Message"));
     wxString kept;
     wxFFile(f->DataFolder + "Quendrix2024.db", "r").ReadAll(&kept);
     EXPECT_EQ(kept, "open");
@@ -525,9 +541,10 @@ TEST_F(ImportBaseCommand, TheOpenDataFolderIsNeverCopiedOver) {
 
     // English user interface: a folder named Quendrix would be copied onto itself.
     f->DataFolder = DataFolder();
-    wxTEST_DIALOG(Import(f, drives.Drive('E') + "/Quendrix"),
-                  ExpectMessage(wxOK, "The chosen folder is the folder it would be copied into: nothing was copied.",
-                                "Message"));
+    wxTEST_DIALOG(
+        Import(f, drives.Drive('E') + "/Quendrix"),
+        ExpectMessage(wxOK, "The chosen folder is the folder it would be copied into: nothing was copied.",
+                      "Message"));
 }
 
 } // namespace

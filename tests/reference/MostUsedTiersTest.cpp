@@ -25,7 +25,8 @@ protected:
     std::vector<std::pair<wxString, int>> Stored() {
         std::vector<std::pair<wxString, int>> rows;
         wxSQLite3ResultSet rs = year.ExecuteQuery("SELECT Tier, Count FROM MostUsedTiers ORDER BY rowid");
-        while (rs.NextRow()) rows.emplace_back(rs.GetAsString(0), rs.GetInt(1));
+        while (rs.NextRow())
+            rows.emplace_back(rs.GetAsString(0), rs.GetInt(1));
         return rows;
     }
     int StoredMonth() { return ReadLastShortlistUpdateMonth(general); }
@@ -107,10 +108,12 @@ TEST_F(MostUsedTiers, AFailedRebuildLeavesTableAndShortlistAsTheyWere) {
     Add(year, "Mouvements", "Boulangerie", 12, "D");
     year.ExecuteUpdate("INSERT INTO MostUsedTiers (Tier, Count) VALUES ('Old', 40)");
     // A trigger makes the rewrite fail half-way.
-    year.ExecuteUpdate("CREATE TRIGGER refuse BEFORE INSERT ON MostUsedTiers BEGIN SELECT RAISE(ABORT, 'full'); END");
+    year.ExecuteUpdate(
+        "CREATE TRIGGER refuse BEFORE INSERT ON MostUsedTiers BEGIN SELECT RAISE(ABORT, 'full'); END");
     wxArrayString shortlist;
     shortlist.Add("Old");
-    EXPECT_THROW(RebuildMostUsedTiers(year, general, data.YearPath("2024"), shortlist, 6, 2024), wxSQLite3Exception);
+    EXPECT_THROW(RebuildMostUsedTiers(year, general, data.YearPath("2024"), shortlist, 6, 2024),
+                 wxSQLite3Exception);
     EXPECT_TRUE(year.GetAutoCommit());
     EXPECT_EQ(Stored(), (std::vector<std::pair<wxString, int>>{{"Old", 40}}));
     ASSERT_EQ(shortlist.size(), 1u);

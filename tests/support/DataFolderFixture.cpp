@@ -16,9 +16,13 @@ DataFolderFixture::DataFolderFixture(const wxString& folderName, const wxString&
     wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
 }
 
-wxString DataFolderFixture::GeneralPath() const { return folder + name + ".db"; }
+wxString DataFolderFixture::GeneralPath() const {
+    return folder + name + ".db";
+}
 
-wxString DataFolderFixture::YearPath(const wxString& label) const { return folder + YearDatabaseFileName(name, label); }
+wxString DataFolderFixture::YearPath(const wxString& label) const {
+    return folder + YearDatabaseFileName(name, label);
+}
 
 void MakeGeneralDatabaseFile(const wxString& path, int startMonth, int endMonth) {
     wxSQLite3Database general;
@@ -51,28 +55,34 @@ void MakeReadyBase(const wxString& folder, const wxString& dataFolderName, const
     wxSQLite3Database year;
     year.Open(yearPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     DataFolderFixture::AddCashAccount(year, "Compte courant", "Checking", 0);
-    DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", label.Left(4) + "-01-02", "Boulangerie",
-                                   "D");
+    DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", label.Left(4) + "-01-02",
+                                   "Boulangerie", "D");
     year.Close();
 }
 
-void DataFolderFixture::MakeGeneral(int startMonth, int endMonth) { MakeGeneralDatabaseFile(GeneralPath(), startMonth, endMonth); }
+void DataFolderFixture::MakeGeneral(int startMonth, int endMonth) {
+    MakeGeneralDatabaseFile(GeneralPath(), startMonth, endMonth);
+}
 
-void DataFolderFixture::MakeYear(const wxString& label) { MakeYearFile(YearPath(label), name); }
+void DataFolderFixture::MakeYear(const wxString& label) {
+    MakeYearFile(YearPath(label), name);
+}
 
-void DataFolderFixture::AddCashAccount(wxSQLite3Database& yearDb, const wxString& account, const wxString& type,
-                                       int rank, bool active) {
+void DataFolderFixture::AddCashAccount(wxSQLite3Database& yearDb, const wxString& account,
+                                       const wxString& type, int rank, bool active) {
     wxSQLite3Statement st = yearDb.PrepareStatement(
-        "INSERT INTO ComptesCourants (Compte, SoldeInitial, CardCutoffDay, CardDebitDay, RANK, Type, Etablissement, "
-        "NumeroDeCompte, SoldeReel, Modifiable, Matched, JourReleve, Currency, MajLifeInsurance, PremierJourReleve) "
+        "INSERT INTO ComptesCourants (Compte, SoldeInitial, CardCutoffDay, CardDebitDay, RANK, Type, "
+        "Etablissement, "
+        "NumeroDeCompte, SoldeReel, Modifiable, Matched, JourReleve, Currency, MajLifeInsurance, "
+        "PremierJourReleve) "
         "VALUES (?, 10000, '0', '15', ?, ?, 'Banque', '0042', 'Y', ?, 'Y', '5', 'EUR', 'M', '06')");
     st.Bind(1, account);
     st.Bind(2, rank);
     st.Bind(3, type);
     st.Bind(4, active ? "Y" : "N");
     st.ExecuteUpdate();
-    wxSQLite3Statement all =
-        yearDb.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES (?, ?, ?, 'EUR')");
+    wxSQLite3Statement all = yearDb.PrepareStatement(
+        "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES (?, ?, ?, 'EUR')");
     all.Bind(1, account);
     all.Bind(2, type);
     all.Bind(3, rank);

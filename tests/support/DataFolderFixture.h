@@ -32,11 +32,12 @@ public:
     wxString GeneralPath() const;
 
     // A cash account of rank `rank` in ComptesCourants and TousLesComptes.
-    static void AddCashAccount(wxSQLite3Database& yearDb, const wxString& name, const wxString& type, int rank,
-                               bool active = true);
+    static void AddCashAccount(wxSQLite3Database& yearDb, const wxString& name, const wxString& type,
+                               int rank, bool active = true);
     // A transaction row of `table` ("Mouvements" or "MouvementsEnAttente").
-    static void AddMovement(wxSQLite3Database& yearDb, const char* table, long ordinal, const wxString& account,
-                            const wxString& date, const wxString& thirdParty, const char* direction);
+    static void AddMovement(wxSQLite3Database& yearDb, const char* table, long ordinal,
+                            const wxString& account, const wxString& date, const wxString& thirdParty,
+                            const char* direction);
 
     TempDataFolder drives;
     wxString name;
