@@ -144,6 +144,9 @@ bool Accounts::OpenDatabases(const wxString& folder) {
 
     // 4. The general database.
     GeneralDatabaseFile = DataFolder + DataFolderName + ".db";
+    // The principal-currency question may come before the preferences give the dialogs' font.
+    if (!ApplicationFont.IsOk())
+        ApplicationFont = wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
     SetApplicationFont(ApplicationFont);
     GeneralDatabaseOptions options;
     options.dataFolderName = DataFolderName;

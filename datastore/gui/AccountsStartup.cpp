@@ -75,8 +75,9 @@ void Accounts::RunStartupSequence() {
         return;
     }
 
-    // 12. The opening of the data. It may close the frame; what follows must then not run.
-    OpenDatabases(DataFolder);
+    // 12. The opening of the data. A database error is shown and the start-up goes on; the opening
+    // may close the frame, and what follows must then not run.
+    RunGuarded([this] { OpenDatabases(DataFolder); });
     if (IsBeingDestroyed()) return;
 
     // 13. With the statement list in place the frame takes its best size; without data there is
