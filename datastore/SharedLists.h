@@ -40,6 +40,8 @@ struct SharedLists {
     wxArrayString banks;
     wxArrayString termsEnglish;
     wxArrayString termsTranslated;
+    // Filled by the opening of the data: the third parties used most, highest count first.
+    wxArrayString mostUsedThirdParties;
 };
 
 struct SharedListsLoadResult {

@@ -2,6 +2,7 @@
 #include "datastore/Closing.h"
 #include "mainframe/gui/Accounts.h"
 #include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/Information.h"
 #include "datastore/gui/UpdateChecker.h"
 
 #include <wx/html/helpctrl.h>
@@ -48,7 +49,11 @@ void Accounts::ReleaseAndDestroy() {
         CloseConnection(*GeneralDatabase);
         GeneralDatabase.reset();
     }
-    // The please-wait box, when the opening of the data made one, is deleted here.
+    // The please-wait box, when the opening of the data made one.
+    if (PleaseWait) {
+        PleaseWait->Destroy();
+        PleaseWait = nullptr;
+    }
     if (YearDatabase) {
         if (YearDatabase->IsOpen()) {
             DropObsoleteTables(*YearDatabase);

@@ -2,6 +2,7 @@
 // frame is on screen.
 #include "datastore/Startup.h"
 #include "datastore/UpdateCheck.h"
+#include "datastore/gui/ChoixDisque.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/UpdateChecker.h"
 #include "platform/ProgramFolder.h"
@@ -31,10 +32,28 @@ void Accounts::RunStartupSequence() {
     // 3. The data folder's name, which is also the prefix of every database file.
     DataFolderName = _("Quendrix");
 
-    // 4-5. The data folder is looked for on the drives (Accounts::FindDataFolder); when none is
-    // found this is a first start: FirstStart is set, the drive chooser (ChoixDisque) asks for a
-    // drive and CreateDataFolderOnDrive makes the folder, or the start ends. Both come with the
-    // data-folder code; until then no folder is known and nothing is created.
+    // 4. The data folder is looked for on the drives.
+    FindDataFolder(DataFolderName);
+
+    // 5. None: this is a first start, and the user chooses the drive that receives it.
+    if (DataFolder.empty()) {
+        FirstStart = true;
+        ChoixDisqueDTX data;
+        data.DriveLetters = DriveLetters;
+        data.Font = ApplicationFont;
+        ChoixDisque chooser(this, _("ChoixDisque"), wxSize(400, 300));
+        chooser.Data.CopyFrom(data);
+        if (chooser.ShowModal() != wxID_OK) {
+            wxMessageBox(_("Without a drive unit to store the data, it is impossible to use the application.\n\n"
+                           "Restart the application and select a disk drive"),
+                         "Message", wxOK, this);
+            Close();
+            return;
+        }
+        data.CopyFrom(chooser.Data);
+        if (data.ChosenDrive.empty() || !CreateDataFolderOnDrive(static_cast<char>(data.ChosenDrive[0].GetValue())))
+            return;
+    }
 
     // 6.
     ReportInteger = 44;
@@ -56,8 +75,9 @@ void Accounts::RunStartupSequence() {
         return;
     }
 
-    // 12. Accounts::OpenDatabases(DataFolder), the opening of the data, runs here. It may close
-    // the frame (a failed upgrade stops the opening); what follows must then not run.
+    // 12. The opening of the data. A database error is shown and the start-up goes on; the opening
+    // may close the frame, and what follows must then not run.
+    RunGuarded([this] { OpenDatabases(DataFolder); });
     if (IsBeingDestroyed()) return;
 
     // 13. With the statement list in place the frame takes its best size; without data there is

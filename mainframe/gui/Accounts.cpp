@@ -102,7 +102,7 @@ wxBEGIN_EVENT_TABLE(Accounts, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-Accounts::Accounts(const wxString& title, const wxSize& size) {
+Accounts::Accounts(const wxString& title, const wxSize& size) : GeneralDatabaseWindowHooks(this, wxFont()) {
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
     InitData();

@@ -4,6 +4,7 @@
 
 #include "datastore/GeneralDatabase.h"
 #include "datastore/SharedLists.h"
+#include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "mainframe/MouvementRecord.h"
 
 #include <array>
@@ -37,10 +38,13 @@ class wxSizer;
 class wxStaticText;
 
 class CompanionWatchTimer;
+class Information;
 class TransactionListCtrl;
 class UpdateChecker;
 
-class Accounts : public wxFrame {
+// The frame is also the window side of opening the general database: it supplies the please-wait
+// box and the upgrade of each yearly file.
+class Accounts : public wxFrame, public GeneralDatabaseWindowHooks {
 public:
     // The application object passes an empty title and 800 x 500; it sizes and shows the frame.
     Accounts(const wxString& title, const wxSize& size);
@@ -75,6 +79,28 @@ public:
     // True once the frame has destroyed itself (a refused screen, a closing): it only waits for
     // the toolkit to delete it, and nothing more may run on it.
     bool IsBeingDestroyed() const;
+
+    // ---- The data folder and the opening of its data
+    // The data folder on the drives (only this form of the name); sets DataFolder and, when one is
+    // found, the copy for the new-version check.
+    wxString FindDataFolder(const wxString& name);
+    // Turns a data folder into the open base: the general database, the fiscal year, the current
+    // year's file (made from last year's when that exists), the statement list and the lists of
+    // the year, then the first account shown or asked for. Always false; a failure has been shown.
+    bool OpenDatabases(const wxString& folder);
+    // Makes the yearly file at the path the open one and shows an account of it (the given one when
+    // the year holds it, else the account of Rank 0). Database errors throw wxSQLite3Exception.
+    bool ShowYearDatabase(const wxString& label, const wxString& path, const wxString& account);
+    // Creates or upgrades a yearly file on the connection and leaves it open; false after a failure,
+    // which has been shown (the connection is then closed).
+    bool UpgradeYearFile(const wxString& path, wxSQLite3Database& connection);
+    // The please-wait box, made on first use.
+    Information* PleaseWaitBox();
+
+    // What the general database's opening asks of the window.
+    void UpgradeStarted() override;
+    void UpgradeFinished() override;
+    bool UpgradeYearDatabase(const wxString& path) override;
 
     // Closing: asks about reconciled transactions not yet validated, releases the connections and
     // destroys the frame. False (and nothing released) when the user cancelled.
@@ -159,6 +185,19 @@ public:
     // ---- General database and open year (filled by the opening of the data)
     GeneralDatabaseState General;
     wxString YearLabel; // of the open yearly database: "2024" or "2023-2024"
+    wxString CurrentYearLabel;        // of the fiscal year holding today
+    wxString NextYearLabel;           // of the year after it
+    wxString PreviousFiscalYearLabel; // of the year before it
+    wxString GeneralDatabaseFile;
+    wxString CurrentYearFile, PreviousYearFile, NextYearFile;
+    wxString OpenYearFile;         // the file of the open year
+    int OpenYearFilePosition = -1; // its position in General.databaseFileList
+    wxString ExcelFolder;          // "<data folder>/ExcelDir/"
+    wxArrayString YearLabels;      // one per yearly file of the data folder, in file order
+    int DatabaseFileCountBeforeOpening = 0; // files of the folder, the general one left out
+    wxString UpgradeProgress;      // the last marker the yearly upgrade reached in this run
+    int ListHeightAllowance = 0;   // what the font buttons keep free under the statement list
+    int StatementRowHeight = 0;    // height of one line of the statement list
 
     // ---- The statement and its state
     TransactionListCtrl* StatementList = nullptr;
@@ -291,6 +330,11 @@ public:
     std::unique_ptr<UpdateChecker> UpdateCheck;
     std::unique_ptr<wxHtmlHelpController> HelpController;
     bool GeneralBaseOpen = false;
+    Information* PleaseWait = nullptr; // the please-wait box, once made; deleted by the closing
+    // Picks the folder for "Open a different base" and "Import base" in place of the folder
+    // chooser when set (GTK's chooser tells its folder only once really shown).
+    std::function<wxString()> FolderChooser;
+    bool ChoosingYear = false;         // the Years window is up
     bool FirstStart = false;
     bool MeasuresPending = false;
     int ReportNameWidth = 0, ReportMonthWidth = 0, ReportRowHeight = 0;
@@ -371,6 +415,20 @@ public:
     void OnSearchEnterWindow(wxMouseEvent& event);
 
 private:
+    // The two ways of asking for the first account of a base: a new base (firstYear), or a year
+    // without an account of Rank 0.
+    void AskForFirstAccount(bool firstYear);
+    // The normal end of the opening: the year's lists and its first account shown.
+    void ShowOpenedYear();
+    // The most-used third parties: loaded, or rebuilt once a month.
+    void LoadMostUsedShortlist();
+    // Labels and enables the New year items for the open year.
+    void UpdateNewYearItems();
+    // Sets the fonts, the cut-off and the share reports from the general database just loaded.
+    void ApplyGeneralDatabaseState();
+    // The folder the user picks, or an empty text.
+    wxString ChooseFolder();
+
     // The two cash displays; database errors leave them as wxSQLite3Exception.
     wxString ShowCashStatement(const wxString& account, bool savingsLoan);
     // Inserts or removes the "Association" menu as the fiscal year asks.

@@ -24,14 +24,10 @@ void Accounts::OnHelp(wxCommandEvent&) {
 
 // Timers of the companion-program watch and of the new-version check; their work comes with them.
 
-// Start-up and data store: year choice, other bases, import of a base, new year, data location.
-void Accounts::OnYearMenuUpdate(wxUpdateUIEvent&) {}
-void Accounts::OnImportBase(wxCommandEvent&) {}
+// Start-up and data store: the new year commands.
 void Accounts::OnNewYearGeneration(wxCommandEvent&) {}
 void Accounts::OnNewYearCreation(wxCommandEvent&) {}
 void Accounts::OnNewYearUpdate(wxCommandEvent&) {}
-void Accounts::OnOpenDifferentBase(wxCommandEvent&) {}
-void Accounts::OnDatabaseLocation(wxCommandEvent&) {}
 
 // Management commands that open the account, reference-list and settings dialogs.
 void Accounts::OnAccountsManagement(wxCommandEvent&) {}

@@ -6,6 +6,8 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/ScreenMetrics.h"
+#include "common/Dates.h"
+#include "tests/support/DataFolderFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
@@ -74,6 +76,11 @@ protected:
         return f;
     }
 
+    // A data folder on drive C that the start-up opens without a question.
+    void ReadyBase(const wxString& name = "Quendrix") {
+        MakeReadyBase(folder.Drive('C') + "/" + name, name, TodayIso().Left(4));
+    }
+
     void WaitUntilGone() {
         for (int i = 0; i < 100 && frame.get(); ++i) PumpEvents(10);
         EXPECT_EQ(frame.get(), nullptr) << "the frame was not destroyed";
@@ -133,6 +140,7 @@ TEST_F(AccountsFrame, FillsTheWorkAreaWithOnlyHelpOffered) {
 
 TEST_F(AccountsFrame, StartsTheOneShotStartupTimer) {
     LanguageScope english("C");
+    ReadyBase();
     auto* f = new Accounts(wxString(), wxSize(800, 500));
     frame = f;
     EXPECT_TRUE(f->StartupTimer.IsRunning());
@@ -184,6 +192,7 @@ TEST_F(AccountsFrame, WorkAreaWidthSetsFontsAndButtonWidth) {
 
 TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     LanguageScope english("C");
+    ReadyBase();
     Accounts* f = MakeFrame();
     EXPECT_EQ(f->LanguageCode, "en");
     EXPECT_TRUE(f->CatalogLoaded);
@@ -204,6 +213,7 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
 
 TEST_F(AccountsFrame, FirstStartHintsAreShownOnce) {
     LanguageScope english("C");
+    ReadyBase();
     Accounts* f = MakeFrame();
     f->FirstStart = true;
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, FirstStartHintsText(), "Message"));
@@ -240,6 +250,7 @@ TEST_F(AccountsFrame, DataFolderThatCannotBeMadeEndsTheProgram) {
 
 TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     LanguageScope french("fr_FR.UTF-8");
+    ReadyBase("QuendrixFR");
     Accounts* f = MakeFrame();
     EXPECT_EQ(f->LanguageCode, "fr");
     EXPECT_EQ(f->CatalogName, "fr_FR");
@@ -267,7 +278,10 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
 // A language without its catalog: the French prompt, then the user's choice.
 class MissingCatalog : public AccountsFrame {
 protected:
-    void SetUp() override { programFolder = folder.Path("program") + "/"; }
+    void SetUp() override {
+        programFolder = folder.Path("program") + "/";
+        ReadyBase();
+    }
     Accounts* MakeGermanFrame() {
         Accounts* f = MakeFrame();
         f->ProgramFolder = programFolder;
@@ -310,6 +324,7 @@ TEST_F(MissingCatalog, FileOfTheExpectedSizeGivesNoPrompt) {
 
 TEST_F(AccountsFrame, MissingHelpBookIsReported) {
     LanguageScope english("C");
+    ReadyBase();
     Accounts* f = MakeFrame();
     f->ProgramFolder = folder.Path("empty") + "/";
     f->RunStartupSequence();
@@ -322,6 +337,7 @@ TEST_F(AccountsFrame, MissingHelpBookIsReported) {
 
 TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
     LanguageScope english("C");
+    ReadyBase();
     Accounts* f = MakeFrame();
     f->RunStartupSequence();
     f->TickedRowCount = 2;

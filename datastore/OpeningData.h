@@ -1,0 +1,37 @@
+// What the opening of the data reads from a yearly database beside the shared lists: the stored
+// terms with their translation, the prototypes and banks, the account to show first, and the
+// transaction-number counter brought up to the numbers the file already holds.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// Both lists are emptied, then filled in parallel from DBTerms, ordered by the translated form: the
+// English form and the form of the user's language. A language without its own column in DBTerms
+// takes the English form.
+void LoadTermLists(wxSQLite3Database& yearDb, const wxString& languageCode, wxArrayString& english,
+                   wxArrayString& translated);
+
+// The four parallel prototype lists (third party, instrument, category, bank), one entry per
+// prototype with a third party, ordered by third party. Every list is emptied first.
+void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& instruments,
+                        wxArrayString& categories, wxArrayString& banks);
+// The banks of the open year, by name, empty names left out. The list is emptied first, so that
+// another base opened in the same run does not offer this one's banks.
+void LoadBanks(wxSQLite3Database& yearDb, wxArrayString& banks);
+
+// The account of Rank 0 and its type; false when the file has none.
+bool AccountOfRankZero(wxSQLite3Database& yearDb, wxString& account, wxString& type);
+// The stored type of an account, or an empty text when no account has that name.
+wxString StoredAccountType(wxSQLite3Database& yearDb, const wxString& account);
+// Rows of TousLesComptes.
+int CountAccounts(wxSQLite3Database& yearDb);
+// True when a cash account of the year is still active (Modifiable 'Y').
+bool HasActiveCashAccount(wxSQLite3Database& yearDb);
+
+// The highest transaction number used in the yearly file (posted, pending and share operations;
+// 0 for none). When the general counter is lower, it is raised to it in a transaction of its own,
+// so that no number is handed out twice. Gives the counter's value afterwards.
+long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb);

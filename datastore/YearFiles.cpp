@@ -1,0 +1,92 @@
+#include "datastore/YearFiles.h"
+
+#include "common/Dates.h"
+#include "datastore/YearSchema.h"
+#include "platform/Drives.h"
+
+#include <wx/filename.h>
+
+wxString YearFilePath(const wxString& dataFolder, const wxString& dataFolderName, const wxString& label) {
+    return platform::JoinPath(dataFolder, YearDatabaseFileName(dataFolderName, label));
+}
+
+DataFolderFiles DataFolderFilesFor(const wxString& dataFolder, const wxString& dataFolderName,
+                                   const FiscalYearLabels& labels) {
+    DataFolderFiles files;
+    files.generalFile = platform::JoinPath(dataFolder, dataFolderName + ".db");
+    files.currentFile = YearFilePath(dataFolder, dataFolderName, labels.current);
+    files.previousFile = YearFilePath(dataFolder, dataFolderName, labels.previous);
+    files.nextFile = YearFilePath(dataFolder, dataFolderName, labels.next);
+    files.excelFolder = platform::WithTrailingSlash(platform::JoinPath(dataFolder, "ExcelDir"));
+    return files;
+}
+
+namespace {
+
+bool IsFourDigits(const wxString& text) {
+    if (text.length() != 4) return false;
+    for (wxUniChar c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+} // namespace
+
+bool IsYearLabel(const wxString& label) {
+    if (label.length() == 4) return IsFourDigits(label);
+    return label.length() == 9 && label[4] == '-' && IsFourDigits(label.Left(4)) &&
+           IsFourDigits(label.Mid(5));
+}
+
+wxString PreviousYearLabel(const wxString& label) {
+    if (!IsYearLabel(label)) return wxString();
+    int first = 0, last = 0;
+    YearsFromLabel(label, first, last);
+    if (label.length() == 4) return wxString::Format("%d", first - 1);
+    return wxString::Format("%d-%d", first - 1, last - 1);
+}
+
+wxString YearLabelOfFile(const wxString& path, const wxString& dataFolderName) {
+    const wxFileName file(path);
+    if (file.GetExt() != "db") return wxString();
+    const wxString name = file.GetName();
+    if (!name.StartsWith(dataFolderName)) return wxString();
+    const wxString label = name.Mid(dataFolderName.length());
+    return IsYearLabel(label) ? label : wxString();
+}
+
+wxArrayString YearLabelsOfFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName) {
+    wxArrayString labels;
+    for (const wxString& file : databaseFiles) {
+        const wxString label = YearLabelOfFile(file, dataFolderName);
+        if (!label.empty()) labels.Add(label);
+    }
+    return labels;
+}
+
+wxString PendingCutoffForYear(const wxString& openLabel, const wxString& currentLabel,
+                              const wxString& todayIso, int daysInAdvance) {
+    if (openLabel != currentLabel) return "9999-99-99";
+    return ShiftIsoDate(todayIso, 0, daysInAdvance);
+}
+
+int YearsGridRowCount(size_t labelCount) {
+    if (labelCount <= static_cast<size_t>(kYearsGridColumns)) return 1;
+    return static_cast<int>(labelCount / kYearsGridColumns) + 1;
+}
+
+wxString YearsGridLabel(const wxArrayString& labels, int row, int column) {
+    if (row < 0 || column < 0 || column >= kYearsGridColumns) return wxString();
+    const size_t index = static_cast<size_t>(row) * kYearsGridColumns + static_cast<size_t>(column);
+    return index < labels.size() ? labels[index] : wxString();
+}
+
+NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount) {
+    NewYearItemStates states;
+    if (openYearIndex < 0 || yearFileCount <= 0) return states;
+    if (openYearIndex == yearFileCount - 1)
+        states.creationEnabled = true;
+    else if (openYearIndex == yearFileCount - 2)
+        states.updateEnabled = hasActiveAccount;
+    return states;
+}

@@ -1,0 +1,449 @@
+// Opening the data of a data folder in the main window: the general database, the fiscal year,
+// the current year's file, the statement list, the lists of the year and its first account; and
+// "Open a different base", which does the same on a folder the user picks.
+#include "mainframe/gui/Accounts.h"
+
+#include "accounts/gui/Compte.h"
+#include "common/gui/TransactionList.h"
+#include "datastore/DataFolder.h"
+#include "datastore/NextYearCreation.h"
+#include "datastore/OpeningData.h"
+#include "datastore/PendingPosting.h"
+#include "datastore/YearFiles.h"
+#include "datastore/YearUpgrade.h"
+#include "datastore/gui/FiscalYear.h"
+#include "datastore/gui/Information.h"
+#include "datastore/gui/NewYearCommands.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "platform/Drives.h"
+#include "reference/MostUsedTiers.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dirdlg.h>
+#include <wx/filefn.h>
+#include <wx/gbsizer.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+// Hides the please-wait box on every way out of the step it covers.
+class PleaseWaitScope {
+public:
+    PleaseWaitScope(Accounts& frame, const wxString& title) : m_box(frame.PleaseWaitBox()) {
+        m_box->ShowWithTitle(title);
+    }
+    ~PleaseWaitScope() { m_box->Hide(); }
+    PleaseWaitScope(const PleaseWaitScope&) = delete;
+    PleaseWaitScope& operator=(const PleaseWaitScope&) = delete;
+
+private:
+    Information* m_box;
+};
+
+} // namespace
+
+wxString Accounts::FindDataFolder(const wxString& name) {
+    DataFolder = FindDataFolderOnDrives(name, DriveLetters);
+    if (!DataFolder.empty()) NewVersionDataFolder = DataFolder;
+    return DataFolder;
+}
+
+Information* Accounts::PleaseWaitBox() {
+    if (!PleaseWait) PleaseWait = new Information(this, _("Information"), wxSize(400, 300));
+    return PleaseWait;
+}
+
+void Accounts::UpgradeStarted() {
+    GeneralDatabaseWindowHooks::UpgradeStarted();
+    PleaseWaitBox()->ShowWithTitle(_("Patience, installing the new version"));
+}
+
+void Accounts::UpgradeFinished() {
+    if (PleaseWait) PleaseWait->Hide();
+    GeneralDatabaseWindowHooks::UpgradeFinished();
+}
+
+bool Accounts::UpgradeYearDatabase(const wxString& path) {
+    return UpgradeYearFile(path, *YearDatabase);
+}
+
+bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection) {
+    YearUpgradeSettings settings;
+    settings.programVersion = ProgramVersion;
+    settings.recordedVersion = General.recordedVersion;
+    settings.dataFolderName = DataFolderName;
+    // The newest yearly file is the last of the sorted list, or this one when it is being made.
+    wxArrayString files = General.databaseFileList;
+    if (files.Index(path) == wxNOT_FOUND) files.Add(path);
+    files.Sort();
+    settings.newestYearFile = files.Last();
+    settings.principalCurrency = General.preferences.principalCurrency;
+
+    const YearUpgradeResult result = ::UpgradeYearDatabase(connection, path, settings, UpgradeProgress);
+    switch (result.outcome) {
+    case YearUpgradeResult::Outcome::Created:
+        General.recordedVersion = ProgramVersion;
+        return true;
+    case YearUpgradeResult::Outcome::Upgraded:
+        return true;
+    case YearUpgradeResult::Outcome::UpToDate:
+        if (!connection.IsOpen()) connection.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        return true;
+    case YearUpgradeResult::Outcome::Failed:
+        break;
+    }
+    const bool busy = wxIsBusy();
+    if (busy) wxEndBusyCursor();
+    wxString text = result.failureMessage;
+    if (!result.error.empty()) text += "\n\n" + result.error;
+    wxMessageBox(text, "Message", wxOK | wxICON_ERROR, this);
+    if (busy) wxBeginBusyCursor();
+    return false;
+}
+
+void Accounts::ApplyGeneralDatabaseState() {
+    const UserPreferences& prefs = General.preferences;
+    ApplicationFont =
+        wxFont(wxFontInfo(prefs.applicationFontSize).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    SetApplicationFont(ApplicationFont);
+    ListFont = FrameFont;
+    ListFont.SetPointSize(prefs.listControlFontSize);
+    PendingCutoffDate = General.pendingCutoffDate;
+    MenuBar->Enable(frameid::SharesHistory, General.sharesHistoryEnabled);
+    MenuBar->Enable(frameid::SharesPortfolio, General.sharesPortfolioEnabled);
+}
+
+bool Accounts::OpenDatabases(const wxString& folder) {
+    // 1.
+    wxString title = _("Quendrix") + " (Version * ?)";
+    title.Replace("*", ProgramVersion);
+    title.Replace("?", ProgramVersionDate);
+    SetTitle(title);
+
+    // 2-3. Another folder: what belonged to the previous one goes.
+    BankStatementMode = false;
+    PendingCutoffDate.clear();
+    const wxString dataFolder = platform::WithTrailingSlash(folder);
+    if (dataFolder != DataFolder) {
+        SharedLists.accountNames.clear();
+        SharedLists.cashAccounts.clear();
+        SharedLists.shareAccounts.clear();
+        if (StatementList) {
+            StatementList->Destroy();
+            StatementList = nullptr;
+        }
+        GeneralBaseOpen = false;
+        DataFolder = dataFolder;
+    }
+
+    // 4. The general database.
+    GeneralDatabaseFile = DataFolder + DataFolderName + ".db";
+    // The principal-currency question may come before the preferences give the dialogs' font.
+    if (!ApplicationFont.IsOk())
+        ApplicationFont = wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    SetApplicationFont(ApplicationFont);
+    GeneralDatabaseOptions options;
+    options.dataFolderName = DataFolderName;
+    options.programVersion = ProgramVersion;
+    options.today = TodayIso;
+    GeneralBaseOpen =
+        CreateOrUpgradeGeneralDatabase(*GeneralDatabase, GeneralDatabaseFile, General, *this, options);
+    if (!GeneralBaseOpen) {
+        wxMessageBox("Error in creation of databases", "Message", wxOK, this);
+        Close();
+        return false;
+    }
+    ApplyGeneralDatabaseState();
+
+    // 5. The fiscal year, asked once per data folder.
+    ExercisePeriod& period = General.exercisePeriod;
+    int startMonth = 0, endMonth = 0;
+    if (!ReadExerciseMonths(*GeneralDatabase, startMonth, endMonth) &&
+        !AskAndStoreFiscalYear(this, ApplicationFont, &MonthNames, *GeneralDatabase, period)) {
+        Close();
+        return false;
+    }
+
+    // 6. Years, labels and files.
+    const FiscalYearLabels labels = ComputeCurrentFiscalYear(period, TodayIso);
+    YearLabel = CurrentYearLabel = labels.current;
+    NextYearLabel = labels.next;
+    PreviousFiscalYearLabel = labels.previous;
+    const DataFolderFiles files = DataFolderFilesFor(DataFolder, DataFolderName, labels);
+    CurrentYearFile = files.currentFile;
+    PreviousYearFile = files.previousFile;
+    ExcelFolder = files.excelFolder;
+
+    // 7. The current year's file, made from last year's when that exists.
+    OpenYearFile = CurrentYearFile;
+    if (!wxFileExists(OpenYearFile) && wxFileExists(PreviousYearFile)) {
+        NextYearCreationInput input;
+        input.oldPath = PreviousYearFile;
+        input.newPath = OpenYearFile;
+        input.oldLabel = PreviousFiscalYearLabel;
+        input.newLabel = YearLabel;
+        input.startMonth = period.startMonth;
+        input.endMonth = period.endMonth;
+        RunNewYearCreation(this, input);
+        // A failure has been shown. A blank year in its place would hide last year's accounts
+        // from every later opening, so the opening stops.
+        if (!wxFileExists(OpenYearFile)) return false;
+        if (General.databaseFileList.Index(OpenYearFile) == wxNOT_FOUND) {
+            General.databaseFileList.Add(OpenYearFile);
+            General.databaseFileList.Sort();
+        }
+    }
+
+    // 8. A missing file is made blank; the file goes through the upgrade whenever the recorded
+    // version is not the running one (a new file always does: it reaches its final columns so).
+    if (YearDatabase->IsOpen()) YearDatabase->Close();
+    if (!wxFileExists(OpenYearFile) || General.recordedVersion != ProgramVersion) {
+        if (!UpgradeYearFile(OpenYearFile, *YearDatabase)) return false;
+    } else {
+        YearDatabase->Open(OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    }
+
+    // 9.
+    YearDatabase->SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(General.databaseFileList.size()));
+
+    // 10.
+    NextYearFile = files.nextFile;
+    platform::MakePrivateFolder(ExcelFolder);
+
+    // 11.
+    PrintButton->SetToolTip(
+        _("To print a selection, select first, then click icon.\nTo unselect, CTRL + Click"));
+    MenuBar->Enable(frameid::ImportQif, false);
+
+    // 12-13. The frame over the work area and the statement list under the header.
+    SetSize(WorkAreaSize);
+    Centre();
+    Layout();
+    ListHeightAllowance =
+        3 *
+        (2 * PositiveSystemMetric(wxSYS_HSCROLL_Y, 16) + PositiveSystemMetric(wxSYS_MENU_Y, 20) +
+         PositiveSystemMetric(wxSYS_CAPTION_Y, 24) + PositiveSystemMetric(wxSYS_FRAMESIZE_Y, 4)) /
+        2;
+    const wxSize listSize(
+        WorkAreaSize.GetWidth() - 42,
+        std::max(100, WorkAreaSize.GetHeight() - HeaderSizer->GetSize().GetHeight() - ListHeightAllowance));
+    CreateStatementList(listSize);
+    {
+        StatementList->InsertColumn(0, wxString());
+        TransactionLine probe;
+        probe.cells[0] = "test";
+        StatementList->AppendLine(probe);
+        wxRect rect;
+        if (StatementList->GetItemRect(0, rect)) StatementRowHeight = rect.GetHeight();
+        StatementList->ClearLines();
+        StatementList->DeleteAllColumns();
+    }
+    Layout();
+
+    // 14.
+    const wxColour colours[] = {{220, 255, 255},
+                                {145, 215, 250},
+                                {220, 255, 220},
+                                {140, 240, 140},
+                                {240, 240, 240},
+                                {255, 220, 220},
+                                AccountsButton->GetBackgroundColour()};
+    for (size_t i = 0; i < RowColours.size(); ++i)
+        RowColours[i] = colours[i];
+
+    // 15-17. The years are listed for the Years window whichever way the opening ends.
+    DatabaseFileCountBeforeOpening = static_cast<int>(General.databaseFileList.size()) - 1;
+    YearLabels = YearLabelsOfFiles(General.databaseFileList, DataFolderName);
+    OpenYearFilePosition = General.databaseFileList.Index(OpenYearFile);
+    LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
+    BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase);
+
+    // 18-19. A folder that held at most one database file is a new base.
+    if (DatabaseFileCountBeforeOpening < 1)
+        AskForFirstAccount(true);
+    else
+        ShowOpenedYear();
+    return false;
+}
+
+void Accounts::ShowOpenedYear() {
+    // 2.
+    if (YearLabels.size() == 1 && YearSubmenu) {
+        const int item = YearSubmenu->FindItem(YearLabels[0]);
+        if (item != wxNOT_FOUND) YearSubmenu->Enable(item, false);
+    }
+
+    // 3. The account of Rank 0; without one the base needs its first account.
+    DisplayedAccount.clear();
+    DisplayedAccountType.clear();
+    if (!AccountOfRankZero(*YearDatabase, DisplayedAccount, DisplayedAccountType)) {
+        AskForFirstAccount(false);
+        return;
+    }
+
+    // 4-6.
+    LoadPrototypeLists(*YearDatabase, SharedLists.prototypeThirdParties, SharedLists.prototypeInstruments,
+                       SharedLists.prototypeCategories, SharedLists.prototypeBanks);
+    LoadBanks(*YearDatabase, SharedLists.banks);
+    // A failed posting leaves every due row pending; the next opening posts it.
+    PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate, General.exercisePeriod,
+                               NextYearFile);
+
+    // 7-8.
+    if (DisplayedAccountType == "Stocks") {
+        SharesStatementShown = true;
+        CashStatementShown = false;
+    } else {
+        MenuBar->Enable(frameid::ImportQif, true);
+        CashStatementShown = true;
+        SharesStatementShown = false;
+    }
+    BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
+
+    // 9-10.
+    {
+        PleaseWaitScope wait(*this, _("Loading data"));
+        ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
+    }
+
+    // 11-12.
+    if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
+        GeneralFontLargerButton->Disable();
+    AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
+    // 13.
+    UpdateCompanionWatch();
+    // 14-15.
+    MeasuresPending = true;
+    LoadMostUsedShortlist();
+}
+
+void Accounts::LoadMostUsedShortlist() {
+    wxArrayString& shortlist = SharedLists.mostUsedThirdParties;
+    try {
+        const ShortlistAction action = DecideShortlistAction(
+            HasStoredShortlist(*YearDatabase), ReadLastShortlistUpdateMonth(*GeneralDatabase), TodayMonth,
+            SharedLists.thirdParties.size(), shortlist.size());
+        if (action == ShortlistAction::Load) {
+            LoadStoredShortlist(*YearDatabase, shortlist);
+            return;
+        }
+        RebuildMostUsedTiers(*YearDatabase, *GeneralDatabase, CurrentYearFile, shortlist, TodayMonth,
+                             TodayYear);
+        if (action == ShortlistAction::RebuildAndTell)
+            wxMessageBox(_("The list of most used third parties was regenerated"), "Message", wxOK, this);
+    } catch (const wxSQLite3Exception& e) {
+        // The table and the list are as they were; the next opening tries again.
+        wxMessageBox(_("The list of most used third parties could not be regenerated.") + "\n\n" +
+                         e.GetMessage(),
+                     "Message", wxOK, this);
+    }
+}
+
+void Accounts::AskForFirstAccount(bool firstYear) {
+    // 1. The open year's lists, so that the dialog checks the new account against them.
+    if (!YearDatabase->IsOpen()) YearDatabase->Open(CurrentYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    LoadSharedLists(*YearDatabase, SharedLists);
+    // 2-3.
+    ApplyHeaderFont(HeaderSizer, ApplicationFont);
+    AccountsButton->Disable();
+    QueryButton->Disable();
+    wxMessageBox(
+        _("To use this application, at least one account must be defined.\n\nPlease use the following "
+          "dialog panel (also availbale at menu 'Management/Accounts (Add)')"),
+        "Message", wxOK, this);
+
+    // 4. As the Add command of the account list opens it.
+    CompteDTX data;
+    data.YearDb = YearDatabase.get();
+    data.GeneralDb = GeneralDatabase.get();
+    data.ApplicationFont = ApplicationFont;
+    data.HeaderFont = HeaderFont;
+    data.AccountNameList = &SharedLists.accountNames;
+    data.AccountTypeList = &SharedLists.accountTypes;
+    data.CashAccountList = &SharedLists.cashAccounts;
+    data.ShareAccountList = &SharedLists.shareAccounts;
+    data.ConsolidatedEntries = &SharedLists.consolidatedAccounts;
+    data.EnglishTerms = &SharedLists.termsEnglish;
+    data.TranslatedTerms = &SharedLists.termsTranslated;
+    data.GroupKindWords = &GroupKindLabels;
+    data.CommaSeparator = General.preferences.separatorComma;
+    data.IsExisting = false;
+    Compte dialog(this, _("Account"));
+    dialog.GetData().CopyFrom(data);
+    if (dialog.ShowModal() != wxID_OK) {
+        // 6. Only the Management menu is left to add the account.
+        SharedLists.accountCount = 0;
+        wxMessageBox(
+            _("Without an account, it is impossible to use this application.\n\nTo add an account, use "
+              "menu entry 'Management/Accounts (Add)'"),
+            "Message", wxOK, this);
+        const int management = MenuBar->FindMenu(_("Management"));
+        if (management != wxNOT_FOUND) MenuBar->EnableTop(management, true);
+        return;
+    }
+
+    // 5.
+    data.CopyFrom(dialog.GetData());
+    DisplayedAccount = data.AccountName;
+    DisplayedAccountType = data.TypeName;
+    auto prepare = [this] {
+        BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
+        LoadInstrumentsForAccountType(DisplayedAccountType);
+        LoadSharedLists(*YearDatabase, SharedLists);
+    };
+    auto display = [this, firstYear] {
+        // With the share view marked as shown, the share statement (Accounts::DisplaySharesAccount)
+        // shows the account here once share accounts have their statement.
+        if (SharesStatementShown) return;
+        MenuBar->Enable(frameid::ImportQif, true);
+        SharedLists.accountCount = 1;
+        SharesStatementShown = false;
+        const wxString type = DisplayCheckingStatement(DisplayedAccount);
+        if (!firstYear && !type.empty()) DisplayedAccountType = type;
+    };
+    if (firstYear) {
+        prepare();
+        display();
+    } else {
+        display();
+        prepare();
+    }
+}
+
+wxString Accounts::ChooseFolder() {
+    if (FolderChooser) return FolderChooser();
+    wxDirDialog dialog(this, _("Select a directory"), wxEmptyString,
+                       wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER, wxDefaultPosition, wxDefaultSize,
+                       "wxDirCtrl");
+    if (dialog.ShowModal() != wxID_OK) return wxString();
+    return dialog.GetPath();
+}
+
+void Accounts::OnOpenDifferentBase(wxCommandEvent&) {
+    // 1.
+    CurrentYearText = TodayIso.Left(4);
+    CurrentYearText.ToInt(&TodayYear);
+    // 2.
+    const wxString folder = ChooseFolder();
+    if (folder.empty()) return;
+    // 3.
+    if (YearDatabase->IsOpen()) {
+        YearDatabase->Close();
+        GeneralDatabase->Close();
+    }
+    // 4.
+    for (wxStaticText* text :
+         {AccountLineFirstText, AccountLineSecondText, AccountNameText, AccountLineFourthText,
+          AccountTitleText, BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
+        text->SetLabel(wxString());
+    Refresh();
+    Update();
+    // 5.
+    OpenDatabases(platform::WithTrailingSlash(folder));
+}

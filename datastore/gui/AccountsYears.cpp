@@ -1,0 +1,117 @@
+// Switching between the years of the data folder: the Years window opened from the Year menu, and
+// the showing of a yearly database that also ends the opening of the data.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/TransactionList.h"
+#include "datastore/OpeningData.h"
+#include "datastore/YearFiles.h"
+#include "datastore/gui/Years.h"
+#include "mainframe/FrameIds.h"
+
+#include <wx/button.h>
+#include <wx/gbsizer.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+void Accounts::OnYearMenuUpdate(wxUpdateUIEvent&) {
+    // The toolkit asks for the state of the item each time the Year menu opens: that is when the
+    // years are offered. Not while the window is up, nor before a year is open.
+    if (ChoosingYear || !YearDatabase || !YearDatabase->IsOpen() || YearLabels.empty()) return;
+    ChoosingYear = true;
+
+    // 1-3.
+    YearsDTX data;
+    data.ApplicationFont = ApplicationFont;
+    data.YearLabel = YearLabel;
+    data.YearLabels = &YearLabels;
+    Years dialog(this);
+    dialog.Data.CopyFrom(data);
+    const int result = dialog.ShowModal();
+    ChoosingYear = false;
+    if (result != wxID_OK) return;
+
+    // 4.
+    data.CopyFrom(dialog.Data);
+    const wxString path = YearFilePath(DataFolder, DataFolderName, data.YearLabel);
+    CloseFloatingWindows();
+    YearDatabase->Close();
+    StatementSearchPosition = 0;
+    if (StatementList) StatementList->ClearLines();
+    YearLabel = data.YearLabel;
+    ExercisePeriod& period = General.exercisePeriod;
+    YearsFromLabel(YearLabel, period.firstYear, period.lastYear);
+    PendingCutoffDate =
+        PendingCutoffForYear(YearLabel, CurrentYearLabel, TodayIso, General.preferences.daysInAdvance);
+    OpenYearFile = path;
+    ShowYearDatabase(YearLabel, path, DisplayedAccount);
+}
+
+bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, const wxString& account) {
+    // 1-3.
+    AccountNameText->SetLabel(account);
+    if (YearDatabase->IsOpen()) YearDatabase->Close();
+    // The file is one of the folder's: a missing one is reported by the open, never made empty.
+    YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    YearDatabase->SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(General.databaseFileList.size()));
+    YearLabel = label;
+    OpenYearFile = path;
+    OpenYearFilePosition = General.databaseFileList.Index(path, true);
+
+    // 4.
+    const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
+    if (loaded.categoryRepairFailed)
+        wxMessageBox(kCategoryRepairFailedMessage + wxString("\n\n") + loaded.error, "Message", wxOK, this);
+
+    // 5 and 10. The account given when the year holds it, otherwise the year's account of Rank 0;
+    // the type is the type of the account shown.
+    wxString shown = account;
+    wxString type = shown.empty() ? wxString() : StoredAccountType(*YearDatabase, shown);
+    if (type.empty()) {
+        wxString first, firstType;
+        if (AccountOfRankZero(*YearDatabase, first, firstType)) {
+            shown = first;
+            type = firstType;
+        }
+    }
+    DisplayedAccountType = type;
+
+    // 6-9.
+    ApplyHeaderFont(HeaderSizer, ApplicationFont);
+    if (SharedLists.accountCount > 1) AccountsButton->Enable();
+    UpdateNewYearItems();
+
+    // 10-11.
+    DisplayedAccount = shown;
+    if (type == "Stocks") {
+        // The share statement (Accounts::DisplaySharesAccount) shows a share account here once share
+        // accounts have their statement.
+    } else if (type == "Loan") {
+        DisplaySavingsLoanStatement(shown);
+    } else {
+        DisplayCheckingStatement(shown);
+    }
+    // 12. Accounts::UpdateReportAvailability (the reports' menu items) follows the open year here
+    // once the reports exist.
+    return true;
+}
+
+void Accounts::UpdateNewYearItems() {
+    // 8.
+    auto label = [](const char* text, const wxString& year) {
+        wxString caption = wxGetTranslation(text);
+        caption.Replace("*", year);
+        return caption;
+    };
+    MenuBar->SetLabel(frameid::NewYearCreation, label(wxTRANSLATE("Create a base for *"), NextYearLabel));
+    MenuBar->SetLabel(frameid::NewYearUpdate, label(wxTRANSLATE("Update the base for *"), NextYearLabel));
+    MenuBar->SetLabel(frameid::NewYearGeneration,
+                      label(wxTRANSLATE("Generate opening balances and budget for *"), YearLabel));
+    // 9. By the open year's place among the yearly files.
+    const NewYearItemStates states =
+        NewYearItemsFor(YearLabels.Index(YearLabel), static_cast<int>(YearLabels.size()),
+                        HasActiveCashAccount(*YearDatabase));
+    MenuBar->Enable(frameid::NewYearCreation, states.creationEnabled);
+    MenuBar->Enable(frameid::NewYearUpdate, states.updateEnabled);
+}

@@ -1,0 +1,81 @@
+#include "datastore/gui/ChoixDisque.h"
+
+#include "common/gui/FontHelpers.h"
+#include "common/gui/Images.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ChoixDisqueDTX, wxObject);
+
+void ChoixDisqueDTX::CopyFrom(const ChoixDisqueDTX& other) {
+    ChosenDrive = other.ChosenDrive;
+    DriveLetters = other.DriveLetters;
+    Font = other.Font;
+}
+
+wxIMPLEMENT_CLASS(ChoixDisque, wxDialog);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ChoixDisque, wxDialog)
+    EVT_BUTTON(wxID_OK, ChoixDisque::OnOk)
+    EVT_BUTTON(wxID_CANCEL, ChoixDisque::OnAbandon)
+wxEND_EVENT_TABLE();
+// clang-format on
+
+ChoixDisque::ChoixDisque(wxWindow* parent, const wxString& title, const wxSize& size) {
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    Create(parent, ID_DIALOG, title, wxDefaultPosition, size,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    Centre();
+}
+
+void ChoixDisque::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    auto* text =
+        new wxStaticText(this, ID_TEXT, _("On which disk install the data\nbase of this application?"),
+                         wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    top->Add(text, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    DriveList = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(50, 100), 0, nullptr,
+                              wxLB_SINGLE | wxLB_NEEDED_SB);
+    DriveList->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("Tahoma")));
+    top->Add(DriveList, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
+    buttons->Realize();
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+}
+
+bool ChoixDisque::TransferDataToWindow() {
+    if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
+    DriveList->Clear();
+    for (wxUniChar letter : Data.DriveLetters)
+        DriveList->Append(wxString(letter));
+    if (DriveList->GetCount() > 0) {
+        DriveList->SetFirstItem(0);
+        DriveList->SetSelection(0);
+    }
+    Fit();
+    Layout();
+    return wxDialog::TransferDataToWindow();
+}
+
+void ChoixDisque::OnOk(wxCommandEvent&) {
+    const int selected = DriveList->GetSelection();
+    if (selected != wxNOT_FOUND) Data.ChosenDrive = DriveList->GetString(selected);
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
+}
+
+void ChoixDisque::OnAbandon(wxCommandEvent&) {
+    SetReturnCode(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
+}

@@ -1,0 +1,156 @@
+#include "reference/MostUsedTiers.h"
+
+#include "datastore/YearFiles.h"
+#include "platform/Drives.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+wxString PreviousYearFilePath(const wxString& yearFile) {
+    const wxFileName file(yearFile);
+    const wxString name = file.GetName();
+    // The label ends the name: "2023-2024" or "2024".
+    for (size_t length : {size_t(9), size_t(4)}) {
+        if (name.length() < length) continue;
+        const wxString label = name.Right(length);
+        if (!IsYearLabel(label)) continue;
+        const wxString prefix = name.Left(name.length() - length);
+        return YearFilePath(file.GetPath(), prefix, PreviousYearLabel(label));
+    }
+    return wxString();
+}
+
+namespace {
+
+struct Candidate {
+    wxString name;
+    long long count = 0;
+};
+
+std::map<wxString, long long> CountsPerThirdParty(wxSQLite3Database& db) {
+    std::map<wxString, long long> counts;
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier, COUNT(Tier) FROM Mouvements GROUP BY Tier");
+    while (rs.NextRow())
+        if (!rs.IsNull(0)) counts[rs.GetString(0)] = rs.GetInt64(1).GetValue();
+    return counts;
+}
+
+// Third parties with debits among the given rows, each once; the blank third party is none.
+std::vector<wxString> DebitThirdParties(wxSQLite3Statement& st) {
+    std::vector<wxString> names;
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+        const wxString name = rs.GetString(0, wxString());
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+void AddCandidates(wxSQLite3Database& db, wxSQLite3Statement& debits, const std::set<wxString>& excluded,
+                   std::vector<Candidate>& candidates, std::map<wxString, size_t>& index) {
+    const std::map<wxString, long long> counts = CountsPerThirdParty(db);
+    for (const wxString& name : DebitThirdParties(debits)) {
+        if (excluded.count(name)) continue;
+        const auto found = counts.find(name);
+        const long long count = found == counts.end() ? 0 : found->second;
+        const auto known = index.find(name);
+        if (known != index.end()) {
+            candidates[known->second].count += count;
+        } else {
+            index[name] = candidates.size();
+            candidates.push_back({name, count});
+        }
+    }
+}
+
+} // namespace
+
+void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year) {
+    std::set<wxString> excluded;
+    {
+        wxSQLite3ResultSet rs =
+            yearDb.ExecuteQuery("SELECT DISTINCT Tier FROM MouvementsEnAttente WHERE DebitCredit = 'D'");
+        while (rs.NextRow())
+            excluded.insert(rs.GetString(0, wxString()));
+    }
+
+    std::vector<Candidate> candidates;
+    std::map<wxString, size_t> index;
+    const wxString previous = PreviousYearFilePath(openYearFile);
+    if (!previous.empty() && wxFileExists(previous)) {
+        wxSQLite3Database previousDb;
+        previousDb.Open(previous, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        wxSQLite3Statement debits = previousDb.PrepareStatement(
+            "SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D' AND DateOperation > ?");
+        // Day "00" of the month: the whole month of last year counts.
+        debits.Bind(1, wxString::Format("%d-%02d-00", year - 1, month));
+        AddCandidates(previousDb, debits, excluded, candidates, index);
+        debits.Finalize();
+        previousDb.Close();
+    }
+    wxSQLite3Statement debits =
+        yearDb.PrepareStatement("SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D'");
+    AddCandidates(yearDb, debits, excluded, candidates, index);
+    debits.Finalize();
+
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](const Candidate& c) { return c.count < kShortlistMinimumCount; }),
+                     candidates.end());
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.count != b.count ? a.count > b.count : a.name < b.name;
+    });
+
+    {
+        wxSQLite3Transaction tr(&yearDb);
+        yearDb.ExecuteUpdate("DELETE FROM MostUsedTiers");
+        wxSQLite3Statement insert =
+            yearDb.PrepareStatement("INSERT INTO MostUsedTiers (Tier, Count) VALUES (?, ?)");
+        for (const Candidate& c : candidates) {
+            if (c.count < kStoredShortlistMinimumCount) break;
+            insert.Bind(1, c.name);
+            insert.Bind(2, wxLongLong(c.count));
+            insert.ExecuteUpdate();
+            insert.Reset();
+        }
+        insert.Finalize();
+        tr.Commit();
+    }
+    // Refilled in place: the transaction dialog holds a pointer to this list.
+    shortlist.clear();
+    for (const Candidate& c : candidates)
+        shortlist.Add(c.name);
+
+    wxSQLite3Statement stamp = generalDb.PrepareStatement("UPDATE Versions SET LastShortlistUpdateMonth = ?");
+    stamp.Bind(1, month);
+    stamp.ExecuteUpdate();
+}
+
+int ReadLastShortlistUpdateMonth(wxSQLite3Database& generalDb) {
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT LastShortlistUpdateMonth FROM Versions");
+    return rs.NextRow() ? rs.GetInt(0, 0) : 0;
+}
+
+bool HasStoredShortlist(wxSQLite3Database& yearDb) {
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT 1 FROM MostUsedTiers LIMIT 1");
+    return rs.NextRow();
+}
+
+void LoadStoredShortlist(wxSQLite3Database& yearDb, wxArrayString& shortlist) {
+    shortlist.clear();
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier FROM MostUsedTiers ORDER BY rowid");
+    while (rs.NextRow())
+        shortlist.Add(rs.GetString(0, wxString()));
+}
+
+ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth,
+                                      size_t thirdPartyCount, size_t shortlistCount) {
+    if (!tableHasRows) return ShortlistAction::Rebuild;
+    if (storedMonth == todayMonth || thirdPartyCount <= shortlistCount) return ShortlistAction::Load;
+    return ShortlistAction::RebuildAndTell;
+}

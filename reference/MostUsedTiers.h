@@ -1,0 +1,45 @@
+// The shortlist of the third parties used most, offered by the transaction dialog: rebuilt from
+// the counts of the open and the previous year, stored in MostUsedTiers of the yearly database,
+// and rebuilt by the opening of the data once a month.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// Least count for the in-memory shortlist, and for a row of MostUsedTiers.
+constexpr int kShortlistMinimumCount = 3;
+constexpr int kStoredShortlistMinimumCount = 10;
+
+// The previous fiscal year's file beside a yearly file: its folder, the same name and the label of
+// the year before ("/d/Quendrix2024.db" gives "/d/Quendrix2023.db", "…2023-2024.db" gives
+// "…2022-2023.db"). Empty when the file's name does not end with a year label.
+wxString PreviousYearFilePath(const wxString& yearFile);
+
+// Counts the transactions of each third party that has debits in the open year, or debits in the
+// previous year's file dated from this month of last year on; a third party with a pending debit is
+// left out. Every transaction of a candidate counts, debits and credits of any date. The shortlist
+// receives the candidates counted at least 3 times, highest count first (equal counts by name);
+// MostUsedTiers is rewritten with those counted at least 10 times; the month is recorded in
+// LastShortlistUpdateMonth of the general database. The table is rewritten in one transaction and
+// the shortlist refilled in place only after it committed; a database error throws
+// wxSQLite3Exception with the table and the shortlist as they were.
+void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year);
+
+// The month of the last rebuild (1 to 12), 0 when none is recorded.
+int ReadLastShortlistUpdateMonth(wxSQLite3Database& generalDb);
+// True when MostUsedTiers holds a row.
+bool HasStoredShortlist(wxSQLite3Database& yearDb);
+// Empties the shortlist and fills it with the third parties of MostUsedTiers in table order.
+void LoadStoredShortlist(wxSQLite3Database& yearDb, wxArrayString& shortlist);
+
+// What the opening does with the shortlist.
+enum class ShortlistAction {
+    Load,           // read MostUsedTiers as it stands
+    Rebuild,        // nothing stored: rebuild without a word
+    RebuildAndTell, // a new month: rebuild and say so
+};
+ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth,
+                                      size_t thirdPartyCount, size_t shortlistCount);

@@ -1,0 +1,550 @@
+// The main window opening a data folder end to end, on real files: the first start, a base with
+// only last year's file, switching years, another base, Import base and the database location.
+#include "mainframe/gui/Accounts.h"
+
+#include "accounts/gui/Compte.h"
+#include "common/gui/TransactionList.h"
+#include "datastore/NextYearCreation.h"
+#include "datastore/Startup.h"
+#include "datastore/gui/ChoixDisque.h"
+#include "datastore/gui/FiscalYear.h"
+#include "datastore/gui/Information.h"
+#include "datastore/gui/Years.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/MainMenu.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/Screenshot.h"
+
+#include <cstdlib>
+#include <functional>
+#include <wx/combobox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const wxString kFirstAccountText =
+    "To use this application, at least one account must be defined.\n\nPlease use the "
+    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
+const wxString kNoAccountText = "Without an account, it is impossible to use this application.\n\nTo add an "
+                                "account, use menu entry 'Management/Accounts (Add)'";
+const wxString kTitle = "Quendrix (Version 2.2088 26/11/2023 23:06)";
+
+// The drive chooser, answered with a letter.
+class PickDrive : public wxExpectModalBase<ChoixDisque, PickDrive> {
+public:
+    explicit PickDrive(const wxString& letter) : m_letter(letter) {}
+
+protected:
+    int OnInvoked(ChoixDisque* dlg) const override {
+        dlg->TransferDataToWindow(); // a hooked dialog is never shown
+        EXPECT_EQ(dlg->DriveList->GetCount(), 24u);
+        dlg->DriveList->SetSelection(dlg->DriveList->FindString(m_letter));
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dlg->GetEventHandler()->ProcessEvent(ok);
+        return dlg->GetReturnCode();
+    }
+    wxString m_letter;
+};
+
+// The fiscal-year question, answered with January.
+class CalendarYear : public wxExpectModalBase<FiscalYear, CalendarYear> {
+protected:
+    int OnInvoked(FiscalYear* dlg) const override {
+        dlg->TransferDataToWindow();
+        dlg->ApplyChoice();
+        return wxID_OK;
+    }
+};
+
+// The account dialog, filled with a savings account and confirmed.
+class NewSavingsAccount : public wxExpectModalBase<Compte, NewSavingsAccount> {
+protected:
+    int OnInvoked(Compte* dlg) const override {
+        dlg->TransferDataToWindow();
+        auto* type = wxDynamicCast(dlg->FindWindow(10175), wxComboBox);
+        type->SetSelection(type->FindString("Savings"));
+        wxCommandEvent chosen(wxEVT_COMBOBOX, 10175);
+        dlg->GetEventHandler()->ProcessEvent(chosen);
+        for (auto [id, value] : {std::pair<int, const char*>{10176, "Epargne"},
+                                 {10182, "10.5"},
+                                 {10184, "0"},
+                                 {10187, "1"},
+                                 {10189, "1"},
+                                 {10194, "B"}})
+            wxDynamicCast(dlg->FindWindow(id), wxTextCtrl)->SetValue(value);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dlg->GetEventHandler()->ProcessEvent(ok);
+        return dlg->GetReturnCode();
+    }
+};
+
+// The Years window: checks it, then clicks a cell.
+class PickYear : public wxExpectModalBase<Years, PickYear> {
+public:
+    PickYear(int row, int column, std::function<void(Years*)> check = nullptr)
+        : m_row(row), m_column(column), m_check(std::move(check)) {}
+
+protected:
+    int OnInvoked(Years* dlg) const override {
+        dlg->TransferDataToWindow();
+        if (m_check) m_check(dlg);
+        dlg->ChooseCell(m_row, m_column);
+        return dlg->GetReturnCode();
+    }
+    int m_row, m_column;
+    std::function<void(Years*)> m_check;
+};
+
+class Opening : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+
+    void TearDown() override {
+        if (Accounts* f = frame.get()) f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        EXPECT_EQ(frame.get(), nullptr);
+        unsetenv("LC_ALL");
+    }
+
+    // A frame as the application makes it, on 15 June 2024, with the start-up timer held back.
+    Accounts* MakeFrame() {
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        f->TodayIso = "2024-06-15";
+        f->CurrentYearText = "2024";
+        f->TodayYear = 2024;
+        f->TodayMonth = 6;
+        f->TodayDay = 15;
+        f->SetSize(DisplayWorkArea());
+        f->Move(0, 0);
+        f->Show();
+        PumpEvents(50);
+        return f;
+    }
+
+    wxString DataFolder() const { return drives.Drive('D') + "/Quendrix/"; }
+    static int Count(const wxString& file, const wxString& sql) {
+        wxSQLite3Database db;
+        db.Open(file, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return db.ExecuteScalar(sql);
+    }
+    // A yearly file of the data folder with the account of Rank 0 and a transaction.
+    void AddYear(const wxString& label) {
+        const wxString path = DataFolder() + "Quendrix" + label + ".db";
+        MakeYearFile(path, "Quendrix");
+        wxSQLite3Database year;
+        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(year, "Compte courant", "Checking", 0);
+        DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", label + "-03-04", "Garage",
+                                       "D");
+    }
+
+    TempDataFolder drives{"CDEZ"};
+    wxWeakRef<Accounts> frame;
+};
+
+TEST_F(Opening, FirstStartMakesTheBaseAndCancelledAccountLeavesOnlyManagement) {
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(
+        f->RunStartupSequence(), PickDrive("D"),
+        ExpectMessage(wxOK, "Annual data bases will be created in folder '" + DataFolder() + "'", "Message"),
+        ExpectMessage(wxOK, FirstStartHintsText(), "Message"), CalendarYear(),
+        ExpectMessage(wxOK, kFirstAccountText, "Message"), wxExpectDismissableModal<Compte>(wxID_CANCEL),
+        ExpectMessage(wxOK, kNoAccountText, "Message"));
+    ASSERT_FALSE(f->IsBeingDestroyed());
+    EXPECT_TRUE(f->FirstStart);
+    EXPECT_EQ(f->GetTitle(), kTitle);
+    EXPECT_EQ(f->DataFolder, DataFolder());
+    EXPECT_TRUE(wxFileName::FileExists(DataFolder() + "Quendrix.db"));
+    EXPECT_TRUE(wxFileName::DirExists(DataFolder() + "ExcelDir"));
+    EXPECT_EQ(Count(DataFolder() + "Quendrix.db",
+                    "SELECT MonthStartOfExercise * 100 + MonthEndOfExercise FROM "
+                    "ExerciseDates"),
+              112);
+    // A blank current year in its final format.
+    const wxString year = DataFolder() + "Quendrix2024.db";
+    ASSERT_TRUE(wxFileName::FileExists(year));
+    EXPECT_EQ(Count(year, "SELECT COUNT(*) FROM TousLesComptes"), 0);
+    EXPECT_EQ(Count(year, "SELECT COUNT(*) FROM Instruments"), 23);
+    EXPECT_EQ(Count(year, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'MostUsedTiers'"), 1);
+
+    // Only the Management menu (and Help) can be used.
+    wxMenuBar* bar = f->MenuBar;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        EXPECT_EQ(bar->IsEnabledTop(i), i == kManagementMenu || i == bar->GetMenuCount() - 1)
+            << bar->GetMenuLabelText(i);
+    EXPECT_FALSE(f->AccountsButton->IsEnabled());
+    EXPECT_FALSE(f->QueryButton->IsEnabled());
+    EXPECT_EQ(f->SharedLists.accountCount, 0);
+    EXPECT_EQ(f->PleaseWait, nullptr) << "a new base shows no please-wait box";
+    EXPECT_TRUE(f->SharedLists.mostUsedThirdParties.empty());
+    SaveScreenshotIfAsked("opening-no-account");
+}
+
+TEST_F(Opening, NoDriveChosenEndsTheProgramWithNothingMade) {
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(
+        f->RunStartupSequence(), wxExpectDismissableModal<ChoixDisque>(wxID_CANCEL),
+        ExpectMessage(wxOK,
+                      "Without a drive unit to store the data, it is impossible to use the application.\n\n"
+                      "Restart the application and select a disk drive",
+                      "Message"));
+    EXPECT_TRUE(f->IsBeingDestroyed());
+    for (char drive : {'C', 'D', 'E', 'Z'})
+        EXPECT_FALSE(wxFileName::DirExists(drives.Drive(drive) + "/Quendrix"));
+}
+
+TEST_F(Opening, FirstAccountOfANewBaseIsShown) {
+    wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), CalendarYear(), ExpectMessage(wxOK, kFirstAccountText, "Message"),
+                  NewSavingsAccount(),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
+    EXPECT_FALSE(f->FirstStart) << "the folder was there: no first start";
+    EXPECT_EQ(f->DisplayedAccount, "Epargne");
+    EXPECT_EQ(f->DisplayedAccountType, "Savings");
+    ASSERT_NE(f->StatementList, nullptr);
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Epargne");
+    EXPECT_EQ(f->SharedLists.accountNames.size(), 1u);
+    EXPECT_EQ(Count(DataFolder() + "Quendrix2024.db",
+                    "SELECT COUNT(*) FROM TousLesComptes WHERE Compte = 'Epargne'"),
+              1);
+    EXPECT_TRUE(f->MenuBar->IsEnabledTop(kYearMenu));
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
+}
+
+TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2023");
+    {
+        wxSQLite3Database last;
+        last.Open(DataFolder() + "Quendrix2023.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(last, "Livret", "Savings", 1);
+        // A pending row of this year, which the new year receives and the opening posts.
+        DataFolderFixture::AddMovement(last, "MouvementsEnAttente", 7, "Compte courant", "2024-02-01",
+                                       "Boulangerie", "D");
+    }
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxOK, NextYearCreationReport("2023", "2024"), "Message"));
+    ASSERT_FALSE(f->IsBeingDestroyed());
+    EXPECT_EQ(f->GetTitle(), kTitle);
+    const wxString year = DataFolder() + "Quendrix2024.db";
+    ASSERT_TRUE(wxFileName::FileExists(year));
+    EXPECT_EQ(f->OpenYearFile, year);
+    EXPECT_NE(f->General.databaseFileList.Index(year), wxNOT_FOUND);
+    ASSERT_EQ(f->YearLabels.size(), 2u);
+    EXPECT_EQ(f->YearLabels[1], "2024");
+
+    // The account of Rank 0 is shown with the row posted at this opening.
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte courant");
+    EXPECT_EQ(Count(year, "SELECT COUNT(*) FROM Mouvements WHERE DateOperation = '2024-02-01'"), 1);
+    EXPECT_EQ(Count(year, "SELECT COUNT(*) FROM MouvementsEnAttente"), 0);
+    EXPECT_EQ(Count(DataFolder() + "Quendrix2023.db", "SELECT COUNT(*) FROM MouvementsEnAttente"), 0);
+    EXPECT_EQ(f->ListedRowCount, 1);
+    EXPECT_EQ(f->PendingCutoffDate, "2024-06-30");
+    EXPECT_TRUE(f->AccountsButton->IsEnabled());
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
+    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearCreation), "Create a base for 2025");
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+    // The please-wait box was made for the loading and is hidden again.
+    ASSERT_NE(f->PleaseWait, nullptr);
+    EXPECT_EQ(f->PleaseWait->GetTitle(), "Loading data");
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+    // The transaction numbers go on after the highest one of the file.
+    EXPECT_GE(Count(DataFolder() + "Quendrix.db", "SELECT Ordinal FROM Ordinals"),
+              Count(year, "SELECT MAX(Ordinal) FROM Mouvements"));
+    SaveScreenshotIfAsked("opening-last-year-only");
+}
+
+TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoading) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    {
+        wxSQLite3Database general;
+        general.Open(DataFolder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
+    }
+    Accounts* f = MakeFrame();
+    // The box as each step of the opening shows it.
+    struct ShownBoxes : wxEventFilter {
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_SHOW) {
+                auto* box = wxDynamicCast(event.GetEventObject(), Information);
+                if (box && static_cast<wxShowEvent&>(event).IsShown()) {
+                    titles.push_back(box->GetTitle());
+                    boxes.push_back(box);
+                }
+            }
+            return Event_Skip;
+        }
+        std::vector<wxString> titles;
+        std::vector<Information*> boxes;
+    } shown;
+    wxEvtHandler::AddFilter(&shown);
+    f->RunStartupSequence();
+    wxEvtHandler::RemoveFilter(&shown);
+    const std::vector<wxString>& titles = shown.titles;
+    const std::vector<Information*>& boxes = shown.boxes;
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Patience, installing the new version");
+    EXPECT_EQ(titles[1], "Loading data");
+    EXPECT_EQ(boxes[0], boxes[1]);
+    EXPECT_EQ(f->PleaseWait, boxes[0]);
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(Count(DataFolder() + "Quendrix.db", "SELECT COUNT(*) FROM Versions WHERE Version = '2.2088'"),
+              1);
+}
+
+TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    AddYear("2022");
+    AddYear("2023");
+    {
+        wxSQLite3Database general;
+        general.Open(DataFolder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Preferences SET DaysInAdvance = 10");
+    }
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence(); // a ready base: no question
+    ASSERT_EQ(f->YearLabel, "2024");
+    EXPECT_EQ(f->PendingCutoffDate, "2024-06-25");
+
+    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 1, [](Years* dlg) {
+                      EXPECT_EQ(dlg->Grid->GetNumberRows(), 1);
+                      EXPECT_EQ(dlg->Grid->GetNumberCols(), 10);
+                      EXPECT_EQ(dlg->Grid->GetCellValue(0, 0), "2022");
+                      EXPECT_EQ(dlg->Grid->GetCellValue(0, 2), "2024");
+                      EXPECT_EQ(dlg->Grid->GetCellBackgroundColour(0, 2), wxColour(192, 192, 192));
+                  }));
+    EXPECT_EQ(f->YearLabel, "2023");
+    EXPECT_EQ(f->OpenYearFile, DataFolder() + "Quendrix2023.db");
+    EXPECT_EQ(f->OpenYearFilePosition, 2);
+    EXPECT_EQ(f->PendingCutoffDate, "9999-99-99");
+    EXPECT_EQ(f->General.exercisePeriod.firstYear, 2023);
+    EXPECT_EQ(f->General.exercisePeriod.lastYear, 2023);
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(f->ListedRowCount, 1);
+    EXPECT_EQ(f->StatementList->GetCell(0, kColThirdParty), "Garage");
+    // The year before the newest: the next year's base exists and may be brought up to date.
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearUpdate), "Update the base for 2025");
+    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearGeneration),
+              "Generate opening balances and budget for 2023");
+    SaveScreenshotIfAsked("opening-year-2023");
+
+    // Closing the window chooses nothing.
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), wxExpectDismissableModal<Years>(wxID_CANCEL));
+    EXPECT_EQ(f->YearLabel, "2023");
+
+    // The oldest year: neither command.
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0));
+    EXPECT_EQ(f->YearLabel, "2022");
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+
+    // Back to the current year: the cut-off from today and the days in advance again.
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 2));
+    EXPECT_EQ(f->YearLabel, "2024");
+    EXPECT_EQ(f->PendingCutoffDate, "2024-06-25");
+    EXPECT_EQ(f->General.exercisePeriod.firstYear, 2024);
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+}
+
+TEST_F(Opening, AYearWithoutTheShownAccountShowsItsFirstWithTheDisplayOfItsType) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString loan = wxString::FromUTF8("Prêt d'honneur");
+    {
+        const wxString path = DataFolder() + "Quendrix2023.db";
+        MakeYearFile(path, "Quendrix");
+        wxSQLite3Database year;
+        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(year, loan, "Loan", 0);
+        DataFolderFixture::AddMovement(year, "Mouvements", 1, loan, "2023-05-02", "Banque", "C");
+    }
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0));
+    EXPECT_EQ(f->YearLabel, "2023");
+    EXPECT_EQ(f->DisplayedAccount, loan);
+    EXPECT_EQ(f->DisplayedAccountType, "Loan");
+    EXPECT_EQ(f->ToComeHeading->GetLabel(), "Limit") << "a loan has the savings and loan display";
+    EXPECT_EQ(f->ListedRowCount, 1);
+    // Back in 2024 the loan does not exist: the account of Rank 0 again.
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 1));
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(f->ToComeHeading->GetLabel(), "To come");
+}
+
+TEST_F(Opening, AYearFileGoneSinceTheOpeningIsReportedAndNotMadeAgain) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    AddYear("2023");
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_TRUE(wxRemoveFile(DataFolder() + "Quendrix2023.db"));
+    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
+    wxString shown;
+    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0),
+                  ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.StartsWith("Database Error")) << shown;
+    EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2023.db"));
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(Opening, LastYearThatCannotBeCarriedOverStopsTheOpeningWithoutABlankYear) {
+    wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
+    MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
+    wxFFile(DataFolder() + "Quendrix2023.db", "w").Write("not a database");
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, kNextYearCreationFailedMessage, "Message"));
+    EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2024.db"));
+    EXPECT_FALSE(f->YearDatabase->IsOpen());
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+TEST_F(Opening, AFailedUpgradeOfTheYearStopsTheOpening) {
+    wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
+    MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
+    MakeYearFile(DataFolder() + "Quendrix2023.db", "Quendrix");
+    wxFFile(DataFolder() + "Quendrix2024.db", "w").Write("not a database either");
+    Accounts* f = MakeFrame();
+    wxString shown;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.Contains(DataFolder() + "Quendrix2024.db")) << shown;
+    EXPECT_FALSE(f->YearDatabase->IsOpen());
+    EXPECT_EQ(f->StatementList, nullptr);
+    wxString content;
+    wxFFile(DataFolder() + "Quendrix2024.db", "r").ReadAll(&content);
+    EXPECT_EQ(content, "not a database either");
+}
+
+TEST_F(Opening, AnotherBaseIsOpenedInPlaceOfTheFirst) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString other = drives.Drive('E') + "/Archives";
+    MakeReadyBase(other, "Quendrix", "2024");
+    {
+        wxSQLite3Database year;
+        year.Open(other + "/Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.ExecuteUpdate("UPDATE TousLesComptes SET Compte = 'Compte archive'");
+        year.ExecuteUpdate("UPDATE ComptesCourants SET Compte = 'Compte archive'");
+        year.ExecuteUpdate("UPDATE Mouvements SET Compte = 'Compte archive'");
+    }
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    f->FolderChooser = [&] { return other; };
+    wxCommandEvent command(wxEVT_MENU, frameid::OpenDifferentBase);
+    f->ProcessWindowEvent(command);
+    EXPECT_EQ(f->DataFolder, other + "/");
+    EXPECT_EQ(f->OpenYearFile, other + "/Quendrix2024.db");
+    EXPECT_EQ(f->DisplayedAccount, "Compte archive");
+    EXPECT_EQ(f->SharedLists.accountNames.size(), 1u);
+    EXPECT_EQ(f->GetTitle(), kTitle);
+
+    // A chooser closed without a folder changes nothing.
+    f->FolderChooser = [] { return wxString(); };
+    f->ProcessWindowEvent(command);
+    EXPECT_EQ(f->DataFolder, other + "/");
+    EXPECT_TRUE(f->YearDatabase->IsOpen());
+}
+
+TEST_F(Opening, DatabaseLocationShowsTheFolderWithoutItsTrailingSlash) {
+    Accounts* f = MakeFrame();
+    f->DataFolder = DataFolder();
+    wxCommandEvent command(wxEVT_MENU, frameid::DatabaseLocation);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command),
+                  ExpectMessage(wxOK, drives.Drive('D') + "/Quendrix", "Message"));
+}
+
+TEST_F(Opening, FindDataFolderTakesTheFirstDriveAndKeepsItForTheUpdateCheck) {
+    Accounts* f = MakeFrame();
+    for (char drive : {'Z', 'E', 'D'})
+        wxFileName::Mkdir(drives.Drive(drive) + "/Quendrix", 0700, wxPATH_MKDIR_FULL);
+    EXPECT_EQ(f->FindDataFolder("Quendrix"), drives.Drive('D') + "/Quendrix/");
+    EXPECT_EQ(f->DataFolder, drives.Drive('D') + "/Quendrix/");
+    EXPECT_EQ(f->NewVersionDataFolder, f->DataFolder);
+    EXPECT_EQ(f->FindDataFolder("QuendrixFR"), "");
+    EXPECT_EQ(f->DataFolder, "");
+}
+
+class ImportBaseCommand : public Opening {
+protected:
+    void SetUp() override {
+        Opening::SetUp();
+        source = drives.Drive('E') + "/QuendrixFR";
+        wxFileName::Mkdir(source + "/ExcelDir", 0700, wxPATH_MKDIR_FULL);
+        for (const char* name : {"QuendrixFR.db", "QuendrixFR2024.db", "ExcelDir/Grille.csv"})
+            wxFFile(source + "/" + name, "w").Write(name);
+    }
+    void Import(Accounts* f, const wxString& chosen) {
+        f->FolderChooser = [chosen] { return chosen; };
+        wxCommandEvent command(wxEVT_MENU, frameid::ImportBase);
+        f->ProcessWindowEvent(command);
+    }
+    wxString source;
+};
+
+TEST_F(ImportBaseCommand, FrenchNamedFolderGoesToTheSiblingQuendrixRenamed) {
+    Accounts* f = MakeFrame();
+    f->DataFolder = DataFolder();
+    Import(f, source); // nothing is said when all went well
+    const wxString target = drives.Drive('E') + "/Quendrix/";
+    EXPECT_TRUE(wxFileName::FileExists(target + "Quendrix.db"));
+    EXPECT_TRUE(wxFileName::FileExists(target + "Quendrix2024.db"));
+    EXPECT_TRUE(wxFileName::FileExists(target + "ExcelDir/Grille.csv"));
+    EXPECT_FALSE(wxFileName::FileExists(target + "QuendrixFR2024.db"));
+    EXPECT_TRUE(wxFileName::FileExists(source + "/QuendrixFR2024.db")) << "the source stays as it was";
+    EXPECT_FALSE(wxFileName::DirExists(DataFolder())) << "nothing outside the target";
+
+    // Again: the target exists; No leaves it untouched.
+    wxRemoveFile(target + "Quendrix.db");
+    wxTEST_DIALOG(Import(f, source),
+                  ExpectMessage(wxNO, drives.Drive('E') + "/Quendrixexists already. Overwrite?", ""));
+    EXPECT_FALSE(wxFileName::FileExists(target + "Quendrix.db"));
+    wxTEST_DIALOG(Import(f, source), ExpectMessage(wxYES, wxString(), ""));
+    EXPECT_TRUE(wxFileName::FileExists(target + "Quendrix.db"));
+}
+
+TEST_F(ImportBaseCommand, TheOpenDataFolderIsNeverCopiedOver) {
+    Accounts* f = MakeFrame();
+    f->DataFolder = drives.Drive('E') + "/Quendrix/";
+    wxFileName::Mkdir(f->DataFolder, 0700, wxPATH_MKDIR_FULL);
+    wxFFile(f->DataFolder + "Quendrix2024.db", "w").Write("open");
+    wxTEST_DIALOG(
+        Import(f, source),
+        ExpectMessage(wxOK,
+                      "The data folder in use cannot take part in an import: nothing was copied.\n\nOpen "
+                      "another base first (Management menu, Other base).",
+                      "Message"));
+    wxString kept;
+    wxFFile(f->DataFolder + "Quendrix2024.db", "r").ReadAll(&kept);
+    EXPECT_EQ(kept, "open");
+    EXPECT_FALSE(wxFileName::FileExists(f->DataFolder + "Quendrix.db"));
+
+    // English user interface: a folder named Quendrix would be copied onto itself.
+    f->DataFolder = DataFolder();
+    wxTEST_DIALOG(
+        Import(f, drives.Drive('E') + "/Quendrix"),
+        ExpectMessage(wxOK, "The chosen folder is the folder it would be copied into: nothing was copied.",
+                      "Message"));
+}
+
+} // namespace
