@@ -28,7 +28,6 @@ const char* const kAccount = "Compte courant";
 // two years up to today, so that every row is listed.
 wxString CreateBook(const wxString& folder, int rows) {
     const wxString path = folder + "/Quendrix2024.db";
-    if (!CreateYearDatabase(path).ok) return wxString();
     YearUpgradeSettings settings;
     settings.programVersion = "2.2088";
     settings.dataFolderName = "Quendrix";

@@ -144,7 +144,7 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
     } else {
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         state.recordedVersion = ReadRecordedVersion(db);
-        if (!state.recordedVersion.empty() && state.recordedVersion != options.programVersion) {
+        if (!IsRecordedVersionCurrent(state.recordedVersion, options.programVersion)) {
             GeneralUpgradeInput input;
             input.databaseFiles = state.databaseFileList;
             input.dataFolderName = options.dataFolderName;

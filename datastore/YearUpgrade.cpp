@@ -1,5 +1,6 @@
 #include "datastore/YearUpgrade.h"
 #include "common/WriteTransaction.h"
+#include "datastore/ProgramVersion.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
@@ -704,7 +705,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
                 return result;
             }
         } else {
-            if (settings.recordedVersion == settings.programVersion) {
+            if (IsRecordedVersionCurrent(settings.recordedVersion, settings.programVersion)) {
                 result.outcome = YearUpgradeResult::Outcome::UpToDate;
                 return result;
             }

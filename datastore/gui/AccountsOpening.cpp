@@ -200,10 +200,10 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         }
     }
 
-    // 8. A missing file is made blank; the file goes through the upgrade whenever the recorded
-    // version is not the running one (a new file always does: it reaches its final columns so).
+    // 8. A missing file is made blank; the file goes through the upgrade whenever the data were
+    // last upgraded by another version (a new file always does: it reaches its final columns so).
     if (YearDatabase->IsOpen()) YearDatabase->Close();
-    if (!wxFileExists(OpenYearFile) || General.recordedVersion != ProgramVersion) {
+    if (!wxFileExists(OpenYearFile) || !IsRecordedVersionCurrent(General.recordedVersion, ProgramVersion)) {
         if (!UpgradeYearFile(OpenYearFile, *YearDatabase)) return false;
     } else {
         YearDatabase->Open(OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);

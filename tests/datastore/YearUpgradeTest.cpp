@@ -44,6 +44,8 @@ class YearUpgradeTest : public ::testing::Test {
 protected:
     YearUpgradeTest() : path(folder.Path("Quendrix2024.db")) {
         settings.programVersion = "2.2088";
+        // The folder was last upgraded by an older version, so existing files go through the chain.
+        settings.recordedVersion = "2.2000";
         settings.dataFolderName = "Quendrix";
         settings.newestYearFile = path;
         settings.principalCurrency = "EUR";
@@ -113,6 +115,11 @@ TEST_F(YearUpgradeTest, AMissingFileIsCreatedInTheFinalFormat) {
 TEST_F(YearUpgradeTest, CurrentFilesAndTheGeneralDatabaseAreNotTouched) {
     ASSERT_TRUE(CreateYearDatabase(path).ok);
     settings.recordedVersion = settings.programVersion;
+    EXPECT_EQ(Upgrade().outcome, Outcome::UpToDate);
+    EXPECT_FALSE(db.IsOpen());
+    // A general database made by this version records no version: that is current too, so an
+    // existing file is not upgraded again at every opening.
+    settings.recordedVersion = "";
     EXPECT_EQ(Upgrade().outcome, Outcome::UpToDate);
     EXPECT_FALSE(db.IsOpen());
 

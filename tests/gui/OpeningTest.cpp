@@ -424,16 +424,28 @@ TEST_F(Opening, AFailedUpgradeOfTheYearStopsTheOpening) {
     wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
     MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
     MakeYearFile(DataFolder() + "Quendrix2023.db", "Quendrix");
-    wxFFile(DataFolder() + "Quendrix2024.db", "w").Write("not a database either");
+    const wxString broken = DataFolder() + "Quendrix2024.db";
+    {
+        // A year file of no known format, in a folder last upgraded by an older version: the
+        // year's upgrade runs and fails on it.
+        wxSQLite3Database year;
+        year.Open(broken);
+        year.ExecuteUpdate("CREATE TABLE MouvementsTitres (Ordinal INTEGER PRIMARY KEY, Titre TEXT, Nombre INT)");
+        wxSQLite3Database general;
+        general.Open(DataFolder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Versions SET Version = '2.2000'");
+    }
     Accounts* f = MakeFrame();
     wxString shown;
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
-    EXPECT_TRUE(shown.Contains(DataFolder() + "Quendrix2024.db")) << shown;
+    wxString first;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&first),
+                  ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.Contains(broken)) << first << " / " << shown;
     EXPECT_FALSE(f->YearDatabase->IsOpen());
     EXPECT_EQ(f->StatementList, nullptr);
-    wxString content;
-    wxFFile(DataFolder() + "Quendrix2024.db", "r").ReadAll(&content);
-    EXPECT_EQ(content, "not a database either");
+    wxSQLite3Database check;
+    check.Open(broken, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(check.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Mouvements'"), 0);
 }
 
 TEST_F(Opening, AnotherBaseIsOpenedInPlaceOfTheFirst) {

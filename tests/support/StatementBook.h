@@ -62,8 +62,7 @@ class StatementBook {
 public:
     explicit StatementBook(const wxString& yearLabel = "2024") {
         path = folder.Path(YearDatabaseFileName("Quendrix", yearLabel));
-        const YearCreationResult created = CreateYearDatabase(path);
-        EXPECT_TRUE(created.ok) << created.error.utf8_str().data();
+        // Made as the opening makes a missing year: creation, then the whole upgrade chain.
         YearUpgradeSettings settings;
         settings.programVersion = "2.2088";
         settings.dataFolderName = "Quendrix";

@@ -7,9 +7,12 @@
 #include <wx/wxsqlite3.h>
 
 void MakeYearDatabase(const wxString& path, bool finalFormat) {
-    const YearCreationResult created = CreateYearDatabase(path);
-    ASSERT_TRUE(created.ok) << created.error.utf8_str().data();
-    if (!finalFormat) return;
+    if (!finalFormat) {
+        const YearCreationResult created = CreateYearDatabase(path);
+        ASSERT_TRUE(created.ok) << created.error.utf8_str().data();
+        return;
+    }
+    // The final format is what the opening makes of a missing file: creation, then the whole chain.
     YearUpgradeSettings settings;
     settings.programVersion = "2.2088";
     settings.dataFolderName = "Quendrix";
