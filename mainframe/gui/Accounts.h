@@ -194,6 +194,7 @@ public:
     int OpenYearFilePosition = -1; // its position in General.databaseFileList
     wxString ExcelFolder;          // "<data folder>/ExcelDir/"
     wxArrayString YearLabels;      // one per yearly file of the data folder, in file order
+    wxString LastCreatedYearLabel; // the label of the base New year/Creation made in this run
     int DatabaseFileCountBeforeOpening = 0; // files of the folder, the general one left out
     wxString UpgradeProgress;      // the last marker the yearly upgrade reached in this run
     int ListHeightAllowance = 0;   // what the font buttons keep free under the statement list

@@ -25,9 +25,6 @@ void Accounts::OnHelp(wxCommandEvent&) {
 // Timers of the companion-program watch and of the new-version check; their work comes with them.
 
 // Start-up and data store: the new year commands.
-void Accounts::OnNewYearGeneration(wxCommandEvent&) {}
-void Accounts::OnNewYearCreation(wxCommandEvent&) {}
-void Accounts::OnNewYearUpdate(wxCommandEvent&) {}
 
 // Management commands that open the account, reference-list and settings dialogs.
 void Accounts::OnAccountsManagement(wxCommandEvent&) {}

@@ -560,3 +560,52 @@ TEST_F(ImportBaseCommand, TheOpenDataFolderIsNeverCopiedOver) {
 }
 
 } // namespace
+
+namespace {
+
+// The New year commands of the menu, on an opened base of 2024 with a pending row of 2025.
+TEST_F(Opening, NewYearCommandsCreateUpdateAndRefuseOpeningBalancesForTheOldestYear) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString file2024 = DataFolder() + "Quendrix2024.db";
+    const wxString file2025 = DataFolder() + "Quendrix2025.db";
+    {
+        wxSQLite3Database year;
+        year.Open(file2024, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 50, "Compte courant", "2025-02-01", "Loyer", "D");
+    }
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_TRUE(f->YearDatabase->IsOpen());
+    ASSERT_EQ(f->NextYearLabel, "2025");
+
+    wxCommandEvent creation(wxEVT_MENU, frameid::NewYearCreation);
+    wxTEST_DIALOG(f->ProcessWindowEvent(creation),
+                  ExpectMessage(wxOK, NextYearCreationReport("2024", "2025"), "Message"));
+    EXPECT_TRUE(wxFileName::FileExists(file2025));
+    EXPECT_NE(f->General.databaseFileList.Index(file2025), wxNOT_FOUND);
+    EXPECT_EQ(f->LastCreatedYearLabel, "2025");
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+    EXPECT_EQ(Count(file2025, "SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 50"), 1);
+    EXPECT_EQ(Count(file2025, "SELECT COUNT(*) FROM Mouvements"), 0);
+
+    // Update: the pending row stays once in 2025; the message never claims more than happened.
+    wxString updateText;
+    wxCommandEvent update(wxEVT_MENU, frameid::NewYearUpdate);
+    wxTEST_DIALOG(f->ProcessWindowEvent(update), ExpectMessage(wxOK, wxString(), "Message").Capture(&updateText));
+    EXPECT_TRUE(updateText.Contains("2025")) << updateText;
+    EXPECT_EQ(Count(file2025, "SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 50"), 1);
+    EXPECT_EQ(Count(file2024, "SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 50"), 0);
+
+    // Opening balances with the oldest year open: refused with a message, nothing written.
+    const int before = Count(file2024, "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Compte courant'");
+    wxString generationText;
+    wxCommandEvent generation(wxEVT_MENU, frameid::NewYearGeneration);
+    wxTEST_DIALOG(f->ProcessWindowEvent(generation),
+                  ExpectMessage(wxOK, wxString(), "Message").Capture(&generationText));
+    EXPECT_FALSE(generationText.empty());
+    EXPECT_EQ(Count(file2024, "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Compte courant'"), before);
+    EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+} // namespace

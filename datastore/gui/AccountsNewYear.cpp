@@ -1,0 +1,56 @@
+// The New year commands of the main window: creation of the next year's base, its update, and the
+// opening balances of the open year.
+#include "datastore/gui/NewYearCommands.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/Accounts.h"
+
+#include <wx/filefn.h>
+#include <wx/menu.h>
+#include <wx/wxsqlite3.h>
+
+void Accounts::OnNewYearCreation(wxCommandEvent&) {
+    RunGuarded([this] {
+        if (!YearDatabase || !YearDatabase->IsOpen()) return;
+        CloseFloatingWindows();
+        NextYearCreationInput input;
+        input.oldPath = OpenYearFile;
+        input.newPath = NextYearFile;
+        input.oldLabel = YearLabel;
+        input.newLabel = NextYearLabel;
+        input.startMonth = General.exercisePeriod.startMonth;
+        input.endMonth = General.exercisePeriod.endMonth;
+        const bool created = RunNewYearCreation(this, *YearDatabase, input);
+        // A failed creation removes its copy, so the list only ever names files that exist.
+        if (wxFileExists(NextYearFile) && General.databaseFileList.Index(NextYearFile) == wxNOT_FOUND) {
+            General.databaseFileList.Add(NextYearFile);
+            General.databaseFileList.Sort();
+        }
+        if (!created) return;
+        LastCreatedYearLabel = NextYearLabel;
+        if (YearLabels.Index(NextYearLabel) == wxNOT_FOUND) YearLabels.Add(NextYearLabel);
+        MenuBar->Enable(frameid::NewYearCreation, false);
+        MenuBar->Enable(frameid::NewYearUpdate, true);
+    });
+}
+
+void Accounts::OnNewYearUpdate(wxCommandEvent&) {
+    RunGuarded([this] {
+        if (!YearDatabase || !YearDatabase->IsOpen() || !GeneralDatabase || !GeneralDatabase->IsOpen()) return;
+        CloseFloatingWindows();
+        const bool changed =
+            RunNewYearUpdate(this, *YearDatabase, *GeneralDatabase, NextYearFile, NextYearLabel, General.exercisePeriod);
+        // Rows that went to the next year leave the open year: the statement is shown again from
+        // the file rather than trimmed on screen.
+        if (changed && !DisplayedAccount.empty()) ShowChosenAccount(DisplayedAccount);
+    });
+}
+
+void Accounts::OnNewYearGeneration(wxCommandEvent&) {
+    RunGuarded([this] {
+        if (!YearDatabase || !YearDatabase->IsOpen()) return;
+        CloseFloatingWindows();
+        if (RunNewYearGeneration(this, *YearDatabase, General.databaseFileList, OpenYearFile) &&
+            !DisplayedAccount.empty())
+            ShowChosenAccount(DisplayedAccount);
+    });
+}
