@@ -30,6 +30,30 @@ RuleMessage Translated(const char* text) {
     return RuleMessage{text, true};
 }
 
+// An emptied day field is being retyped: nothing to check, and no OK rule to run.
+bool IgnoredWhenEmpty(const wxString& text, FieldRuleResult& r) {
+    if (!text.empty()) return false;
+    r.ignored = true;
+    r.runOkRule = false;
+    return true;
+}
+
+// A day of the month 1 to 31; where monthEndAllowed, "99" stands for the month's end.
+FieldRuleResult CheckDayOfMonth(const wxString& text, bool monthEndAllowed) {
+    FieldRuleResult r;
+    if (IgnoredWhenEmpty(text, r)) return r;
+    long day = -1;
+    if (!ParseWholeNumber(text, day))
+        r.message = Translated(kMustBeNumberMessage);
+    else if (monthEndAllowed && day == 99)
+        r.monthEnd = FieldRuleResult::MonthEnd::Tick;
+    else if (day >= 1 && day <= 31)
+        r.monthEnd = FieldRuleResult::MonthEnd::Untick;
+    else
+        r.message = Translated(kWrongValueMessage);
+    return r;
+}
+
 } // namespace
 
 NameRuleResult ApplyNameRule(const wxString& text, bool& firstLetterArmed, bool isNewAccount,
@@ -53,11 +77,7 @@ NameRuleResult ApplyNameRule(const wxString& text, bool& firstLetterArmed, bool 
 
 FieldRuleResult CheckCardCutoffDay(const wxString& text) {
     FieldRuleResult r;
-    if (text.empty()) {
-        r.ignored = true;
-        r.runOkRule = false;
-        return r;
-    }
+    if (IgnoredWhenEmpty(text, r)) return r;
     long day = -1;
     if (!ParseWholeNumber(text, day) || day < 0 || day > 31) {
         r.message = Translated(kWrongValueMessage);
@@ -68,39 +88,11 @@ FieldRuleResult CheckCardCutoffDay(const wxString& text) {
 }
 
 FieldRuleResult CheckCardDebitDay(const wxString& text) {
-    FieldRuleResult r;
-    if (text.empty()) {
-        r.ignored = true;
-        r.runOkRule = false;
-        return r;
-    }
-    long day = -1;
-    if (!ParseWholeNumber(text, day))
-        r.message = Translated(kMustBeNumberMessage);
-    else if (day == 99)
-        r.monthEnd = FieldRuleResult::MonthEnd::Tick;
-    else if (day >= 1 && day <= 31)
-        r.monthEnd = FieldRuleResult::MonthEnd::Untick;
-    else
-        r.message = Translated(kWrongValueMessage);
-    return r;
+    return CheckDayOfMonth(text, true);
 }
 
 FieldRuleResult CheckStatementDay(const wxString& text) {
-    FieldRuleResult r;
-    if (text.empty()) {
-        r.ignored = true;
-        r.runOkRule = false;
-        return r;
-    }
-    long day = -1;
-    if (!ParseWholeNumber(text, day))
-        r.message = Translated(kMustBeNumberMessage);
-    else if (day >= 1 && day <= 31)
-        r.monthEnd = FieldRuleResult::MonthEnd::Untick;
-    else
-        r.message = Translated(kWrongValueMessage);
-    return r;
+    return CheckDayOfMonth(text, false);
 }
 
 FieldRuleResult CheckSortRankField(const wxString& text) {

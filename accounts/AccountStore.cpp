@@ -48,20 +48,19 @@ bool SameCents(const wxString& a, const wxString& b) {
     return a == b;
 }
 
-void Execute(wxSQLite3Database& db, const wxString& sql, const std::vector<wxString>& values) {
+// Returns how many rows the statement changed.
+int Execute(wxSQLite3Database& db, const wxString& sql, const std::vector<wxString>& values) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
     for (size_t i = 0; i < values.size(); ++i)
         st.Bind(static_cast<int>(i + 1), values[i]);
-    st.ExecuteUpdate();
+    return st.ExecuteUpdate();
 }
 
 // An UPDATE of the one account row must find it; otherwise the store would claim a change it
 // did not make.
 void ExecuteOnAccountRow(wxSQLite3Database& db, const wxString& sql, const std::vector<wxString>& values) {
-    wxSQLite3Statement st = db.PrepareStatement(sql);
-    for (size_t i = 0; i < values.size(); ++i)
-        st.Bind(static_cast<int>(i + 1), values[i]);
-    if (st.ExecuteUpdate() != 1) throw wxSQLite3Exception(WXSQLITE_ERROR, "The account's row was not found");
+    if (Execute(db, sql, values) != 1)
+        throw wxSQLite3Exception(WXSQLITE_ERROR, "The account's row was not found");
 }
 
 bool NameTaken(wxSQLite3Database& db, const wxString& name) {
@@ -69,6 +68,18 @@ bool NameTaken(wxSQLite3Database& db, const wxString& name) {
     st.Bind(1, name);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     return rs.NextRow();
+}
+
+// A new name, or a rename, must not be an account of the year already.
+bool RefuseTakenName(wxSQLite3Database& db, const wxString& name, StoreResult& r) {
+    if (!NameTaken(db, name)) return false;
+    r.outcome = StoreOutcome::NameTaken;
+    return true;
+}
+
+void MarkStored(StoreResult& r, const wxString& name) {
+    r.outcome = StoreOutcome::Stored;
+    r.name = name;
 }
 
 long NextRank(wxSQLite3Database& db) {
@@ -164,10 +175,7 @@ std::vector<wxString> CashValues(const AccountEntry& e) {
 }
 
 void NewCash(wxSQLite3Database& db, const AccountEntry& e, const wxString& type, StoreResult& r) {
-    if (NameTaken(db, e.name)) {
-        r.outcome = StoreOutcome::NameTaken;
-        return;
-    }
+    if (RefuseTakenName(db, e.name, r)) return;
     WriteTransaction tr(db);
     r.rank = NextRank(db);
     const wxString rank = wxString::Format("%ld", r.rank);
@@ -184,8 +192,7 @@ void NewCash(wxSQLite3Database& db, const AccountEntry& e, const wxString& type,
     Execute(db, "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES (?, ?, ?, ?)",
             {e.name, type, rank, e.currency});
     tr.Commit();
-    r.outcome = StoreOutcome::Stored;
-    r.name = e.name;
+    MarkStored(r, e.name);
 }
 
 using ColumnChanges = std::vector<std::pair<const char*, wxString>>;
@@ -202,6 +209,14 @@ void UpdateChangedColumns(wxSQLite3Database& db, const char* table, const Column
     sql << " WHERE Compte = ?";
     values.push_back(compte);
     ExecuteOnAccountRow(db, sql, values);
+}
+
+// An update that changes no column writes nothing.
+bool NothingToChange(const ColumnChanges& set, const AccountStoreRequest& req, StoreResult& r) {
+    if (!set.empty()) return false;
+    r.outcome = StoreOutcome::NothingChanged;
+    r.name = req.storedName;
+    return true;
 }
 
 void UpdateCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResult& r) {
@@ -228,28 +243,20 @@ void UpdateCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
     if (e.monthEnd != s.monthEndOfExercise) set.emplace_back("MonthEndOfExercise", e.monthEnd);
     if (e.memberCards != (s.nCarte == "Y")) set.emplace_back("NCarte", YesNo(e.memberCards));
     if (e.ledger != (s.numGL == "Y")) set.emplace_back("NumGL", YesNo(e.ledger));
-    if (set.empty()) {
-        r.outcome = StoreOutcome::NothingChanged;
-        r.name = req.storedName;
-        return;
-    }
+    if (NothingToChange(set, req, r)) return;
     WriteTransaction tr(db);
     UpdateChangedColumns(db, "ComptesCourants", set, s.compte);
     if (e.currency != s.currency)
         Execute(db, "UPDATE TousLesComptes SET Currency = ? WHERE Compte = ?", {e.currency, s.compte});
     tr.Commit();
-    r.outcome = StoreOutcome::Stored;
-    r.name = req.storedName;
+    MarkStored(r, req.storedName);
 }
 
 // The row is changed in place: its rank, and the columns the dialog does not show, stay.
 void RenameCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResult& r) {
     const AccountEntry& e = req.entry;
     const wxString& oldName = req.storedName;
-    if (NameTaken(db, e.name)) {
-        r.outcome = StoreOutcome::NameTaken;
-        return;
-    }
+    if (RefuseTakenName(db, e.name, r)) return;
     WriteTransaction tr(db);
     wxString sql = "UPDATE ComptesCourants SET Compte = ?";
     for (const char* c : kCashColumns)
@@ -264,15 +271,11 @@ void RenameCash(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResu
                         {e.name, e.currency, oldName});
     CarryRename(db, oldName, e.name, false);
     tr.Commit();
-    r.outcome = StoreOutcome::Stored;
-    r.name = e.name;
+    MarkStored(r, e.name);
 }
 
 void NewShare(wxSQLite3Database& db, const AccountEntry& e, const wxString& type, StoreResult& r) {
-    if (NameTaken(db, e.name)) {
-        r.outcome = StoreOutcome::NameTaken;
-        return;
-    }
+    if (RefuseTakenName(db, e.name, r)) return;
     WriteTransaction tr(db);
     r.rank = NextRank(db);
     const wxString rank = wxString::Format("%ld", r.rank);
@@ -284,8 +287,7 @@ void NewShare(wxSQLite3Database& db, const AccountEntry& e, const wxString& type
         {e.name, e.bank, e.accountNumber, type, YesNo(e.active), rank, e.associatedAccount});
     Execute(db, "INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES (?, ?, ?)", {e.name, type, rank});
     tr.Commit();
-    r.outcome = StoreOutcome::Stored;
-    r.name = e.name;
+    MarkStored(r, e.name);
 }
 
 void UpdateShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResult& r) {
@@ -297,28 +299,20 @@ void UpdateShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreRes
     const bool associatedChanged = e.associatedAccount != s.compteAssocie;
     if (associatedChanged) set.emplace_back("CompteAssocie", e.associatedAccount);
     if (e.active != (s.modifiable == "Y")) set.emplace_back("Modifiable", YesNo(e.active));
-    if (set.empty()) {
-        r.outcome = StoreOutcome::NothingChanged;
-        r.name = req.storedName;
-        return;
-    }
+    if (NothingToChange(set, req, r)) return;
     WriteTransaction tr(db);
     UpdateChangedColumns(db, "ComptesTitres", set, s.compte);
     if (associatedChanged && !s.compteAssocie.empty())
         MoveShareCashSide(db, s.compte, s.compteAssocie, e.associatedAccount);
     tr.Commit();
-    r.outcome = StoreOutcome::Stored;
-    r.name = req.storedName;
+    MarkStored(r, req.storedName);
 }
 
 void RenameShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreResult& r) {
     const AccountEntry& e = req.entry;
     const StoredShareAccount& s = req.storedShare;
     const wxString& oldName = req.storedName;
-    if (NameTaken(db, e.name)) {
-        r.outcome = StoreOutcome::NameTaken;
-        return;
-    }
+    if (RefuseTakenName(db, e.name, r)) return;
     WriteTransaction tr(db);
     ExecuteOnAccountRow(db,
                         "UPDATE ComptesTitres SET Compte = ?, Etablissement = ?, NumeroDeCompte = ?, "
@@ -330,8 +324,7 @@ void RenameShare(wxSQLite3Database& db, const AccountStoreRequest& req, StoreRes
         MoveShareCashSide(db, oldName, s.compteAssocie, e.associatedAccount);
     CarryRename(db, oldName, e.name, true);
     tr.Commit();
-    r.outcome = StoreOutcome::Stored;
-    r.name = e.name;
+    MarkStored(r, e.name);
 }
 
 wxString SingleText(wxSQLite3Database& db, const char* sql, const wxString& value) {

@@ -2,6 +2,7 @@
 // account settings, the statement query, the lines, the balances and the first paint. Also the
 // statement's rows alone, without the window.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StatementDisplayGuiBench
+#include "bench/GuiBenchMain.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/MovementInsert.h"
 #include "datastore/YearSchema.h"
@@ -10,14 +11,12 @@
 #include "statement/StatementRows.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
 #include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -134,17 +133,5 @@ static void BM_DisplayCheckingStatement(benchmark::State& state) {
 BENCHMARK(BM_DisplayCheckingStatement)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxTheApp->CallOnInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

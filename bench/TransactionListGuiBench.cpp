@@ -1,14 +1,13 @@
 // Filling the statement's list control with 50,000 rows, query and first paint included.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/TransactionListGuiBench
+#include "bench/GuiBenchMain.h"
 #include "bench/MovementBook.h"
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/log.h>
 
 static void BM_FillTransactionList(benchmark::State& state) {
     wxSQLite3Database db;
@@ -38,17 +37,5 @@ static void BM_FillTransactionList(benchmark::State& state) {
 BENCHMARK(BM_FillTransactionList)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 2;
-    }
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxTheApp->CallOnInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

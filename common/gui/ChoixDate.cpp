@@ -1,5 +1,5 @@
 #include "common/gui/ChoixDate.h"
-#include "common/gui/Images.h"
+#include "common/gui/PickerDialog.h"
 
 #include "common/Dates.h"
 
@@ -24,13 +24,7 @@ wxEND_EVENT_TABLE();
 // clang-format on
 
 ChoixDate::ChoixDate(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    Create(parent, ID_DIALOG, title, pos, size,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    SetIcon(CompiledIcon("ecb32.xpm"));
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
-    Centre();
+    BuildPickerDialog(this, parent, ID_DIALOG, title, pos, size, [this] { CreateControls(); });
 }
 
 void ChoixDate::CreateControls() {

@@ -1,7 +1,7 @@
 #include "datastore/gui/ChoixDisque.h"
 
 #include "common/gui/FontHelpers.h"
-#include "common/gui/Images.h"
+#include "common/gui/PickerDialog.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -27,13 +27,7 @@ wxEND_EVENT_TABLE();
 // clang-format on
 
 ChoixDisque::ChoixDisque(wxWindow* parent, const wxString& title, const wxSize& size) {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    Create(parent, ID_DIALOG, title, wxDefaultPosition, size,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    SetIcon(CompiledIcon("ecb32.xpm"));
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
-    Centre();
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, size, [this] { CreateControls(); });
 }
 
 void ChoixDisque::CreateControls() {

@@ -3,6 +3,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "tests/datastore/RecordingGeneralHooks.h"
+#include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,48 +30,35 @@ protected:
         if (db.IsOpen()) db.Close();
         ASSERT_TRUE(Open(into));
     }
-    wxArrayString Column(const wxString& sql) {
-        wxArrayString values;
-        wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
-        while (rs.NextRow()) {
-            wxString row;
-            for (int i = 0; i < rs.GetColumnCount(); ++i) row += (i ? "|" : "") + rs.GetAsString(i);
-            values.Add(row);
-        }
-        return values;
-    }
+    wxArrayString Column(const wxString& sql) { return QueryRows(db, sql); }
     TempDataFolder folder;
     wxSQLite3Database db;
     RecordingGeneralHooks hooks;
     GeneralDatabaseState state;
 };
 
-wxArrayString List(std::initializer_list<const char*> items) {
-    wxArrayString list;
-    for (const char* item : items) list.Add(item);
-    return list;
-}
-
 TEST_F(GeneralDatabaseTest, NewDatabaseHasItsTablesAndDefaultRows) {
     ASSERT_TRUE(Open(state));
     EXPECT_EQ(Column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
-              List({"ClassesTVA", "CompositeAccounts", "CompositeCategories", "CompositeTiers", "Currencies",
-                    "Exchanges", "ExerciseDates", "Ordinals", "Preferences", "StatBourse", "Titres", "Versions"}));
+              TextList({"ClassesTVA", "CompositeAccounts", "CompositeCategories", "CompositeTiers",
+                        "Currencies", "Exchanges", "ExerciseDates", "Ordinals", "Preferences", "StatBourse",
+                        "Titres", "Versions"}));
     EXPECT_EQ(Column("SELECT Classe, typeof(Classe), Taux, typeof(Taux) FROM ClassesTVA"),
-              List({"0|integer|20.0|real", "1|integer|10.0|real", "2|integer|5.5|real", "3|integer|2.1|real",
-                    "4|integer|0.0|real"}));
-    EXPECT_EQ(Column("SELECT Currency FROM Currencies"), List({"EUR", "GBP", "JPY", "USD"}));
+              TextList({"0|integer|20.0|real", "1|integer|10.0|real", "2|integer|5.5|real",
+                        "3|integer|2.1|real", "4|integer|0.0|real"}));
+    EXPECT_EQ(Column("SELECT Currency FROM Currencies"), TextList({"EUR", "GBP", "JPY", "USD"}));
     EXPECT_EQ(Column("SELECT * FROM Exchanges"),
-              List({"NYSE|new-york-stock-exchange-inc|", "Euronext|euronext-paris|", "TSE|tokyo-stock-exchange|",
-                    "LSE|london-stock-exchange|"}));
-    EXPECT_EQ(Column("SELECT SeparatorComma, DateYYYYMMDD, DaysInAdvance, DisplayAntiVirusMessage, BaseFontSize, "
-                     "DisplayPageSetupDialog, ListControlFontSize, PrintFontSize, ApplicationFontSize, "
-                     "MaxApplicationFontSize, DisplayFutureTransactionWarning, DisplayTotalsToDate, "
-                     "PrincipalCurrency, CardPaymentSystem FROM Preferences"),
-              List({"Y|1|15|N|11|Y|11|8|11|11|Y|N|EUR|"}));
-    EXPECT_EQ(Column("SELECT Ordinal FROM Ordinals"), List({"0"}));
+              TextList({"NYSE|new-york-stock-exchange-inc|", "Euronext|euronext-paris|",
+                        "TSE|tokyo-stock-exchange|", "LSE|london-stock-exchange|"}));
+    EXPECT_EQ(
+        Column("SELECT SeparatorComma, DateYYYYMMDD, DaysInAdvance, DisplayAntiVirusMessage, BaseFontSize, "
+               "DisplayPageSetupDialog, ListControlFontSize, PrintFontSize, ApplicationFontSize, "
+               "MaxApplicationFontSize, DisplayFutureTransactionWarning, DisplayTotalsToDate, "
+               "PrincipalCurrency, CardPaymentSystem FROM Preferences"),
+        TextList({"Y|1|15|N|11|Y|11|8|11|11|Y|N|EUR|"}));
+    EXPECT_EQ(Column("SELECT Ordinal FROM Ordinals"), TextList({"0"}));
     // The Versions row holds the empty version (current), so the shortlist month can be stored.
-    EXPECT_EQ(Column("SELECT Version, LastShortlistUpdateMonth FROM Versions"), List({"|0"}));
+    EXPECT_EQ(Column("SELECT Version, LastShortlistUpdateMonth FROM Versions"), TextList({"|0"}));
     EXPECT_EQ(db.ExecuteUpdate("UPDATE Versions SET LastShortlistUpdateMonth = 3"), 1);
     for (const char* empty : {"ExerciseDates", "Titres", "StatBourse"})
         EXPECT_EQ(db.ExecuteScalar(wxString::Format("SELECT COUNT(*) FROM %s", empty)), 0) << empty;
@@ -95,9 +83,9 @@ TEST_F(GeneralDatabaseTest, NewDatabaseIsLoadedLikeAnExistingOne) {
     EXPECT_FALSE(p.displayAntiVirusMessage);
     EXPECT_FALSE(p.displayTotalsToDate);
     EXPECT_EQ(p.principalCurrency, "EUR");
-    EXPECT_EQ(state.currencyList, List({"EUR", "GBP", "JPY", "USD"}));
-    EXPECT_EQ(state.exchangeList, List({"Euronext:euronext-paris", "LSE:london-stock-exchange",
-                                        "NYSE:new-york-stock-exchange-inc", "TSE:tokyo-stock-exchange"}));
+    EXPECT_EQ(state.currencyList, TextList({"EUR", "GBP", "JPY", "USD"}));
+    EXPECT_EQ(state.exchangeList, TextList({"Euronext:euronext-paris", "LSE:london-stock-exchange",
+                                            "NYSE:new-york-stock-exchange-inc", "TSE:tokyo-stock-exchange"}));
     EXPECT_EQ(state.exercisePeriod.startMonth, 0);
     EXPECT_EQ(state.exercisePeriod.endMonth, 0);
     EXPECT_FALSE(state.exercisePeriod.calendarYear);
@@ -178,7 +166,7 @@ TEST_F(GeneralDatabaseTest, PrincipalCurrencyIsAskedAtEveryOpeningUntilChosen) {
     }
     ASSERT_TRUE(Open(state));
     EXPECT_EQ(hooks.currencyQuestions, 1);
-    EXPECT_EQ(hooks.offeredCurrencies, List({"EUR", "GBP", "JPY", "USD"}));
+    EXPECT_EQ(hooks.offeredCurrencies, TextList({"EUR", "GBP", "JPY", "USD"}));
     EXPECT_EQ(state.preferences.principalCurrency, "");
 
     hooks.currencyAnswer = "JPY";
@@ -203,7 +191,7 @@ TEST_F(GeneralDatabaseTest, ListsAreReplacedAtEachLoad) {
     EXPECT_EQ(state.heldShares.HeldNames.size(), 2u);
     EXPECT_TRUE(state.sharesHistoryEnabled);
     EXPECT_TRUE(state.sharesPortfolioEnabled);
-    EXPECT_EQ(state.shareCatalog.names, List({"AIR", "ORANGE", "SOLD"}));
+    EXPECT_EQ(state.shareCatalog.names, TextList({"AIR", "ORANGE", "SOLD"}));
     EXPECT_EQ(state.shareCatalog.quantities, (std::vector<int32_t>{5, 10, 0}));
     EXPECT_EQ(state.shareCatalog.averageCosts[1], "11.5");
     EXPECT_EQ(state.shareCatalog.workReals[0].size(), 3u);
@@ -234,7 +222,7 @@ TEST_F(GeneralDatabaseTest, OnlyAnotherRecordedVersionRunsTheUpgrade) {
         EXPECT_EQ(state.recordedVersion, version);
         EXPECT_EQ(hooks.started, wxString(version) == "2.1000" ? 1 : 0) << version;
     }
-    EXPECT_EQ(Column("SELECT Version FROM Versions"), List({kProgramVersion}));
+    EXPECT_EQ(Column("SELECT Version FROM Versions"), TextList({kProgramVersion}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "datastore/GeneralDatabase.h"
 #include "datastore/GeneralSchema.h"
 #include "tests/datastore/RecordingGeneralHooks.h"
+#include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "datastore/YearSchema.h"
 #include "tests/support/YearFixture.h"
@@ -52,25 +53,9 @@ protected:
         input.currenciesFile = kShippedCurrencies;
         return input;
     }
-    wxArrayString Column(wxSQLite3Database& d, const wxString& sql) {
-        wxArrayString values;
-        wxSQLite3ResultSet rs = d.ExecuteQuery(sql);
-        while (rs.NextRow()) {
-            wxString row;
-            for (int i = 0; i < rs.GetColumnCount(); ++i) row += (i ? "|" : "") + rs.GetAsString(i);
-            values.Add(row);
-        }
-        return values;
-    }
     TempDataFolder folder;
     RecordingGeneralHooks hooks;
 };
-
-wxArrayString List(std::initializer_list<const char*> items) {
-    wxArrayString list;
-    for (const char* item : items) list.Add(item);
-    return list;
-}
 
 TEST_F(GeneralUpgradeTest, RenumberingGivesEveryYearANumberAboveAllOldOnes) {
     MakeOldGeneral(true);
@@ -89,9 +74,9 @@ TEST_F(GeneralUpgradeTest, RenumberingGivesEveryYearANumberAboveAllOldOnes) {
     wxSQLite3Database year;
     year.Open(YearPath("2023"));
     // Taken from the highest number down: 5, 2, 1 become 15, 16, 17.
-    EXPECT_EQ(Column(year, "SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal"),
-              List({"15|five", "16|two", "17|one"}));
-    EXPECT_EQ(Column(general, "SELECT Ordinal FROM Ordinals"), List({"18"}));
+    EXPECT_EQ(QueryRows(year, "SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal"),
+              TextList({"15|five", "16|two", "17|one"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Ordinal FROM Ordinals"), TextList({"18"}));
     EXPECT_EQ(GetNextOrdinal(general), "19");
 }
 
@@ -120,14 +105,14 @@ TEST_F(GeneralUpgradeTest, RenumberingCoversEveryNumberedTableOfEveryYear) {
     wxSQLite3Database y1, y2;
     y1.Open(YearPath("2022"));
     y2.Open(YearPath("2023"));
-    EXPECT_EQ(Column(y1, "SELECT Ordinal, Note FROM MouvementsMensualises ORDER BY Ordinal"),
-              List({"110|r1", "111|r2"}));
-    EXPECT_EQ(Column(y1, "SELECT Ordinal, Note FROM MouvementsEnAttente ORDER BY Ordinal"),
-              List({"112|pending2", "113|pending"}));
-    EXPECT_EQ(Column(y1, "SELECT Ordinal, Note FROM Mouvements"), List({"114|a"}));
-    EXPECT_EQ(Column(y2, "SELECT Ordinal, Note FROM Mouvements"), List({"115|b"}));
-    EXPECT_EQ(Column(y2, "SELECT Ordinal FROM MouvementsTitres"), List({"116"}));
-    EXPECT_EQ(Column(general, "SELECT Ordinal FROM Ordinals"), List({"117"}));
+    EXPECT_EQ(QueryRows(y1, "SELECT Ordinal, Note FROM MouvementsMensualises ORDER BY Ordinal"),
+              TextList({"110|r1", "111|r2"}));
+    EXPECT_EQ(QueryRows(y1, "SELECT Ordinal, Note FROM MouvementsEnAttente ORDER BY Ordinal"),
+              TextList({"112|pending2", "113|pending"}));
+    EXPECT_EQ(QueryRows(y1, "SELECT Ordinal, Note FROM Mouvements"), TextList({"114|a"}));
+    EXPECT_EQ(QueryRows(y2, "SELECT Ordinal, Note FROM Mouvements"), TextList({"115|b"}));
+    EXPECT_EQ(QueryRows(y2, "SELECT Ordinal FROM MouvementsTitres"), TextList({"116"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Ordinal FROM Ordinals"), TextList({"117"}));
 }
 
 TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
@@ -159,7 +144,7 @@ TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
     years.Add(YearPath("2023"));
     years.Add(YearPath("2024"));
     EXPECT_EQ(hooks.upgradedYears, years);
-    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({kProgramVersion}));
+    EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({kProgramVersion}));
     EXPECT_EQ(state.recordedVersion, "2.1000");
 
     for (const char* gone : {"CompositeAccounts", "CompositeCategories", "CompositeTiers"})
@@ -168,18 +153,21 @@ TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
                                "ListControlFontSize", "ApplicationFontSize", "MaxApplicationFontSize",
                                "DisplayFutureTransactionWarning", "DisplayPageSetupDialog"})
         EXPECT_TRUE(ColumnExists(general, "Preferences", column)) << column;
-    EXPECT_EQ(Column(general, "SELECT PrintFontSize, ListControlFontSize, ApplicationFontSize, MaxApplicationFontSize, "
-                              "DisplayFutureTransactionWarning, DisplayPageSetupDialog, BaseFontSize FROM Preferences"),
-              List({"8|11|11|0|Y|Y|12"}));
+    EXPECT_EQ(
+        QueryRows(general,
+                  "SELECT PrintFontSize, ListControlFontSize, ApplicationFontSize, MaxApplicationFontSize, "
+                  "DisplayFutureTransactionWarning, DisplayPageSetupDialog, BaseFontSize FROM Preferences"),
+        TextList({"8|11|11|0|Y|Y|12"}));
     EXPECT_TRUE(ColumnExists(general, "Versions", "LastShortlistUpdateMonth"));
-    EXPECT_EQ(Column(general, "SELECT * FROM ExerciseDates"), List({"1|12"}));
-    EXPECT_EQ(Column(general, "SELECT * FROM Exchanges ORDER BY ShortName"),
-              List({"Euronext|euronext-paris|0", "LSE|london-stock-exchange|0", "NYSE|new-york-stock-exchange-inc|0",
-                    "TSE|tokyo-stock-exchange|0"}));
-    EXPECT_EQ(Column(general, "SELECT * FROM ClassesTVA"), List({"0|20.0", "1|10.0", "2|5.5", "3|2.1", "4|0.0"}));
+    EXPECT_EQ(QueryRows(general, "SELECT * FROM ExerciseDates"), TextList({"1|12"}));
+    EXPECT_EQ(QueryRows(general, "SELECT * FROM Exchanges ORDER BY ShortName"),
+              TextList({"Euronext|euronext-paris|0", "LSE|london-stock-exchange|0",
+                        "NYSE|new-york-stock-exchange-inc|0", "TSE|tokyo-stock-exchange|0"}));
+    EXPECT_EQ(QueryRows(general, "SELECT * FROM ClassesTVA"),
+              TextList({"0|20.0", "1|10.0", "2|5.5", "3|2.1", "4|0.0"}));
     EXPECT_TRUE(TableExists(general, "StatBourse"));
     // The share operations held the highest numbers, 1 and 2; they became 12 and 13.
-    EXPECT_EQ(Column(general, "SELECT Ordinal FROM Ordinals"), List({"14"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Ordinal FROM Ordinals"), TextList({"14"}));
 
     // Currencies from the file shipped with the program.
     const std::vector<wxString> shipped = ReadCurrencyCodesFile(kShippedCurrencies);
@@ -187,14 +175,16 @@ TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
     EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency IN ('AED','EUR','USD','CHF')"), 4);
 
     // Names in upper case; quantities over all years, average of the buys.
-    EXPECT_EQ(Column(general, "SELECT Nom, Nombre, NombrePamp, PAMP, CodeExch, Devise, Bourse FROM Titres ORDER BY Nom"),
-              List({"ORANGE|20|20|111.0|||", "TOTAL|0|0|50.5|||"}));
+    EXPECT_EQ(
+        QueryRows(general,
+                  "SELECT Nom, Nombre, NombrePamp, PAMP, CodeExch, Devise, Bourse FROM Titres ORDER BY Nom"),
+        TextList({"ORANGE|20|20|111.0|||", "TOTAL|0|0|50.5|||"}));
 
     // Then loaded like any other.
     EXPECT_EQ(state.currencyList.size(), shipped.size());
     EXPECT_EQ(state.exercisePeriod.startMonth, 1);
     EXPECT_TRUE(state.exercisePeriod.calendarYear);
-    EXPECT_EQ(state.heldShares.HeldNames, List({"ORANGE"}));
+    EXPECT_EQ(state.heldShares.HeldNames, TextList({"ORANGE"}));
     EXPECT_EQ(hooks.currencyQuestions, 1);
     EXPECT_EQ(state.preferences.principalCurrency, "EUR");
 }
@@ -223,18 +213,18 @@ TEST_F(GeneralUpgradeTest, AFailedGeneralUpgradeIsReportedUndoneAndTriedAgain) {
     EXPECT_FALSE(ColumnExists(general, "Preferences", "CardPaymentSystem"));
     EXPECT_TRUE(TableExists(general, "CompositeAccounts"));
     EXPECT_FALSE(TableExists(general, "Ordinals"));
-    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({"2.1000"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({"2.1000"}));
     wxSQLite3Database year;
     year.Open(YearPath("2024"));
-    EXPECT_EQ(Column(year, "SELECT Ordinal, Note FROM Mouvements"), List({"4|kept"}));
+    EXPECT_EQ(QueryRows(year, "SELECT Ordinal, Note FROM Mouvements"), TextList({"4|kept"}));
     EXPECT_EQ(hooks.upgradedYears.size(), 1u);
 
     Exec(GeneralPath(), "DELETE FROM Titres WHERE Nom = 'Total'");
     const GeneralUpgradeResult again = UpgradeGeneralDatabase(general, Input(), hooks);
     EXPECT_TRUE(again.generalUpgraded);
     EXPECT_TRUE(again.versionRecorded);
-    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({kProgramVersion}));
-    EXPECT_EQ(Column(year, "SELECT Ordinal FROM Mouvements"), List({"14"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({kProgramVersion}));
+    EXPECT_EQ(QueryRows(year, "SELECT Ordinal FROM Mouvements"), TextList({"14"}));
 }
 
 TEST_F(GeneralUpgradeTest, AnOldFolderWhoseUpgradeFailedIsStillLoaded) {
@@ -262,7 +252,7 @@ TEST_F(GeneralUpgradeTest, AnOldFolderWhoseUpgradeFailedIsStillLoaded) {
     EXPECT_EQ(state.exchangeList.size(), 0u);
     EXPECT_EQ(state.exercisePeriod.startMonth, 0);
     // The recount ran on its own before the failed steps.
-    EXPECT_EQ(state.heldShares.HeldNames, List({"total"}));
+    EXPECT_EQ(state.heldShares.HeldNames, TextList({"total"}));
     EXPECT_EQ(state.heldShares.HeldQuantities, std::vector<int32_t>{2});
     EXPECT_EQ(hooks.currencyQuestions, 1);
 }
@@ -288,14 +278,14 @@ TEST_F(GeneralUpgradeTest, ARenumberingFailureNeverGivesANumberTwice) {
     wxSQLite3Database y2023, y2024;
     y2023.Open(YearPath("2023"));
     y2024.Open(YearPath("2024"));
-    EXPECT_EQ(Column(y2023, "SELECT Ordinal FROM Mouvements"), List({"19"}));
-    EXPECT_EQ(Column(y2024, "SELECT Ordinal FROM Mouvements"), List({"9"}));
+    EXPECT_EQ(QueryRows(y2023, "SELECT Ordinal FROM Mouvements"), TextList({"19"}));
+    EXPECT_EQ(QueryRows(y2024, "SELECT Ordinal FROM Mouvements"), TextList({"9"}));
 
     // The next try counts from above the numbers the first file got.
     y2024.ExecuteUpdate("DROP TRIGGER Refuse");
     ASSERT_TRUE(UpgradeGeneralDatabase(general, Input(), hooks).versionRecorded);
-    EXPECT_EQ(Column(y2023, "SELECT Ordinal FROM Mouvements"), List({"29"}));
-    EXPECT_EQ(Column(y2024, "SELECT Ordinal FROM Mouvements"), List({"30"}));
+    EXPECT_EQ(QueryRows(y2023, "SELECT Ordinal FROM Mouvements"), TextList({"29"}));
+    EXPECT_EQ(QueryRows(y2024, "SELECT Ordinal FROM Mouvements"), TextList({"30"}));
     EXPECT_EQ(GetNextOrdinal(general), "32");
 }
 
@@ -315,7 +305,7 @@ TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeStopsTheLoopAndRecordsNoVersion) 
     EXPECT_FALSE(result.versionRecorded);
     EXPECT_EQ(hooks.upgradedYears.size(), 2u);
     EXPECT_EQ(hooks.finished, 1);
-    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({"2.1000"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({"2.1000"}));
 }
 
 TEST_F(GeneralUpgradeTest, CurrenciesAreReplacedOnlyByValidCodes) {
@@ -337,12 +327,12 @@ TEST_F(GeneralUpgradeTest, CurrenciesAreReplacedOnlyByValidCodes) {
     // Without a usable file the list in place is kept.
     input.currenciesFile = folder.Path("none.h");
     UpgradeGeneralSchema(general, input);
-    EXPECT_EQ(Column(general, "SELECT Currency FROM Currencies"), List({"EUR", "USD"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Currency FROM Currencies"), TextList({"EUR", "USD"}));
 
     // Still no AED, so the next upgrade reloads from a usable file.
     input.currenciesFile = file;
     UpgradeGeneralSchema(general, input);
-    EXPECT_EQ(Column(general, "SELECT Currency FROM Currencies"), List({"CHF", "SEK"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Currency FROM Currencies"), TextList({"CHF", "SEK"}));
     EXPECT_TRUE(TableExists(general, "Titres"));
 }
 
@@ -355,7 +345,8 @@ TEST_F(GeneralUpgradeTest, PreferenceColumnsAreLookedForInTheWholeTable) {
     wxSQLite3Database general;
     general.Open(GeneralPath());
     UpgradeGeneralSchema(general, Input());
-    EXPECT_EQ(Column(general, "SELECT ListControlFontSize, ApplicationFontSize FROM Preferences"), List({"14|11"}));
+    EXPECT_EQ(QueryRows(general, "SELECT ListControlFontSize, ApplicationFontSize FROM Preferences"),
+              TextList({"14|11"}));
 }
 
 TEST_F(GeneralUpgradeTest, AnOldShareTableIsRebuiltWithTheColumnsTheProgramReads) {
@@ -377,8 +368,8 @@ TEST_F(GeneralUpgradeTest, AnOldShareTableIsRebuiltWithTheColumnsTheProgramReads
     for (const char* column : {"Nom", "CodeISIN", "CodeExch", "Nombre", "NombrePamp", "PAMP", "Devise", "Bourse"})
         EXPECT_TRUE(ColumnExists(general, "Titres", column)) << column;
     // No yearly file: no operation, so quantity 0 and the average as it was.
-    EXPECT_EQ(Column(general, "SELECT Nom, CodeISIN, Nombre, NombrePamp, PAMP FROM Titres"),
-              List({"ORANGE|FR0000133308|0|0|12.25"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Nom, CodeISIN, Nombre, NombrePamp, PAMP FROM Titres"),
+              TextList({"ORANGE|FR0000133308|0|0|12.25"}));
     HeldShareLists held;
     LoadHeldShares(general, held);
     EXPECT_EQ(held.HeldCount, 0);
@@ -397,8 +388,8 @@ TEST_F(GeneralUpgradeTest, AnUpToDateDatabaseStillRecountsAndUpperCases) {
     }
     const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), hooks);
     EXPECT_TRUE(result.versionRecorded);
-    EXPECT_EQ(Column(general, "SELECT Nom, Nombre FROM Titres"), List({"ORANGE|6"}));
-    EXPECT_EQ(Column(general, "SELECT Version FROM Versions"), List({kProgramVersion}));
+    EXPECT_EQ(QueryRows(general, "SELECT Nom, Nombre FROM Titres"), TextList({"ORANGE|6"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({kProgramVersion}));
     EXPECT_EQ(hooks.upgradedYears.size(), 1u);
 }
 

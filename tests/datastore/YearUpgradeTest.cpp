@@ -4,6 +4,7 @@
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
+#include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -13,21 +14,13 @@ namespace {
 
 using Outcome = YearUpgradeResult::Outcome;
 
-std::vector<wxString> Texts(wxSQLite3Database& db, const wxString& sql) {
-    std::vector<wxString> out;
-    wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
-    while (rs.NextRow())
-        out.push_back(rs.IsNull(0) ? wxString("NULL") : rs.GetAsString(0));
-    return out;
-}
-
 wxString Text(wxSQLite3Database& db, const wxString& sql) {
-    std::vector<wxString> all = Texts(db, sql);
+    std::vector<wxString> all = ColumnTexts(db, sql);
     return all.empty() ? wxString("<no row>") : all.front();
 }
 
 std::vector<wxString> ColumnNames(wxSQLite3Database& db, const wxString& table) {
-    return Texts(db, "SELECT name FROM pragma_table_info('" + table + "')");
+    return ColumnTexts(db, "SELECT name FROM pragma_table_info('" + table + "')");
 }
 
 // Every table of the final format with its columns in their final order.
@@ -145,14 +138,15 @@ TEST_F(YearUpgradeTest, AnOldFormatIsBroughtToTheFinalOne) {
 
     // Statement days become a range.
     EXPECT_EQ(
-        Texts(db, "SELECT PremierJourReleve || ',' || DernierJourReleve FROM ComptesCourants ORDER BY RANK"),
+        ColumnTexts(
+            db, "SELECT PremierJourReleve || ',' || DernierJourReleve FROM ComptesCourants ORDER BY RANK"),
         (std::vector<wxString>{"15,99", "01,99", "09,09"}));
     EXPECT_EQ(Text(db, "SELECT Compte FROM ComptesCourants WHERE RANK = 1"),
               wxString::FromUTF8("Livret d'Anaïs"));
     EXPECT_EQ(Text(db, "SELECT Currency FROM TousLesComptes WHERE Rank = 0"), "EUR");
 
     // Posted transactions.
-    EXPECT_EQ(Texts(db, "SELECT Instrument FROM Mouvements ORDER BY Ordinal"),
+    EXPECT_EQ(ColumnTexts(db, "SELECT Instrument FROM Mouvements ORDER BY Ordinal"),
               (std::vector<wxString>{"Card debit", "Year-end value", "Update value", "Card debit",
                                      "Card debit", "Deposit Check or Cash"}));
     EXPECT_EQ(Text(db, "SELECT Categorie FROM Mouvements WHERE Ordinal = 2"), "Year-end value");
@@ -168,40 +162,44 @@ TEST_F(YearUpgradeTest, AnOldFormatIsBroughtToTheFinalOne) {
               wxString::FromUTF8("L'Épicerie d'en face/l'acompte"));
 
     // Pending transactions: direction from the instrument (renamed first), ISO booking dates.
-    EXPECT_EQ(Texts(db, "SELECT DebitCredit FROM MouvementsEnAttente ORDER BY Ordinal"),
+    EXPECT_EQ(ColumnTexts(db, "SELECT DebitCredit FROM MouvementsEnAttente ORDER BY Ordinal"),
               (std::vector<wxString>{"D", "C", ""}));
-    EXPECT_EQ(Texts(db, "SELECT DateComptabilisation FROM MouvementsEnAttente ORDER BY Ordinal"),
+    EXPECT_EQ(ColumnTexts(db, "SELECT DateComptabilisation FROM MouvementsEnAttente ORDER BY Ordinal"),
               (std::vector<wxString>{"2024-02-01", "2024-02-03", "2024-02-05"}));
     EXPECT_EQ(Text(db, "SELECT Instrument FROM MouvementsEnAttente WHERE Ordinal = 11"), "Check deposit");
 
     // Share operations: only a dividend's note moves, costs are whole, names in capitals.
     EXPECT_EQ(
-        Texts(db, "SELECT ifnull(Dividends, 'NULL') || '/' || Note FROM MouvementsTitres ORDER BY Ordinal"),
+        ColumnTexts(db,
+                    "SELECT ifnull(Dividends, 'NULL') || '/' || Note FROM MouvementsTitres ORDER BY Ordinal"),
         (std::vector<wxString>{"1250/", "NULL/1250", "NULL/", "NULL/acompte"}));
     EXPECT_EQ(Text(db, "SELECT typeof(CoutTitres) || ':' || CoutTitres || ':' || Frais || ':' || Cours "
                        "FROM MouvementsTitres WHERE Ordinal = 21"),
               "integer:152000:12:45.5");
-    EXPECT_EQ(Texts(db, "SELECT DISTINCT Titre FROM MouvementsTitres ORDER BY Titre"),
+    EXPECT_EQ(ColumnTexts(db, "SELECT DISTINCT Titre FROM MouvementsTitres ORDER BY Titre"),
               (std::vector<wxString>{"AIR LIQUIDE", "TOTAL SA"}));
     EXPECT_EQ(Text(db, "SELECT Operation || '/' || Categorie FROM MouvementsTitres WHERE Ordinal = 22"),
               "No-cost shares addition/No-cost shares addition");
 
     // Reference lists.
     EXPECT_EQ(
-        Texts(db, "SELECT Instrument FROM Instruments ORDER BY Instrument"),
+        ColumnTexts(db, "SELECT Instrument FROM Instruments ORDER BY Instrument"),
         (std::vector<wxString>{"Card credit", "Card debit", "Cash deposit", "Check", "Check deposit",
                                "Deposit Check or Cash", "Direct debit", "Dividends",
                                "No-cost shares addition", "No-cost shares withdrawal", "Transfer received",
                                "Transfer sent", "Update value", "Year-end value"}));
-    EXPECT_EQ(Texts(db, "SELECT Instrument || ':' || Loan || \"Life Insurance\" FROM Instruments "
+    EXPECT_EQ(
+        ColumnTexts(db, "SELECT Instrument || ':' || Loan || \"Life Insurance\" FROM Instruments "
                         "WHERE Instrument IN ('Direct debit', 'Check', 'Transfer sent') ORDER BY Instrument"),
-              (std::vector<wxString>{"Check:NN", "Direct debit:YY", "Transfer sent:YY"}));
+        (std::vector<wxString>{"Check:NN", "Direct debit:YY", "Transfer sent:YY"}));
     EXPECT_EQ(Text(db, "SELECT Sens || \"Checking Pro\" FROM Instruments WHERE Instrument = 'No-cost shares "
                        "withdrawal'"),
               "CN");
-    EXPECT_EQ(Texts(db, "SELECT TypeDeCompte FROM TypesDeCompte WHERE TypeDeCompte = 'Loan'").size(), 1u);
-    EXPECT_EQ(Texts(db, "SELECT Categorie FROM Categories"), std::vector<wxString>{"Revenues:Dividends"});
-    EXPECT_EQ(Texts(db, "SELECT en FROM DBTerms ORDER BY en"),
+    EXPECT_EQ(ColumnTexts(db, "SELECT TypeDeCompte FROM TypesDeCompte WHERE TypeDeCompte = 'Loan'").size(),
+              1u);
+    EXPECT_EQ(ColumnTexts(db, "SELECT Categorie FROM Categories"),
+              std::vector<wxString>{"Revenues:Dividends"});
+    EXPECT_EQ(ColumnTexts(db, "SELECT en FROM DBTerms ORDER BY en"),
               (std::vector<wxString>{"Card credit", "Card debit", "Cash deposit", "Check deposit", "Checking",
                                      "Dividends", "Grouped credits", "Grouped debits", "Loan",
                                      "No-cost shares addition", "Year-end value"}));
@@ -209,7 +207,7 @@ TEST_F(YearUpgradeTest, AnOldFormatIsBroughtToTheFinalOne) {
               "Apport titres sans cout");
 
     // Prototypes of deleted third parties go (newest year); the others follow the renames.
-    EXPECT_EQ(Texts(db, "SELECT Tier || '/' || Instrument FROM MouvementsType ORDER BY rowid"),
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier || '/' || Instrument FROM MouvementsType ORDER BY rowid"),
               (std::vector<wxString>{"Boulangerie/Check",
                                      wxString::FromUTF8("L'Épicerie d'en face/Deposit Check or Cash")}));
 

@@ -1,6 +1,7 @@
 #include "accounts/gui/Compte.h"
 
 #include "tests/support/AccountsFixture.h"
+#include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
@@ -24,8 +25,8 @@ protected:
     void TearDown() override {
         if (dlg) dlg->Destroy();
     }
-    // Opens the dialog the way the account list's Add and Modify do, shown without a modal loop.
-    void Open(bool existing, const wxString& account = wxString()) {
+    // The data both openers give: the files and the lists the account list keeps.
+    CompteDTX FileAndListData() {
         CompteDTX data;
         data.YearDb = &f.year;
         data.GeneralDb = &f.general;
@@ -33,6 +34,11 @@ protected:
         data.AccountTypeList = &f.types;
         data.CashAccountList = &f.cash;
         data.ShareAccountList = &f.shares;
+        return data;
+    }
+    // Opens the dialog the way the account list's Add and Modify do, shown without a modal loop.
+    void Open(bool existing, const wxString& account = wxString()) {
+        CompteDTX data = FileAndListData();
         data.EnglishTerms = &f.english;
         data.TranslatedTerms = &f.translated;
         data.ApplicationFont = wxFont(wxFontInfo(10).FaceName("Arial"));
@@ -316,38 +322,12 @@ TEST_F(CompteTest, ExistingStocksAccountWithoutCurrentAccountGetsOne) {
 }
 
 TEST_F(CompteTest, ModalOpenerGetsOkAndTheNewAccount) {
-    CompteDTX data;
-    data.YearDb = &f.year;
-    data.GeneralDb = &f.general;
-    data.AccountNameList = &f.names;
-    data.AccountTypeList = &f.types;
-    data.CashAccountList = &f.cash;
-    data.ShareAccountList = &f.shares;
+    CompteDTX data = FileAndListData();
     data.CommaSeparator = false;
     std::unique_ptr<Compte> modal(new Compte(nullptr, "Account"));
     modal->GetData().CopyFrom(data);
-    class Fill : public wxExpectModalBase<Compte, Fill> {
-    protected:
-        int OnInvoked(Compte* d) const override {
-            d->TransferDataToWindow();
-            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-            type->SetSelection(type->FindString("Savings"));
-            wxCommandEvent ev(wxEVT_COMBOBOX, 10175);
-            d->GetEventHandler()->ProcessEvent(ev);
-            for (auto [id, value] : {std::pair<int, const char*>{10176, "Epargne"},
-                                     {10182, "10.5"},
-                                     {10184, "0"},
-                                     {10187, "1"},
-                                     {10189, "1"},
-                                     {10194, "B"}})
-                wxDynamicCast(d->FindWindow(id), wxTextCtrl)->SetValue(value);
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            d->GetEventHandler()->ProcessEvent(ok);
-            return d->GetReturnCode();
-        }
-    };
     int rc = wxID_NONE;
-    wxTEST_DIALOG(rc = modal->ShowModal(), Fill());
+    wxTEST_DIALOG(rc = modal->ShowModal(), NewSavingsAccount());
     EXPECT_EQ(rc, wxID_OK);
     data.CopyFrom(modal->GetData());
     EXPECT_EQ(data.AccountName, "Epargne");

@@ -14,6 +14,7 @@
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 
@@ -62,28 +63,6 @@ protected:
         dlg->TransferDataToWindow();
         dlg->ApplyChoice();
         return wxID_OK;
-    }
-};
-
-// The account dialog, filled with a savings account and confirmed.
-class NewSavingsAccount : public wxExpectModalBase<Compte, NewSavingsAccount> {
-protected:
-    int OnInvoked(Compte* dlg) const override {
-        dlg->TransferDataToWindow();
-        auto* type = wxDynamicCast(dlg->FindWindow(10175), wxComboBox);
-        type->SetSelection(type->FindString("Savings"));
-        wxCommandEvent chosen(wxEVT_COMBOBOX, 10175);
-        dlg->GetEventHandler()->ProcessEvent(chosen);
-        for (auto [id, value] : {std::pair<int, const char*>{10176, "Epargne"},
-                                 {10182, "10.5"},
-                                 {10184, "0"},
-                                 {10187, "1"},
-                                 {10189, "1"},
-                                 {10194, "B"}})
-            wxDynamicCast(dlg->FindWindow(id), wxTextCtrl)->SetValue(value);
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        dlg->GetEventHandler()->ProcessEvent(ok);
-        return dlg->GetReturnCode();
     }
 };
 

@@ -49,3 +49,22 @@ wxString DumpDatabase(wxSQLite3Database& db) {
     }
     return dump;
 }
+
+wxArrayString QueryRows(wxSQLite3Database& db, const wxString& sql) {
+    wxArrayString values;
+    wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+    while (rs.NextRow()) {
+        wxString row;
+        for (int i = 0; i < rs.GetColumnCount(); ++i)
+            row += (i ? "|" : "") + rs.GetAsString(i);
+        values.Add(row);
+    }
+    return values;
+}
+
+wxArrayString TextList(std::initializer_list<const char*> items) {
+    wxArrayString list;
+    for (const char* item : items)
+        list.Add(item);
+    return list;
+}

@@ -5,8 +5,8 @@
 
 #include "datastore/MovementInsert.h"
 #include "datastore/YearSchema.h"
-#include "datastore/YearUpgrade.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/YearFixture.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -63,15 +63,7 @@ public:
     explicit StatementBook(const wxString& yearLabel = "2024") {
         path = folder.Path(YearDatabaseFileName("Quendrix", yearLabel));
         // Made as the opening makes a missing year: creation, then the whole upgrade chain.
-        YearUpgradeSettings settings;
-        settings.programVersion = "2.2088";
-        settings.dataFolderName = "Quendrix";
-        settings.newestYearFile = path;
-        settings.principalCurrency = "EUR";
-        wxString progress;
-        const YearUpgradeResult upgraded = UpgradeYearDatabase(db, path, settings, progress);
-        EXPECT_TRUE(upgraded.Ok()) << upgraded.error.utf8_str().data();
-        if (db.IsOpen()) db.Close();
+        MakeYearDatabase(path);
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     }
 

@@ -1,0 +1,23 @@
+// The main of the window benchmarks: opens the display, runs the benchmarks, closes it.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <wx/app.h>
+#include <wx/log.h>
+
+inline int RunGuiBenchmarks(int argc, char** argv) {
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
+        return 2;
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxTheApp->CallOnInit();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
