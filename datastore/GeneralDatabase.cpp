@@ -85,6 +85,8 @@ int AttachLimitFor(size_t databaseFileCount) {
 }
 
 bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
+    // A base already there is never the half-made file of this call: it is left as it was.
+    const bool existedBefore = wxFileName::FileExists(path);
     try {
         db.Open(path);
         WriteTransaction tr(db);
@@ -94,7 +96,7 @@ bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
     } catch (const wxSQLite3Exception&) {
         // The transaction has been rolled back; leave no half-made file behind.
         if (db.IsOpen()) db.Close();
-        if (wxFileName::FileExists(path)) wxRemoveFile(path);
+        if (!existedBefore && wxFileName::FileExists(path)) wxRemoveFile(path);
         return false;
     }
 }

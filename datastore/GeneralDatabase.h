@@ -90,7 +90,8 @@ wxArrayString ListDatabaseFiles(const wxString& folder);
 int AttachLimitFor(size_t databaseFileCount);
 
 // Creates a new general database at the path with its tables and default rows, in one
-// transaction. On failure the connection is closed, the half-made file deleted, and false given.
+// transaction. On failure the connection is closed, the half-made file deleted (a file that was
+// there before is left alone), and false given.
 bool CreateGeneralDatabase(wxSQLite3Database& generalDb, const wxString& path);
 
 // Version of Versions, empty without a row.

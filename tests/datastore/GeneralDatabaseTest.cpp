@@ -106,6 +106,28 @@ TEST_F(GeneralDatabaseTest, CreationInAMissingFolderFailsAndLeavesNoFile) {
     EXPECT_FALSE(wxFileName::FileExists(path));
 }
 
+TEST_F(GeneralDatabaseTest, AFailedCreationRemovesOnlyTheFileItMade) {
+    // The journal cannot be made, so the creation fails once the file itself exists.
+    ASSERT_TRUE(wxFileName::Mkdir(GeneralPath() + "-journal"));
+    wxSQLite3Database made;
+    EXPECT_FALSE(CreateGeneralDatabase(made, GeneralPath()));
+    EXPECT_FALSE(made.IsOpen());
+    EXPECT_FALSE(wxFileName::FileExists(GeneralPath()));
+    ASSERT_TRUE(wxFileName::Rmdir(GeneralPath() + "-journal"));
+
+    // Creating over a base already there fails and leaves that base and its rows alone.
+    MakeExisting();
+    {
+        wxSQLite3Database existing;
+        existing.Open(GeneralPath(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        existing.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 41");
+    }
+    EXPECT_FALSE(CreateGeneralDatabase(made, GeneralPath()));
+    ASSERT_TRUE(wxFileName::FileExists(GeneralPath()));
+    db.Open(GeneralPath(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    EXPECT_EQ(Column("SELECT Ordinal FROM Ordinals"), List({"41"}));
+}
+
 TEST_F(GeneralDatabaseTest, FilesAreListedSortedWithTheGeneralDatabaseFirst) {
     MakeExisting();
     for (const char* name : {"Quendrix2024.db", "Quendrix2023-2024.db", "notes.txt", "Quendrix2022.db"})

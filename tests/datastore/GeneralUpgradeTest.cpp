@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -399,8 +402,15 @@ TEST(GeneralSchema, ShippedCurrenciesFileHoldsValidCodes) {
     for (const char* code : {"AED", "EUR", "GBP", "JPY", "USD", "CHF"})
         EXPECT_NE(std::find(codes.begin(), codes.end(), wxString(code)), codes.end()) << code;
     // The program looks for it beside itself, never in the working folder.
-    EXPECT_TRUE(DefaultCurrenciesFile().EndsWith("/resources/currencies.h"));
-    EXPECT_TRUE(DefaultCurrenciesFile().StartsWith("/"));
+    const wxString besideProgram =
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/resources/currencies.h";
+    EXPECT_EQ(DefaultCurrenciesFile(), besideProgram);
+    TempDataFolder elsewhere;
+    const wxString previous = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(elsewhere.Root()));
+    const wxString fromElsewhere = DefaultCurrenciesFile();
+    ASSERT_TRUE(wxSetWorkingDirectory(previous));
+    EXPECT_EQ(fromElsewhere, besideProgram);
 }
 
 } // namespace

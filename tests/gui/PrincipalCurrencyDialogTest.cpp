@@ -214,7 +214,13 @@ TEST_F(PrincipalCurrencyDialogTest, Looks) {
     dialog.Data.ApplicationFont = wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
     dialog.TransferDataToWindow();
     Choose(&dialog, "EUR");
+    EXPECT_EQ(dialog.ChosenText->GetValue(), "EUR");
+    EXPECT_TRUE(dialog.FinishedButton->IsEnabled());
     dialog.Show();
+    // Every control lies inside the window, none cut off by the fixed size.
+    const wxRect client(dialog.GetClientSize());
+    for (wxWindow* child : dialog.GetChildren())
+        EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetClassInfo()->GetClassName();
     SaveScreenshotIfAsked("principal-currency");
     dialog.Hide();
 }
