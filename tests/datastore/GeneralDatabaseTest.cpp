@@ -125,7 +125,7 @@ TEST_F(GeneralDatabaseTest, AFailedCreationRemovesOnlyTheFileItMade) {
     EXPECT_FALSE(CreateGeneralDatabase(made, GeneralPath()));
     ASSERT_TRUE(wxFileName::FileExists(GeneralPath()));
     db.Open(GeneralPath(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
-    EXPECT_EQ(Column("SELECT Ordinal FROM Ordinals"), List({"41"}));
+    EXPECT_EQ(Column("SELECT Ordinal FROM Ordinals"), TextList({"41"}));
 }
 
 TEST_F(GeneralDatabaseTest, FilesAreListedSortedWithTheGeneralDatabaseFirst) {
