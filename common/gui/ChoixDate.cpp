@@ -32,18 +32,7 @@ void ChoixDate::CreateControls() {
     SetSizer(top);
     m_caption = new wxStaticText(this, wxID_STATIC, wxString());
     top->Add(m_caption, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 5);
-    m_calendar =
-        new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                  wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
-    top->Add(m_calendar, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    auto* buttons = new wxStdDialogButtonSizer;
-    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_ok = new wxButton(this, wxID_OK, _("&OK"));
-    m_ok->Enable(false);
-    buttons->AddButton(m_ok);
-    m_cancel = new wxButton(this, wxID_CANCEL, _("&Cancel"));
-    buttons->AddButton(m_cancel);
-    buttons->Realize();
+    m_calendar = AddCalendarAndButtons(this, top, ID_CALENDAR, m_ok, m_cancel);
 }
 
 // The opener copies the texts in after construction, so the caption is shown here.

@@ -38,18 +38,7 @@ Date::Date(wxWindow* parent, const wxString& title, const wxPoint& pos, const wx
 void Date::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
-    m_calendar =
-        new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
-                                  wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
-    top->Add(m_calendar, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    auto* buttons = new wxStdDialogButtonSizer;
-    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_ok = new wxButton(this, wxID_OK, _("&OK"));
-    m_ok->Enable(false);
-    buttons->AddButton(m_ok);
-    m_cancel = new wxButton(this, wxID_CANCEL, _("&Cancel"));
-    buttons->AddButton(m_cancel);
-    buttons->Realize();
+    m_calendar = AddCalendarAndButtons(this, top, ID_CALENDAR, m_ok, m_cancel);
 }
 
 bool Date::TransferDataToWindow() {

@@ -1,7 +1,11 @@
 #include "common/gui/PickerDialog.h"
 #include "common/gui/Images.h"
 
+#include <wx/button.h>
+#include <wx/calctrl.h>
 #include <wx/dialog.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/intl.h>
 #include <wx/sizer.h>
 
 void BuildPickerDialog(wxDialog* dialog, wxWindow* parent, wxWindowID id, const wxString& title,
@@ -13,4 +17,20 @@ void BuildPickerDialog(wxDialog* dialog, wxWindow* parent, wxWindowID id, const 
     dialog->SetIcon(CompiledIcon("ecb32.xpm"));
     if (dialog->GetSizer()) dialog->GetSizer()->SetSizeHints(dialog);
     dialog->Centre();
+}
+
+wxGenericCalendarCtrl* AddCalendarAndButtons(wxDialog* dialog, wxSizer* top, wxWindowID calendarId,
+                                             wxButton*& ok, wxButton*& cancel) {
+    auto* calendar = new wxGenericCalendarCtrl(dialog, calendarId, wxDefaultDateTime, wxDefaultPosition,
+                                               wxDefaultSize, wxCAL_SUNDAY_FIRST | wxSUNKEN_BORDER, "CalendarCtrl");
+    top->Add(calendar, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    auto* buttons = new wxStdDialogButtonSizer;
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    ok = new wxButton(dialog, wxID_OK, _("&OK"));
+    ok->Enable(false);
+    buttons->AddButton(ok);
+    cancel = new wxButton(dialog, wxID_CANCEL, _("&Cancel"));
+    buttons->AddButton(cancel);
+    buttons->Realize();
+    return calendar;
 }
