@@ -12,9 +12,7 @@ bool ReadSlice(const wxString& text, size_t from, size_t len, int& out) {
     return true;
 }
 
-wxString Chars(const wxString& s, size_t from, size_t to) {
-    return s.Mid(from, to - from + 1);
-}
+wxString Chars(const wxString& s, size_t from, size_t to) { return s.Mid(from, to - from + 1); }
 
 // Day number of a proleptic Gregorian date (0 is 1970-01-01), in integers only: no time zone.
 long DayNumber(long y, long m, long d) {
@@ -42,6 +40,7 @@ bool ValidIsoDate(const wxString& text, int& year, int& month, int& day) {
     return text.length() == 10 && ParseIsoDate(text, year, month, day) && month >= 1 && month <= 12 &&
            day >= 1 && day <= 31;
 }
+
 
 } // namespace
 
@@ -84,8 +83,7 @@ wxString ShiftIsoDate(wxString date, int months, int days, bool* flag) {
     int last = wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year);
     if (day < 1) day = 1;
     if (day > last) day = last;
-    wxDateTime dt(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
-                  year);
+    wxDateTime dt(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year);
     dt.Add(wxDateSpan(0, months, 0, days));
     return dt.Format("%Y-%m-%d");
 }
@@ -109,10 +107,9 @@ bool IsDateInMonthRange(int firstYear, int firstMonth, int lastYear, int lastMon
     int year = 0, month = 0, day = 0;
     if (!ParseIsoDate(date, year, month, day)) return false;
     const long value = year * 10000L + month * 100L + day;
-    const int lastDay =
-        (lastMonth >= 1 && lastMonth <= 12)
-            ? wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(lastMonth - 1), lastYear)
-            : 31;
+    const int lastDay = (lastMonth >= 1 && lastMonth <= 12)
+                            ? wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(lastMonth - 1), lastYear)
+                            : 31;
     const long start = firstYear * 10000L + firstMonth * 100L + 1;
     const long end = lastYear * 10000L + lastMonth * 100L + lastDay;
     return value >= start && value <= end;
@@ -126,10 +123,7 @@ wxDateTime DateFromIsoText(wxString text) {
     if (month < 1 || month > 12) return wxInvalidDateTime;
     int last = wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year);
     if (day < 1 || day > last) return wxInvalidDateTime;
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
-                      year);
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year);
 }
 
-wxString TodayIso() {
-    return wxDateTime::Today().Format("%Y-%m-%d");
-}
+wxString TodayIso() { return wxDateTime::Today().Format("%Y-%m-%d"); }
