@@ -41,8 +41,8 @@ TEST(CashAccount, SettingsOfTheAccountRow) {
 TEST(CashAccount, ListsOfAnAssociationsBooks) {
     StatementBook book;
     book.AddAccount({"Club"});
-    book.AddRow({1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", MembershipFeeCategory(), "", "", "",
-                 "12"});
+    book.AddRow({1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", MembershipFeeCategory(), "", "",
+                 "", "12"});
     book.AddRow({2, "Club", "2024-01-02", 100, "D", "Check", "Durand", "Food", "", "", "", "0"});
     book.AddRow({3, "Club", "2024-01-03", 100, "D", "Check", "Durand", "Food", "", "", "", "12"});
     EXPECT_EQ(ReadUsedLedgerNumbers(book.db), wxArrayString(2, std::vector<wxString>{"12", "12"}.data()));
