@@ -89,6 +89,24 @@ TEST(RecordModification, AnInstrumentNotOfferedKeepsTheStoredDirection) {
     EXPECT_EQ(f.Row("1").debitCredit, "C");
 }
 
+TEST(RecordModification, ANewDateOfACardDebitIsBookedAgain) {
+    EntryFixture f;
+    f.year.ExecuteUpdate(
+        "UPDATE ComptesCourants SET CardCutoffDay = '15', CardDebitDay = '5' WHERE Compte = 'A'");
+    const MovementRow stored = f.Store(MovementTable::Posted, "1", "A", "2024-03-10", "Card debit", "Garage",
+                                       "4500", "Car", "2024-03-05");
+    EntryInput in = Opening(stored);
+    in.dateOperation = "2024-03-20";
+    ChangeFlags flags;
+    flags.dateChanged = true;
+    Answer no(false);
+    const ModificationOutcome out = Modify(f, stored, in, flags, no);
+    EXPECT_TRUE(out.reload);
+    EXPECT_EQ(f.Row("1").dateOperation, "2024-03-20");
+    EXPECT_EQ(f.Row("1").dateComptabilisation, "2024-04-05");
+    EXPECT_EQ(out.row.dateComptabilisation, "2024-04-05");
+}
+
 TEST(RecordModification, TransferCarriesTheChangeToItsOtherSide) {
     EntryFixture f;
     const MovementRow sent = f.Store(MovementTable::Posted, "1", "A", "2024-04-02", "Transfer sent", "B",
