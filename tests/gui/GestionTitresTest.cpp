@@ -54,8 +54,8 @@ protected:
         currencies = QueryRows(general, "SELECT Currency FROM Currencies");
 
         server = std::make_unique<LoopbackHttpServer>(folder.Path("site"));
-        ASSERT_TRUE(server->IsRunning());
         savedSites = ActiveQuoteSiteSettings();
+        ASSERT_TRUE(server->IsRunning());
         ActiveQuoteSiteSettings().euronextSite = server->Address();
         ActiveQuoteSiteSettings().otherSite = server->Address();
         ActiveQuoteSiteSettings().timeLimitSeconds = 2;
@@ -74,7 +74,7 @@ protected:
         dialog->Show();
     }
     void TearDown() override {
-        dialog->Destroy();
+        if (dialog) dialog->Destroy();
         ActiveQuoteSiteSettings() = savedSites;
     }
     void Serve(const wxString& path, const std::string& body) {

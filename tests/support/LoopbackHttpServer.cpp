@@ -75,7 +75,8 @@ LoopbackHttpServer::LoopbackHttpServer(const wxString& rootFolder) {
         m_pid = -1;
         return;
     }
-    for (int i = 0; i < 500 && m_port == 0; ++i) {
+    // A loaded machine may take seconds to start python: wait up to 30 s for the port.
+    for (int i = 0; i < 3000 && m_port == 0; ++i) {
         std::ifstream in(portFile);
         if (!(in >> m_port)) m_port = 0;
         if (m_port == 0) wxMilliSleep(10);
