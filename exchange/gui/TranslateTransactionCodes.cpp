@@ -47,7 +47,8 @@ void TranslateTransactionCodes::CreateControls() {
     CodeText = new wxStaticText(box->GetStaticBox(), ID_TEXT, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxALIGN_CENTRE_HORIZONTAL);
     box->Add(CodeText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    top->Add(box, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    // Full width, so that the box's title is never cut to the width of a short code.
+    top->Add(box, 0, wxEXPAND | wxALL, 5);
     top->Add(new wxStaticText(this, ID_TEXT,
                               _("Select the corresponding code\nin the list below\nor keep the same code"),
                               wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
