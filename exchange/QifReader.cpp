@@ -1,8 +1,11 @@
 #include "exchange/QifReader.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
-#include <wx/ffile.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -59,7 +62,7 @@ size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
-bool IsValidUtf8(const std::string& s, size_t from) {
+bool IsValidUtf8(std::string_view s, size_t from) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + from;
     const auto* end = reinterpret_cast<const unsigned char*>(s.data()) + s.size();
     while (p < end) {
@@ -75,7 +78,7 @@ bool IsValidUtf8(const std::string& s, size_t from) {
 }
 
 // Invalid sequences become U+FFFD.
-std::string RepairedUtf8(const std::string& s, size_t from) {
+std::string RepairedUtf8(std::string_view s, size_t from) {
     std::string out;
     out.reserve(s.size() - from);
     const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + from;
@@ -99,7 +102,7 @@ constexpr uint16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201
                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-std::string FromWindows1252(const std::string& s) {
+std::string FromWindows1252(std::string_view s) {
     std::string out;
     out.reserve(s.size() + s.size() / 8);
     for (const char ch : s) {
@@ -114,7 +117,7 @@ std::string FromWindows1252(const std::string& s) {
     return out;
 }
 
-std::string FromUtf16(const std::string& s, size_t from, bool bigEndian) {
+std::string FromUtf16(std::string_view s, size_t from, bool bigEndian) {
     std::string out;
     out.reserve(s.size() / 2);
     auto unit = [&](size_t i) -> uint32_t {
@@ -143,7 +146,7 @@ std::string FromUtf16(const std::string& s, size_t from, bool bigEndian) {
     return out;
 }
 
-std::string FromUtf32(const std::string& s, size_t from, bool bigEndian) {
+std::string FromUtf32(std::string_view s, size_t from, bool bigEndian) {
     std::string out;
     out.reserve(s.size() / 4);
     size_t i = from;
@@ -160,7 +163,7 @@ std::string FromUtf32(const std::string& s, size_t from, bool bigEndian) {
     return out;
 }
 
-bool StartsWith(const std::string& s, const char* prefix, size_t n) {
+bool StartsWith(std::string_view s, const char* prefix, size_t n) {
     return s.size() >= n && std::memcmp(s.data(), prefix, n) == 0;
 }
 
@@ -460,49 +463,74 @@ bool ParseQifAmount(std::string_view s, int64_t& cents) {
     return true;
 }
 
-QifDocument QifDocument::Load(const wxString& path, QifTerms terms, int currentYear) {
-    std::string bytes;
-    bool readable = false;
-    {
-        wxLogNull quiet; // the problem is reported to the user as the scan's
-        wxFFile file;
-        if (file.Open(path, "rb")) {
-            const wxFileOffset length = file.Length();
-            if (length >= 0) {
-                bytes.resize(static_cast<size_t>(length));
-                readable = length == 0 || file.Read(bytes.data(), bytes.size()) == bytes.size();
-            }
-        }
+// A file mapped read-only: a large UTF-8 file is read in place, never copied.
+struct QifDocument::Mapping {
+    void* data = MAP_FAILED;
+    size_t size = 0;
+    ~Mapping() {
+        if (data != MAP_FAILED) munmap(data, size);
     }
-    if (!readable) {
-        QifDocument document;
-        document.m_terms = std::move(terms);
-        document.m_currentYear = currentYear;
+};
+
+QifDocument::QifDocument() = default;
+QifDocument::~QifDocument() = default;
+QifDocument::QifDocument(QifDocument&&) = default;
+QifDocument& QifDocument::operator=(QifDocument&&) = default;
+
+std::string_view QifDocument::Text() const {
+    if (m_mapping)
+        return std::string_view(static_cast<const char*>(m_mapping->data) + m_start,
+                                m_mapping->size - m_start);
+    return std::string_view(m_text.data() + m_start, m_text.size() - m_start);
+}
+
+QifDocument QifDocument::Load(const wxString& path, QifTerms terms, int currentYear) {
+    QifDocument document;
+    document.m_terms = std::move(terms);
+    document.m_currentYear = currentYear;
+    const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) close(fd);
         document.m_scan.problem = QifProblem::Unreadable;
         return document;
     }
-    return FromBytes(std::move(bytes), std::move(terms), currentYear);
+    auto mapping = std::make_unique<Mapping>();
+    mapping->size = static_cast<size_t>(info.st_size);
+    if (mapping->size > 0) {
+        mapping->data = mmap(nullptr, mapping->size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    }
+    close(fd);
+    if (mapping->size > 0 && mapping->data == MAP_FAILED) {
+        document.m_scan.problem = QifProblem::Unreadable;
+        return document;
+    }
+    const std::string_view bytes =
+        mapping->size > 0 ? std::string_view(static_cast<const char*>(mapping->data), mapping->size)
+                          : std::string_view();
+    if (document.Decode(bytes)) document.m_mapping = std::move(mapping);
+    document.Check();
+    return document;
 }
 
 QifDocument QifDocument::FromBytes(std::string bytes, QifTerms terms, int currentYear) {
     QifDocument document;
     document.m_terms = std::move(terms);
     document.m_currentYear = currentYear;
-    document.Decode(std::move(bytes));
+    if (document.Decode(bytes)) document.m_text = std::move(bytes);
     document.Check();
     return document;
 }
 
-void QifDocument::Decode(std::string bytes) {
+bool QifDocument::Decode(std::string_view bytes) {
     m_start = 0;
     if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
         m_encoding = QifEncoding::Utf8;
         if (IsValidUtf8(bytes, 3)) {
-            m_text = std::move(bytes);
             m_start = 3;
-        } else {
-            m_text = RepairedUtf8(bytes, 3);
+            return true;
         }
+        m_text = RepairedUtf8(bytes, 3);
     } else if (StartsWith(bytes, "\xFF\xFE\x00\x00", 4)) {
         m_encoding = QifEncoding::Utf32LE;
         m_text = FromUtf32(bytes, 4, false);
@@ -517,17 +545,18 @@ void QifDocument::Decode(std::string bytes) {
         m_text = FromUtf16(bytes, 2, true);
     } else if (IsValidUtf8(bytes, 0)) {
         m_encoding = QifEncoding::Utf8;
-        m_text = std::move(bytes);
+        return true;
     } else {
         // Rather than ISO-8859-1: bank files write the euro sign and curly quotes.
         m_encoding = QifEncoding::Windows1252;
         m_text = FromWindows1252(bytes);
     }
+    return false;
 }
 
 void QifDocument::Check() {
     QifScan& scan = m_scan;
-    const std::string_view text(m_text.data() + m_start, m_text.size() - m_start);
+    const std::string_view text = Text();
     if (std::memchr(text.data(), '\0', text.size())) {
         scan.problem = QifProblem::NotText;
         return;
@@ -588,8 +617,7 @@ void QifDocument::Check() {
 QifDocument::Reader::Reader(const QifDocument& document) : m_document(document), m_position(0), m_line(0) {}
 
 bool QifDocument::Reader::Next(QifRecord& record) {
-    const std::string_view text(m_document.m_text.data() + m_document.m_start,
-                                m_document.m_text.size() - m_document.m_start);
+    const std::string_view text = m_document.Text();
     RawRecord raw;
     while (ReadRawRecord(text, m_position, m_line, m_inBank, raw, nullptr)) {
         Interpret(raw, m_document.m_terms, m_document.m_currentYear, record);

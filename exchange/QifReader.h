@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,8 +87,9 @@ public:
     static QifDocument Load(const wxString& path, QifTerms terms, int currentYear);
     static QifDocument FromBytes(std::string bytes, QifTerms terms, int currentYear);
 
-    QifDocument(QifDocument&&) = default;
-    QifDocument& operator=(QifDocument&&) = default;
+    ~QifDocument();
+    QifDocument(QifDocument&&);
+    QifDocument& operator=(QifDocument&&);
 
     const QifScan& Scan() const { return m_scan; }
     QifEncoding Encoding() const { return m_encoding; }
@@ -113,12 +115,16 @@ public:
     wxString ProblemMessage() const;
 
 private:
-    QifDocument() = default;
-    void Decode(std::string bytes);
+    struct Mapping;
+    QifDocument();
+    // True when the bytes are UTF-8 already (from m_start on); otherwise m_text receives the text.
+    bool Decode(std::string_view bytes);
     void Check();
+    std::string_view Text() const;
 
-    std::string m_text; // UTF-8
-    size_t m_start = 0; // after a byte-order mark
+    std::unique_ptr<Mapping> m_mapping; // the file, when its bytes are the text
+    std::string m_text;                 // otherwise the text, UTF-8
+    size_t m_start = 0;                 // after a byte-order mark
     QifEncoding m_encoding = QifEncoding::Utf8;
     QifTerms m_terms;
     int m_currentYear = 0;
