@@ -66,7 +66,17 @@ bool IsValidUtf8(std::string_view s, size_t from) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + from;
     const auto* end = reinterpret_cast<const unsigned char*>(s.data()) + s.size();
     while (p < end) {
-        if (*p < 0x80) {
+        // Bank files are mostly ASCII: eight bytes at a time, straight to the first high bit.
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            const uint64_t high = word & 0x8080808080808080ULL;
+            if (high == 0) {
+                p += 8;
+                continue;
+            }
+            p += __builtin_ctzll(high) >> 3; // the bytes are in memory order: little-endian
+        } else if (*p < 0x80) {
             ++p;
             continue;
         }
@@ -472,21 +482,21 @@ struct QifDocument::Mapping {
     }
 };
 
-QifDocument::QifDocument() = default;
+QifDocument::QifDocument() : m_store(std::make_unique<Store>()) {}
 QifDocument::~QifDocument() = default;
 QifDocument::QifDocument(QifDocument&&) = default;
 QifDocument& QifDocument::operator=(QifDocument&&) = default;
 
 std::string_view QifDocument::Text() const {
-    if (m_mapping)
-        return std::string_view(static_cast<const char*>(m_mapping->data) + m_start,
-                                m_mapping->size - m_start);
-    return std::string_view(m_text.data() + m_start, m_text.size() - m_start);
+    if (m_store->mapping)
+        return std::string_view(static_cast<const char*>(m_store->mapping->data) + m_start,
+                                m_store->mapping->size - m_start);
+    return std::string_view(m_store->text.data() + m_start, m_store->text.size() - m_start);
 }
 
 QifDocument QifDocument::Load(const wxString& path, QifTerms terms, int currentYear) {
     QifDocument document;
-    document.m_terms = std::move(terms);
+    document.m_store->terms = std::move(terms);
     document.m_currentYear = currentYear;
     const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
@@ -508,16 +518,16 @@ QifDocument QifDocument::Load(const wxString& path, QifTerms terms, int currentY
     const std::string_view bytes =
         mapping->size > 0 ? std::string_view(static_cast<const char*>(mapping->data), mapping->size)
                           : std::string_view();
-    if (document.Decode(bytes)) document.m_mapping = std::move(mapping);
+    if (document.Decode(bytes)) document.m_store->mapping = std::move(mapping);
     document.Check();
     return document;
 }
 
 QifDocument QifDocument::FromBytes(std::string bytes, QifTerms terms, int currentYear) {
     QifDocument document;
-    document.m_terms = std::move(terms);
+    document.m_store->terms = std::move(terms);
     document.m_currentYear = currentYear;
-    if (document.Decode(bytes)) document.m_text = std::move(bytes);
+    if (document.Decode(bytes)) document.m_store->text = std::move(bytes);
     document.Check();
     return document;
 }
@@ -530,26 +540,26 @@ bool QifDocument::Decode(std::string_view bytes) {
             m_start = 3;
             return true;
         }
-        m_text = RepairedUtf8(bytes, 3);
+        m_store->text = RepairedUtf8(bytes, 3);
     } else if (StartsWith(bytes, "\xFF\xFE\x00\x00", 4)) {
         m_encoding = QifEncoding::Utf32LE;
-        m_text = FromUtf32(bytes, 4, false);
+        m_store->text = FromUtf32(bytes, 4, false);
     } else if (StartsWith(bytes, "\x00\x00\xFE\xFF", 4)) {
         m_encoding = QifEncoding::Utf32BE;
-        m_text = FromUtf32(bytes, 4, true);
+        m_store->text = FromUtf32(bytes, 4, true);
     } else if (StartsWith(bytes, "\xFF\xFE", 2)) {
         m_encoding = QifEncoding::Utf16LE;
-        m_text = FromUtf16(bytes, 2, false);
+        m_store->text = FromUtf16(bytes, 2, false);
     } else if (StartsWith(bytes, "\xFE\xFF", 2)) {
         m_encoding = QifEncoding::Utf16BE;
-        m_text = FromUtf16(bytes, 2, true);
+        m_store->text = FromUtf16(bytes, 2, true);
     } else if (IsValidUtf8(bytes, 0)) {
         m_encoding = QifEncoding::Utf8;
         return true;
     } else {
         // Rather than ISO-8859-1: bank files write the euro sign and curly quotes.
         m_encoding = QifEncoding::Windows1252;
-        m_text = FromWindows1252(bytes);
+        m_store->text = FromWindows1252(bytes);
     }
     return false;
 }
@@ -569,7 +579,7 @@ void QifDocument::Check() {
     RawRecord raw;
     QifRecord record;
     while (ReadRawRecord(text, pos, line, inBank, raw, &tooLong)) {
-        const Interpreted found = Interpret(raw, m_terms, m_currentYear, record);
+        const Interpreted found = Interpret(raw, m_store->terms, m_currentYear, record);
         if (found.problem != QifProblem::None) {
             scan.problem = found.problem;
             scan.problemLine = found.line;
@@ -614,13 +624,13 @@ void QifDocument::Check() {
     }
 }
 
-QifDocument::Reader::Reader(const QifDocument& document) : m_document(document), m_position(0), m_line(0) {}
-
+// The check has read every record already; writing reads the lines again rather than keep a copy
+// of each record, which on a large file costs more memory and more time than a second reading.
 bool QifDocument::Reader::Next(QifRecord& record) {
     const std::string_view text = m_document.Text();
     RawRecord raw;
     while (ReadRawRecord(text, m_position, m_line, m_inBank, raw, nullptr)) {
-        Interpret(raw, m_document.m_terms, m_document.m_currentYear, record);
+        Interpret(raw, m_document.m_store->terms, m_document.m_currentYear, record);
         const bool leadingOpening = m_first && record.openingBalance;
         m_first = false;
         if (!leadingOpening) return true;

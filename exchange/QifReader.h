@@ -93,20 +93,20 @@ public:
 
     const QifScan& Scan() const { return m_scan; }
     QifEncoding Encoding() const { return m_encoding; }
-    const QifTerms& Terms() const { return m_terms; }
+    const QifTerms& Terms() const { return m_store->terms; }
     int CurrentYear() const { return m_currentYear; }
 
     // Hands out the records to write, in file order (the leading opening-balance record is not
     // one of them). Only for a document whose scan is Ok.
     class Reader {
     public:
-        explicit Reader(const QifDocument& document);
+        explicit Reader(const QifDocument& document) : m_document(document) {}
         bool Next(QifRecord& record);
 
     private:
         const QifDocument& m_document;
-        size_t m_position;
-        int m_line;
+        size_t m_position = 0;
+        int m_line = 0;
         bool m_inBank = false;
         bool m_first = true;
     };
@@ -122,11 +122,15 @@ private:
     void Check();
     std::string_view Text() const;
 
-    std::unique_ptr<Mapping> m_mapping; // the file, when its bytes are the text
-    std::string m_text;                 // otherwise the text, UTF-8
-    size_t m_start = 0;                 // after a byte-order mark
+    // On the heap, so that the views the scan hands out stay valid when the document moves.
+    struct Store {
+        QifTerms terms;
+        std::unique_ptr<Mapping> mapping; // the file, when its bytes are the text
+        std::string text;                 // otherwise the text, UTF-8
+    };
+    std::unique_ptr<Store> m_store;
+    size_t m_start = 0; // after a byte-order mark
     QifEncoding m_encoding = QifEncoding::Utf8;
-    QifTerms m_terms;
     int m_currentYear = 0;
     QifScan m_scan;
 };
