@@ -69,13 +69,23 @@ struct Book {
 
 // Copies of the book's general database and newest year, with two translated codes, and the QIF
 // file beside them, dated in that year.
+// The copies and files of each book, removed when the program ends.
+struct Books : std::map<std::string, Book> {
+    std::vector<wxString> scratchFolders;
+    ~Books() {
+        for (const wxString& folder : scratchFolders)
+            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+};
+
 const Book& MakeBook(size_t records, const char* name) {
-    static std::map<std::string, Book> books;
+    static Books books;
     auto found = books.find(name);
     if (found != books.end()) return found->second;
     const wxString dataFolder = BenchBookDataFolder();
     const wxString label = BenchBookYearLabels().back();
     const wxString scratch = MakeBenchScratchFolder();
+    books.scratchFolders.push_back(scratch);
     Book book;
     book.records = records;
     book.year = wxAtoi(label.Left(4));
