@@ -8,6 +8,12 @@
 const char* const kMoveFailedMessage = "Move from 'MouvementsEnAttente' to 'Mouvements' failed";
 
 wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
+    const long long next = ReserveOrdinals(generalDb, 1);
+    return next < 0 ? wxString("-1") : wxString::Format("%lld", next);
+}
+
+long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count) {
+    if (count < 1) return -1;
     try {
         // A commit that fails must give no number: the counter would hand it out again.
         WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
@@ -15,16 +21,17 @@ wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
         bool hasRow = rs.NextRow();
         long long last = hasRow && !rs.IsNull(0) ? rs.GetInt64(0).GetValue() : 0;
         rs.Finalize();
-        const long long next = last + 1;
-        if (next > 0x7fffffffLL) return "-1";
+        const long long first = last + 1;
+        const long long end = last + count;
+        if (end > 0x7fffffffLL) return -1;
         wxSQLite3Statement st = generalDb.PrepareStatement(hasRow ? "UPDATE Ordinals SET Ordinal = ?"
                                                                   : "INSERT INTO Ordinals (Ordinal) VALUES (?)");
-        st.Bind(1, static_cast<int>(next));
+        st.Bind(1, static_cast<int>(end));
         st.ExecuteUpdate();
         tr.Commit();
-        return wxString::Format("%lld", next);
+        return first;
     } catch (const wxSQLite3Exception&) {
-        return "-1";
+        return -1;
     }
 }
 

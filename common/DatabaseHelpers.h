@@ -10,6 +10,9 @@ class wxSQLite3Database;
 // transaction of its own. Returns "-1" (and leaves the counter as it was) on any database error.
 // A missing counter row is created, so no number is handed out twice.
 wxString GetNextOrdinal(wxSQLite3Database& generalDb);
+// Reserves `count` consecutive transaction numbers in one short transaction and returns the first,
+// or -1 (the counter left as it was) on any database error or when the numbers would pass 32 bits.
+long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count);
 // Direction ("D" or "C") of a payment instrument, or "" when it is not listed.
 wxString GetInstrumentSens(wxSQLite3Database& yearDb, const wxString& instrument);
 // True when the table has a column of exactly that name (case-sensitive).

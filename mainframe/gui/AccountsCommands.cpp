@@ -44,7 +44,6 @@ void Accounts::OnAbout(wxCommandEvent&) {}
 
 // Pending list, query, import and export.
 void Accounts::OnPendingTransactions(wxCommandEvent&) {}
-void Accounts::OnImportQif(wxCommandEvent&) {}
 void Accounts::OnExportMovements(wxCommandEvent&) {}
 void Accounts::OnQuery(wxCommandEvent&) {}
 void Accounts::OnPrintStatement(wxCommandEvent&) {}

@@ -1,0 +1,270 @@
+#include "exchange/QifImport.h"
+
+#include "common/DatabaseHelpers.h"
+#include "common/SqliteHandle.h"
+#include "common/WriteTransaction.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <wx/intl.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+wxString FromView(std::string_view v) {
+    return wxString::FromUTF8(v.data(), v.size());
+}
+
+// The instrument of each code of the file: from the code table, else an instrument of that very
+// name, else the user's answer. Answers are stored even when a later question is cancelled.
+struct CodeTranslation {
+    std::unordered_map<std::string_view, std::string> instruments;
+    std::vector<std::pair<wxString, wxString>> answered;
+    bool cancelled = false;
+};
+
+CodeTranslation TranslateCodes(const QifScan& scan, wxSQLite3Database& newestDb,
+                               QifImportQuestions& questions) {
+    CodeTranslation t;
+    if (scan.codes.empty()) return t;
+    std::unordered_map<std::string, std::string> known;
+    {
+        wxSQLite3ResultSet rs =
+            newestDb.ExecuteQuery("SELECT CodeQuicken, CodeQX FROM QuickenTransactionCodes");
+        while (rs.NextRow())
+            known[rs.GetAsString(0).utf8_string()] = rs.GetAsString(1).utf8_string();
+    }
+    wxArrayString names;
+    std::unordered_set<std::string> nameSet;
+    {
+        wxSQLite3ResultSet rs =
+            newestDb.ExecuteQuery("SELECT Instrument FROM Instruments ORDER BY Instrument ASC");
+        while (rs.NextRow()) {
+            names.Add(rs.GetAsString(0));
+            nameSet.insert(rs.GetAsString(0).utf8_string());
+        }
+    }
+    for (const std::string_view code : scan.codes) {
+        const std::string key(code);
+        if (auto k = known.find(key); k != known.end()) {
+            t.instruments[code] = k->second;
+        } else if (nameSet.count(key)) {
+            t.instruments[code] = key;
+        } else {
+            wxString chosen;
+            if (!questions.TranslateCode(FromView(code), names, chosen)) {
+                t.cancelled = true;
+                return t;
+            }
+            t.instruments[code] = chosen.utf8_string();
+            t.answered.emplace_back(FromView(code), chosen);
+        }
+    }
+    return t;
+}
+
+void StoreCodes(wxSQLite3Database& newestDb, const std::vector<std::pair<wxString, wxString>>& answered) {
+    if (answered.empty()) return;
+    WriteTransaction tr(newestDb);
+    wxSQLite3Statement st = newestDb.PrepareStatement(
+        "INSERT OR REPLACE INTO QuickenTransactionCodes (CodeQuicken, CodeQX) VALUES (?, ?)");
+    for (const auto& [code, chosen] : answered) {
+        st.Bind(1, code);
+        st.Bind(2, chosen);
+        st.ExecuteUpdate();
+        st.Reset();
+    }
+    tr.Commit();
+}
+
+// The names of the file that the table does not know, compared without regard to case, each once,
+// in ascending order.
+std::vector<wxString> NewNames(wxSQLite3Database& db, const char* sql,
+                               const std::vector<std::string_view>& names) {
+    std::unordered_set<wxString> known;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+        while (rs.NextRow())
+            known.insert(rs.GetAsString(0).Lower());
+    }
+    std::vector<wxString> added;
+    for (const std::string_view name : names) {
+        const wxString text = FromView(name);
+        if (known.insert(text.Lower()).second) added.push_back(text);
+    }
+    std::sort(added.begin(), added.end());
+    return added;
+}
+
+void InsertNames(wxSQLite3Database& db, const char* sql, const std::vector<wxString>& names) {
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    for (const wxString& name : names) {
+        st.Bind(1, name);
+        st.ExecuteUpdate();
+        st.Reset();
+    }
+}
+
+// Writes the rows and the account; returns the number of rows written.
+void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQLite3Database& db,
+                 const QifImportTarget& target, long long firstOrdinal, QifImportQuestions& questions,
+                 QifImportResult& result) {
+    const QifScan& scan = document.Scan();
+    WriteTransaction tr(db);
+    {
+        wxSQLite3Statement st =
+            db.PrepareStatement("SELECT SoldeInitial FROM ComptesCourants WHERE Compte = ?");
+        st.Bind(1, target.account);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        result.accountExisted = rs.NextRow();
+        if (result.accountExisted) result.openingBalance = rs.IsNull(0) ? 0 : rs.GetInt64(0).GetValue();
+    }
+    const std::string account = target.account.utf8_string();
+    static const char kUnspecifiedInstrument[] = "Unspecified"; // stored untranslated, as every instrument
+    {
+        SqliteStatement insert(
+            db, "INSERT INTO Mouvements (Ordinal, Compte, DateComptabilisation, DateOperation, "
+                "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)");
+        insert.BindText(2, account.data(), account.size());
+        QifDocument::Reader reader(document);
+        QifRecord record;
+        char date[10];
+        long long ordinal = firstOrdinal;
+        while (reader.Next(record)) {
+            record.date.Format(date);
+            std::string_view instrument(kUnspecifiedInstrument);
+            if (!record.code.empty()) {
+                const auto found = codes.instruments.find(record.code);
+                if (found != codes.instruments.end() && !found->second.empty()) instrument = found->second;
+            }
+            const bool debit = record.cents < 0;
+            insert.BindInt64(1, ordinal++);
+            insert.BindText(3, date, sizeof date);
+            insert.BindText(4, date, sizeof date);
+            insert.BindText(5, instrument.data(), instrument.size());
+            insert.BindText(6, record.tier.data(), record.tier.size());
+            insert.BindText(7, debit ? "D" : "C", 1);
+            insert.BindInt64(8, debit ? -record.cents : record.cents);
+            insert.BindText(9, record.categorie.data(), record.categorie.size());
+            insert.BindText(10, record.note.data(), record.note.size());
+            insert.Execute();
+            result.net += record.cents;
+            if (++result.recorded % 4096 == 0) questions.Recorded(result.recorded);
+        }
+    }
+    questions.Recorded(result.recorded);
+
+    if (!result.accountExisted) {
+        result.openingBalance = scan.openingBalance;
+        wxSQLite3Statement st = db.PrepareStatement(
+            "INSERT INTO ComptesCourants (Compte, SoldeInitial, CardCutoffDay, CardDebitDay, Rank, Type, "
+            "Etablissement, NumeroDeCompte, SoldeReel, Modifiable) VALUES (?, ?, '0', '0', ?, ?, ?, '', 'Y', "
+            "'N')");
+        st.Bind(1, target.account);
+        st.Bind(2, wxLongLong(result.openingBalance));
+        st.Bind(3, target.accountRank);
+        st.Bind(4, target.accountType);
+        st.Bind(5, wxString(_("Unspecified")));
+        st.ExecuteUpdate();
+    } else {
+        // An account without any row takes the file's opening balance; otherwise its opening balance
+        // moves so that its balance after the import rows stays what it was.
+        wxSQLite3Statement any = db.PrepareStatement("SELECT 1 FROM Mouvements WHERE Compte = ? LIMIT 1");
+        any.Bind(1, target.account);
+        wxSQLite3ResultSet rs = any.ExecuteQuery();
+        const bool hasRows = rs.NextRow();
+        rs.Finalize();
+        result.openingBalance = hasRows ? result.openingBalance - result.net : scan.openingBalance;
+        wxSQLite3Statement st =
+            db.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
+        st.Bind(1, wxLongLong(result.openingBalance));
+        st.Bind(2, target.account);
+        st.ExecuteUpdate();
+    }
+    InsertNames(db, "INSERT INTO Categories (Categorie) VALUES (?)",
+                NewNames(db, "SELECT Categorie FROM Categories", scan.categories));
+    InsertNames(db, "INSERT INTO Tiers (Tier) VALUES (?)",
+                NewNames(db, "SELECT Tier FROM Tiers", scan.thirdParties));
+    tr.Commit();
+}
+
+} // namespace
+
+QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database& importDb,
+                                  wxSQLite3Database& newestDb, wxSQLite3Database& generalDb,
+                                  const QifImportTarget& target, QifImportQuestions& questions) {
+    QifImportResult result;
+    CodeTranslation codes;
+    try {
+        codes = TranslateCodes(document.Scan(), newestDb, questions);
+    } catch (const wxSQLite3Exception& e) {
+        result.error = e.GetMessage();
+        return result;
+    }
+    if (!codes.cancelled) {
+        long long first = 0;
+        if (document.Scan().recordCount > 0) {
+            first = ReserveOrdinals(generalDb, static_cast<long long>(document.Scan().recordCount));
+        }
+        if (first < 0) {
+            result.outcome = QifImportResult::Outcome::OrdinalsFailed;
+        } else {
+            try {
+                WriteImport(document, codes, importDb, target, first, questions, result);
+                result.outcome = QifImportResult::Outcome::Imported;
+            } catch (const wxSQLite3Exception& e) {
+                result.error = e.GetMessage();
+            }
+        }
+    } else {
+        result.outcome = QifImportResult::Outcome::Cancelled;
+    }
+    if (!result.Imported()) {
+        result.recorded = 0;
+        result.net = 0;
+    }
+    // The answers are kept whatever became of the rows: the user need not give them again.
+    try {
+        StoreCodes(newestDb, codes.answered);
+    } catch (const wxSQLite3Exception& e) {
+        result.codesStored = false;
+        if (result.error.empty()) result.error = e.GetMessage();
+    }
+    return result;
+}
+
+wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& target) {
+    switch (result.outcome) {
+    case QifImportResult::Outcome::Imported: {
+        // One pass, so that an account named with "$" or "%" keeps its name.
+        const wxString pattern =
+            _("Processing terminated.\n\n* transactions were recorded in account '%' of year $");
+        wxString text;
+        for (const wxUniChar c : pattern) {
+            if (c == '*')
+                text << wxString::Format("%zu", result.recorded);
+            else if (c == '%')
+                text << target.account;
+            else if (c == '$')
+                text << target.yearText;
+            else
+                text << c;
+        }
+        if (!result.codesStored)
+            text << "\n\n"
+                 << _("The translated transaction codes could not be stored:") << "\n"
+                 << result.error;
+        return text;
+    }
+    case QifImportResult::Outcome::Cancelled:
+        return _("Aborting the import of the Quicken file");
+    case QifImportResult::Outcome::OrdinalsFailed:
+        return _("Update Error in Ordinals\n\nOperation abandoned");
+    case QifImportResult::Outcome::Failed:
+        return _("Database error: the file was not imported and the year's base is as it was.") + "\n\n" +
+               result.error;
+    }
+    return wxString();
+}

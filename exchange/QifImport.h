@@ -1,0 +1,59 @@
+// Recording a checked QIF file into one account of one yearly database: the rows, the account
+// (created or its opening balance adjusted), the new categories and third parties, all in one
+// transaction; then the transaction codes the user translated, in the newest yearly database.
+#pragma once
+
+#include "exchange/QifReader.h"
+
+#include <cstdint>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// What the import asks of the user, and what it tells while it runs.
+class QifImportQuestions {
+public:
+    virtual ~QifImportQuestions() = default;
+    // The instrument that stands for a code that neither the code table nor the instruments know
+    // (`chosen` may also be the code itself). False when the user cancels the import.
+    virtual bool TranslateCode(const wxString& code, const wxArrayString& instrumentNames,
+                               wxString& chosen) = 0;
+    // The number of rows written so far; called now and then during the run and once at its end.
+    virtual void Recorded(size_t) {}
+};
+
+struct QifImportTarget {
+    wxString account;
+    // Type and rank of the account when the import year lacks it and it is created.
+    wxString accountType;
+    int accountRank = 0;
+    wxString yearText; // the import year, "YYYY"
+};
+
+struct QifImportResult {
+    enum class Outcome {
+        Imported,
+        Cancelled,      // a code question was cancelled: nothing written but the answered codes
+        OrdinalsFailed, // no transaction numbers could be reserved: nothing written
+        Failed,         // a database error: the import year's file is as it was
+    };
+    Outcome outcome = Outcome::Failed;
+    size_t recorded = 0;
+    int64_t net = 0;             // credits minus debits of the rows written, cents
+    bool accountExisted = false; // the import year had the account before
+    int64_t openingBalance = 0;  // the account's SoldeInitial after the import
+    bool codesStored = true;     // false when the translated codes could not be stored
+    wxString error;              // the database's message
+    bool Imported() const { return outcome == Outcome::Imported; }
+};
+
+// `importDb` receives the rows; `newestDb` holds the code table and the instruments offered (it
+// may be the same connection); `generalDb` hands out the transaction numbers. The document must
+// have been checked (its scan is Ok). Every code question is asked before anything is written.
+QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database& importDb,
+                                  wxSQLite3Database& newestDb, wxSQLite3Database& generalDb,
+                                  const QifImportTarget& target, QifImportQuestions& questions);
+
+// What the user is told after a run, translated.
+wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& target);

@@ -1,0 +1,378 @@
+#include "exchange/gui/ImportQuickenFile.h"
+
+#include "common/gui/FontHelpers.h"
+#include "common/gui/Images.h"
+#include "datastore/YearFiles.h"
+#include "datastore/YearSchema.h"
+#include "exchange/QifImport.h"
+#include "exchange/QifReader.h"
+#include "exchange/gui/TranslateTransactionCodes.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/datetime.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(ImportQuickenFileDTX, wxObject);
+
+void ImportQuickenFileDTX::CopyFrom(const ImportQuickenFileDTX& other) {
+    YearDatabase = other.YearDatabase;
+    ImportNet = other.ImportNet;
+    TargetAccount = other.TargetAccount;
+    NewestYearLabel = other.NewestYearLabel;
+    OpenYearLabel = other.OpenYearLabel;
+    ImportYear = other.ImportYear;
+    DatabaseNamePrefix = other.DatabaseNamePrefix;
+    DataFolder = other.DataFolder;
+    ApplicationFont = other.ApplicationFont;
+    GeneralDatabase = other.GeneralDatabase;
+    DatabaseFiles = other.DatabaseFiles;
+    Imports = other.Imports;
+    CurrentYear = other.CurrentYear;
+    CreateYearFile = other.CreateYearFile;
+    ChooseFile = other.ChooseFile;
+}
+
+namespace {
+
+// A yearly file for the time of one step: the main window's connection when it is the open year,
+// else a connection of our own, closed when the step ends.
+class YearConnection {
+public:
+    YearConnection(wxSQLite3Database* windowDb, bool isOpenYear, const wxString& path) {
+        if (isOpenYear && windowDb && windowDb->IsOpen()) {
+            m_db = windowDb;
+        } else {
+            // The file exists: it must not be made empty by the open.
+            m_own.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            m_db = &m_own;
+        }
+    }
+    wxSQLite3Database& Db() { return *m_db; }
+
+private:
+    wxSQLite3Database m_own;
+    wxSQLite3Database* m_db = nullptr;
+};
+
+// The code questions through the translation dialog; the count shown as it grows.
+class DialogQuestions : public QifImportQuestions {
+public:
+    DialogQuestions(ImportQuickenFile& dialog) : m_dialog(dialog) {}
+    bool TranslateCode(const wxString& code, const wxArrayString& names, wxString& chosen) override {
+        TranslateTransactionCodes ask(&m_dialog, _("Translate Transaction Codes"), wxDefaultPosition,
+                                      wxSize(250, 300));
+        TranslateTransactionCodesDTX data;
+        data.Font = m_dialog.Data.ApplicationFont;
+        data.QuickenCode = code;
+        data.CodeChoices = &names;
+        ask.Data.CopyFrom(data);
+        ask.TransferDataToWindow();
+        if (ask.ShowModal() != wxID_OK) return false;
+        data.CopyFrom(ask.Data);
+        chosen = data.ChosenCode.empty() ? code : data.ChosenCode;
+        return true;
+    }
+    void Recorded(size_t count) override {
+        m_dialog.CountText->ChangeValue(wxString::Format("%zu", count));
+        // Paint only: the controls are disabled and no input may reach the dialog now.
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
+
+private:
+    ImportQuickenFile& m_dialog;
+};
+
+} // namespace
+
+wxIMPLEMENT_CLASS(ImportQuickenFile, wxDialog);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ImportQuickenFile, wxDialog)
+    EVT_BUTTON(ImportQuickenFile::ID_BROWSE, ImportQuickenFile::OnBrowse)
+    EVT_TEXT(ImportQuickenFile::ID_YEAR, ImportQuickenFile::OnYearTyped)
+    EVT_TEXT_ENTER(ImportQuickenFile::ID_YEAR, ImportQuickenFile::OnYearEnter)
+    EVT_CHOICE(ImportQuickenFile::ID_ACCOUNT, ImportQuickenFile::OnAccountChosen)
+    EVT_BUTTON(wxID_OK, ImportQuickenFile::OnImport)
+    EVT_BUTTON(wxID_CANCEL, ImportQuickenFile::OnQuit)
+wxEND_EVENT_TABLE();
+// clang-format on
+
+ImportQuickenFile::ImportQuickenFile(wxWindow* parent, const wxString& title, const wxPoint&,
+                                     const wxSize& size) {
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    Create(parent, ID_DIALOG, title, wxDefaultPosition, size,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    GetSizer()->SetSizeHints(this);
+    Centre();
+}
+
+ImportQuickenFile::~ImportQuickenFile() = default;
+
+void ImportQuickenFile::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    auto* fileBox = new wxBoxSizer(wxVERTICAL);
+    BrowseButton = new wxButton(this, ID_BROWSE, _("Browse for a QIF file"));
+    fileBox->Add(BrowseButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    PathText = new wxTextCtrl(this, ID_PATH, wxString(), wxDefaultPosition, wxSize(300, -1),
+                              wxTE_READONLY | wxTE_MULTILINE);
+    fileBox->Add(PathText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    top->Add(fileBox, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* grid = new wxFlexGridSizer(2);
+    auto addPair = [&](int labelId, const wxString& label, wxWindow* field) {
+        grid->Add(new wxStaticText(this, labelId, label), 0, wxALIGN_CENTER | wxALL, 5);
+        grid->Add(field, 0, wxALIGN_CENTER | wxALL, 5);
+    };
+    YearText = new wxTextCtrl(this, ID_YEAR, wxString(), wxDefaultPosition, wxDefaultSize,
+                              wxTE_CENTRE | wxTE_PROCESS_ENTER);
+    addPair(ID_YEAR_LABEL, _("Year of transactions"), YearText);
+    QuickenNameText =
+        new wxTextCtrl(this, ID_QUICKEN_NAME, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_CENTRE);
+    addPair(ID_STATIC, _("Name of account in Quicken"), QuickenNameText);
+    AccountChoice = new wxChoice(this, ID_ACCOUNT, wxDefaultPosition, wxSize(150, -1));
+    addPair(ID_ACCOUNT_LABEL, _("Name in Quendrix"), AccountChoice);
+    CountText = new wxTextCtrl(this, ID_COUNT, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxTE_CENTRE | wxTE_READONLY);
+    addPair(ID_COUNT_LABEL, _("Processed"), CountText);
+    top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    auto* buttons = new wxStdDialogButtonSizer;
+    ImportButton = new wxButton(this, wxID_OK, _("Import"));
+    QuitButton = new wxButton(this, wxID_CANCEL, _("Quit"));
+    buttons->AddButton(ImportButton);
+    buttons->AddButton(QuitButton);
+    buttons->Realize();
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    AccountChoice->Disable();
+    ImportButton->Disable();
+    // A typed year counts once the user leaves the field, never digit by digit.
+    YearText->Bind(wxEVT_KILL_FOCUS, &ImportQuickenFile::OnYearFocusLost, this);
+}
+
+bool ImportQuickenFile::TransferDataToWindow() {
+    if (Data.ApplicationFont.IsOk()) ApplyFontRecursively(this, Data.ApplicationFont);
+    GetSizer()->SetSizeHints(this);
+    return wxDialog::TransferDataToWindow();
+}
+
+int ImportQuickenFile::CurrentYear() const {
+    return Data.CurrentYear > 0 ? Data.CurrentYear : wxDateTime::Now().GetYear();
+}
+
+wxString ImportQuickenFile::YearPath(const wxString& label) const {
+    return YearFilePath(Data.DataFolder, Data.DatabaseNamePrefix, label);
+}
+
+void ImportQuickenFile::OnBrowse(wxCommandEvent&) {
+    wxString path;
+    if (Data.ChooseFile) {
+        path = Data.ChooseFile();
+    } else {
+        wxFileDialog ask(this, _("QIF file"), wxString(), wxString(), "*.QIF;*.qif",
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (ask.ShowModal() != wxID_OK) return;
+        path = wxFileName(ask.GetDirectory(), ask.GetFilename()).GetFullPath();
+    }
+    if (!path.empty()) LoadFile(path);
+}
+
+void ImportQuickenFile::LoadFile(const wxString& path) {
+    auto document =
+        std::make_unique<QifDocument>(QifDocument::Load(path, QifTerms::Translated(), CurrentYear()));
+    if (!document->Scan().Ok()) {
+        wxMessageBox(document->ProblemMessage(), "Message", wxOK, this);
+        return;
+    }
+    m_document = std::move(document);
+    Data.ImportNet = 0;
+    PathText->ChangeValue(path);
+    QuickenNameText->ChangeValue(wxFileName(path).GetName());
+    CountText->ChangeValue(wxString());
+    YearText->ChangeValue(wxString::Format("%d", m_document->Scan().importYear));
+    ForgetYear();
+    ConfirmYear();
+}
+
+void ImportQuickenFile::ForgetYear() {
+    m_confirmedYear = 0;
+    m_yearFile = ImportYearFile();
+    m_accountConfirmed = false;
+    AccountChoice->Clear();
+    AccountChoice->Disable();
+    UpdateImportButton();
+}
+
+void ImportQuickenFile::OnYearTyped(wxCommandEvent&) {
+    // Only a confirmed year counts: typing forgets the former one until then.
+    if (ParseImportYear(YearText->GetValue()) != m_confirmedYear) ForgetYear();
+}
+
+void ImportQuickenFile::OnYearEnter(wxCommandEvent&) {
+    ConfirmYear();
+}
+
+void ImportQuickenFile::OnYearFocusLost(wxFocusEvent& event) {
+    event.Skip();
+    // Not while a message of this very confirmation takes the focus away.
+    if (!m_running) CallAfter([this] { ConfirmYear(); });
+}
+
+void ImportQuickenFile::ConfirmYear() {
+    const int year = ParseImportYear(YearText->GetValue());
+    if (year == 0 || year == m_confirmedYear || m_running) return;
+    ForgetYear();
+    ImportYearFile file =
+        ResolveImportYearFile(Data.DatabaseFiles, Data.DataFolder, Data.DatabaseNamePrefix, year);
+    if (!file.exists) {
+        wxString question = _("There is no base for the year %d.\n\nCreate it?");
+        question.Replace("%d", wxString::Format("%d", year));
+        m_running = true; // the question takes the focus from the year field
+        const int answer = wxMessageBox(question, "Message", wxYES_NO, this);
+        m_running = false;
+        if (answer != wxYES) return;
+        const bool created =
+            Data.CreateYearFile ? Data.CreateYearFile(file.path) : CreateYearDatabase(file.path).ok;
+        if (!created) {
+            if (!Data.CreateYearFile)
+                wxMessageBox(wxGetTranslation(kYearCreationFailedMessage), "Message", wxOK, this);
+            return;
+        }
+        file.exists = true;
+        Data.DatabaseFiles.Add(file.path);
+        Data.DatabaseFiles.Sort();
+    }
+    m_yearFile = file;
+    m_confirmedYear = year;
+
+    // Only the cash accounts of the newest year are offered.
+    const wxString newest = Data.NewestYearLabel.empty() ? file.label : Data.NewestYearLabel;
+    YearConnection db(Data.YearDatabase, newest == Data.OpenYearLabel, YearPath(newest));
+    wxSQLite3ResultSet rs = db.Db().ExecuteQuery("SELECT Compte FROM ComptesCourants ORDER BY Rank ASC");
+    while (rs.NextRow())
+        AccountChoice->Append(rs.GetAsString(0));
+    AccountChoice->Enable();
+    UpdateImportButton();
+}
+
+void ImportQuickenFile::OnAccountChosen(wxCommandEvent& event) {
+    ChooseAccount(event.GetSelection());
+}
+
+void ImportQuickenFile::ChooseAccount(int index) {
+    m_accountConfirmed = false;
+    UpdateImportButton();
+    if (!m_yearFile.exists || index < 0 || index >= static_cast<int>(AccountChoice->GetCount())) return;
+    AccountChoice->SetSelection(index);
+    const wxString account = AccountChoice->GetString(index);
+    // Type and rank come from the newest year, where the account was offered.
+    {
+        const wxString newest = Data.NewestYearLabel.empty() ? m_yearFile.label : Data.NewestYearLabel;
+        YearConnection db(Data.YearDatabase, newest == Data.OpenYearLabel, YearPath(newest));
+        wxSQLite3Statement st =
+            db.Db().PrepareStatement("SELECT Type, Rank FROM ComptesCourants WHERE Compte = ?");
+        st.Bind(1, account);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        m_accountKind = rs.NextRow() ? rs.GetAsString(0) : wxString();
+        m_accountRank = !rs.Eof() && !rs.IsNull(1) ? rs.GetInt(1) : 0;
+    }
+    bool hasRows = false;
+    {
+        YearConnection db(Data.YearDatabase, m_yearFile.label == Data.OpenYearLabel, m_yearFile.path);
+        wxSQLite3Statement st = db.Db().PrepareStatement("SELECT 1 FROM Mouvements WHERE Compte = ? LIMIT 1");
+        st.Bind(1, account);
+        hasRows = st.ExecuteQuery().NextRow();
+    }
+    if (hasRows && wxMessageBox(_("The account already contains transactions.\n\nSure you want to add the "
+                                  "transactions in this file?"),
+                                wxString(), wxYES_NO, this) != wxYES)
+        return;
+    m_accountConfirmed = true;
+    UpdateImportButton();
+}
+
+void ImportQuickenFile::UpdateImportButton() {
+    ImportButton->Enable(!m_running && m_document && m_yearFile.exists && m_accountConfirmed &&
+                         AccountChoice->GetSelection() != wxNOT_FOUND);
+}
+
+void ImportQuickenFile::EnableControls(bool enable) {
+    for (wxWindow* w : std::initializer_list<wxWindow*>{BrowseButton, YearText, QuickenNameText, QuitButton})
+        w->Enable(enable);
+    AccountChoice->Enable(enable && m_yearFile.exists);
+    UpdateImportButton();
+}
+
+void ImportQuickenFile::OnImport(wxCommandEvent&) {
+    RunImport();
+}
+
+void ImportQuickenFile::RunImport() {
+    if (!m_document || !m_yearFile.exists || !m_accountConfirmed || m_running || !Data.GeneralDatabase)
+        return;
+    QifImportTarget target;
+    target.account = AccountChoice->GetStringSelection();
+    target.accountType = m_accountKind;
+    target.accountRank = m_accountRank;
+    target.yearText = wxString::Format("%d", m_confirmedYear);
+
+    m_running = true;
+    EnableControls(false);
+    QifImportResult result;
+    try {
+        YearConnection importDb(Data.YearDatabase, m_yearFile.label == Data.OpenYearLabel, m_yearFile.path);
+        const wxString newest = Data.NewestYearLabel.empty() ? m_yearFile.label : Data.NewestYearLabel;
+        std::unique_ptr<YearConnection> newestOwn;
+        wxSQLite3Database* newestDb = &importDb.Db();
+        if (newest != m_yearFile.label) {
+            newestOwn = std::make_unique<YearConnection>(Data.YearDatabase, newest == Data.OpenYearLabel,
+                                                         YearPath(newest));
+            newestDb = &newestOwn->Db();
+        }
+        DialogQuestions questions(*this);
+        result = ImportQifDocument(*m_document, importDb.Db(), *newestDb, *Data.GeneralDatabase, target,
+                                   questions);
+    } catch (const wxSQLite3Exception& e) {
+        result.outcome = QifImportResult::Outcome::Failed;
+        result.error = e.GetMessage();
+    }
+    m_running = false;
+    wxMessageBox(QifImportMessage(result, target), "Message", wxOK, this);
+
+    if (result.outcome == QifImportResult::Outcome::Cancelled) {
+        EndModal(wxID_CANCEL);
+        return;
+    }
+    if (result.Imported()) {
+        Data.TargetAccount = target.account;
+        if (result.accountExisted) {
+            Data.ImportNet = static_cast<int32_t>(result.net);
+            Data.ImportYear = target.yearText;
+        }
+        Data.Imports.push_back({target.account, target.yearText, result.net, result.accountExisted});
+        // Ready for another file.
+        m_document.reset();
+        PathText->ChangeValue(wxString());
+        YearText->ChangeValue(wxString());
+        QuickenNameText->ChangeValue(wxString());
+        CountText->ChangeValue(wxString());
+        ForgetYear();
+    }
+    EnableControls(true);
+}
+
+void ImportQuickenFile::OnQuit(wxCommandEvent&) {
+    if (!m_running) EndModal(wxID_CANCEL);
+}

@@ -1,0 +1,318 @@
+// The QIF import dialog, the code translation dialog and Management/Import QIF file on real files.
+#include "exchange/gui/ImportQuickenFile.h"
+#include "exchange/gui/TranslateTransactionCodes.h"
+
+#include "datastore/GeneralDatabase.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/Accounts.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/YearFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/RunModal.h"
+#include "tests/support/gui/Screenshot.h"
+
+#include <functional>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+void WriteFile(const wxString& path, const std::string& bytes) {
+    wxFFile f(path, "wb");
+    f.Write(bytes.data(), bytes.size());
+}
+
+// The code question, answered with an instrument of the list (or the code kept when empty).
+class AnswerCode : public wxExpectModalBase<TranslateTransactionCodes, AnswerCode> {
+public:
+    AnswerCode(const wxString& code, const wxString& instrument) : m_code(code), m_instrument(instrument) {}
+
+protected:
+    int OnInvoked(TranslateTransactionCodes* dlg) const override {
+        EXPECT_EQ(dlg->CodeText->GetLabel(), m_code);
+        EXPECT_FALSE(dlg->OkButton->IsEnabled());
+        if (m_instrument.empty())
+            dlg->KeepQuickenCode();
+        else
+            dlg->SelectCode(dlg->CodeList->FindString(m_instrument, true));
+        EXPECT_TRUE(dlg->OkButton->IsEnabled());
+        return wxID_OK;
+    }
+    wxString m_code, m_instrument;
+};
+
+class ImportDialogTest : public ::testing::Test {
+protected:
+    // A folder of the years `labels`, the last one open and newest, with two accounts in it.
+    void MakeFolder(std::initializer_list<const char*> labels) {
+        data.MakeGeneral();
+        for (const char* label : labels) {
+            data.MakeYear(label);
+            openLabel = label;
+        }
+        general.Open(data.GeneralPath(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.Open(data.YearPath(openLabel), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AddAccount(year, "Compte courant", "Checking", 0);
+        AddAccount(year, "Livret", "Savings", 1);
+    }
+    void Fill(ImportQuickenFile& dlg) {
+        ImportQuickenFileDTX d;
+        d.YearDatabase = &year;
+        d.GeneralDatabase = &general;
+        d.DataFolder = data.folder;
+        d.DatabaseNamePrefix = "Quendrix";
+        d.OpenYearLabel = openLabel;
+        d.NewestYearLabel = openLabel;
+        d.DatabaseFiles = ListDatabaseFiles(data.folder);
+        d.CurrentYear = 2023;
+        dlg.Data.CopyFrom(d);
+        dlg.TransferDataToWindow();
+    }
+
+    DataFolderFixture data;
+    wxSQLite3Database general, year;
+    wxString openLabel;
+};
+
+TEST_F(ImportDialogTest, AFileReadOffersItsYearAndTheNewestAccountsThenImports) {
+    MakeFolder({"2023", "2024"});
+    const wxString qif = data.drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD1/1/23\nPOpening balance\nT1,000.00\nL[Livret]\n^\n"
+                   "D1/5/23\nT-1,234.56\nPGrocer\nNDEP\n^\nD1/6'23\nT1.484,56\nPEmployer\nNDEP\n^\n");
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.LoadFile(qif); // 2023 exists: no question
+    EXPECT_EQ(dlg.PathText->GetValue(), qif);
+    EXPECT_EQ(dlg.QuickenNameText->GetValue(), "bank");
+    EXPECT_EQ(dlg.YearText->GetValue(), "2023");
+    ASSERT_EQ(dlg.AccountChoice->GetCount(), 2u);
+    EXPECT_EQ(dlg.AccountChoice->GetString(1), "Livret");
+    EXPECT_TRUE(dlg.AccountChoice->IsEnabled());
+    EXPECT_FALSE(dlg.ImportButton->IsEnabled());
+    dlg.ChooseAccount(1);
+    EXPECT_TRUE(dlg.ImportButton->IsEnabled());
+    dlg.Show();
+    SaveScreenshotIfAsked("ImportQuickenFile");
+
+    wxTEST_DIALOG(
+        dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
+        ExpectMessage(
+            wxOK, "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023",
+            "Message"));
+    // Ready for another file; the account was created, so no net reaches the opener.
+    EXPECT_EQ(dlg.PathText->GetValue(), "");
+    EXPECT_EQ(dlg.YearText->GetValue(), "");
+    EXPECT_FALSE(dlg.ImportButton->IsEnabled());
+    EXPECT_TRUE(dlg.BrowseButton->IsEnabled());
+    ASSERT_EQ(dlg.Data.Imports.size(), 1u);
+    EXPECT_FALSE(dlg.Data.Imports[0].accountExisted);
+    EXPECT_EQ(dlg.Data.ImportNet, 0);
+    wxSQLite3Database imported;
+    imported.Open(data.YearPath("2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(ColumnTexts(imported, "SELECT Type || RANK || ':' || SoldeInitial FROM ComptesCourants"),
+              std::vector<wxString>{"Savings1:100000"});
+    EXPECT_EQ(ColumnTexts(imported, "SELECT DISTINCT Instrument FROM Mouvements"),
+              std::vector<wxString>{"Check deposit"});
+    EXPECT_EQ(ColumnTexts(year, "SELECT CodeQX FROM QuickenTransactionCodes WHERE CodeQuicken = 'DEP'"),
+              std::vector<wxString>{"Check deposit"});
+}
+
+TEST_F(ImportDialogTest, AFileWithoutBankRecordsLeavesTheDialogAsItWas) {
+    MakeFolder({"2024"});
+    const wxString qif = data.drives.Path("card.qif");
+    WriteFile(qif, "!Type:CCard\nD1/5/24\nT-5\nPShop\n^\n");
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    wxTEST_DIALOG(dlg.LoadFile(qif), ExpectMessage(wxOK, "No transactions data to import", "Message"));
+    EXPECT_EQ(dlg.PathText->GetValue(), "");
+    EXPECT_EQ(dlg.YearText->GetValue(), "");
+    EXPECT_FALSE(dlg.AccountChoice->IsEnabled());
+}
+
+TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndConfirmedInTheFolderLabelForm) {
+    MakeFolder({"2022-2023", "2023-2024"});
+    const wxString qif = data.drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD12/30/22\nT-10\nPBaker\n^\n");
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.LoadFile(qif);
+    EXPECT_EQ(dlg.YearText->GetValue(), "2022");
+    // Typed digit by digit: no file and no question (any message box would fail the test).
+    for (const char* typed : {"2", "20", "202", "2025"})
+        dlg.YearText->SetValue(typed);
+    EXPECT_EQ(dlg.AccountChoice->GetCount(), 0u);
+    wxTEST_DIALOG(dlg.ConfirmYear(),
+                  ExpectMessage(wxNO, "There is no base for the year 2025.\n\nCreate it?", "Message"));
+    EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2025-2026.db"));
+    EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2025.db"));
+
+    dlg.YearText->SetValue("2023");
+    dlg.ConfirmYear();
+    dlg.ChooseAccount(0);
+    wxTEST_DIALOG(dlg.RunImport(),
+                  ExpectMessage(wxOK, "Processing terminated.\n\n1 transactions were recorded "
+                                      "in account 'Compte courant' of year 2023"));
+    EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2023.db"));
+    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements"), std::vector<wxString>{"Baker"});
+}
+
+TEST_F(ImportDialogTest, CancelInACodeQuestionClosesTheDialogAndKeepsTheAnswersBefore) {
+    MakeFolder({"2023"});
+    const wxString qif = data.drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD1/5/23\nT-1\nNDEP\n^\nD1/6/23\nT-1\nNATM\n^\n");
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.LoadFile(qif);
+    dlg.ChooseAccount(0);
+    const int result = RunModal(dlg, [&] {
+        wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", ""),
+                      wxExpectDismissableModal<TranslateTransactionCodes>(wxID_CANCEL),
+                      ExpectMessage(wxOK, "Aborting the import of the Quicken file", "Message"));
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM Mouvements"), std::vector<wxString>{"0"});
+    EXPECT_EQ(ColumnTexts(year, "SELECT CodeQuicken || CodeQX FROM QuickenTransactionCodes"),
+              std::vector<wxString>{"DEPDEP"});
+    EXPECT_TRUE(dlg.Data.Imports.empty());
+}
+
+TEST(TranslateTransactionCodesDialog, OffersTheInstrumentsOrTheCodeItself) {
+    const wxArrayString names = [] {
+        wxArrayString n;
+        for (const char* s : {"Check", "Debit card", "Check deposit", "Direct debit", "Transfer received",
+                              "Transfer sent", "Withdrawal"})
+            n.Add(s);
+        return n;
+    }();
+    TranslateTransactionCodes dlg(nullptr, "Translate Transaction Codes", wxDefaultPosition,
+                                  wxSize(250, 300));
+    dlg.Data.QuickenCode = "DEP";
+    dlg.Data.CodeChoices = &names;
+    dlg.TransferDataToWindow();
+    EXPECT_EQ(dlg.CodeList->GetCount(), names.size());
+    EXPECT_FALSE(dlg.OkButton->IsEnabled());
+    dlg.Show();
+    SaveScreenshotIfAsked("TranslateTransactionCodes");
+    dlg.SelectCode(2);
+    EXPECT_EQ(dlg.Data.ChosenCode, "Check deposit");
+    dlg.KeepQuickenCode();
+    EXPECT_EQ(dlg.Data.ChosenCode, "DEP");
+    dlg.Hide();
+
+    // A double click answers at once.
+    const int result = RunModal(dlg, [&] {
+        wxCommandEvent click(wxEVT_LISTBOX_DCLICK, TranslateTransactionCodes::ID_LIST);
+        click.SetInt(6);
+        click.SetEventObject(dlg.CodeList);
+        dlg.CodeList->GetEventHandler()->ProcessEvent(click);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dlg.Data.ChosenCode, "Withdrawal");
+
+    // Without instruments only the code can be kept.
+    TranslateTransactionCodes bare(nullptr, "Translate Transaction Codes", wxDefaultPosition,
+                                   wxSize(250, 300));
+    const wxArrayString none;
+    bare.Data.QuickenCode = "ATM";
+    bare.Data.CodeChoices = &none;
+    bare.TransferDataToWindow();
+    EXPECT_EQ(bare.CodeList->GetCount(), 0u);
+    bare.KeepQuickenCode();
+    EXPECT_TRUE(bare.OkButton->IsEnabled());
+    EXPECT_EQ(bare.Data.ChosenCode, "ATM");
+}
+
+// The command on a whole base: the import into the open year, the earlier years corrected.
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+    void TearDown() override {
+        if (Accounts* f = frame.get()) f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        unsetenv("LC_ALL");
+    }
+    wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
+
+    TempDataFolder drives{"CDEZ"};
+    wxWeakRef<Accounts> frame;
+};
+
+// Scripts the import dialog: a file read, the account chosen, Import.
+class ScriptImport : public wxExpectModalBase<ImportQuickenFile, ScriptImport> {
+public:
+    explicit ScriptImport(const wxString& path) : m_path(path) {}
+
+protected:
+    int OnInvoked(ImportQuickenFile* dlg) const override {
+        dlg->Data.CurrentYear = 2024;
+        EXPECT_EQ(dlg->Data.OpenYearLabel, "2024");
+        EXPECT_EQ(dlg->Data.NewestYearLabel, "2024");
+        dlg->LoadFile(m_path);
+        dlg->ChooseAccount(dlg->AccountChoice->FindString("Compte courant"));
+        dlg->RunImport();
+        return wxID_CANCEL;
+    }
+    wxString m_path;
+};
+
+TEST_F(ImportCommand, LowersTheEarlierYearsAndKeepsTheOpenYearAndItsMenu) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    for (const char* label : {"2022", "2023"}) {
+        MakeYearFile(Folder() + "Quendrix" + label + ".db", "Quendrix");
+        wxSQLite3Database y;
+        y.Open(Folder() + "Quendrix" + label + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(y, "Compte courant", "Checking", 0);
+    }
+    const wxString qif = drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD3/1/24\nT300\nPEmployer\n^\nD3/2/24\nT-100\nPBaker\n^\n");
+
+    auto* f = new Accounts(wxString(), wxSize(800, 500));
+    frame = f;
+    f->StartupTimer.Stop();
+    f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+    f->TodayIso = "2024-06-15";
+    f->CurrentYearText = "2024";
+    f->TodayYear = 2024;
+    f->TodayMonth = 6;
+    f->TodayDay = 15;
+    f->SetSize(DisplayWorkArea());
+    f->Show();
+    f->RunStartupSequence();
+    ASSERT_EQ(f->YearLabel, "2024");
+    EXPECT_EQ(f->StatementOpeningBalance, 10000);
+
+    wxCommandEvent command(wxEVT_MENU, frameid::ImportQif);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ScriptImport(qif),
+                  ExpectMessage(wxYES,
+                                "The account already contains transactions.\n\nSure you want to add the "
+                                "transactions in this file?",
+                                ""),
+                  ExpectMessage(wxOK, "Processing terminated.\n\n2 transactions were recorded in account "
+                                      "'Compte courant' of year 2024"));
+    for (const auto& [label, expected] : std::vector<std::pair<const char*, const char*>>{
+             {"2022", "-10000"}, {"2023", "-10000"}, {"2024", "-10000"}}) {
+        wxSQLite3Database y;
+        y.Open(Folder() + "Quendrix" + label + ".db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(ColumnTexts(y, "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Compte courant'"),
+                  std::vector<wxString>{expected})
+            << label;
+    }
+    EXPECT_TRUE(f->YearDatabase->IsOpen());
+    EXPECT_EQ(f->YearLabel, "2024");
+    EXPECT_EQ(f->YearLabels.size(), 3u);
+    EXPECT_NE(f->MenuBar->FindItem(frameid::YearChoice), nullptr);
+    // The statement was shown again with the account's new opening balance.
+    EXPECT_EQ(f->StatementOpeningBalance, -10000);
+}
+
+} // namespace
