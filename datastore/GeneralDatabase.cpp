@@ -14,28 +14,6 @@
 
 namespace {
 
-void LoadPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
-    if (!TableExists(db, "Preferences")) return;
-    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Preferences");
-    if (!rs.NextRow()) return;
-    RowReader row(rs);
-    prefs.baseFontSize = row.Int("BaseFontSize", prefs.baseFontSize);
-    prefs.separatorComma = row.Yes("SeparatorComma");
-    prefs.dateOrder = row.Int("DateYYYYMMDD", 0);
-    prefs.daysInAdvanceText = row.Text("DaysInAdvance");
-    prefs.daysInAdvance = row.Int("DaysInAdvance", 0);
-    prefs.displayAntiVirusMessage = row.Yes("DisplayAntiVirusMessage");
-    prefs.displayPageSetupDialog = row.Yes("DisplayPageSetupDialog");
-    prefs.listControlFontSize = row.Int("ListControlFontSize", prefs.listControlFontSize);
-    prefs.printFontSize = row.Int("PrintFontSize", prefs.printFontSize);
-    prefs.applicationFontSize = row.Int("ApplicationFontSize", prefs.applicationFontSize);
-    prefs.maxApplicationFontSize = row.Int("MaxApplicationFontSize", prefs.maxApplicationFontSize);
-    prefs.displayFutureTransactionWarning = row.Yes("DisplayFutureTransactionWarning");
-    prefs.displayTotalsToDate = row.Yes("DisplayTotalsToDate");
-    prefs.principalCurrency = row.Text("PrincipalCurrency");
-    prefs.cardPaymentSystem = row.Text("CardPaymentSystem");
-}
-
 void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
     state.shareCatalog.Clear();
     state.sharesHistoryEnabled = state.sharesPortfolioEnabled = false;
@@ -69,6 +47,28 @@ void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
 }
 
 } // namespace
+
+void LoadUserPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
+    if (!TableExists(db, "Preferences")) return;
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Preferences");
+    if (!rs.NextRow()) return;
+    RowReader row(rs);
+    prefs.baseFontSize = row.Int("BaseFontSize", prefs.baseFontSize);
+    prefs.separatorComma = row.Yes("SeparatorComma");
+    prefs.dateOrder = row.Int("DateYYYYMMDD", 0);
+    prefs.daysInAdvanceText = row.Text("DaysInAdvance");
+    prefs.daysInAdvance = row.Int("DaysInAdvance", 0);
+    prefs.displayAntiVirusMessage = row.Yes("DisplayAntiVirusMessage");
+    prefs.displayPageSetupDialog = row.Yes("DisplayPageSetupDialog");
+    prefs.listControlFontSize = row.Int("ListControlFontSize", prefs.listControlFontSize);
+    prefs.printFontSize = row.Int("PrintFontSize", prefs.printFontSize);
+    prefs.applicationFontSize = row.Int("ApplicationFontSize", prefs.applicationFontSize);
+    prefs.maxApplicationFontSize = row.Int("MaxApplicationFontSize", prefs.maxApplicationFontSize);
+    prefs.displayFutureTransactionWarning = row.Yes("DisplayFutureTransactionWarning");
+    prefs.displayTotalsToDate = row.Yes("DisplayTotalsToDate");
+    prefs.principalCurrency = row.Text("PrincipalCurrency");
+    prefs.cardPaymentSystem = row.Text("CardPaymentSystem");
+}
 
 void ShareCatalogLists::Clear() { *this = ShareCatalogLists(); }
 
@@ -107,7 +107,7 @@ wxString ReadRecordedVersion(wxSQLite3Database& db) {
 }
 
 void LoadGeneralDatabaseState(wxSQLite3Database& db, GeneralDatabaseState& state, const wxString& todayIso) {
-    LoadPreferences(db, state.preferences);
+    LoadUserPreferences(db, state.preferences);
     state.pendingCutoffDate = ShiftIsoDate(todayIso, 0, state.preferences.daysInAdvance);
 
     state.currencyList.clear();
