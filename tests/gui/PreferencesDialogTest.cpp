@@ -8,52 +8,16 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 
-#include <functional>
 #include <wx/bmpbuttn.h>
 #include <wx/wxsqlite3.h>
 
-template <> class wxExpectModal<Preferences> : public wxExpectModalBase<Preferences> {
-public:
-    explicit wxExpectModal(std::function<int(Preferences*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(Preferences* dialog) const override {
-        dialog->TransferDataToWindow(); // a hooked dialog is never shown
-        return m_act(dialog);
-    }
-    std::function<int(Preferences*)> m_act;
-};
-
 namespace {
 
-// What the user does: typing raises the text event, a click raises the control's own event.
+// Typing raises the field's text event.
 void Type(Preferences* d, const wxString& text) {
     d->DaysText->SetValue(text);
-}
-
-void Click(wxWindow* control) {
-    wxCommandEvent event(wxEVT_BUTTON, control->GetId());
-    event.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(event);
-}
-
-void Tick(wxCheckBox* box, bool ticked) {
-    box->SetValue(ticked);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetEventObject(box);
-    event.SetInt(ticked);
-    box->GetEventHandler()->ProcessEvent(event);
-}
-
-void Choose(Preferences* d, const wxString& code) {
-    const int index = d->CurrencyCombo->FindString(code, true);
-    ASSERT_NE(index, wxNOT_FOUND) << code.utf8_str().data();
-    d->CurrencyCombo->SetSelection(index);
-    wxCommandEvent event(wxEVT_TEXT, d->CurrencyCombo->GetId());
-    event.SetEventObject(d->CurrencyCombo);
-    event.SetString(code);
-    d->CurrencyCombo->GetEventHandler()->ProcessEvent(event);
 }
 
 int Ok(Preferences* d) {
@@ -84,7 +48,7 @@ protected:
 
 TEST_F(PreferencesDialogTest, DaysInAdvanceFieldBoxAndOk) {
     bool stored = false;
-    wxTEST_DIALOG(stored = EditPreferences(nullptr, data), wxExpectModal<Preferences>([](Preferences* d) {
+    wxTEST_DIALOG(stored = EditPreferences(nullptr, data), ExpectScripted<Preferences>([](Preferences* d) {
                       EXPECT_EQ(d->GetId(), 10406);
                       EXPECT_EQ(d->DaysText->GetValue(), "");
                       EXPECT_TRUE(d->EndOfMonthCheck->GetValue());
@@ -108,11 +72,11 @@ TEST_F(PreferencesDialogTest, DaysInAdvanceFieldBoxAndOk) {
 
     // Typing 7 and then ticking the box empties the field and stores -1.
     data.DaysInAdvanceText = "12";
-    wxTEST_DIALOG(stored = EditPreferences(nullptr, data), wxExpectModal<Preferences>([](Preferences* d) {
+    wxTEST_DIALOG(stored = EditPreferences(nullptr, data), ExpectScripted<Preferences>([](Preferences* d) {
                       EXPECT_EQ(d->DaysText->GetValue(), "12");
                       EXPECT_FALSE(d->EndOfMonthCheck->GetValue());
                       Type(d, "7");
-                      Tick(d->EndOfMonthCheck, true);
+                      TickCheckBox(d->EndOfMonthCheck, true);
                       EXPECT_EQ(d->DaysText->GetValue(), "");
                       return Ok(d);
                   }));
@@ -121,11 +85,11 @@ TEST_F(PreferencesDialogTest, DaysInAdvanceFieldBoxAndOk) {
 }
 
 TEST_F(PreferencesDialogTest, OkStoresEverySettingInOneRowAndKeepsTheListFont) {
-    wxTEST_DIALOG(EditPreferences(nullptr, data), wxExpectModal<Preferences>([](Preferences* d) {
+    wxTEST_DIALOG(EditPreferences(nullptr, data), ExpectScripted<Preferences>([](Preferences* d) {
                       EXPECT_EQ(d->PrintFontSizeText->GetLabel(), "8");
                       for (int i = 0; i < 3; ++i)
-                          Click(d->PrintFontUpButton);
-                      Click(d->PrintFontDownButton);
+                          ClickButton(d->PrintFontUpButton);
+                      ClickButton(d->PrintFontDownButton);
                       EXPECT_EQ(d->PrintFontSizeText->GetLabel(), "10");
                       d->PointRadio->SetValue(true);
                       d->MonthFirstRadio->SetValue(true);
@@ -154,11 +118,12 @@ TEST_F(PreferencesDialogTest, AbandonStoresNothingButTheWarningFlagIsWrittenAtOn
         "PrincipalCurrency, CardPaymentSystem";
     const wxString before = Row(others);
     bool stored = true;
-    wxTEST_DIALOG(stored = EditPreferences(nullptr, data), wxExpectModal<Preferences>([this](Preferences* d) {
+    wxTEST_DIALOG(stored = EditPreferences(nullptr, data),
+                  ExpectScripted<Preferences>([this](Preferences* d) {
                       EXPECT_TRUE(d->FutureWarningCheck->GetValue());
-                      Tick(d->FutureWarningCheck, false);
+                      TickCheckBox(d->FutureWarningCheck, false);
                       EXPECT_EQ(Row("DisplayFutureTransactionWarning"), "N");
-                      Click(d->PrintFontUpButton);
+                      ClickButton(d->PrintFontUpButton);
                       Type(d, "30");
                       return wxID_CANCEL;
                   }));
@@ -170,11 +135,11 @@ TEST_F(PreferencesDialogTest, AbandonStoresNothingButTheWarningFlagIsWrittenAtOn
 
 TEST_F(PreferencesDialogTest, PrinterFontButtonsStopAtTheBounds) {
     general.ExecuteUpdate("UPDATE Preferences SET PrintFontSize = 2");
-    wxTEST_DIALOG(EditPreferences(nullptr, data), wxExpectModal<Preferences>([](Preferences* d) {
-                      Click(d->PrintFontDownButton);
+    wxTEST_DIALOG(EditPreferences(nullptr, data), ExpectScripted<Preferences>([](Preferences* d) {
+                      ClickButton(d->PrintFontDownButton);
                       EXPECT_EQ(d->PrintFontSizeText->GetLabel(), "1");
                       EXPECT_FALSE(d->PrintFontDownButton->IsEnabled());
-                      Click(d->PrintFontDownButton);
+                      ClickButton(d->PrintFontDownButton);
                       EXPECT_EQ(d->PrintFontSizeText->GetLabel(), "1");
                       return Ok(d);
                   }));
@@ -183,7 +148,7 @@ TEST_F(PreferencesDialogTest, PrinterFontButtonsStopAtTheBounds) {
 
 TEST_F(PreferencesDialogTest, CurrenciesAreAddedTypedAndChosenFromTheList) {
     general.ExecuteUpdate("UPDATE Preferences SET PrincipalCurrency = 'EUR'");
-    wxTEST_DIALOG(EditPreferences(nullptr, data), wxExpectModal<Preferences>([this](Preferences* d) {
+    wxTEST_DIALOG(EditPreferences(nullptr, data), ExpectScripted<Preferences>([this](Preferences* d) {
                       EXPECT_EQ(d->PrincipalCurrencyField->GetValue(), "EUR");
                       d->CurrencyCombo->SetValue("nok");
                       EXPECT_EQ(QueryRows(general, "SELECT Currency FROM Currencies WHERE Currency = 'NOK'"),
@@ -191,7 +156,7 @@ TEST_F(PreferencesDialogTest, CurrenciesAreAddedTypedAndChosenFromTheList) {
                       EXPECT_NE(d->CurrencyCombo->FindString("NOK", true), wxNOT_FOUND);
                       EXPECT_EQ(d->CurrencyCombo->GetValue(), "");
                       d->CurrencyCombo->SetValue("usd");
-                      Choose(d, "NOK");
+                      ChooseInCombo(d->CurrencyCombo, "NOK");
                       EXPECT_EQ(d->PrincipalCurrencyField->GetValue(), "NOK");
                       return wxID_CANCEL;
                   }),
@@ -200,8 +165,8 @@ TEST_F(PreferencesDialogTest, CurrenciesAreAddedTypedAndChosenFromTheList) {
     EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), 5);
     EXPECT_EQ(Row("PrincipalCurrency"), "EUR");
 
-    wxTEST_DIALOG(EditPreferences(nullptr, data), wxExpectModal<Preferences>([](Preferences* d) {
-                      Choose(d, "NOK");
+    wxTEST_DIALOG(EditPreferences(nullptr, data), ExpectScripted<Preferences>([](Preferences* d) {
+                      ChooseInCombo(d->CurrencyCombo, "NOK");
                       return Ok(d);
                   }));
     EXPECT_EQ(Row("PrincipalCurrency"), "NOK");
@@ -214,8 +179,8 @@ TEST_F(PreferencesDialogTest, FailedWritesAreShownAndAFailedOkGivesNothingBack) 
     const wxString before = Row("*");
     wxString warningFailure, okFailure;
     bool stored = true;
-    wxTEST_DIALOG(stored = EditPreferences(nullptr, data), wxExpectModal<Preferences>([](Preferences* d) {
-                      Tick(d->FutureWarningCheck, false);
+    wxTEST_DIALOG(stored = EditPreferences(nullptr, data), ExpectScripted<Preferences>([](Preferences* d) {
+                      TickCheckBox(d->FutureWarningCheck, false);
                       EXPECT_TRUE(d->FutureWarningCheck->GetValue()); // shows what is stored
                       Type(d, "5");
                       d->CardSystemText->SetValue("Visa");
@@ -232,20 +197,6 @@ TEST_F(PreferencesDialogTest, FailedWritesAreShownAndAFailedOkGivesNothingBack) 
     EXPECT_EQ(Row("*"), before);
     EXPECT_TRUE(general.GetAutoCommit());
 }
-
-// Puts the French catalog (with the toolkit's own) in place for the scope.
-class FrenchScope {
-public:
-    FrenchScope() {
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
-        auto* french = new wxTranslations;
-        french->SetLanguage("fr");
-        french->AddCatalog("fr_FR");
-        french->AddStdCatalog();
-        wxTranslations::Set(french);
-    }
-    ~FrenchScope() { wxTranslations::Set(nullptr); }
-};
 
 void ShowAndCheck(const wxString& shotName, PreferencesDTX& data) {
     Preferences dialog(nullptr, _("Preferences"), wxDefaultPosition, wxSize(400, 300));
@@ -268,7 +219,7 @@ TEST_F(PreferencesDialogTest, LooksInEnglishAndFrench) {
     data.DaysInAdvanceText = "15";
     data.CardPaymentSystemText = wxString::FromUTF8("Carte d'Or");
     ShowAndCheck("preferences-en", data);
-    FrenchScope french;
+    FrenchCatalogScope french;
     Preferences dialog(nullptr, _("Preferences"), wxDefaultPosition, wxSize(400, 300));
     EXPECT_EQ(dialog.GetTitle(), wxString::FromUTF8("Préférences"));
     EXPECT_EQ(dialog.CommaRadio->GetLabel(), "Virgule");

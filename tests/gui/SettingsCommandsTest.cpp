@@ -12,39 +12,14 @@
 #include "tests/support/StatementBook.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/Screenshot.h"
-#include "tests/support/gui/WxTesting.h"
+#include "tests/support/gui/ScriptedDialog.h"
 
 #include <cstdlib>
-#include <functional>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
-
-template <> class wxExpectModal<Preferences> : public wxExpectModalBase<Preferences> {
-public:
-    explicit wxExpectModal(std::function<int(Preferences*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(Preferences* dialog) const override {
-        dialog->TransferDataToWindow();
-        return m_act(dialog);
-    }
-    std::function<int(Preferences*)> m_act;
-};
-
-template <> class wxExpectModal<Updateloanlimit> : public wxExpectModalBase<Updateloanlimit> {
-public:
-    explicit wxExpectModal(std::function<int(Updateloanlimit*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(Updateloanlimit* dialog) const override {
-        dialog->TransferDataToWindow();
-        return m_act(dialog);
-    }
-    std::function<int(Updateloanlimit*)> m_act;
-};
 
 namespace {
 
@@ -123,7 +98,7 @@ TEST_F(SettingsCommands, PreferencesMoveTheRowsAcrossTheNewCutoffAndTheFrameTake
     EXPECT_EQ(ListedOrdinals(), (Ordinals{"5", "12", "20", "24"}));
 
     auto setDays = [](const char* days) {
-        return wxExpectModal<Preferences>([days](Preferences* d) {
+        return ExpectScripted<Preferences>([days](Preferences* d) {
             d->DaysText->SetValue(days);
             d->PointRadio->SetValue(true);
             return d->StoreSettings() ? wxID_OK : wxID_CANCEL;
@@ -147,11 +122,8 @@ TEST_F(SettingsCommands, PreferencesMoveTheRowsAcrossTheNewCutoffAndTheFrameTake
     EXPECT_EQ(ListedOrdinals(), (Ordinals{"5", "12", "20", "24"}));
 
     // The end of the month keeps the whole of February posted.
-    wxTEST_DIALOG(Command(frameid::Preferences), wxExpectModal<Preferences>([](Preferences* d) {
-                      d->EndOfMonthCheck->SetValue(true);
-                      wxCommandEvent tick(wxEVT_CHECKBOX, d->EndOfMonthCheck->GetId());
-                      tick.SetInt(1);
-                      d->EndOfMonthCheck->GetEventHandler()->ProcessEvent(tick);
+    wxTEST_DIALOG(Command(frameid::Preferences), ExpectScripted<Preferences>([](Preferences* d) {
+                      TickCheckBox(d->EndOfMonthCheck, true);
                       return d->StoreSettings() ? wxID_OK : wxID_CANCEL;
                   }));
     EXPECT_EQ(f->PendingCutoffDate, "2026-02-32");
@@ -165,7 +137,7 @@ TEST_F(SettingsCommands, AnotherYearKeepsNothingPending) {
     f->PendingCutoffDate = "9999-99-99";
     book.AddRow({60, "Courant", "2026-03-01", 700});
     Show("Courant");
-    wxTEST_DIALOG(Command(frameid::Preferences), wxExpectModal<Preferences>([](Preferences* d) {
+    wxTEST_DIALOG(Command(frameid::Preferences), ExpectScripted<Preferences>([](Preferences* d) {
                       d->DaysText->SetValue("3");
                       return d->StoreSettings() ? wxID_OK : wxID_CANCEL;
                   }));
@@ -183,7 +155,7 @@ TEST_F(SettingsCommands, CancelChangesNoSettingButShowsTheAccountAgain) {
         "INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
         "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('Paylib', 'D', 'Y', 'Y', 'Y', 'N', "
         "'N', 'N', 'N')");
-    wxTEST_DIALOG(Command(frameid::Preferences), wxExpectModal<Preferences>([](Preferences* d) {
+    wxTEST_DIALOG(Command(frameid::Preferences), ExpectScripted<Preferences>([](Preferences* d) {
                       d->DaysText->SetValue("2");
                       d->CardSystemText->SetValue("Visa");
                       return wxID_CANCEL;
@@ -200,7 +172,7 @@ TEST_F(SettingsCommands, ANewCardPaymentSystemIsOfferedToTheCheckingAccount) {
     Show("Courant");
     const wxString carte = wxString::FromUTF8("Carte d'Or");
     auto setCard = [](const wxString& name) {
-        return wxExpectModal<Preferences>([name](Preferences* d) {
+        return ExpectScripted<Preferences>([name](Preferences* d) {
             d->CardSystemText->SetValue(name);
             return d->StoreSettings() ? wxID_OK : wxID_CANCEL;
         });
@@ -230,10 +202,8 @@ TEST_F(SettingsCommands, LoanLimitCommandShowsTheNewLimitOfTheDisplayedLoan) {
     EXPECT_EQ(f->ProjectedText->GetLabel(), "1300,00");
 
     auto setLimit = [](const wxString& account, const char* typed) {
-        return wxExpectModal<Updateloanlimit>([account, typed](Updateloanlimit* d) {
-            d->AccountList->SetSelection(d->AccountList->FindString(account, true));
-            wxCommandEvent chosen(wxEVT_LISTBOX, d->AccountList->GetId());
-            d->AccountList->GetEventHandler()->ProcessEvent(chosen);
+        return ExpectScripted<Updateloanlimit>([account, typed](Updateloanlimit* d) {
+            ChooseInList(d->AccountList, account);
             d->LimitText->AppendText(typed);
             return d->StoreLimit() ? wxID_OK : wxID_CANCEL;
         });

@@ -6,32 +6,14 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 
-#include <functional>
 #include <wx/listbox.h>
-
-template <> class wxExpectModal<Updateloanlimit> : public wxExpectModalBase<Updateloanlimit> {
-public:
-    explicit wxExpectModal(std::function<int(Updateloanlimit*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(Updateloanlimit* dialog) const override {
-        dialog->TransferDataToWindow(); // a hooked dialog is never shown
-        return m_act(dialog);
-    }
-    std::function<int(Updateloanlimit*)> m_act;
-};
 
 namespace {
 
 void Choose(Updateloanlimit* d, const wxString& account) {
-    const int index = d->AccountList->FindString(account, true);
-    ASSERT_NE(index, wxNOT_FOUND) << account.utf8_str().data();
-    d->AccountList->SetSelection(index);
-    wxCommandEvent event(wxEVT_LISTBOX, d->AccountList->GetId());
-    event.SetEventObject(d->AccountList);
-    event.SetInt(index);
-    d->AccountList->GetEventHandler()->ProcessEvent(event);
+    ChooseInList(d->AccountList, account);
 }
 
 // Typed one character at a time, the caret after it, as the filter sees real typing.
@@ -73,7 +55,7 @@ TEST_F(UpdateloanlimitTest, TypedLimitsAreStoredInCentsForTheChosenLoan) {
     for (const Case& c : cases) {
         bool stored = false;
         wxTEST_DIALOG(stored = EditLoanLimit(nullptr, data),
-                      wxExpectModal<Updateloanlimit>([&](Updateloanlimit* d) {
+                      ExpectScripted<Updateloanlimit>([&](Updateloanlimit* d) {
                           Choose(d, anna);
                           TypeLimit(d, c.typed);
                           EXPECT_EQ(d->LimitText->GetValue(), c.shown);
@@ -88,7 +70,7 @@ TEST_F(UpdateloanlimitTest, TypedLimitsAreStoredInCentsForTheChosenLoan) {
     EXPECT_EQ(Limit("Auto"), "0");
 
     // Emptying the field after a change stores 0.
-    wxTEST_DIALOG(EditLoanLimit(nullptr, data), wxExpectModal<Updateloanlimit>([&](Updateloanlimit* d) {
+    wxTEST_DIALOG(EditLoanLimit(nullptr, data), ExpectScripted<Updateloanlimit>([&](Updateloanlimit* d) {
                       Choose(d, anna);
                       TypeLimit(d, "9");
                       d->LimitText->SetValue("");
@@ -101,7 +83,7 @@ TEST_F(UpdateloanlimitTest, OkWaitsForAnAccountAndAChangeAndCancelStoresNothing)
     data.LimitCentsText = "unchanged";
     bool stored = true;
     wxTEST_DIALOG(stored = EditLoanLimit(nullptr, data),
-                  wxExpectModal<Updateloanlimit>([&](Updateloanlimit* d) {
+                  ExpectScripted<Updateloanlimit>([&](Updateloanlimit* d) {
                       EXPECT_EQ(d->GetId(), 10517);
                       wxArrayString loans;
                       loans.Add("Auto");
@@ -130,7 +112,7 @@ TEST_F(UpdateloanlimitTest, AFailedUpdateIsShownAndDoesNotEndWithOk) {
     wxString message;
     bool stored = true;
     wxTEST_DIALOG(stored = EditLoanLimit(nullptr, data),
-                  wxExpectModal<Updateloanlimit>([&](Updateloanlimit* d) {
+                  ExpectScripted<Updateloanlimit>([&](Updateloanlimit* d) {
                       Choose(d, anna);
                       TypeLimit(d, "8");
                       EXPECT_FALSE(d->StoreLimit());
@@ -148,26 +130,13 @@ TEST(UpdateloanlimitEmpty, WithoutALoanTheListIsEmptyAndTheFieldStaysDisabled) {
     book.AddAccount({"Courant"});
     UpdateLoanLimitDTX data;
     data.YearDatabase = &book.db;
-    wxTEST_DIALOG(EditLoanLimit(nullptr, data), wxExpectModal<Updateloanlimit>([](Updateloanlimit* d) {
+    wxTEST_DIALOG(EditLoanLimit(nullptr, data), ExpectScripted<Updateloanlimit>([](Updateloanlimit* d) {
                       EXPECT_EQ(d->AccountList->GetCount(), 0u);
                       EXPECT_FALSE(d->LimitText->IsEnabled());
                       EXPECT_FALSE(d->OkButton->IsEnabled());
                       return wxID_CANCEL;
                   }));
 }
-
-class FrenchScope {
-public:
-    FrenchScope() {
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
-        auto* french = new wxTranslations;
-        french->SetLanguage("fr");
-        french->AddCatalog("fr_FR");
-        french->AddStdCatalog();
-        wxTranslations::Set(french);
-    }
-    ~FrenchScope() { wxTranslations::Set(nullptr); }
-};
 
 void ShowAndCheck(const wxString& shotName, UpdateLoanLimitDTX& data, const wxString& account) {
     Updateloanlimit dialog(nullptr, 10517, _("Update loan limit"));
@@ -189,7 +158,7 @@ void ShowAndCheck(const wxString& shotName, UpdateLoanLimitDTX& data, const wxSt
 
 TEST_F(UpdateloanlimitTest, LooksInEnglishAndFrench) {
     ShowAndCheck("loan-limit-en", data, anna);
-    FrenchScope french;
+    FrenchCatalogScope french;
     Updateloanlimit dialog(nullptr, 10517, _("Update loan limit"));
     dialog.CreateControls();
     EXPECT_EQ(dialog.CancelButton->GetLabelText(), "Annuler");
