@@ -18,30 +18,10 @@ void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
     state.shareCatalog.Clear();
     state.sharesHistoryEnabled = state.sharesPortfolioEnabled = false;
     if (!TableExists(db, "Titres")) return;
-    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Titres ORDER BY Nom");
-    RowReader row(rs);
-    ShareCatalogLists rows;
     long long total = 0;
-    bool any = false;
-    while (rs.NextRow()) {
-        any = true;
-        const int quantity = row.Int("Nombre", 0);
-        total += quantity;
-        rows.names.Add(row.Text("Nom"));
-        rows.exchanges.Add(row.Text("Bourse"));
-        rows.isinCodes.Add(row.Text("CodeISIN"));
-        rows.exchangeCodes.Add(row.Text("CodeExch"));
-        rows.quantities.push_back(quantity);
-        rows.averageCosts.Add(row.Text("PAMP"));
-        rows.currencies.Add(row.Text("Devise"));
-        for (int k = 0; k < 2; ++k) {
-            rows.workTexts[k].Add(wxString());
-            rows.workReals[k].push_back(0.0);
-            rows.workCounts[k].push_back(0);
-        }
-    }
-    state.sharesHistoryEnabled = any;
-    state.sharesPortfolioEnabled = any && total != 0;
+    ShareCatalogLists rows = ReadShareCatalog(db, &total);
+    state.sharesHistoryEnabled = !rows.names.empty();
+    state.sharesPortfolioEnabled = !rows.names.empty() && total != 0;
     // With nothing held over all years the reports have nothing to list.
     if (state.sharesPortfolioEnabled) state.shareCatalog = std::move(rows);
 }
@@ -71,6 +51,31 @@ void LoadUserPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
 }
 
 void ShareCatalogLists::Clear() { *this = ShareCatalogLists(); }
+
+ShareCatalogLists ReadShareCatalog(wxSQLite3Database& db, long long* totalQuantity) {
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Titres ORDER BY Nom");
+    RowReader row(rs);
+    ShareCatalogLists rows;
+    long long total = 0;
+    while (rs.NextRow()) {
+        const int quantity = row.Int("Nombre", 0);
+        total += quantity;
+        rows.names.Add(row.Text("Nom"));
+        rows.exchanges.Add(row.Text("Bourse"));
+        rows.isinCodes.Add(row.Text("CodeISIN"));
+        rows.exchangeCodes.Add(row.Text("CodeExch"));
+        rows.quantities.push_back(quantity);
+        rows.averageCosts.Add(row.Text("PAMP"));
+        rows.currencies.Add(row.Text("Devise"));
+        for (int k = 0; k < 2; ++k) {
+            rows.workTexts[k].Add(wxString());
+            rows.workReals[k].push_back(0.0);
+            rows.workCounts[k].push_back(0);
+        }
+    }
+    if (totalQuantity) *totalQuantity = total;
+    return rows;
+}
 
 wxArrayString ListDatabaseFiles(const wxString& folder) {
     wxArrayString files;
