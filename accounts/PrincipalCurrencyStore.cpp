@@ -19,9 +19,11 @@ TypedCurrency AddTypedCurrency(wxSQLite3Database& generalDb, const wxString& typ
     for (wxUniChar c : typed) code += UpperChar(c);
     for (const wxString& existing : listed)
         if (existing.IsSameAs(code, false)) return TypedCurrency::AlreadyListed;
+    WriteTransaction tr(generalDb);
     wxSQLite3Statement st = generalDb.PrepareStatement("INSERT INTO Currencies (Currency) VALUES (?)");
     st.Bind(1, code);
     st.ExecuteUpdate();
+    tr.Commit();
     return TypedCurrency::Added;
 }
 

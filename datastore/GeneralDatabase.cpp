@@ -14,7 +14,21 @@
 
 namespace {
 
-void LoadPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
+void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
+    state.shareCatalog.Clear();
+    state.sharesHistoryEnabled = state.sharesPortfolioEnabled = false;
+    if (!TableExists(db, "Titres")) return;
+    long long total = 0;
+    ShareCatalogLists rows = ReadShareCatalog(db, &total);
+    state.sharesHistoryEnabled = !rows.names.empty();
+    state.sharesPortfolioEnabled = !rows.names.empty() && total != 0;
+    // With nothing held over all years the reports have nothing to list.
+    if (state.sharesPortfolioEnabled) state.shareCatalog = std::move(rows);
+}
+
+} // namespace
+
+void LoadUserPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
     if (!TableExists(db, "Preferences")) return;
     wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Preferences");
     if (!rs.NextRow()) return;
@@ -35,20 +49,6 @@ void LoadPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
     prefs.principalCurrency = row.Text("PrincipalCurrency");
     prefs.cardPaymentSystem = row.Text("CardPaymentSystem");
 }
-
-void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
-    state.shareCatalog.Clear();
-    state.sharesHistoryEnabled = state.sharesPortfolioEnabled = false;
-    if (!TableExists(db, "Titres")) return;
-    long long total = 0;
-    ShareCatalogLists rows = ReadShareCatalog(db, &total);
-    state.sharesHistoryEnabled = !rows.names.empty();
-    state.sharesPortfolioEnabled = !rows.names.empty() && total != 0;
-    // With nothing held over all years the reports have nothing to list.
-    if (state.sharesPortfolioEnabled) state.shareCatalog = std::move(rows);
-}
-
-} // namespace
 
 void ShareCatalogLists::Clear() { *this = ShareCatalogLists(); }
 
@@ -112,7 +112,7 @@ wxString ReadRecordedVersion(wxSQLite3Database& db) {
 }
 
 void LoadGeneralDatabaseState(wxSQLite3Database& db, GeneralDatabaseState& state, const wxString& todayIso) {
-    LoadPreferences(db, state.preferences);
+    LoadUserPreferences(db, state.preferences);
     state.pendingCutoffDate = ShiftIsoDate(todayIso, 0, state.preferences.daysInAdvance);
 
     state.currencyList.clear();

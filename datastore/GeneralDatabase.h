@@ -101,6 +101,10 @@ bool CreateGeneralDatabase(wxSQLite3Database& generalDb, const wxString& path);
 // Version of Versions, empty without a row.
 wxString ReadRecordedVersion(wxSQLite3Database& generalDb);
 
+// Reads the one Preferences row into prefs; a missing table, row or column leaves the value held.
+// Errors throw wxSQLite3Exception.
+void LoadUserPreferences(wxSQLite3Database& generalDb, UserPreferences& prefs);
+
 // Fills the state from the open general database: preferences, pending cut-off, currencies,
 // exchanges, fiscal months and shares. Every list is emptied first. A table or column that a failed
 // upgrade left missing reads as empty or as its default. Errors throw wxSQLite3Exception.

@@ -2,6 +2,7 @@
 #include "common/gui/Images.h"
 
 #include "accounts/PrincipalCurrencyStore.h"
+#include "accounts/gui/CurrencyChoice.h"
 #include "common/gui/FontHelpers.h"
 
 #include <wx/button.h>
@@ -67,6 +68,7 @@ void PrincipalCurrency::CreateControls() {
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Currencies")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     CurrencyCombo = new wxComboBox(this, kComboId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                    wxCB_DROPDOWN);
+    m_currencies.Attach(CurrencyCombo);
     // As wide as the code field above it.
     grid->Add(CurrencyCombo, 0, wxEXPAND | wxALL, 5);
     top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -77,18 +79,10 @@ void PrincipalCurrency::CreateControls() {
     SetSizer(top);
 }
 
-void PrincipalCurrency::FillCombo(const wxArrayString& codes) {
-    m_filling = true;
-    CurrencyCombo->Clear();
-    if (!codes.empty()) CurrencyCombo->Append(codes);
-    CurrencyCombo->ChangeValue(wxEmptyString);
-    m_filling = false;
-}
-
 bool PrincipalCurrency::TransferDataToWindow() {
     m_generalDb = Data.GeneralDatabase;
     if (Data.ApplicationFont.IsOk()) ApplyFontRecursively(this, Data.ApplicationFont);
-    FillCombo(Data.CurrencyCodes ? *Data.CurrencyCodes : wxArrayString());
+    m_currencies.Fill(Data.CurrencyCodes ? *Data.CurrencyCodes : wxArrayString());
     Fit();
     Layout();
     Refresh();
@@ -102,36 +96,10 @@ void PrincipalCurrency::OnPrincipalCurrencyUpdateUI(wxUpdateUIEvent&) {
 }
 
 void PrincipalCurrency::OnCurrencyTyped(wxCommandEvent&) {
-    if (m_filling) return;
-    const int selection = CurrencyCombo->GetSelection();
-    if (selection != wxNOT_FOUND) {
-        const wxString chosen = CurrencyCombo->GetString(selection);
-        ChosenText->ChangeValue(chosen);
-        Data.ChosenCurrency = chosen;
-        m_filling = true;
-        CurrencyCombo->SetSelection(wxNOT_FOUND);
-        m_filling = false;
-        return;
-    }
-    if (!m_generalDb) return;
-    const wxString typed = CurrencyCombo->GetValue();
-    try {
-        wxString code;
-        switch (AddTypedCurrency(*m_generalDb, typed, CurrencyCombo->GetStrings(), code)) {
-        case TypedCurrency::Ignored:
-            break;
-        case TypedCurrency::Added:
-            // Offered at once, to be chosen from the list.
-            FillCombo(ReadCurrencyCodesSorted(*m_generalDb));
-            break;
-        case TypedCurrency::AlreadyListed:
-            wxMessageBox("Currency already in base", "Message", wxOK, this);
-            break;
-        }
-    } catch (const wxSQLite3Exception& e) {
-        wxMessageBox(_("The currency could not be added.") + "\n\n" + e.GetMessage(), "Message", wxOK | wxICON_ERROR,
-                     this);
-    }
+    const wxString chosen = m_currencies.OnText(m_generalDb);
+    if (chosen.empty()) return;
+    ChosenText->ChangeValue(chosen);
+    Data.ChosenCurrency = chosen;
 }
 
 bool PrincipalCurrency::StoreChoice() {

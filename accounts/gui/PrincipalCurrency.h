@@ -1,6 +1,8 @@
 // The dialog that asks for the principal currency when none is set, and its opener.
 #pragma once
 
+#include "accounts/gui/CurrencyChoice.h"
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -44,10 +46,8 @@ public:
     wxButton* FinishedButton = nullptr;   // 10432
 
 private:
-    void FillCombo(const wxArrayString& codes);
-
     wxSQLite3Database* m_generalDb = nullptr;
-    bool m_filling = false; // changes made by the dialog itself are not typing
+    CurrencyChoice m_currencies;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PrincipalCurrency);
     wxDECLARE_EVENT_TABLE();

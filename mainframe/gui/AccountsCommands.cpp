@@ -36,10 +36,8 @@ void Accounts::OnAccountGroups(wxCommandEvent&) {}
 void Accounts::OnCategoryGroups(wxCommandEvent&) {}
 void Accounts::OnThirdPartyGroups(wxCommandEvent&) {}
 void Accounts::OnConsolidatedAccounts(wxCommandEvent&) {}
-void Accounts::OnPreferences(wxCommandEvent&) {}
 void Accounts::OnInstruments(wxCommandEvent&) {}
 void Accounts::OnBanks(wxCommandEvent&) {}
-void Accounts::OnUpdateLoanLimit(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
 // Pending list, query, import and export.

@@ -4,23 +4,9 @@
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/Screenshot.h"
-#include "tests/support/gui/WxTesting.h"
+#include "tests/support/gui/ScriptedDialog.h"
 
-#include <functional>
 #include <wx/wxsqlite3.h>
-
-template <>
-class wxExpectModal<PrincipalCurrency> : public wxExpectModalBase<PrincipalCurrency> {
-public:
-    explicit wxExpectModal(std::function<int(PrincipalCurrency*)> act) : m_act(std::move(act)) {}
-
-protected:
-    int OnInvoked(PrincipalCurrency* dialog) const override {
-        dialog->TransferDataToWindow(); // a hooked dialog is never shown
-        return m_act(dialog);
-    }
-    std::function<int(PrincipalCurrency*)> m_act;
-};
 
 namespace {
 
@@ -38,13 +24,7 @@ protected:
 
 // A choice in the drop-down list: the selection and the text event the toolkit sends with it.
 void Choose(PrincipalCurrency* d, const wxString& code) {
-    const int index = d->CurrencyCombo->FindString(code, true);
-    ASSERT_NE(index, wxNOT_FOUND) << code.utf8_str().data();
-    d->CurrencyCombo->SetSelection(index);
-    wxCommandEvent event(wxEVT_TEXT, d->CurrencyCombo->GetId());
-    event.SetEventObject(d->CurrencyCombo);
-    event.SetString(code);
-    d->CurrencyCombo->GetEventHandler()->ProcessEvent(event);
+    ChooseInCombo(d->CurrencyCombo, code);
     d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
@@ -76,7 +56,7 @@ protected:
 TEST_F(PrincipalCurrencyDialogTest, ChoosingFromTheListEnablesFinishedWhichStoresIt) {
     wxString result;
     wxTEST_DIALOG(result = AskPrincipalCurrency(nullptr, general, *wxNORMAL_FONT, &codes),
-                  wxExpectModal<PrincipalCurrency>([&](PrincipalCurrency* d) {
+                  ExpectScripted<PrincipalCurrency>([&](PrincipalCurrency* d) {
                       EXPECT_EQ(d->GetId(), 10429);
                       EXPECT_EQ(d->CurrencyCombo->GetStrings(), codes);
                       d->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -95,7 +75,7 @@ TEST_F(PrincipalCurrencyDialogTest, ChoosingFromTheListEnablesFinishedWhichStore
 TEST_F(PrincipalCurrencyDialogTest, ATypedNewCodeIsAddedInUpperCaseAndOffered) {
     wxString result = "unchanged";
     wxTEST_DIALOG(result = AskPrincipalCurrency(nullptr, general, *wxNORMAL_FONT, &codes),
-                  wxExpectModal<PrincipalCurrency>([&](PrincipalCurrency* d) {
+                  ExpectScripted<PrincipalCurrency>([&](PrincipalCurrency* d) {
                       Type(d, "ch");
                       EXPECT_EQ(Listed("CH"), 0);
                       Type(d, "chf");
@@ -118,7 +98,7 @@ TEST_F(PrincipalCurrencyDialogTest, ATypedNewCodeIsAddedInUpperCaseAndOffered) {
 
 TEST_F(PrincipalCurrencyDialogTest, ATypedCodeAlreadyListedIsRefused) {
     wxTEST_DIALOG(AskPrincipalCurrency(nullptr, general, *wxNORMAL_FONT, &codes),
-                  wxExpectModal<PrincipalCurrency>([&](PrincipalCurrency* d) {
+                  ExpectScripted<PrincipalCurrency>([&](PrincipalCurrency* d) {
                       Type(d, "eur");
                       EXPECT_EQ(d->CurrencyCombo->GetValue(), "eur");
                       Type(d, "euro");
@@ -131,7 +111,7 @@ TEST_F(PrincipalCurrencyDialogTest, ATypedCodeAlreadyListedIsRefused) {
 TEST_F(PrincipalCurrencyDialogTest, AListedCodeOfAnotherLengthDoesNotEnableFinished) {
     codes.Add("EURO");
     wxTEST_DIALOG(AskPrincipalCurrency(nullptr, general, *wxNORMAL_FONT, &codes),
-                  wxExpectModal<PrincipalCurrency>([&](PrincipalCurrency* d) {
+                  ExpectScripted<PrincipalCurrency>([&](PrincipalCurrency* d) {
                       Choose(d, "EURO");
                       EXPECT_EQ(d->ChosenText->GetValue(), "EURO");
                       EXPECT_FALSE(d->FinishedButton->IsEnabled());
@@ -152,7 +132,7 @@ TEST_F(PrincipalCurrencyDialogTest, AskedAtOpeningOnlyWhenNoneIsSet) {
     GeneralDatabaseState state;
     wxSQLite3Database db;
     wxTEST_DIALOG(ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(db, folder.Path("Quendrix.db"), state, hooks)),
-                  wxExpectModal<PrincipalCurrency>([&](PrincipalCurrency* d) {
+                  ExpectScripted<PrincipalCurrency>([&](PrincipalCurrency* d) {
                       Choose(d, "JPY");
                       return d->StoreChoice() ? wxID_OK : wxID_CANCEL;
                   }));

@@ -1,0 +1,21 @@
+// The Update loan limit command of the main window: the dialog stores the limit, and the header of
+// the displayed loan shows it with what is available.
+#include "mainframe/gui/Accounts.h"
+
+#include "accounts/gui/Updateloanlimit.h"
+
+void Accounts::OnUpdateLoanLimit(wxCommandEvent&) {
+    if (!YearDatabase || !YearDatabase->IsOpen()) return;
+    UpdateLoanLimitDTX data;
+    data.YearDatabase = YearDatabase.get();
+    data.ApplicationFont = ApplicationFont;
+    if (!EditLoanLimit(this, data)) return;
+    // Another loan's limit does not belong in the header of the account shown.
+    if (data.ChosenAccount != DisplayedAccount || DisplayedAccountType != "Loan") return;
+    wxLongLong_t limit = 0;
+    if (!data.LimitCentsText.ToLongLong(&limit)) return;
+    AccountLimit = limit;
+    ProjectedBalance = AccountLimit + BalanceToDate;
+    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    Layout();
+}

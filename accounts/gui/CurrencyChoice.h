@@ -1,0 +1,27 @@
+// The editable list of currencies of the preferences and principal-currency dialogs: choosing an
+// entry names the currency; typing three characters adds a code not yet listed, which is then
+// offered in the list.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxComboBox;
+class wxSQLite3Database;
+
+class CurrencyChoice {
+public:
+    explicit CurrencyChoice(wxComboBox* combo = nullptr) : m_combo(combo) {}
+    void Attach(wxComboBox* combo) { m_combo = combo; }
+
+    // Replaces the entries with the codes and empties the text, raising no event of ours.
+    void Fill(const wxArrayString& codes);
+    // The text event of the list: the code of an entry just chosen (its selection cleared), or an
+    // empty text when the user typed. A typed new code is stored at once and offered; one already
+    // listed is refused with "Currency already in base"; a failure is shown.
+    wxString OnText(wxSQLite3Database* generalDb);
+
+private:
+    wxComboBox* m_combo;
+    bool m_filling = false; // changes made by the dialog itself are not typing
+};
