@@ -26,6 +26,10 @@ public:
         for (Run& run : runs) {
             const auto raw = run.counters.find(kRawCounter);
             if (run.error_occurred || raw == run.counters.end() || raw->second.value <= 0) continue;
+            // A spread (standard deviation, coefficient of variation) has no ratio to a time.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" &&
+                run.aggregate_name != "median")
+                continue;
             const double oursMs =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000;
             run.counters[kRatioCounter] = oursMs / raw->second.value;
