@@ -41,7 +41,7 @@ public:
     void Finalize() override {
         benchmark::ConsoleReporter::Finalize();
         if (m_lines.empty()) return;
-        std::printf("\n%-60s %12s %12s %8s\n", "beside raw SQLite", "ours (ms)", "raw (ms)", "ratio");
+        std::printf("\n%-60s %12s %12s %8s\n", "beside the raw figure", "ours (ms)", "raw (ms)", "ratio");
         for (const Line& line : m_lines)
             std::printf("%-60s %12.3f %12.3f %7.2fx\n", line.name.c_str(), line.oursMs, line.rawMs,
                         line.oursMs / line.rawMs);
