@@ -14,6 +14,19 @@
 
 namespace {
 
+// SQLite's own copy of the whole year, without its free pages.
+double VacuumIntoSeconds(const wxString& year, const wxString& scratch) {
+    const wxString vacuumed = scratch + "vacuumed.db";
+    sqlite3* raw = OpenRawSqlite(year);
+    const double seconds =
+        MedianSeconds([&] { RawExec(raw, "VACUUM INTO '" + vacuumed.utf8_string() + "'"); }, 5,
+                      [&] {
+                          if (wxFileExists(vacuumed)) wxRemoveFile(vacuumed);
+                      });
+    CloseRawSqlite(raw);
+    return seconds;
+}
+
 void BM_CreateNextYearDatabase(benchmark::State& state) {
     const BenchBookSize size;
     const wxString book = BenchBookDataFolder(size);
@@ -46,14 +59,7 @@ void BM_CreateNextYearDatabase(benchmark::State& state) {
         state.counters["packed_kB"] = double(wxFileName::GetSize(packed).ToDouble() / 1024);
     }
 
-    const wxString vacuumed = scratch + "vacuumed.db";
-    sqlite3* raw = OpenRawSqlite(pristine);
-    SetRawSeconds(state,
-                  MedianSeconds([&] { RawExec(raw, "VACUUM INTO '" + vacuumed.utf8_string() + "'"); }, 5,
-                                [&] {
-                                    if (wxFileExists(vacuumed)) wxRemoveFile(vacuumed);
-                                }));
-    CloseRawSqlite(raw);
+    SetRawSeconds(state, VacuumIntoSeconds(pristine, scratch));
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
 BENCHMARK(BM_CreateNextYearDatabase)->Unit(benchmark::kMillisecond);
@@ -95,14 +101,7 @@ void BM_CopyThenDeleteNextYear(benchmark::State& state) {
         db.ExecuteUpdate("DETACH DATABASE next");
     }
     state.counters["new_file_kB"] = double(wxFileName::GetSize(newPath).ToDouble() / 1024);
-    const wxString vacuumed = scratch + "vacuumed.db";
-    sqlite3* raw = OpenRawSqlite(pristine);
-    SetRawSeconds(state,
-                  MedianSeconds([&] { RawExec(raw, "VACUUM INTO '" + vacuumed.utf8_string() + "'"); }, 5,
-                                [&] {
-                                    if (wxFileExists(vacuumed)) wxRemoveFile(vacuumed);
-                                }));
-    CloseRawSqlite(raw);
+    SetRawSeconds(state, VacuumIntoSeconds(pristine, scratch));
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
 BENCHMARK(BM_CopyThenDeleteNextYear)->Unit(benchmark::kMillisecond);

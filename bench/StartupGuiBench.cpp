@@ -5,9 +5,9 @@
 // Run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StartupGuiBench
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
+#include "datastore/gui/ProgramWindow.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
-#include "mainframe/gui/ScreenMetrics.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -18,11 +18,9 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
-#include <wx/translation.h>
 
 extern char** environ;
 
@@ -42,16 +40,8 @@ namespace {
 class ProgramApp : public wxApp {
 public:
     bool OnInit() override {
-        wxImage::AddHandler(new wxXPMHandler);
-        wxImage::AddHandler(new wxPNGHandler);
-        wxImage::AddHandler(new wxJPEGHandler);
-        wxImage::AddHandler(new wxGIFHandler);
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
-            wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
-        auto* frame = new Accounts(wxString(), wxSize(800, 500));
-        frame->SetSize(DisplayWorkArea());
-        frame->Move(0, 0);
-        frame->Show(true);
+        Accounts* frame = ShowProgramWindow();
+        if (!frame) std::abort();
         frame->Bind(
             wxEVT_TIMER,
             [frame](wxTimerEvent&) {
