@@ -18,6 +18,9 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
 #include <wx/listctrl.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
@@ -99,8 +102,10 @@ double LaunchSeconds(const char* mode, const wxString& driveRoot) {
 
 // A copy of the book, since the program writes at its first opening (the most used third parties,
 // the recorded version); one untimed start does those writes.
+wxString bookCopyRoot;
+
 wxString BookCopy() {
-    static wxString root;
+    wxString& root = bookCopyRoot;
     if (!root.empty()) return root;
     const BenchBookSize size;
     const wxString book = BenchBookDataFolder(size);
@@ -131,12 +136,27 @@ void BM_LaunchEmptyFrameWithList(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchEmptyFrameWithList)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// What the start-up paid before the help book was read on first use.
+void BM_ReadHelpBook(benchmark::State& state) {
+    static bool handler = false;
+    if (!handler) wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    handler = true;
+    const wxString book =
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../en/en_US.zip";
+    for (auto _ : state) {
+        wxHtmlHelpController help(wxHF_DEFAULT_STYLE);
+        wxLogNull quiet;
+        if (!help.AddBook(wxFileName(book))) state.SkipWithError("no help book beside the program");
+    }
+}
+BENCHMARK(BM_ReadHelpBook)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0) return RunChild(new ProgramApp, 1, argv);
     if (argc > 1 && std::strcmp(argv[1], "--toolkit") == 0) return RunChild(new ToolkitApp, 1, argv);
     const int code = RunGuiBenchmarks(argc, argv);
-    wxFileName::Rmdir(BookCopy(), wxPATH_RMDIR_RECURSIVE);
+    if (!bookCopyRoot.empty()) wxFileName::Rmdir(bookCopyRoot, wxPATH_RMDIR_RECURSIVE);
     return code;
 }
