@@ -75,7 +75,8 @@ LoopbackHttpServer::LoopbackHttpServer(const wxString& rootFolder) {
         m_pid = -1;
         return;
     }
-    for (int i = 0; i < 500 && m_port == 0; ++i) {
+    // Python may take seconds to start on a loaded machine (tests run side by side): up to 30 s.
+    for (int i = 0; i < 3000 && m_port == 0; ++i) {
         std::ifstream in(portFile);
         if (!(in >> m_port)) m_port = 0;
         if (m_port == 0) wxMilliSleep(10);
