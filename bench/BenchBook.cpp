@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -481,6 +483,10 @@ void OpenBenchFile(wxSQLite3Database& db, const wxString& path) {
 
 void CopyBenchFile(const wxString& sourcePath, const wxString& targetPath) {
     if (!wxCopyFile(sourcePath, targetPath, true)) Fail("cannot copy " + sourcePath + " to " + targetPath);
+    // On the disk before the timing starts: a benchmark's own sync must not pay for the copy.
+    const int fd = ::open(targetPath.utf8_str().data(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) Fail("cannot sync " + targetPath);
+    ::close(fd);
 }
 
 wxString MakeBenchScratchFolder() {

@@ -57,7 +57,8 @@ wxString BenchBookYearFile(const wxString& dataFolder, const wxString& label);
 
 // Opens an existing file of a book read-write (never creates one). Aborts when it cannot.
 void OpenBenchFile(wxSQLite3Database& db, const wxString& path);
-// Copies a file of the book to `targetPath` (replacing what is there), for benchmarks that write.
+// Copies a file of the book to `targetPath` (replacing what is there), for benchmarks that write,
+// and syncs the copy, so that a timed sync does not pay for it.
 void CopyBenchFile(const wxString& sourcePath, const wxString& targetPath);
 // A new empty private folder under the cache's folder, for a benchmark's copies; the caller
 // removes it (wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE)).

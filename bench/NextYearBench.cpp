@@ -1,8 +1,10 @@
 // Creating the next year's database from the newest year of the benchmark book (100,000 posted
 // transactions, pending rows of the next year, share operations), beside SQLite's VACUUM INTO of
-// the same file: the cheapest whole copy SQLite makes of it.
+// the same file: the cheapest whole copy SQLite makes of it. The former creation (a whole copy, then
+// deletions) runs beside it.
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
+#include "common/WriteTransaction.h"
 #include "datastore/NextYearCreation.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +13,19 @@
 #include <wx/filename.h>
 
 namespace {
+
+// SQLite's own copy of the whole year, without its free pages.
+double VacuumIntoSeconds(const wxString& year, const wxString& scratch) {
+    const wxString vacuumed = scratch + "vacuumed.db";
+    sqlite3* raw = OpenRawSqlite(year);
+    const double seconds =
+        MedianSeconds([&] { RawExec(raw, "VACUUM INTO '" + vacuumed.utf8_string() + "'"); }, 5,
+                      [&] {
+                          if (wxFileExists(vacuumed)) wxRemoveFile(vacuumed);
+                      });
+    CloseRawSqlite(raw);
+    return seconds;
+}
 
 void BM_CreateNextYearDatabase(benchmark::State& state) {
     const BenchBookSize size;
@@ -35,17 +50,60 @@ void BM_CreateNextYearDatabase(benchmark::State& state) {
             state.SkipWithError("creation failed");
     }
     state.counters["new_file_kB"] = double(wxFileName::GetSize(input.newPath).ToDouble() / 1024);
+    {
+        // The same content packed by SQLite: the new file should be no larger.
+        const wxString packed = scratch + "packed.db";
+        sqlite3* created = OpenRawSqlite(input.newPath);
+        RawExec(created, "VACUUM INTO '" + packed.utf8_string() + "'");
+        CloseRawSqlite(created);
+        state.counters["packed_kB"] = double(wxFileName::GetSize(packed).ToDouble() / 1024);
+    }
 
-    const wxString vacuumed = scratch + "vacuumed.db";
-    sqlite3* raw = OpenRawSqlite(pristine);
-    SetRawSeconds(state,
-                  MedianSeconds([&] { RawExec(raw, "VACUUM INTO '" + vacuumed.utf8_string() + "'"); }, 5,
-                                [&] {
-                                    if (wxFileExists(vacuumed)) wxRemoveFile(vacuumed);
-                                }));
-    CloseRawSqlite(raw);
+    SetRawSeconds(state, VacuumIntoSeconds(pristine, scratch));
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
 BENCHMARK(BM_CreateNextYearDatabase)->Unit(benchmark::kMillisecond);
+
+// The creation as it was made before: a copy of the whole file, then the deletion of what the new
+// year does not keep, with its journal, in one transaction over both files.
+void BM_CopyThenDeleteNextYear(benchmark::State& state) {
+    const BenchBookSize size;
+    const wxString label = BenchBookYearLabels(size).back();
+    const wxString pristine = BenchBookYearFile(BenchBookDataFolder(size), label);
+    const wxString scratch = MakeBenchScratchFolder();
+    const wxString oldPath = scratch + "old.db", newPath = scratch + "new.db";
+    const wxString cut = wxString::Format("%d-01-01", wxAtoi(label) + 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (wxFileExists(newPath)) wxRemoveFile(newPath);
+        CopyBenchFile(pristine, oldPath);
+        state.ResumeTiming();
+        wxSQLite3Database db;
+        OpenBenchFile(db, oldPath);
+        db.Backup(newPath);
+        wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS next");
+        attach.Bind(1, newPath);
+        attach.ExecuteUpdate();
+        attach.Finalize();
+        WriteTransaction tr(db);
+        db.ExecuteUpdate("DELETE FROM next.Mouvements");
+        for (const char* table : {"MouvementsTitres", "MouvementsEnAttente"}) {
+            wxSQLite3Statement st =
+                db.PrepareStatement(wxString("DELETE FROM next.") + table + " WHERE DateOperation < ?");
+            st.Bind(1, cut);
+            st.ExecuteUpdate();
+            wxSQLite3Statement moved =
+                db.PrepareStatement(wxString("DELETE FROM main.") + table +
+                                    " WHERE Ordinal IN (SELECT Ordinal FROM next." + table + ")");
+            moved.ExecuteUpdate();
+        }
+        tr.Commit();
+        db.ExecuteUpdate("DETACH DATABASE next");
+    }
+    state.counters["new_file_kB"] = double(wxFileName::GetSize(newPath).ToDouble() / 1024);
+    SetRawSeconds(state, VacuumIntoSeconds(pristine, scratch));
+    wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+}
+BENCHMARK(BM_CopyThenDeleteNextYear)->Unit(benchmark::kMillisecond);
 
 } // namespace

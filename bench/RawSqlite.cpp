@@ -26,6 +26,10 @@ public:
         for (Run& run : runs) {
             const auto raw = run.counters.find(kRawCounter);
             if (run.error_occurred || raw == run.counters.end() || raw->second.value <= 0) continue;
+            // A spread (standard deviation, coefficient of variation) has no ratio to a time.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" &&
+                run.aggregate_name != "median")
+                continue;
             const double oursMs =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000;
             run.counters[kRatioCounter] = oursMs / raw->second.value;
@@ -37,7 +41,7 @@ public:
     void Finalize() override {
         benchmark::ConsoleReporter::Finalize();
         if (m_lines.empty()) return;
-        std::printf("\n%-60s %12s %12s %8s\n", "beside raw SQLite", "ours (ms)", "raw (ms)", "ratio");
+        std::printf("\n%-60s %12s %12s %8s\n", "beside the raw figure", "ours (ms)", "raw (ms)", "ratio");
         for (const Line& line : m_lines)
             std::printf("%-60s %12.3f %12.3f %7.2fx\n", line.name.c_str(), line.oursMs, line.rawMs,
                         line.oursMs / line.rawMs);

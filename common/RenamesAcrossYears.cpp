@@ -5,6 +5,7 @@
 #include "datastore/YearSchema.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -262,6 +263,126 @@ void RenameInOpenYear(wxSQLite3Database& db, const wxString& table, const wxStri
     const Change change = CheckedChange(table, column, oldValue, newValue, wxString());
     if (change.oldValue == change.newValue) return;
     ApplyToYear(db, wxString(), change);
+}
+
+namespace {
+
+// A table's rows of one column, by rowid, with the renames applied in memory in their order and the
+// resulting writes made once per changed row. `merges(row, renamed)` tells whether a rename meets a
+// row that is there already, the two then merging into it.
+struct RowsInMemory {
+    std::vector<std::pair<wxLongLong, wxString>> rows; // live rows, in rowid order
+    std::vector<wxLongLong> deleted;
+    std::set<wxLongLong> updated;
+
+    RowsInMemory(wxSQLite3Database& db, const wxString& sql) {
+        wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+        while (rs.NextRow())
+            if (!rs.IsNull(1)) rows.emplace_back(rs.GetInt64(0), rs.GetAsString(1));
+    }
+    bool Has(const wxString& value) const {
+        for (const auto& row : rows)
+            if (row.second == value) return true;
+        return false;
+    }
+    void Delete(size_t i) {
+        deleted.push_back(rows[i].first);
+        updated.erase(rows[i].first);
+        rows.erase(rows.begin() + long(i));
+    }
+    void Write(wxSQLite3Database& db, const wxString& table, const wxString& column) {
+        wxSQLite3Statement remove = db.PrepareStatement("DELETE FROM " + table + " WHERE rowid = ?");
+        for (const wxLongLong& rowid : deleted) {
+            remove.Bind(1, rowid);
+            remove.ExecuteUpdate();
+            remove.Reset();
+        }
+        wxSQLite3Statement update =
+            db.PrepareStatement("UPDATE " + table + " SET " + column + " = ? WHERE rowid = ?");
+        for (const auto& row : rows) {
+            if (!updated.count(row.first)) continue;
+            update.Bind(1, row.second);
+            update.Bind(2, row.first);
+            update.ExecuteUpdate();
+            update.Reset();
+        }
+    }
+};
+
+} // namespace
+
+void RenameThirdPartiesInOpenYear(wxSQLite3Database& db, const std::vector<NameChange>& changes) {
+    std::vector<NameChange> renames;
+    for (const NameChange& c : changes)
+        if (c.oldName != c.newName) renames.push_back(c); // a rename to itself would delete the name
+    if (renames.empty()) return;
+
+    // Tiers: one look-up in its unique index per name, in the given order, as one rename after
+    // another would do.
+    for (const NameChange& c : renames) {
+        if (HasRow(db, "SELECT 1 FROM Tiers WHERE Tier = ?", c.newName))
+            Exec(db, "DELETE FROM Tiers WHERE Tier = ?", c.oldName);
+        else
+            Exec(db, "UPDATE Tiers SET Tier = ? WHERE Tier = ?", c.newName, c.oldName);
+    }
+
+    // Prototypes: a name's prototypes go when the new name has some already, else they follow it.
+    RowsInMemory prototypes(db, "SELECT rowid, Tier FROM MouvementsType ORDER BY rowid");
+    for (const NameChange& c : renames) {
+        const bool merge = prototypes.Has(c.newName);
+        for (size_t i = 0; i < prototypes.rows.size();) {
+            if (prototypes.rows[i].second != c.oldName) {
+                ++i;
+            } else if (merge) {
+                prototypes.Delete(i);
+            } else {
+                prototypes.rows[i].second = c.newName;
+                prototypes.updated.insert(prototypes.rows[i].first);
+                ++i;
+            }
+        }
+    }
+    prototypes.Write(db, "MouvementsType", "Tier");
+
+    // Transactions: the name each old name ends as after all the renames, then one pass per table.
+    db.ExecuteUpdate("DROP TABLE IF EXISTS temp.qxTierRenames");
+    db.ExecuteUpdate("CREATE TEMP TABLE qxTierRenames (OldName TEXT PRIMARY KEY, NewName TEXT)");
+    {
+        wxSQLite3Statement insert =
+            db.PrepareStatement("INSERT OR IGNORE INTO temp.qxTierRenames VALUES (?, ?)");
+        for (const NameChange& start : renames) {
+            wxString name = start.oldName;
+            for (const NameChange& c : renames)
+                if (name == c.oldName) name = c.newName;
+            insert.Bind(1, start.oldName);
+            insert.Bind(2, name);
+            insert.ExecuteUpdate();
+            insert.Reset();
+        }
+    }
+    for (const char* table : {"Mouvements", "MouvementsEnAttente"})
+        db.ExecuteUpdate(wxString("UPDATE ") + table +
+                         " SET Tier = r.NewName FROM temp.qxTierRenames AS r WHERE " + table +
+                         ".Tier = r.OldName");
+    db.ExecuteUpdate("DROP TABLE temp.qxTierRenames");
+
+    // Group rows "Group:Member": renamed where either part is the name, merging with a row there.
+    RowsInMemory groups(db, "SELECT rowid, CompositeTier FROM CompositeTiers ORDER BY rowid");
+    for (const NameChange& c : renames) {
+        for (size_t i = 0; i < groups.rows.size();) {
+            const wxString renamed = RenamedGroupRow(groups.rows[i].second, c.oldName, c.newName);
+            if (renamed.empty()) {
+                ++i;
+            } else if (groups.Has(renamed)) {
+                groups.Delete(i);
+            } else {
+                groups.rows[i].second = renamed;
+                groups.updated.insert(groups.rows[i].first);
+                ++i;
+            }
+        }
+    }
+    groups.Write(db, "CompositeTiers", "CompositeTier");
 }
 
 RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,

@@ -47,6 +47,16 @@ RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxStr
 void RenameInOpenYear(wxSQLite3Database& db, const wxString& table, const wxString& column,
                       const wxString& oldValue, const wxString& newValue);
 
+// Several third-party renames in the yearly database open on `db`, inside the caller's transaction:
+// the outcome of one RenameInOpenYear("Tiers", "Tier", ...) after another, in the order given
+// (merges included), but each table is read once, not once per name. Errors throw
+// wxSQLite3Exception.
+struct NameChange {
+    wxString oldName;
+    wxString newName;
+};
+void RenameThirdPartiesInOpenYear(wxSQLite3Database& db, const std::vector<NameChange>& changes);
+
 // Opens each yearly file on a connection of its own and makes the change there in one
 // transaction; a failure stops at that file (left as it was) and keeps the files done before.
 RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,

@@ -1,11 +1,18 @@
 #include "datastore/NextYearCreation.h"
 
+#include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
 #include "datastore/FiscalYear.h"
+#include "datastore/YearSchema.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
+#include <vector>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
@@ -19,9 +26,104 @@ int Exec(wxSQLite3Database& db, const wxString& sql, const wxString& value = wxS
     return st.ExecuteUpdate();
 }
 
-void RemoveCopy(const wxString& path) {
+void RemoveFiles(const wxString& path) {
     for (const wxString& file : {path, path + "-journal"})
         if (wxFileExists(file)) wxRemoveFile(file);
+}
+
+// Forces the file's content (or a folder's entries) to the disk.
+void SyncPath(const wxString& path, int flags) {
+    const int fd = ::open(path.utf8_str().data(), flags);
+    if (fd < 0) throw std::runtime_error("cannot open " + path.utf8_string());
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced) throw std::runtime_error("cannot write " + path.utf8_string() + " to disk");
+}
+
+struct SchemaEntry {
+    wxString type;
+    wxString name;
+    wxString sql;
+};
+
+// The open file's own definitions, in their order of creation: the new file gets exactly the
+// tables, indexes and triggers the old one has, whatever format an earlier upgrade left.
+std::vector<SchemaEntry> ReadSchema(wxSQLite3Database& db) {
+    std::vector<SchemaEntry> entries;
+    wxSQLite3ResultSet rs =
+        db.ExecuteQuery("SELECT type, name, sql FROM main.sqlite_master WHERE sql IS NOT NULL "
+                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    while (rs.NextRow())
+        entries.push_back({rs.GetAsString(0), rs.GetAsString(1), rs.GetAsString(2)});
+    return entries;
+}
+
+// "rowid, "A", "B", ...": a table's rows are copied with their row numbers, as a copy of the file
+// would keep them.
+wxString CopiedColumns(wxSQLite3Database& db, const wxString& table) {
+    wxString columns = "rowid";
+    wxSQLite3Statement st = db.PrepareStatement("SELECT name FROM pragma_table_info(?, 'main')");
+    st.Bind(1, table);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow())
+        columns += ", " + QuotedName(rs.GetAsString(0));
+    return columns;
+}
+
+bool IsMovingTable(const wxString& table) {
+    return table == "Mouvements" || table == "MouvementsEnAttente" || table == "MouvementsTitres";
+}
+
+// The new file under its private name: the old file's tables, their rows except those of the
+// transaction tables, and the opening balances of checking accounts at 0. Nobody else knows the
+// file yet, so it is written without journal or sync; a failure only has to remove it.
+void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath) {
+    const std::vector<SchemaEntry> schema = ReadSchema(oldDb);
+    {
+        wxSQLite3Database newDb;
+        newDb.Open(privatePath, wxEmptyString, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
+        newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
+        // The file's own settings: the first two must come before its first table.
+        for (const char* pragma : {"page_size", "auto_vacuum", "user_version", "application_id"})
+            newDb.ExecuteUpdate(wxString::Format("PRAGMA %s = %d", pragma,
+                                                 oldDb.ExecuteScalar(wxString("PRAGMA main.") + pragma)));
+        WriteTransaction tr(newDb);
+        for (const SchemaEntry& entry : schema)
+            if (entry.type == "table" || entry.type == "index") newDb.ExecuteUpdate(entry.sql);
+        tr.Commit();
+        newDb.Close();
+    }
+    {
+        AttachedYear attached(oldDb, privatePath);
+        const wxString next = YearSchemaName(YearFile::Attached);
+        oldDb.ExecuteUpdate("PRAGMA " + next + ".journal_mode = OFF");
+        oldDb.ExecuteUpdate("PRAGMA " + next + ".synchronous = OFF");
+        WriteTransaction tr(oldDb);
+        for (const SchemaEntry& entry : schema) {
+            if (entry.type != "table" || IsMovingTable(entry.name)) continue;
+            const wxString columns = CopiedColumns(oldDb, entry.name);
+            oldDb.ExecuteUpdate("INSERT INTO " + next + "." + QuotedName(entry.name) + " (" + columns +
+                                ") SELECT " + columns + " FROM main." + QuotedName(entry.name));
+        }
+        if (TableExists(oldDb, "sqlite_sequence"))
+            oldDb.ExecuteUpdate("INSERT INTO " + next +
+                                ".sqlite_sequence SELECT * FROM main.sqlite_sequence");
+        Exec(oldDb, "UPDATE " + next +
+                        ".ComptesCourants SET SoldeInitial = 0, SoldeReel = 'N' WHERE Compte IN "
+                        "(SELECT Compte FROM " +
+                        next + ".TousLesComptes WHERE Type IN ('Checking', 'Checking Pro'))");
+        tr.Commit();
+    }
+    wxSQLite3Database newDb;
+    newDb.Open(privatePath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
+    newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
+    WriteTransaction tr(newDb);
+    for (const SchemaEntry& entry : schema)
+        if (entry.type != "table" && entry.type != "index") newDb.ExecuteUpdate(entry.sql);
+    tr.Commit();
+    newDb.Close();
 }
 
 } // namespace
@@ -32,6 +134,8 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
         result.outcome = NextYearCreationResult::Outcome::AlreadyExists;
         return result;
     }
+    const wxString privatePath = input.newPath + ".creating";
+    bool inPlace = false;
     try {
         // Pending rows follow the fiscal year; share operations the calendar year of the new label.
         const wxString pendingCut =
@@ -41,19 +145,34 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
             throw std::invalid_argument("not a yearly database label");
         const wxString shareCut = wxString::Format("%04d-01-01", newFirstYear);
 
-        oldDb.Backup(input.newPath);
+        // What an interrupted creation left under the private name is nobody's.
+        RemoveFiles(privatePath);
+        BuildPrivateCopy(oldDb, privatePath);
+        // Once, before the name makes it the next year's file.
+        SyncPath(privatePath, O_RDONLY);
+        if (wxFileExists(input.newPath)) throw std::runtime_error("the next year's file appeared meanwhile");
+        if (std::rename(privatePath.utf8_str().data(), input.newPath.utf8_str().data()) != 0)
+            throw std::runtime_error("cannot name " + input.newPath.utf8_string());
+        inPlace = true;
+        SyncPath(wxFileName(input.newPath).GetPath(), O_RDONLY | O_DIRECTORY);
         {
+            // The rows that move go in one transaction over both files, with both journals: they
+            // are in one file or the other, never in both or neither.
             AttachedYear attached(oldDb, input.newPath);
             const wxString next = YearSchemaName(YearFile::Attached);
             WriteTransaction tr(oldDb);
-            Exec(oldDb, "DELETE FROM " + next + ".Mouvements");
-            Exec(oldDb, "DELETE FROM " + next + ".MouvementsTitres WHERE DateOperation < ?", shareCut);
-            Exec(oldDb, "DELETE FROM " + next + ".MouvementsEnAttente WHERE DateOperation < ?", pendingCut);
-            Exec(oldDb, "UPDATE " + next +
-                            ".ComptesCourants SET SoldeInitial = 0, SoldeReel = 'N' WHERE Compte IN "
-                            "(SELECT Compte FROM " +
-                            next + ".TousLesComptes WHERE Type IN ('Checking', 'Checking Pro'))");
-            // Exactly the rows the new file kept leave the old one.
+            // A row without a date moves, as a copy that dropped the earlier rows kept it.
+            Exec(oldDb,
+                 "INSERT INTO " + next +
+                     ".MouvementsEnAttente SELECT * FROM main.MouvementsEnAttente "
+                     "WHERE DateOperation IS NULL OR DateOperation >= ?",
+                 pendingCut);
+            Exec(oldDb,
+                 "INSERT INTO " + next +
+                     ".MouvementsTitres SELECT * FROM main.MouvementsTitres "
+                     "WHERE DateOperation IS NULL OR DateOperation >= ?",
+                 shareCut);
+            // Exactly the rows the new file received leave the old one.
             result.pendingPorted = Exec(oldDb, "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN "
                                                "(SELECT Ordinal FROM " +
                                                    next + ".MouvementsEnAttente)");
@@ -70,7 +189,8 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
     }
     if (result.outcome == NextYearCreationResult::Outcome::Failed) {
         result.pendingPorted = result.shareOperationsPorted = 0;
-        RemoveCopy(input.newPath);
+        RemoveFiles(privatePath);
+        if (inPlace) RemoveFiles(input.newPath);
     }
     return result;
 }

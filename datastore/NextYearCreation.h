@@ -1,12 +1,16 @@
 // Creating the next fiscal year's database from the open one (New year/Creation, and the opening of
 // the data when the current year's file is missing but last year's exists).
 //
-// The new file is a copy of the old one that keeps the accounts, reference lists, prototypes,
+// The new file has the old one's tables and keeps the accounts, reference lists, prototypes,
 // groups, budget and settings, has no posted transaction, keeps the pending transactions of the
 // next fiscal year and the share operations from 1 January of its first calendar year on (share
 // operations are split by calendar year), and starts its checking accounts at an opening balance of
 // 0. The old file loses exactly the pending rows and share operations the new one received, in the
 // same transaction, so none is lost or held twice.
+//
+// Only what the new year keeps is written, so its size follows its content, not the old year's.
+// It is built under a private name ("<new path>.creating") without journal, synced once, renamed
+// into place, and only then receives the rows that move, in one transaction over both files.
 #pragma once
 
 #include <wx/string.h>
@@ -37,8 +41,8 @@ struct NextYearCreationResult {
 // Shown, untranslated, when the creation failed.
 extern const char* const kNextYearCreationFailedMessage; // "Create base for year plus 1 failed"
 
-// `oldDb` is the connection open on the old file; it must hold no transaction. The copy is made with
-// SQLite's backup API from that connection.
+// `oldDb` is the connection open on the old file; it must hold no transaction. The other file is
+// attached to it for the time of the creation.
 NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const NextYearCreationInput& input);
 // The same on a connection of its own opened on `input.oldPath` (never created) and closed at the end.
 NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input);

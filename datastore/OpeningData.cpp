@@ -83,10 +83,11 @@ bool HasActiveCashAccount(wxSQLite3Database& yearDb) {
 }
 
 long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb) {
-    wxSQLite3ResultSet highest =
-        yearDb.ExecuteQuery("SELECT MAX(Ordinal) FROM (SELECT Ordinal FROM MouvementsEnAttente UNION SELECT "
-                            "Ordinal FROM Mouvements "
-                            "UNION SELECT Ordinal FROM MouvementsTitres)");
+    // The number is each table's row key, so each MAX is one look at the end of its tree; a UNION of
+    // every number would read and sort them all.
+    wxSQLite3ResultSet highest = yearDb.ExecuteQuery(
+        "SELECT MAX(Ordinal) FROM (SELECT MAX(Ordinal) AS Ordinal FROM MouvementsEnAttente UNION ALL SELECT "
+        "MAX(Ordinal) FROM Mouvements UNION ALL SELECT MAX(Ordinal) FROM MouvementsTitres)");
     const long long used = highest.NextRow() && !highest.IsNull(0) ? highest.GetInt64(0).GetValue() : 0;
     highest.Finalize();
 

@@ -114,16 +114,19 @@ void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
             stored.push_back(rs.GetAsString(0));
     }
     std::set<wxString> listed;
+    std::vector<NameChange> repairs;
     for (const wxString& name : stored) {
         const wxString normalised = ProperCaseName(name);
-        if (normalised != name) {
-            // The rename merges with a row that has the normalised name already, so two stored
-            // spellings of one name end as one third party.
-            WriteTransaction tr(db);
-            RenameInOpenYear(db, "Tiers", "Tier", name, normalised);
-            tr.Commit();
-        }
+        if (normalised != name) repairs.push_back({name, normalised});
         if (listed.insert(normalised).second) lists.thirdParties.Add(normalised);
+    }
+    if (!repairs.empty()) {
+        // All names at once (an imported book may bring hundreds), each table read once. A rename
+        // merges with a row that has the normalised name already, so two stored spellings of one
+        // name end as one third party.
+        WriteTransaction tr(db);
+        RenameThirdPartiesInOpenYear(db, repairs);
+        tr.Commit();
     }
     lists.thirdParties.Sort();
 }

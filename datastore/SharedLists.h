@@ -56,6 +56,6 @@ extern const char* const kCategoryRepairFailedMessage;
 // category is missing gets that main category (only the missing rows are inserted, so every
 // category keeps its VAT class), and a third party not stored in the form ProperCaseName gives takes
 // that form in Tiers, the transactions, the prototypes and the third-party groups, merging with a
-// row that has it already. Each third party's repair is one transaction. Errors other than those of
+// row that has it already. The repairs of all names are one transaction. Errors other than those of
 // the category repair throw wxSQLite3Exception; the lists read so far stay as they are.
 SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& lists);

@@ -58,9 +58,9 @@ void Accounts::RunStartupSequence() {
     // 6.
     ReportInteger = 44;
 
-    // 7-8. Help in the user's language.
+    // 7-8. Help in the user's language. The book itself is read when Help is first asked for:
+    // most runs never open it, and reading it delays the first statement.
     HelpFolder = HelpFolderOf(ProgramFolder, LanguageCode);
-    SetUpHelp();
 
     // 9. A catalog that did not load: its file is checked and the user may stop.
     bool secondPromptDue = false;

@@ -1,13 +1,17 @@
 #include "common/RenamesAcrossYears.h"
 
+#include "common/WriteTransaction.h"
 #include "datastore/YearSchema.h"
 #include "datastore/YearUpgrade.h"
 #include "platform/Drives.h"
+#include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
+#include "tests/support/YearFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -310,6 +314,61 @@ TEST(RenamesAcrossYears, OnlyTablesAndColumnsOfTheYearlySchema) {
     EXPECT_THROW(PropagateRenameInEachYearFile(none, "Tiers", "Tier\"", "a", "b", ""), std::invalid_argument);
     EXPECT_THROW(PropagateRenameInEachYearFile(none, "Tiers", "InfoDivers", "1=1 OR Tier", "b", "x"),
                  std::invalid_argument);
+}
+
+// Several renames at once must leave the year exactly as the same renames made one after another.
+TEST(RenamesAcrossYears, SeveralThirdPartyRenamesAtOnceEndAsOneAfterAnother) {
+    using Changes = std::vector<NameChange>;
+    const std::vector<Changes> cases = {
+        {{"paul", "Paul"}, {"ZOE", "Zoe"}},
+        // Two spellings of one name: merged into the one there already, or into the first.
+        {{"ANNE", "Anne"}, {"anne", "Anne"}, {"MARC", "Marc"}, {"marc", "Marc"}},
+        // Chains, in both orders, and a rename to itself.
+        {{"paul", "ZOE"}, {"ZOE", "Zoe"}, {"Anne", "Anne"}},
+        {{"ZOE", "Zoe"}, {"paul", "ZOE"}},
+        // Groups whose group part and member part both change, meeting a group that exists.
+        {{"Family", "FAMILY"}, {"paul", "Paul"}, {"MARC", "Anne"}},
+    };
+    TempDataFolder folder;
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const wxString batch = folder.Path(wxString::Format("batch%zu.db", n));
+        const wxString oneByOne = folder.Path(wxString::Format("one%zu.db", n));
+        MakeYearDatabase(batch);
+        {
+            wxSQLite3Database db;
+            db.Open(batch, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            db.ExecuteUpdate("INSERT INTO Tiers (Tier, InfoDivers) VALUES ('paul', '1'), ('ZOE', '2'), "
+                             "('Anne', '3'), ('ANNE', '4'), ('anne', '5'), ('MARC', '6'), ('marc', '7')");
+            db.ExecuteUpdate(
+                "INSERT INTO MouvementsType (Tier, Categorie) VALUES ('paul', 'A'), ('ZOE', 'B'), "
+                "('ANNE', 'C'), ('marc', 'D'), ('MARC', 'E'), ('paul', 'F')");
+            int ordinal = 0;
+            for (const char* tier : {"paul", "ZOE", "Anne", "ANNE", "anne", "MARC", "marc", "Other"})
+                for (const char* table : {"Mouvements", "MouvementsEnAttente"}) {
+                    wxSQLite3Statement st = db.PrepareStatement(wxString("INSERT INTO ") + table +
+                                                                " (Ordinal, Tier) VALUES (?, ?)");
+                    st.Bind(1, ++ordinal);
+                    st.Bind(2, wxString(tier));
+                    st.ExecuteUpdate();
+                }
+            db.ExecuteUpdate(
+                "INSERT INTO CompositeTiers (CompositeTier) VALUES ('Family:paul'), ('Family:MARC'), "
+                "('FAMILY:Paul'), ('Family:Anne'), ('paul'), ('Friends:ZOE')");
+        }
+        ASSERT_TRUE(wxCopyFile(batch, oneByOne));
+
+        wxSQLite3Database db;
+        db.Open(batch, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        WriteTransaction tr(db);
+        RenameThirdPartiesInOpenYear(db, cases[n]);
+        tr.Commit();
+        wxSQLite3Database reference;
+        reference.Open(oneByOne, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        for (const NameChange& c : cases[n])
+            RenameInOpenYear(reference, "Tiers", "Tier", c.oldName, c.newName);
+        EXPECT_EQ(DumpDatabase(db), DumpDatabase(reference)) << "case " << n;
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM temp.sqlite_master"), 0);
+    }
 }
 
 } // namespace

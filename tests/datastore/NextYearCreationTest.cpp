@@ -1,11 +1,14 @@
 #include "datastore/NextYearCreation.h"
 
+#include "common/WriteTransaction.h"
+
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
@@ -62,9 +65,12 @@ TEST_F(NextYearCreationTest, TheNewYearGetsTheListsAndNextYearsRowsWhichLeaveThe
     AddShareOperation(db, 7, "PEA", "2025-01-01", "Buy", "ORANGE", 5, 1000, 0);
     input.newLabel = "2025";
     input.newPath = folder.Path("Quendrix2025.db");
+    // What an interrupted creation left under the private name does not stop the next one.
+    ASSERT_TRUE(wxFile().Create(input.newPath + ".creating"));
 
     const NextYearCreationResult result = CreateNextYearDatabase(db, input);
     ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
+    EXPECT_FALSE(wxFileExists(input.newPath + ".creating"));
     EXPECT_EQ(result.pendingPorted, 2);
     EXPECT_EQ(result.shareOperationsPorted, 1);
     EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM pragma_database_list"), (Rows{"1"}));
@@ -133,7 +139,9 @@ TEST_F(NextYearCreationTest, AFailureRemovesTheCopyAndLeavesTheOldYearAsItWas) {
     MakeOpenYear("2024");
     Pending(1, "2025-01-01");
     AddShareOperation(db, 2, "PEA", "2024-12-31", "Buy", "ORANGE", 10, 1000, 0);
-    // Copied with the file, so the new file refuses to lose its share operations of 2024.
+    AddShareOperation(db, 3, "PEA", "2025-01-02", "Buy", "ORANGE", 10, 1000, 0);
+    // The old file refuses to give up its share operation of 2025, after the pending row and the
+    // share operation were written into the new file in the same transaction.
     db.ExecuteUpdate(
         "CREATE TRIGGER Refuse BEFORE DELETE ON MouvementsTitres BEGIN SELECT RAISE(ABORT, 'refused'); END");
     input.newLabel = "2025";
@@ -143,11 +151,105 @@ TEST_F(NextYearCreationTest, AFailureRemovesTheCopyAndLeavesTheOldYearAsItWas) {
     const NextYearCreationResult result = CreateNextYearDatabase(db, input);
     EXPECT_EQ(result.outcome, NextYearCreationResult::Outcome::Failed);
     EXPECT_TRUE(result.error.Contains("refused"));
-    EXPECT_FALSE(wxFileExists(input.newPath));
-    EXPECT_FALSE(wxFileExists(input.newPath + "-journal"));
+    for (const char* suffix : {"", "-journal", ".creating", ".creating-journal"})
+        EXPECT_FALSE(wxFileExists(input.newPath + suffix)) << suffix;
     EXPECT_EQ(DumpDatabase(db), before);
     EXPECT_TRUE(db.GetAutoCommit());
     EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM pragma_database_list"), (Rows{"1"}));
+}
+
+// What a file holds: its schema, then every table row by row.
+wxString Contents(const wxString& path) {
+    wxSQLite3Database d;
+    d.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    wxString schema;
+    for (const wxString& entry :
+         ColumnTexts(d, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master ORDER BY name"))
+        schema += entry + "\n";
+    // Row numbers too: code that reads a row by its rowid must find it again.
+    for (const wxString& table :
+         ColumnTexts(d, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        schema += table + ":";
+        for (const wxString& rowid : ColumnTexts(d, "SELECT rowid FROM \"" + table + "\" ORDER BY rowid"))
+            schema += " " + rowid;
+        schema += "\n";
+    }
+    return schema + DumpDatabase(d);
+}
+
+void CopyThenDelete(const wxString& oldPath, const wxString& newPath, const wxString& pendingCut,
+                    const wxString& shareCut) {
+    wxSQLite3Database d;
+    d.Open(oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    d.Backup(newPath);
+    wxSQLite3Statement attach = d.PrepareStatement("ATTACH DATABASE ? AS next");
+    attach.Bind(1, newPath);
+    attach.ExecuteUpdate();
+    attach.Finalize();
+    d.ExecuteUpdate("DELETE FROM next.Mouvements");
+    wxSQLite3Statement shares =
+        d.PrepareStatement("DELETE FROM next.MouvementsTitres WHERE DateOperation < ?");
+    shares.Bind(1, shareCut);
+    shares.ExecuteUpdate();
+    shares.Finalize();
+    wxSQLite3Statement pending =
+        d.PrepareStatement("DELETE FROM next.MouvementsEnAttente WHERE DateOperation < ?");
+    pending.Bind(1, pendingCut);
+    pending.ExecuteUpdate();
+    pending.Finalize();
+    d.ExecuteUpdate(
+        "UPDATE next.ComptesCourants SET SoldeInitial = 0, SoldeReel = 'N' WHERE Compte IN (SELECT "
+        "Compte FROM next.TousLesComptes WHERE Type IN ('Checking', 'Checking Pro'))");
+    d.ExecuteUpdate("DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (SELECT Ordinal FROM "
+                    "next.MouvementsEnAttente)");
+    d.ExecuteUpdate(
+        "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (SELECT Ordinal FROM next.MouvementsTitres)");
+    d.ExecuteUpdate("DETACH DATABASE next");
+}
+
+TEST_F(NextYearCreationTest, TheNewFileHoldsWhatACopyOfTheWholeYearKeptAndNoMorePages) {
+    MakeOpenYear("2024");
+    {
+        WriteTransaction tr(db);
+        for (int i = 0; i < 3000; ++i)
+            Posted(100 + i, wxString::Format("2024-%02d-%02d", 1 + i % 12, 1 + i % 28));
+        tr.Commit();
+    }
+    Pending(1, "2024-12-31");
+    Pending(2, "2025-01-01");
+    // Rows a copy keeps that a careless filter drops: a pending row without a date, a reference row
+    // number left free by a deletion, an index and a trigger the file was given.
+    db.ExecuteUpdate("INSERT INTO MouvementsEnAttente (Ordinal, Compte, Note) VALUES (3, 'Bank', 'undated')");
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Baker')");
+    db.ExecuteUpdate(wxString::FromUTF8("INSERT INTO Tiers (Tier) VALUES ('L''Épicier')"));
+    db.ExecuteUpdate("DELETE FROM Tiers WHERE Tier = 'Baker'");
+    db.ExecuteUpdate("CREATE INDEX MouvementsParCompte ON Mouvements (Compte, DateOperation)");
+    db.ExecuteUpdate("CREATE TRIGGER KeepNote AFTER UPDATE ON Tiers BEGIN SELECT 1; END");
+    AddShareOperation(db, 4, "PEA", "2024-12-31", "Buy", "ORANGE", 10, 1000, 0);
+    AddShareOperation(db, 5, "PEA", "2025-01-01", "Sell", "ORANGE", 5, 1000, 0);
+    db.Close();
+    const wxString copyOld = folder.Path("copy-old.db"), copyNew = folder.Path("copy-new.db");
+    ASSERT_TRUE(wxCopyFile(input.oldPath, copyOld));
+    CopyThenDelete(copyOld, copyNew, "2025-01-01", "2025-01-01");
+    input.newLabel = "2025";
+    input.newPath = folder.Path("Quendrix2025.db");
+
+    const NextYearCreationResult result = CreateNextYearDatabase(input);
+    ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
+    EXPECT_EQ(result.pendingPorted, 2);
+    EXPECT_EQ(result.shareOperationsPorted, 1);
+    EXPECT_EQ(Contents(input.newPath), Contents(copyNew));
+    EXPECT_EQ(Contents(input.oldPath), Contents(copyOld));
+
+    // No free pages: the file is no larger than a packed copy of itself.
+    wxSQLite3Database next;
+    next.Open(input.newPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(next.ExecuteScalar("PRAGMA freelist_count"), 0);
+    const wxString packed = folder.Path("packed.db");
+    wxSQLite3Statement vacuum = next.PrepareStatement("VACUUM INTO ?");
+    vacuum.Bind(1, packed);
+    vacuum.ExecuteUpdate();
+    EXPECT_LE(wxFile(input.newPath).Length(), wxFile(packed).Length());
 }
 
 } // namespace

@@ -203,8 +203,7 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     EXPECT_EQ(f->SortDirection, "ASC");
     EXPECT_EQ(f->ReportInteger, 44);
     EXPECT_EQ(f->HelpFolder, wxString(QX_BUILD_DIR) + "/en/");
-    EXPECT_TRUE(f->HelpBookLoaded());
-    EXPECT_TRUE(f->HelpBookPath.EndsWith("/en/en_US.zip"));
+    EXPECT_FALSE(f->HelpController) << "the help book is read on first use, not at start-up";
     EXPECT_FALSE(f->UpdateCheck) << "no update server is configured in a build tree";
     ASSERT_TRUE(f->CompanionWatch);
     EXPECT_FALSE(f->CompanionWatch->IsRunning());
@@ -265,7 +264,6 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     f->RunStartupSequence();
     EXPECT_EQ(f->DataFolderName, "QuendrixFR");
     EXPECT_EQ(f->StatementSortColumn, "DateOperation");
-    EXPECT_TRUE(f->HelpBookPath.EndsWith("/fr/fr_FR.zip"));
     SaveScreenshotIfAsked("frame-fr");
     f->GetSizer()->ShowItems(true);
     f->Layout();
@@ -273,6 +271,7 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     wxCommandEvent help(wxEVT_MENU, frameid::Help);
     f->ProcessWindowEvent(help);
     SaveScreenshotIfAsked("help-fr");
+    EXPECT_TRUE(f->HelpBookPath.EndsWith("/fr/fr_FR.zip"));
 }
 
 // A language without its catalog: the French prompt, then the user's choice.
@@ -343,6 +342,10 @@ TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
     f->TickedRowCount = 2;
     const wxString question = "There are reconciled transactions which have not been validated.\n\n"
                               "Should they be validated before closing the application?";
+    // Help first, so that its book is loaded when the close is cancelled.
+    wxCommandEvent help(wxEVT_MENU, frameid::Help);
+    f->ProcessWindowEvent(help); // shows the contents; a message box would fail the test
+    EXPECT_TRUE(f->HelpBookPath.EndsWith("/en/en_US.zip"));
     bool closed = true;
     wxTEST_DIALOG(closed = f->Close(), ExpectMessage(wxCANCEL, question, ""));
     EXPECT_FALSE(closed);
@@ -350,9 +353,9 @@ TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
     ASSERT_NE(frame.get(), nullptr);
     EXPECT_FALSE(f->IsBeingDestroyed());
     ASSERT_TRUE(f->HelpController);
+    EXPECT_TRUE(f->HelpBookLoaded());
     EXPECT_TRUE(f->AppLocale);
-    wxCommandEvent help(wxEVT_MENU, frameid::Help);
-    f->ProcessWindowEvent(help); // shows the contents; a message box would fail the test
+    f->ProcessWindowEvent(help);
     SaveScreenshotIfAsked("help-after-cancelled-close");
 
     // A later close asks again; No closes.

@@ -75,7 +75,7 @@ LoopbackHttpServer::LoopbackHttpServer(const wxString& rootFolder) {
         m_pid = -1;
         return;
     }
-    // A loaded machine may take seconds to start python: wait up to 30 s for the port.
+    // Python may take seconds to start on a loaded machine (tests run side by side): up to 30 s.
     for (int i = 0; i < 3000 && m_port == 0; ++i) {
         std::ifstream in(portFile);
         if (!(in >> m_port)) m_port = 0;
