@@ -311,6 +311,8 @@ void Compte::CreateControls() {
 
     auto* buttons = new wxStdDialogButtonSizer();
     m_ok = new wxButton(this, wxID_OK, _("&OK"));
+    // Return in a field accepts the dialog once OK is enabled.
+    m_ok->SetDefault();
     m_ok->Disable();
     buttons->AddButton(m_ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
@@ -579,13 +581,22 @@ void Compte::OnNameText(wxCommandEvent&) {
 }
 
 void Compte::OnAmountText(wxCommandEvent& event) {
-    if (!m_ready) return;
-    wxTextCtrl* field = event.GetId() == ID_BALANCE ? m_balance : m_limit;
-    wxString text = field->GetValue();
-    long caret = NormaliseAmountText(text, field->GetInsertionPoint(), m_data.CommaSeparator, false);
-    if (text != field->GetValue()) field->ChangeValue(text);
-    field->SetInsertionPoint(std::max(0L, std::min(caret, static_cast<long>(text.length()))));
-    if (field == m_balance) UpdateOkState();
+    // The text is left as typed: a filter that drops or moves separators while typing keeps
+    // another number than the user's. It is read, or refused with a message, at OK.
+    if (m_ready && event.GetId() == ID_BALANCE) UpdateOkState();
+}
+
+bool Compte::CheckAmounts() {
+    if (m_data.TypeName == "Stocks") return true;
+    for (wxTextCtrl* field : {m_balance, m_limit}) {
+        const ParsedAmount parsed = ParseAmountText(field->GetValue(), m_data.CommaSeparator);
+        if (parsed.ok) continue;
+        ShowMessage(parsed.message);
+        field->SetFocus();
+        field->SelectAll();
+        return false;
+    }
+    return true;
 }
 
 void Compte::OnCardCutoffText(wxCommandEvent&) {
@@ -714,6 +725,7 @@ AccountEntry Compte::Entry() const {
 
 void Compte::OnOk(wxCommandEvent&) {
     if (!m_data.YearDb || (m_data.IsExisting && !m_openedOnAccount)) return;
+    if (!CheckAmounts()) return;
     AccountStoreRequest request;
     request.isExisting = m_data.IsExisting;
     request.storedName = m_data.AccountName;

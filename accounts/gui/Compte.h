@@ -74,6 +74,9 @@ private:
     void OnTypeChosen(wxCommandEvent& event);
     void OnNameText(wxCommandEvent& event);
     void OnAmountText(wxCommandEvent& event);
+    // Reads the balance and the limit as typed; false, with a message and the field selected,
+    // when one is not an amount.
+    bool CheckAmounts();
     void OnCardCutoffText(wxCommandEvent& event);
     void OnCardDebitText(wxCommandEvent& event);
     void OnStatementDayText(wxCommandEvent& event);
