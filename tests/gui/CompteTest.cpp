@@ -5,11 +5,13 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
+#include "mainframe/gui/ScreenMetrics.h"
 
 #include <memory>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -239,6 +241,30 @@ TEST_F(CompteTest, TypedBalancesAreStoredAsTypedOrRefusedWithTheDialogKeptOpen) 
         dlg->Destroy();
         dlg = nullptr;
     }
+}
+
+TEST_F(CompteTest, FitsTheSmallestAcceptedScreenWithThePrograms11PointFont) {
+    SetWorkAreaOverride(wxSize(1024, 600));
+    CompteDTX data = FileAndListData();
+    data.EnglishTerms = &f.english;
+    data.TranslatedTerms = &f.translated;
+    data.ApplicationFont = wxFont(wxFontInfo(11).FaceName("Arial"));
+    data.HeaderFont = wxFont(wxFontInfo(13).FaceName("Arial"));
+    data.CommaSeparator = true;
+    dlg = new Compte(nullptr, "Account");
+    dlg->GetData().CopyFrom(data);
+    dlg->Show();
+    ChooseType("Checking Pro"); // the type with the most rows
+    FillCash("Compte pro");
+    SaveScreenshotIfAsked("compte-1024x600");
+    EXPECT_LE(dlg->GetSize().GetWidth(), 1024);
+    EXPECT_LE(dlg->GetSize().GetHeight(), 600);
+    // Every label keeps its whole text: none is narrower than it asks.
+    for (wxWindow* child : dlg->GetChildren())
+        if (auto* label = wxDynamicCast(child, wxStaticText); label && label->IsShown()) {
+            EXPECT_GE(label->GetSize().GetWidth(), label->GetBestSize().GetWidth()) << label->GetLabel();
+        }
+    SetWorkAreaOverride(wxSize());
 }
 
 TEST_F(CompteTest, ANameOfBlanksKeepsOkDisabled) {
