@@ -85,29 +85,6 @@ protected:
     std::function<void(Years*)> m_check;
 };
 
-// The account dialog filled with the loan "Pret" (limit 500) and confirmed.
-class NewLoan : public wxExpectModalBase<Compte, NewLoan> {
-protected:
-    int OnInvoked(Compte* dlg) const override {
-        dlg->TransferDataToWindow();
-        auto* type = wxDynamicCast(dlg->FindWindow(10175), wxComboBox);
-        type->SetSelection(type->FindString("Loan"));
-        wxCommandEvent chosen(wxEVT_COMBOBOX, 10175);
-        dlg->GetEventHandler()->ProcessEvent(chosen);
-        for (auto [id, value] : {std::pair<int, const char*>{10176, "Pret"},
-                                 {10182, "-100"},
-                                 {10183, "500"},
-                                 {10184, "0"},
-                                 {10187, "1"},
-                                 {10189, "1"},
-                                 {10194, "B"}})
-            wxDynamicCast(dlg->FindWindow(id), wxTextCtrl)->SetValue(value);
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        dlg->GetEventHandler()->ProcessEvent(ok);
-        return dlg->GetReturnCode();
-    }
-};
-
 class Opening : public ::testing::Test {
 protected:
     void SetUp() override { setenv("LC_ALL", "C", 1); }
@@ -233,7 +210,7 @@ TEST_F(Opening, AFirstLoanShowsTheLoanHeaderAtOnce) {
     wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
     Accounts* f = MakeFrame();
     wxTEST_DIALOG(f->RunStartupSequence(), CalendarYear(), ExpectMessage(wxOK, kFirstAccountText, "Message"),
-                  NewLoan(), ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
+                  NewCashAccount("Loan", "Pret", "-100", "500"), ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
     ASSERT_EQ(f->DisplayedAccountType, "Loan");
     EXPECT_EQ(f->ToComeHeading->GetLabel(), "Limit");
     EXPECT_EQ(f->ProjectedHeading->GetLabel(), "Available");
