@@ -148,11 +148,13 @@ bool CheckSortRanks(const wxString& instrument, const wxString& date, const wxSt
 
 OkRuleResult EvaluateOkRule(const AccountFormState& s) {
     OkRuleResult r;
+    // Blanks alone are no name: the name is stored trimmed.
+    const bool noName = wxString(s.name).Trim(true).Trim(false).empty();
     if (s.typeName == "Stocks") {
-        r.enabled = !s.name.empty() && !s.bank.empty() && !s.associatedAccount.empty();
+        r.enabled = !noName && !s.bank.empty() && !s.associatedAccount.empty();
         return r;
     }
-    if (s.name.empty() || s.balance.empty() || !s.typeChosen || s.cardCutoffDay.empty()) return r;
+    if (noName || s.balance.empty() || !s.typeChosen || s.cardCutoffDay.empty()) return r;
     if (s.cardDebitDay.empty() && !s.debitMonthEnd) return r;
     if (s.bank.empty()) return r;
     if (s.statementDay.empty() && !s.statementMonthEnd) return r;

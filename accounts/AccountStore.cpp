@@ -131,11 +131,14 @@ void CarryRename(wxSQLite3Database& db, const wxString& oldName, const wxString&
                 {newName, oldName});
 }
 
-// A share account's purchases, sales and dividends follow it to its new current account.
+// A share account's purchases, sales and dividends follow it to its new current account, the
+// posted ones and those still pending alike (a dividend dated after the cut-off would otherwise
+// be posted later on the old account).
 void MoveShareCashSide(wxSQLite3Database& db, const wxString& shareAccount, const wxString& fromCash,
                        const wxString& toCash) {
-    Execute(db, "UPDATE Mouvements SET Compte = ? WHERE Compte = ? AND Tier = ?",
-            {toCash, fromCash, shareAccount});
+    for (const char* table : {"Mouvements", "MouvementsEnAttente"})
+        Execute(db, wxString::Format("UPDATE %s SET Compte = ? WHERE Compte = ? AND Tier = ?", table),
+                {toCash, fromCash, shareAccount});
 }
 
 // The ComptesCourants values that a new account and a rename write, in column order.
@@ -398,8 +401,12 @@ bool LoadShareAccount(wxSQLite3Database& yearDb, const wxString& account, Stored
     return true;
 }
 
-StoreResult StoreAccount(wxSQLite3Database& yearDb, const AccountStoreRequest& request) {
+StoreResult StoreAccount(wxSQLite3Database& yearDb, const AccountStoreRequest& typed) {
     StoreResult r;
+    // A name is stored without the blanks around it, so that "  " is no name and "Livret " is
+    // the same account as "Livret".
+    AccountStoreRequest request = typed;
+    request.entry.name.Trim(true).Trim(false);
     r.storedType = StoredTypeOf(request);
     const bool share = r.storedType == "Stocks";
     const bool renamed = request.isExisting && request.entry.name != request.storedName;
@@ -409,6 +416,21 @@ StoreResult StoreAccount(wxSQLite3Database& yearDb, const AccountStoreRequest& r
         r.path = share ? StorePath::ShareRename : StorePath::CashRename;
     else
         r.path = share ? StorePath::ShareUpdate : StorePath::CashUpdate;
+    if (request.entry.name.empty()) {
+        r.error = "empty account name";
+        r.name = request.isExisting ? request.storedName : wxString();
+        return r;
+    }
+    if (!share)
+        for (const wxString* amount : {&request.entry.balanceText, &request.entry.limitText}) {
+            const ParsedAmount parsed = ParseAmountText(*amount, request.entry.commaSeparator);
+            if (!parsed.ok) {
+                // Never a different number than the one typed: the dialog refuses it before.
+                r.error = parsed.message;
+                r.name = request.isExisting ? request.storedName : wxString();
+                return r;
+            }
+        }
     try {
         switch (r.path) {
         case StorePath::NewShare:

@@ -1,25 +1,13 @@
 #include "common/Amounts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <wx/translation.h>
 
 namespace {
 
 wxString Separator(bool comma) { return comma ? wxString(",") : wxString("."); }
-
-// Removes every occurrence of the character.
-void RemoveAll(wxString& text, wxUniChar c) { text.Replace(wxString(c), wxString(), true); }
-
-// The "three or more characters after the first separator" rule: a separator typed where only a
-// thousands separator could stand is dropped.
-void DropSeparatorBeforeThreeOrMore(wxString& text, wxUniChar sep) {
-    int first = text.Find(sep);
-    if (first > 0 && static_cast<int>(text.length()) - first - 1 >= 3) RemoveAll(text, sep);
-}
-
-bool IsAllowedAmountChar(wxUniChar c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == ',' || c == '.' || c == ' ';
-}
 
 } // namespace
 
@@ -50,23 +38,114 @@ wxString CentsTextToAmountText(wxString digits, bool comma) {
     return sign + digits.Left(digits.length() - 2) + sep + digits.Right(2);
 }
 
-wxString AmountTextToCentsText(wxString text, bool comma) {
-    if (text.empty() || text == "0" || text == "0,00" || text == "0.00") return "0";
-    RemoveAll(text, ' ');
-    wxUniChar sep = comma ? ',' : '.';
-    int d = text.Find(sep);
-    if (d == wxNOT_FOUND) {
-        sep = comma ? '.' : ',';
-        d = text.Find(sep);
+wxString AmountTextToCentsText(const wxString& text, bool comma) {
+    const ParsedAmount parsed = ParseAmountText(text, comma);
+    return parsed.ok ? wxString::Format("%lld", static_cast<long long>(parsed.cents)) : wxString();
+}
+
+const char* const kInvalidAmountMessage =
+    wxTRANSLATE("'%s' is not an amount.\n\nType digits with at most two decimals after a point or a comma; "
+                "a blank or the other mark may separate groups of three digits (1 234,56 or 1.234,56).");
+
+namespace {
+
+bool IsDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
+
+// Blanks a user may type or paste between groups of digits: space, no-break and narrow no-break.
+bool IsBlank(wxUniChar c) { return c == ' ' || c == 0xA0 || c == 0x202F; }
+
+// Integer part with its separators: digits, or groups of three after a first group of one to three
+// digits, all separated by the same character. Appends the digits; false when it is not that.
+bool ReadIntegerPart(const wxString& part, wxString& digits) {
+    if (part.empty()) return false;
+    wxUniChar separator = 0;
+    size_t groupLength = 0;
+    bool grouped = false;
+    for (wxUniChar c : part) {
+        if (IsDigit(c)) {
+            ++groupLength;
+            digits += c;
+            continue;
+        }
+        const wxUniChar kind = IsBlank(c) ? wxUniChar(' ') : c;
+        if (separator != 0 && kind != separator) return false;
+        // The first group holds one to three digits, every later one exactly three.
+        if (groupLength == 0 || groupLength > 3 || (grouped && groupLength != 3)) return false;
+        separator = kind;
+        grouped = true;
+        groupLength = 0;
     }
-    if (d == wxNOT_FOUND) return text + "00";
-    RemoveAll(text, sep);
-    int n = static_cast<int>(text.length()) - d;
-    if (n == 1)
-        text += "0";
-    else if (n == 0)
-        text += "00";
-    return text;
+    return groupLength > 0 && (!grouped || groupLength == 3);
+}
+
+} // namespace
+
+ParsedAmount ParseAmountText(const wxString& typed, bool comma) {
+    ParsedAmount result;
+    wxString text = typed;
+    while (!text.empty() && IsBlank(text[0])) text.Remove(0, 1);
+    while (!text.empty() && IsBlank(text.Last())) text.RemoveLast();
+    if (text.empty()) {
+        result.ok = true;
+        return result;
+    }
+    auto refuse = [&] {
+        result.message = wxString::Format(wxGetTranslation(kInvalidAmountMessage), typed);
+        return result;
+    };
+    bool negative = false;
+    if (text[0] == '-') {
+        negative = true;
+        text.Remove(0, 1);
+        while (!text.empty() && IsBlank(text[0])) text.Remove(0, 1);
+    }
+    for (wxUniChar c : text)
+        if (!IsDigit(c) && !IsBlank(c) && c != ',' && c != '.') return refuse();
+
+    // The decimal mark is the last mark when both kinds appear, or a lone mark not followed by a
+    // group of exactly three digits (or, for the field's own mark, any lone mark).
+    const int lastComma = text.Find(',', true);
+    const int lastPoint = text.Find('.', true);
+    int decimal = wxNOT_FOUND;
+    if (lastComma != wxNOT_FOUND && lastPoint != wxNOT_FOUND) {
+        decimal = std::max(lastComma, lastPoint);
+    } else if (lastComma != wxNOT_FOUND || lastPoint != wxNOT_FOUND) {
+        const int mark = lastComma != wxNOT_FOUND ? lastComma : lastPoint;
+        const wxUniChar markChar = text[mark];
+        const bool single = text.Freq(markChar) == 1;
+        const bool preferred = markChar == (comma ? ',' : '.');
+        const size_t after = text.length() - mark - 1;
+        bool afterIsDigits = true;
+        for (size_t i = mark + 1; i < text.length(); ++i)
+            if (!IsDigit(text[i])) afterIsDigits = false;
+        if (single && (preferred || after != 3 || !afterIsDigits)) decimal = mark;
+    }
+
+    wxString digits;
+    wxString fraction;
+    if (decimal != wxNOT_FOUND) {
+        fraction = text.Mid(decimal + 1);
+        if (fraction.length() > 2) return refuse();
+        for (wxUniChar c : fraction)
+            if (!IsDigit(c)) return refuse();
+        text = text.Left(decimal);
+        // "-,50" and ",50" read as 0,50; a mark alone is no amount.
+        if (text.empty()) {
+            if (fraction.empty()) return refuse();
+            text = "0";
+        }
+    }
+    if (!ReadIntegerPart(text, digits)) return refuse();
+    while (fraction.length() < 2) fraction += '0';
+    digits += fraction;
+    // Beyond 15 digits no sum of the program stays exact.
+    while (digits.length() > 1 && digits[0] == '0') digits.Remove(0, 1);
+    if (digits.length() > 15) return refuse();
+    long long value = 0;
+    digits.ToLongLong(&value);
+    result.ok = true;
+    result.cents = negative ? -value : value;
+    return result;
 }
 
 int32_t AmountTextToCents(wxString text) {
@@ -91,70 +170,3 @@ wxString DoubleToAmountText(double value, bool comma) {
 }
 
 wxString LongToString(int32_t n) { return wxString::Format("%ld", static_cast<long>(n)); }
-
-long NormaliseAmountText(wxString& text, long caret, bool comma, bool wholeText) {
-    if (wholeText && caret > 1) {
-        if (text.empty()) return 0;
-        wxString kept;
-        for (size_t i = 0; i < text.length(); ++i) {
-            wxUniChar c = text[i];
-            if (!IsAllowedAmountChar(c)) continue;
-            if (c == '-' && !kept.empty()) continue; // a minus only in front
-            kept += c;
-        }
-        text = kept;
-        if (text.empty()) return 0;
-        text.Trim(true).Trim(false);
-        if (comma) {
-            for (;;) {
-                int p = text.Find('.');
-                if (p == wxNOT_FOUND || static_cast<int>(text.length()) - p - 1 < 3) break;
-                text.Remove(p, 1);
-            }
-            text.Replace(".", ",");
-            return static_cast<long>(text.length());
-        }
-        int point = text.Find('.');
-        int commaPos = text.Find(',');
-        if (point == wxNOT_FOUND && commaPos == wxNOT_FOUND) {
-            text += ".00";
-            return caret;
-        }
-        if (point == wxNOT_FOUND) {
-            if (static_cast<int>(text.length()) - commaPos - 1 == 2) {
-                text.Replace(",", ".");
-                return caret;
-            }
-            return -1;
-        }
-        if (static_cast<int>(text.length()) - point - 1 == 2) {
-            RemoveAll(text, ',');
-            return caret;
-        }
-        return -1;
-    }
-
-    if (caret <= 0) return 0;
-    if (caret > static_cast<long>(text.length())) caret = static_cast<long>(text.length());
-    if (caret <= 0) return 0;
-    wxUniChar typed = text[caret - 1];
-    if (!IsAllowedAmountChar(typed)) {
-        RemoveAll(text, typed);
-    } else if (comma) {
-        if (typed == '.') {
-            if (text.Find(',') != wxNOT_FOUND) RemoveAll(text, '.');
-            text.Replace(".", ",");
-            DropSeparatorBeforeThreeOrMore(text, ',');
-        } else if (typed == ',') {
-            if (text.Freq(',') > 1) text.Remove(caret - 1, 1);
-            DropSeparatorBeforeThreeOrMore(text, ',');
-        }
-    } else if (typed == '.') {
-        if (text.Freq('.') >= 2) text.Remove(caret - 1, 1);
-        DropSeparatorBeforeThreeOrMore(text, '.');
-    }
-    wxUniChar sep = comma ? ',' : '.';
-    int first = text.Find(sep);
-    if (first != wxNOT_FOUND && static_cast<int>(text.length()) - first - 1 >= 3) text.RemoveLast();
-    return caret;
-}

@@ -10,15 +10,31 @@ class wxTextCtrl;
 wxString CentsToAmountText(int32_t cents, bool comma);
 // Digits of cents ("-150") to display text ("-1,50"); "0" gives "0,00".
 wxString CentsTextToAmountText(wxString digits, bool comma);
-// Display or typed text to digits of cents ("1 234,56" -> "123456").
-wxString AmountTextToCentsText(wxString text, bool comma);
+// Display or typed text to digits of cents ("1 234,56" -> "123456"), through ParseAmountText;
+// "" for text it refuses.
+wxString AmountTextToCentsText(const wxString& text, bool comma);
 // Display or typed text to cents; "," is tried first, then ".".
 int32_t AmountTextToCents(wxString text);
 // A double cut (not rounded) after two decimals, with the preferred separator.
 wxString DoubleToAmountText(double value, bool comma);
 wxString LongToString(int32_t n);
-// Filters an amount field while it is typed. Returns the new caret position, or -1 when the
-// text is not a valid amount.
-long NormaliseAmountText(wxString& text, long caret, bool comma, bool wholeText);
+
+// An amount as a user typed it into any amount field of the program.
+struct ParsedAmount {
+    bool ok = false;
+    int64_t cents = 0;
+    wxString message; // translated, for the user, when not ok
+};
+// Reads typed text into cents, or refuses it; it never keeps a different number than the one
+// typed. Blanks around the text are ignored and an empty text is 0. A leading "-" makes it
+// negative. The decimal mark is "," or "." followed by at most two digits. A thousands separator
+// (a blank, or the mark that is not the decimal one) stands only before a group of exactly three
+// digits: "1.234,56", "1,234.56" and "1 234,56" all give 123456. A lone mark before exactly three
+// digits ("1.234") is a thousands separator unless it is the field's preferred decimal mark
+// (`comma`), where three decimals are refused rather than cut.
+ParsedAmount ParseAmountText(const wxString& text, bool comma);
+// The message ParseAmountText gives for refused text, in its source form.
+extern const char* const kInvalidAmountMessage;
+
 // Digits of a 64-bit sum of cents to display text, for totals that can exceed 32 bits.
 wxString Cents64ToAmountText(int64_t cents, bool comma);

@@ -1,7 +1,25 @@
 #include "common/WriteTransaction.h"
 
+#include <atomic>
+
+namespace {
+
+// Savepoint names only need to differ between guards alive on one connection at the same time;
+// a process-wide counter gives that without any bookkeeping per connection.
+wxString NextSavepointName() {
+    static std::atomic<unsigned long> counter{0};
+    return wxString::Format("qx_write_%lu", ++counter);
+}
+
+} // namespace
+
 WriteTransaction::WriteTransaction(wxSQLite3Database& db, wxSQLite3TransactionType type) : m_db(db) {
-    m_db.Begin(type);
+    if (m_db.GetAutoCommit()) {
+        m_db.Begin(type);
+    } else {
+        m_savepoint = NextSavepointName();
+        m_db.Savepoint(m_savepoint);
+    }
     m_open = true;
 }
 
@@ -11,7 +29,10 @@ WriteTransaction::~WriteTransaction() {
 
 void WriteTransaction::Commit() {
     try {
-        m_db.Commit();
+        if (m_savepoint.empty())
+            m_db.Commit();
+        else
+            m_db.ReleaseSavepoint(m_savepoint);
     } catch (const wxSQLite3Exception&) {
         // Some failed commits (a busy file) leave the transaction open: end it here.
         RollbackQuietly();
@@ -24,7 +45,14 @@ void WriteTransaction::RollbackQuietly() {
     m_open = false;
     if (m_db.GetAutoCommit()) return;
     try {
-        m_db.Rollback();
+        if (m_savepoint.empty()) {
+            m_db.Rollback();
+        } else {
+            // ROLLBACK TO keeps the savepoint on the stack: release it so that the enclosing
+            // transaction goes on as it was before this guard.
+            m_db.Rollback(m_savepoint);
+            m_db.ReleaseSavepoint(m_savepoint);
+        }
     } catch (const wxSQLite3Exception&) {
         // Closing the connection ends the transaction at the latest.
     }

@@ -1,5 +1,7 @@
 #include "datastore/Closing.h"
 
+#include "common/WriteTransaction.h"
+
 #include <wx/wxsqlite3.h>
 
 const char* const kObsoleteYearTables[3] = {"InstrumentsOld", "MouvementsTitresOld", "DetailNoteDeFrais"};
@@ -8,7 +10,10 @@ std::vector<wxString> DropObsoleteTables(wxSQLite3Database& yearDb) {
     std::vector<wxString> errors;
     for (const char* table : kObsoleteYearTables) {
         try {
-            if (yearDb.TableExists(table)) yearDb.ExecuteUpdate(wxString("DROP TABLE ") + table);
+            if (!yearDb.TableExists(table)) continue;
+            WriteTransaction tr(yearDb);
+            yearDb.ExecuteUpdate(wxString("DROP TABLE ") + table);
+            tr.Commit();
         } catch (const wxSQLite3Exception& e) {
             errors.push_back(wxString(table) + ": " + e.GetMessage());
         }

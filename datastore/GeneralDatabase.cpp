@@ -1,4 +1,5 @@
 #include "datastore/GeneralDatabase.h"
+#include "datastore/YearSchema.h"
 #include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
@@ -90,18 +91,32 @@ int AttachLimitFor(size_t databaseFileCount) {
 }
 
 bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
-    // A base already there is never the half-made file of this call: it is left as it was.
-    const bool existedBefore = wxFileName::FileExists(path);
+    // The base is made under another name and takes its own only when complete: an interruption
+    // leaves no half-made base, and a base already there is left as it was until the new one is
+    // whole.
+    const wxString made = FileBeingMadePath(path);
     try {
-        db.Open(path);
-        WriteTransaction tr(db);
-        CreateGeneralTables(db);
-        tr.Commit();
+        if (db.IsOpen()) db.Close();
+        if (wxFileName::FileExists(path)) {
+            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            const bool hasTables = db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0;
+            db.Close();
+            if (hasTables) return false;
+        }
+        if (wxFileName::FileExists(made)) wxRemoveFile(made);
+        db.Open(made);
+        {
+            WriteTransaction tr(db);
+            CreateGeneralTables(db);
+            tr.Commit();
+        }
+        db.Close();
+        if (!ReplaceFileWith(made, path)) throw wxSQLite3Exception(WXSQLITE_ERROR, "the new base could not take its name");
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         return true;
     } catch (const wxSQLite3Exception&) {
-        // The transaction has been rolled back; leave no half-made file behind.
         if (db.IsOpen()) db.Close();
-        if (!existedBefore && wxFileName::FileExists(path)) wxRemoveFile(path);
+        if (wxFileName::FileExists(made)) wxRemoveFile(made);
         return false;
     }
 }
@@ -146,7 +161,8 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
     state.databaseFileList = ListDatabaseFiles(wxFileName(path).GetPath());
     state.recordedVersion.clear();
 
-    if (!wxFileName::FileExists(path)) {
+    // An empty file is what an interrupted creation of an older version left: it is made anew.
+    if (!wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0) {
         if (!CreateGeneralDatabase(db, path)) return false;
     } else {
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);

@@ -94,8 +94,9 @@ wxArrayString ListDatabaseFiles(const wxString& folder);
 int AttachLimitFor(size_t databaseFileCount);
 
 // Creates a new general database at the path with its tables and default rows, in one
-// transaction. On failure the connection is closed, the half-made file deleted (a file that was
-// there before is left alone), and false given.
+// transaction, under FileBeingMadePath(path) renamed into place once complete; the connection is
+// then open on the path. On failure the connection is closed, nothing is left under either name,
+// a base that holds tables is left alone, and false is given.
 bool CreateGeneralDatabase(wxSQLite3Database& generalDb, const wxString& path);
 
 // Version of Versions, empty without a row.

@@ -214,8 +214,10 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
     return result;
 }
 
-wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel) {
+wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName) {
     wxString text = _("A new base - Quendrix*.db - was created\n");
+    // The file as it is on disk: its prefix is the data folder's translated name.
+    text.Replace("Quendrix*.db", newFileName);
     text += _("with the same accounts, third parties, payment instruments and categories used in %.\n\n"
               "Pending transactions (generated through the 'Repeat' mechanism) $$ ported to the new base.\n\n"
               "The initial balances of accounts in * were set to 0.\n\n"

@@ -47,5 +47,5 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
 // The same on a connection of its own opened on `input.oldPath` (never created) and closed at the end.
 NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input);
 
-// The report of a creation, translated, with the labels in place.
-wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel);
+// The report of a creation, translated, with the labels and the new file's name in place.
+wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName);

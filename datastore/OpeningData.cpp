@@ -1,5 +1,7 @@
 #include "datastore/OpeningData.h"
 
+#include "common/WriteTransaction.h"
+
 #include "common/DatabaseHelpers.h"
 
 #include <wx/wxsqlite3.h>
@@ -91,7 +93,7 @@ long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& ge
     const long long used = highest.NextRow() && !highest.IsNull(0) ? highest.GetInt64(0).GetValue() : 0;
     highest.Finalize();
 
-    wxSQLite3Transaction tr(&generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
+    WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
     wxSQLite3ResultSet counter = generalDb.ExecuteQuery("SELECT MAX(Ordinal), COUNT(*) FROM Ordinals");
     counter.NextRow();
     const bool hasRow = counter.GetInt(1) > 0;

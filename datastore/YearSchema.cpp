@@ -1,5 +1,8 @@
 #include "datastore/YearSchema.h"
+#include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
+
+#include <cstdio>
 
 #include <stdexcept>
 #include <wx/filefn.h>
@@ -251,19 +254,55 @@ bool HasAnyTable(wxSQLite3Database& db) {
 
 } // namespace
 
+wxString FileBeingMadePath(const wxString& path) {
+    return path + ".creating";
+}
+
+bool ReplaceFileWith(const wxString& madePath, const wxString& path) {
+    // rename() replaces the target in one step: a reader sees the old file or the new one.
+    return std::rename(madePath.fn_str(), path.fn_str()) == 0;
+}
+
+std::vector<wxString> MissingYearSchemaParts(wxSQLite3Database& db) {
+    std::vector<wxString> missing;
+    for (const YearTable& table : YearTables()) {
+        if (!TableExists(db, table.name)) {
+            missing.push_back(table.name);
+            continue;
+        }
+        for (const YearColumn& column : table.columns)
+            if (!ColumnExists(db, table.name, column.name))
+                missing.push_back(wxString(table.name) + "." + column.name);
+    }
+    return missing;
+}
+
 YearCreationResult CreateYearDatabase(const wxString& path) {
     YearCreationResult result;
-    const bool existedBefore = wxFileExists(path);
-    wxSQLite3Database db;
-    try {
-        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+    if (wxFileExists(path)) {
         // An existing yearly file must never be touched; an empty one (left by an older program's
-        // failed creation) is filled like a new one.
-        if (HasAnyTable(db)) {
-            db.Close();
-            result.error = "the file already holds tables";
+        // failed creation) is made again like a missing one.
+        wxSQLite3Database probe;
+        try {
+            probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            const bool hasTables = HasAnyTable(probe);
+            probe.Close();
+            if (hasTables) {
+                result.error = "the file already holds tables";
+                return result;
+            }
+        } catch (const wxSQLite3Exception& e) {
+            result.error = e.GetMessage();
             return result;
         }
+    }
+    // The file is made under another name and takes its own only when complete, so an
+    // interruption at any moment leaves either no yearly file or a whole one.
+    const wxString made = FileBeingMadePath(path);
+    if (wxFileExists(made)) wxRemoveFile(made);
+    wxSQLite3Database db;
+    try {
+        db.Open(made, wxEmptyString, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
         WriteTransaction tr(db, WXSQLITE_TRANSACTION_EXCLUSIVE);
         for (const YearTable& table : YearTables())
             if (!table.createdByUpgrade) db.ExecuteUpdate(CreateYearTableSql(table, table.name, false));
@@ -295,7 +334,10 @@ YearCreationResult CreateYearDatabase(const wxString& path) {
         instrument.Finalize();
         tr.Commit();
         db.Close();
-        result.ok = true;
+        if (ReplaceFileWith(made, path))
+            result.ok = true;
+        else
+            result.error = "the new file could not take its name";
     } catch (const std::exception& e) {
         result.error = wxString::FromUTF8(e.what());
     } catch (const wxSQLite3Exception& e) {
@@ -303,7 +345,7 @@ YearCreationResult CreateYearDatabase(const wxString& path) {
     }
     if (!result.ok) {
         if (db.IsOpen()) db.Close();
-        if (!existedBefore && wxFileExists(path)) wxRemoveFile(path);
+        if (wxFileExists(made)) wxRemoveFile(made);
     }
     return result;
 }

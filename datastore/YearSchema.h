@@ -63,7 +63,17 @@ extern const char* const kYearCreationFailedMessage;
 
 // Makes a new yearly file with its 20 tables and the reference rows of TypesDeCompte,
 // Instruments and DBTerms (each term with its translation in the current catalog), in one
-// transaction on a connection of its own. A file that already holds tables is left as it was
-// and reported as a failure; a file this call created is removed again when creation fails, so
-// no later opening finds a file without tables.
+// transaction on a connection of its own. The file is built under FileBeingMadePath(path) and
+// renamed into place once committed, so an interruption never leaves a partly made file under the
+// yearly name. A file that already holds tables is left as it was and reported as a failure.
 YearCreationResult CreateYearDatabase(const wxString& path);
+
+// Where a database file is built before it takes its name: in the same folder (a rename within
+// a folder is atomic), and not named "*.db", so no listing of the data folder takes it for one.
+wxString FileBeingMadePath(const wxString& path);
+// Renames the made file over `path` in one step; false when the rename failed.
+bool ReplaceFileWith(const wxString& madePath, const wxString& path);
+
+// The tables ("Table") and columns ("Table.Column") of the final format that the open yearly
+// database lacks; empty for a complete file.
+std::vector<wxString> MissingYearSchemaParts(wxSQLite3Database& db);

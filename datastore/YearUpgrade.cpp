@@ -165,6 +165,7 @@ void UpgradeRun::Run(int& failedStep) {
         WriteTransaction tr(m_db);
         (this->*step.run)();
         tr.Commit();
+        if (m_settings.afterStep) m_settings.afterStep(step.number);
         if (m_markAfterCommit) Mark(m_markAfterCommit);
     }
     failedStep = 0;
@@ -688,6 +689,12 @@ bool HasNoTables(const wxString& path) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") == 0;
 }
 
+bool IsSchemaComplete(const wxString& path) {
+    wxSQLite3Database probe;
+    probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    return MissingYearSchemaParts(probe).empty();
+}
+
 } // namespace
 
 YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& path,
@@ -705,11 +712,15 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
                 return result;
             }
         } else {
-            if (IsRecordedVersionCurrent(settings.recordedVersion, settings.programVersion)) {
+            if (wxFileName(path).GetName() == settings.dataFolderName) {
                 result.outcome = YearUpgradeResult::Outcome::UpToDate;
                 return result;
             }
-            if (wxFileName(path).GetName() == settings.dataFolderName) {
+            // A recorded version says what the files were brought to, not that each got there: a
+            // program stopped during the chain leaves a file short of tables or columns, which the
+            // chain then completes whatever the version says.
+            if (IsRecordedVersionCurrent(settings.recordedVersion, settings.programVersion) &&
+                IsSchemaComplete(path)) {
                 result.outcome = YearUpgradeResult::Outcome::UpToDate;
                 return result;
             }
@@ -718,6 +729,13 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         // A new file runs the chain at once: it only reaches its final columns through it.
         UpgradeRun(db, path, settings, progress).Run(result.failedStep);
+        const std::vector<wxString> lacking = MissingYearSchemaParts(db);
+        if (!lacking.empty()) {
+            wxString list;
+            for (const wxString& part : lacking)
+                list += (list.empty() ? "" : ", ") + part;
+            throw std::runtime_error(("the file still lacks " + list).utf8_string());
+        }
         result.outcome = missing ? YearUpgradeResult::Outcome::Created : YearUpgradeResult::Outcome::Upgraded;
     } catch (const wxSQLite3Exception& e) {
         result.error = e.GetMessage();

@@ -6,6 +6,7 @@
 // the step in progress, keeps the steps committed before it, and the next pass resumes.
 #pragma once
 
+#include <functional>
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -16,6 +17,9 @@ struct YearUpgradeSettings {
     wxString dataFolderName;  // the translated product word: the general database's base name
     wxString newestYearFile;  // the last entry of the sorted database file list
     wxString principalCurrency;
+    // Called after each committed step with its number; tests throw from it to stop the chain
+    // where a crash could.
+    std::function<void(int step)> afterStep;
 };
 
 struct YearUpgradeResult {

@@ -1,5 +1,6 @@
 #include "reference/MostUsedTiers.h"
 
+#include "common/WriteTransaction.h"
 #include "datastore/YearFiles.h"
 #include "platform/Drives.h"
 
@@ -107,7 +108,7 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     });
 
     {
-        wxSQLite3Transaction tr(&yearDb);
+        WriteTransaction tr(yearDb);
         yearDb.ExecuteUpdate("DELETE FROM MostUsedTiers");
         wxSQLite3Statement insert =
             yearDb.PrepareStatement("INSERT INTO MostUsedTiers (Tier, Count) VALUES (?, ?)");
@@ -126,9 +127,12 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     for (const Candidate& c : candidates)
         shortlist.Add(c.name);
 
+    WriteTransaction stampTr(generalDb);
     wxSQLite3Statement stamp = generalDb.PrepareStatement("UPDATE Versions SET LastShortlistUpdateMonth = ?");
     stamp.Bind(1, month);
     stamp.ExecuteUpdate();
+    stamp.Finalize();
+    stampTr.Commit();
 }
 
 int ReadLastShortlistUpdateMonth(wxSQLite3Database& generalDb) {

@@ -1,6 +1,7 @@
 #include "shares/HeldShares.h"
 
 #include "common/ShareHoldings.h"
+#include "common/WriteTransaction.h"
 #include "datastore/RowReader.h"
 
 #include <unordered_map>
@@ -62,19 +63,14 @@ void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& dat
         }
     }
 
-    const bool ownTransaction = generalDb.GetAutoCommit();
-    if (ownTransaction) generalDb.Begin();
-    try {
-        wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Titres SET Nombre = ? WHERE Nom = ?");
-        for (size_t i = 0; i < names.size(); ++i) {
-            st.Bind(1, wxLongLong(totals[i]));
-            st.Bind(2, names[i]);
-            st.ExecuteUpdate();
-            st.Reset();
-        }
-        if (ownTransaction) generalDb.Commit();
-    } catch (...) {
-        if (ownTransaction && !generalDb.GetAutoCommit()) generalDb.Rollback();
-        throw;
+    WriteTransaction tr(generalDb);
+    wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Titres SET Nombre = ? WHERE Nom = ?");
+    for (size_t i = 0; i < names.size(); ++i) {
+        st.Bind(1, wxLongLong(totals[i]));
+        st.Bind(2, names[i]);
+        st.ExecuteUpdate();
+        st.Reset();
     }
+    st.Finalize();
+    tr.Commit();
 }

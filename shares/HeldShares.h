@@ -32,6 +32,7 @@ void LoadHeldShares(wxSQLite3Database& generalDb, HeldShareLists& held);
 
 // Rewrites Nombre of every share of Titres with the sum of its operations' quantities over the
 // yearly files of the list (the general database, recognised by its name, is skipped). The
-// updates form one transaction unless the caller already holds one. Errors throw wxSQLite3Exception.
+// updates form one transaction, a savepoint of the caller's when it holds one. Errors throw
+// wxSQLite3Exception.
 void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
                           const wxString& dataFolderName);

@@ -1,4 +1,5 @@
 #include "accounts/gui/Compte.h"
+#include "mainframe/gui/ScreenMetrics.h"
 
 #include "accounts/PrincipalCurrencyStore.h"
 #include "common/Amounts.h"
@@ -76,6 +77,9 @@ const int kEntryFrameHeight = 10;
 
 // Labels, boxes and buttons measured again after a font change. A label is measured from its
 // own lines: the native label wraps, and would otherwise keep the width it had in the old font.
+// The mark of a check box or radio button with its spacing, in pixels.
+constexpr int kCheckMarkWidth = 28;
+
 void FitTextsToFont(wxWindow* parent) {
     for (wxWindow* child : parent->GetChildren()) {
         if (auto* label = wxDynamicCast(child, wxStaticText)) {
@@ -90,7 +94,16 @@ void FitTextsToFont(wxWindow* parent) {
                    wxDynamicCast(child, wxButton)) {
             child->SetMinSize(wxDefaultSize);
             child->InvalidateBestSize();
-            child->SetMinSize(child->GetBestSize());
+            wxSize best = child->GetBestSize();
+            if (!wxDynamicCast(child, wxButton)) {
+                // Before the box is shown the toolkit measures its text in the previous font: the
+                // text in the font given, beside the mark, is the least it needs.
+                wxClientDC dc(child);
+                dc.SetFont(child->GetFont());
+                const wxSize text = dc.GetTextExtent(child->GetLabel());
+                best.IncTo(wxSize(text.x + kCheckMarkWidth, text.y));
+            }
+            child->SetMinSize(best);
         }
         FitTextsToFont(child);
     }
@@ -311,6 +324,8 @@ void Compte::CreateControls() {
 
     auto* buttons = new wxStdDialogButtonSizer();
     m_ok = new wxButton(this, wxID_OK, _("&OK"));
+    // Return in a field accepts the dialog once OK is enabled.
+    m_ok->SetDefault();
     m_ok->Disable();
     buttons->AddButton(m_ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
@@ -320,11 +335,12 @@ void Compte::CreateControls() {
     top->Add(required, wxGBPosition(0, 0), wxDefaultSpan, wxALL, 5);
     top->Add(m_optionalSizer, wxGBPosition(0, 1), wxDefaultSpan, wxALL, 5);
     top->Add(buttons, wxGBPosition(1, 0), wxGBSpan(1, 2), wxALL | wxALIGN_RIGHT, 5);
+    m_buttonsSizer = buttons;
     // No size hints: the dialog shrinks again when a type hides rows.
     SetSizer(top);
 
     SizeFieldsToFont();
-    Fit();
+    FitWithinWorkArea();
     // Rows hidden until a type or an account says otherwise.
     for (AccountRow row :
          {AccountRow::Currency, AccountRow::AssociationChecks, AccountRow::Exercise, AccountRow::Limit})
@@ -359,8 +375,26 @@ void Compte::ApplyRows(const RowChanges& changes) {
 void Compte::Relayout() {
     InvalidateBestSize();
     Layout();
-    Fit();
+    FitWithinWorkArea();
     Centre();
+}
+
+void Compte::FitWithinWorkArea() {
+    Fit();
+    auto* top = static_cast<wxGridBagSizer*>(GetSizer());
+    if (GetSize().GetWidth() <= DisplayWorkArea().GetWidth() || !m_optionalBeside) return;
+    // Too wide for the screen side by side: the optional elements go under the required ones,
+    // beside the buttons, so that the dialog grows by one short row only.
+    top->Detach(m_optionalSizer);
+    top->Detach(m_buttonsSizer);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(m_optionalSizer, 0, wxRIGHT, 10);
+    row->AddStretchSpacer();
+    row->Add(m_buttonsSizer, 0, wxALIGN_BOTTOM);
+    top->Add(row, wxGBPosition(1, 0), wxDefaultSpan, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    m_optionalBeside = false;
+    Layout();
+    Fit();
 }
 
 void Compte::ShowMessage(const wxString& text) {
@@ -579,13 +613,22 @@ void Compte::OnNameText(wxCommandEvent&) {
 }
 
 void Compte::OnAmountText(wxCommandEvent& event) {
-    if (!m_ready) return;
-    wxTextCtrl* field = event.GetId() == ID_BALANCE ? m_balance : m_limit;
-    wxString text = field->GetValue();
-    long caret = NormaliseAmountText(text, field->GetInsertionPoint(), m_data.CommaSeparator, false);
-    if (text != field->GetValue()) field->ChangeValue(text);
-    field->SetInsertionPoint(std::max(0L, std::min(caret, static_cast<long>(text.length()))));
-    if (field == m_balance) UpdateOkState();
+    // The text is left as typed: a filter that drops or moves separators while typing keeps
+    // another number than the user's. It is read, or refused with a message, at OK.
+    if (m_ready && event.GetId() == ID_BALANCE) UpdateOkState();
+}
+
+bool Compte::CheckAmounts() {
+    if (m_data.TypeName == "Stocks") return true;
+    for (wxTextCtrl* field : {m_balance, m_limit}) {
+        const ParsedAmount parsed = ParseAmountText(field->GetValue(), m_data.CommaSeparator);
+        if (parsed.ok) continue;
+        ShowMessage(parsed.message);
+        field->SetFocus();
+        field->SelectAll();
+        return false;
+    }
+    return true;
 }
 
 void Compte::OnCardCutoffText(wxCommandEvent&) {
@@ -714,6 +757,7 @@ AccountEntry Compte::Entry() const {
 
 void Compte::OnOk(wxCommandEvent&) {
     if (!m_data.YearDb || (m_data.IsExisting && !m_openedOnAccount)) return;
+    if (!CheckAmounts()) return;
     AccountStoreRequest request;
     request.isExisting = m_data.IsExisting;
     request.storedName = m_data.AccountName;

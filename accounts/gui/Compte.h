@@ -74,6 +74,12 @@ private:
     void OnTypeChosen(wxCommandEvent& event);
     void OnNameText(wxCommandEvent& event);
     void OnAmountText(wxCommandEvent& event);
+    // Reads the balance and the limit as typed; false, with a message and the field selected,
+    // when one is not an amount.
+    bool CheckAmounts();
+    // Fits the dialog to its controls, the optional elements under the required ones when side
+    // by side they would be wider than the work area.
+    void FitWithinWorkArea();
     void OnCardCutoffText(wxCommandEvent& event);
     void OnCardDebitText(wxCommandEvent& event);
     void OnStatementDayText(wxCommandEvent& event);
@@ -108,6 +114,8 @@ private:
     wxStaticBox* m_requiredBox = nullptr;
     wxStaticBox* m_optionalBox = nullptr;
     wxStaticBoxSizer* m_optionalSizer = nullptr;
+    wxSizer* m_buttonsSizer = nullptr;
+    bool m_optionalBeside = true; // the optional elements right of the required ones
     wxComboBox* m_type = nullptr;
     wxStaticText* m_typeText = nullptr;
     wxTextCtrl* m_name = nullptr;

@@ -126,10 +126,20 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     title.Replace("?", ProgramVersionDate);
     SetTitle(title);
 
+    // A second copy of the program on the same data would post the same pending rows and write
+    // the same files: it stops at once, and a running copy keeps the folder it has.
+    const wxString dataFolder = platform::WithTrailingSlash(folder);
+    if (!FolderLock.Acquire(dataFolder)) {
+        wxString text = _("Quendrix is already running on the data of folder 'F*older'.\n\nThis copy stops.");
+        text.Replace("F*older", FolderWithoutTrailingSlash(dataFolder));
+        wxMessageBox(text, "Message", wxOK, this);
+        if (!GeneralBaseOpen) Close();
+        return false;
+    }
+
     // 2-3. Another folder: what belonged to the previous one goes.
     BankStatementMode = false;
     PendingCutoffDate.clear();
-    const wxString dataFolder = platform::WithTrailingSlash(folder);
     if (dataFolder != DataFolder) {
         SharedLists.accountNames.clear();
         SharedLists.cashAccounts.clear();
@@ -404,7 +414,9 @@ void Accounts::AskForFirstAccount(bool firstYear) {
         MenuBar->Enable(frameid::ImportQif, true);
         SharedLists.accountCount = 1;
         SharesStatementShown = false;
-        const wxString type = DisplayCheckingStatement(DisplayedAccount);
+        // A loan shows its limit and what is available at once, as after any later opening.
+        const wxString type = DisplayedAccountType == "Loan" ? DisplaySavingsLoanStatement(DisplayedAccount)
+                                                             : DisplayCheckingStatement(DisplayedAccount);
         if (!firstYear && !type.empty()) DisplayedAccountType = type;
     };
     if (firstYear) {

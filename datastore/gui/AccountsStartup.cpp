@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
+#include "mainframe/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 
 #include <wx/filename.h>
@@ -82,7 +83,13 @@ void Accounts::RunStartupSequence() {
 
     // 13. With the statement list in place the frame takes its best size; without data there is
     // nothing to fit and the frame keeps the work area.
-    if (StatementList) Fit();
+    if (StatementList) {
+        Fit();
+        // Never past the work area, whatever the captions ask for.
+        wxSize size = GetSize();
+        size.DecTo(DisplayWorkArea());
+        SetSize(size);
+    }
     Layout();
     SetFocus();
 

@@ -15,12 +15,52 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// The Year menu stands for the Years window: it is closed before the window shows, so that it
+// neither keeps the keyboard and the pointer under the window nor drops down again afterwards.
+// wx offers no call that closes an open menu bar; GTK's own is looked up, as wx itself links GTK.
+void CloseMenuBarOf(wxMenu* menu) {
+#ifdef __WXGTK__
+    using ParentFunction = GtkWidget* (*)(GtkWidget*);
+    using DeactivateFunction = void (*)(GtkWidget*);
+    static const auto parent = reinterpret_cast<ParentFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
+    static const auto deactivate =
+        reinterpret_cast<DeactivateFunction>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_deactivate"));
+    if (!menu || !menu->m_owner || !parent || !deactivate) return;
+    if (GtkWidget* bar = parent(menu->m_owner)) deactivate(bar);
+#else
+    (void)menu;
+#endif
+}
+
+} // namespace
+
 void Accounts::OnYearMenuUpdate(wxUpdateUIEvent&) {
     // The toolkit asks for the state of the item each time the Year menu opens: that is when the
     // years are offered. Not while the window is up, nor before a year is open.
     if (ChoosingYear || !YearDatabase || !YearDatabase->IsOpen() || YearLabels.empty()) return;
     ChoosingYear = true;
+    // The menu is still being dropped down: a modal window and its messages run from inside the
+    // toolkit's showing of the menu would outlive the menu's own event, which then crashes.
+    CallAfter([this] {
+        wxMenu* yearMenu = nullptr;
+        if (MenuBar) MenuBar->FindItem(frameid::YearChoice, &yearMenu);
+        CloseMenuBarOf(yearMenu);
+        ChooseYearInWindow();
+    });
+}
 
+void Accounts::ChooseYearInWindow() {
+    if (!YearDatabase || !YearDatabase->IsOpen() || YearLabels.empty()) {
+        ChoosingYear = false;
+        return;
+    }
+    ChoosingYear = true;
     // 1-3.
     YearsDTX data;
     data.ApplicationFont = ApplicationFont;
@@ -45,7 +85,8 @@ void Accounts::OnYearMenuUpdate(wxUpdateUIEvent&) {
     PendingCutoffDate =
         PendingCutoffForYear(YearLabel, CurrentYearLabel, TodayIso, General.preferences.daysInAdvance);
     OpenYearFile = path;
-    ShowYearDatabase(YearLabel, path, DisplayedAccount);
+    // Called from the event loop, not from a handler that reports database errors itself.
+    RunGuarded([&] { ShowYearDatabase(YearLabel, path, DisplayedAccount); });
 }
 
 bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, const wxString& account) {

@@ -2,7 +2,9 @@
 
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PickerDialog.h"
+#include "platform/Drives.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -23,6 +25,7 @@ wxIMPLEMENT_CLASS(ChoixDisque, wxDialog);
 wxBEGIN_EVENT_TABLE(ChoixDisque, wxDialog)
     EVT_BUTTON(wxID_OK, ChoixDisque::OnOk)
     EVT_BUTTON(wxID_CANCEL, ChoixDisque::OnAbandon)
+    EVT_LISTBOX_DCLICK(ChoixDisque::ID_LIST, ChoixDisque::OnOk)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -42,17 +45,26 @@ void ChoixDisque::CreateControls() {
     DriveList->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("Tahoma")));
     top->Add(DriveList, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    // Return takes the drive selected, Escape abandons.
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
     buttons->Realize();
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    DriveList->SetFocus();
 }
 
 bool ChoixDisque::TransferDataToWindow() {
     if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
     DriveList->Clear();
-    for (wxUniChar letter : Data.DriveLetters)
-        DriveList->Append(wxString(letter));
+    // Only letters that stand for a folder, each shown with it: a letter that maps to nothing
+    // could not receive the data.
+    for (wxUniChar letter : Data.DriveLetters) {
+        const wxString root = platform::DriveRoot(static_cast<char>(letter.GetValue()));
+        if (!root.empty()) DriveList->Append(wxString(letter) + "   " + root);
+    }
+    DriveList->SetMinSize(wxSize(std::max(50, DriveList->GetBestSize().x), 100));
     if (DriveList->GetCount() > 0) {
         DriveList->SetFirstItem(0);
         DriveList->SetSelection(0);
@@ -64,7 +76,8 @@ bool ChoixDisque::TransferDataToWindow() {
 
 void ChoixDisque::OnOk(wxCommandEvent&) {
     const int selected = DriveList->GetSelection();
-    if (selected != wxNOT_FOUND) Data.ChosenDrive = DriveList->GetString(selected);
+    if (selected == wxNOT_FOUND) return; // nothing to take yet
+    Data.ChosenDrive = DriveList->GetString(selected).Left(1);
     SetReturnCode(wxID_OK);
     EndDialog(wxID_OK);
 }

@@ -41,9 +41,13 @@ FiscalYear::FiscalYear(wxWindow* parent)
     grid->Add(MonthChoice, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    // Return takes the month shown: Cancel would end the first start.
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
     buttons->Realize();
+    ok->SetFocus();
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     SetSizer(top);
     top->SetSizeHints(this);

@@ -3,6 +3,7 @@
 #include "datastore/NextYearSync.h"
 #include "datastore/OpeningBalances.h"
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -18,7 +19,8 @@ bool ShowCreation(wxWindow* parent, const NextYearCreationInput& input,
                   const NextYearCreationResult& result) {
     switch (result.outcome) {
     case NextYearCreationResult::Outcome::Created:
-        ShowMessage(parent, NextYearCreationReport(input.oldLabel, input.newLabel));
+        ShowMessage(parent, NextYearCreationReport(input.oldLabel, input.newLabel,
+                                                   wxFileName(input.newPath).GetFullName()));
         return true;
     case NextYearCreationResult::Outcome::Failed:
         ShowMessage(parent, kNextYearCreationFailedMessage);

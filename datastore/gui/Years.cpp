@@ -25,6 +25,7 @@ wxIMPLEMENT_CLASS(Years, wxDialog);
 // clang-format off
 wxBEGIN_EVENT_TABLE(Years, wxDialog)
     EVT_GRID_CELL_LEFT_CLICK(Years::OnCellLeftClick)
+    EVT_CHAR_HOOK(Years::OnCharHook)
 wxEND_EVENT_TABLE();
 // clang-format on
 
@@ -75,6 +76,8 @@ bool Years::TransferDataToWindow() {
     SetMinSize(wxDefaultSize);
     GetSizer()->SetSizeHints(this);
     Layout();
+    // Keys go to the grid: Escape closes the window from there.
+    Grid->SetFocus();
     return wxDialog::TransferDataToWindow();
 }
 
@@ -87,6 +90,15 @@ void Years::ChooseCell(int row, int column) {
     Data.ChosenIndex = row * Grid->GetNumberCols() + column;
     SetReturnCode(wxID_OK);
     EndDialog(wxID_OK);
+}
+
+void Years::OnCharHook(wxKeyEvent& event) {
+    // The window has no button for the dialog's own Escape handling to press.
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        EndDialog(wxID_CANCEL);
+        return;
+    }
+    event.Skip();
 }
 
 void Years::OnCellLeftClick(wxGridEvent& event) {

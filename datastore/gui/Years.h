@@ -9,6 +9,7 @@
 
 class wxGrid;
 class wxGridEvent;
+class wxKeyEvent;
 
 class YearsDTX : public wxObject {
 public:
@@ -39,6 +40,7 @@ public:
 
 private:
     void OnCellLeftClick(wxGridEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     wxDECLARE_CLASS(Years);
     wxDECLARE_EVENT_TABLE();

@@ -2,6 +2,7 @@
 // commands hand to their dialogs. Its handlers are spread over the subsystems' files.
 #pragma once
 
+#include "datastore/DataFolderLock.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/SharedLists.h"
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
@@ -91,6 +92,9 @@ public:
     // Makes the yearly file at the path the open one and shows an account of it (the given one when
     // the year holds it, else the account of Rank 0). Database errors throw wxSQLite3Exception.
     bool ShowYearDatabase(const wxString& label, const wxString& path, const wxString& account);
+    // Shows the Years window and switches to the year clicked in it. The Year menu calls it once
+    // it has dropped down, never from within its own opening.
+    void ChooseYearInWindow();
     // Creates or upgrades a yearly file on the connection and leaves it open; false after a failure,
     // which has been shown (the connection is then closed).
     bool UpgradeYearFile(const wxString& path, wxSQLite3Database& connection);
@@ -416,6 +420,9 @@ public:
     void OnSearchEnterWindow(wxMouseEvent& event);
 
 private:
+    // Held while a data folder is open, so that a second copy of the program stays off it.
+    DataFolderLock FolderLock;
+
     // The two ways of asking for the first account of a base: a new base (firstYear), or a year
     // without an account of Rank 0.
     void AskForFirstAccount(bool firstYear);

@@ -2,6 +2,7 @@
 // until it does, its handler does nothing rather than pretend.
 #include "mainframe/gui/Accounts.h"
 
+#include <wx/accel.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
@@ -20,6 +21,14 @@ void Accounts::OnHelp(wxCommandEvent&) {
         return;
     }
     HelpController->DisplayContents();
+    // Closed from the keyboard like any window: Escape or Ctrl+W.
+    if (wxFrame* frame = HelpController->GetFrame()) {
+        wxAcceleratorEntry keys[2];
+        keys[0].Set(wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE);
+        keys[1].Set(wxACCEL_CTRL, 'W', wxID_CLOSE);
+        frame->SetAcceleratorTable(wxAcceleratorTable(2, keys));
+        frame->Bind(wxEVT_MENU, [frame](wxCommandEvent&) { frame->Close(); }, wxID_CLOSE);
+    }
 }
 
 // Timers of the companion-program watch and of the new-version check; their work comes with them.

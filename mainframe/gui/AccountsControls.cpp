@@ -3,6 +3,7 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/Accounts.h"
+#include "mainframe/gui/ScreenMetrics.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -68,7 +69,10 @@ void Accounts::CreateControls() {
     HeaderSizer->Add(AccountLineSizer, wxGBPosition(0, 0), wxGBSpan(1, 5), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     AccountLineFirstText = new wxStaticText(this, frameid::AccountLineFirst, wxString());
     AccountLineSecondText = new wxStaticText(this, frameid::AccountLineSecond, wxString());
-    AccountNameText = new wxStaticText(this, frameid::AccountName, wxString());
+    // A long name is cut with an ellipsis rather than widening the window past the screen.
+    AccountNameText = new wxStaticText(this, frameid::AccountName, wxString(), wxDefaultPosition, wxDefaultSize,
+                                       wxST_ELLIPSIZE_END);
+    AccountNameText->SetMaxSize(wxSize(DisplayWorkArea().GetWidth() / 3, -1));
     AccountLineFourthText = new wxStaticText(this, frameid::AccountLineFourth, wxString());
     AccountTitleText = new wxStaticText(this, frameid::AccountTitle, wxString());
     bool first = true;

@@ -171,6 +171,8 @@ TEST_F(AccountStoreTest, AmountsBecomeCentsUnderTheSeparatorSetting) {
         {"", true, "0", "0", "0"},
         {"1234.5", false, "500", "123450", "50000"},
         {"-12,3", true, "0,00", "-1230", "0"},
+        {"1.234,56", true, "1 234", "123456", "123400"},
+        {"1,234.56", false, "1.234,5", "123456", "123450"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -182,6 +184,16 @@ TEST_F(AccountStoreTest, AmountsBecomeCentsUnderTheSeparatorSetting) {
         EXPECT_EQ(Cash("SoldeInitial", e.name), c.balanceCents) << c.balance;
         EXPECT_EQ(Cash("AuthorizedLimit", e.name), c.limitCents) << c.limit;
     }
+    // Text that is not an amount, or blanks for a name, is refused: nothing is written.
+    AccountEntry cut = CashEntry("Compte cut", "Loan");
+    cut.balanceText = "1234.567";
+    EXPECT_EQ(StoreNew(cut).outcome, StoreOutcome::Failed);
+    AccountEntry blank = CashEntry("   ");
+    EXPECT_EQ(StoreNew(blank).outcome, StoreOutcome::Failed);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM TousLesComptes"), n);
+    // Blanks around a name are not part of it.
+    ASSERT_EQ(StoreNew(CashEntry("  Livret  ")).outcome, StoreOutcome::Stored);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM TousLesComptes WHERE Compte = 'Livret'"), 1);
 }
 
 TEST_F(AccountStoreTest, ANameAnotherAccountBearsIsRefusedAndNothingIsWritten) {
@@ -358,6 +370,9 @@ TEST_F(AccountStoreTest, ChangingTheCurrentAccountMovesOnlyThatShareAccountsCash
     f.AddMovement("Mouvements", "A", "PEA", "Transfer received", "Revenues:Dividends");
     f.AddMovement("Mouvements", "A", "CTO", "Transfer sent", "Shares bought");
     f.AddMovement("Mouvements", "A", "Boulangerie", "Check", "Food");
+    // A dividend dated after the cut-off, still pending, and another share account's.
+    f.AddMovement("MouvementsEnAttente", "A", "PEA", "Transfer received", "Revenues:Dividends");
+    f.AddMovement("MouvementsEnAttente", "A", "CTO", "Transfer received", "Revenues:Dividends");
 
     AccountStoreRequest req = Existing("PEA");
     req.entry.associatedAccount = "B";
@@ -367,6 +382,8 @@ TEST_F(AccountStoreTest, ChangingTheCurrentAccountMovesOnlyThatShareAccountsCash
     EXPECT_EQ(f.Text("SELECT CompteAssocie FROM ComptesTitres WHERE Compte = 'PEA'"), "B");
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'B' AND Tier = 'PEA'"), 3);
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'A'"), 2);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Compte = 'B' AND Tier = 'PEA'"), 1);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Compte = 'A' AND Tier = 'CTO'"), 1);
 
     // Unchanged fields: nothing to write.
     EXPECT_EQ(StoreAccount(f.year, Existing("PEA")).outcome, StoreOutcome::NothingChanged);

@@ -34,18 +34,69 @@ TEST(Amounts, CentsTextToAmountText) {
     for (const auto& c : cases) EXPECT_EQ(CentsTextToAmountText(c.digits, c.comma), c.text) << c.digits;
 }
 
-TEST(Amounts, AmountTextToCentsText) {
+TEST(Amounts, TypedAmountsAreReadAsTypedOrRefused) {
     struct Case {
         const char* text;
-        bool comma;
-        const char* digits;
-    } cases[] = {
-        {"", true, "0"},        {"0,00", false, "0"},      {"0.00", true, "0"},     {"12", true, "1200"},
-        {"12,5", true, "1250"}, {"12.5", true, "1250"},    {"12,5", false, "1250"}, {"12.5", false, "1250"},
-        {"12,", true, "1200"},  {"1 234,56", true, "123456"}, {"-12,5", true, "-1250"}, {" 0", true, "000"},
-        {"0,5", true, "050"},   {"1,234.56", false, "1,23456"},
+        bool ok;
+        long long cents;
     };
-    for (const auto& c : cases) EXPECT_EQ(AmountTextToCentsText(c.text, c.comma), c.digits) << c.text;
+    // Each case under both preferred marks unless it depends on the mark.
+    const Case bothMarks[] = {
+        {"", true, 0},
+        {"  ", true, 0},
+        {"0", true, 0},
+        {"12", true, 1200},
+        {"12,5", true, 1250},
+        {"12.5", true, 1250},
+        {"12,", true, 1200},
+        {"0,5", true, 50},
+        {",05", true, 5},
+        {"-12,50", true, -1250},
+        {" - 3.10 ", true, -310},
+        {"1.234,56", true, 123456},
+        {"1,234.56", true, 123456},
+        {"1 234,56", true, 123456},
+        {"1 234.56", true, 123456},
+        {"1.234.567,89", true, 123456789},
+        {"1,234,567.8", true, 123456780},
+        {"1 234 567", true, 123456700},
+        {"12\xC2\xA0" "345,67", true, 1234567}, // a no-break blank, as French number formats write it
+        {"1234.567", false, 0},                // three decimals are never cut to two
+        {"1234,567", false, 0},
+        {"1,234,56", false, 0},
+        {"12 34,5", false, 0}, // a group of two after a blank
+        {"1234.567,8", false, 0},
+        {"1.234,567", false, 0},
+        {"1.23.456", false, 0},
+        {"1 234.567,8", false, 0}, // a blank and a point both used between groups
+        {"12a", false, 0},
+        {"1-2", false, 0},
+        {"--5", false, 0},
+        {"-", false, 0},
+        {",", false, 0},
+        {"1e5", false, 0},
+        {"1234567890123456", false, 0}, // more digits than any sum of the program keeps exactly
+    };
+    for (bool comma : {true, false})
+        for (const Case& c : bothMarks) {
+            const ParsedAmount parsed = ParseAmountText(wxString::FromUTF8(c.text), comma);
+            EXPECT_EQ(parsed.ok, c.ok) << c.text << " comma " << comma;
+            if (c.ok) {
+                EXPECT_EQ(parsed.cents, c.cents) << c.text << " comma " << comma;
+            }
+            EXPECT_EQ(parsed.message.empty(), c.ok) << c.text;
+        }
+    // A lone mark before three digits: a thousands separator, unless it is the field's own
+    // decimal mark, where three decimals are refused.
+    EXPECT_EQ(ParseAmountText("1.234", true).cents, 123400);
+    EXPECT_FALSE(ParseAmountText("1.234", false).ok);
+    EXPECT_EQ(ParseAmountText("1,234", false).cents, 123400);
+    EXPECT_FALSE(ParseAmountText("1,234", true).ok);
+
+    EXPECT_EQ(AmountTextToCentsText("1.234,56", true), "123456");
+    EXPECT_EQ(AmountTextToCentsText("-0,5", false), "-50");
+    EXPECT_EQ(AmountTextToCentsText("1234.567", true), "");
+    EXPECT_TRUE(ParseAmountText("1234.567", true).message.Contains("1234.567"));
 }
 
 TEST(Amounts, AmountTextToCentsReadsEitherSeparator) {
@@ -77,53 +128,6 @@ TEST(Amounts, DoubleToAmountTextCutsWhateverTheLocale) {
 TEST(Amounts, LongToString) {
     EXPECT_EQ(LongToString(-42), "-42");
     EXPECT_EQ(LongToString(0), "0");
-}
-
-struct FilterCase {
-    const char* before;
-    long caret;
-    bool comma;
-    bool whole;
-    const char* after;
-    long result;
-};
-
-TEST(Amounts, NormaliseAmountTextTyping) {
-    const FilterCase cases[] = {
-        {"12a", 3, true, false, "12", 3},      // a letter is removed
-        {"12.", 3, true, false, "12,", 3},     // a point becomes the comma
-        {"12,5.", 5, true, false, "12,5", 5},  // a point after a comma is dropped
-        {"12,5,", 5, true, false, "12,5", 5},  // a second comma is dropped
-        {"1,234", 5, true, false, "1,23", 5},  // a third decimal is refused
-        {"1.234", 2, true, false, "1234", 2},  // a separator before three digits is dropped
-        {"1-2", 2, true, false, "1-2", 2},     // a minus may stand anywhere while typing
-        {"12", 0, true, false, "12", 0},       // nothing typed
-        {"12.5.", 5, false, false, "12.5", 5}, // a second point is dropped
-        {"12.345", 6, false, false, "12.34", 6},
-    };
-    for (const auto& c : cases) {
-        wxString text = c.before;
-        EXPECT_EQ(NormaliseAmountText(text, c.caret, c.comma, c.whole), c.result) << c.before;
-        EXPECT_EQ(text, c.after) << c.before;
-    }
-}
-
-TEST(Amounts, NormaliseAmountTextWhole) {
-    const FilterCase cases[] = {
-        {"  1.234,56 ", 11, true, true, "1234,56", 7},
-        {"x-12-3", 6, true, true, "-123", 4},
-        {"1234", 4, false, true, "1234.00", 4},
-        {"12,5", 4, false, true, "12,5", -1},
-        {"12,50", 5, false, true, "12.50", 5},
-        {"1,234.50", 8, false, true, "1234.50", 8},
-        {"1234", 4, true, true, "1234", 4},
-        {"abc", 3, true, true, "", 0},
-    };
-    for (const auto& c : cases) {
-        wxString text = c.before;
-        EXPECT_EQ(NormaliseAmountText(text, c.caret, c.comma, c.whole), c.result) << c.before;
-        EXPECT_EQ(text, c.after) << c.before;
-    }
 }
 
 TEST(Amounts, SixtyFourBitTotals) {

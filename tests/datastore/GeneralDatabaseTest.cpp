@@ -1,4 +1,5 @@
 #include "datastore/GeneralDatabase.h"
+#include "datastore/YearSchema.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
@@ -107,13 +108,15 @@ TEST_F(GeneralDatabaseTest, CreationInAMissingFolderFailsAndLeavesNoFile) {
 }
 
 TEST_F(GeneralDatabaseTest, AFailedCreationRemovesOnlyTheFileItMade) {
-    // The journal cannot be made, so the creation fails once the file itself exists.
-    ASSERT_TRUE(wxFileName::Mkdir(GeneralPath() + "-journal"));
+    // The journal cannot be made, so the creation fails once the file being made exists.
+    const wxString journal = FileBeingMadePath(GeneralPath()) + "-journal";
+    ASSERT_TRUE(wxFileName::Mkdir(journal));
     wxSQLite3Database made;
     EXPECT_FALSE(CreateGeneralDatabase(made, GeneralPath()));
     EXPECT_FALSE(made.IsOpen());
     EXPECT_FALSE(wxFileName::FileExists(GeneralPath()));
-    ASSERT_TRUE(wxFileName::Rmdir(GeneralPath() + "-journal"));
+    EXPECT_FALSE(wxFileName::FileExists(FileBeingMadePath(GeneralPath())));
+    ASSERT_TRUE(wxFileName::Rmdir(journal));
 
     // Creating over a base already there fails and leaves that base and its rows alone.
     MakeExisting();

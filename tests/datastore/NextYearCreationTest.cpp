@@ -96,7 +96,7 @@ TEST_F(NextYearCreationTest, TheNewYearGetsTheListsAndNextYearsRowsWhichLeaveThe
     EXPECT_EQ(ShareDates(db), (Rows{"2024-12-31"}));
 
     EXPECT_EQ(
-        NextYearCreationReport("2024", "2025"),
+        NextYearCreationReport("2024", "2025", "Quendrix2025.db"),
         "A new base - Quendrix2025.db - was created\nwith the same accounts, third parties, payment "
         "instruments and categories used in 2024.\n\nPending transactions (generated through the 'Repeat' "
         "mechanism) were ported to the new base.\n\nThe initial balances of accounts in 2025 were set to "

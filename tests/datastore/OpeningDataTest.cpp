@@ -1,6 +1,8 @@
 #include "datastore/OpeningData.h"
 
+#include "common/DatabaseHelpers.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/FailingCommit.h"
 
 #include <gtest/gtest.h>
 #include <wx/wxsqlite3.h>
@@ -94,6 +96,21 @@ TEST_F(OpeningData, CounterIsRaisedToTheHighestNumberOfTheFileOnly) {
     EXPECT_EQ(BringOrdinalCounterUp(year, general), 170);
     EXPECT_EQ(counter(), 170);
     EXPECT_TRUE(general.GetAutoCommit());
+}
+
+TEST_F(OpeningData, AFailedCounterCommitIsReportedAndNoNumberIsHandedOutTwice) {
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 120");
+    DataFolderFixture::AddMovement(year, "Mouvements", 150, "C", "2024-01-02", "A", "D");
+    MakeCommitFailAfterWriteTo(general, "Ordinals");
+    EXPECT_THROW(BringOrdinalCounterUp(year, general), wxSQLite3Exception);
+    EXPECT_TRUE(general.GetAutoCommit());
+    EXPECT_EQ(general.ExecuteScalar("SELECT Ordinal FROM Ordinals"), 120);
+    // Nor does the counter give out a number while it cannot be raised.
+    EXPECT_EQ(GetNextOrdinal(general), "-1");
+
+    LetCommitSucceed(general);
+    EXPECT_EQ(BringOrdinalCounterUp(year, general), 150);
+    EXPECT_EQ(GetNextOrdinal(general), "151");
 }
 
 } // namespace

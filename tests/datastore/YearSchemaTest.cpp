@@ -141,12 +141,13 @@ TEST(YearSchema, AFailedCreationLeavesNoFileBehind) {
     TempDataFolder folder;
     const wxString path = folder.Path("Quendrix2024.db");
     // The journal cannot be created where a folder of its name stands, so the transaction fails
-    // after the file itself was made.
-    ASSERT_TRUE(wxFileName::Mkdir(path + "-journal"));
+    // after the file being made was opened.
+    ASSERT_TRUE(wxFileName::Mkdir(FileBeingMadePath(path) + "-journal"));
     YearCreationResult result = CreateYearDatabase(path);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.empty());
     EXPECT_FALSE(wxFileExists(path));
+    EXPECT_FALSE(wxFileExists(FileBeingMadePath(path)));
 }
 
 TEST(YearSchema, AnEmptyFileLeftByAnEarlierFailureIsFilled) {

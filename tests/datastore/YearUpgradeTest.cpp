@@ -106,7 +106,9 @@ TEST_F(YearUpgradeTest, AMissingFileIsCreatedInTheFinalFormat) {
 }
 
 TEST_F(YearUpgradeTest, CurrentFilesAndTheGeneralDatabaseAreNotTouched) {
-    ASSERT_TRUE(CreateYearDatabase(path).ok);
+    ASSERT_EQ(Upgrade().outcome, Outcome::Created);
+    db.Close();
+    progress.clear();
     settings.recordedVersion = settings.programVersion;
     EXPECT_EQ(Upgrade().outcome, Outcome::UpToDate);
     EXPECT_FALSE(db.IsOpen());

@@ -22,6 +22,7 @@
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/translation.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
@@ -272,6 +273,19 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     f->ProcessWindowEvent(help);
     SaveScreenshotIfAsked("help-fr");
     EXPECT_TRUE(f->HelpBookPath.EndsWith("/fr/fr_FR.zip"));
+
+    // Escape, then Ctrl+W after it is shown again, closes the help window.
+    for (int modifiers : {wxMOD_NONE, wxMOD_CONTROL}) {
+        f->ProcessWindowEvent(help);
+        wxFrame* helpFrame = f->HelpController->GetFrame();
+        ASSERT_NE(helpFrame, nullptr);
+        helpFrame->Raise();
+        PumpEvents(300);
+        wxUIActionSimulator sim;
+        sim.Char(modifiers == wxMOD_NONE ? WXK_ESCAPE : 'w', modifiers);
+        PumpEvents(300);
+        EXPECT_EQ(f->HelpController->GetFrame(), nullptr) << "modifiers " << modifiers;
+    }
 }
 
 // A language without its catalog: the French prompt, then the user's choice.

@@ -5,11 +5,13 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
+#include "mainframe/gui/ScreenMetrics.h"
 
 #include <memory>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -37,13 +39,13 @@ protected:
         return data;
     }
     // Opens the dialog the way the account list's Add and Modify do, shown without a modal loop.
-    void Open(bool existing, const wxString& account = wxString()) {
+    void Open(bool existing, const wxString& account = wxString(), bool comma = true) {
         CompteDTX data = FileAndListData();
         data.EnglishTerms = &f.english;
         data.TranslatedTerms = &f.translated;
         data.ApplicationFont = wxFont(wxFontInfo(10).FaceName("Arial"));
         data.HeaderFont = wxFont(wxFontInfo(12).FaceName("Arial"));
-        data.CommaSeparator = true;
+        data.CommaSeparator = comma;
         data.IsExisting = existing;
         data.AccountName = account;
         dlg = new Compte(nullptr, "Account");
@@ -195,8 +197,8 @@ TEST_F(CompteTest, NewLoanShowsItsLimitAndStoresItInCents) {
     ChooseType("Loan");
     EXPECT_TRUE(Shown(10183));
     FillCash(wxString::FromUTF8("Prêt d'Anna"));
-    TypeKeys(10183, "500.00"); // a typed "." becomes the "," of the setting
-    EXPECT_EQ(Text(10183)->GetValue(), "500,00");
+    TypeKeys(10183, "500.00"); // kept as typed, and read with either mark
+    EXPECT_EQ(Text(10183)->GetValue(), "500.00");
     EXPECT_TRUE(OkEnabled());
     SaveScreenshotIfAsked("compte-loan");
     PressOk();
@@ -204,6 +206,74 @@ TEST_F(CompteTest, NewLoanShowsItsLimitAndStoresItInCents) {
     EXPECT_EQ(f.Text("SELECT AuthorizedLimit || '|' || Type FROM ComptesCourants WHERE Compte = ?",
                      wxString::FromUTF8("Prêt d'Anna")),
               "50000|Loan");
+}
+
+TEST_F(CompteTest, TypedBalancesAreStoredAsTypedOrRefusedWithTheDialogKeptOpen) {
+    struct Case {
+        const char* typed;
+        bool comma;
+        const char* cents; // nullptr: refused
+    } cases[] = {
+        {"1.234,56", true, "123456"},  {"1.234,56", false, "123456"}, {"1,234.56", true, "123456"},
+        {"1,234.56", false, "123456"}, {"1 234,56", true, "123456"},  {"1 234,56", false, "123456"},
+        {"1234.567", true, nullptr},   {"1234.567", false, nullptr},  {"12,3,4", true, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Open(false, wxString(), c.comma);
+        ChooseType("Checking");
+        const wxString name = wxString::Format("Compte %d", n++);
+        FillCash(name);
+        TypeKeys(10182, c.typed);
+        EXPECT_EQ(Text(10182)->GetValue(), c.typed) << "the field keeps what was typed";
+        if (c.cents) {
+            PressOk();
+            EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+            EXPECT_EQ(f.Text("SELECT SoldeInitial FROM ComptesCourants WHERE Compte = ?", name), c.cents);
+        } else {
+            wxString shown;
+            wxTEST_DIALOG(PressOk(), ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+            EXPECT_TRUE(shown.StartsWith(wxString("'") + c.typed + "' is not an amount.")) << shown;
+            EXPECT_TRUE(dlg->IsShown());
+            EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesCourants WHERE Compte = ?", name), 0);
+        }
+        dlg->Destroy();
+        dlg = nullptr;
+    }
+}
+
+TEST_F(CompteTest, FitsTheSmallestAcceptedScreenWithThePrograms11PointFont) {
+    SetWorkAreaOverride(wxSize(1024, 600));
+    CompteDTX data = FileAndListData();
+    data.EnglishTerms = &f.english;
+    data.TranslatedTerms = &f.translated;
+    data.ApplicationFont = wxFont(wxFontInfo(11).FaceName("Arial"));
+    data.HeaderFont = wxFont(wxFontInfo(13).FaceName("Arial"));
+    data.CommaSeparator = true;
+    dlg = new Compte(nullptr, "Account");
+    dlg->GetData().CopyFrom(data);
+    dlg->Show();
+    ChooseType("Checking Pro"); // the type with the most rows
+    FillCash("Compte pro");
+    SaveScreenshotIfAsked("compte-1024x600");
+    EXPECT_LE(dlg->GetSize().GetWidth(), 1024);
+    EXPECT_LE(dlg->GetSize().GetHeight(), 600);
+    // Every label keeps its whole text: none is narrower than it asks.
+    for (wxWindow* child : dlg->GetChildren())
+        if (auto* label = wxDynamicCast(child, wxStaticText); label && label->IsShown()) {
+            EXPECT_GE(label->GetSize().GetWidth(), label->GetBestSize().GetWidth()) << label->GetLabel();
+        }
+    SetWorkAreaOverride(wxSize());
+}
+
+TEST_F(CompteTest, ANameOfBlanksKeepsOkDisabled) {
+    Open(false);
+    ChooseType("Checking");
+    FillCash("Livret");
+    EXPECT_TRUE(OkEnabled());
+    Type(10176, "   ");
+    EXPECT_FALSE(OkEnabled());
 }
 
 TEST_F(CompteTest, NewLifeInsuranceReachesOk) {

@@ -7,7 +7,11 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include <cstdlib>
+#include <string>
 #include <wx/grid.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wx/listbox.h>
 
 namespace {
@@ -18,7 +22,33 @@ void Press(wxDialog& dlg, int id) {
     dlg.GetEventHandler()->ProcessEvent(event);
 }
 
-TEST(ChoixDisque, OffersTheLettersWithTheFirstSelectedAndGivesTheChosenOne) {
+// The drive map for one test.
+class DrivesScope {
+public:
+    explicit DrivesScope(const char* map) {
+        if (const char* old = std::getenv("QUENDRIX_DRIVES")) m_old = old, m_had = true;
+        setenv("QUENDRIX_DRIVES", map, 1);
+    }
+    ~DrivesScope() {
+        if (m_had)
+            setenv("QUENDRIX_DRIVES", m_old.c_str(), 1);
+        else
+            unsetenv("QUENDRIX_DRIVES");
+    }
+
+private:
+    std::string m_old;
+    bool m_had = false;
+};
+
+void PressKey(int key) {
+    PumpEvents(300);
+    wxUIActionSimulator sim;
+    sim.Char(key);
+}
+
+TEST(ChoixDisque, OffersOnlyTheMappedLettersWithTheirFoldersAndGivesTheChosenOne) {
+    DrivesScope drives("C=/x;D=/y");
     ChoixDisqueDTX data;
     data.DriveLetters = "CDEFGHIJKLMNOPQRSTUVWXYZ";
     data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
@@ -26,8 +56,9 @@ TEST(ChoixDisque, OffersTheLettersWithTheFirstSelectedAndGivesTheChosenOne) {
     dlg.Data.CopyFrom(data);
     EXPECT_EQ(dlg.GetId(), ChoixDisque::ID_DIALOG);
     const int rc = RunModal(dlg, [&] {
-        EXPECT_EQ(dlg.DriveList->GetCount(), 24u);
-        EXPECT_EQ(dlg.DriveList->GetString(23), "Z");
+        ASSERT_EQ(dlg.DriveList->GetCount(), 2u);
+        EXPECT_EQ(dlg.DriveList->GetString(0), "C   /x");
+        EXPECT_EQ(dlg.DriveList->GetString(1), "D   /y");
         EXPECT_EQ(dlg.DriveList->GetSelection(), 0);
         auto* text = wxDynamicCast(dlg.FindWindow(ChoixDisque::ID_TEXT), wxStaticText);
         EXPECT_EQ(text->GetLabel(), "On which disk install the data\nbase of this application?");
@@ -39,6 +70,20 @@ TEST(ChoixDisque, OffersTheLettersWithTheFirstSelectedAndGivesTheChosenOne) {
     EXPECT_EQ(rc, wxID_OK);
     data.CopyFrom(dlg.Data);
     EXPECT_EQ(data.ChosenDrive, "D");
+}
+
+TEST(ChoixDisque, ReturnTakesTheSelectedDriveAndEscapeAbandons) {
+    DrivesScope drives("C=/x;D=/y");
+    {
+        ChoixDisque dlg(nullptr, "ChoixDisque");
+        dlg.Data.DriveLetters = "CDE";
+        EXPECT_EQ(RunModal(dlg, [] { PressKey(WXK_RETURN); }, 5000), wxID_OK);
+        EXPECT_EQ(dlg.Data.ChosenDrive, "C");
+    }
+    ChoixDisque dlg(nullptr, "ChoixDisque");
+    dlg.Data.DriveLetters = "CDE";
+    EXPECT_EQ(RunModal(dlg, [] { PressKey(WXK_ESCAPE); }, 5000), wxID_CANCEL);
+    EXPECT_TRUE(dlg.Data.ChosenDrive.empty());
 }
 
 TEST(ChoixDisque, AbandonChoosesNothing) {
@@ -107,6 +152,14 @@ TEST_F(YearsTest, OneRowWithTheOpenYearGreyAndAClickOnAnotherChoosesIt) {
     EXPECT_EQ(rc, wxID_OK);
     EXPECT_EQ(dlg.Data.YearLabel, "2023");
     EXPECT_EQ(dlg.Data.ChosenIndex, 1);
+}
+
+TEST_F(YearsTest, EscapeClosesItChoosingNothing) {
+    Labels(2022, 2024);
+    Years dlg(nullptr);
+    Open(dlg, "2024");
+    EXPECT_EQ(RunModal(dlg, [] { PressKey(WXK_ESCAPE); }, 5000), wxID_CANCEL);
+    EXPECT_EQ(dlg.Data.ChosenIndex, -1);
 }
 
 TEST_F(YearsTest, TenToARowAndAFullLastRowIsFollowedByAnEmptyOne) {

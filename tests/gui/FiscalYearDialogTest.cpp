@@ -6,7 +6,10 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include "tests/support/gui/RunModal.h"
+
 #include <functional>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 // Acts on the dialog as the user would, then gives what its buttons would end it with.
@@ -131,6 +134,26 @@ TEST_F(FiscalYearDialogTest, ShownModallyCloseIsCancelAndOkKeepsTheChoice) {
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(dialog.Data.MonthStartOfExercise, 2);
     EXPECT_EQ(dialog.Data.MonthEndOfExercise, 1);
+}
+
+// A key pressed as the user does, once the dialog has had the time to show and take the focus.
+void PressKey(int key) {
+    PumpEvents(300);
+    wxUIActionSimulator sim;
+    sim.Char(key);
+}
+
+TEST_F(FiscalYearDialogTest, ReturnAcceptsTheMonthShownAndEscapeCancels) {
+    {
+        FiscalYear dialog(nullptr);
+        dialog.Data.MonthNames = &months;
+        EXPECT_EQ(RunModal(dialog, [] { PressKey(WXK_RETURN); }, 5000), wxID_OK);
+        EXPECT_EQ(dialog.Data.MonthStartOfExercise, 1);
+        EXPECT_EQ(dialog.Data.MonthEndOfExercise, 12);
+    }
+    FiscalYear dialog(nullptr);
+    dialog.Data.MonthNames = &months;
+    EXPECT_EQ(RunModal(dialog, [] { PressKey(WXK_ESCAPE); }, 5000), wxID_CANCEL);
 }
 
 TEST_F(FiscalYearDialogTest, Looks) {

@@ -47,7 +47,7 @@ protected:
 TEST_F(NewYearCommandsTest, CreationShowsItsReportOnceThenNothing) {
     bool created = false;
     wxTEST_DIALOG(created = RunNewYearCreation(nullptr, year, input),
-                  ExpectMessage(NextYearCreationReport("2024", "2025")));
+                  ExpectMessage(NextYearCreationReport("2024", "2025", "Quendrix2025.db")));
     EXPECT_TRUE(created);
     EXPECT_TRUE(wxFileExists(input.newPath));
     // The base exists: nothing is done and no box appears (any message box would be unexpected).

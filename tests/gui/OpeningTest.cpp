@@ -47,8 +47,10 @@ public:
 protected:
     int OnInvoked(ChoixDisque* dlg) const override {
         dlg->TransferDataToWindow(); // a hooked dialog is never shown
-        EXPECT_EQ(dlg->DriveList->GetCount(), 24u);
-        dlg->DriveList->SetSelection(dlg->DriveList->FindString(m_letter));
+        // The test's drives only: C, D, E and Z.
+        EXPECT_EQ(dlg->DriveList->GetCount(), 4u);
+        for (unsigned i = 0; i < dlg->DriveList->GetCount(); ++i)
+            if (dlg->DriveList->GetString(i).StartsWith(m_letter + " ")) dlg->DriveList->SetSelection(i);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         dlg->GetEventHandler()->ProcessEvent(ok);
         return dlg->GetReturnCode();
@@ -204,6 +206,16 @@ TEST_F(Opening, FirstAccountOfANewBaseIsShown) {
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
 }
 
+TEST_F(Opening, AFirstLoanShowsTheLoanHeaderAtOnce) {
+    wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), CalendarYear(), ExpectMessage(wxOK, kFirstAccountText, "Message"),
+                  NewCashAccount("Loan", "Pret", "-100", "500"), ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
+    ASSERT_EQ(f->DisplayedAccountType, "Loan");
+    EXPECT_EQ(f->ToComeHeading->GetLabel(), "Limit");
+    EXPECT_EQ(f->ProjectedHeading->GetLabel(), "Available");
+}
+
 TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
     MakeReadyBase(DataFolder(), "Quendrix", "2023");
     {
@@ -216,7 +228,7 @@ TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
     }
     Accounts* f = MakeFrame();
     wxTEST_DIALOG(f->RunStartupSequence(),
-                  ExpectMessage(wxOK, NextYearCreationReport("2023", "2024"), "Message"));
+                  ExpectMessage(wxOK, NextYearCreationReport("2023", "2024", "Quendrix2024.db"), "Message"));
     ASSERT_FALSE(f->IsBeingDestroyed());
     EXPECT_EQ(f->GetTitle(), kTitle);
     const wxString year = DataFolder() + "Quendrix2024.db";
@@ -302,8 +314,7 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     ASSERT_EQ(f->YearLabel, "2024");
     EXPECT_EQ(f->PendingCutoffDate, "2024-06-25");
 
-    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
-    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 1, [](Years* dlg) {
+    wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 1, [](Years* dlg) {
                       EXPECT_EQ(dlg->Grid->GetNumberRows(), 1);
                       EXPECT_EQ(dlg->Grid->GetNumberCols(), 10);
                       EXPECT_EQ(dlg->Grid->GetCellValue(0, 0), "2022");
@@ -328,17 +339,17 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     SaveScreenshotIfAsked("opening-year-2023");
 
     // Closing the window chooses nothing.
-    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), wxExpectDismissableModal<Years>(wxID_CANCEL));
+    wxTEST_DIALOG(f->ChooseYearInWindow(), wxExpectDismissableModal<Years>(wxID_CANCEL));
     EXPECT_EQ(f->YearLabel, "2023");
 
     // The oldest year: neither command.
-    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0));
+    wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 0));
     EXPECT_EQ(f->YearLabel, "2022");
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
 
     // Back to the current year: the cut-off from today and the days in advance again.
-    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 2));
+    wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 2));
     EXPECT_EQ(f->YearLabel, "2024");
     EXPECT_EQ(f->PendingCutoffDate, "2024-06-25");
     EXPECT_EQ(f->General.exercisePeriod.firstYear, 2024);
@@ -360,15 +371,14 @@ TEST_F(Opening, AYearWithoutTheShownAccountShowsItsFirstWithTheDisplayOfItsType)
     Accounts* f = MakeFrame();
     f->RunStartupSequence();
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
-    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
-    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0));
+    wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 0));
     EXPECT_EQ(f->YearLabel, "2023");
     EXPECT_EQ(f->DisplayedAccount, loan);
     EXPECT_EQ(f->DisplayedAccountType, "Loan");
     EXPECT_EQ(f->ToComeHeading->GetLabel(), "Limit") << "a loan has the savings and loan display";
     EXPECT_EQ(f->ListedRowCount, 1);
     // Back in 2024 the loan does not exist: the account of Rank 0 again.
-    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 1));
+    wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 1));
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_EQ(f->ToComeHeading->GetLabel(), "To come");
 }
@@ -379,9 +389,8 @@ TEST_F(Opening, AYearFileGoneSinceTheOpeningIsReportedAndNotMadeAgain) {
     Accounts* f = MakeFrame();
     f->RunStartupSequence();
     ASSERT_TRUE(wxRemoveFile(DataFolder() + "Quendrix2023.db"));
-    wxUpdateUIEvent openYearMenu(frameid::YearChoice);
     wxString shown;
-    wxTEST_DIALOG(f->ProcessWindowEvent(openYearMenu), PickYear(0, 0),
+    wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 0),
                   ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
     EXPECT_TRUE(shown.StartsWith("Database Error")) << shown;
     EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2023.db"));
@@ -559,7 +568,7 @@ TEST_F(Opening, NewYearCommandsCreateUpdateAndRefuseOpeningBalancesForTheOldestY
 
     wxCommandEvent creation(wxEVT_MENU, frameid::NewYearCreation);
     wxTEST_DIALOG(f->ProcessWindowEvent(creation),
-                  ExpectMessage(wxOK, NextYearCreationReport("2024", "2025"), "Message"));
+                  ExpectMessage(wxOK, NextYearCreationReport("2024", "2025", "Quendrix2025.db"), "Message"));
     EXPECT_TRUE(wxFileName::FileExists(file2025));
     EXPECT_NE(f->General.databaseFileList.Index(file2025), wxNOT_FOUND);
     EXPECT_EQ(f->LastCreatedYearLabel, "2025");

@@ -1,6 +1,7 @@
 #include "reference/MostUsedTiers.h"
 
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/FailingCommit.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -118,6 +119,19 @@ TEST_F(MostUsedTiers, AFailedRebuildLeavesTableAndShortlistAsTheyWere) {
     EXPECT_EQ(Stored(), (std::vector<std::pair<wxString, int>>{{"Old", 40}}));
     ASSERT_EQ(shortlist.size(), 1u);
     EXPECT_EQ(shortlist[0], "Old");
+    EXPECT_EQ(StoredMonth(), 0);
+}
+
+TEST_F(MostUsedTiers, AFailedCommitIsReportedAndKeepsTheStoredList) {
+    Add(year, "Mouvements", "Boulangerie", 12, "D");
+    year.ExecuteUpdate("INSERT INTO MostUsedTiers (Tier, Count) VALUES ('Old', 40)");
+    MakeCommitFailAfterWriteTo(year, "MostUsedTiers");
+    wxArrayString shortlist;
+    shortlist.Add("Old");
+    EXPECT_THROW(RebuildMostUsedTiers(year, general, data.YearPath("2024"), shortlist, 6, 2024),
+                 wxSQLite3Exception);
+    EXPECT_TRUE(year.GetAutoCommit());
+    EXPECT_EQ(Stored(), (std::vector<std::pair<wxString, int>>{{"Old", 40}}));
     EXPECT_EQ(StoredMonth(), 0);
 }
 

@@ -4,6 +4,8 @@
 #include "tests/support/TempDataFolder.h"
 #include "datastore/YearSchema.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/FailingCommit.h"
+#include "common/WriteTransaction.h"
 
 #include <gtest/gtest.h>
 #include <wx/wxsqlite3.h>
@@ -84,6 +86,33 @@ TEST_F(HeldSharesTest, RecountAddsEveryOperationOfEveryYearlyFile) {
     EXPECT_EQ(Quantity("L'OREAL"), 4);
     EXPECT_EQ(Quantity("NEVER"), 0);
     EXPECT_TRUE(general.GetAutoCommit());
+}
+
+TEST_F(HeldSharesTest, RecountCommitsWithItsCallerAndReportsAFailedCommit) {
+    AddShare("ORANGE", "999");
+    wxArrayString files;
+    files.Add(folder.Path("Quendrix.db"));
+    ASSERT_TRUE(CreateYearDatabase(folder.Path("Quendrix2024.db")).ok);
+    {
+        wxSQLite3Database year;
+        year.Open(folder.Path("Quendrix2024.db"));
+        AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "ORANGE", 10, 1000, 0);
+    }
+    files.Add(folder.Path("Quendrix2024.db"));
+
+    {
+        // Inside the caller's transaction, the recount goes or stays with it.
+        WriteTransaction caller(general);
+        RecountShareHoldings(general, files, "Quendrix");
+        EXPECT_FALSE(general.GetAutoCommit());
+        EXPECT_EQ(Quantity("ORANGE"), 10);
+    }
+    EXPECT_EQ(Quantity("ORANGE"), 999);
+
+    MakeCommitFailAfterWriteTo(general, "Titres");
+    EXPECT_THROW(RecountShareHoldings(general, files, "Quendrix"), wxSQLite3Exception);
+    EXPECT_TRUE(general.GetAutoCommit());
+    EXPECT_EQ(Quantity("ORANGE"), 999);
 }
 
 } // namespace

@@ -9,25 +9,40 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
-// The account dialog, filled with the savings account "Epargne" (10.50 opening balance) and
-// confirmed; returns the dialog's own return code.
-class NewSavingsAccount : public wxExpectModalBase<Compte, NewSavingsAccount> {
+// The account dialog filled with a new cash account of the type and confirmed; returns the
+// dialog's own return code. The savings account "Epargne" (10.50 opening balance) by default;
+// a limit is typed only when given (loans).
+class NewCashAccount : public wxExpectModalBase<Compte, NewCashAccount> {
+public:
+    NewCashAccount(const char* type, const char* name, const char* balance, const char* limit = nullptr)
+        : m_type(type), m_name(name), m_balance(balance), m_limit(limit) {}
+
 protected:
     int OnInvoked(Compte* dlg) const override {
         dlg->TransferDataToWindow();
         auto* type = wxDynamicCast(dlg->FindWindow(10175), wxComboBox);
-        type->SetSelection(type->FindString("Savings"));
+        type->SetSelection(type->FindString(m_type));
         wxCommandEvent chosen(wxEVT_COMBOBOX, 10175);
         dlg->GetEventHandler()->ProcessEvent(chosen);
-        for (auto [id, value] : {std::pair<int, const char*>{10176, "Epargne"},
-                                 {10182, "10.5"},
+        for (auto [id, value] : {std::pair<int, const char*>{10176, m_name},
+                                 {10182, m_balance},
+                                 {10183, m_limit},
                                  {10184, "0"},
                                  {10187, "1"},
                                  {10189, "1"},
                                  {10194, "B"}})
-            wxDynamicCast(dlg->FindWindow(id), wxTextCtrl)->SetValue(value);
+            if (value) wxDynamicCast(dlg->FindWindow(id), wxTextCtrl)->SetValue(value);
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         dlg->GetEventHandler()->ProcessEvent(ok);
         return dlg->GetReturnCode();
     }
+    const char* m_type;
+    const char* m_name;
+    const char* m_balance;
+    const char* m_limit;
+};
+
+class NewSavingsAccount : public NewCashAccount {
+public:
+    NewSavingsAccount() : NewCashAccount("Savings", "Epargne", "10.5") {}
 };
