@@ -253,14 +253,16 @@ wxString BuildTransactionOrderClause(wxString accountType, wxString column, wxSt
             if (column == n) return true;
         return false;
     };
-    if (column == "DateOperation") return clause + ", Montant ASC";
     if (column == "Note") return clause;
+    // Share operations have no amount column: within a date they go by share.
     if (accountType == "Stocks") {
-        if (is({"Operation", "Titre", "Number", "Cours", "CoutTitres", "Fees", "Rapprochement", "Category",
+        if (column == "DateOperation") return clause + ", Titre ASC";
+        if (is({"Operation", "Titre", "Nombre", "Cours", "CoutTitres", "Frais", "Rapprochement", "Categorie",
                 "Dividends"}))
-            return clause + ", DateOperation ASC, Montant ASC";
+            return clause + ", DateOperation ASC, Titre ASC";
         return wxString();
     }
+    if (column == "DateOperation") return clause + ", Montant ASC";
     if (is({"Instrument", "Tier", "Categorie", "Compte"})) return clause + ", DateOperation ASC, Montant ASC";
     if (column == "Montant") return clause + ", Tier ASC, DateOperation ASC, Montant ASC";
     if (column == "Rapprochement") return clause + ", DateOperation, Montant ASC";
