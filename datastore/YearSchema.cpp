@@ -196,6 +196,9 @@ const std::vector<const char*>& YearIndexSql() {
     static const std::vector<const char*> indexes = {
         "CREATE INDEX IF NOT EXISTS MouvementsCompteDate ON Mouvements (Compte, DateOperation)",
         "CREATE INDEX IF NOT EXISTS MouvementsEnAttenteCompteDate ON MouvementsEnAttente (Compte, DateOperation)",
+        // Each display asks whether any row of the year holds the blank mark; only those rows are
+        // indexed, so the answer costs nothing and the writes almost nothing.
+        "CREATE INDEX IF NOT EXISTS MouvementsBlankMark ON Mouvements (Rapprochement) WHERE Rapprochement = ' '",
     };
     return indexes;
 }

@@ -53,7 +53,8 @@ AppendedMoveOutcome MoveAppendedAfterCutoff(wxSQLite3Database& yearDb, const std
             outcome.postponed.push_back(wxString::Format("%lld", static_cast<long long>(ordinal)));
     }
     if (!outcome.postponed.empty())
-        outcome.result = MoveTransactionsBetweenTables(yearDb, outcome.postponed, "MouvementsEnAttente", "Mouvements");
+        outcome.result =
+            MoveTransactionsBetweenTables(yearDb, outcome.postponed, "MouvementsEnAttente", "Mouvements");
     return outcome;
 }
 

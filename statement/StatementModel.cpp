@@ -62,6 +62,7 @@ uint8_t OtherOfPair(uint8_t colour) {
 void StatementModel::ClearLines() {
     m_pool.clear();
     m_interned.clear();
+    m_internedKeys.clear();
     m_lines.clear();
     m_instrumentLabels.clear();
     m_transactionLines = 0;
@@ -141,7 +142,10 @@ StatementText StatementModel::Intern(const char* bytes, int length, std::string&
     const std::string_view value(bytes, static_cast<size_t>(length));
     if (value == last) return lastRef;
     auto it = m_interned.find(value);
-    if (it == m_interned.end()) it = m_interned.emplace(std::string(value), Append(bytes, length)).first;
+    if (it == m_interned.end()) {
+        m_internedKeys.emplace_back(value);
+        it = m_interned.emplace(std::string_view(m_internedKeys.back()), Append(bytes, length)).first;
+    }
     last.assign(value);
     lastRef = it->second;
     return lastRef;
@@ -259,6 +263,9 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
         ++m_transactionLines;
     }
 
+    // The look-up of repeated texts only serves the pass.
+    m_interned.clear();
+    m_internedKeys.clear();
     if (m_transactionLines == 0) {
         ClearLines();
         return false;
@@ -395,6 +402,15 @@ LineColours StatementModel::ColoursOf(long line) const {
         colours.textColour = m_creditTotal - m_debitTotal <= 0 ? kNetNegativeText : kNetPositiveText;
     }
     return colours;
+}
+
+size_t StatementModel::MemoryBytes() const {
+    size_t bytes = sizeof(*this) + m_pool.capacity() + m_lines.capacity() * sizeof(StatementRow);
+    // A map node holds its key, its value and three links and a colour.
+    for (const std::string& key : m_internedKeys)
+        bytes += 4 * sizeof(void*) + sizeof(StatementText) + sizeof(std::string) + key.capacity();
+    bytes += m_instrumentLabels.size() * (4 * sizeof(void*) + 64);
+    return bytes;
 }
 
 long StatementModel::FindOrdinal(int64_t ordinal) const {

@@ -13,7 +13,9 @@
 #include "common/TransactionLines.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +127,9 @@ public:
     // The lines the search covers end here: every line but the trailing "Totals" and "Net".
     long RowsEnd() const;
 
+    // What the model holds in memory (its lines, texts and look-ups), in bytes.
+    size_t MemoryBytes() const;
+
     // ---- Balances and counts (cents)
     int64_t BalanceToDate() const { return m_balanceToDate; }
     int64_t ProjectedBalance() const { return m_projected; }
@@ -194,7 +199,10 @@ private:
     StatementDisplaySettings m_display;
 
     std::string m_pool; // UTF-8 texts of the rows
-    std::map<std::string, StatementText, std::less<>> m_interned;
+    // Interned texts by value, during a fill only; the keys view the strings of m_internedKeys,
+    // which never move.
+    std::deque<std::string> m_internedKeys;
+    std::unordered_map<std::string_view, StatementText> m_interned;
     std::vector<StatementRow> m_lines;
     mutable std::map<uint32_t, wxString> m_instrumentLabels; // by pool offset
     long m_transactionLines = 0;

@@ -66,7 +66,7 @@ TEST(YearSchema, NewFileHoldsTheTablesAndReferenceRows) {
                                                   "TypesDeCompte"};
     EXPECT_EQ(tables, expectedTables);
     EXPECT_EQ(Texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-              (std::vector<wxString>{"MouvementsCompteDate", "MouvementsEnAttenteCompteDate"}));
+              (std::vector<wxString>{"MouvementsBlankMark", "MouvementsCompteDate", "MouvementsEnAttenteCompteDate"}));
 
     EXPECT_EQ(
         Texts(db, "SELECT TypeDeCompte FROM TypesDeCompte ORDER BY rowid"),

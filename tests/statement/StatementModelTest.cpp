@@ -90,9 +90,13 @@ TEST_F(StatementModelTest, ShowsWhatTheLineBuilderShowsForTheSameRows) {
                     << "line " << i << " column " << c;
             const LineColours colours = model.ColoursOf(i);
             EXPECT_EQ(colours.hasBackground, line.hasBackground) << i;
-            if (line.hasBackground) EXPECT_EQ(colours.background, line.background) << i;
+            if (line.hasBackground) {
+                EXPECT_EQ(colours.background, line.background) << i;
+            }
             EXPECT_EQ(colours.hasTextColour, line.hasTextColour) << i;
-            if (line.hasTextColour) EXPECT_EQ(colours.textColour, line.textColour) << i;
+            if (line.hasTextColour) {
+                EXPECT_EQ(colours.textColour, line.textColour) << i;
+            }
         }
         EXPECT_EQ(model.BalanceToDate(), expected.totals.balanceToDate);
         EXPECT_EQ(model.ProjectedBalance(), expected.totals.projectedBalance);

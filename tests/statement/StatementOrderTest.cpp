@@ -155,6 +155,12 @@ TEST(StatementIndex, TheStatementQueryReadsOneAccountThroughTheIndex) {
     while (rs.NextRow())
         details += rs.GetAsString(3) + "\n";
     EXPECT_TRUE(details.Contains("USING INDEX MouvementsCompteDate")) << details;
+
+    // The display's question about blank marks reads only the rows that hold one.
+    wxSQLite3ResultSet blank =
+        book.db.ExecuteQuery("EXPLAIN QUERY PLAN SELECT Ordinal FROM Mouvements WHERE Rapprochement = ' ' LIMIT 1");
+    ASSERT_TRUE(blank.NextRow());
+    EXPECT_TRUE(blank.GetAsString(3).Contains("MouvementsBlankMark")) << blank.GetAsString(3);
 }
 
 } // namespace
