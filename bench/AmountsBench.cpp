@@ -14,7 +14,6 @@ BENCHMARK(BM_CentsToAmountText);
 
 static void BM_AmountTextToCents(benchmark::State& state) {
     const wxString text = "1 234,56";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(AmountTextToCents(text));
+    for (auto _ : state) benchmark::DoNotOptimize(AmountTextToCents(text));
 }
 BENCHMARK(BM_AmountTextToCents);

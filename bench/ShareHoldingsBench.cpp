@@ -18,21 +18,18 @@ struct Portfolio {
     Portfolio() {
         char tmpl[] = "/tmp/qx-bench-XXXXXX";
         folder = wxString::FromUTF8(mkdtemp(tmpl));
-        for (int s = 0; s < 50; ++s)
-            shares.Add(wxString::Format("SHARE %02d", s));
+        for (int s = 0; s < 50; ++s) shares.Add(wxString::Format("SHARE %02d", s));
         for (int year = 2014; year < 2024; ++year) {
             const wxString path = folder + wxString::Format("/Quendrix%d.db", year);
             files.Add(path);
             wxSQLite3Database db;
             db.Open(path);
-            db.ExecuteUpdate(
-                "CREATE TABLE MouvementsTitres (Ordinal INTEGER PRIMARY KEY, Compte TEXT, "
-                "DateOperation DATE, Operation TEXT, Titre TEXT, Nombre INT, CoutTitres INT, Frais INT)");
+            db.ExecuteUpdate("CREATE TABLE MouvementsTitres (Ordinal INTEGER PRIMARY KEY, Compte TEXT, "
+                             "DateOperation DATE, Operation TEXT, Titre TEXT, Nombre INT, CoutTitres INT, Frais INT)");
             wxSQLite3Transaction tr(&db);
-            wxSQLite3Statement st =
-                db.PrepareStatement("INSERT INTO MouvementsTitres (Compte, DateOperation, Operation, Titre, "
-                                    "Nombre, CoutTitres, Frais) "
-                                    "VALUES ('PEA', ?, ?, ?, ?, ?, 500)");
+            wxSQLite3Statement st = db.PrepareStatement(
+                "INSERT INTO MouvementsTitres (Compte, DateOperation, Operation, Titre, Nombre, CoutTitres, Frais) "
+                "VALUES ('PEA', ?, ?, ?, ?, ?, 500)");
             for (int i = 0; i < 2000; ++i) {
                 const bool buy = i % 3 != 0;
                 st.Bind(1, wxString::Format("%d-%02d-%02d", year, 1 + i % 12, 1 + i % 28));
