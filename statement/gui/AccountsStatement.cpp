@@ -271,6 +271,7 @@ void Accounts::ApplyStatementCommands() {
     if (!m_statement.IsConsolidated()) return;
     NewTransactionButton->Disable();
     ValidateReconButton->Disable();
+    ValidateReconButton->SetBackgroundColour(RowColours[6]); // nothing to validate here
     QueryButton->Disable();
     BankStatementCheck->Disable();
     PreviousMonthCheck->Disable();

@@ -625,6 +625,8 @@ TEST_F(AccountStatement, ConsolidatedStatementListsItsMembersReadOnly) {
     EXPECT_FALSE(f->QueryButton->IsEnabled());
     EXPECT_FALSE(f->BankStatementCheck->IsShown());
     EXPECT_FALSE(f->PreviousMonthCheck->IsEnabled());
+    EXPECT_TRUE(f->AccountsButton->IsEnabled()); // another account can be chosen
+    EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[6]);
     PumpEvents(300);
     SaveScreenshotIfAsked("statement-consolidated");
 
