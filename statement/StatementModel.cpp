@@ -11,21 +11,6 @@
 
 namespace {
 
-// Result columns of the statement query, in the table order of Mouvements.
-enum RowColumn {
-    kOrdinal = 0,
-    kCompte = 1,
-    kDateComptabilisation = 2,
-    kDateOperation = 3,
-    kInstrument = 4,
-    kTier = 5,
-    kDebitCredit = 6,
-    kMontant = 7,
-    kCategorie = 8,
-    kRapprochement = 9,
-    kNote = 10,
-    kNature = 11
-};
 
 // The bytes of a text column as SQLite holds them: no conversion, no allocation.
 std::string_view ColumnBytes(wxSQLite3ResultSet& rows, int column) {
@@ -177,8 +162,8 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
     StatementText accountRef, bookingRef, operationRef, instrumentRef, categoryRef, markRef;
 
     while (rows.NextRow()) {
-        if (ColumnBytes(rows, kNature) == detail) continue; // an item of a composite amount
-        const std::string_view operation = ColumnBytes(rows, kDateOperation);
+        if (ColumnBytes(rows, kResultNature) == detail) continue; // an item of a composite amount
+        const std::string_view operation = ColumnBytes(rows, kResultDateOperation);
 
         if (toDatePending && operation > std::string_view(toDate)) {
             StatementRow sub;
@@ -193,27 +178,27 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
         }
 
         StatementRow row;
-        row.ordinal = rows.GetInt64(kOrdinal).GetValue();
-        std::string_view text = ColumnBytes(rows, kCompte);
+        row.ordinal = rows.GetInt64(kResultOrdinal).GetValue();
+        std::string_view text = ColumnBytes(rows, kResultCompte);
         row.account = Intern(text.data(), static_cast<int>(text.size()), lastAccount, accountRef);
-        text = ColumnBytes(rows, kDateComptabilisation);
+        text = ColumnBytes(rows, kResultDateComptabilisation);
         row.accountingDate = Intern(text.data(), static_cast<int>(text.size()), lastBooking, bookingRef);
         row.operationDate =
             Intern(operation.data(), static_cast<int>(operation.size()), lastOperation, operationRef);
-        const std::string_view instrument = ColumnBytes(rows, kInstrument);
+        const std::string_view instrument = ColumnBytes(rows, kResultInstrument);
         row.instrument =
             Intern(instrument.data(), static_cast<int>(instrument.size()), lastInstrument, instrumentRef);
-        text = ColumnBytes(rows, kTier);
+        text = ColumnBytes(rows, kResultTier);
         row.thirdParty = Append(text.data(), static_cast<int>(text.size()));
-        text = ColumnBytes(rows, kCategorie);
+        text = ColumnBytes(rows, kResultCategorie);
         row.category = Intern(text.data(), static_cast<int>(text.size()), lastCategory, categoryRef);
-        const std::string_view mark = ColumnBytes(rows, kRapprochement);
+        const std::string_view mark = ColumnBytes(rows, kResultRapprochement);
         row.mark = Intern(mark.data(), static_cast<int>(mark.size()), lastMark, markRef);
-        const std::string_view note = ColumnBytes(rows, kNote);
+        const std::string_view note = ColumnBytes(rows, kResultNote);
         row.note = Append(note.data(), static_cast<int>(note.size()));
 
-        const bool debitRow = ColumnBytes(rows, kDebitCredit) == "D";
-        const int64_t amount = rows.GetInt64(kMontant).GetValue();
+        const bool debitRow = ColumnBytes(rows, kResultDebitCredit) == "D";
+        const int64_t amount = rows.GetInt64(kResultMontant).GetValue();
         const bool isUpdateValue = instrument == updateValue;
         const bool isYearEndValue = instrument == yearEndValue;
         const bool past = operation <= std::string_view(today);
@@ -377,25 +362,8 @@ LineColours StatementModel::ColoursOf(long line) const {
     if (line < 0 || line >= LineCount()) return colours;
     const StatementRow& row = m_lines[static_cast<size_t>(line)];
     const TransactionRowColours& c = m_display.colours;
-    switch (row.colour) {
-    case kRowFutureSecond:
-        colours.background = c.futureSecond;
-        break;
-    case kRowFuture:
-        colours.background = c.future;
-        break;
-    case kRowPastEven:
-        colours.background = c.pastEven;
-        break;
-    case kRowPastOdd:
-        colours.background = c.pastOdd;
-        break;
-    case kRowTotalsToDate:
-        colours.background = kTotalsToDateBackground;
-        break;
-    default:
-        break;
-    }
+    const RgbColour* backgrounds[] = {&c.futureSecond, &c.future, &c.pastEven, &c.pastOdd, &kTotalsToDateBackground};
+    if (row.colour < sizeof(backgrounds) / sizeof(backgrounds[0])) colours.background = *backgrounds[row.colour];
     colours.hasBackground = row.colour != kRowNoColour;
     if (row.kind == LineKind::Net) {
         colours.hasTextColour = true;

@@ -158,7 +158,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     TotalsToDateShown = false;
     ReverseOrder = false;
     m_statement.ShowAccount(account, savingsLoan ? DisplayedAccountType : storedType, StatementOpeningBalance);
-    const bool listed = FillStatement(TotalsToDateShown, StatementListLimit(wxString()));
+    const bool listed = FillStatement(TotalsToDateShown, PendingCutoffDate);
 
     if (listed) {
         // 14. Reconciliation state of the statement and of the year.
