@@ -88,11 +88,7 @@ void Updateloanlimit::OnAccountSelected(wxCommandEvent&) {
 }
 
 void Updateloanlimit::OnLimitText(wxCommandEvent&) {
-    // Amounts are typed with "," before the cents here, whatever the separator preference.
-    wxString text = LimitText->GetValue();
-    const long caret = NormaliseAmountText(text, LimitText->GetInsertionPoint(), true, false);
-    if (text != LimitText->GetValue()) LimitText->ChangeValue(text);
-    LimitText->SetInsertionPoint(std::max(0L, std::min(caret, static_cast<long>(text.length()))));
+    // The text stays as typed; OK waits until the amount reader accepts it.
     m_limitChanged = true;
     UpdateOk();
 }

@@ -51,7 +51,7 @@ TEST_F(UpdateloanlimitTest, TypedLimitsAreStoredInCentsForTheChosenLoan) {
         const char* typed;
         const char* shown;
         const char* cents;
-    } cases[] = {{"8", "8", "800"}, {"2.75", "2,75", "275"}, {"-2", "-2", "-200"}, {"1x5", "15", "1500"}};
+    } cases[] = {{"8", "8", "800"}, {"2.75", "2.75", "275"}, {"2,75", "2,75", "275"}, {"-2", "-2", "-200"}};
     for (const Case& c : cases) {
         bool stored = false;
         wxTEST_DIALOG(stored = EditLoanLimit(nullptr, data),
@@ -68,6 +68,16 @@ TEST_F(UpdateloanlimitTest, TypedLimitsAreStoredInCentsForTheChosenLoan) {
         EXPECT_EQ(data.ChosenAccount, anna);
     }
     EXPECT_EQ(Limit("Auto"), "0");
+
+    // Text the amount reader refuses is never stored as another number: OK stays disabled.
+    wxTEST_DIALOG(EditLoanLimit(nullptr, data), ExpectScripted<Updateloanlimit>([&](Updateloanlimit* d) {
+                      Choose(d, anna);
+                      TypeLimit(d, "1x5");
+                      EXPECT_EQ(d->LimitText->GetValue(), "1x5");
+                      EXPECT_FALSE(d->OkButton->IsEnabled());
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(Limit(anna), "-200");
 
     // Emptying the field after a change stores 0.
     wxTEST_DIALOG(EditLoanLimit(nullptr, data), ExpectScripted<Updateloanlimit>([&](Updateloanlimit* d) {
@@ -146,7 +156,7 @@ void ShowAndCheck(const wxString& shotName, UpdateLoanLimitDTX& data, const wxSt
     dialog.TransferDataToWindow();
     Choose(&dialog, account);
     TypeLimit(&dialog, "1500.5");
-    EXPECT_EQ(dialog.LimitText->GetValue(), "1500,5");
+    EXPECT_EQ(dialog.LimitText->GetValue(), "1500.5");
     dialog.Show();
     PumpEvents(100);
     const wxRect client(dialog.GetClientSize());
