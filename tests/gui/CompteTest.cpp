@@ -240,9 +240,12 @@ TEST_F(CompteTest, NewStocksAccountNeedsItsCurrentAccount) {
 
 TEST_F(CompteTest, StocksIsOfferedOnlyOnceACurrentAccountExists) {
     f.year.ExecuteUpdate("DELETE FROM ComptesCourants");
+    // Older files store a row for "Consolidation": it is offered once all the same, after the others.
+    f.year.ExecuteUpdate("INSERT INTO TypesDeCompte (TypeDeCompte) VALUES ('Consolidation')");
     Open(false);
     EXPECT_EQ(Get<wxComboBox>(10175)->FindString("Stocks"), wxNOT_FOUND);
-    EXPECT_EQ(Get<wxComboBox>(10175)->GetCount(), 5u);
+    EXPECT_EQ(Get<wxComboBox>(10175)->GetCount(), 6u);
+    EXPECT_EQ(Get<wxComboBox>(10175)->GetString(5), "Consolidation");
 }
 
 TEST_F(CompteTest, ExistingAccountOpensWithItsStoredValuesAndARenameCarriesItsRows) {
