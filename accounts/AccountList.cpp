@@ -43,10 +43,9 @@ DeleteAccountResult DeleteAccount(wxSQLite3Database& yearDb, const wxString& acc
         r.type = LookUpAccountType(yearDb, account);
         std::vector<wxString> groupRows;
         if (r.type == "Consolidation") {
-            for (const wxString& row : ConsolidatedAccountRows(yearDb, account)) {
-                Execute(yearDb, "DELETE FROM ComptesConsolides WHERE CompteConsolide = ?", row);
-                groupRows.push_back(row);
-            }
+            int accountRows = 0;
+            groupRows = DeleteConsolidatedAccount(yearDb, account, accountRows);
+            if (accountRows == 0) throw wxSQLite3Exception(WXSQLITE_ERROR, "The account was not found");
         } else {
             if (AccountHasTransactions(yearDb, account, r.type)) {
                 r.outcome = DeleteOutcome::HasTransactions;
@@ -56,10 +55,10 @@ DeleteAccountResult DeleteAccount(wxSQLite3Database& yearDb, const wxString& acc
                     r.type == "Stocks" ? "DELETE FROM ComptesTitres WHERE Compte = ?"
                                        : "DELETE FROM ComptesCourants WHERE Compte = ?",
                     account);
+            if (Execute(yearDb, "DELETE FROM TousLesComptes WHERE Compte = ?", account) == 0)
+                throw wxSQLite3Exception(WXSQLITE_ERROR, "The account was not found");
+            RenumberAccountRanks(yearDb);
         }
-        if (Execute(yearDb, "DELETE FROM TousLesComptes WHERE Compte = ?", account) == 0)
-            throw wxSQLite3Exception(WXSQLITE_ERROR, "The account was not found");
-        RenumberAccountRanks(yearDb);
         tr.Commit();
         r.removedGroupRows = std::move(groupRows);
         r.outcome = DeleteOutcome::Deleted;
@@ -68,6 +67,27 @@ DeleteAccountResult DeleteAccount(wxSQLite3Database& yearDb, const wxString& acc
         r.error = e.GetMessage();
     }
     return r;
+}
+
+std::vector<wxString> DeleteConsolidatedAccount(wxSQLite3Database& yearDb, const wxString& account,
+                                                int& accountRows) {
+    std::vector<wxString> deleted;
+    const wxArrayString rows = ConsolidatedAccountRows(yearDb, account);
+    wxSQLite3Statement remove =
+        yearDb.PrepareStatement("DELETE FROM ComptesConsolides WHERE CompteConsolide = ?");
+    // The members first, then the account's own row.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const wxString& row : rows) {
+            if ((row == account) != (pass == 1)) continue;
+            remove.Bind(1, row);
+            remove.ExecuteUpdate();
+            remove.Reset();
+            deleted.push_back(row);
+        }
+    }
+    accountRows = Execute(yearDb, "DELETE FROM TousLesComptes WHERE Compte = ?", account);
+    RenumberAccountRanks(yearDb);
+    return deleted;
 }
 
 void RenumberAccountRanks(wxSQLite3Database& yearDb) {

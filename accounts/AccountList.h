@@ -33,6 +33,12 @@ bool AccountHasTransactions(wxSQLite3Database& yearDb, const wxString& account, 
 // Refused with HasTransactions while AccountHasTransactions holds.
 DeleteAccountResult DeleteAccount(wxSQLite3Database& yearDb, const wxString& account);
 
+// Deletes a consolidated account's rows (its members, then its own row) and its TousLesComptes row
+// (accountRows: how many went), and renumbers the others, inside the caller's transaction. Returns
+// the group rows deleted.
+std::vector<wxString> DeleteConsolidatedAccount(wxSQLite3Database& yearDb, const wxString& account,
+                                                int& accountRows);
+
 // Gives TousLesComptes the ranks 0, 1, 2... in its present order. Runs inside the caller's
 // transaction when there is one.
 void RenumberAccountRanks(wxSQLite3Database& yearDb);

@@ -164,28 +164,26 @@ GroupResult DeleteGroup(wxSQLite3Database& yearDb, GroupKind kind, const wxStrin
     const GroupTable t = TableOf(kind);
     try {
         WriteTransaction tr(yearDb);
-        std::vector<wxString> rows;
-        if (!member.empty()) {
-            rows.push_back(group + ":" + member);
-        } else {
-            // The members first, then the group's own row.
-            const wxArrayString own = RowsOfGroup(StoredRows(yearDb, t), group);
-            for (const wxString& row : own)
-                if (row != group) rows.push_back(row);
-            rows.push_back(group);
-        }
-        wxSQLite3Statement remove = yearDb.PrepareStatement(Sql("DELETE FROM $T WHERE $C = ?", t));
-        for (const wxString& row : rows) {
-            remove.Bind(1, row);
-            if (remove.ExecuteUpdate() > 0) r.deletedRows.push_back(row);
-            remove.Reset();
-        }
         if (kind == GroupKind::Consolidated && member.empty()) {
-            wxSQLite3Statement account =
-                yearDb.PrepareStatement("DELETE FROM TousLesComptes WHERE Compte = ?");
-            account.Bind(1, group);
-            account.ExecuteUpdate();
-            RenumberAccountRanks(yearDb);
+            // A consolidated account is an account too.
+            int accountRows = 0;
+            r.deletedRows = DeleteConsolidatedAccount(yearDb, group, accountRows);
+        } else {
+            std::vector<wxString> rows;
+            if (!member.empty()) {
+                rows.push_back(group + ":" + member);
+            } else {
+                // The members first, then the group's own row.
+                for (const wxString& row : RowsOfGroup(StoredRows(yearDb, t), group))
+                    if (row != group) rows.push_back(row);
+                rows.push_back(group);
+            }
+            wxSQLite3Statement remove = yearDb.PrepareStatement(Sql("DELETE FROM $T WHERE $C = ?", t));
+            for (const wxString& row : rows) {
+                remove.Bind(1, row);
+                if (remove.ExecuteUpdate() > 0) r.deletedRows.push_back(row);
+                remove.Reset();
+            }
         }
         tr.Commit();
         r.outcome = GroupOutcome::Done;

@@ -217,24 +217,30 @@ void RevizizIrodazu::OnMoveDown(wxCommandEvent&) {
     ShowOrder();
 }
 
-void RevizizIrodazu::OnAddAccount(wxCommandEvent&) {
-    m_order.Select(-1);
-    m_list->SetSelection(wxNOT_FOUND);
+CompteDTX RevizizIrodazu::AccountDialogData() const {
     CompteDTX data;
     data.YearDb = m_data.YearDb;
     data.GeneralDb = m_data.GeneralDb;
     data.ApplicationFont = m_data.ApplicationFont;
     data.HeaderFont = m_data.HeaderFont;
-    data.IsExisting = false;
     data.AccountNameList = m_data.AccountNameList;
     data.AccountTypeList = m_data.AccountTypeList;
     data.CashAccountList = m_data.CashAccountList;
     data.ShareAccountList = m_data.ShareAccountList;
     data.EnglishTerms = m_data.EnglishTerms;
     data.TranslatedTerms = m_data.TranslatedTerms;
+    data.CommaSeparator = m_data.CommaSeparator;
+    return data;
+}
+
+void RevizizIrodazu::OnAddAccount(wxCommandEvent&) {
+    m_order.Select(-1);
+    m_list->SetSelection(wxNOT_FOUND);
+    CompteDTX data = AccountDialogData();
+    data.IsExisting = false;
+    // A new account may be a consolidated one, made through the groups dialog.
     data.ConsolidatedEntries = m_data.ConsolidatedEntries;
     data.GroupKindWords = m_data.GroupKindWords;
-    data.CommaSeparator = m_data.CommaSeparator;
     Compte dialog(this, _("Account"));
     dialog.GetData().CopyFrom(data);
     dialog.ShowModal();
@@ -245,20 +251,9 @@ void RevizizIrodazu::OnModifyAccount(wxCommandEvent&) {
     const int index = m_order.Selection();
     const wxString name = SelectedName();
     if (name.empty() || m_consolidatedSelected) return;
-    CompteDTX data;
-    data.YearDb = m_data.YearDb;
-    data.GeneralDb = m_data.GeneralDb;
-    data.ApplicationFont = m_data.ApplicationFont;
-    data.HeaderFont = m_data.HeaderFont;
+    CompteDTX data = AccountDialogData();
     data.AccountName = name;
     data.IsExisting = true;
-    data.AccountNameList = m_data.AccountNameList;
-    data.AccountTypeList = m_data.AccountTypeList;
-    data.CashAccountList = m_data.CashAccountList;
-    data.ShareAccountList = m_data.ShareAccountList;
-    data.EnglishTerms = m_data.EnglishTerms;
-    data.TranslatedTerms = m_data.TranslatedTerms;
-    data.CommaSeparator = m_data.CommaSeparator;
     Compte dialog(this, _("Account"));
     dialog.GetData().CopyFrom(data);
     if (dialog.ShowModal() != wxID_OK) return;

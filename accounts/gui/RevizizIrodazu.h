@@ -12,6 +12,7 @@ class wxBitmapButton;
 class wxButton;
 class wxListBox;
 class wxSQLite3Database;
+class CompteDTX;
 
 // What the main window hands to the dialog; the lists are its shared lists, edited in place.
 class RevizizIrodazuDTX : public wxObject {
@@ -57,6 +58,8 @@ private:
     void ShowOrder();
     void UpdateButtons();
     AccountLists SharedAccountLists() const;
+    // What the account dialog gets for both Add and Modify.
+    CompteDTX AccountDialogData() const;
     // After the account dialog or the groups dialog changed the shared list.
     void FollowAccountNameList();
     void OpenConsolidated(const wxString& account);

@@ -82,7 +82,7 @@ TEST_F(AccountListTest, DeletingAConsolidatedAccountTakesOnlyItsOwnRows) {
     AddConsolidated("Family2", {"Compte joint"});
     const DeleteAccountResult r = DeleteAccount(f.year, "Family");
     ASSERT_EQ(r.outcome, DeleteOutcome::Deleted) << r.error;
-    EXPECT_EQ(r.removedGroupRows, (std::vector<wxString>{"Family", "Family:Compte joint", "Family:A*B"}));
+    EXPECT_EQ(r.removedGroupRows, (std::vector<wxString>{"Family:Compte joint", "Family:A*B", "Family"}));
     EXPECT_EQ(ColumnTexts(f.year, "SELECT CompteConsolide FROM ComptesConsolides ORDER BY 1"),
               (std::vector<wxString>{"Family2", "Family2:Compte joint"}));
     EXPECT_EQ(Ranks().back(), "Family2=5");
