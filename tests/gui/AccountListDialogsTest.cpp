@@ -282,6 +282,23 @@ TEST_F(AccountListDialogs, CategoryGroupsAreCapitalisedAndTakeSubCategories) {
               (std::vector<wxString>{"G", "G/Main", "G/Main.Sub1", "G/Main.Sub2"}));
     SaveScreenshotIfAsked("composites-categories");
 
+    // A failed write is shown and leaves the tree and the rows as they were.
+    f.year.ExecuteUpdate("CREATE TRIGGER refuse BEFORE INSERT ON CompositeCategories "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const wxArrayString before = entries;
+    TypeGroupName("h");
+    wxString shown;
+    wxTEST_DIALOG(Press(groups, Composites::ID_NEW_GROUP),
+                  ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.StartsWith("Database Error")) << shown.utf8_string();
+    groups->SourceTree()->SelectItem(FindItem(groups->SourceTree(), "Other"));
+    groups->GroupTree()->SelectItem(FindItem(groups->GroupTree(), "G"));
+    wxTEST_DIALOG(Press(groups, Composites::ID_ADD_MEMBER), ExpectMessage(wxOK));
+    EXPECT_EQ(TreeTexts(groups->GroupTree()),
+              (std::vector<wxString>{"G", "G/Main", "G/Main.Sub1", "G/Main.Sub2"}));
+    EXPECT_EQ(entries, before);
+    f.year.ExecuteUpdate("DROP TRIGGER refuse");
+
     // Into a group that holds "Main" already: the message names it, the others are added.
     groups->Destroy();
     entries = wxSplit("My group,My group:Main", ',');
