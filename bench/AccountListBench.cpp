@@ -1,114 +1,85 @@
-// Deleting an account from a year of 100,000 posted transactions over 8 accounts: the checks
-// (posted, pending, share operations, share accounts it serves), the deletion and the renumbering,
-// against the same statements run raw on the same file.
+// Deleting an account from the newest year of the benchmark book (100,000 transactions): the
+// checks (posted, pending, share operations, share accounts it serves), the deletion and the
+// renumbering of the others, beside the same statements run by SQLite alone on the same file.
 #include "accounts/AccountList.h"
-#include "common/WriteTransaction.h"
-#include "datastore/YearSchema.h"
+#include "bench/BenchBook.h"
+#include "bench/RawSqlite.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
 
-struct BusyYear {
-    wxString folder;
-    wxSQLite3Database db;
+// An account without rows, ranked first so that every other account is renumbered after it goes:
+// each check reads its whole table, the slowest deletion there is.
+const char* const kAddSpare =
+    "UPDATE TousLesComptes SET Rank = Rank + 1;"
+    "INSERT INTO ComptesCourants (Compte, SoldeInitial, RANK, Type) "
+    "VALUES ('Spare', 0, 0, 'Checking');"
+    "INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES ('Spare', 'Checking', 0)";
 
-    BusyYear() {
-        char tmpl[] = "/tmp/qx-bench-XXXXXX";
-        folder = wxString::FromUTF8(mkdtemp(tmpl));
-        const wxString path = folder + "/Quendrix2024.db";
-        if (!CreateYearDatabase(path).ok) std::abort();
-        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        WriteTransaction tr(db);
-        for (int a = 0; a < 8; ++a)
-            AddAccount(wxString::Format("Account %d", a), a);
-        wxSQLite3Statement st = db.PrepareStatement(
-            "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
-            "DebitCredit, Montant, Categorie, Note) VALUES (?, ?, ?, ?, 'Check', 'Grocer', 'D', 1234, "
-            "'Food', '')");
-        for (int i = 0; i < 100000; ++i) {
-            const wxString date = wxString::Format("2024-%02d-%02d", 1 + i % 12, 1 + i % 28);
-            st.Bind(1, i + 1);
-            st.Bind(2, wxString::Format("Account %d", i % 8));
-            st.Bind(3, date);
-            st.Bind(4, date);
-            st.ExecuteUpdate();
-            st.Reset();
-        }
-        tr.Commit();
+struct YearCopy {
+    wxString scratch = MakeBenchScratchFolder();
+    wxString path;
+    YearCopy() {
+        const BenchBookSize size;
+        path = scratch + "year.db";
+        CopyBenchFile(BenchBookYearFile(BenchBookDataFolder(size), BenchBookYearLabels(size).back()), path);
     }
-    ~BusyYear() {
-        db.Close();
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    }
-    void AddAccount(const wxString& name, int rank) {
-        wxSQLite3Statement st = db.PrepareStatement(
-            "INSERT INTO ComptesCourants (Compte, SoldeInitial, RANK, Type) VALUES (?, 0, ?, 'Checking')");
-        st.Bind(1, name);
-        st.Bind(2, rank);
-        st.ExecuteUpdate();
-        wxSQLite3Statement all =
-            db.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES (?, 'Checking', ?)");
-        all.Bind(1, name);
-        all.Bind(2, rank);
-        all.ExecuteUpdate();
-    }
+    ~YearCopy() { wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE); }
 };
 
-BusyYear& Year() {
-    static wxInitializer init;
-    static BusyYear year;
-    return year;
-}
-
-// An account without rows: every check reads the whole table, the slowest case.
 void BM_DeleteAccountWithChecks(benchmark::State& state) {
-    BusyYear& year = Year();
+    YearCopy year;
+    wxSQLite3Database db;
+    OpenBenchFile(db, year.path);
     for (auto _ : state) {
         state.PauseTiming();
-        year.AddAccount("Spare", 3);
+        db.ExecuteUpdate("BEGIN");
+        for (const wxString& sql : wxSplit(kAddSpare, ';', '\0'))
+            db.ExecuteUpdate(sql);
+        db.ExecuteUpdate("COMMIT");
         state.ResumeTiming();
-        if (DeleteAccount(year.db, "Spare").outcome != DeleteOutcome::Deleted)
-            state.SkipWithError("not deleted");
+        if (DeleteAccount(db, "Spare").outcome != DeleteOutcome::Deleted) state.SkipWithError("not deleted");
     }
+    db.Close();
+
+    sqlite3* raw = OpenRawSqlite(year.path);
+    SetRawSeconds(state, MedianSeconds(
+                             [&] {
+                                 RawExec(raw, "BEGIN IMMEDIATE");
+                                 for (const char* check :
+                                      {"SELECT 1 FROM Mouvements WHERE Compte = 'Spare' LIMIT 1",
+                                       "SELECT 1 FROM MouvementsEnAttente WHERE Compte = 'Spare' LIMIT 1",
+                                       "SELECT 1 FROM ComptesTitres WHERE CompteAssocie = 'Spare' LIMIT 1"})
+                                     if (RawQueryRows(raw, check) != 0) std::abort();
+                                 RawExec(raw, "DELETE FROM ComptesCourants WHERE Compte = 'Spare';"
+                                              "DELETE FROM TousLesComptes WHERE Compte = 'Spare';"
+                                              "UPDATE TousLesComptes SET Rank = Rank - 1;"
+                                              "COMMIT");
+                             },
+                             5, [&] { RawExec(raw, std::string("BEGIN;") + kAddSpare + ";COMMIT"); }));
+    CloseRawSqlite(raw);
 }
 BENCHMARK(BM_DeleteAccountWithChecks)->Unit(benchmark::kMillisecond);
 
-// An account with rows: refused at its first row.
+// An account with rows: refused at its first row, nothing written.
 void BM_RefuseAccountWithRows(benchmark::State& state) {
-    BusyYear& year = Year();
+    const BenchBookSize size;
+    const wxString file = BenchBookYearFile(BenchBookDataFolder(size), BenchBookYearLabels(size).back());
+    wxSQLite3Database db;
+    OpenBenchFile(db, file);
+    const wxString account = db.ExecuteQuery("SELECT Compte FROM Mouvements LIMIT 1").GetAsString(0);
     for (auto _ : state)
-        if (DeleteAccount(year.db, "Account 7").outcome != DeleteOutcome::HasTransactions)
+        if (DeleteAccount(db, account).outcome != DeleteOutcome::HasTransactions)
             state.SkipWithError("not refused");
+    db.Close();
+    wxString quoted = account;
+    quoted.Replace("'", "''");
+    SetRawSeconds(state, RawQuerySeconds(file, "SELECT 1 FROM Mouvements WHERE Compte = '" +
+                                                   quoted.utf8_string() + "' LIMIT 1"));
 }
 BENCHMARK(BM_RefuseAccountWithRows)->Unit(benchmark::kMillisecond);
-
-// The same statements by hand: the four checks, the two deletions and the renumbering.
-void BM_RawDeleteAccount(benchmark::State& state) {
-    BusyYear& year = Year();
-    wxSQLite3Database& db = year.db;
-    for (auto _ : state) {
-        state.PauseTiming();
-        year.AddAccount("Spare", 3);
-        state.ResumeTiming();
-        db.ExecuteUpdate("BEGIN IMMEDIATE");
-        for (const char* sql : {"SELECT 1 FROM Mouvements WHERE Compte = 'Spare' LIMIT 1",
-                                "SELECT 1 FROM MouvementsEnAttente WHERE Compte = 'Spare' LIMIT 1",
-                                "SELECT 1 FROM ComptesTitres WHERE CompteAssocie = 'Spare' LIMIT 1"}) {
-            wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
-            if (rs.NextRow()) state.SkipWithError("in use");
-        }
-        db.ExecuteUpdate("DELETE FROM ComptesCourants WHERE Compte = 'Spare'");
-        db.ExecuteUpdate("DELETE FROM TousLesComptes WHERE Compte = 'Spare'");
-        db.ExecuteUpdate("UPDATE TousLesComptes SET Rank = (SELECT COUNT(*) FROM TousLesComptes t "
-                         "WHERE t.Rank < TousLesComptes.Rank)");
-        db.ExecuteUpdate("COMMIT");
-    }
-}
-BENCHMARK(BM_RawDeleteAccount)->Unit(benchmark::kMillisecond);
 
 } // namespace
