@@ -7,6 +7,7 @@
 
 #include "tests/support/AccountsFixture.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
@@ -383,13 +384,7 @@ protected:
 };
 
 TEST_F(AccountListDialogs, ConsolidationInTheAccountDialogCreatesTheAccountThroughItsGroups) {
-    CompteDTX data;
-    data.YearDb = &f.year;
-    data.GeneralDb = &f.general;
-    data.AccountNameList = &f.names;
-    data.AccountTypeList = &f.types;
-    data.CashAccountList = &f.cash;
-    data.ShareAccountList = &f.shares;
+    CompteDTX data = FileAndListData(f);
     data.EnglishTerms = &f.english;
     data.TranslatedTerms = &f.translated;
     data.GroupKindWords = &kinds;

@@ -25,20 +25,9 @@ protected:
     void TearDown() override {
         if (dlg) dlg->Destroy();
     }
-    // The data both openers give: the files and the lists the account list keeps.
-    CompteDTX FileAndListData() {
-        CompteDTX data;
-        data.YearDb = &f.year;
-        data.GeneralDb = &f.general;
-        data.AccountNameList = &f.names;
-        data.AccountTypeList = &f.types;
-        data.CashAccountList = &f.cash;
-        data.ShareAccountList = &f.shares;
-        return data;
-    }
     // Opens the dialog the way the account list's Add and Modify do, shown without a modal loop.
     void Open(bool existing, const wxString& account = wxString()) {
-        CompteDTX data = FileAndListData();
+        CompteDTX data = FileAndListData(f);
         data.EnglishTerms = &f.english;
         data.TranslatedTerms = &f.translated;
         data.ApplicationFont = wxFont(wxFontInfo(10).FaceName("Arial"));
@@ -325,7 +314,7 @@ TEST_F(CompteTest, ExistingStocksAccountWithoutCurrentAccountGetsOne) {
 }
 
 TEST_F(CompteTest, ModalOpenerGetsOkAndTheNewAccount) {
-    CompteDTX data = FileAndListData();
+    CompteDTX data = FileAndListData(f);
     data.CommaSeparator = false;
     std::unique_ptr<Compte> modal(new Compte(nullptr, "Account"));
     modal->GetData().CopyFrom(data);
