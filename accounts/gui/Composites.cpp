@@ -141,7 +141,20 @@ bool Composites::TransferDataToWindow() {
     m_sourceCaption->SetLabel(m_data.SourceCaption);
     m_groupCaption->SetLabel(m_data.GroupCaption);
     m_nameBox->SetLabel(m_data.GroupNameLabel.empty() ? _("Group name") : m_data.GroupNameLabel);
+    // The query dialog shows the same dialog again and again: nothing of a former showing stays.
+    m_fixedCurrency.clear();
+    m_selectedGroup.clear();
+    m_selectedMember.clear();
+    m_memberSelected = false;
+    m_groupItem = m_sourceItem = wxTreeItemId();
+    m_sourceIndex = -1;
+    m_groupName->ChangeValue(wxString());
+    m_groupName->Enable();
+    m_newGroup->Disable();
+    m_delete->Disable();
+    m_addMember->Disable();
     m_currency->Clear();
+    m_currency->Enable();
     m_groupTree->DeleteAllItems();
     m_groupRoot = m_groupTree->AddRoot(wxString());
     m_sourceTree->DeleteAllItems();

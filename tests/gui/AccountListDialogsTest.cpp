@@ -301,9 +301,13 @@ TEST_F(AccountListDialogs, CategoryGroupsAreCapitalisedAndTakeSubCategories) {
     f.year.ExecuteUpdate("DROP TRIGGER refuse");
 
     // Into a group that holds "Main" already: the message names it, the others are added.
-    groups->Destroy();
+    // Shown again, as the query dialog does with its one groups dialog: nothing of before stays.
     entries = wxSplit("My group,My group:Main", ',');
-    OpenGroups(data);
+    groups->GetData().CopyFrom(data);
+    groups->TransferDataToWindow();
+    EXPECT_TRUE(TreeTexts(groups->GroupTree()).empty());
+    EXPECT_FALSE(Enabled(groups, Composites::ID_DELETE));
+    EXPECT_FALSE(Enabled(groups, Composites::ID_ADD_MEMBER));
     TypeGroupName("Second");
     Press(groups, Composites::ID_NEW_GROUP);
     f.year.ExecuteUpdate("INSERT INTO CompositeCategories (CompositeCategorie) VALUES ('Second:Main')");
