@@ -2,6 +2,7 @@
 #include "mainframe/gui/ScreenMetrics.h"
 
 #include "accounts/PrincipalCurrencyStore.h"
+#include "accounts/gui/Composites.h"
 #include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
@@ -455,10 +456,14 @@ bool Compte::TransferDataToWindow() {
             m_associated->Append(name);
         // A share account needs a current account to take its cash movements.
         for (const wxString& type : LoadAccountTypes(*m_data.YearDb, !cashNames.empty())) {
-            // "Consolidation" is offered once the groups dialog it opens is part of the program.
-            if (type == "Consolidation") continue;
+            if (type == "Consolidation") continue; // offered last, below
             m_typeNames.Add(type);
             m_type->Append(TermTranslation(type));
+        }
+        // A new file stores no row for it: a consolidated account has no table of its own.
+        if (!m_data.IsExisting) {
+            m_typeNames.Add("Consolidation");
+            m_type->Append(TermTranslation("Consolidation"));
         }
         if (m_data.IsExisting) {
             OpenExisting();
@@ -578,6 +583,10 @@ void Compte::OnTypeChosen(wxCommandEvent&) {
     m_typeIndex = m_type->GetSelection();
     if (m_typeIndex == wxNOT_FOUND || static_cast<size_t>(m_typeIndex) >= m_typeNames.size()) return;
     m_data.TypeName = m_typeNames[m_typeIndex];
+    if (m_data.TypeName == "Consolidation") {
+        OpenConsolidation();
+        return;
+    }
     const RowChanges changes = RowsForChosenType(m_data.TypeName);
     ApplyRows(changes);
     if (changes.reloadCurrencies) {
@@ -794,4 +803,34 @@ void Compte::OnOk(wxCommandEvent&) {
 void Compte::OnCancel(wxCommandEvent&) {
     SetReturnCode(wxID_CANCEL);
     EndDialog(wxID_CANCEL);
+}
+
+void Compte::OpenConsolidation() {
+    CompositesDTX data;
+    data.YearDb = m_data.YearDb;
+    data.ApplicationFont = m_data.ApplicationFont;
+    data.GroupKindWords = m_data.GroupKindWords;
+    data.KindWord = _("Consolidated accounts");
+    data.SourceCaption = _("Checking accounts");
+    data.GroupCaption = _("Consolidated account");
+    data.GroupNameLabel = _("Consolidated account name");
+    data.GroupEntries = m_data.ConsolidatedEntries;
+    data.AccountNameList = m_data.AccountNameList;
+    data.AccountTypeList = m_data.AccountTypeList;
+    Composites dialog(this, _("Composites"));
+    dialog.GetData().CopyFrom(data);
+    const int result = dialog.ShowModal();
+    data.CopyFrom(dialog.GetData());
+    // The groups dialog has put every account it created into the list; OK without one created
+    // leaves nothing to return.
+    const bool created = result == wxID_OK && !data.GroupName.empty();
+    if (created) {
+        m_data.AccountName = data.GroupName;
+        if (m_data.AccountNameList && m_data.AccountNameList->Index(data.GroupName, true) == wxNOT_FOUND) {
+            m_data.AccountNameList->Add(data.GroupName);
+            if (m_data.AccountTypeList) m_data.AccountTypeList->Add("Consolidation");
+        }
+    }
+    SetReturnCode(created ? wxID_OK : wxID_CANCEL);
+    EndDialog(created ? wxID_OK : wxID_CANCEL);
 }

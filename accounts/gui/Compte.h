@@ -70,6 +70,8 @@ private:
     AccountEntry Entry() const;
     void ShowRuleMessage(const RuleMessage& message);
     void ShowMessage(const wxString& text);
+    // The groups dialog for a new consolidated account; ends this dialog with its answer.
+    void OpenConsolidation();
 
     void OnTypeChosen(wxCommandEvent& event);
     void OnNameText(wxCommandEvent& event);

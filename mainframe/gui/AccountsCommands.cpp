@@ -35,16 +35,12 @@ void Accounts::OnHelp(wxCommandEvent&) {
 
 // Start-up and data store: the new year commands.
 
-// Management commands that open the account, reference-list and settings dialogs.
-void Accounts::OnAccountsManagement(wxCommandEvent&) {}
+// Management commands that open the account, reference-list and settings dialogs (the account
+// list and the groups are in accounts/gui/AccountsAccountList.cpp).
 void Accounts::OnThirdParties(wxCommandEvent&) {}
 void Accounts::OnMostFrequentThirdParties(wxCommandEvent&) {}
 void Accounts::OnCategories(wxCommandEvent&) {}
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
-void Accounts::OnAccountGroups(wxCommandEvent&) {}
-void Accounts::OnCategoryGroups(wxCommandEvent&) {}
-void Accounts::OnThirdPartyGroups(wxCommandEvent&) {}
-void Accounts::OnConsolidatedAccounts(wxCommandEvent&) {}
 void Accounts::OnInstruments(wxCommandEvent&) {}
 void Accounts::OnBanks(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}

@@ -2,6 +2,7 @@
 // cut-off moves, the Association menu, the choice of the account and the companion watch.
 #include "mainframe/gui/Accounts.h"
 
+#include "accounts/gui/RevizizIrodazu.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/gui/CompanionWatchTimer.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 #include <wx/filefn.h>
+#include <wx/listbox.h>
 #include <wx/gbsizer.h>
 #include <wx/statbox.h>
 #include <wx/weakref.h>
@@ -642,6 +644,46 @@ TEST_F(AccountStatement, ConsolidatedStatementListsItsMembersReadOnly) {
     EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
     EXPECT_TRUE(f->QueryButton->IsEnabled());
     EXPECT_TRUE(f->PreviousMonthCheck->IsEnabled());
+
+// Deletes an account in the account list opened by Management > Accounts, then applies.
+class DeleteInAccountList : public wxExpectModalBase<RevizizIrodazu, DeleteInAccountList> {
+public:
+    explicit DeleteInAccountList(const wxString& account) : m_account(account) {}
+
+protected:
+    int OnInvoked(RevizizIrodazu* dlg) const override {
+        dlg->TransferDataToWindow();
+        auto* list = wxDynamicCast(dlg->FindWindow(RevizizIrodazu::ID_LIST), wxListBox);
+        list->SetSelection(list->FindString(m_account, true));
+        wxCommandEvent select(wxEVT_LISTBOX, RevizizIrodazu::ID_LIST);
+        select.SetInt(list->GetSelection());
+        dlg->GetEventHandler()->ProcessEvent(select);
+        wxCommandEvent remove(wxEVT_BUTTON, RevizizIrodazu::ID_DELETE);
+        dlg->GetEventHandler()->ProcessEvent(remove);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_account;
+};
+
+TEST_F(AccountStatement, DeletingTheShownAccountInTheAccountListShowsTheFirstOther) {
+    Add({"Courant"});
+    Add({"Joint"});
+    Add({"Autre"});
+    book.AddRow({1, "Courant", "2024-01-10", 500});
+    book.AddRow({2, "Autre", "2024-01-11", 700});
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ShowChecking("Joint"), ExpectMessage(wxOK, kNoRowsMessage, "Message"));
+    ASSERT_EQ(f->DisplayedAccount, "Joint");
+
+    wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), DeleteInAccountList("Joint"), ExpectMessage(wxYES));
+    EXPECT_EQ(f->DisplayedAccount, "Courant");
+    EXPECT_EQ(ListedOrdinals(), std::vector<wxString>{"1"});
+    EXPECT_EQ(f->SharedLists.accountNames, wxSplit("Courant,Autre", ','));
+    EXPECT_EQ(f->SharedLists.accountTypes, wxSplit("Checking,Checking", ','));
+    EXPECT_TRUE(f->AccountsButton->IsEnabled());
 }
 
 } // namespace

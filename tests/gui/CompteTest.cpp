@@ -27,20 +27,9 @@ protected:
     void TearDown() override {
         if (dlg) dlg->Destroy();
     }
-    // The data both openers give: the files and the lists the account list keeps.
-    CompteDTX FileAndListData() {
-        CompteDTX data;
-        data.YearDb = &f.year;
-        data.GeneralDb = &f.general;
-        data.AccountNameList = &f.names;
-        data.AccountTypeList = &f.types;
-        data.CashAccountList = &f.cash;
-        data.ShareAccountList = &f.shares;
-        return data;
-    }
     // Opens the dialog the way the account list's Add and Modify do, shown without a modal loop.
     void Open(bool existing, const wxString& account = wxString(), bool comma = true) {
-        CompteDTX data = FileAndListData();
+        CompteDTX data = FileAndListData(f);
         data.EnglishTerms = &f.english;
         data.TranslatedTerms = &f.translated;
         data.ApplicationFont = wxFont(wxFontInfo(10).FaceName("Arial"));
@@ -245,7 +234,7 @@ TEST_F(CompteTest, TypedBalancesAreStoredAsTypedOrRefusedWithTheDialogKeptOpen) 
 
 TEST_F(CompteTest, FitsTheSmallestAcceptedScreenWithThePrograms11PointFont) {
     SetWorkAreaOverride(wxSize(1024, 600));
-    CompteDTX data = FileAndListData();
+    CompteDTX data = FileAndListData(f);
     data.EnglishTerms = &f.english;
     data.TranslatedTerms = &f.translated;
     data.ApplicationFont = wxFont(wxFontInfo(11).FaceName("Arial"));
@@ -310,9 +299,12 @@ TEST_F(CompteTest, NewStocksAccountNeedsItsCurrentAccount) {
 
 TEST_F(CompteTest, StocksIsOfferedOnlyOnceACurrentAccountExists) {
     f.year.ExecuteUpdate("DELETE FROM ComptesCourants");
+    // Older files store a row for "Consolidation": it is offered once all the same, after the others.
+    f.year.ExecuteUpdate("INSERT INTO TypesDeCompte (TypeDeCompte) VALUES ('Consolidation')");
     Open(false);
     EXPECT_EQ(Get<wxComboBox>(10175)->FindString("Stocks"), wxNOT_FOUND);
-    EXPECT_EQ(Get<wxComboBox>(10175)->GetCount(), 5u);
+    EXPECT_EQ(Get<wxComboBox>(10175)->GetCount(), 6u);
+    EXPECT_EQ(Get<wxComboBox>(10175)->GetString(5), "Consolidation");
 }
 
 TEST_F(CompteTest, ExistingAccountOpensWithItsStoredValuesAndARenameCarriesItsRows) {
@@ -392,7 +384,7 @@ TEST_F(CompteTest, ExistingStocksAccountWithoutCurrentAccountGetsOne) {
 }
 
 TEST_F(CompteTest, ModalOpenerGetsOkAndTheNewAccount) {
-    CompteDTX data = FileAndListData();
+    CompteDTX data = FileAndListData(f);
     data.CommaSeparator = false;
     std::unique_ptr<Compte> modal(new Compte(nullptr, "Account"));
     modal->GetData().CopyFrom(data);

@@ -3,11 +3,24 @@
 #pragma once
 
 #include "accounts/gui/Compte.h"
+#include "tests/support/AccountsFixture.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <utility>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+
+// What the account list gives the account dialog: the fixture's files and lists.
+inline CompteDTX FileAndListData(AccountsFixture& f) {
+    CompteDTX data;
+    data.YearDb = &f.year;
+    data.GeneralDb = &f.general;
+    data.AccountNameList = &f.names;
+    data.AccountTypeList = &f.types;
+    data.CashAccountList = &f.cash;
+    data.ShareAccountList = &f.shares;
+    return data;
+}
 
 // The account dialog filled with a new cash account of the type and confirmed; returns the
 // dialog's own return code. The savings account "Epargne" (10.50 opening balance) by default;

@@ -1,0 +1,124 @@
+// The main window's commands of the account list and of the four kinds of groups.
+#include "mainframe/gui/Accounts.h"
+
+#include "accounts/AccountList.h"
+#include "accounts/GroupStore.h"
+#include "accounts/PrincipalCurrencyStore.h"
+#include "accounts/gui/Composites.h"
+#include "accounts/gui/RevizizIrodazu.h"
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+wxArrayString StoredCurrencies(Accounts& frame) {
+    if (!frame.GeneralDatabase || !frame.GeneralDatabase->IsOpen()) return wxArrayString();
+    return ReadCurrencyCodesSorted(*frame.GeneralDatabase);
+}
+
+// The account shown stays unless the dialogs removed it (deleted or renamed); then the first
+// account that can be shown takes its place. Otherwise it is shown again only when asked.
+void ShowAccountAfterChanges(Accounts& frame, const wxString& deleted, bool redisplay) {
+    ::SharedLists& lists = frame.SharedLists;
+    lists.accountCount = static_cast<int>(lists.accountNames.size());
+    const AccountToShow show = AccountToShowAfterList(frame.DisplayedAccount, deleted, lists.accountNames);
+    if (!show.displayedGone && !redisplay) {
+        // nothing to show again
+    } else if (show.noneLeft) {
+        wxMessageBox(
+            _("Without an account, it is impossible to use this application.\n\nTo add an account, use "
+              "menu entry 'Management/Accounts (Add)'"),
+            "Message", wxOK, &frame);
+    } else {
+        for (const wxString& account : show.candidates)
+            if (frame.ShowChosenAccount(account)) break;
+    }
+    frame.AccountsButton->Enable(lists.accountNames.size() > 1);
+}
+
+void ShowGroups(Accounts& frame, GroupKind kind, const wxString& sourceCaption, const wxString& groupCaption,
+                const wxString& nameLabel, wxArrayString* sourceNames, wxArrayString* entries,
+                wxArrayString& currencies) {
+    CompositesDTX data;
+    data.YearDb = frame.YearDatabase.get();
+    data.ApplicationFont = frame.ApplicationFont;
+    data.GroupKindWords = &frame.GroupKindLabels;
+    data.KindWord = frame.GroupKindLabels[static_cast<int>(kind)];
+    data.SourceCaption = sourceCaption;
+    data.GroupCaption = groupCaption;
+    data.GroupNameLabel = nameLabel;
+    data.SourceNames = sourceNames;
+    data.GroupEntries = entries;
+    data.CurrencyCodes = &currencies;
+    if (kind == GroupKind::Consolidated) {
+        data.AccountNameList = &frame.SharedLists.accountNames;
+        data.AccountTypeList = &frame.SharedLists.accountTypes;
+    }
+    Composites dialog(&frame, _("Composites"));
+    dialog.GetData().CopyFrom(data);
+    dialog.ShowModal();
+}
+
+bool YearOpen(Accounts& frame) {
+    return frame.YearDatabase && frame.YearDatabase->IsOpen();
+}
+
+} // namespace
+
+void Accounts::OnAccountsManagement(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    CloseFloatingWindows();
+    wxArrayString currencies = StoredCurrencies(*this);
+    RevizizIrodazuDTX data;
+    data.YearDb = YearDatabase.get();
+    data.GeneralDb = GeneralDatabase.get();
+    data.HeaderFont = HeaderFont;
+    data.ApplicationFont = ApplicationFont;
+    data.GroupKindWords = &GroupKindLabels;
+    data.CashAccountList = &SharedLists.cashAccounts;
+    data.ConsolidatedEntries = &SharedLists.consolidatedAccounts;
+    data.ShareAccountList = &SharedLists.shareAccounts;
+    data.CurrencyCodes = &currencies;
+    data.EnglishTerms = &SharedLists.termsEnglish;
+    data.TranslatedTerms = &SharedLists.termsTranslated;
+    data.AccountNameList = &SharedLists.accountNames;
+    data.AccountTypeList = &SharedLists.accountTypes;
+    data.CommaSeparator = General.preferences.separatorComma;
+    RevizizIrodazu dialog(this, _("Accounts management"));
+    dialog.GetData().CopyFrom(data);
+    dialog.ShowModal();
+    // Deletions stand whatever the answer, so the deleted account is read back after Abandon too.
+    data.CopyFrom(dialog.GetData());
+    ShowAccountAfterChanges(*this, data.DeletedAccount, true);
+}
+
+void Accounts::OnCategoryGroups(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    wxArrayString currencies = StoredCurrencies(*this);
+    ShowGroups(*this, GroupKind::Categories, _("Categories"), _("Grouped categories"), wxString(),
+               &SharedLists.categories, &SharedLists.categoryGroups, currencies);
+}
+
+void Accounts::OnThirdPartyGroups(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    wxArrayString currencies = StoredCurrencies(*this);
+    ShowGroups(*this, GroupKind::ThirdParties, _("Third parties"), _("Grouped third parties"),
+               _("Group name"), &SharedLists.thirdParties, &SharedLists.thirdPartyGroups, currencies);
+}
+
+void Accounts::OnAccountGroups(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    wxArrayString currencies = StoredCurrencies(*this);
+    ShowGroups(*this, GroupKind::Accounts, _("Accounts"), _("Grouped accounts"), _("Group name"),
+               &SharedLists.cashAccounts, &SharedLists.accountGroups, currencies);
+}
+
+void Accounts::OnConsolidatedAccounts(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    wxArrayString currencies = ListCheckingCurrencies(*YearDatabase);
+    ShowGroups(*this, GroupKind::Consolidated, _("Checking accounts"), _("Consolidated account"),
+               _("Consolidated account name"), nullptr, &SharedLists.consolidatedAccounts, currencies);
+    // A consolidated account deleted there may be the one shown; the statement is otherwise left alone.
+    ShowAccountAfterChanges(*this, wxString(), false);
+}
