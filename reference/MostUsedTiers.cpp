@@ -1,5 +1,6 @@
 #include "reference/MostUsedTiers.h"
 
+#include "common/WriteTransaction.h"
 #include "datastore/YearFiles.h"
 #include "platform/Drives.h"
 
@@ -107,7 +108,7 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     });
 
     {
-        wxSQLite3Transaction tr(&yearDb);
+        WriteTransaction tr(yearDb);
         yearDb.ExecuteUpdate("DELETE FROM MostUsedTiers");
         wxSQLite3Statement insert =
             yearDb.PrepareStatement("INSERT INTO MostUsedTiers (Tier, Count) VALUES (?, ?)");
@@ -153,4 +154,16 @@ ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int to
     if (!tableHasRows) return ShortlistAction::Rebuild;
     if (storedMonth == todayMonth || thirdPartyCount <= shortlistCount) return ShortlistAction::Load;
     return ShortlistAction::RebuildAndTell;
+}
+
+bool DeleteMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, size_t index) {
+    if (index >= shortlist.size()) return false;
+    WriteTransaction tr(yearDb);
+    wxSQLite3Statement remove = yearDb.PrepareStatement("DELETE FROM MostUsedTiers WHERE Tier = ?");
+    remove.Bind(1, shortlist[index]);
+    remove.ExecuteUpdate();
+    remove.Finalize();
+    tr.Commit();
+    shortlist.RemoveAt(index);
+    return true;
 }

@@ -26,10 +26,9 @@ void Accounts::OnHelp(wxCommandEvent&) {
 
 // Start-up and data store: the new year commands.
 
-// Management commands that open the account, reference-list and settings dialogs.
+// Management commands that open the account and settings dialogs (the reference lists open
+// theirs in reference/gui/AccountsReference.cpp).
 void Accounts::OnAccountsManagement(wxCommandEvent&) {}
-void Accounts::OnThirdParties(wxCommandEvent&) {}
-void Accounts::OnMostFrequentThirdParties(wxCommandEvent&) {}
 void Accounts::OnCategories(wxCommandEvent&) {}
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
 void Accounts::OnAccountGroups(wxCommandEvent&) {}
@@ -37,8 +36,6 @@ void Accounts::OnCategoryGroups(wxCommandEvent&) {}
 void Accounts::OnThirdPartyGroups(wxCommandEvent&) {}
 void Accounts::OnConsolidatedAccounts(wxCommandEvent&) {}
 void Accounts::OnPreferences(wxCommandEvent&) {}
-void Accounts::OnInstruments(wxCommandEvent&) {}
-void Accounts::OnBanks(wxCommandEvent&) {}
 void Accounts::OnUpdateLoanLimit(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
@@ -62,7 +59,6 @@ void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 void Accounts::OnBudgetReport(wxCommandEvent&) {}
 void Accounts::OnGeneralLedger(wxCommandEvent&) {}
-void Accounts::OnMembers(wxCommandEvent&) {}
 
 // The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
