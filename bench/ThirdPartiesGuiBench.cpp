@@ -67,6 +67,20 @@ void BM_FillThirdPartiesManager(benchmark::State& state) {
 }
 BENCHMARK(BM_FillThirdPartiesManager)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// The dialog's one query and the shared list alone, without the window.
+void BM_ReloadThirdParties(benchmark::State& state) {
+    BookFolder temp;
+    const wxString path = CreateBook(temp.folder, int(state.range(0)));
+    wxSQLite3Database year;
+    year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    wxArrayString thirdParties;
+    for (auto _ : state) {
+        const std::vector<ThirdPartyRow> rows = ReloadThirdParties(year, thirdParties);
+        state.counters["rows"] = double(rows.size());
+    }
+}
+BENCHMARK(BM_ReloadThirdParties)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // The same rows read with SQLite's own interface, for comparison.
 void BM_RawThirdPartiesQuery(benchmark::State& state) {
     BookFolder temp;

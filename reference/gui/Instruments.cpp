@@ -152,6 +152,9 @@ bool Instruments::TransferDataToWindow() {
         m_typesBox->Add(box, 0, wxALL, 2);
         m_typeBoxes.push_back(box);
     }
+    // The box is at least as wide as its caption, which GTK would cut otherwise.
+    wxStaticBox* typesBox = m_typesBox->GetStaticBox();
+    m_typesBox->SetMinSize(wxSize(typesBox->GetTextExtent(typesBox->GetLabel()).x + 24, -1));
     GetSizer()->SetSizeHints(this);
     Layout();
     Centre();
