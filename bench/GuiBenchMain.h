@@ -1,7 +1,8 @@
 // The main of the window benchmarks: opens the display, runs the benchmarks, closes it.
 #pragma once
 
-#include <benchmark/benchmark.h>
+#include "bench/RawSqlite.h"
+
 #include <cstdio>
 #include <wx/app.h>
 #include <wx/log.h>
@@ -14,10 +15,8 @@ inline int RunGuiBenchmarks(int argc, char** argv) {
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxTheApp->CallOnInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = RunBenchmarksBesideRaw(argc, argv);
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return 0;
+    return code;
 }

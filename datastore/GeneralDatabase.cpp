@@ -40,13 +40,24 @@ void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
     state.shareCatalog.Clear();
     state.sharesHistoryEnabled = state.sharesPortfolioEnabled = false;
     if (!TableExists(db, "Titres")) return;
+    long long total = 0;
+    ShareCatalogLists rows = ReadShareCatalog(db, &total);
+    state.sharesHistoryEnabled = !rows.names.empty();
+    state.sharesPortfolioEnabled = !rows.names.empty() && total != 0;
+    // With nothing held over all years the reports have nothing to list.
+    if (state.sharesPortfolioEnabled) state.shareCatalog = std::move(rows);
+}
+
+} // namespace
+
+void ShareCatalogLists::Clear() { *this = ShareCatalogLists(); }
+
+ShareCatalogLists ReadShareCatalog(wxSQLite3Database& db, long long* totalQuantity) {
     wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT * FROM Titres ORDER BY Nom");
     RowReader row(rs);
     ShareCatalogLists rows;
     long long total = 0;
-    bool any = false;
     while (rs.NextRow()) {
-        any = true;
         const int quantity = row.Int("Nombre", 0);
         total += quantity;
         rows.names.Add(row.Text("Nom"));
@@ -62,15 +73,9 @@ void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
             rows.workCounts[k].push_back(0);
         }
     }
-    state.sharesHistoryEnabled = any;
-    state.sharesPortfolioEnabled = any && total != 0;
-    // With nothing held over all years the reports have nothing to list.
-    if (state.sharesPortfolioEnabled) state.shareCatalog = std::move(rows);
+    if (totalQuantity) *totalQuantity = total;
+    return rows;
 }
-
-} // namespace
-
-void ShareCatalogLists::Clear() { *this = ShareCatalogLists(); }
 
 wxArrayString ListDatabaseFiles(const wxString& folder) {
     wxArrayString files;

@@ -53,6 +53,10 @@ struct ShareCatalogLists {
     void Clear();
 };
 
+// Every row of Titres in name order, with empty working entries; the sum of the quantities held
+// when asked. Errors throw wxSQLite3Exception.
+ShareCatalogLists ReadShareCatalog(wxSQLite3Database& generalDb, long long* totalQuantity = nullptr);
+
 // What the main window holds after the general database was loaded.
 struct GeneralDatabaseState {
     wxArrayString databaseFileList; // every "*.db" file of the data folder, sorted: the general one first

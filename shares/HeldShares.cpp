@@ -43,10 +43,12 @@ void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& dat
     wxArrayString names;
     {
         wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Nom FROM Titres");
-        while (rs.NextRow()) names.Add(rs.GetString(0));
+        while (rs.NextRow())
+            names.Add(rs.GetString(0));
     }
     std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> index;
-    for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
+    for (size_t i = 0; i < names.size(); ++i)
+        index.emplace(names[i], i);
     std::vector<long long> totals(names.size(), 0);
 
     for (const wxString& path : databaseFiles) {

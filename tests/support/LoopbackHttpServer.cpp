@@ -17,12 +17,43 @@ extern char** environ;
 namespace {
 
 const char* const kServerScript = R"PY(
-import functools, http.server, os, sys
+import functools, http.server, os, sys, time
 root, port_file = sys.argv[1], sys.argv[2]
+control_file, log_file = port_file + ".control", port_file + ".log"
+def rules():
+    status, hold = {}, set()
+    try:
+        with open(control_file) as f:
+            for line in f:
+                kind, _, rest = line.rstrip("\n").partition(" ")
+                if kind == "status":
+                    code, _, path = rest.partition(" ")
+                    status[path] = int(code)
+                elif kind == "hold":
+                    hold.add(rest)
+    except FileNotFoundError:
+        pass
+    return status, hold
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+    def answer(self, send):
+        with open(log_file, "a") as f:
+            f.write(self.path + "\n")
+        status, hold = rules()
+        if self.path in hold:
+            time.sleep(120)
+            return
+        if self.path in status:
+            self.send_error(status[self.path])
+            return
+        send()
+    def do_GET(self):
+        self.answer(super().do_GET)
+    def do_HEAD(self):
+        self.answer(super().do_HEAD)
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=root))
+server.daemon_threads = True
 with open(port_file + ".tmp", "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(port_file + ".tmp", port_file)
@@ -59,6 +90,27 @@ LoopbackHttpServer::~LoopbackHttpServer() {
         }
     }
     if (!m_scriptFolder.empty()) wxFileName::Rmdir(m_scriptFolder, wxPATH_RMDIR_RECURSIVE);
+}
+
+void LoopbackHttpServer::AddRule(const std::string& line) {
+    std::ofstream(std::string(m_scriptFolder.utf8_str()) + "/port.control", std::ios::app) << line << "\n";
+}
+
+void LoopbackHttpServer::AnswerWithStatus(const wxString& path, int status) {
+    AddRule("status " + std::to_string(status) + " " + std::string(path.utf8_str()));
+}
+
+void LoopbackHttpServer::HoldWithoutAnswer(const wxString& path) {
+    AddRule("hold " + std::string(path.utf8_str()));
+}
+
+wxArrayString LoopbackHttpServer::RequestedPaths() const {
+    wxArrayString paths;
+    std::ifstream in(std::string(m_scriptFolder.utf8_str()) + "/port.log");
+    std::string line;
+    while (std::getline(in, line))
+        paths.Add(wxString::FromUTF8(line));
+    return paths;
 }
 
 wxString LoopbackHttpServer::Address() const {

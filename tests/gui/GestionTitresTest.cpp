@@ -1,0 +1,227 @@
+#include "shares/gui/GestionTitres.h"
+
+#include "datastore/GeneralDatabase.h"
+#include "shares/QuotePages.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/SqlFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/YearFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/WxTesting.h"
+
+#include <fstream>
+#include <functional>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/stopwatch.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// Runs a real event loop (timers included) until the condition holds or time runs out.
+bool RunEventLoopUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+    if (done()) return true;
+    wxGUIEventLoop loop;
+    wxStopWatch sw;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || sw.Time() > timeoutMs) loop.Exit();
+    });
+    check.Start(10);
+    loop.Run();
+    check.Stop();
+    return done();
+}
+
+class GestionTitresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateGeneralDatabase(general, folder.Path("Quendrix.db")));
+        general.ExecuteUpdate("DELETE FROM Titres");
+        for (const char* sql : {"INSERT INTO Titres (Nom, CodeISIN, CodeExch, Devise, Bourse) "
+                                "VALUES ('BOEING', '', 'BA:US', 'USD', 'NYSE')",
+                                "INSERT INTO Titres (Nom, CodeISIN, CodeExch, Devise, Bourse) "
+                                "VALUES ('ORANGE', 'FR0000133308', '', 'EUR', 'Euronext')",
+                                "INSERT INTO Titres (Nom, CodeISIN, CodeExch, Devise, Bourse) "
+                                "VALUES ('ZODIAC', 'FR0000125684', '', 'EUR', 'Euronext')"})
+            general.ExecuteUpdate(sql);
+        MakeYearDatabase(folder.Path("Quendrix2024.db"));
+        files.Add(folder.Path("Quendrix.db"));
+        files.Add(folder.Path("Quendrix2024.db"));
+        currencies = QueryRows(general, "SELECT Currency FROM Currencies");
+
+        server = std::make_unique<LoopbackHttpServer>(folder.Path("site"));
+        ASSERT_TRUE(server->IsRunning());
+        savedSites = ActiveQuoteSiteSettings();
+        ActiveQuoteSiteSettings().euronextSite = server->Address();
+        ActiveQuoteSiteSettings().otherSite = server->Address();
+        ActiveQuoteSiteSettings().timeLimitSeconds = 2;
+
+        dialog = new GestionTitres(nullptr, "Shares");
+        GestionTitresDTX data;
+        data.GeneralDatabase = &general;
+        data.Currencies = &currencies;
+        data.DatabaseFileList = &files;
+        data.DataFolderName = "Quendrix";
+        data.ApplicationFont = *wxNORMAL_FONT;
+        data.FirstRowColour = wxColour(220, 255, 255);
+        data.SixthRowColour = wxColour(255, 220, 220);
+        dialog->Data.CopyFrom(data);
+        dialog->TransferDataToWindow();
+        dialog->Show();
+    }
+    void TearDown() override {
+        dialog->Destroy();
+        ActiveQuoteSiteSettings() = savedSites;
+    }
+    void Serve(const wxString& path, const std::string& body) {
+        const wxString file = folder.Path("site") + path;
+        wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::ofstream(std::string(file.utf8_str()), std::ios::binary) << body;
+    }
+    void Click(wxButton* button) {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    void ClickRow(int row) {
+        wxGridEvent event(dialog->ShareGrid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, dialog->ShareGrid, row, 0);
+        dialog->ShareGrid->GetEventHandler()->ProcessEvent(event);
+    }
+    void Fill(const wxString& name, const wxString& exchange, const wxString& isin,
+              const wxString& currency) {
+        dialog->NameText->SetValue(name);
+        dialog->ExchangeCombo->SetValue(exchange);
+        dialog->IsinText->SetValue(isin);
+        dialog->CurrencyCombo->SetValue(currency);
+    }
+    wxArrayString GridNames() {
+        wxArrayString names;
+        for (int r = 0; r < dialog->ShareGrid->GetNumberRows(); ++r)
+            names.Add(dialog->ShareGrid->GetCellValue(r, 0));
+        return names;
+    }
+    void ExpectAlternatingRows() {
+        for (int r = 0; r < dialog->ShareGrid->GetNumberRows(); ++r)
+            EXPECT_EQ(dialog->ShareGrid->GetCellBackgroundColour(r, 3),
+                      r % 2 == 0 ? wxColour(255, 220, 220) : wxColour(220, 255, 255))
+                << r;
+    }
+
+    TempDataFolder folder;
+    wxSQLite3Database general;
+    wxArrayString files;
+    wxArrayString currencies;
+    std::unique_ptr<LoopbackHttpServer> server;
+    QuoteSiteSettings savedSites;
+    GestionTitres* dialog = nullptr;
+};
+
+TEST_F(GestionTitresTest, AShareWhosePageIsFoundIsAddedInUpperCaseAndListedInOrder) {
+    Serve("/actions/cours/acme-FR0000000001,FR.html",
+          "<p>Cotation du 12/06/2023 - 17:35</p><p>+0,52% 12,34</p>");
+    EXPECT_EQ(GridNames(), TextList({"BOEING", "ORANGE", "ZODIAC"}));
+    ExpectAlternatingRows();
+    EXPECT_FALSE(dialog->IsinText->IsShown());
+    Fill("acme", "Euronext", "fr0000000001", "EUR");
+    EXPECT_TRUE(dialog->IsinText->IsShown());
+    EXPECT_TRUE(dialog->AddButton->IsEnabled());
+    SaveScreenshotIfAsked("GestionTitres");
+
+    Click(dialog->AddButton);
+    EXPECT_TRUE(dialog->LookupRunning());
+    EXPECT_FALSE(dialog->AddButton->IsEnabled()); // no second lookup while one runs
+    wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([&] { return !dialog->LookupRunning(); })),
+                  ExpectMessage(wxOK, "Added"));
+    EXPECT_EQ(QueryRows(general, "SELECT Nom, CodeISIN, Devise, Bourse FROM Titres WHERE Nom = 'ACME'"),
+              TextList({"ACME|FR0000000001|EUR|Euronext"}));
+    EXPECT_EQ(GridNames(), TextList({"ACME", "BOEING", "ORANGE", "ZODIAC"}));
+    ExpectAlternatingRows();
+    EXPECT_TRUE(dialog->NameText->GetValue().empty());
+
+    // The same name in another case is refused before any page is asked for.
+    const size_t asked = server->RequestedPaths().size();
+    Fill("Acme", "Euronext", "FR0000000001", "EUR");
+    wxTEST_DIALOG(Click(dialog->AddButton), ExpectMessage(wxOK, "Share already in base"));
+    EXPECT_EQ(server->RequestedPaths().size(), asked);
+}
+
+TEST_F(GestionTitresTest, AnUnreachableOrChangedSiteStoresNothingAndSaysWhyAtOnce) {
+    Serve("/quote/NEW:US", "a page without the marker");
+    struct Case {
+        const char* code;
+        bool closeSite;
+    } cases[] = {{"NEW:US", false}, {"NONE:US", false}, {"NEW:US", true}};
+    for (const Case& c : cases) {
+        if (c.closeSite) ActiveQuoteSiteSettings().otherSite = "http://127.0.0.1:9";
+        Fill("NEWCO", "NYSE", "", "USD");
+        dialog->CodeText->SetValue(c.code);
+        ASSERT_TRUE(dialog->AddButton->IsEnabled());
+        wxString shown;
+        wxStopWatch sw;
+        Click(dialog->AddButton);
+        wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([&] { return !dialog->LookupRunning(); })),
+                      ExpectMessage(wxOK).Capture(&shown));
+        EXPECT_LT(sw.Time(), 10000);
+        EXPECT_TRUE(shown.StartsWith("No response from share quotes website.\nPlease try again later."))
+            << shown;
+        EXPECT_TRUE(shown.Contains("'NEWCO'")) << shown;
+        EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Titres WHERE Nom = 'NEWCO'"), 0);
+    }
+}
+
+TEST_F(GestionTitresTest, DeleteIsRefusedForAShareWithOperationsAndRecoloursTheRowsOtherwise) {
+    {
+        wxSQLite3Database year;
+        year.Open(folder.Path("Quendrix2024.db"));
+        AddShareOperation(year, 1, "PEA", "2024-03-01", "Buy", "ORANGE", 10, 100000, 0);
+    }
+    ClickRow(1);
+    EXPECT_EQ(dialog->NameText->GetValue(), "ORANGE");
+    EXPECT_TRUE(dialog->DeleteButton->IsEnabled());
+    EXPECT_FALSE(dialog->AddButton->IsEnabled());
+    EXPECT_FALSE(dialog->ModifyButton->IsEnabled()); // nothing edited yet
+    wxTEST_DIALOG(
+        Click(dialog->DeleteButton),
+        ExpectMessage(wxOK, "Share 'ORANGE' cannot be deleted since the base contains transactions for it"));
+    EXPECT_FALSE(dialog->DeleteButton->IsEnabled());
+
+    ClickRow(0);
+    wxTEST_DIALOG(Click(dialog->DeleteButton),
+                  ExpectMessage(wxYES, "Please confirm the suppression of share 'BOEING'"));
+    EXPECT_EQ(GridNames(), TextList({"ORANGE", "ZODIAC"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Nom FROM Titres ORDER BY Nom"), TextList({"ORANGE", "ZODIAC"}));
+    ExpectAlternatingRows();
+}
+
+TEST_F(GestionTitresTest, ModifyStoresTheEditedShareAndRefusesATakenName) {
+    ClickRow(2);
+    dialog->ExchangeCombo->SetValue("NYSE");
+    dialog->CodeText->SetValue("ZO:US");
+    ASSERT_TRUE(dialog->ModifyButton->IsEnabled());
+    Click(dialog->ModifyButton);
+    EXPECT_EQ(QueryRows(general, "SELECT Bourse, CodeExch FROM Titres WHERE Nom = 'ZODIAC'"),
+              TextList({"NYSE|ZO:US"}));
+    EXPECT_EQ(dialog->ShareGrid->GetCellValue(2, 3), "ZO:US");
+    EXPECT_FALSE(dialog->ModifyButton->IsEnabled());
+
+    ClickRow(2);
+    dialog->NameText->SetValue("orange");
+    wxTEST_DIALOG(Click(dialog->ModifyButton), ExpectMessage(wxOK, "Share already in base"));
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Titres WHERE Nom = 'ZODIAC'"), 1);
+}
+
+TEST_F(GestionTitresTest, ATypedCurrencyIsAddedOnceAndTheFieldEmptied) {
+    dialog->CurrencyCombo->SetValue("nok");
+    EXPECT_TRUE(dialog->CurrencyCombo->GetValue().empty());
+    EXPECT_NE(dialog->CurrencyCombo->FindString("NOK", true), wxNOT_FOUND);
+    EXPECT_NE(currencies.Index("NOK"), wxNOT_FOUND);
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency = 'NOK'"), 1);
+    wxTEST_DIALOG(dialog->CurrencyCombo->SetValue("eur"), ExpectMessage(wxOK, "Currency already in base"));
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency = 'EUR'"), 1);
+}
+
+} // namespace
