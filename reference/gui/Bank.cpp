@@ -2,7 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "common/gui/FontHelpers.h"
-#include "common/gui/Images.h"
+#include "common/gui/PickerDialog.h"
 #include "reference/Banks.h"
 #include "reference/gui/ReferenceList.h"
 
@@ -16,13 +16,7 @@
 #include <wx/wxsqlite3.h>
 
 Bank::Bank(wxWindow* parent, const wxString& title, const wxSize& size) {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    Create(parent, ID_DIALOG, title, wxDefaultPosition, size,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    SetIcon(CompiledIcon("ecb32.xpm"));
-    GetSizer()->SetSizeHints(this);
-    Centre();
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, size, [this] { CreateControls(); });
 }
 
 void Bank::CreateControls() {
@@ -35,34 +29,12 @@ void Bank::CreateControls() {
     m_list->SetRowColours(wxColour(239, 210, 247), wxColour(182, 205, 255));
     top->Add(m_list, 1, wxEXPAND | wxALL, 5);
 
-    auto* entry = new wxStaticBoxSizer(wxVERTICAL, this, _("Data entry"));
-    top->Add(entry, 0, wxEXPAND | wxALL, 5);
-    entry->Add(new wxStaticText(entry->GetStaticBox(), wxID_STATIC,
-                                _("Right-click an item to select/modify\nRight-click again to unselect"),
-                                wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
-               0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    auto* grid = new wxFlexGridSizer(2, 0, 0);
-    entry->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    grid->Add(new wxStaticText(entry->GetStaticBox(), wxID_STATIC, _("Bank")), 0,
-              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxTextCtrl(entry->GetStaticBox(), ID_NAME, "", wxDefaultPosition, wxSize(280, -1), 0,
-                            wxDefaultValidator, "text");
-    grid->Add(m_name, 0, wxALL, 5);
-
-    auto* actions = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_add = new wxButton(this, ID_ADD, _("Add"));
-    m_modify = new wxButton(this, ID_MODIFY, _("Modify"));
-    m_delete = new wxButton(this, ID_DELETE, _("Delete"));
-    for (wxButton* b : {m_add, m_modify, m_delete}) {
-        b->Enable(false);
-        actions->Add(b, 0, wxALL, 5);
-    }
-    auto* closing = new wxStdDialogButtonSizer;
-    closing->AddButton(new wxButton(this, wxID_OK, _("Finished")));
-    closing->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
-    closing->Realize();
-    top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    wxFlexGridSizer* grid = AddDataEntryBox(this, top);
+    m_name = AddEntryField(grid, _("Bank"), ID_NAME, wxSize(280, -1));
+    const EditButtons buttons = AddEditAndClosingButtons(this, top, ID_ADD, ID_MODIFY, ID_DELETE);
+    m_add = buttons.add;
+    m_modify = buttons.modify;
+    m_delete = buttons.remove;
 
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &Bank::OnRightClick, this);
     m_name->Bind(wxEVT_TEXT, &Bank::OnNameChanged, this);
@@ -175,12 +147,7 @@ void Bank::OnModify(wxCommandEvent&) {
         wxMessageBox(_("The bank could not be changed:") + "\n\n" + e.GetMessage(), "Message", wxOK, this);
         return;
     }
-    ShowList();
-    m_name->ChangeValue(wxString());
-    m_capitalised = false;
-    Unselect();
-    m_selectedName.clear();
-    UpdateButtons();
+    EndEdit();
 }
 
 void Bank::OnDelete(wxCommandEvent&) {
@@ -191,6 +158,10 @@ void Bank::OnDelete(wxCommandEvent&) {
         wxMessageBox(_("The bank could not be removed:") + "\n\n" + e.GetMessage(), "Message", wxOK, this);
         return;
     }
+    EndEdit();
+}
+
+void Bank::EndEdit() {
     ShowList();
     m_name->ChangeValue(wxString());
     m_capitalised = false;

@@ -48,6 +48,8 @@ private:
     void ShowList();
     void Unselect();
     void UpdateButtons();
+    // After Modify or Delete: the list as the table, an empty field, no row selected.
+    void EndEdit();
 
     void OnRightClick(wxListEvent& event);
     void OnNameChanged(wxCommandEvent& event);

@@ -4,6 +4,7 @@
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
+#include "common/gui/PickerDialog.h"
 #include "reference/gui/ReferenceList.h"
 
 #include <algorithm>
@@ -35,13 +36,8 @@ void ShowFailure(wxWindow* parent, const wxString& what, const wxString& error) 
 } // namespace
 
 GestionTiers::GestionTiers(wxWindow* parent, const wxString& title) {
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    Create(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    SetIcon(CompiledIcon("ecb32.xpm"));
-    GetSizer()->SetSizeHints(this);
-    Centre();
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
+                      [this] { CreateControls(); });
 }
 
 void GestionTiers::CreateControls() {
@@ -62,37 +58,13 @@ void GestionTiers::CreateControls() {
     m_list->AppendColumn(_("Additional info"), wxLIST_FORMAT_LEFT, 300);
     top->Add(m_list, 1, wxEXPAND | wxALL, 5);
 
-    auto* entry = new wxStaticBoxSizer(wxVERTICAL, this, _("Data entry"));
-    top->Add(entry, 0, wxEXPAND | wxALL, 5);
-    entry->Add(new wxStaticText(entry->GetStaticBox(), wxID_STATIC,
-                                _("Right-click an item to select/modify\nRight-click again to unselect"),
-                                wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
-               0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    auto* grid = new wxFlexGridSizer(2, 0, 0);
-    entry->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    grid->Add(new wxStaticText(entry->GetStaticBox(), wxID_STATIC, _("Third party")), 0,
-              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_name = new wxTextCtrl(entry->GetStaticBox(), ID_NAME, "", wxDefaultPosition, wxSize(280, -1));
-    grid->Add(m_name, 0, wxALL, 5);
-    grid->Add(new wxStaticText(entry->GetStaticBox(), wxID_STATIC, _("Additional info")), 0,
-              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_info = new wxTextCtrl(entry->GetStaticBox(), ID_INFO, "", wxDefaultPosition, wxSize(280, 60),
-                            wxTE_MULTILINE);
-    grid->Add(m_info, 0, wxALL, 5);
-
-    auto* actions = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_add = new wxButton(this, ID_ADD, _("Add"));
-    m_modify = new wxButton(this, ID_MODIFY, _("Modify"));
-    m_delete = new wxButton(this, ID_DELETE, _("Delete"));
-    for (wxButton* b : {m_add, m_modify, m_delete}) {
-        b->Enable(false);
-        actions->Add(b, 0, wxALL, 5);
-    }
-    auto* closing = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    closing->Add(new wxButton(this, wxID_OK, _("Finished")), 0, wxALL, 5);
-    closing->Add(new wxButton(this, wxID_CANCEL, _("Abandon")), 0, wxALL, 5);
+    wxFlexGridSizer* grid = AddDataEntryBox(this, top);
+    m_name = AddEntryField(grid, _("Third party"), ID_NAME, wxSize(280, -1));
+    m_info = AddEntryField(grid, _("Additional info"), ID_INFO, wxSize(280, 60), wxTE_MULTILINE);
+    const EditButtons buttons = AddEditAndClosingButtons(this, top, ID_ADD, ID_MODIFY, ID_DELETE);
+    m_add = buttons.add;
+    m_modify = buttons.modify;
+    m_delete = buttons.remove;
 
     // The list shows whole rows, and the letter jump keeps its row this far from the top.
     const int rowHeight = std::max(1, m_list->GetCharHeight() + 8);

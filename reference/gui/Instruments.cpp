@@ -2,7 +2,7 @@
 
 #include "common/TextHelpers.h"
 #include "common/gui/FontHelpers.h"
-#include "common/gui/Images.h"
+#include "common/gui/PickerDialog.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -36,13 +36,8 @@ wxString Named(wxString text, const wxString& name) {
 
 Instruments::Instruments(wxWindow* parent, const wxString& title) {
     m_typeBoxOf.fill(-1);
-    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-    Create(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
-    CreateControls();
-    SetIcon(CompiledIcon("ecb32.xpm"));
-    GetSizer()->SetSizeHints(this);
-    Centre();
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
+                      [this] { CreateControls(); });
 }
 
 void Instruments::CreateControls() {

@@ -30,3 +30,24 @@ private:
     CellText m_cellText;
     mutable wxListItemAttr m_even, m_odd;
 };
+
+class wxButton;
+class wxDialog;
+class wxFlexGridSizer;
+class wxSizer;
+class wxTextCtrl;
+
+// The "Data entry" box of the list managers: the right-click hint above a two-column grid in
+// which AddEntryField puts each label and its field.
+wxFlexGridSizer* AddDataEntryBox(wxDialog* dialog, wxSizer* top);
+wxTextCtrl* AddEntryField(wxFlexGridSizer* grid, const wxString& label, wxWindowID id, const wxSize& size,
+                          long style = 0);
+
+// Add, Modify and Delete in a row, created disabled, then Finished and Abandon.
+struct EditButtons {
+    wxButton* add = nullptr;
+    wxButton* modify = nullptr;
+    wxButton* remove = nullptr;
+};
+EditButtons AddEditAndClosingButtons(wxDialog* dialog, wxSizer* top, wxWindowID add, wxWindowID modify,
+                                     wxWindowID remove);
