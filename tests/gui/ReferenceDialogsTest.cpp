@@ -9,6 +9,8 @@
 #include "reference/gui/SimilarThirdParties.h"
 
 #include "common/GridCsvExport.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/Accounts.h"
 #include "platform/Drives.h"
 #include "reference/MostUsedTiers.h"
 #include "tests/support/DataFolderFixture.h"
@@ -30,6 +32,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -418,6 +421,66 @@ TEST_F(ReferenceDialogs, SimilarNamesAreTakenAllSelectedOrNoneAndManyScroll) {
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_TRUE(names.empty());
+}
+
+// Checks, without showing it, that a command opened the dialog with the frame's connections and
+// lists, as its opener fills them.
+template <class Dialog> class ExpectOpened : public wxExpectModalBase<Dialog, ExpectOpened<Dialog>> {
+public:
+    ExpectOpened(const wxString& title, std::function<void(Dialog*)> check)
+        : m_title(title), m_check(check) {}
+
+protected:
+    int OnInvoked(Dialog* dlg) const override {
+        EXPECT_EQ(dlg->GetTitle(), m_title);
+        m_check(dlg);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_title;
+    std::function<void(Dialog*)> m_check;
+};
+
+TEST_F(ReferenceDialogs, TheManagementAndAssociationCommandsOpenTheirDialogs) {
+    year.Close();
+    general.Close();
+    wxWeakRef<Accounts> frame(new Accounts(wxString(), wxSize(800, 500)));
+    frame->StartupTimer.Stop();
+    frame->YearDatabase->Open(data.YearPath("2024"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    frame->GeneralDatabase->Open(data.GeneralPath(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    frame->OpenYearFile = data.YearPath("2024");
+    frame->YearLabel = "2024";
+    auto run = [&](int id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(command);
+    };
+    wxSQLite3Database* yearDb = frame->YearDatabase.get();
+    wxTEST_DIALOG(run(frameid::ThirdParties),
+                  ExpectOpened<GestionTiers>("Third parties", [&](GestionTiers* d) {
+                      EXPECT_EQ(d->DTX.YearDatabase, yearDb);
+                      EXPECT_EQ(d->DTX.ThirdParties, &frame->SharedLists.thirdParties);
+                      EXPECT_EQ(d->DTX.DatabaseFileList, &frame->General.databaseFileList);
+                      EXPECT_EQ(d->DTX.YearFile, data.YearPath("2024"));
+                  }));
+    wxTEST_DIALOG(run(frameid::MostFrequentThirdParties),
+                  ExpectOpened<MostFrequentThirdParties>(
+                      "Most frequent third parties", [&](MostFrequentThirdParties* d) {
+                          EXPECT_EQ(d->DTX.Shortlist, &frame->SharedLists.mostUsedThirdParties);
+                      }));
+    wxTEST_DIALOG(run(frameid::Instruments), ExpectOpened<Instruments>("Operations", [&](Instruments* d) {
+                      EXPECT_EQ(d->DTX.TermsEnglish, &frame->SharedLists.termsEnglish);
+                  }));
+    wxTEST_DIALOG(run(frameid::Banks), ExpectOpened<Bank>("Banks", [&](Bank* d) {
+                      EXPECT_EQ(d->DTX.Banks, &frame->SharedLists.banks);
+                  }));
+    wxTEST_DIALOG(run(frameid::Members), ExpectOpened<Membership>("Membership", [&](Membership* d) {
+                      EXPECT_EQ(d->DTX.YearText, "2024");
+                      EXPECT_EQ(d->DTX.YearDatabase, yearDb);
+                  }));
+    frame->Destroy();
+    while (frame)
+        wxTheApp->Yield();
 }
 
 } // namespace
