@@ -14,6 +14,34 @@ bool ReadSlice(const wxString& text, size_t from, size_t len, int& out) {
 
 wxString Chars(const wxString& s, size_t from, size_t to) { return s.Mid(from, to - from + 1); }
 
+// Day number of a proleptic Gregorian date (0 is 1970-01-01), in integers only: no time zone.
+long DayNumber(long y, long m, long d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void DateOfDayNumber(long z, long& y, long& m, long& d) {
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2);
+}
+
+bool ValidIsoDate(const wxString& text, int& year, int& month, int& day) {
+    return text.length() == 10 && ParseIsoDate(text, year, month, day) && month >= 1 && month <= 12 &&
+           day >= 1 && day <= 31;
+}
+
+
 } // namespace
 
 bool ParseIsoDate(wxString text, int& year, int& month, int& day) {
@@ -58,6 +86,21 @@ wxString ShiftIsoDate(wxString date, int months, int days, bool* flag) {
     wxDateTime dt(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year);
     dt.Add(wxDateSpan(0, months, 0, days));
     return dt.Format("%Y-%m-%d");
+}
+
+bool DaysBetweenIsoDates(const wxString& from, const wxString& to, long& days) {
+    int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+    if (!ValidIsoDate(from, y1, m1, d1) || !ValidIsoDate(to, y2, m2, d2)) return false;
+    days = DayNumber(y2, m2, d2) - DayNumber(y1, m1, d1);
+    return true;
+}
+
+wxString AddDaysToIsoDate(const wxString& date, long days) {
+    int year = 0, month = 0, day = 0;
+    if (!ValidIsoDate(date, year, month, day)) return date;
+    long y = 0, m = 0, d = 0;
+    DateOfDayNumber(DayNumber(year, month, day) + days, y, m, d);
+    return wxString::Format("%04ld-%02ld-%02ld", y, m, d);
 }
 
 bool IsDateInMonthRange(int firstYear, int firstMonth, int lastYear, int lastMonth, wxString date) {

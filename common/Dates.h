@@ -13,6 +13,13 @@ wxString DayFirstToSlashDate(wxString text);
 // Adds months then days (a missing day becomes the month's last day). Months 0 and days -1
 // give the month-end form "YYYY-MM-32". The flag, when given, is always set to false.
 wxString ShiftIsoDate(wxString date, int months, int days, bool* flag = nullptr);
+// Whole calendar days from one "YYYY-MM-DD" date to another (negative when `to` is earlier),
+// counted on the calendar alone so that a change of daylight-saving time cannot alter it.
+// False when either text is not a date.
+bool DaysBetweenIsoDates(const wxString& from, const wxString& to, long& days);
+// The "YYYY-MM-DD" date that many calendar days after `date` (before it when negative); the text
+// unchanged when it is not a date.
+wxString AddDaysToIsoDate(const wxString& date, long days);
 bool IsDateInMonthRange(int firstYear, int firstMonth, int lastYear, int lastMonth, wxString date);
 wxDateTime DateFromIsoText(wxString text);
 // Today as "YYYY-MM-DD".

@@ -1,6 +1,6 @@
 #include "common/MembershipFee.h"
 
-#include <wx/intl.h>
+#include <wx/translation.h>
 
 wxString MembershipFeeCategory() {
     return wxGetTranslation(wxTRANSLATE("Membership Fee"));

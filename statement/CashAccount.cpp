@@ -1,5 +1,7 @@
 #include "statement/CashAccount.h"
 
+#include "common/MembershipFee.h"
+
 #include <wx/wxsqlite3.h>
 
 CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxString& account) {
@@ -78,7 +80,10 @@ void ReadThirdPartiesAndCardNumbers(wxSQLite3Database& yearDb, wxArrayString& th
 }
 
 bool HasMembershipFees(wxSQLite3Database& yearDb) {
-    return AnyRow(yearDb, "SELECT Tier FROM Mouvements WHERE Categorie = 'Cotisation' LIMIT 1");
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT 1 FROM Mouvements WHERE Categorie = ? LIMIT 1");
+    st.Bind(1, MembershipFeeCategory());
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow();
 }
 
 bool HasBlankReconciliationMark(wxSQLite3Database& yearDb) {

@@ -68,3 +68,29 @@ TEST(Dates, DateFromIsoText) {
     EXPECT_EQ(dt.GetHour(), 0);
     EXPECT_FALSE(DateFromIsoText("2023-02-29").IsValid());
 }
+
+TEST(Dates, CalendarDayShifts) {
+    struct Case {
+        const char* from;
+        const char* to;
+        long days;
+    };
+    const Case cases[] = {
+        {"2024-03-29", "2024-04-01", 3},    // across the change to summer time
+        {"2024-10-26", "2024-10-28", 2},    // and back
+        {"2024-02-28", "2024-03-01", 2},    // leap year
+        {"2023-12-31", "2024-01-01", 1},
+        {"2024-05-13", "2024-05-10", -3},
+        {"2000-01-01", "2100-01-01", 36525},
+    };
+    for (const Case& c : cases) {
+        long days = 0;
+        ASSERT_TRUE(DaysBetweenIsoDates(c.from, c.to, days)) << c.from;
+        EXPECT_EQ(days, c.days) << c.from << " " << c.to;
+        EXPECT_EQ(AddDaysToIsoDate(c.from, c.days), c.to);
+    }
+    long days = 7;
+    EXPECT_FALSE(DaysBetweenIsoDates("2024-13-01", "2024-01-01", days));
+    EXPECT_FALSE(DaysBetweenIsoDates("", "2024-01-01", days));
+    EXPECT_EQ(AddDaysToIsoDate("not a date", 3), "not a date");
+}

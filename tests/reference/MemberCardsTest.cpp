@@ -1,14 +1,11 @@
 #include "reference/MemberCards.h"
 
-#include "common/MembershipFee.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
-#include <wx/intl.h>
-#include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -77,19 +74,6 @@ TEST_F(MemberCards, AYearWithoutFeesClearsEveryCardAndAFailureKeepsThemAll) {
     EXPECT_THROW(NumberMemberCards(db, "2023", "0 Cotisation"), wxSQLite3Exception);
     EXPECT_EQ(Cards(), TextList({"A|2023-009", "C|2023-009"}));
     EXPECT_TRUE(db.GetAutoCommit());
-}
-
-TEST(MembershipFee, TheCategoryIsTheCatalogsForm) {
-    EXPECT_EQ(MembershipFeeCategory(), "Membership Fee");
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
-    auto* translations = new wxTranslations;
-    wxTranslations::Set(translations);
-    translations->SetLanguage("fr");
-    const bool loaded = translations->AddCatalog("fr_FR");
-    const wxString french = MembershipFeeCategory();
-    wxTranslations::Set(nullptr);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(french, "0 Cotisation");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // What the statement reads of an account and of the year besides its rows.
 #include "statement/CashAccount.h"
+#include "common/MembershipFee.h"
 
 #include "tests/support/StatementBook.h"
 
 #include <gtest/gtest.h>
+#include <wx/translation.h>
 
 namespace {
 
@@ -39,8 +41,8 @@ TEST(CashAccount, SettingsOfTheAccountRow) {
 TEST(CashAccount, ListsOfAnAssociationsBooks) {
     StatementBook book;
     book.AddAccount({"Club"});
-    book.AddRow(
-        {1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", "Cotisation", "", "", "", "12"});
+    book.AddRow({1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", MembershipFeeCategory(), "", "",
+                 "", "12"});
     book.AddRow({2, "Club", "2024-01-02", 100, "D", "Check", "Durand", "Food", "", "", "", "0"});
     book.AddRow({3, "Club", "2024-01-03", 100, "D", "Check", "Durand", "Food", "", "", "", "12"});
     EXPECT_EQ(ReadUsedLedgerNumbers(book.db), wxArrayString(2, std::vector<wxString>{"12", "12"}.data()));
@@ -54,6 +56,26 @@ TEST(CashAccount, ListsOfAnAssociationsBooks) {
     EXPECT_EQ(parties,
               wxArrayString(4, std::vector<wxString>{"Aubert", "Bernard", "Durand", "Martin"}.data()));
     EXPECT_EQ(cards, wxArrayString(2, std::vector<wxString>{"0007", "0042"}.data()));
+}
+
+TEST(CashAccount, MembershipFeesAreFoundByTheCategoryOfTheUsersLanguage) {
+    StatementBook book;
+    book.AddAccount({"Club"});
+    book.AddRow({1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", "0 Cotisation"});
+    EXPECT_EQ(MembershipFeeCategory(), "Membership Fee");
+    EXPECT_FALSE(HasMembershipFees(book.db)); // an English-language base names its fees in English
+    // The French catalog built next to the program.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage("fr");
+    const bool loaded = translations->AddCatalog("fr_FR");
+    const wxString french = MembershipFeeCategory();
+    const bool found = HasMembershipFees(book.db);
+    wxTranslations::Set(nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(french, "0 Cotisation");
+    EXPECT_TRUE(found);
 }
 
 TEST(CashAccount, BlankMarkKeepsTheYearFromBeingReconciled) {

@@ -1,0 +1,56 @@
+#include "entry/EntryContext.h"
+
+#include "common/DatabaseHelpers.h"
+
+#include <wx/translation.h>
+#include <wx/wxsqlite3.h>
+
+const char* const kTransferSent = "Transfer sent";
+const char* const kTransferReceived = "Transfer received";
+const char* const kCardDebit = "Card debit";
+const char* const kUpdateValue = "Update value";
+const char* const kYearEndValue = "Year-end value";
+const char* const kGroupedDebits = "Grouped debits";
+const char* const kGroupedCredits = "Grouped credits";
+const char* const kAccountTransferTerm = wxTRANSLATE("Account to account transfer");
+const char* const kLoanTransferTerm = wxTRANSLATE("Loan acct to current acct");
+
+const char* const kOrdinalsFailedMessage = wxTRANSLATE("Update Error in Ordinals\n\nOperation abandoned");
+const char* const kNotRecordedMessage = wxTRANSLATE("Database Error\n\nTransaction not recorded");
+const char* const kOtherExerciseMessage = wxTRANSLATE(
+    "To enter a transaction for a different exercise, open the base for that exercise (menu Years)");
+const char* const kApplyToPendingQuestion = wxTRANSLATE("Apply to pending transactions?");
+
+void ApplyRecordedToLists(const ListAdditions& additions, const EntryContext& context) {
+    if (!additions.thirdParty.empty() && context.thirdParties &&
+        context.thirdParties->Index(additions.thirdParty, true) == wxNOT_FOUND) {
+        context.thirdParties->Add(additions.thirdParty);
+        context.thirdParties->Sort();
+    }
+    if (additions.prototype && context.prototypeThirdParties && context.prototypeInstruments &&
+        context.prototypeCategories && context.prototypeBanks) {
+        context.prototypeThirdParties->Add(additions.prototypeThirdParty);
+        context.prototypeInstruments->Add(additions.prototypeInstrument);
+        context.prototypeCategories->Add(additions.prototypeCategory);
+        context.prototypeBanks->Add(additions.prototypeBank);
+    }
+}
+
+wxString TakeOrdinal(wxSQLite3Database& generalDb) {
+    const wxString ordinal = GetNextOrdinal(generalDb);
+    long n = 0;
+    if (!ordinal.ToLong(&n) || n <= 0) throw OrdinalUnavailable();
+    return ordinal;
+}
+
+void StoreMemberCard(wxSQLite3Database& yearDb, const wxString& thirdParty, const wxString& card) {
+    wxSQLite3Statement update = yearDb.PrepareStatement("UPDATE Tiers SET NCarte = ? WHERE Tier = ?");
+    update.Bind(1, card);
+    update.Bind(2, thirdParty);
+    if (update.ExecuteUpdate() > 0) return;
+    wxSQLite3Statement insert =
+        yearDb.PrepareStatement("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES (?, '', ?)");
+    insert.Bind(1, thirdParty);
+    insert.Bind(2, card);
+    insert.ExecuteUpdate();
+}

@@ -1,0 +1,76 @@
+// Recording a new transaction and modifying a stored one, as the transaction dialog's OK does.
+//
+// Both functions run inside the one WriteTransaction the dialog holds on the yearly connection
+// from filling to OK or Abandon; they never begin, commit or roll back on it. Transaction numbers
+// come from the general database in short transactions of their own. A database error throws
+// wxSQLite3Exception: the dialog then rolls its transaction back once, shows kNotRecordedMessage
+// and ends with Cancel. The lists of the shared lists change only after the commit
+// (ApplyRecordedToLists with the outcome's additions).
+#pragma once
+
+#include "entry/CompositeGroups.h"
+#include "entry/EntryContext.h"
+#include "entry/TransferRules.h"
+
+#include <optional>
+#include <vector>
+
+class wxSQLite3Database;
+
+struct RecordOutcome {
+    enum class Status {
+        Recorded,
+        OrdinalsFailed, // the counter gave no number: kOrdinalsFailedMessage, roll back, end with Cancel
+        OutsideYear,    // nothing written: kOtherExerciseMessage, the dialog stays open
+    };
+    Status status = Status::Recorded;
+    // The row written (the group row of a composite amount), for the statement and the data object.
+    MovementRow row;
+    wxString twinOrdinal;               // the corresponding transaction's number, "" for none
+    std::vector<wxString> itemOrdinals; // the items' numbers, in grid order
+    wxString cardNumber;                // the card number typed, for the data object
+    ListAdditions additions;
+};
+
+// Records a new transaction: a simple row, a value record, a membership fee, a transfer with its
+// corresponding transaction (`transfer`), or a group row followed by the items `compositeItems`
+// (in grid order; no corresponding transaction then). A new third party goes into Tiers, with a
+// member card in an association year; a third party's first use writes its prototype; a card
+// number typed is stored. Every number taken from the counter is checked.
+RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const EntryContext& context,
+                        const EntryInput& input, const std::optional<TransferPlan>& transfer,
+                        const std::vector<CompositeItem>& compositeItems);
+
+// Asked once, before the pending copies of a modified transaction change.
+class PendingQuestion {
+public:
+    virtual ~PendingQuestion() = default;
+    // "Apply to pending transactions?": true for Yes.
+    virtual bool ApplyToPendingCopies() = 0;
+};
+
+struct ModificationOutcome {
+    bool written = false; // some column of the row changed
+    bool reload = false;  // the statement must be refilled (the date changed)
+    MovementRow row;      // the row as stored now
+    bool twinUpdated = false;
+    int copiesUpdated = 0; // pending copies changed, in this year's file and the following one
+    wxString cardNumber;
+    ListAdditions additions;
+};
+
+// The pending copies of a stored transaction: the rows of MouvementsEnAttente with its account,
+// third party, instrument, amount and category (the row itself and its other side excepted), in
+// the open file and, when it is attached (AttachedYear), in the following year's file.
+bool PendingCopiesExist(wxSQLite3Database& yearDb, const MovementRow& opening);
+
+// Rewrites the changed columns of the stored row `opening` (read by its number with ReadMovement,
+// in the context's table): nothing is written when no flag is set. A transfer's corresponding
+// transaction receives the same change (it keeps its own category and ledger number); when pending
+// copies exist and the row is no group row, `question` is asked, and on Yes each copy is updated by
+// its number with the amount, instrument and direction, third party, category, note and the date
+// shift in calendar days (never the reconciliation mark or ledger number), in the attached
+// following year too. An instrument not among the context's names keeps the stored direction.
+ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryContext& context,
+                                       const MovementRow& opening, const EntryInput& input,
+                                       const ChangeFlags& changeFlags, PendingQuestion& question);

@@ -1,0 +1,72 @@
+#include "entry/TransferRules.h"
+
+#include "entry/EntryContext.h"
+
+#include <wx/translation.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const char* const kInvestment = wxTRANSLATE("Investment");
+
+void AddCategoryIfMissing(wxSQLite3Database& yearDb, const wxString& category) {
+    wxSQLite3Statement st =
+        yearDb.PrepareStatement("INSERT OR IGNORE INTO Categories (Categorie) VALUES (?)");
+    st.Bind(1, category);
+    st.ExecuteUpdate();
+}
+
+} // namespace
+
+wxArrayString TransferTargets(wxSQLite3Database& yearDb, const wxString& ownAccount,
+                              const wxArrayString& cashAccounts) {
+    wxSQLite3Statement type = yearDb.PrepareStatement(
+        "SELECT 1 FROM ComptesCourants WHERE Compte = ? AND Type NOT IN ('Stocks', 'Consolidation')");
+    wxArrayString targets;
+    for (const wxString& account : cashAccounts) {
+        if (account == ownAccount) continue;
+        type.Bind(1, account);
+        {
+            wxSQLite3ResultSet rs = type.ExecuteQuery();
+            if (rs.NextRow()) targets.Add(account);
+        }
+        type.Reset();
+    }
+    return targets;
+}
+
+std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxString& ownAccount,
+                                            const wxString& ownType, const wxArrayString& cashAccounts,
+                                            TransferChoices& choices) {
+    const wxArrayString offered = TransferTargets(yearDb, ownAccount, cashAccounts);
+    wxString chosen;
+    if (!choices.ChooseReceivingAccount(offered, chosen) || offered.Index(chosen, true) == wxNOT_FOUND)
+        return std::nullopt;
+
+    TransferPlan plan;
+    plan.thirdParty = chosen;
+    plan.instrument = kTransferSent;
+    plan.twinAccount = chosen;
+    plan.twinInstrument = kTransferReceived;
+    plan.twinThirdParty = ownAccount;
+
+    wxString receivingType;
+    {
+        wxSQLite3Statement st = yearDb.PrepareStatement("SELECT Type FROM ComptesCourants WHERE Compte = ?");
+        st.Bind(1, chosen);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        if (rs.NextRow()) receivingType = rs.GetAsString(0);
+    }
+    if (receivingType == "Life Insurance") {
+        wxString object;
+        if (!choices.ChooseLifeInsuranceObject(object) || object.empty()) return std::nullopt;
+        plan.category = wxGetTranslation(kInvestment) + ":" + object;
+        AddCategoryIfMissing(yearDb, plan.category);
+    } else if (ownType == "Loan") {
+        plan.category = wxGetTranslation(kLoanTransferTerm);
+    } else {
+        plan.category = wxGetTranslation(kAccountTransferTerm);
+    }
+    plan.twinCategory = plan.category;
+    return plan;
+}

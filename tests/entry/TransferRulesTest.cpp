@@ -1,0 +1,114 @@
+// Preparing a transfer: the accounts offered, the transfer category, and abandoned choices.
+#include "entry/TransferRules.h"
+
+#include "common/WriteTransaction.h"
+#include "entry/TransactionRecorder.h"
+#include "tests/entry/EntryFixture.h"
+
+namespace {
+
+class ScriptedChoices : public TransferChoices {
+public:
+    ScriptedChoices(const wxString& account, const wxString& object) : m_account(account), m_object(object) {}
+    bool ChooseReceivingAccount(const wxArrayString& offered, wxString& chosen) override {
+        this->offered = offered;
+        chosen = m_account;
+        return !m_account.empty();
+    }
+    bool ChooseLifeInsuranceObject(wxString& label) override {
+        ++objectAsked;
+        label = m_object;
+        return !m_object.empty();
+    }
+    wxArrayString offered;
+    int objectAsked = 0;
+
+private:
+    wxString m_account, m_object;
+};
+
+TEST(TransferRules, OffersTheOtherCashAccountsOnly) {
+    EntryFixture f;
+    f.AddCashAccount("Loan", "Loan");
+    f.AddShareAccount("Shares", "A");
+    f.year.ExecuteUpdate("INSERT INTO ComptesConsolides (CompteConsolide) VALUES ('All')");
+    f.year.ExecuteUpdate(
+        "INSERT INTO TousLesComptes (Compte, Type, Rank) VALUES ('All', 'Consolidation', 9)");
+    f.LoadLists();
+    wxArrayString listed = f.cash;
+    listed.Add("Shares");
+    listed.Add("All");
+    ScriptedChoices choices("B", "");
+    PrepareTransfer(f.year, "A", "Checking", listed, choices);
+    EXPECT_EQ(choices.offered, wxArrayString(2, std::vector<wxString>{"B", "Loan"}.data()));
+    // An answer outside the offered list is no choice.
+    ScriptedChoices own("A", "");
+    EXPECT_FALSE(PrepareTransfer(f.year, "A", "Checking", listed, own));
+}
+
+TEST(TransferRules, CategoryByTheAccountTypes) {
+    EntryFixture f;
+    f.AddCashAccount("Loan", "Loan");
+    f.AddCashAccount("Life", "Life Insurance");
+    f.LoadLists();
+    struct Case {
+        const char* from;
+        const char* fromType;
+        const char* to;
+        const char* category;
+    };
+    const Case cases[] = {
+        {"A", "Checking", "B", "Account to account transfer"},
+        {"Loan", "Loan", "A", "Loan acct to current acct"},
+        {"Loan", "Loan", "Life", "Investment:New funds deposited"},
+        {"A", "Checking", "Life", "Investment:New funds deposited"},
+    };
+    for (const Case& c : cases) {
+        ScriptedChoices choices(c.to, "New funds deposited");
+        std::optional<TransferPlan> plan = PrepareTransfer(f.year, c.from, c.fromType, f.cash, choices);
+        ASSERT_TRUE(plan) << c.from << " " << c.to;
+        EXPECT_EQ(plan->category, c.category);
+        EXPECT_EQ(plan->twinCategory, c.category);
+        EXPECT_EQ(plan->thirdParty, c.to);
+        EXPECT_EQ(plan->instrument, "Transfer sent");
+        EXPECT_EQ(plan->twinAccount, c.to);
+        EXPECT_EQ(plan->twinInstrument, "Transfer received");
+        EXPECT_EQ(plan->twinThirdParty, c.from);
+    }
+    // Two runs into Life Insurance, one new category row.
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Investment:New funds deposited'"),
+              1);
+}
+
+TEST(TransferRules, LoanTransferGivesBothRowsTheLoanCategory) {
+    EntryFixture f;
+    f.AddCashAccount("Loan", "Loan");
+    f.LoadLists();
+    ScriptedChoices choices("A", "");
+    std::optional<TransferPlan> plan = PrepareTransfer(f.year, "Loan", "Loan", f.cash, choices);
+    ASSERT_TRUE(plan);
+    WriteTransaction tr(f.year);
+    const RecordOutcome out = RecordNew(
+        f.year, f.general, f.Context("Loan"),
+        EntryFixture::Input("2024-02-02", plan->thirdParty, "100", plan->instrument, plan->category), plan,
+        {});
+    tr.Commit();
+    EXPECT_EQ(f.Row(out.row.ordinal).categorie, "Loan acct to current acct");
+    EXPECT_EQ(f.Row(out.twinOrdinal).categorie, "Loan acct to current acct");
+}
+
+TEST(TransferRules, AbandoningAChoiceAbandonsTheRunWithNothingWritten) {
+    EntryFixture f;
+    f.AddCashAccount("Life", "Life Insurance");
+    f.LoadLists();
+    const auto categories = f.Dump("Categories");
+    ScriptedChoices noAccount("", "New funds deposited");
+    EXPECT_FALSE(PrepareTransfer(f.year, "A", "Checking", f.cash, noAccount));
+    EXPECT_EQ(noAccount.objectAsked, 0);
+    ScriptedChoices noObject("Life", "");
+    EXPECT_FALSE(PrepareTransfer(f.year, "A", "Checking", f.cash, noObject));
+    EXPECT_EQ(noObject.objectAsked, 1);
+    EXPECT_EQ(f.Dump("Categories"), categories);
+}
+
+} // namespace
