@@ -158,3 +158,15 @@ ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int to
     if (storedMonth == todayMonth || thirdPartyCount <= shortlistCount) return ShortlistAction::Load;
     return ShortlistAction::RebuildAndTell;
 }
+
+bool DeleteMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, size_t index) {
+    if (index >= shortlist.size()) return false;
+    WriteTransaction tr(yearDb);
+    wxSQLite3Statement remove = yearDb.PrepareStatement("DELETE FROM MostUsedTiers WHERE Tier = ?");
+    remove.Bind(1, shortlist[index]);
+    remove.ExecuteUpdate();
+    remove.Finalize();
+    tr.Commit();
+    shortlist.RemoveAt(index);
+    return true;
+}

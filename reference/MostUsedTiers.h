@@ -43,3 +43,7 @@ enum class ShortlistAction {
 };
 ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth,
                                       size_t thirdPartyCount, size_t shortlistCount);
+
+// Takes the shortlist's entry at `index` out of MostUsedTiers and then out of the shortlist. False
+// when there is no such entry; a database error throws wxSQLite3Exception with both as they were.
+bool DeleteMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, size_t index);

@@ -1,5 +1,6 @@
 #include "common/gui/Images.h"
 
+#include "resources/images/A.xpm"
 #include "resources/images/AddDoc48.xpm"
 #include "resources/images/Del.xpm"
 #include "resources/images/ShowDate.xpm"
@@ -25,6 +26,7 @@ const char* const* XpmData(const wxString& name) {
         {"xls.xpm", xls_xpm},       {"plus.xpm", plus_xpm},         {"minus.xpm", minus_xpm},
         {"up.xpm", up_xpm},         {"down.xpm", down_xpm},         {"left.xpm", left_xpm},
         {"right.xpm", right_xpm},   {"Del.xpm", Del_xpm},           {"ShowDate.xpm", ShowDate_xpm},
+        {"A.xpm", A_xpm},
     };
     for (const Entry& e : images)
         if (name == e.name) return e.data;

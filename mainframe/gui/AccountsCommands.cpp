@@ -35,14 +35,10 @@ void Accounts::OnHelp(wxCommandEvent&) {
 
 // Start-up and data store: the new year commands.
 
-// Management commands that open the account, reference-list and settings dialogs (the account
-// list and the groups are in accounts/gui/AccountsAccountList.cpp).
-void Accounts::OnThirdParties(wxCommandEvent&) {}
-void Accounts::OnMostFrequentThirdParties(wxCommandEvent&) {}
+// Management commands still to come (the account list and the groups are in
+// accounts/gui/AccountsAccountList.cpp, the reference lists in reference/gui/AccountsReference.cpp).
 void Accounts::OnCategories(wxCommandEvent&) {}
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
-void Accounts::OnInstruments(wxCommandEvent&) {}
-void Accounts::OnBanks(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
 // Pending list, query, import and export.
@@ -63,7 +59,6 @@ void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 void Accounts::OnBudgetReport(wxCommandEvent&) {}
 void Accounts::OnGeneralLedger(wxCommandEvent&) {}
-void Accounts::OnMembers(wxCommandEvent&) {}
 
 // The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}

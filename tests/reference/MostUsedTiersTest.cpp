@@ -156,3 +156,27 @@ TEST(ShortlistDecision, OnceAMonthOrWhenNothingIsStored) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MostUsedTiers, DeleteTakesTheEntryOutOfTableAndShortlistOrLeavesBoth) {
+    Add(year, "Mouvements", "Boulangerie", 12, "D");
+    Add(year, "Mouvements", "Garage d'Henri", 11, "D");
+    wxArrayString shortlist;
+    RebuildMostUsedTiers(year, general, data.YearPath("2024"), shortlist, 5, 2024);
+    ASSERT_EQ(shortlist.size(), 2u);
+
+    EXPECT_TRUE(DeleteMostUsedTier(year, shortlist, 1));
+    EXPECT_FALSE(DeleteMostUsedTier(year, shortlist, 1));
+    ASSERT_EQ(shortlist.size(), 1u);
+    EXPECT_EQ(shortlist[0], "Boulangerie");
+    EXPECT_EQ(Stored(), (std::vector<std::pair<wxString, int>>{{"Boulangerie", 12}}));
+
+    year.ExecuteUpdate("CREATE TRIGGER failing BEFORE DELETE ON MostUsedTiers BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_THROW(DeleteMostUsedTier(year, shortlist, 0), wxSQLite3Exception);
+    EXPECT_EQ(shortlist.size(), 1u);
+    EXPECT_EQ(Stored().size(), 1u);
+    EXPECT_TRUE(year.GetAutoCommit());
+}
+
+} // namespace

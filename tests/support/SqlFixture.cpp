@@ -65,6 +65,6 @@ wxArrayString QueryRows(wxSQLite3Database& db, const wxString& sql) {
 wxArrayString TextList(std::initializer_list<const char*> items) {
     wxArrayString list;
     for (const char* item : items)
-        list.Add(item);
+        list.Add(wxString::FromUTF8(item)); // the sources are UTF-8
     return list;
 }

@@ -1,0 +1,74 @@
+// Filling the third parties manager with 20,000 third parties of the benchmark book: the one
+// query, the shared list, the list control and its first paint; and the query and the shared list
+// alone. The raw SQLite query on the same file stands beside both.
+// Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/ThirdPartiesGuiBench
+#include "bench/BenchBook.h"
+#include "bench/GuiBenchMain.h"
+#include "reference/ThirdParties.h"
+#include "reference/gui/GestionTiers.h"
+#include "reference/gui/ReferenceList.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const char* const kRawQuery = "SELECT Tier, InfoDivers FROM Tiers ORDER BY Tier";
+
+// Two years of 20,000 transactions among 20,000 third parties.
+BenchBookSize ThirdPartiesBook() {
+    BenchBookSize size;
+    size.years = 2;
+    size.transactionsPerYear = 20000;
+    size.thirdParties = 20000;
+    return size;
+}
+
+wxString BookYearFile() {
+    const BenchBookSize size = ThirdPartiesBook();
+    return BenchBookYearFile(BenchBookDataFolder(size), BenchBookYearLabels(size).back());
+}
+
+void BM_FillThirdPartiesManager(benchmark::State& state) {
+    const wxString path = BookYearFile();
+    wxSQLite3Database year, general;
+    OpenBenchFile(year, path);
+    wxArrayString thirdParties, files;
+    for (auto _ : state) {
+        GestionTiers dialog(nullptr, "Third parties");
+        dialog.DTX.YearDatabase = &year;
+        dialog.DTX.GeneralDatabase = &general;
+        dialog.DTX.ThirdParties = &thirdParties;
+        dialog.DTX.DatabaseFileList = &files;
+        dialog.DTX.YearFile = path;
+        dialog.TransferDataToWindow();
+        dialog.Show();
+        dialog.Update(); // the rows in view are painted
+        state.counters["rows"] = double(dialog.List()->GetItemCount());
+        dialog.Hide();
+    }
+    wxTheApp->Yield();
+    SetRawSeconds(state, RawQuerySeconds(path, kRawQuery));
+}
+BENCHMARK(BM_FillThirdPartiesManager)->Unit(benchmark::kMillisecond);
+
+// The dialog's one query and the shared list alone, without the window.
+void BM_ReloadThirdParties(benchmark::State& state) {
+    const wxString path = BookYearFile();
+    wxSQLite3Database year;
+    OpenBenchFile(year, path);
+    wxArrayString thirdParties;
+    for (auto _ : state) {
+        const std::vector<ThirdPartyRow> rows = ReloadThirdParties(year, thirdParties);
+        state.counters["rows"] = double(rows.size());
+    }
+    SetRawSeconds(state, RawQuerySeconds(path, kRawQuery));
+}
+BENCHMARK(BM_ReloadThirdParties)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunGuiBenchmarks(argc, argv);
+}

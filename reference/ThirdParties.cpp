@@ -1,0 +1,87 @@
+#include "reference/ThirdParties.h"
+
+#include "common/WriteTransaction.h"
+
+#include <wx/wxsqlite3.h>
+
+std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb) {
+    std::vector<ThirdPartyRow> rows;
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier, InfoDivers FROM Tiers ORDER BY Tier");
+    while (rs.NextRow())
+        rows.push_back({rs.GetString(0, wxString()), rs.GetString(1, wxString())});
+    return rows;
+}
+
+wxString InfoOnOneLine(const wxString& info) {
+    wxString line = info;
+    line.Replace("\r\n", " ");
+    line.Replace("\n", " ");
+    line.Replace("\r", " ");
+    return line;
+}
+
+ThirdPartyAddResult AddThirdParty(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
+                                  const wxString& name, const wxString& info) {
+    if (name.empty()) return ThirdPartyAddResult::EmptyName;
+    if (thirdParties.Index(name, true) != wxNOT_FOUND) return ThirdPartyAddResult::AlreadyListed;
+    WriteTransaction tr(yearDb);
+    wxSQLite3Statement insert = yearDb.PrepareStatement("INSERT INTO Tiers (Tier, InfoDivers) VALUES (?, ?)");
+    insert.Bind(1, name);
+    insert.Bind(2, info);
+    insert.ExecuteUpdate();
+    insert.Finalize();
+    tr.Commit();
+    thirdParties.Add(name);
+    thirdParties.Sort();
+    return ThirdPartyAddResult::Added;
+}
+
+ThirdPartyDeleteResult DeleteThirdParty(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
+                                        const wxString& name) {
+    if (name.empty()) return ThirdPartyDeleteResult::EmptyName;
+    WriteTransaction tr(yearDb);
+    {
+        wxSQLite3Statement used = yearDb.PrepareStatement("SELECT 1 FROM Mouvements WHERE Tier = ? LIMIT 1");
+        used.Bind(1, name);
+        if (used.ExecuteQuery().NextRow()) return ThirdPartyDeleteResult::UsedInTransactions;
+    }
+    wxSQLite3Statement remove = yearDb.PrepareStatement("DELETE FROM Tiers WHERE Tier = ?");
+    remove.Bind(1, name);
+    remove.ExecuteUpdate();
+    remove.Finalize();
+    tr.Commit();
+    const int index = thirdParties.Index(name, true);
+    if (index != wxNOT_FOUND) thirdParties.RemoveAt(index);
+    return ThirdPartyDeleteResult::Deleted;
+}
+
+ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb, wxSQLite3Database& yearDb,
+                                                   const wxString& yearFile,
+                                                   const wxArrayString& databaseFiles,
+                                                   const wxString& oldName, const wxString& newName,
+                                                   bool infoChanged, const wxString& info) {
+    ThirdPartyChangeOutcome outcome;
+    std::vector<wxString> files(databaseFiles.begin(), databaseFiles.end());
+    if (yearDb.IsOpen()) yearDb.Close();
+    auto step = [&](const wxString& column, const wxString& from, const wxString& to, const wxString& where) {
+        if (!outcome.ok) return;
+        const RenameOutcome done =
+            PropagateRenameInAllYears(generalDb, files, "Tiers", column, from, to, where);
+        if (done.ok) return;
+        outcome.ok = false;
+        outcome.unchangedFiles = done.unchangedFiles;
+        outcome.error = done.error;
+    };
+    if (newName != oldName) step("Tier", oldName, newName, wxString());
+    if (infoChanged) step("InfoDivers", "Tier", info, newName);
+    yearDb.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    return outcome;
+}
+
+std::vector<ThirdPartyRow> ReloadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties) {
+    std::vector<ThirdPartyRow> rows = LoadThirdPartyRows(yearDb);
+    thirdParties.Clear();
+    for (const ThirdPartyRow& row : rows)
+        thirdParties.Add(row.name);
+    return rows;
+}

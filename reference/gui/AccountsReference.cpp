@@ -1,0 +1,107 @@
+// The main window's commands that open the reference-list managers.
+#include "mainframe/gui/Accounts.h"
+
+#include "reference/gui/Bank.h"
+#include "reference/gui/GestionTiers.h"
+#include "reference/gui/Instruments.h"
+#include "reference/gui/Membership.h"
+#include "reference/gui/MostFrequentThirdParties.h"
+
+#include <wx/intl.h>
+
+namespace {
+
+// Shows the displayed account again after a change of names it may show.
+void RedisplayShownAccount(Accounts& frame) {
+    if (frame.DisplayedAccount.empty() || frame.DisplayedAccountType == "Stocks") return;
+    const wxString& type = frame.DisplayedAccountType;
+    if (type == "Loan" || type == "Savings" || type == "Life Insurance") {
+        frame.DisplaySavingsLoanStatement(frame.DisplayedAccount);
+    } else {
+        const wxString shown = frame.DisplayCheckingStatement(frame.DisplayedAccount);
+        if (!shown.empty()) frame.DisplayedAccountType = shown;
+    }
+}
+
+bool YearOpen(const Accounts& frame) {
+    return frame.YearDatabase && frame.YearDatabase->IsOpen() && frame.GeneralDatabase &&
+           frame.GeneralDatabase->IsOpen();
+}
+
+} // namespace
+
+void Accounts::OnThirdParties(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    CloseFloatingWindows();
+    // The change of a name closes the yearly connection for a moment: no statement may hold it.
+    WorkingResultSet.Finalize();
+    OpeningResultSet.Finalize();
+    SharedLists.thirdParties.Sort();
+    GestionTiers dialog(this, _("Third parties"));
+    GestionTiersDTX& dtx = dialog.DTX;
+    dtx.YearDatabase = YearDatabase.get();
+    dtx.OddRowColour = RowColours[0];
+    dtx.EvenRowColour = RowColours[5];
+    dtx.ThirdParties = &SharedLists.thirdParties;
+    dtx.DatabaseFileList = &General.databaseFileList;
+    dtx.Font = ApplicationFont;
+    dtx.GeneralDatabase = GeneralDatabase.get();
+    dtx.YearFile = OpenYearFile;
+    dtx.Changed = false;
+    dialog.ShowModal();
+    // A change is stored the moment it is made, whichever button closed the dialog.
+    if (dialog.DTX.Changed) RedisplayShownAccount(*this);
+}
+
+void Accounts::OnMostFrequentThirdParties(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    MostFrequentThirdParties dialog(this, _("Most frequent third parties"), wxDefaultPosition,
+                                    wxSize(280, 300));
+    MostFrequentThirdPartiesDTX& dtx = dialog.DTX;
+    dtx.YearDatabase = YearDatabase.get();
+    dtx.Month = TodayMonth;
+    dtx.Year = TodayYear;
+    dtx.YearFile = OpenYearFile;
+    dtx.Font = ApplicationFont;
+    dtx.GeneralDatabase = GeneralDatabase.get();
+    dtx.Shortlist = &SharedLists.mostUsedThirdParties;
+    dialog.ShowModal();
+}
+
+void Accounts::OnInstruments(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    CloseFloatingWindows();
+    Instruments dialog(this, _("Operations"));
+    InstrumentsDTX& dtx = dialog.DTX;
+    dtx.YearDatabase = YearDatabase.get();
+    dtx.TermsEnglish = &SharedLists.termsEnglish;
+    dtx.TermsTranslated = &SharedLists.termsTranslated;
+    dtx.Font = ApplicationFont;
+    dtx.CardPaymentSystem = General.preferences.cardPaymentSystem;
+    dtx.ProgramFolder = ProgramFolder;
+    dialog.ShowModal();
+    // Renames and flags are stored when made: the statement and its instrument lists follow them.
+    if (dialog.DTX.Refresh) RedisplayShownAccount(*this);
+}
+
+void Accounts::OnBanks(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    CloseFloatingWindows();
+    Bank dialog(this, _("Banks"), wxSize(400, 300));
+    dialog.DTX.YearDatabase = YearDatabase.get();
+    dialog.DTX.Banks = &SharedLists.banks;
+    dialog.DTX.Font = ApplicationFont;
+    dialog.ShowModal();
+}
+
+void Accounts::OnMembers(wxCommandEvent&) {
+    if (!YearOpen(*this)) return;
+    Membership dialog(this, _("Membership"));
+    MembershipDTX& dtx = dialog.DTX;
+    dtx.YearDatabase = YearDatabase.get();
+    dtx.Font = ApplicationFont;
+    // The first calendar year of the open fiscal year.
+    dtx.YearText = YearLabel.Left(4);
+    dtx.ExportFolder = ExcelFolder;
+    dialog.ShowModal();
+}
