@@ -28,7 +28,7 @@ ReportMetrics ComputeReportMetrics(ReportKind kind, int labelColumnWidth, int mo
         m.headerHeight = m.rowHeight / 2 + 2 * m.rowHeight;
         // The boxed totals sit below the month names, whatever the font's height.
         m.headingTop = std::max(24, m.rowHeight + 4);
-        m.headerHeight = std::max(m.headerHeight, m.headingTop + m.rowHeight + 4);
+        m.headerHeight = std::max({m.headerHeight, m.headingTop + m.rowHeight + 4, 3 * m.rowHeight + 5});
         break;
     }
     return m;
