@@ -1,0 +1,135 @@
+#include "reports/ReportModel.h"
+
+#include <algorithm>
+
+ReportMetrics ComputeReportMetrics(ReportKind kind, int labelColumnWidth, int monthColumnWidth,
+                                   int rowHeight) {
+    ReportMetrics m;
+    m.rowHeight = std::max(rowHeight, 1);
+    m.monthColumnWidth = std::max(monthColumnWidth, 1);
+    m.labelColumnWidth = std::max(labelColumnWidth, 1);
+    m.narrowColumnWidth = 9 * m.monthColumnWidth / 10;
+    switch (kind) {
+    case ReportKind::ByThirdParties:
+        m.monthBlockWidth = 2 * m.monthColumnWidth;
+        m.rowLabelAreaWidth = m.labelColumnWidth + 2 * m.monthColumnWidth;
+        m.headerHeight = 4 * m.rowHeight + 5;
+        m.headingTop = m.rowHeight;
+        break;
+    case ReportKind::BudgetComparison:
+        m.monthBlockWidth = m.monthColumnWidth;
+        m.rowLabelAreaWidth = m.labelColumnWidth + m.monthColumnWidth + 3 * (m.narrowColumnWidth + 5);
+        m.headerHeight = 3 * m.rowHeight + 5;
+        m.headingTop = 40;
+        break;
+    case ReportKind::ByCategories:
+        m.monthBlockWidth = m.monthColumnWidth;
+        m.rowLabelAreaWidth = m.labelColumnWidth + m.monthColumnWidth;
+        m.headerHeight = m.rowHeight / 2 + 2 * m.rowHeight;
+        // The boxed totals sit below the month names, whatever the font's height.
+        m.headingTop = std::max(24, m.rowHeight + 4);
+        m.headerHeight = std::max({m.headerHeight, m.headingTop + m.rowHeight + 4, 3 * m.rowHeight + 5});
+        break;
+    }
+    return m;
+}
+
+ReportFit FitReportToDisplay(const ReportMetrics& metrics, ReportKind kind, int rowCount, int dataColumns,
+                             int displayWidth, int displayHeight, int borderWidth, int borderHeight,
+                             int captionHeight) {
+    if (borderWidth < 0) borderWidth = 4;
+    if (borderHeight < 0) borderHeight = 4;
+    if (captionHeight < 0) captionHeight = 24;
+    ReportFit fit;
+    fit.visibleRows = rowCount;
+    if (metrics.rowHeight * rowCount + metrics.headerHeight > displayHeight)
+        fit.visibleRows = std::max(
+            1, (displayHeight - 3 * metrics.margin - metrics.headerHeight - borderHeight - captionHeight) /
+                       metrics.rowHeight -
+                   1);
+    const int step = kind == ReportKind::ByThirdParties ? 2 : 1;
+    fit.visibleColumns = dataColumns;
+    while (fit.visibleColumns > step && metrics.monthColumnWidth * fit.visibleColumns + 2 * borderWidth +
+                                                metrics.rowLabelAreaWidth + metrics.margin + 28 >
+                                            displayWidth)
+        fit.visibleColumns -= step;
+    return fit;
+}
+
+std::vector<wxString> ReportMonthHeadings(const ReportRequest& request,
+                                          const std::array<wxString, kReportColumns>& monthNames) {
+    const bool calendar = request.startMonth == 1 && request.endMonth == 12;
+    std::vector<wxString> headings;
+    for (int m : ReportMonthOrderFor(request.startMonth)) {
+        if (m == 0) continue;
+        wxString heading = monthNames[m];
+        if (!calendar)
+            heading +=
+                wxString::Format("%d", (m > request.endMonth ? request.startYear : request.endYear) % 10);
+        headings.push_back(heading);
+    }
+    return headings;
+}
+
+ReportModel::ReportModel(const ReportRequest& request, const ReportMetrics& metrics)
+    : m_request(request), m_metrics(metrics) {
+    m_data.kind = request.kind;
+    m_data.monthOrder = ReportMonthOrderFor(request.startMonth);
+}
+
+void ReportModel::Build(wxSQLite3Database& db) {
+    ReportData built = BuildReportData(db, m_request);
+    m_data = std::move(built);
+    m_showSubCategories = true;
+}
+
+size_t ReportModel::DataRow(size_t shownRow) const {
+    if (m_request.kind == ReportKind::ByThirdParties || m_showSubCategories) return shownRow;
+    return m_data.mainRowIndex[shownRow];
+}
+
+wxString ReportModel::RowText(size_t shownRow) const {
+    if (m_request.kind == ReportKind::ByThirdParties) return m_data.thirdPartyRows[shownRow];
+    return m_data.rows[DataRow(shownRow)];
+}
+
+bool ReportModel::IsTotalsRow(size_t shownRow) const {
+    return m_request.kind == ReportKind::ByThirdParties && shownRow + 1 == m_data.thirdPartyRows.size();
+}
+
+bool ReportModel::IsMainRow(size_t shownRow) const {
+    return RowText(shownRow).Find(':') == wxNOT_FOUND;
+}
+
+int64_t ReportModel::CategoryAmount(int month, size_t shownRow) const {
+    return m_data.categoryAmounts[month][DataRow(shownRow)];
+}
+
+bool ReportModel::CellFilled(int month, size_t shownRow) const {
+    if (m_request.kind == ReportKind::ByThirdParties)
+        return m_data.thirdPartyDebits[month][shownRow] != 0 ||
+               m_data.thirdPartyCredits[month][shownRow] != 0;
+    return CategoryAmount(month, shownRow) != 0;
+}
+
+std::optional<ReportDetailCriteria> ReportModel::ClickRowLabels(int x, int y) {
+    const int labelAreaEnd = m_metrics.rowLabelAreaWidth - m_metrics.monthBlockWidth;
+    if (x < labelAreaEnd) {
+        if (m_request.kind != ReportKind::ByThirdParties) m_showSubCategories = !m_showSubCategories;
+        return std::nullopt;
+    }
+    if (y < 0) return std::nullopt;
+    const size_t row = static_cast<size_t>(y / m_metrics.rowHeight);
+    if (row >= RowCount() || IsTotalsRow(row)) return std::nullopt;
+    return FillReportDetail(m_request, 0, RowText(row));
+}
+
+std::optional<ReportDetailCriteria> ReportModel::ClickCanvas(int x, int y) const {
+    if (x < 0 || y < 0) return std::nullopt;
+    const int column = x / m_metrics.monthColumnWidth;
+    const size_t row = static_cast<size_t>(y / m_metrics.rowHeight);
+    if (column >= DataColumns() || row >= RowCount() || IsTotalsRow(row)) return std::nullopt;
+    const int month = m_data.monthOrder[column / ColumnsPerMonth() + 1];
+    if (!CellFilled(month, row)) return std::nullopt;
+    return FillReportDetail(m_request, month, RowText(row));
+}

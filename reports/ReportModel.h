@@ -1,0 +1,84 @@
+// What the report window shows and what its clicks mean, kept apart from the panes so that both
+// are tested without a display: the grid's geometry, the detail level, the hit tests and the
+// criteria of the transactions behind a row or a cell.
+#pragma once
+
+#include "reports/ReportEngine.h"
+
+#include <array>
+#include <optional>
+
+struct ReportMetrics {
+    int rowHeight = 20;
+    int monthColumnWidth = 80;
+    int labelColumnWidth = 160;
+    int monthBlockWidth = 80;   // two columns (debit, credit) for third parties
+    int narrowColumnWidth = 72; // budget, expenditure/receipt/margin columns
+    int rowLabelAreaWidth = 240;
+    int headerHeight = 50;
+    int margin = 10;
+    int headingTop = 24; // top of the boxed totals in the headers
+};
+
+// The label column width is the one measured for the kind of report (categories: names plus one
+// month column; third parties: names plus ten pixels).
+ReportMetrics ComputeReportMetrics(ReportKind kind, int labelColumnWidth, int monthColumnWidth,
+                                   int rowHeight);
+
+// Rows and data columns that fit on the display. GTK may give -1 for the frame's border and caption
+// before a window is shown: such values are replaced by small positive ones.
+struct ReportFit {
+    int visibleRows = 0;
+    int visibleColumns = 0;
+};
+ReportFit FitReportToDisplay(const ReportMetrics& metrics, ReportKind kind, int rowCount, int dataColumns,
+                             int displayWidth, int displayHeight, int borderWidth, int borderHeight,
+                             int captionHeight);
+
+// Headings of the month columns in the order of the exercise: the bare month names for a
+// January-December exercise, otherwise each followed by the last digit of its calendar year.
+// `monthNames` holds "Jan-Dec" then January to December.
+std::vector<wxString> ReportMonthHeadings(const ReportRequest& request,
+                                          const std::array<wxString, kReportColumns>& monthNames);
+
+class ReportModel {
+public:
+    ReportModel(const ReportRequest& request, const ReportMetrics& metrics);
+
+    // Runs the engine; on a database error the model keeps its previous (empty) data and the
+    // exception reaches the caller.
+    void Build(wxSQLite3Database& db);
+
+    const ReportRequest& Request() const { return m_request; }
+    const ReportData& Data() const { return m_data; }
+    const ReportMetrics& Metrics() const { return m_metrics; }
+    ReportKind Kind() const { return m_request.kind; }
+    bool ShowSubCategories() const { return m_showSubCategories; }
+
+    size_t RowCount() const { return m_data.RowCount(m_showSubCategories); }
+    int DataColumns() const { return m_data.periodMonths * ColumnsPerMonth(); }
+    int ColumnsPerMonth() const { return m_request.kind == ReportKind::ByThirdParties ? 2 : 1; }
+    // The row shown at a position, and its index in `Data().rows` (categories and budget).
+    wxString RowText(size_t shownRow) const;
+    size_t DataRow(size_t shownRow) const;
+    bool IsTotalsRow(size_t shownRow) const;
+    bool IsMainRow(size_t shownRow) const;
+    // The amount of a shown row in a month (0 for the period) of a category or budget report.
+    int64_t CategoryAmount(int month, size_t shownRow) const;
+
+    // A click on the row labels at (x, y) in unscrolled coordinates: in the label area of a
+    // category or budget report it switches the detail level (and gives nothing); on a row it
+    // gives the criteria of the row over the whole exercise. A report by third parties ignores
+    // clicks in the label area.
+    std::optional<ReportDetailCriteria> ClickRowLabels(int x, int y);
+    // A click on the canvas at (x, y) in unscrolled coordinates: the criteria of a filled cell.
+    std::optional<ReportDetailCriteria> ClickCanvas(int x, int y) const;
+
+private:
+    bool CellFilled(int month, size_t shownRow) const;
+
+    ReportRequest m_request;
+    ReportMetrics m_metrics;
+    ReportData m_data;
+    bool m_showSubCategories = true;
+};

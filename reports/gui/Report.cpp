@@ -1,0 +1,519 @@
+#include "reports/gui/Report.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "common/gui/Images.h"
+#include "mainframe/FrameIds.h"
+
+#include <algorithm>
+#include <wx/datetime.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/wxsqlite3.h>
+
+Report* ActiveReportFrame = nullptr;
+SubScrolledWindow* ActiveReportGrid = nullptr;
+
+namespace {
+
+const int kBuildTimerId = 10472;
+const wxColour kWhite(255, 255, 255);
+const wxColour kLilac(239, 210, 247);
+const wxColour kGrey(120, 120, 120);
+const wxColour kLightGrey(222, 222, 222);
+
+// A cell: a solid tile one pixel narrower and lower than the cell, so a thin line separates cells.
+void Tile(wxDC& dc, const wxColour& colour, int x, int y, int width, int height) {
+    dc.SetBrush(wxBrush(colour));
+    dc.SetPen(wxPen(colour));
+    dc.DrawRectangle(x, y, width - 1, height - 1);
+}
+
+void Box(wxDC& dc, int x, int y, int width, int height) {
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.DrawRectangle(x, y, width, height);
+}
+
+void RightText(wxDC& dc, const wxString& text, int right, int y) {
+    dc.DrawText(text, right - dc.GetTextExtent(text).GetWidth(), y);
+}
+
+void CentredText(wxDC& dc, const wxString& text, int left, int width, int y) {
+    dc.DrawText(text, left + (width - dc.GetTextExtent(text).GetWidth()) / 2, y);
+}
+
+wxString Units(int64_t value) {
+    return value == 0 ? wxString() : wxString::Format("%lld", static_cast<long long>(value));
+}
+
+std::array<wxString, kReportColumns> MonthNames() {
+    return {_("Jan-Dec"), _("January"), _("February"),  _("March"),   _("April"),    _("May"),     _("June"),
+            _("July"),    _("August"),  _("September"), _("October"), _("November"), _("December")};
+}
+
+wxFont Font(const ReportDTX& data) {
+    return data.ReportFont.IsOk() ? data.ReportFont : *wxNORMAL_FONT;
+}
+
+} // namespace
+
+Report::Report(wxWindow* parent, const wxString& title)
+    : m_model(std::make_unique<ReportModel>(ReportRequest(), ReportMetrics())),
+      m_buildTimer(this, kBuildTimerId) {
+    Create(parent, frameid::ReportWindow, title, wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFULL_REPAINT_ON_RESIZE, "frame");
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    CentreOnParent();
+    SetMaxSize(wxGetClientDisplayRect().GetSize());
+    Bind(wxEVT_CLOSE_WINDOW, &Report::OnClose, this);
+    Bind(wxEVT_TIMER, &Report::OnBuildTimer, this, kBuildTimerId);
+    ActiveReportFrame = this;
+}
+
+Report::~Report() {
+    m_buildTimer.Stop();
+    if (ActiveReportFrame == this) ActiveReportFrame = nullptr;
+    if (m_grid && ActiveReportGrid == m_grid) ActiveReportGrid = nullptr;
+}
+
+bool Report::TransferDataToWindow() {
+    SetFont(Font(Data));
+    m_model = std::make_unique<ReportModel>(Data.Request,
+                                            ComputeReportMetrics(Data.Request.kind, Data.LabelColumnWidth,
+                                                                 Data.MonthColumnWidth, Data.RowHeight));
+    m_buildTimer.StartOnce(100);
+    return wxFrame::TransferDataToWindow();
+}
+
+void Report::OnBuildTimer(wxTimerEvent&) {
+    BuildNow();
+}
+
+bool Report::BuildNow() {
+    m_buildTimer.Stop();
+    switch (Data.Request.kind) {
+    case ReportKind::ByThirdParties:
+        SetTitle(_("Report by third parties"));
+        break;
+    case ReportKind::ByCategories:
+        SetTitle(_("Report by categories"));
+        break;
+    case ReportKind::BudgetComparison: {
+        wxString title = _("Budget report on %");
+        title.Replace("%", IsoToDisplayDate(wxDateTime::Today().FormatISODate(), 1));
+        SetTitle(title);
+        break;
+    }
+    }
+    try {
+        if (!Data.Database) throw wxSQLite3Exception(WXSQLITE_ERROR, _("No database is open."));
+        m_model->Build(*Data.Database);
+    } catch (const wxSQLite3Exception& e) {
+        wxMessageBox(_("The report could not be built and nothing is shown.") + "\n\n" + e.GetMessage(),
+                     "Message", wxOK | wxICON_ERROR, this);
+        Destroy();
+        return false;
+    }
+    if (Data.Request.kind == ReportKind::ByThirdParties && !m_model->Data().hasData) {
+        wxMessageBox(_("No data to display"), "Message", wxOK, this);
+        Destroy();
+        return false;
+    }
+    FitToDisplay();
+    return true;
+}
+
+void Report::FitToDisplay() {
+    const wxRect display = wxGetClientDisplayRect();
+    const ReportFit fit = FitReportToDisplay(
+        m_model->Metrics(), m_model->Kind(), static_cast<int>(m_model->RowCount()), m_model->DataColumns(),
+        display.width - 28, display.height, wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, this),
+        wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_Y, this),
+        wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this));
+    m_grid = new SubScrolledWindow(this, fit);
+    ActiveReportGrid = m_grid;
+    GetSizer()->Add(m_grid, 1, wxEXPAND);
+    m_grid->Show();
+    SetClientSize(m_grid->GetMinSize());
+    Fit();
+    Layout();
+    CentreOnParent();
+}
+
+void Report::OnClose(wxCloseEvent&) {
+    Hide();
+    Destroy();
+}
+
+SubScrolledWindow::SubScrolledWindow(Report* parent, const ReportFit& fit)
+    : wxScrolled<wxWindow>(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL,
+                           "panel"),
+      m_owner(parent) {
+    const ReportModel& model = parent->Model();
+    const ReportMetrics& m = model.Metrics();
+    SetFont(parent->GetFont());
+    m_corner = new SubCornerLabels(this);
+    m_colLabels = new SubColLabels(this);
+    m_rowLabels = new SubRowLabels(this);
+    m_canvas = new SubCanvas(this, m_colLabels, m_rowLabels);
+    SetTargetWindow(m_canvas);
+
+    auto* sizer = new wxFlexGridSizer(2, 2, m.margin, m.margin);
+    sizer->Add(m_corner, 0, wxEXPAND);
+    sizer->Add(m_colLabels, 0, wxEXPAND);
+    sizer->Add(m_rowLabels, 0, wxEXPAND);
+    sizer->Add(m_canvas, 0, wxEXPAND);
+    sizer->AddGrowableRow(1);
+    sizer->AddGrowableCol(1);
+    SetSizer(sizer);
+
+    SetScrollbars(m.monthBlockWidth, m.rowHeight, model.Data().periodMonths,
+                  static_cast<int>(model.RowCount()) + 1);
+    SetMinSize(wxSize(m.monthColumnWidth * fit.visibleColumns + m.rowLabelAreaWidth + 28 + m.margin,
+                      (fit.visibleRows + 2) * m.rowHeight + m.headerHeight + m.margin));
+    Scroll(0, 0);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) {
+        Layout();
+        AdjustScrollbars();
+    });
+}
+
+wxSize SubScrolledWindow::GetSizeAvailableForScrollTarget(const wxSize& size) {
+    const ReportMetrics& m = m_owner->Model().Metrics();
+    return size - wxSize(m.rowLabelAreaWidth + m.margin, m.headerHeight + m.margin);
+}
+
+wxPoint SubScrolledWindow::ScrolledOffset() const {
+    int unitX = 0, unitY = 0;
+    GetScrollPixelsPerUnit(&unitX, &unitY);
+    const wxPoint start = GetViewStart();
+    return wxPoint(start.x * unitX, start.y * unitY);
+}
+
+SubCornerLabels::SubCornerLabels(SubScrolledWindow* owner)
+    : wxWindow(owner, wxID_ANY, wxDefaultPosition,
+               wxSize(owner->Owner()->Model().Metrics().rowLabelAreaWidth,
+                      owner->Owner()->Model().Metrics().headerHeight),
+               0, "panel"),
+      m_owner(owner) {
+    SetBackgroundColour(owner->GetBackgroundColour());
+    Bind(wxEVT_PAINT, &SubCornerLabels::OnPaint, this);
+}
+
+void SubCornerLabels::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const Report& report = *m_owner->Owner();
+    const ReportModel& model = report.Model();
+    const ReportData& data = model.Data();
+    const ReportMetrics& m = model.Metrics();
+    const bool comma = report.Data.CommaSeparator;
+    const wxFont font = Font(report.Data);
+    dc.SetFont(font.Bold());
+    dc.SetTextForeground(*wxRED);
+    const wxString title = report.Data.AccountTitle.empty() ? _("All accounts") : report.Data.AccountTitle;
+    const wxSize titleSize = dc.GetTextExtent(title);
+    dc.DrawText(title, std::max(0, (m.labelColumnWidth - titleSize.x) / 2), 10);
+    dc.SetFont(font);
+    const wxString monthNames0 = MonthNames()[0];
+
+    if (model.Kind() == ReportKind::ByThirdParties) {
+        dc.SetTextForeground(*wxBLACK);
+        CentredText(dc, monthNames0, m.labelColumnWidth, m.monthBlockWidth, 5);
+        Box(dc, m.labelColumnWidth, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
+        for (int k = 0; k < 2; ++k) {
+            const int left = m.labelColumnWidth + k * m.monthColumnWidth - 5;
+            CentredText(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5);
+            CentredText(dc, Cents64ToAmountText(k == 0 ? data.debitTotals[0] : data.creditTotals[0], true),
+                        left, m.monthColumnWidth, 2 * m.rowHeight + 5);
+        }
+        CentredText(dc, Cents64ToAmountText(data.creditTotals[0] - data.debitTotals[0], true),
+                    m.labelColumnWidth - 5, m.monthBlockWidth, 3 * m.rowHeight + 5);
+        return;
+    }
+    dc.SetTextForeground(*wxBLUE);
+    wxFont small = font;
+    small.SetFractionalPointSize(font.GetFractionalPointSize() / 1.2);
+    dc.SetFont(small);
+    const wxString hint1 = _("Click a label to change"), hint2 = _("the level of details");
+    const int hintHeight = dc.GetTextExtent(hint1).y;
+    CentredText(dc, hint1, 0, m.labelColumnWidth, titleSize.y + 10);
+    CentredText(dc, hint2, 0, m.labelColumnWidth, titleSize.y + 10 + hintHeight);
+    dc.SetFont(font);
+    const int periodLeft = m.rowLabelAreaWidth - m.monthColumnWidth;
+    if (model.Kind() == ReportKind::BudgetComparison) {
+        CentredText(dc, "Budget", m.labelColumnWidth, 3 * m.narrowColumnWidth, 5);
+        const wxString heads[] = {_("Expenditure"), _("Receipt"), _("Margin")};
+        const int64_t totals[] = {data.budgetExpenditureTotal, data.budgetReceiptTotal,
+                                  data.budgetMarginTotal};
+        for (int k = 0; k < 3; ++k) {
+            const int left = m.labelColumnWidth + k * m.narrowColumnWidth;
+            CentredText(dc, heads[k], left, m.narrowColumnWidth, m.rowHeight);
+            Box(dc, left + 3, m.headingTop, m.narrowColumnWidth - 2, m.rowHeight + 2);
+            RightText(dc, Units(totals[k]), left + m.narrowColumnWidth - 5, m.headingTop + 3);
+        }
+        dc.SetTextForeground(*wxBLACK);
+        const std::array<wxString, kReportColumns> names = MonthNames();
+        const wxString period =
+            names[report.Data.Request.startMonth].Left(4) + "-" + names[report.Data.Request.endMonth].Left(4);
+        CentredText(dc, period, periodLeft, m.monthColumnWidth, m.rowHeight);
+        Box(dc, periodLeft - 3, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
+        RightText(dc, Units(data.categoryTotals[0] / 100), m.rowLabelAreaWidth - 5, m.headingTop + 3);
+        return;
+    }
+    CentredText(dc, monthNames0, periodLeft, m.monthColumnWidth, 3);
+    Box(dc, periodLeft - 1, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
+    RightText(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5,
+              m.headingTop + 3);
+}
+
+SubColLabels::SubColLabels(SubScrolledWindow* owner)
+    : wxWindow(owner, wxID_ANY, wxDefaultPosition, wxSize(-1, owner->Owner()->Model().Metrics().headerHeight),
+               0, "panel"),
+      m_owner(owner) {
+    Bind(wxEVT_PAINT, &SubColLabels::OnPaint, this);
+}
+
+void SubColLabels::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const Report& report = *m_owner->Owner();
+    const ReportModel& model = report.Model();
+    const ReportData& data = model.Data();
+    const ReportMetrics& m = model.Metrics();
+    dc.SetDeviceOrigin(-m_owner->ScrolledOffset().x, 0);
+    dc.SetFont(Font(report.Data));
+    const std::array<wxString, kReportColumns> names = MonthNames();
+    const std::vector<wxString> headings = ReportMonthHeadings(report.Data.Request, names);
+    if (model.Kind() == ReportKind::BudgetComparison && data.calendarExercise) {
+        dc.SetTextForeground(*wxRED);
+        dc.DrawText(_("Year-to-date amounts include pending transactions"), 5, 5);
+    }
+    dc.SetTextForeground(*wxBLACK);
+    for (int c = 0; c < data.periodMonths; ++c) {
+        const int x0 = c * m.monthBlockWidth;
+        const int month = data.monthOrder[c + 1];
+        if (model.Kind() == ReportKind::ByThirdParties) {
+            CentredText(dc, names[month], x0, m.monthBlockWidth, 5);
+            Box(dc, x0, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
+            for (int k = 0; k < 2; ++k) {
+                const int left = x0 + k * m.monthColumnWidth;
+                CentredText(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5);
+                CentredText(
+                    dc,
+                    Cents64ToAmountText(k == 0 ? data.debitTotals[month] : data.creditTotals[month], true),
+                    left, m.monthColumnWidth, 2 * m.rowHeight + 5);
+            }
+            CentredText(dc, Cents64ToAmountText(data.creditTotals[month] - data.debitTotals[month], true), x0,
+                        m.monthBlockWidth, 3 * m.rowHeight + 5);
+            continue;
+        }
+        const bool budget = model.Kind() == ReportKind::BudgetComparison;
+        CentredText(dc, headings[c], x0, m.monthBlockWidth, budget ? m.rowHeight : 3);
+        Box(dc, x0, m.headingTop, m.monthBlockWidth, m.rowHeight + 2);
+        CentredText(dc, Cents64ToAmountText(data.categoryTotals[month], true), x0, m.monthBlockWidth,
+                    m.headingTop + 3);
+    }
+}
+
+SubRowLabels::SubRowLabels(SubScrolledWindow* owner)
+    : wxWindow(owner, wxID_ANY, wxPoint(0, owner->Owner()->Model().Metrics().headerHeight),
+               wxSize(owner->Owner()->Model().Metrics().rowLabelAreaWidth, 100), 0, "panel"),
+      m_owner(owner) {
+    Bind(wxEVT_PAINT, &SubRowLabels::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, &SubRowLabels::OnLeftUp, this);
+}
+
+void SubRowLabels::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const Report& report = *m_owner->Owner();
+    const ReportModel& model = report.Model();
+    const ReportData& data = model.Data();
+    const ReportMetrics& m = model.Metrics();
+    const ReportDTX& dtx = report.Data;
+    const int offsetY = m_owner->ScrolledOffset().y;
+    dc.SetDeviceOrigin(0, -offsetY);
+    dc.SetFont(Font(dtx));
+    const bool comma = dtx.CommaSeparator;
+    const size_t rows = model.RowCount();
+    // Only the rows in view are drawn.
+    const size_t first = static_cast<size_t>(std::max(0, offsetY / m.rowHeight));
+    const size_t last = std::min(rows, first + static_cast<size_t>(GetClientSize().y / m.rowHeight + 2));
+    const int periodLeft = m.rowLabelAreaWidth - m.monthColumnWidth;
+
+    auto label = [&](size_t r) {
+        const wxString text = model.RowText(r);
+        const int colon = text.Find(':');
+        return colon > 0 ? dtx.SubCategoryIndent + text.Mid(colon + 1) : text;
+    };
+    if (model.Kind() == ReportKind::ByThirdParties) {
+        for (size_t r = first; r < last; ++r) {
+            const int y = static_cast<int>(r) * m.rowHeight;
+            Tile(dc, kLightGrey, 20, y, m.labelColumnWidth - 20, m.rowHeight);
+            const bool totals = model.IsTotalsRow(r);
+            const wxColour& tile = totals ? dtx.RowColour3 : (r % 2 == 0 ? kWhite : dtx.RowColour2);
+            Tile(dc, tile, m.labelColumnWidth, y, m.monthColumnWidth, m.rowHeight);
+            Tile(dc, tile, m.labelColumnWidth + m.monthColumnWidth, y, m.monthColumnWidth, m.rowHeight);
+            dc.SetTextForeground(totals ? *wxRED : *wxBLACK);
+            dc.DrawText(model.RowText(r), 22, y + 1);
+            dc.SetTextForeground(*wxBLACK);
+            const int64_t debit = totals ? data.debitTotals[0] : data.thirdPartyDebits[0][r];
+            const int64_t credit = totals ? data.creditTotals[0] : data.thirdPartyCredits[0][r];
+            RightText(dc, Cents64ToAmountText(debit, true), m.labelColumnWidth + m.monthColumnWidth - 5,
+                      y + 1);
+            RightText(dc, Cents64ToAmountText(credit, true), m.labelColumnWidth + 2 * m.monthColumnWidth - 5,
+                      y + 1);
+        }
+        return;
+    }
+    const bool budget = model.Kind() == ReportKind::BudgetComparison;
+    for (size_t r = first; r < last; ++r) {
+        const int y = static_cast<int>(r) * m.rowHeight;
+        const size_t t = model.DataRow(r);
+        Tile(dc, kLightGrey, 5, y, m.labelColumnWidth - 5, m.rowHeight);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(label(r), 7, y + 1);
+        dc.SetTextForeground(model.IsMainRow(r) ? *wxBLUE : kGrey);
+        if (budget) {
+            for (int k = 0; k < 3; ++k)
+                Tile(dc, kLilac, m.labelColumnWidth + k * m.narrowColumnWidth + 2, y, m.narrowColumnWidth,
+                     m.rowHeight);
+            const int64_t amount = data.budgetAmounts[t];
+            const int column = amount < 0 ? 1 : 2;
+            RightText(dc, Units(amount < 0 ? -amount : amount),
+                      m.labelColumnWidth + column * m.narrowColumnWidth - 5, y + 1);
+            RightText(dc, Units(data.budgetMargins[t]), m.labelColumnWidth + 3 * m.narrowColumnWidth - 5,
+                      y + 1);
+            RightText(dc, Units(data.categoryAmounts[0][t] / 100), m.rowLabelAreaWidth - 5, y + 1);
+        } else {
+            Tile(dc, kWhite, periodLeft, y, m.monthColumnWidth, m.rowHeight);
+            RightText(dc, Cents64ToAmountText(data.categoryAmounts[0][t], comma), m.rowLabelAreaWidth - 5,
+                      y + 1);
+        }
+    }
+    // The totals line below the last row.
+    const int totalsTop = static_cast<int>(rows) * m.rowHeight;
+    Tile(dc, kLightGrey, 5, totalsTop, m.labelColumnWidth - 5, m.rowHeight);
+    dc.SetTextForeground(*wxBLACK);
+    if (budget) {
+        const int64_t totals[] = {data.budgetExpenditureTotal, data.budgetReceiptTotal,
+                                  data.budgetMarginTotal};
+        for (int k = 0; k < 3; ++k) {
+            Tile(dc, dtx.RowColour3, m.labelColumnWidth + k * m.narrowColumnWidth + 2, totalsTop,
+                 m.narrowColumnWidth, m.rowHeight);
+            RightText(dc, Units(totals[k]), m.labelColumnWidth + (k + 1) * m.narrowColumnWidth - 5,
+                      totalsTop + 1);
+        }
+        Tile(dc, dtx.RowColour3, periodLeft, totalsTop, m.monthColumnWidth, m.rowHeight);
+        RightText(dc, Units(data.categoryTotals[0] / 100), m.rowLabelAreaWidth - 5, totalsTop + 1);
+        return;
+    }
+    dc.SetTextForeground(*wxRED);
+    dc.DrawText(_("Totals"), 7, totalsTop + 1);
+    dc.SetTextForeground(*wxBLACK);
+    Tile(dc, dtx.RowColour3, periodLeft, totalsTop, m.monthColumnWidth, m.rowHeight);
+    RightText(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5, totalsTop + 1);
+}
+
+void SubRowLabels::OnLeftUp(wxMouseEvent& event) {
+    ClickAt(event.GetPosition());
+}
+
+void SubRowLabels::ClickAt(const wxPoint& point) {
+    Report& report = *m_owner->Owner();
+    const bool before = report.Model().ShowSubCategories();
+    // The detail list opens from these criteria once it exists; until then the click only computes them.
+    report.SetLastDetail(report.Model().ClickRowLabels(point.x, point.y + m_owner->ScrolledOffset().y));
+    if (report.Model().ShowSubCategories() != before) {
+        Refresh();
+        m_owner->Canvas()->Refresh();
+    }
+}
+
+SubCanvas::SubCanvas(SubScrolledWindow* owner, SubColLabels* colLabels, SubRowLabels* rowLabels)
+    : wxPanel(owner, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      m_owner(owner), m_colLabels(colLabels), m_rowLabels(rowLabels) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &SubCanvas::OnPaint, this);
+    Bind(wxEVT_LEFT_UP, &SubCanvas::OnLeftUp, this);
+}
+
+void SubCanvas::ScrollWindow(int dx, int dy, const wxRect* rect) {
+    wxPanel::ScrollWindow(dx, dy, rect);
+    m_colLabels->ScrollWindow(dx, 0, rect);
+    m_rowLabels->ScrollWindow(0, dy, rect);
+    Refresh();
+}
+
+void SubCanvas::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    m_owner->DoPrepareDC(dc);
+    const Report& report = *m_owner->Owner();
+    const ReportModel& model = report.Model();
+    const ReportData& data = model.Data();
+    const ReportMetrics& m = model.Metrics();
+    const ReportDTX& dtx = report.Data;
+    dc.SetFont(Font(dtx));
+    const bool comma = dtx.CommaSeparator;
+    const wxPoint offset = m_owner->ScrolledOffset();
+    const wxSize client = GetClientSize();
+    // Only the rows and columns in view are drawn.
+    const int rows = static_cast<int>(model.RowCount());
+    const int columns = model.DataColumns();
+    const int firstRow = offset.y / m.rowHeight;
+    const int lastRow = std::min(rows, firstRow + client.y / m.rowHeight + 2);
+    const int firstColumn = offset.x / m.monthColumnWidth;
+    const int lastColumn = std::min(columns, firstColumn + client.x / m.monthColumnWidth + 2);
+    const bool third = model.Kind() == ReportKind::ByThirdParties;
+    for (int r = firstRow; r < lastRow; ++r) {
+        const int y = r * m.rowHeight;
+        // Third parties alternate from the first row in view starting white; categories start light green.
+        const bool white = ((r - firstRow) % 2 == 0) == third;
+        const bool totals = model.IsTotalsRow(static_cast<size_t>(r));
+        for (int c = firstColumn; c < lastColumn; ++c)
+            Tile(dc, totals ? dtx.RowColour3 : (white ? kWhite : dtx.RowColour2),
+                 c * m.monthColumnWidth - (totals ? 5 : 0), y, m.monthColumnWidth, m.rowHeight);
+        for (int c = firstColumn; c < lastColumn; ++c) {
+            const int month = data.monthOrder[c / model.ColumnsPerMonth() + 1];
+            int64_t value;
+            if (third) {
+                const bool debit = c % 2 == 0;
+                value = totals ? (debit ? data.debitTotals[month] : data.creditTotals[month])
+                               : (debit ? data.thirdPartyDebits[month][r] : data.thirdPartyCredits[month][r]);
+                dc.SetTextForeground(*wxBLACK);
+                RightText(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 10, y + 1);
+            } else {
+                value = model.ShowSubCategories() ? data.categoryAmounts[month][r]
+                                                  : data.mainCategoryAmounts[month][static_cast<size_t>(r)];
+                dc.SetTextForeground(model.IsMainRow(static_cast<size_t>(r)) ? *wxBLUE : kGrey);
+                RightText(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 5, y + 1);
+            }
+        }
+    }
+    if (third) return;
+    const int totalsTop = rows * m.rowHeight;
+    dc.SetTextForeground(*wxBLACK);
+    for (int c = firstColumn; c < lastColumn; ++c) {
+        const int month = data.monthOrder[c + 1];
+        Tile(dc, dtx.RowColour3, c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight);
+        RightText(dc, Cents64ToAmountText(data.categoryTotals[month], comma),
+                  (c + 1) * m.monthColumnWidth - 5, totalsTop + 1);
+    }
+}
+
+void SubCanvas::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    ClickAt(event.GetPosition());
+}
+
+void SubCanvas::ClickAt(const wxPoint& point) {
+    const wxPoint unscrolled = point + m_owner->ScrolledOffset();
+    Report& report = *m_owner->Owner();
+    // The detail list opens from these criteria once it exists; until then the click only computes them.
+    report.SetLastDetail(report.Model().ClickCanvas(unscrolled.x, unscrolled.y));
+}

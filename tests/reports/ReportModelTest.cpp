@@ -1,0 +1,143 @@
+#include "reports/ReportModel.h"
+
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+#include "tests/support/YearFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const std::array<wxString, kReportColumns> kMonthNames = {
+    "Jan-Dec", "January", "February",  "March",   "April",    "May",     "June",
+    "July",    "August",  "September", "October", "November", "December"};
+
+ReportRequest CalendarRequest(ReportKind kind, int year) {
+    ReportRequest r;
+    r.kind = kind;
+    r.startYear = r.endYear = year;
+    r.excludedCategories = DefaultExcludedCategories();
+    return r;
+}
+
+TEST(ReportModelLayout, MonthHeadingsCarryTheYearDigitOutsideCalendarExercises) {
+    ReportRequest r = CalendarRequest(ReportKind::ByCategories, 2023);
+    r.startMonth = 9;
+    r.endMonth = 8;
+    r.endYear = 2024;
+    EXPECT_EQ(ReportMonthHeadings(r, kMonthNames),
+              (std::vector<wxString>{"September3", "October3", "November3", "December3", "January4",
+                                     "February4", "March4", "April4", "May4", "June4", "July4", "August4"}));
+    const std::vector<wxString> calendar =
+        ReportMonthHeadings(CalendarRequest(ReportKind::ByCategories, 2023), kMonthNames);
+    EXPECT_EQ(calendar.front(), "January");
+    EXPECT_EQ(calendar.back(), "December");
+}
+
+TEST(ReportModelLayout, FitKeepsWholeMonthsAndSurvivesUnknownFrameMetrics) {
+    const ReportMetrics third = ComputeReportMetrics(ReportKind::ByThirdParties, 150, 80, 20);
+    EXPECT_EQ(third.rowLabelAreaWidth, 310);
+    EXPECT_EQ(third.headerHeight, 85);
+    // 24 columns of 80 pixels do not fit in 1200: whole months (two columns) are dropped.
+    const ReportFit narrow =
+        FitReportToDisplay(third, ReportKind::ByThirdParties, 2000, 24, 1200, 1000, -1, -1, -1);
+    EXPECT_EQ(narrow.visibleColumns % 2, 0);
+    EXPECT_LE(80 * narrow.visibleColumns + 310 + 10 + 28, 1200);
+    EXPECT_GT(80 * (narrow.visibleColumns + 2) + 310 + 10 + 28, 1200);
+    EXPECT_GT(narrow.visibleRows, 0);
+    EXPECT_LT(narrow.visibleRows * 20 + 85, 1000);
+
+    const ReportMetrics categories = ComputeReportMetrics(ReportKind::ByCategories, 200, 60, 20);
+    const ReportFit wide =
+        FitReportToDisplay(categories, ReportKind::ByCategories, 5, 12, 1900, 1000, 2, 2, 20);
+    EXPECT_EQ(wide.visibleColumns, 12);
+    EXPECT_EQ(wide.visibleRows, 5);
+}
+
+class ReportModelClicks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeYearDatabase(folder.Path("Quendrix2023.db"));
+        db.Open(folder.Path("Quendrix2023.db"));
+        AddAccount(db, "A", "Checking", 1);
+        AddAccount(db, "B", "Checking", 2);
+        Add("A", "2023-03-02", 100, "Auto");
+        Add("A", "2023-03-03", 200, "Auto:Fuel");
+        Add("A", "2023-03-04", 400, "Automobile");
+        Add("B", "2023-03-05", 800, "Auto");
+        Add("A", "2023-05-05", 1600, "Salary");
+    }
+    void Add(const wxString& account, const wxString& date, long long cents, const wxString& category) {
+        MovementRow row = Movement(++ordinal, account, date, cents, "D");
+        row.categorie = category;
+        AddMovement(db, MovementTable::Posted, row);
+    }
+
+    TempDataFolder folder;
+    wxSQLite3Database db;
+    long long ordinal = 0;
+};
+
+// Calendar year 2023 is open, whatever year today is: the detail follows the exercise.
+TEST_F(ReportModelClicks, CellAndLabelClicksOfACategoryReport) {
+    ReportRequest request = CalendarRequest(ReportKind::ByCategories, 2023);
+    request.accounts = {"A"};
+    const ReportMetrics metrics = ComputeReportMetrics(request.kind, 200, 80, 20);
+    ReportModel model(request, metrics);
+    model.Build(db);
+    ASSERT_EQ(model.Data().rows, (std::vector<wxString>{"Auto", "Auto:Fuel", "Automobile", "Salary"}));
+
+    const int march = 2 * 80 + 10; // third month column
+    const auto cell = model.ClickCanvas(march, 5);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(ReportDetailHeading(*cell, kMonthNames[cell->month]),
+              "Transaction details for 'Auto%' during March for account 'A'");
+    EXPECT_EQ(ReadReportDetailOrdinals(db, *cell), (std::vector<long long>{1, 2}));
+
+    // Clicks that open nothing: an empty cell, below the rows (the totals line), past the months.
+    EXPECT_FALSE(model.ClickCanvas(80 + 10, 5));
+    EXPECT_FALSE(model.ClickCanvas(march, 4 * 20 + 5));
+    EXPECT_FALSE(model.ClickCanvas(12 * 80 + 5, 5));
+
+    // A click on the period column lists the row over the whole exercise.
+    const auto row = model.ClickRowLabels(metrics.rowLabelAreaWidth - 10, 3 * 20 + 5);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->fromDate, "2023-01-00");
+    EXPECT_EQ(ReadReportDetailOrdinals(db, *row), std::vector<long long>{5});
+
+    // The label area switches to main categories only, and back.
+    EXPECT_FALSE(model.ClickRowLabels(10, 5));
+    EXPECT_FALSE(model.ShowSubCategories());
+    ASSERT_EQ(model.RowCount(), 3u);
+    EXPECT_EQ(model.RowText(1), "Automobile");
+    EXPECT_EQ(model.CategoryAmount(0, 0), -300);
+    const auto automobile = model.ClickCanvas(march, 20 + 5);
+    ASSERT_TRUE(automobile);
+    EXPECT_EQ(ReadReportDetailOrdinals(db, *automobile), std::vector<long long>{3});
+    EXPECT_FALSE(model.ClickRowLabels(10, 5));
+    EXPECT_TRUE(model.ShowSubCategories());
+    EXPECT_EQ(model.RowCount(), 4u);
+}
+
+TEST_F(ReportModelClicks, ThirdPartyReportChecksTheThirdPartyAndIgnoresTheLabelArea) {
+    const ReportRequest request = CalendarRequest(ReportKind::ByThirdParties, 2023);
+    const ReportMetrics metrics = ComputeReportMetrics(request.kind, 150, 80, 20);
+    ReportModel model(request, metrics);
+    model.Build(db);
+    ASSERT_EQ(model.Data().thirdPartyRows, (std::vector<wxString>{"Grocer", "Totals"}));
+
+    EXPECT_FALSE(model.ClickRowLabels(10, 5));
+    EXPECT_TRUE(model.ShowSubCategories());
+    EXPECT_EQ(model.RowCount(), 2u);
+
+    // March is the third month: columns 4 (debit) and 5 (credit).
+    const auto cell = model.ClickCanvas(4 * 80 + 5, 5);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->byThirdParty);
+    EXPECT_EQ(ReadReportDetailOrdinals(db, *cell), (std::vector<long long>{1, 2, 3, 4}));
+    EXPECT_FALSE(model.ClickCanvas(4 * 80 + 5, 20 + 5)); // the totals row
+    EXPECT_FALSE(model.ClickRowLabels(metrics.rowLabelAreaWidth - 10, 20 + 5));
+}
+
+} // namespace
