@@ -1,7 +1,17 @@
 #include "common/WriteTransaction.h"
 
+namespace {
+// Savepoint names only need to differ between guards alive at once on one connection.
+int g_savepointCounter = 0;
+} // namespace
+
 WriteTransaction::WriteTransaction(wxSQLite3Database& db, wxSQLite3TransactionType type) : m_db(db) {
-    m_db.Begin(type);
+    if (m_db.GetAutoCommit()) {
+        m_db.Begin(type);
+    } else {
+        m_savepoint = wxString::Format("qx_write_%d", ++g_savepointCounter);
+        m_db.Savepoint(m_savepoint);
+    }
     m_open = true;
 }
 
@@ -11,7 +21,10 @@ WriteTransaction::~WriteTransaction() {
 
 void WriteTransaction::Commit() {
     try {
-        m_db.Commit();
+        if (m_savepoint.empty())
+            m_db.Commit();
+        else
+            m_db.ReleaseSavepoint(m_savepoint);
     } catch (const wxSQLite3Exception&) {
         // Some failed commits (a busy file) leave the transaction open: end it here.
         RollbackQuietly();
@@ -24,7 +37,12 @@ void WriteTransaction::RollbackQuietly() {
     m_open = false;
     if (m_db.GetAutoCommit()) return;
     try {
-        m_db.Rollback();
+        if (m_savepoint.empty()) {
+            m_db.Rollback();
+        } else {
+            m_db.Rollback(m_savepoint);
+            m_db.ReleaseSavepoint(m_savepoint);
+        }
     } catch (const wxSQLite3Exception&) {
         // Closing the connection ends the transaction at the latest.
     }

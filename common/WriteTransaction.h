@@ -3,6 +3,10 @@
 // wxSQLite3Transaction::Commit swallows a failed COMMIT (it rolls back and returns normally), so a
 // caller would take undone work for saved work. Operations that move users' transactions between
 // tables or files use this guard instead.
+//
+// Opened while the connection already holds a transaction (a dialog that keeps one open from filling
+// to OK), the guard is a savepoint of it: Commit releases the savepoint into the outer transaction,
+// and a guard left uncommitted undoes its own writes only, leaving the outer transaction open.
 #pragma once
 
 #include <wx/wxsqlite3.h>
@@ -23,4 +27,5 @@ private:
 
     wxSQLite3Database& m_db;
     bool m_open = false;
+    wxString m_savepoint; // empty for an outer transaction
 };

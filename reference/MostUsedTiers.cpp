@@ -1,5 +1,6 @@
 #include "reference/MostUsedTiers.h"
 
+#include "common/WriteTransaction.h"
 #include "datastore/YearFiles.h"
 #include "platform/Drives.h"
 
@@ -153,4 +154,14 @@ ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int to
     if (!tableHasRows) return ShortlistAction::Rebuild;
     if (storedMonth == todayMonth || thirdPartyCount <= shortlistCount) return ShortlistAction::Load;
     return ShortlistAction::RebuildAndTell;
+}
+
+void RemoveMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, const wxString& thirdParty) {
+    WriteTransaction transaction(yearDb);
+    wxSQLite3Statement st = yearDb.PrepareStatement("DELETE FROM MostUsedTiers WHERE Tier = ?");
+    st.Bind(1, thirdParty);
+    st.ExecuteUpdate();
+    transaction.Commit();
+    const int at = shortlist.Index(thirdParty, true);
+    if (at != wxNOT_FOUND) shortlist.RemoveAt(at);
 }

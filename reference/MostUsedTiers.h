@@ -43,3 +43,8 @@ enum class ShortlistAction {
 };
 ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int todayMonth,
                                       size_t thirdPartyCount, size_t shortlistCount);
+
+// Takes one third party off the shortlist: its MostUsedTiers row is deleted (name bound, in a
+// transaction of its own or a savepoint of the one open), then the name leaves `shortlist`. A
+// database error throws wxSQLite3Exception and leaves both as they were.
+void RemoveMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, const wxString& thirdParty);

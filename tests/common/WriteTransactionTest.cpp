@@ -36,4 +36,26 @@ TEST(WriteTransaction, AFailedCommitThrowsAndLeavesNothingWritten) {
     EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Child"), 1);
 }
 
+TEST(WriteTransaction, InsideAnOpenTransactionItUndoesOnlyItsOwnWrites) {
+    TempDataFolder folder;
+    wxSQLite3Database db;
+    db.Open(folder.Path("t.db"));
+    db.ExecuteUpdate("CREATE TABLE T (V INT)");
+    WriteTransaction outer(db);
+    db.ExecuteUpdate("INSERT INTO T VALUES (1)");
+    {
+        WriteTransaction inner(db);
+        db.ExecuteUpdate("INSERT INTO T VALUES (2)");
+    }
+    EXPECT_FALSE(db.GetAutoCommit()); // the outer transaction stays open
+    {
+        WriteTransaction inner(db);
+        db.ExecuteUpdate("INSERT INTO T VALUES (3)");
+        inner.Commit();
+    }
+    EXPECT_FALSE(db.GetAutoCommit());
+    outer.Commit();
+    EXPECT_EQ(db.ExecuteScalar("SELECT SUM(V) FROM T"), 4); // 1 and 3; the undone 2 is gone
+}
+
 } // namespace
