@@ -8,16 +8,16 @@
 const char* const kPrototypeNotChangedMessage =
     wxTRANSLATE("Database Error\n\nThe prototype was not changed");
 
-std::optional<Prototype> FindPrototype(const wxString& thirdParty, const wxArrayString* thirdParties,
-                                       const wxArrayString* instruments, const wxArrayString* categories,
-                                       const wxArrayString* banks) {
+std::optional<PrototypeRow> FindPrototype(const wxString& thirdParty, const wxArrayString* thirdParties,
+                                          const wxArrayString* instruments, const wxArrayString* categories,
+                                          const wxArrayString* banks) {
     if (!thirdParties) return std::nullopt;
     const int at = thirdParties->Index(thirdParty, true);
     if (at == wxNOT_FOUND) return std::nullopt;
     const auto entry = [at](const wxArrayString* list) {
         return list && static_cast<size_t>(at) < list->GetCount() ? (*list)[at] : wxString();
     };
-    return Prototype{thirdParty, entry(instruments), entry(categories), entry(banks)};
+    return PrototypeRow{thirdParty, entry(instruments), entry(categories), entry(banks)};
 }
 
 wxString StoredPrototypeBank(wxSQLite3Database& yearDb, const wxString& thirdParty) {
@@ -40,7 +40,7 @@ wxString InstrumentOfLabel(const wxString& label, bool chosen, const wxArrayStri
     return (*names)[at];
 }
 
-int UpdatePrototype(wxSQLite3Database& yearDb, const Prototype& prototype) {
+int UpdatePrototype(wxSQLite3Database& yearDb, const PrototypeRow& prototype) {
     WriteTransaction transaction(yearDb);
     wxSQLite3Statement st = yearDb.PrepareStatement(
         "UPDATE MouvementsType SET Instrument = ?, Categorie = ?, Banque = ? WHERE Tier = ?");

@@ -8,7 +8,7 @@
 
 class wxSQLite3Database;
 
-struct Prototype {
+struct PrototypeRow {
     wxString thirdParty;
     wxString instrument; // stored (English) name
     wxString category;
@@ -20,9 +20,9 @@ extern const char* const kPrototypeNotChangedMessage;
 
 // The prototype of `thirdParty` in the parallel prototype lists of the shared lists; null lists
 // give nothing.
-std::optional<Prototype> FindPrototype(const wxString& thirdParty, const wxArrayString* thirdParties,
-                                       const wxArrayString* instruments, const wxArrayString* categories,
-                                       const wxArrayString* banks);
+std::optional<PrototypeRow> FindPrototype(const wxString& thirdParty, const wxArrayString* thirdParties,
+                                          const wxArrayString* instruments, const wxArrayString* categories,
+                                          const wxArrayString* banks);
 
 // The stored Banque of the third party's prototype, "" without a row.
 wxString StoredPrototypeBank(wxSQLite3Database& yearDb, const wxString& thirdParty);
@@ -39,4 +39,4 @@ wxString InstrumentOfLabel(const wxString& label, bool chosen, const wxArrayStri
 // Rewrites the instrument, category and bank of the third party's prototype, values bound, in a
 // transaction of its own (a savepoint of one already open). Errors throw wxSQLite3Exception after
 // the rollback; returns the number of rows changed.
-int UpdatePrototype(wxSQLite3Database& yearDb, const Prototype& prototype);
+int UpdatePrototype(wxSQLite3Database& yearDb, const PrototypeRow& prototype);
