@@ -159,14 +159,20 @@ ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int to
     return ShortlistAction::RebuildAndTell;
 }
 
+void RemoveMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, const wxString& thirdParty) {
+    WriteTransaction transaction(yearDb);
+    wxSQLite3Statement st = yearDb.PrepareStatement("DELETE FROM MostUsedTiers WHERE Tier = ?");
+    st.Bind(1, thirdParty);
+    st.ExecuteUpdate();
+    st.Finalize();
+    transaction.Commit();
+    const int at = shortlist.Index(thirdParty, true);
+    if (at != wxNOT_FOUND) shortlist.RemoveAt(at);
+}
+
 bool DeleteMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, size_t index) {
     if (index >= shortlist.size()) return false;
-    WriteTransaction tr(yearDb);
-    wxSQLite3Statement remove = yearDb.PrepareStatement("DELETE FROM MostUsedTiers WHERE Tier = ?");
-    remove.Bind(1, shortlist[index]);
-    remove.ExecuteUpdate();
-    remove.Finalize();
-    tr.Commit();
-    shortlist.RemoveAt(index);
+    const wxString thirdParty = shortlist[index];
+    RemoveMostUsedTier(yearDb, shortlist, thirdParty);
     return true;
 }

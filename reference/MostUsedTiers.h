@@ -47,3 +47,7 @@ ShortlistAction DecideShortlistAction(bool tableHasRows, int storedMonth, int to
 // Takes the shortlist's entry at `index` out of MostUsedTiers and then out of the shortlist. False
 // when there is no such entry; a database error throws wxSQLite3Exception with both as they were.
 bool DeleteMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, size_t index);
+// Takes one third party off the shortlist: its MostUsedTiers row is deleted (name bound, in a
+// transaction of its own or a savepoint of the one open), then the name leaves `shortlist`. A
+// database error throws wxSQLite3Exception and leaves both as they were.
+void RemoveMostUsedTier(wxSQLite3Database& yearDb, wxArrayString& shortlist, const wxString& thirdParty);

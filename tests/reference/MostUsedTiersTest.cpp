@@ -155,6 +155,18 @@ TEST(ShortlistDecision, OnceAMonthOrWhenNothingIsStored) {
             << c.stored << " " << c.today;
 }
 
+TEST_F(MostUsedTiers, RemovingOneNameWithAnApostrophe) {
+    year.ExecuteUpdate("INSERT INTO MostUsedTiers (Tier, Count) VALUES ('O''Hara', 12), ('Other', 11)");
+    wxArrayString shortlist;
+    shortlist.Add("O'Hara");
+    shortlist.Add("Other");
+    RemoveMostUsedTier(year, shortlist, "O'Hara");
+    EXPECT_EQ(Stored(), (std::vector<std::pair<wxString, int>>{{"Other", 11}}));
+    ASSERT_EQ(shortlist.size(), 1u);
+    EXPECT_EQ(shortlist[0], "Other");
+    EXPECT_TRUE(year.GetAutoCommit());
+}
+
 } // namespace
 
 namespace {
