@@ -142,9 +142,10 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
     const wxString previousType = DisplayedAccountType;
     try {
         const wxString type = ReadAccountType(*YearDatabase, account);
-        // The consolidated statement and the share statement come with their own displays; until
-        // then such an account is not offered a statement and the shown one stays.
-        if (type == "Consolidation" || type == "Stocks") return false;
+        if (type == "Stocks") return !DisplaySharesAccount(account).empty();
+        // The consolidated statement comes with its own display; until then such an account is not
+        // offered a statement and the shown one stays.
+        if (type == "Consolidation") return false;
 
         StatementSearchPosition = 0;
         SharesStatementShown = false;
