@@ -129,8 +129,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     // 10-11.
     DisplayedAccount = shown;
     if (type == "Stocks") {
-        // The share statement (Accounts::DisplaySharesAccount) shows a share account here once share
-        // accounts have their statement.
+        DisplaySharesAccount(shown);
     } else if (type == "Loan") {
         DisplaySavingsLoanStatement(shown);
     } else {

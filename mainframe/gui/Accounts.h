@@ -461,6 +461,11 @@ private:
     // The folder the user picks, or an empty text.
     wxString ChooseFolder();
 
+    // The statement of a share account; returns its type, or "" when the account still has no
+    // associated current account (the previous statement stays). Database errors are reported.
+    wxString DisplaySharesAccount(const wxString& account);
+    // Refills the share statement in the order of the tail; a tail naming other columns is ignored.
+    void FillShareRows(const wxString& orderTail);
     // The two cash displays; database errors leave them as wxSQLite3Exception.
     wxString ShowCashStatement(const wxString& account, bool savingsLoan);
     // The statement's figures into the frame's members, its lines into the list, its commands

@@ -49,7 +49,6 @@ void Accounts::OnPrintStatement(wxCommandEvent&) {}
 void Accounts::OnExportStatementMonth(wxCommandEvent&) {}
 
 // Shares, reports, budget and the association's books.
-void Accounts::OnSharesHistory(wxCommandEvent&) {}
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
 void Accounts::OnGlobalReport(wxCommandEvent&) {}
 void Accounts::OnModifyBudget(wxCommandEvent&) {}

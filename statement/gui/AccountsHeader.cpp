@@ -136,9 +136,7 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
     const wxString previousType = DisplayedAccountType;
     try {
         const wxString type = ReadAccountType(*YearDatabase, account);
-        // The share statement comes with its own display; until then a share account is not
-        // offered a statement and the shown one stays.
-        if (type == "Stocks") return false;
+        if (type == "Stocks") return !DisplaySharesAccount(account).empty();
 
         m_search.Reset();
         if (type == "Consolidation") {

@@ -1,0 +1,169 @@
+// The statement of a share account in the main window: its operations instead of cash rows, with
+// the associated current account in the header.
+#include "mainframe/gui/Accounts.h"
+
+#include "accounts/AccountStore.h"
+#include "accounts/gui/Compte.h"
+#include "common/gui/TransactionList.h"
+#include "common/gui/TransactionListColumns.h"
+#include "mainframe/FrameIds.h"
+#include "statement/ShareStatementRows.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/gbsizer.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+wxString AssociatedAccountOf(wxSQLite3Database& yearDb, const wxString& account) {
+    StoredShareAccount stored;
+    return LoadShareAccount(yearDb, account, stored) ? stored.compteAssocie : wxString();
+}
+
+std::vector<TransactionLine> ToListLines(const ShareStatementContents& contents) {
+    std::vector<TransactionLine> lines;
+    lines.reserve(contents.lines.size());
+    for (size_t i = 0; i < contents.lines.size(); ++i) {
+        TransactionLine line;
+        for (size_t c = 0; c < contents.lines[i].cells.size(); ++c)
+            line.cells[c] = contents.lines[i].cells[c];
+        line.hasBackground = true;
+        ShareRowColour(i, line.background.red, line.background.green, line.background.blue);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace
+
+wxString Accounts::DisplaySharesAccount(const wxString& account) {
+    if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return wxString();
+    try {
+        EnableMenuItem(frameid::UpdateLoanLimit, false);
+        AccountLineFourthText->SetLabel(wxString());
+        ToComeHeading->SetLabel(_("To come"));
+        ProjectedHeading->SetLabel(_("Projected"));
+
+        wxString associated = AssociatedAccountOf(*YearDatabase, account);
+        if (associated.empty()) {
+            wxMessageBox(_("Before using this account, an associated current account must be defined\n\n "),
+                         "Message", wxOK, this);
+            NewTransactionButton->Hide();
+            CompteDTX data;
+            data.YearDb = YearDatabase.get();
+            data.GeneralDb = GeneralDatabase.get();
+            data.ApplicationFont = ApplicationFont;
+            data.HeaderFont = HeaderFont;
+            data.AccountNameList = &SharedLists.accountNames;
+            data.AccountTypeList = &SharedLists.accountTypes;
+            data.CashAccountList = &SharedLists.cashAccounts;
+            data.ShareAccountList = &SharedLists.shareAccounts;
+            data.ConsolidatedEntries = &SharedLists.consolidatedAccounts;
+            data.EnglishTerms = &SharedLists.termsEnglish;
+            data.TranslatedTerms = &SharedLists.termsTranslated;
+            data.GroupKindWords = &GroupKindLabels;
+            data.CommaSeparator = General.preferences.separatorComma;
+            data.IsExisting = true;
+            data.AccountName = account;
+            Compte dialog(this, _("Account"));
+            dialog.GetData().CopyFrom(data);
+            // The account is shown only once it has its current account: read it again after the
+            // dialog rather than go on with an empty one.
+            if (dialog.ShowModal() == wxID_OK) associated = AssociatedAccountOf(*YearDatabase, account);
+            if (associated.empty()) {
+                NewTransactionButton->Show();
+                wxMessageBox(_("Before using this account, an associated current account must be defined\n "),
+                             "Message", wxOK, this);
+                return wxString();
+            }
+            NewTransactionButton->Show();
+        }
+
+        // Read before anything is changed, so that an error leaves the previous statement.
+        ShareStatementContents contents;
+        LoadShareStatement(*YearDatabase, account, kShareStatementOrderTail,
+                           General.preferences.separatorComma, General.preferences.dateOrder, contents);
+
+        AssociatedCashAccount = associated;
+        DisplayedAccount = account;
+        ApplyHeaderFont(HeaderSizer, ApplicationFont);
+        AccountNameText->SetLabel(account);
+        AccountLineSecondText->SetLabel(wxGetTranslation("Stocks"));
+        if (ListFont.IsOk()) {
+            StatementList->SetFont(ListFont);
+            UnderHeaderText->SetFont(ListFont);
+        }
+        AccountActive = true;
+        BalancesBoxSizer->GetStaticBox()->Show();
+        BalancesBoxSizer->ShowItems(true);
+        BalanceToDateText->SetLabel(wxString());
+        ToComeText->SetLabel(wxString());
+        ProjectedText->SetLabel(wxString());
+        ReconciledText->SetLabel(wxString());
+        BuildAccountHeader(account, "Stocks");
+
+        SetupSharesListColumns(StatementList, false);
+        StatementList->ClearLines();
+        if (AccountActive) {
+            NewTransactionButton->Enable();
+        } else {
+            AccountNameText->SetLabel(account + _(" (Inactive)"));
+            NewTransactionButton->Disable();
+        }
+        TickedRowCount = 0;
+        MarkedRowCount = contents.closedMarks;
+        StatementOrderTail = kShareStatementOrderTail;
+        if (contents.lines.empty()) {
+            StatementRowCount = 0;
+            ListedRowCount = 0;
+            EnableMainControls();
+            ReorderButton->Disable();
+            if (!FirstStart)
+                wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
+        } else {
+            TickedRowCount = contents.reconciledMarks;
+            StatementList->SetLines(ToListLines(contents));
+            StatementRowCount = ListedRowCount = static_cast<int>(contents.lines.size());
+            EnableMainControls();
+        }
+        if (TickedRowCount >= 1) {
+            ValidateReconButton->Enable();
+            ValidateReconButton->SetBackgroundColour(RowColours[3]);
+        } else {
+            ValidateReconButton->Disable();
+            ValidateReconButton->SetBackgroundColour(RowColours[6]);
+        }
+        SharesStatementShown = true;
+        CashStatementShown = false;
+        DisplayedAccountType = "Stocks";
+        Layout();
+        Refresh();
+        Update();
+        QueryButton->Disable();
+        return DisplayedAccountType;
+    } catch (const wxSQLite3Exception& e) {
+        ReportDatabaseError(e);
+        return wxString();
+    }
+}
+
+void Accounts::FillShareRows(const wxString& orderTail) {
+    if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
+    try {
+        ShareStatementContents contents;
+        if (!LoadShareStatement(*YearDatabase, DisplayedAccount, orderTail,
+                                General.preferences.separatorComma, General.preferences.dateOrder, contents))
+            return;
+        StatementOrderTail = orderTail;
+        SetupSharesListColumns(StatementList, false);
+        StatementList->SetLines(ToListLines(contents));
+        StatementRowCount = ListedRowCount = static_cast<int>(contents.lines.size());
+    } catch (const wxSQLite3Exception& e) {
+        ReportDatabaseError(e);
+    }
+}
