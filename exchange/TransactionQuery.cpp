@@ -1,5 +1,7 @@
 #include "exchange/TransactionQuery.h"
 
+#include "common/Amounts.h"
+#include "common/Dates.h"
 #include "common/GridCsvExport.h"
 #include "common/RenamesAcrossYears.h"
 #include "datastore/YearFiles.h"
@@ -357,4 +359,39 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
     }
     result.ok = true;
     return result;
+}
+
+std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma) {
+    const wxString amount = Cents64ToAmountText(row.cents, comma);
+    const bool credit = row.debitCredit == "C";
+    return {wxString::Format("%lld", static_cast<long long>(row.ordinal)),
+            IsoToDisplayDate(row.operationDate, dateOrder),
+            IsoToDisplayDate(row.bookingDate, dateOrder),
+            row.account,
+            row.instrument,
+            row.thirdParty,
+            credit ? wxString() : amount,
+            credit ? amount : wxString(),
+            row.mark,
+            row.category,
+            row.note};
+}
+
+std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,
+                                                    const wxString& countText, bool comma) {
+    std::vector<std::vector<wxString>> lines;
+    std::vector<wxString> totals(kQueryCellCount);
+    totals[1] = totalsWord;
+    totals[4] = countText;
+    totals[6] = Cents64ToAmountText(result.debitCents, comma);
+    totals[7] = Cents64ToAmountText(result.creditCents, comma);
+    lines.push_back(totals);
+    if (result.debitCents != 0 && result.creditCents != 0) {
+        std::vector<wxString> net(kQueryCellCount);
+        net[1] = "Net";
+        const int64_t difference = result.creditCents - result.debitCents;
+        net[difference < 0 ? 6 : 7] = Cents64ToAmountText(difference < 0 ? -difference : difference, comma);
+        lines.push_back(net);
+    }
+    return lines;
 }

@@ -115,3 +115,12 @@ wxString QueryExportPath(const wxString& chosen);
 // moved over the target, so a failure leaves an existing file as it was.
 QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector<wxString>& headings,
                                    const std::vector<std::vector<wxString>>& lines);
+
+// The eleven cells of a listed or exported row: Ordinal, the transaction and accounting dates in
+// the display order, account, operation, third party, Debit, Credit, Rec, category, note.
+constexpr int kQueryCellCount = 11;
+std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma);
+// The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and, when both sums are
+// non-zero, the "Net" line with the difference on the larger side.
+std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,
+                                                    const wxString& countText, bool comma);
