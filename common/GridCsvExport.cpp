@@ -9,8 +9,6 @@
 
 const char* const kGridExportWrittenMessage = "Ecriture du fichier CSV Excel dans :\n\n";
 
-namespace {
-
 // Spreadsheets read a quoted cell whole, so a ";" or a line break inside it does not shift the
 // columns after it.
 wxString CsvCell(const wxString& text) {
@@ -19,6 +17,8 @@ wxString CsvCell(const wxString& text) {
     quoted.Replace("\"", "\"\"");
     return "\"" + quoted + "\"";
 }
+
+namespace {
 
 wxString CsvLine(const std::vector<wxString>& cells) {
     wxString line;

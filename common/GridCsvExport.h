@@ -13,6 +13,9 @@ struct GridTexts {
     std::vector<std::vector<wxString>> rows;
 };
 
+// A cell as written: quoted, its quotes doubled, when it holds ";", a quote or a line break.
+wxString CsvCell(const wxString& text);
+
 // The moment an export is named after; tests fix it.
 using ExportClock = std::function<wxDateTime()>;
 wxDateTime LocalNow();

@@ -1,0 +1,397 @@
+#include "exchange/TransactionQuery.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "common/GridCsvExport.h"
+#include "common/RenamesAcrossYears.h"
+#include "datastore/YearFiles.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <wx/datetime.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const char* const kRowColumns = "Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
+                                "DebitCredit, Montant, Categorie, Rapprochement, Note";
+
+void AppendIn(wxString& where, std::vector<QueryValue>& values, const char* column,
+              const std::vector<wxString>& names) {
+    if (names.empty()) return;
+    where += where.empty() ? " WHERE " : " AND ";
+    where += wxString(column) + " IN (";
+    for (size_t i = 0; i < names.size(); ++i) {
+        where += i ? ", ?" : "?";
+        values.push_back({false, names[i], 0});
+    }
+    where += ")";
+}
+
+void AppendClause(wxString& where, const wxString& clause) {
+    where += where.empty() ? " WHERE " : " AND ";
+    where += clause;
+}
+
+wxString Text(wxSQLite3ResultSet& rs, int column) {
+    return rs.IsNull(column) ? wxString() : rs.GetAsString(column);
+}
+
+int LastDay(int year, int month) {
+    return wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year);
+}
+
+wxString Day(int year, int month, int day) {
+    return wxString::Format("%04d-%02d-%02d", year, month, day);
+}
+
+// Years of a label: "2023" -> 2023..2023, "2022-2023" -> 2022..2023.
+bool LabelYears(const wxString& label, long& first, long& last) {
+    if (!IsYearLabel(label)) return false;
+    if (!label.Left(4).ToLong(&first)) return false;
+    last = first;
+    if (label.length() == 9) label.Right(4).ToLong(&last);
+    return true;
+}
+
+// The key of a clicked column for the in-memory sort.
+int CompareBy(const QueryRow& a, const QueryRow& b, const wxString& column) {
+    if (column == "Montant") return a.cents < b.cents ? -1 : a.cents > b.cents ? 1 : 0;
+    if (column == "Ordinal") return a.ordinal < b.ordinal ? -1 : a.ordinal > b.ordinal ? 1 : 0;
+    auto field = [&column](const QueryRow& r) -> const wxString& {
+        if (column == "DateOperation") return r.operationDate;
+        if (column == "DateComptabilisation") return r.bookingDate;
+        if (column == "Compte") return r.account;
+        if (column == "Instrument") return r.instrument;
+        if (column == "Tier") return r.thirdParty;
+        if (column == "Categorie") return r.category;
+        if (column == "Rapprochement") return r.mark;
+        return r.note;
+    };
+    // SQLite's default BINARY collation compares UTF-8 bytes, as the statement's ORDER BY would.
+    const int c = field(a).utf8_string().compare(field(b).utf8_string());
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool SortableColumn(const wxString& column) {
+    for (const char* c : {"Montant", "Ordinal", "DateOperation", "DateComptabilisation", "Compte",
+                          "Instrument", "Tier", "Categorie", "Rapprochement", "Note"})
+        if (column == c) return true;
+    return false;
+}
+
+} // namespace
+
+bool ParseQueryAmount(const wxString& text, int64_t& cents) {
+    wxString t = text;
+    t.Trim(true).Trim(false);
+    t.Replace(" ", "");
+    t.Replace(wxString::FromUTF8("\xC2\xA0"), "");
+    if (t.empty()) return false;
+    int64_t units = 0;
+    int decimals = -1;
+    int64_t fraction = 0;
+    int digits = 0;
+    for (wxUniChar ch : t) {
+        if (ch == ',' || ch == '.') {
+            if (decimals >= 0) return false;
+            decimals = 0;
+            continue;
+        }
+        if (ch < '0' || ch > '9') return false;
+        const int d = static_cast<int>(ch.GetValue() - '0');
+        if (decimals >= 0) {
+            if (++decimals > 2) return false;
+            fraction = fraction * 10 + d;
+        } else {
+            if (++digits > 12) return false;
+            units = units * 10 + d;
+        }
+    }
+    if (digits == 0 && decimals <= 0) return false;
+    if (decimals == 1) fraction *= 10;
+    cents = units * 100 + fraction;
+    return true;
+}
+
+wxString NoteLikePattern(const wxString& typed) {
+    wxString pattern = typed;
+    if (pattern.Find('*') != wxNOT_FOUND) {
+        pattern.Replace("*", "%");
+        return pattern;
+    }
+    pattern.Replace("%", "");
+    return "%" + pattern + "%";
+}
+
+BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
+    BuiltQuery query;
+    wxString where;
+    AppendIn(where, query.values, "Compte", criteria.accounts);
+    AppendIn(where, query.values, "Tier", criteria.thirdParties);
+    if (!criteria.instrument.empty()) {
+        AppendClause(where, "Instrument = ?");
+        query.values.push_back({false, criteria.instrument, 0});
+    }
+    AppendIn(where, query.values, "Categorie", criteria.categories);
+    if (criteria.hasAmount) {
+        const wxString& op = criteria.amountOperator;
+        if (op != "=" && op != "<" && op != ">") throw std::invalid_argument("amount comparison");
+        AppendClause(where, "Montant " + op + " ?");
+        query.values.push_back({true, wxString(), criteria.amountCents});
+    }
+    if (criteria.reconciliation == QueryReconciliation::Yes)
+        AppendClause(where, "Rapprochement IN ('r', 'R')");
+    else if (criteria.reconciliation == QueryReconciliation::No)
+        // An unmarked row may hold NULL: it is not reconciled either.
+        AppendClause(where, "COALESCE(Rapprochement, '') NOT IN ('r', 'R')");
+    if (!criteria.noteText.empty()) {
+        AppendClause(where, "Note LIKE ?");
+        query.values.push_back({false, NoteLikePattern(criteria.noteText), 0});
+    }
+    if (!criteria.startIso.empty() && !criteria.endIso.empty()) {
+        AppendClause(where, "DateOperation BETWEEN ? AND ?");
+        query.values.push_back({false, criteria.startIso, 0});
+        query.values.push_back({false, criteria.endIso, 0});
+    }
+    query.sql =
+        wxString("SELECT ") + kRowColumns + " FROM Mouvements" + where + " ORDER BY DateOperation, Ordinal";
+    return query;
+}
+
+QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
+    QueryResult result;
+    const BuiltQuery query = BuildTransactionQuery(criteria);
+    for (const wxString& path : files) {
+        if (!wxFileName::FileExists(path)) continue;
+        try {
+            wxSQLite3Database db;
+            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            wxSQLite3Statement st = db.PrepareStatement(query.sql);
+            for (size_t i = 0; i < query.values.size(); ++i) {
+                const QueryValue& v = query.values[i];
+                if (v.isNumber)
+                    st.Bind(static_cast<int>(i + 1), static_cast<wxLongLong>(v.number));
+                else
+                    st.Bind(static_cast<int>(i + 1), v.text);
+            }
+            wxSQLite3ResultSet rs = st.ExecuteQuery();
+            while (rs.NextRow()) {
+                QueryRow row;
+                row.ordinal = rs.GetInt64(0).GetValue();
+                row.bookingDate = Text(rs, 1);
+                row.operationDate = Text(rs, 2);
+                row.account = Text(rs, 3);
+                row.instrument = Text(rs, 4);
+                row.thirdParty = Text(rs, 5);
+                row.debitCredit = Text(rs, 6);
+                row.cents = rs.GetInt64(7).GetValue();
+                row.category = Text(rs, 8);
+                row.mark = Text(rs, 9);
+                row.note = Text(rs, 10);
+                (row.debitCredit == "C" ? result.creditCents : result.debitCents) += row.cents;
+                result.rows.push_back(std::move(row));
+            }
+        } catch (const wxSQLite3Exception& e) {
+            result = QueryResult();
+            result.failedFile = path;
+            result.error = e.GetMessage();
+            return result;
+        }
+    }
+    // Each file is already in date order: a stable sort keeps the files' order on equal dates.
+    std::stable_sort(result.rows.begin(), result.rows.end(),
+                     [](const QueryRow& a, const QueryRow& b) { return a.operationDate < b.operationDate; });
+    result.ok = true;
+    return result;
+}
+
+std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles) {
+    std::vector<wxString> years;
+    for (const wxString& f : databaseFiles)
+        if (IsYearDatabaseFile(f)) years.push_back(f);
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+std::vector<wxString> QueryYearFilesForRange(const std::vector<wxString>& databaseFiles,
+                                             const wxString& dataFolderName, const wxString& startIso,
+                                             const wxString& endIso) {
+    long startYear = 0, endYear = 0;
+    startIso.Left(4).ToLong(&startYear);
+    endIso.Left(4).ToLong(&endYear);
+    std::vector<wxString> chosen;
+    for (const wxString& f : QueryYearFiles(databaseFiles)) {
+        long first = 0, last = 0;
+        if (!LabelYears(YearLabelOfFile(f, dataFolderName), first, last)) continue;
+        if (first <= endYear && last >= startYear) chosen.push_back(f);
+    }
+    return chosen;
+}
+
+QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
+                             const wxString& column) {
+    static const std::vector<std::pair<const char*, const char*>> allowed = {
+        {"TousLesComptes", "Compte"},
+        {"Tiers", "Tier"},
+        {"Instruments", "Instrument"},
+        {"Categories", "Categorie"},
+        {"CompositeComptes", "CompositeCompte"},
+        {"CompositeTiers", "CompositeTier"},
+        {"CompositeCategories", "CompositeCategorie"}};
+    bool known = false;
+    for (const auto& a : allowed)
+        known = known || (table == a.first && column == a.second);
+    if (!known) throw std::invalid_argument("not a name list of the query");
+
+    QueryNameList list;
+    const wxString sql = "SELECT DISTINCT " + column + " FROM " + table + " WHERE " + column + " IS NOT NULL";
+    for (const wxString& path : files) {
+        if (!wxFileName::FileExists(path)) continue;
+        try {
+            wxSQLite3Database db;
+            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+            while (rs.NextRow())
+                list.names.push_back(rs.GetAsString(0));
+        } catch (const wxSQLite3Exception& e) {
+            list.names.clear();
+            list.error = path + ": " + e.GetMessage();
+            return list;
+        }
+    }
+    std::sort(list.names.begin(), list.names.end());
+    list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
+    list.ok = true;
+    return list;
+}
+
+std::pair<wxString, wxString> QueryMonthPeriod(const wxString& yearLabel, int monthIndex, int firstYear,
+                                               int lastYear, int monthStart, int monthEnd) {
+    if (yearLabel.Find('-') == wxNOT_FOUND) {
+        long year = 0;
+        if (monthIndex < 1 || monthIndex > 12 || !yearLabel.ToLong(&year)) return {};
+        return {Day(year, monthIndex, 1), Day(year, monthIndex, LastDay(year, monthIndex))};
+    }
+    if (monthIndex < 1 || monthIndex > 12)
+        return {Day(firstYear, monthStart, 1), Day(lastYear, monthEnd, LastDay(lastYear, monthEnd))};
+    const int year = monthIndex < monthStart ? lastYear : firstYear;
+    return {Day(year, monthIndex, 1), Day(year, monthIndex, LastDay(year, monthIndex))};
+}
+
+std::vector<int> QueryMonthNumbers(int monthStart, int latestMonth) {
+    std::vector<int> months;
+    if (latestMonth < 1 || latestMonth > 12 || monthStart < 1 || monthStart > 12) return months;
+    for (int m = monthStart;; m = m % 12 + 1) {
+        months.push_back(m);
+        if (m == latestMonth || months.size() == 12) break;
+    }
+    return months;
+}
+
+void SortQueryRows(std::vector<QueryRow>& rows, const wxString& orderClause) {
+    struct Key {
+        wxString column;
+        bool descending;
+    };
+    std::vector<Key> keys;
+    wxString rest = orderClause;
+    while (!rest.empty()) {
+        wxString part = rest.BeforeFirst(',');
+        rest = rest.Find(',') == wxNOT_FOUND ? wxString() : rest.AfterFirst(',');
+        part.Trim(true).Trim(false);
+        if (part.empty()) continue;
+        const wxString column = part.BeforeFirst(' ');
+        wxString direction = part.Find(' ') == wxNOT_FOUND ? wxString("ASC") : part.AfterFirst(' ');
+        direction.Trim(true).Trim(false);
+        if (!SortableColumn(column)) return;
+        keys.push_back({column, direction == "DESC"});
+    }
+    if (keys.empty()) return;
+    std::stable_sort(rows.begin(), rows.end(), [&keys](const QueryRow& a, const QueryRow& b) {
+        for (const Key& k : keys) {
+            const int c = CompareBy(a, b, k.column);
+            if (c != 0) return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+wxString QueryExportPath(const wxString& chosen) {
+    return wxFileName(chosen).GetExt() == "XLS" ? chosen : chosen + ".XLS";
+}
+
+QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector<wxString>& headings,
+                                   const std::vector<std::vector<wxString>>& lines) {
+    QueryExportResult result;
+    result.path = QueryExportPath(chosenPath);
+    auto line = [](const std::vector<wxString>& cells) {
+        wxString text;
+        for (size_t i = 0; i < cells.size(); ++i)
+            text += (i ? ";" : "") + CsvCell(cells[i]);
+        return text + "\r\n";
+    };
+    wxString content = line(headings);
+    for (const auto& cells : lines)
+        content += line(cells);
+    const wxScopedCharBuffer utf8 = content.utf8_str();
+
+    const wxString temporary = result.path + ".part";
+    // The caller reports the failure in its own words.
+    wxLogNull quiet;
+    {
+        wxFile file;
+        if (!file.Create(temporary, true) || file.Write(utf8.data(), utf8.length()) != utf8.length() ||
+            !file.Close()) {
+            wxRemoveFile(temporary);
+            result.error = "cannot write " + temporary;
+            return result;
+        }
+    }
+    if (!wxRenameFile(temporary, result.path, true)) {
+        wxRemoveFile(temporary);
+        result.error = "cannot replace " + result.path;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma) {
+    const wxString amount = Cents64ToAmountText(row.cents, comma);
+    const bool credit = row.debitCredit == "C";
+    return {wxString::Format("%lld", static_cast<long long>(row.ordinal)),
+            IsoToDisplayDate(row.operationDate, dateOrder),
+            IsoToDisplayDate(row.bookingDate, dateOrder),
+            row.account,
+            row.instrument,
+            row.thirdParty,
+            credit ? wxString() : amount,
+            credit ? amount : wxString(),
+            row.mark,
+            row.category,
+            row.note};
+}
+
+std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,
+                                                    const wxString& countText, bool comma) {
+    std::vector<std::vector<wxString>> lines;
+    std::vector<wxString> totals(kQueryCellCount);
+    totals[1] = totalsWord;
+    totals[4] = countText;
+    totals[6] = Cents64ToAmountText(result.debitCents, comma);
+    totals[7] = Cents64ToAmountText(result.creditCents, comma);
+    lines.push_back(totals);
+    if (result.debitCents != 0 && result.creditCents != 0) {
+        std::vector<wxString> net(kQueryCellCount);
+        net[1] = "Net";
+        const int64_t difference = result.creditCents - result.debitCents;
+        net[difference < 0 ? 6 : 7] = Cents64ToAmountText(difference < 0 ? -difference : difference, comma);
+        lines.push_back(net);
+    }
+    return lines;
+}

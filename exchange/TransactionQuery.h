@@ -1,0 +1,126 @@
+// The transaction query: criteria turned into one statement whose values are all bound, run over
+// one or many yearly files (each opened read-only on a connection of its own, so no attachment
+// limit applies and no file is ever created), the rows merged in date order with their totals,
+// re-sorted in memory by a clicked heading, and written to a ";"-separated ".XLS" file.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+#include <wx/string.h>
+
+enum class QueryReconciliation { All, Yes, No };
+
+struct QueryCriteria {
+    std::vector<wxString> accounts;     // one account or a group's members; empty: every account
+    std::vector<wxString> thirdParties; // empty: every third party
+    wxString instrument;                // stored (English) name; empty: any
+    std::vector<wxString> categories;   // a category and its sub-categories, or a group's members
+    wxString amountOperator = "=";      // "=", "<" or ">"
+    bool hasAmount = false;
+    int64_t amountCents = 0; // compared with the unsigned stored amount
+    QueryReconciliation reconciliation = QueryReconciliation::All;
+    wxString noteText;         // as typed; empty: no note condition
+    wxString startIso, endIso; // inclusive "YYYY-MM-DD" bounds; both empty: no period
+};
+
+// The typed amount in cents ("100,00", "1 234.5", "12"); false for anything else, a negative
+// amount included, so no text that is not an amount ever reaches the query.
+bool ParseQueryAmount(const wxString& text, int64_t& cents);
+
+// "r*t" -> "r%t"; any other text has its "%" removed and is looked for anywhere: "10%" -> "%10%".
+wxString NoteLikePattern(const wxString& typed);
+
+// A statement and its values, in placeholder order.
+struct QueryValue {
+    bool isNumber = false;
+    wxString text;
+    int64_t number = 0;
+};
+struct BuiltQuery {
+    wxString sql;
+    std::vector<QueryValue> values;
+};
+// "SELECT <columns> FROM Mouvements [WHERE ...] ORDER BY DateOperation, Ordinal". An operator
+// outside "=", "<", ">" throws std::invalid_argument.
+BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria);
+
+// One listed transaction.
+struct QueryRow {
+    int64_t ordinal = 0;
+    wxString bookingDate;   // DateComptabilisation
+    wxString operationDate; // DateOperation
+    wxString account;
+    wxString instrument;
+    wxString thirdParty;
+    wxString debitCredit; // "D" or "C"
+    int64_t cents = 0;
+    wxString category;
+    wxString mark; // Rapprochement
+    wxString note;
+};
+
+struct QueryResult {
+    bool ok = false;
+    std::vector<QueryRow> rows;
+    int64_t debitCents = 0;
+    int64_t creditCents = 0;
+    wxString failedFile; // the file that could not be read, when not ok
+    wxString error;
+};
+
+// Runs the query on each file in turn, read-only; a path that is not a file is skipped. The rows
+// come in date order (files earlier in the list first on equal dates). On a failure no row is kept.
+QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria);
+
+// The yearly files of the data folder's "*.db" files (never the general base), sorted.
+std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles);
+// Those whose label's years meet the range's years; a label of two years counts for both.
+std::vector<wxString> QueryYearFilesForRange(const std::vector<wxString>& databaseFiles,
+                                             const wxString& dataFolderName, const wxString& startIso,
+                                             const wxString& endIso);
+
+// The distinct values of one name column over the files, sorted. Only the name lists of the query
+// are allowed (table and column checked); anything else throws std::invalid_argument.
+struct QueryNameList {
+    std::vector<wxString> names;
+    bool ok = false;
+    wxString error;
+};
+QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
+                             const wxString& column);
+
+// The period of the open year for an item of the month list (0 "All"): a calendar-year label
+// gives that month of the year, or nothing for "All" (the whole file); a two-year label gives
+// the whole exercise for "All", else the month in the calendar year that holds it.
+std::pair<wxString, wxString> QueryMonthPeriod(const wxString& yearLabel, int monthIndex, int firstYear,
+                                               int lastYear, int monthStart, int monthEnd);
+// The month numbers of the list after "All": the exercise's months in order from its first month
+// up to `latestMonth` (0: none).
+std::vector<int> QueryMonthNumbers(int monthStart, int latestMonth);
+
+// Re-sorts the rows by an ORDER BY tail of BuildTransactionOrderClause (" Tier ASC , DateOperation
+// ASC, Montant ASC"); an empty or unknown clause leaves them as they are.
+void SortQueryRows(std::vector<QueryRow>& rows, const wxString& orderClause);
+
+struct QueryExportResult {
+    bool ok = false;
+    wxString path;
+    wxString error;
+};
+// The path with ".XLS" appended unless its extension is already "XLS".
+wxString QueryExportPath(const wxString& chosen);
+// Writes the headings and the lines joined by ";", each line ended by CR LF, UTF-8 without a byte
+// order mark; a cell holding ";", a quote or a line break is quoted. The file is written beside and
+// moved over the target, so a failure leaves an existing file as it was.
+QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector<wxString>& headings,
+                                   const std::vector<std::vector<wxString>>& lines);
+
+// The eleven cells of a listed or exported row: Ordinal, the transaction and accounting dates in
+// the display order, account, operation, third party, Debit, Credit, Rec, category, note.
+constexpr int kQueryCellCount = 11;
+std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma);
+// The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and, when both sums are
+// non-zero, the "Net" line with the difference on the larger side.
+std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,
+                                                    const wxString& countText, bool comma);

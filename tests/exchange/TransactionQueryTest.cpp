@@ -1,0 +1,304 @@
+#include "exchange/TransactionQuery.h"
+
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/YearFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+MovementRow Row(long long ordinal, const wxString& date, const wxString& tier, long long cents,
+                const wxString& mark = wxString(), const wxString& note = wxString(),
+                const wxString& account = "Checking", const wxString& category = "Food",
+                const wxString& dc = "D") {
+    MovementRow row = Movement(ordinal, account, date, cents, dc, note);
+    row.tier = tier;
+    row.rapprochement = mark;
+    row.categorie = category;
+    return row;
+}
+
+std::vector<long long> Ordinals(const QueryResult& result) {
+    std::vector<long long> ordinals;
+    for (const QueryRow& r : result.rows)
+        ordinals.push_back(r.ordinal);
+    return ordinals;
+}
+
+std::vector<wxString> FolderFiles(const wxString& folder) {
+    wxArrayString found;
+    wxDir::GetAllFiles(folder, &found, "*", wxDIR_FILES);
+    std::vector<wxString> files(found.begin(), found.end());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class TransactionQueryTest : public ::testing::Test {
+protected:
+    TempDataFolder temp;
+    wxString year2023 = temp.Path("Qx2023.db");
+
+    void SetUp() override {
+        MakeYearDatabase(year2023);
+        wxSQLite3Database db;
+        db.Open(year2023);
+        const std::vector<MovementRow> rows = {
+            Row(1, "2023-03-01", "Bakery", 500, "r"),
+            Row(2, "2023-03-31", "Bakery", 700, "R", "Rent of March"),
+            Row(3, "2023-03-15", "Bakery", 300, ""),
+            Row(4, "2023-02-28", "Bakery", 400, "R"),
+            Row(5, "2023-04-01", "Bakery", 900, "r"),
+            Row(6, "2023-03-10", "O'Brien", 10001, "r", "10% off; paid"),
+            Row(7, "2023-12-31", wxString::FromUTF8("Prêt"), 10000, "", "ratatouille",
+                wxString::FromUTF8("Prêt d'Anna"), "Home:Rent", "C"),
+            Row(8, "2023-01-05", "Grocer", 2500, "", "rest", "Checking", "Home"),
+        };
+        for (const MovementRow& r : rows)
+            AddMovement(db, MovementTable::Posted, r);
+    }
+
+    QueryResult Run(const QueryCriteria& c) {
+        QueryResult result = RunTransactionQuery({year2023}, c);
+        EXPECT_TRUE(result.ok) << result.error;
+        return result;
+    }
+};
+
+TEST_F(TransactionQueryTest, ThirdPartyReconciledInMonthInDateOrder) {
+    QueryCriteria c;
+    c.thirdParties = {"Bakery"};
+    c.reconciliation = QueryReconciliation::Yes;
+    std::tie(c.startIso, c.endIso) = QueryMonthPeriod("2023", 3, 2023, 2023, 1, 12);
+    EXPECT_EQ(c.startIso, "2023-03-01");
+    EXPECT_EQ(c.endIso, "2023-03-31");
+    QueryResult r = Run(c);
+    EXPECT_EQ(Ordinals(r), (std::vector<long long>{1, 2}));
+    EXPECT_EQ(r.debitCents, 1200);
+    EXPECT_EQ(r.creditCents, 0);
+
+    // "All" of a calendar year is the whole file; "No" keeps unmarked rows.
+    std::tie(c.startIso, c.endIso) = QueryMonthPeriod("2023", 0, 2023, 2023, 1, 12);
+    EXPECT_TRUE(c.startIso.empty());
+    c.reconciliation = QueryReconciliation::No;
+    EXPECT_EQ(Ordinals(Run(c)), (std::vector<long long>{3}));
+
+    // December ends on the 31st, inclusive.
+    c = QueryCriteria();
+    std::tie(c.startIso, c.endIso) = QueryMonthPeriod("2023", 12, 2023, 2023, 1, 12);
+    EXPECT_EQ(Ordinals(Run(c)), (std::vector<long long>{7}));
+}
+
+TEST_F(TransactionQueryTest, EachCriterionBoundAndMatched) {
+    struct Case {
+        const char* what;
+        QueryCriteria criteria;
+        std::vector<long long> expected;
+    };
+    auto with = [](auto set) {
+        QueryCriteria c;
+        set(c);
+        return c;
+    };
+    const std::vector<Case> cases = {
+        {"note in any case", with([](QueryCriteria& c) { c.noteText = "rent"; }), {2}},
+        {"star is a wildcard", with([](QueryCriteria& c) { c.noteText = "r*t"; }), {8}},
+        {"percent is literal text looked for anywhere",
+         with([](QueryCriteria& c) { c.noteText = "10%"; }),
+         {6}},
+        {"quote in a third party", with([](QueryCriteria& c) { c.thirdParties = {"O'Brien"}; }), {6}},
+        {"quote and accent in an account",
+         with([](QueryCriteria& c) { c.accounts = {wxString::FromUTF8("Prêt d'Anna")}; }),
+         {7}},
+        {"a category with its sub-category",
+         with([](QueryCriteria& c) {
+             c.categories = {"Home", "Home:Rent"};
+         }),
+         {8, 7}},
+        {"amount above 100,00",
+         with([](QueryCriteria& c) {
+             c.hasAmount = true;
+             c.amountOperator = ">";
+             c.amountCents = 10000;
+         }),
+         {6}},
+        {"amount equal",
+         with([](QueryCriteria& c) {
+             c.hasAmount = true;
+             c.amountCents = 10000;
+         }),
+         {7}},
+        {"a quote in the note matches nothing and harms nothing",
+         with([](QueryCriteria& c) { c.noteText = "1' OR '1'='1"; }),
+         {}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(Ordinals(Run(k.criteria)), k.expected) << k.what;
+
+    // No criterion and no period lists the whole file.
+    EXPECT_EQ(Run(QueryCriteria()).rows.size(), 8u);
+}
+
+TEST(QueryAmountTest, OnlyAmountsAreAccepted) {
+    const std::vector<std::pair<const char*, long long>> good = {
+        {"100,00", 10000}, {"100.5", 10050}, {"1 234,56", 123456}, {"12", 1200}, {",5", 50}};
+    for (const auto& g : good) {
+        int64_t cents = -1;
+        EXPECT_TRUE(ParseQueryAmount(g.first, cents)) << g.first;
+        EXPECT_EQ(cents, g.second) << g.first;
+    }
+    for (const char* bad : {"1' OR '1'='1", "", "-5", "1,234,5", "1,234", "abc", ",", "12e3"}) {
+        int64_t cents = 0;
+        EXPECT_FALSE(ParseQueryAmount(bad, cents)) << bad;
+    }
+    QueryCriteria c;
+    c.hasAmount = true;
+    c.amountOperator = "= 1 OR 1";
+    EXPECT_THROW(BuildTransactionQuery(c), std::invalid_argument);
+}
+
+TEST(QueryPeriodTest, TwoYearExerciseMonthsAndMonthList) {
+    // September to August, labelled 2022-2023.
+    auto p = QueryMonthPeriod("2022-2023", 3, 2022, 2023, 9, 8);
+    EXPECT_EQ(p, std::make_pair(wxString("2023-03-01"), wxString("2023-03-31")));
+    p = QueryMonthPeriod("2022-2023", 10, 2022, 2023, 9, 8);
+    EXPECT_EQ(p, std::make_pair(wxString("2022-10-01"), wxString("2022-10-31")));
+    p = QueryMonthPeriod("2022-2023", 0, 2022, 2023, 9, 8);
+    EXPECT_EQ(p, std::make_pair(wxString("2022-09-01"), wxString("2023-08-31")));
+    p = QueryMonthPeriod("2024", 2, 2024, 2024, 1, 12);
+    EXPECT_EQ(p.second, "2024-02-29");
+
+    EXPECT_EQ(QueryMonthNumbers(10, 3), (std::vector<int>{10, 11, 12, 1, 2, 3}));
+    EXPECT_EQ(QueryMonthNumbers(1, 4), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(QueryMonthNumbers(9, 8).size(), 12u);
+    EXPECT_TRUE(QueryMonthNumbers(1, 0).empty());
+}
+
+TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
+    TempDataFolder temp;
+    const wxString folder = temp.Root();
+    MakeGeneralDatabaseFile(temp.Path("Qx.db"));
+    for (int y = 2012; y <= 2023; ++y) {
+        MakeYearDatabase(temp.Path(wxString::Format("Qx%d.db", y)));
+        wxSQLite3Database db;
+        db.Open(temp.Path(wxString::Format("Qx%d.db", y)));
+        // Newest years first in the files, so the merge must order them.
+        AddMovement(db, MovementTable::Posted,
+                    Row(y * 10 + 1, wxString::Format("%d-06-01", y), "Bakery", 100));
+        AddMovement(db, MovementTable::Posted,
+                    Row(y * 10 + 2, wxString::Format("%d-01-01", y), wxString::Format("Shop%d", y), 250, "",
+                        "", "Checking", "Food", "C"));
+    }
+    // A stray database that is not a yearly file.
+    wxFFile(temp.Path("notes.db"), "w").Close();
+    const std::vector<wxString> before = FolderFiles(folder);
+
+    const std::vector<wxString> years = QueryYearFiles(before);
+    ASSERT_EQ(years.size(), 12u);
+    QueryResult r = RunTransactionQuery(years, QueryCriteria());
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.rows.size(), 24u);
+    EXPECT_TRUE(std::is_sorted(r.rows.begin(), r.rows.end(), [](const QueryRow& a, const QueryRow& b) {
+        return a.operationDate < b.operationDate;
+    }));
+    EXPECT_EQ(r.rows.front().operationDate, "2012-01-01");
+    EXPECT_EQ(r.debitCents, 1200);
+    EXPECT_EQ(r.creditCents, 3000);
+
+    QueryNameList tiers = LoadQueryNames(years, "Tiers", "Tier");
+    ASSERT_TRUE(tiers.ok) << tiers.error;
+    QueryNameList none = LoadQueryNames({}, "Tiers", "Tier");
+    EXPECT_TRUE(none.ok && none.names.empty());
+    EXPECT_THROW(LoadQueryNames(years, "Tiers; DROP TABLE Tiers", "Tier"), std::invalid_argument);
+
+    // A range across calendar years reads the files that hold it; a missing year is skipped.
+    std::vector<wxString> range = QueryYearFilesForRange(before, "Qx", "2015-11-01", "2017-02-01");
+    EXPECT_EQ(range, (std::vector<wxString>{temp.Path("Qx2015.db"), temp.Path("Qx2016.db"),
+                                            temp.Path("Qx2017.db")}));
+    range.push_back(temp.Path("Qx2030.db"));
+    QueryCriteria c;
+    c.startIso = "2015-11-01";
+    c.endIso = "2017-02-01";
+    r = RunTransactionQuery(range, c);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Ordinals(r), (std::vector<long long>{20162, 20161, 20172}));
+
+    EXPECT_EQ(FolderFiles(folder), before);
+}
+
+TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {
+    TempDataFolder temp;
+    MakeYearDatabase(temp.Path("Qx2021-2022.db"));
+    MakeYearDatabase(temp.Path("Qx2022-2023.db"));
+    const std::vector<wxString> files = {temp.Path("Qx2021-2022.db"), temp.Path("Qx2022-2023.db")};
+    EXPECT_EQ(QueryYearFilesForRange(files, "Qx", "2023-01-10", "2023-03-05"),
+              (std::vector<wxString>{temp.Path("Qx2022-2023.db")}));
+    EXPECT_EQ(QueryYearFilesForRange(files, "Qx", "2022-03-01", "2022-03-31"), files);
+
+    wxFFile broken(temp.Path("Qx2024.db"), "w");
+    broken.Write(wxString("not a database at all, just text long enough to be read"));
+    broken.Close();
+    QueryResult r = RunTransactionQuery({files[0], temp.Path("Qx2024.db")}, QueryCriteria());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedFile, temp.Path("Qx2024.db"));
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST(QuerySortTest, ClickedHeadingKeysSortInMemory) {
+    auto row = [](long long ordinal, const char* date, const char* tier, long long cents, const char* mark) {
+        QueryRow r;
+        r.ordinal = ordinal;
+        r.operationDate = date;
+        r.thirdParty = tier;
+        r.cents = cents;
+        r.mark = mark;
+        return r;
+    };
+    const std::vector<QueryRow> rows = {
+        row(1, "2023-02-01", "Bakery", 300, ""), row(2, "2023-01-01", "Zoo", 100, "R"),
+        row(3, "2023-01-01", "Bakery", 200, "r"), row(4, "2023-01-01", "Bakery", 100, "")};
+    auto sorted = [&rows](const wxString& clause) {
+        std::vector<QueryRow> copy = rows;
+        SortQueryRows(copy, clause);
+        std::vector<long long> ordinals;
+        for (const QueryRow& r : copy)
+            ordinals.push_back(r.ordinal);
+        return ordinals;
+    };
+    EXPECT_EQ(sorted(" Tier ASC , DateOperation ASC, Montant ASC"), (std::vector<long long>{4, 3, 1, 2}));
+    EXPECT_EQ(sorted(" Tier DESC , DateOperation ASC, Montant ASC"), (std::vector<long long>{2, 4, 3, 1}));
+    // Descending mark: "r" above "R" above empty, then date and amount.
+    EXPECT_EQ(sorted(" Rapprochement DESC , DateOperation, Montant ASC"),
+              (std::vector<long long>{3, 2, 4, 1}));
+    EXPECT_EQ(sorted(""), (std::vector<long long>{1, 2, 3, 4}));
+    EXPECT_EQ(sorted(" Montant; DROP ASC"), (std::vector<long long>{1, 2, 3, 4}));
+}
+
+TEST(QueryExportTest, WritesCrLfUtf8QuotedAndMovesOver) {
+    TempDataFolder temp;
+    EXPECT_EQ(QueryExportPath("/x/report"), "/x/report.XLS");
+    EXPECT_EQ(QueryExportPath("/x/report.XLS"), "/x/report.XLS");
+    EXPECT_EQ(QueryExportPath("/x/report.xls"), "/x/report.xls.XLS");
+
+    const wxString target = temp.Path("report.XLS");
+    wxFFile(target, "w").Write(wxString("old content that is longer than the new one, to be replaced"));
+    const std::vector<wxString> headings = {"Ordinal", "Note"};
+    const std::vector<std::vector<wxString>> lines = {{"1", wxString::FromUTF8("a;b \"é\"")}, {"", "Totals"}};
+    QueryExportResult r = ExportQueryLines(temp.Path("report"), headings, lines);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.path, target);
+    wxFFile in(target, "rb");
+    wxString content;
+    ASSERT_TRUE(in.ReadAll(&content, wxConvUTF8));
+    EXPECT_EQ(content, wxString::FromUTF8("Ordinal;Note\r\n1;\"a;b \"\"é\"\"\"\r\n;Totals\r\n"));
+    EXPECT_FALSE(wxFileExists(target + ".part"));
+
+    QueryExportResult failed = ExportQueryLines(temp.Path("no/such/folder/report"), headings, lines);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.empty());
+}
+
+} // namespace
