@@ -26,8 +26,8 @@ wxString Accounts::StatementListLimit(const wxString& latestDate) const {
 void Accounts::RefillStatement(const wxString& account, const wxString& latestDate, bool totalsToDate) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
     if (SharesStatementShown || m_statement.Kind() == StatementKind::Shares) {
-        // The share statement's own refill (Accounts::FillShareRows) lists a share account in the
-        // statement's order here.
+        // A share account has its own refill, in date then share order.
+        FillShareRows(" DateOperation ASC,Titre ASC");
         return;
     }
     // Another account than the shown one is shown as a cash account of its stored type.
@@ -70,12 +70,14 @@ void Accounts::OnReorderButton(wxCommandEvent&) {
 }
 
 void Accounts::OnStatementColumnClick(wxListEvent& event) {
-    const ColumnSort sort = SortByColumn(m_statement.Kind(), event.GetColumn(), m_statement.SortColumn(),
-                                         m_statement.SortDirection());
+    const StatementKind kind = SharesStatementShown ? StatementKind::Shares : m_statement.Kind();
+    const ColumnSort sort =
+        SortByColumn(kind, event.GetColumn(), m_statement.SortColumn(), m_statement.SortDirection());
     if (!sort.sorts) return;
     m_statement.SetSort(sort.column, sort.direction, sort.tail);
-    if (m_statement.Kind() == StatementKind::Shares) {
-        // The share statement's refill (Accounts::FillShareRows) takes the new order here.
+    if (kind == StatementKind::Shares) {
+        // The share statement refills itself in the new order (a tail it does not know changes nothing).
+        FillShareRows(sort.tail);
         return;
     }
     ReverseOrder = false;

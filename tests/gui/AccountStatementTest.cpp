@@ -644,6 +644,7 @@ TEST_F(AccountStatement, ConsolidatedStatementListsItsMembersReadOnly) {
     EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
     EXPECT_TRUE(f->QueryButton->IsEnabled());
     EXPECT_TRUE(f->PreviousMonthCheck->IsEnabled());
+}
 
 // Deletes an account in the account list opened by Management > Accounts, then applies.
 class DeleteInAccountList : public wxExpectModalBase<RevizizIrodazu, DeleteInAccountList> {
