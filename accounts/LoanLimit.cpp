@@ -14,22 +14,11 @@ wxArrayString ReadLoanAccounts(wxSQLite3Database& yearDb) {
     return accounts;
 }
 
-bool LoanLimitCents(const wxString& text, int64_t& cents) {
-    if (wxString(text).Trim(true).Trim(false).empty()) {
-        cents = 0;
-        return true;
-    }
-    // A sign or separators alone are no amount.
-    if (text.find_first_of("0123456789") == wxString::npos) return false;
-    // The amount parser of the whole program reads the text; what it gives must be whole cents.
-    const wxString digits = AmountTextToCentsText(text, true);
-    const size_t first = digits.StartsWith("-") ? 1 : 0;
-    if (first == digits.length()) return false;
-    for (size_t i = first; i < digits.length(); ++i)
-        if (digits[i] < '0' || digits[i] > '9') return false;
-    wxLongLong_t value = 0;
-    if (!digits.ToLongLong(&value)) return false;
-    cents = value;
+bool LoanLimitCents(const wxString& text, int64_t& cents, bool comma) {
+    // The amount reader of every field: it refuses rather than keep another number than the typed one.
+    const ParsedAmount parsed = ParseAmountText(text, comma);
+    if (!parsed.ok) return false;
+    cents = parsed.cents;
     return true;
 }
 

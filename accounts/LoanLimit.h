@@ -13,7 +13,7 @@ wxArrayString ReadLoanAccounts(wxSQLite3Database& yearDb);
 
 // The limit typed in the field ("," or "." before the cents), in cents; an empty field is 0. False
 // for a text that is not an amount.
-bool LoanLimitCents(const wxString& text, int64_t& cents);
+bool LoanLimitCents(const wxString& text, int64_t& cents, bool comma = true);
 
 // Stores the limit of the loan account, in a transaction of its own. False when the open year has
 // no loan account of that name (nothing written). Errors throw wxSQLite3Exception.

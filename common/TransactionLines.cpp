@@ -14,21 +14,6 @@ const RgbColour kGroupAsideText{192, 192, 192};
 
 namespace {
 
-// Result columns, in the table order of Mouvements.
-enum RowColumn {
-    kOrdinal = 0,
-    kCompte = 1,
-    kDateComptabilisation = 2,
-    kDateOperation = 3,
-    kInstrument = 4,
-    kTier = 5,
-    kDebitCredit = 6,
-    kMontant = 7,
-    kCategorie = 8,
-    kRapprochement = 9,
-    kNote = 10,
-    kNature = 11
-};
 
 // Puts a text into a cell without copying it (wxString has no move).
 void Put(wxString& cell, wxString text) {
@@ -96,16 +81,16 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     long index = 0;
 
     while (rows.NextRow()) {
-        if (rows.GetAsString(kNature) == detail) continue; // an item of a composite amount
+        if (rows.GetAsString(kResultNature) == detail) continue; // an item of a composite amount
 
-        const wxString accountingDate = rows.GetAsString(kDateComptabilisation);
-        const wxString operationDate = rows.GetAsString(kDateOperation);
-        const wxString instrument = rows.GetAsString(kInstrument);
-        const wxString direction = rows.GetAsString(kDebitCredit);
-        const int64_t amount = rows.GetInt(kMontant);
-        wxString category = rows.GetAsString(kCategorie);
-        wxString mark = rows.GetAsString(kRapprochement);
-        wxString note = rows.GetAsString(kNote);
+        const wxString accountingDate = rows.GetAsString(kResultDateComptabilisation);
+        const wxString operationDate = rows.GetAsString(kResultDateOperation);
+        const wxString instrument = rows.GetAsString(kResultInstrument);
+        const wxString direction = rows.GetAsString(kResultDebitCredit);
+        const int64_t amount = rows.GetInt(kResultMontant);
+        wxString category = rows.GetAsString(kResultCategorie);
+        wxString mark = rows.GetAsString(kResultRapprochement);
+        wxString note = rows.GetAsString(kResultNote);
 
         if (toDatePending && operationDate > s.toDate) {
             lines.emplace_back();
@@ -132,8 +117,8 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
 
         lines.emplace_back();
         TransactionLine& line = lines.back();
-        Put(line.cells[kColOrdinal], rows.GetAsString(kOrdinal));
-        Put(line.cells[kColAccount], rows.GetAsString(kCompte));
+        Put(line.cells[kColOrdinal], rows.GetAsString(kResultOrdinal));
+        Put(line.cells[kColAccount], rows.GetAsString(kResultCompte));
         t.accountingDates.Add(accountingDate);
         if (s.display) {
             line.cells[kColAccountingDate] = accountingDates.Of(accountingDate);
@@ -141,7 +126,7 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             line.hasData = true;
             line.data = index * 100;
             line.cells[kColOperation] = instruments.Translated(instrument);
-            Put(line.cells[kColThirdParty], rows.GetAsString(kTier));
+            Put(line.cells[kColThirdParty], rows.GetAsString(kResultTier));
         }
 
         const int sign = direction == debitMark ? -1 : 1;
@@ -253,14 +238,16 @@ wxString BuildTransactionOrderClause(wxString accountType, wxString column, wxSt
             if (column == n) return true;
         return false;
     };
-    if (column == "DateOperation") return clause + ", Montant ASC";
     if (column == "Note") return clause;
+    // Share operations have no amount column: within a date they go by share.
     if (accountType == "Stocks") {
-        if (is({"Operation", "Titre", "Number", "Cours", "CoutTitres", "Fees", "Rapprochement", "Category",
+        if (column == "DateOperation") return clause + ", Titre ASC";
+        if (is({"Operation", "Titre", "Nombre", "Cours", "CoutTitres", "Frais", "Rapprochement", "Categorie",
                 "Dividends"}))
-            return clause + ", DateOperation ASC, Montant ASC";
+            return clause + ", DateOperation ASC, Titre ASC";
         return wxString();
     }
+    if (column == "DateOperation") return clause + ", Montant ASC";
     if (is({"Instrument", "Tier", "Categorie", "Compte"})) return clause + ", DateOperation ASC, Montant ASC";
     if (column == "Montant") return clause + ", Tier ASC, DateOperation ASC, Montant ASC";
     if (column == "Rapprochement") return clause + ", DateOperation, Montant ASC";

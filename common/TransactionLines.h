@@ -33,6 +33,23 @@ extern const RgbColour kGroupAsideText;         // the toolkit's stock light gre
 
 enum class LineKind { Transaction, TotalsToDate, Totals, Net };
 
+// Positions of the first twelve columns of Mouvements, in table order, in the results the line
+// builders read.
+enum MovementResultColumn {
+    kResultOrdinal = 0,
+    kResultCompte = 1,
+    kResultDateComptabilisation = 2,
+    kResultDateOperation = 3,
+    kResultInstrument = 4,
+    kResultTier = 5,
+    kResultDebitCredit = 6,
+    kResultMontant = 7,
+    kResultCategorie = 8,
+    kResultRapprochement = 9,
+    kResultNote = 10,
+    kResultNature = 11
+};
+
 struct TransactionLine {
     std::array<wxString, kLineCellCount> cells; // by position of the cash layout
     LineKind kind = LineKind::Transaction;

@@ -195,6 +195,17 @@ wxString YearColumnSql(const wxString& table, const wxString& column) {
     throw std::invalid_argument("not a column of the yearly database");
 }
 
+const std::vector<const char*>& YearIndexSql() {
+    static const std::vector<const char*> indexes = {
+        "CREATE INDEX IF NOT EXISTS MouvementsCompteDate ON Mouvements (Compte, DateOperation)",
+        "CREATE INDEX IF NOT EXISTS MouvementsEnAttenteCompteDate ON MouvementsEnAttente (Compte, DateOperation)",
+        // Each display asks whether any row of the year holds the blank mark; only those rows are
+        // indexed, so the answer costs nothing and the writes almost nothing.
+        "CREATE INDEX IF NOT EXISTS MouvementsBlankMark ON Mouvements (Rapprochement) WHERE Rapprochement = ' '",
+    };
+    return indexes;
+}
+
 const std::vector<const char*>& DefaultAccountTypes() {
     static const std::vector<const char*> types = {
         wxTRANSLATE("Loan"),    wxTRANSLATE("Checking"),       wxTRANSLATE("Checking Pro"),
@@ -306,6 +317,8 @@ YearCreationResult CreateYearDatabase(const wxString& path) {
         WriteTransaction tr(db, WXSQLITE_TRANSACTION_EXCLUSIVE);
         for (const YearTable& table : YearTables())
             if (!table.createdByUpgrade) db.ExecuteUpdate(CreateYearTableSql(table, table.name, false));
+        for (const char* index : YearIndexSql())
+            db.ExecuteUpdate(index);
 
         wxSQLite3Statement term = db.PrepareStatement("INSERT INTO DBTerms (en, fr) VALUES (?, ?)");
         wxSQLite3Statement type = db.PrepareStatement("INSERT INTO TypesDeCompte (TypeDeCompte) VALUES (?)");

@@ -34,6 +34,11 @@ wxString YearColumnSql(const wxString& table, const wxString& column);
 // Column names written in SQL: quoted, since two of them hold a blank.
 wxString QuotedName(const wxString& name);
 
+// The indexes of the final format, as "CREATE INDEX IF NOT EXISTS" statements: the statement and
+// the pending cut-off read the rows of one account by date, and the display looks for the rows
+// with a blank reconciliation mark.
+const std::vector<const char*>& YearIndexSql();
+
 // The fixed reference rows of a new file.
 struct DefaultInstrument {
     const char* name;

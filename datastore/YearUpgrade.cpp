@@ -101,6 +101,7 @@ private:
     void ShareNamesAndDividends();
     void ThirdPartyColumnName();
     void RemoveOrphanPrototypes();
+    void StatementIndexes();
 
     void Mark(int marker) { m_progress = wxString::Format("Executed %d", marker); }
     void Exec(const wxString& sql, std::initializer_list<wxString> values = {});
@@ -156,6 +157,7 @@ const UpgradeRun::NumberedStep UpgradeRun::kSteps[] = {
     {30, &UpgradeRun::ShareNamesAndDividends},
     {31, &UpgradeRun::ThirdPartyColumnName},
     {32, &UpgradeRun::RemoveOrphanPrototypes},
+    {33, &UpgradeRun::StatementIndexes},
 };
 
 void UpgradeRun::Run(int& failedStep) {
@@ -681,6 +683,13 @@ void UpgradeRun::RemoveOrphanPrototypes() {
     if (m_path != m_settings.newestYearFile) return;
     Exec("DELETE FROM MouvementsType WHERE Tier NOT IN (SELECT Tier FROM Tiers)");
     Mark(320);
+}
+
+// Files of earlier versions read a statement by scanning the whole table; the rebuilds above
+// also drop the indexes, so they are made last.
+void UpgradeRun::StatementIndexes() {
+    for (const char* index : YearIndexSql())
+        m_db.ExecuteUpdate(wxString(index));
 }
 
 bool HasNoTables(const wxString& path) {

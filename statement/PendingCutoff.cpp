@@ -39,3 +39,41 @@ PendingMoveOutcome MovePendingAcrossCutoff(wxSQLite3Database& yearDb, const wxSt
     }
     return outcome;
 }
+
+AppendedMoveOutcome MoveAppendedAfterCutoff(wxSQLite3Database& yearDb, const std::vector<int64_t>& ordinals,
+                                            const wxString& cutoffDate) {
+    AppendedMoveOutcome outcome;
+    if (ordinals.empty()) return outcome;
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT DateOperation FROM Mouvements WHERE Ordinal = ?");
+    for (int64_t ordinal : ordinals) {
+        st.Reset();
+        st.Bind(1, wxLongLong(ordinal));
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        if (rs.NextRow() && rs.GetAsString(0) > cutoffDate)
+            outcome.postponed.push_back(wxString::Format("%lld", static_cast<long long>(ordinal)));
+    }
+    if (!outcome.postponed.empty())
+        outcome.result =
+            MoveTransactionsBetweenTables(yearDb, outcome.postponed, "MouvementsEnAttente", "Mouvements");
+    return outcome;
+}
+
+bool PendingCutoffMoves::Due(const wxString& account, const wxString& cutoffDate) const {
+    if (cutoffDate != m_cutoff) return true;
+    for (const wxString& done : m_accounts)
+        if (done == account) return false;
+    return true;
+}
+
+void PendingCutoffMoves::Done(const wxString& account, const wxString& cutoffDate) {
+    if (cutoffDate != m_cutoff) {
+        m_cutoff = cutoffDate;
+        m_accounts.clear();
+    }
+    if (Due(account, cutoffDate)) m_accounts.push_back(account);
+}
+
+void PendingCutoffMoves::Forget() {
+    m_cutoff.clear();
+    m_accounts.clear();
+}

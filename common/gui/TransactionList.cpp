@@ -20,12 +20,34 @@ TransactionListCtrl::TransactionListCtrl(wxWindow* parent, wxWindowID id, const 
                  (style & ~(wxLC_ICON | wxLC_SMALL_ICON | wxLC_LIST)) | wxLC_REPORT | wxLC_VIRTUAL,
                  wxDefaultValidator, name) {}
 
+void TransactionListCtrl::ShowSource(const TransactionLineSource* source) {
+    m_source = source;
+    m_lines.clear();
+    RefreshSource();
+}
+
+void TransactionListCtrl::RefreshSource() {
+    SetItemCount(GetLineCount());
+    Refresh();
+}
+
+long TransactionListCtrl::GetLineCount() const {
+    return m_source ? m_source->LineCount() : static_cast<long>(m_lines.size());
+}
+
+LineKind TransactionListCtrl::GetLineKind(long index) const {
+    if (m_source) return m_source->KindOf(index);
+    return index >= 0 && index < GetLineCount() ? m_lines[index].kind : LineKind::Transaction;
+}
+
 wxString TransactionListCtrl::GetCell(long index, int column) const {
     if (index < 0 || index >= GetLineCount() || column < 0 || column >= kLineCellCount) return wxString();
+    if (m_source) return m_source->CellText(index, column);
     return m_lines[index].cells[column];
 }
 
 void TransactionListCtrl::SetLines(std::vector<TransactionLine> lines) {
+    m_source = nullptr;
     m_lines = std::move(lines);
     SetItemCount(GetLineCount());
     Refresh();
@@ -36,6 +58,7 @@ void TransactionListCtrl::ClearLines() {
 }
 
 void TransactionListCtrl::InsertLine(long index, TransactionLine line) {
+    if (m_source) return;
     if (index < 0 || index > GetLineCount()) index = GetLineCount();
     m_lines.insert(m_lines.begin() + index, std::move(line));
     SetItemCount(GetLineCount());
@@ -43,6 +66,7 @@ void TransactionListCtrl::InsertLine(long index, TransactionLine line) {
 }
 
 void TransactionListCtrl::DeleteLine(long index) {
+    if (m_source) return; // the source's owner changes its lines
     if (index < 0 || index >= GetLineCount()) return;
     m_lines.erase(m_lines.begin() + index);
     SetItemCount(GetLineCount());
@@ -50,12 +74,14 @@ void TransactionListCtrl::DeleteLine(long index) {
 }
 
 void TransactionListCtrl::SetCell(long index, int column, const wxString& text) {
+    if (m_source) return; // the source's owner changes its lines
     if (index < 0 || index >= GetLineCount() || column < 0 || column >= kLineCellCount) return;
     m_lines[index].cells[column] = text;
     RefreshItem(index);
 }
 
 void TransactionListCtrl::SetLineBackground(long index, const wxColour& colour) {
+    if (m_source) return; // the source's owner changes its lines
     if (index < 0 || index >= GetLineCount()) return;
     m_lines[index].hasBackground = colour.IsOk();
     m_lines[index].background = FromWxColour(colour);
@@ -63,6 +89,7 @@ void TransactionListCtrl::SetLineBackground(long index, const wxColour& colour) 
 }
 
 void TransactionListCtrl::SetLineTextColour(long index, const wxColour& colour) {
+    if (m_source) return; // the source's owner changes its lines
     if (index < 0 || index >= GetLineCount()) return;
     m_lines[index].hasTextColour = colour.IsOk();
     m_lines[index].textColour = FromWxColour(colour);
@@ -70,12 +97,20 @@ void TransactionListCtrl::SetLineTextColour(long index, const wxColour& colour) 
 }
 
 wxColour TransactionListCtrl::GetLineBackground(long index) const {
+    if (m_source) {
+        const LineColours c = m_source->ColoursOf(index);
+        return c.hasBackground ? ToWxColour(c.background) : GetBackgroundColour();
+    }
     if (index >= 0 && index < GetLineCount() && m_lines[index].hasBackground)
         return ToWxColour(m_lines[index].background);
     return GetBackgroundColour();
 }
 
 wxColour TransactionListCtrl::GetLineTextColour(long index) const {
+    if (m_source) {
+        const LineColours c = m_source->ColoursOf(index);
+        return c.hasTextColour ? ToWxColour(c.textColour) : GetForegroundColour();
+    }
     if (index >= 0 && index < GetLineCount() && m_lines[index].hasTextColour)
         return ToWxColour(m_lines[index].textColour);
     return GetForegroundColour();
@@ -87,6 +122,14 @@ wxString TransactionListCtrl::OnGetItemText(long item, long column) const {
 
 wxItemAttr* TransactionListCtrl::OnGetItemAttr(long item) const {
     if (item < 0 || item >= GetLineCount()) return nullptr;
+    if (m_source) {
+        const LineColours c = m_source->ColoursOf(item);
+        if (!c.hasBackground && !c.hasTextColour) return nullptr;
+        m_attr = wxItemAttr();
+        if (c.hasBackground) m_attr.SetBackgroundColour(ToWxColour(c.background));
+        if (c.hasTextColour) m_attr.SetTextColour(ToWxColour(c.textColour));
+        return &m_attr;
+    }
     const TransactionLine& line = m_lines[item];
     if (!line.hasBackground && !line.hasTextColour) return nullptr;
     m_attr = wxItemAttr();

@@ -5,6 +5,7 @@
 // functions, which a virtual list does not keep.
 #pragma once
 
+#include "common/TransactionLineSource.h"
 #include "common/TransactionLines.h"
 
 #include <cstdint>
@@ -19,7 +20,15 @@ public:
                         const wxSize& size = wxDefaultSize, long style = 0,
                         const wxString& name = wxASCII_STR(wxListCtrlNameStr));
 
-    long GetLineCount() const { return static_cast<long>(m_lines.size()); }
+    // Shows the lines of a source the caller owns (the statement's model) instead of lines of its
+    // own; null goes back to its own lines. After the source changed, RefreshSource.
+    void ShowSource(const TransactionLineSource* source);
+    void RefreshSource();
+    const TransactionLineSource* Source() const { return m_source; }
+
+    long GetLineCount() const;
+    LineKind GetLineKind(long index) const;
+    // The own lines only (not those of a source).
     const TransactionLine& GetLine(long index) const { return m_lines.at(index); }
     wxString GetCell(long index, int column) const;
 
@@ -42,6 +51,7 @@ protected:
 
 private:
     std::vector<TransactionLine> m_lines;
+    const TransactionLineSource* m_source = nullptr;
     mutable wxItemAttr m_attr; // filled for the one line the control asks about
 };
 

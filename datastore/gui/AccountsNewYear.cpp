@@ -39,6 +39,8 @@ void Accounts::OnNewYearUpdate(wxCommandEvent&) {
         CloseFloatingWindows();
         const bool changed =
             RunNewYearUpdate(this, *YearDatabase, *GeneralDatabase, NextYearFile, NextYearLabel, General.exercisePeriod);
+        // The rows dated after the year leave the statement whatever the Update did.
+        RemoveRowsAfterYear();
         // Rows that went to the next year leave the open year: the statement is shown again from
         // the file rather than trimmed on screen.
         if (changed && !DisplayedAccount.empty()) ShowChosenAccount(DisplayedAccount);

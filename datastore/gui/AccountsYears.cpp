@@ -77,8 +77,9 @@ void Accounts::ChooseYearInWindow() {
     const wxString path = YearFilePath(DataFolder, DataFolderName, data.YearLabel);
     CloseFloatingWindows();
     YearDatabase->Close();
-    StatementSearchPosition = 0;
-    if (StatementList) StatementList->ClearLines();
+    m_search.Reset();
+    m_statement.Clear();
+    if (StatementList) StatementList->RefreshSource();
     YearLabel = data.YearLabel;
     ExercisePeriod& period = General.exercisePeriod;
     YearsFromLabel(YearLabel, period.firstYear, period.lastYear);
@@ -99,6 +100,8 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     YearLabel = label;
     OpenYearFile = path;
     OpenYearFilePosition = General.databaseFileList.Index(path, true);
+    // Another file: its rows are brought to their side of the cut-off again, once per account.
+    m_cutoffMoves.Forget();
 
     // 4.
     const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);

@@ -7,6 +7,9 @@
 #include "datastore/SharedLists.h"
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "mainframe/MouvementRecord.h"
+#include "statement/PendingCutoff.h"
+#include "statement/StatementModel.h"
+#include "statement/StatementSearch.h"
 
 #include <array>
 #include <cstdint>
@@ -112,6 +115,8 @@ public:
 
     // The count the closing question is about: the displayed statement's rows marked "r".
     int ReconciledUnvalidatedCount() const { return TickedRowCount; }
+    // What the shown statement is; the statement members of the frame are copies of it.
+    const StatementModel& Statement() const { return m_statement; }
 
     // ---- The statement of the displayed account
     // Creates StatementList (id 10077, "listCtrl") in the list area, with ListFont; nothing when it
@@ -123,11 +128,32 @@ public:
     // leaves the previous statement's state and gives an empty text.
     wxString DisplayCheckingStatement(const wxString& account);
     wxString DisplaySavingsLoanStatement(const wxString& account);
-    // Lists the rows of the accounts (one account, or the members of a consolidated one) dated up
-    // to latestDate in the order of orderTail (turned round first when ReverseOrder is set), with
-    // the balances and counts. False, the list left as it was, when no row is listed.
-    bool FillStatement(const std::vector<wxString>& accounts, int64_t openingBalance, bool totalsToDate,
-                       wxString& orderTail, const wxString& latestDate);
+    // Lists the rows of the shown statement (the account, or the members of a consolidated one)
+    // dated up to latestDate in the statement's order (turned round first when ReverseOrder is
+    // set), with the balances and counts, and copies them to the window. False when no row is
+    // listed.
+    bool FillStatement(bool totalsToDate, const wxString& latestDate);
+    // Puts the statement back in order: the rows appended since the last sort that are dated after
+    // the cut-off become pending, then the statement is listed again in its order (the
+    // bank-statement order in the bank-statement view). The account is the shown one (a
+    // consolidated account by its name); an empty latest date lists up to the statement's usual
+    // limit.
+    void RefillStatement(const wxString& account, const wxString& latestDate, bool totalsToDate);
+    // After a row left the statement (deleted or moved): the totals, the net, the colours and the
+    // balances follow without a refill.
+    void AdjustTotalsOnRemoval(long row);
+    // Takes out of the shown statement the rows dated after the current year.
+    void RemoveRowsAfterYear();
+    // The end of the last bank-statement period of a checking account, on the "Bank statement"
+    // box.
+    void SetStatementPeriod(int statementDay, bool active);
+    // The statement of a consolidated account: its members' rows together, read-only.
+    void DisplayConsolidatedStatement(const wxString& account);
+    // A transaction the dialog appended at the end of the statement: the next refill puts it in
+    // its place (or among the pending rows when it is dated after the cut-off).
+    void NoteAppendedTransaction(int64_t ordinal);
+    // One step of the search in the statement.
+    void SearchStatement(const wxString& text);
     void ShowBalances(const wxString& type, int64_t balanceToDate, int64_t projectedBalance,
                       int64_t reconciledBalance);
     void EnableMainControls();
@@ -229,12 +255,10 @@ public:
     int64_t BalanceToDate = 0;
     int64_t ProjectedBalance = 0;
     int64_t ReconciledBalance = 0;
-    wxArrayString StatementAccountingDates; // of each listed transaction, in list order
     wxString StatementOrderTail;
     bool ReverseOrder = false;
     bool TotalsToDateShown = false;
     wxString TotalsToDateDate;
-    int StatementSearchPosition = 0;
     // Left and right x of "Transaction date", "Category", "Rec" and "Third party" in the list.
     int32_t DateColumnLeft = 0, DateColumnRight = 0, CategoryColumnLeft = 0, CategoryColumnRight = 0;
     int32_t RecColumnLeft = 0, RecColumnRight = 0, ThirdPartyColumnLeft = 0, ThirdPartyColumnRight = 0;
@@ -439,6 +463,18 @@ private:
 
     // The two cash displays; database errors leave them as wxSQLite3Exception.
     wxString ShowCashStatement(const wxString& account, bool savingsLoan);
+    // The statement's figures into the frame's members, its lines into the list, its commands
+    // into the buttons.
+    void CopyStatementState();
+    void ApplyStatementCommands();
+    // The latest date a listing of the shown statement goes to.
+    wxString StatementListLimit(const wxString& latestDate) const;
+
+    StatementModel m_statement;
+    StatementSearch m_search;
+    PendingCutoffMoves m_cutoffMoves;
+    bool m_bankStatementView = false; // the bank-statement view lists up to BankStatementDate
+    wxString m_bankStatementDate;     // end of the last bank-statement period, empty without one
     // Inserts or removes the "Association" menu as the fiscal year asks.
     void UpdateAssociationMenu();
     void EnableMenuItem(int id, bool enable);

@@ -71,23 +71,16 @@ void Accounts::OnMembers(wxCommandEvent&) {}
 
 // The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
-void Accounts::OnReorderButton(wxCommandEvent&) {}
 void Accounts::OnUndo(wxCommandEvent&) {}
 void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {}
 void Accounts::OnNewTransaction(wxCommandEvent&) {}
-void Accounts::OnSearchText(wxCommandEvent&) {}
-void Accounts::OnSearchEnter(wxCommandEvent&) {}
-void Accounts::OnSearchButton(wxCommandEvent&) {}
 void Accounts::OnApplicationFontSmaller(wxCommandEvent&) {}
 void Accounts::OnApplicationFontLarger(wxCommandEvent&) {}
 void Accounts::OnListFontSmaller(wxCommandEvent&) {}
 void Accounts::OnListFontLarger(wxCommandEvent&) {}
 void Accounts::OnStatementRightClick(wxListEvent&) {}
-void Accounts::OnStatementColumnClick(wxListEvent&) {}
 void Accounts::OnModifyTransaction(wxCommandEvent&) {}
 void Accounts::OnToggleReconciliationMenu(wxCommandEvent&) {}
 void Accounts::OnDeleteOrMove(wxCommandEvent&) {}
 void Accounts::OnValidateReconLeftDown(wxMouseEvent& event) { event.Skip(); }
 void Accounts::OnValidateReconRightUp(wxMouseEvent& event) { event.Skip(); }
-void Accounts::OnTotalsToDateClick(wxMouseEvent&) {}
-void Accounts::OnSearchEnterWindow(wxMouseEvent&) {}

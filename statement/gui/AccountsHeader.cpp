@@ -60,15 +60,9 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
 
         const wxString& associated = AssociatedCashAccount;
         MovePendingAcrossCutoff(associated, PendingCutoffDate);
-        TransactionFillTotals totals =
-            ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso);
-        TickedRowCount = totals.ticked;
-        MarkedRowCount = totals.other;
-        OpenRowCount = totals.open;
-        StatementAccountingDates = totals.accountingDates;
-        BalanceToDate = totals.balanceToDate;
-        ProjectedBalance = totals.projectedBalance;
-        ReconciledBalance = totals.reconciledBalance;
+        m_statement.ShowShareAccount(
+            account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
+        CopyStatementState();
         AccountTitleText->SetLabel(AssociatedAccountTitle(associated, ProjectedBalance,
                                                           ReadAccountCurrency(*YearDatabase, associated)));
         AccountTitleText->SetFont(HeaderFont);
@@ -107,8 +101,8 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
         // On Yes, Accounts::ValidateReconciliation(true) (the reconciliation of the statement)
         // validates the marks here before another account is chosen.
     }
-    // 2. Rows appended since the last sort reach their table through Accounts::RefillStatement
-    // (re-sorting of the statement), which runs here once transactions can be appended.
+    // 2. Rows appended since the last sort reach their table before another account is shown.
+    if (!m_statement.AppendedSinceSort().empty()) RefillStatement(m_statement.Account(), wxString(), false);
 
     // 3-4.
     CloseFloatingWindows();
@@ -142,11 +136,20 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
     const wxString previousType = DisplayedAccountType;
     try {
         const wxString type = ReadAccountType(*YearDatabase, account);
-        // The consolidated statement and the share statement come with their own displays; until
-        // then such an account is not offered a statement and the shown one stays.
-        if (type == "Consolidation" || type == "Stocks") return false;
+        // The share statement comes with its own display; until then a share account is not
+        // offered a statement and the shown one stays.
+        if (type == "Stocks") return false;
 
-        StatementSearchPosition = 0;
+        m_search.Reset();
+        if (type == "Consolidation") {
+            DisplayConsolidatedStatement(account);
+            if (DisplayedAccount != account) {
+                DisplayedAccountType = previousType;
+                return false;
+            }
+            UpdateCompanionWatch();
+            return true;
+        }
         SharesStatementShown = false;
         CashStatementShown = true;
         DisplayedAccountType = type;

@@ -79,6 +79,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         AccountTitleText->SetLabel(wxString());
         AccountLineFourthText->SetLabel(wxString());
         PreviousMonthCheck->SetValue(false);
+        PreviousMonthCheck->Enable(); // a consolidated statement left it disabled
     }
     ToComeHeading->SetLabel(savingsLoan ? _("Limit") : _("To come"));
     ProjectedHeading->SetLabel(savingsLoan ? _("Available") : _("Projected"));
@@ -156,10 +157,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     EnableMainControls();
     TotalsToDateShown = false;
     ReverseOrder = false;
-    StatementSortColumn = "DateOperation";
-    StatementOrderTail = kDefaultStatementOrderTail;
-    const bool listed = FillStatement({account}, StatementOpeningBalance, TotalsToDateShown,
-                                      StatementOrderTail, PendingCutoffDate);
+    m_statement.ShowAccount(account, savingsLoan ? DisplayedAccountType : storedType, StatementOpeningBalance);
+    const bool listed = FillStatement(TotalsToDateShown, PendingCutoffDate);
 
     if (listed) {
         // 14. Reconciliation state of the statement and of the year.
@@ -176,11 +175,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             EnableMenuItem(frameid::NewYearGeneration, yearReconciled);
         }
     } else {
-        // 15. Nothing to list: the previous account's rows and counts go.
-        StatementList->ClearLines();
-        StatementAccountingDates.Clear();
-        ListedRowCount = 0;
-        TickedRowCount = MarkedRowCount = OpenRowCount = 0;
+        // 15. Nothing to list: the previous account's rows and counts are gone with the fill.
         ReorderButton->Disable();
         MeasuresPending = true;
         Refresh();
@@ -195,68 +190,91 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     StatementRowCount = StatementList->GetItemCount();
     DisplayedAccount = account;
 
-    // 18. Accounts::SetStatementPeriod (the bank-statement period, with re-sorting) labels the
-    // check box here.
-    if (!savingsLoan && (storedType == "Checking" || storedType == "Checking Pro"))
-        BankStatementCheck->Show();
+    // 18. The bank-statement period of a checking account.
+    const bool checking = !savingsLoan && (storedType == "Checking" || storedType == "Checking Pro");
+    BankStatementCheck->Show(checking);
+    if (checking) {
+        SetStatementPeriod(StatementDay, AccountActive);
+    } else {
+        m_bankStatementDate.clear();
+        m_statement.SetBankStatementOffered(false);
+    }
     Layout();
     return savingsLoan ? DisplayedAccountType : storedType;
 }
 
-bool Accounts::FillStatement(const std::vector<wxString>& accounts, int64_t openingBalance, bool totalsToDate,
-                             wxString& orderTail, const wxString& latestDate) {
+bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     CloseFloatingWindows();
-    BalanceToDate = ProjectedBalance = ReconciledBalance = openingBalance;
-    BalancesHintText->SetLabel(BalanceHintText(openingBalance));
+    BalancesHintText->SetLabel(BalanceHintText(m_statement.OpeningBalance()));
     Layout();
     Refresh();
 
-    if (ReverseOrder) orderTail = ReverseOrderTail(orderTail);
-    StatementRequest request;
-    request.accounts = accounts;
-    request.latestDate = latestDate;
-    request.orderTail = orderTail;
-    request.openingBalance = openingBalance;
-    request.fill.dateOrder = General.preferences.dateOrder;
-    request.fill.comma = General.preferences.separatorComma;
+    if (ReverseOrder) m_statement.SetOrder(ReverseOrderTail(m_statement.OrderTail()), m_statement.SortColumn());
+    StatementDisplaySettings display;
+    display.dateOrder = General.preferences.dateOrder;
+    display.comma = General.preferences.separatorComma;
     const TransactionRowColours defaults;
-    request.fill.colours = {
+    display.colours = {
         RowColourOr(RowColours[0], defaults.futureSecond), RowColourOr(RowColours[1], defaults.future),
         RowColourOr(RowColours[2], defaults.pastEven), RowColourOr(RowColours[3], defaults.pastOdd)};
-    request.fill.toDateLine = totalsToDate;
-    request.fill.toDate = TotalsToDateDate;
-    request.fill.display = true;
-    request.fill.today = TodayIso;
+    display.today = TodayIso;
+    m_statement.SetDisplaySettings(display);
 
-    StatementContents contents;
+    StatementFill fill;
+    fill.latestDate = latestDate;
+    fill.orderTail = m_statement.OrderTail();
+    fill.totalsToDate = totalsToDate;
+    fill.toDate = TotalsToDateDate;
+    bool listed = false;
     {
         wxBusyCursor busy;
-        contents = LoadStatementContents(*YearDatabase, request);
+        listed = m_statement.Fill(*YearDatabase, fill);
     }
-    if (!contents.HasRows()) {
+    CopyStatementState();
+    if (!listed) {
         MeasuresPending = true;
         Refresh();
         return false;
     }
-
-    const TransactionFillTotals& totals = contents.totals;
-    TickedRowCount = totals.ticked;
-    MarkedRowCount = totals.other;
-    OpenRowCount = totals.open;
-    StatementAccountingDates = totals.accountingDates;
-    BalanceToDate = totals.balanceToDate;
-    ProjectedBalance = totals.projectedBalance;
-    ReconciledBalance = totals.reconciledBalance;
-    ListedRowCount = contents.listedCount;
-    TotalsToDateRow = static_cast<int>(totals.toDateIndex);
-    StatementList->SetLines(std::move(contents.lines));
     const long lineCount = StatementList->GetItemCount();
     if (lineCount > 1) StatementList->EnsureVisible(lineCount - 1);
 
     ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
     EnableMainControls();
-    ReorderButton->Disable(); // a fresh fill needs no reorder
+    ApplyStatementCommands(); // a fresh fill needs no reorder; a consolidation stays read-only
     return true;
+}
+
+void Accounts::CopyStatementState() {
+    const StatementModel& m = m_statement;
+    TickedRowCount = m.TickedCount();
+    MarkedRowCount = m.MarkedCount();
+    OpenRowCount = m.OpenCount();
+    BalanceToDate = m.BalanceToDate();
+    ProjectedBalance = m.ProjectedBalance();
+    ReconciledBalance = m.ReconciledBalance();
+    ListedRowCount = m.ListedCount();
+    TotalsToDateRow = static_cast<int>(m.TotalsToDateLine());
+    StatementOrderTail = m.OrderTail();
+    StatementSortColumn = m.SortColumn();
+    if (StatementList) {
+        if (StatementList->Source() != &m_statement)
+            StatementList->ShowSource(&m_statement);
+        else
+            StatementList->RefreshSource();
+    }
+}
+
+void Accounts::ApplyStatementCommands() {
+    const StatementCommands c = m_statement.Commands();
+    ReorderButton->Enable(c.reorder);
+    if (!m_statement.IsConsolidated()) return;
+    NewTransactionButton->Disable();
+    ValidateReconButton->Disable();
+    ValidateReconButton->SetBackgroundColour(RowColours[6]); // nothing to validate here
+    QueryButton->Disable();
+    BankStatementCheck->Disable();
+    PreviousMonthCheck->Disable();
 }
 
 void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t projectedBalance,
@@ -288,11 +306,16 @@ void Accounts::EnableMainControls() {
 }
 
 void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate) {
-    const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
-    PendingMoveOrdinals = cutoffDate != kNoPendingCutoff ? outcome.broughtBack : outcome.postponed;
-    PendingMoveFailed = outcome.postponeResult.failed;
-    for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
-        if (move->failed) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+    // The rows of an account only cross the cut-off when the cut-off moves (a new day, another
+    // preference) or another file is opened: once per account, not at every display.
+    if (m_cutoffMoves.Due(account, cutoffDate)) {
+        const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
+        PendingMoveOrdinals = cutoffDate != kNoPendingCutoff ? outcome.broughtBack : outcome.postponed;
+        PendingMoveFailed = outcome.postponeResult.failed;
+        for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
+            if (move->failed) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+        if (!outcome.Failed()) m_cutoffMoves.Done(account, cutoffDate);
+    }
 
     const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);
     // An account without a row of its own (consolidated, shares) has no provisional balance to show.

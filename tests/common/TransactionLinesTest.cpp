@@ -310,9 +310,10 @@ TEST(TransactionOrderClause, ClausesAndDirection) {
         {"Checking", "Note", "DESC", " Note DESC ", "ASC"},
         {"Checking", "Operation", "DESC", "", "ASC"},
         {"Checking", "Nature", "ASC", "", "DESC"},
-        {"Stocks", "DateOperation", "DESC", " DateOperation ASC , Montant ASC", "ASC"},
-        {"Stocks", "Titre", "DESC", " Titre ASC , DateOperation ASC, Montant ASC", "ASC"},
-        {"Stocks", "Rapprochement", "ASC", " Rapprochement ASC , DateOperation ASC, Montant ASC", "DESC"},
+        {"Stocks", "DateOperation", "DESC", " DateOperation ASC , Titre ASC", "ASC"},
+        {"Stocks", "Titre", "DESC", " Titre ASC , DateOperation ASC, Titre ASC", "ASC"},
+        {"Stocks", "Frais", "DESC", " Frais ASC , DateOperation ASC, Titre ASC", "ASC"},
+        {"Stocks", "Rapprochement", "ASC", " Rapprochement ASC , DateOperation ASC, Titre ASC", "DESC"},
         {"Stocks", "Note", "ASC", " Note ASC ", "DESC"},
         {"Stocks", "Tier", "DESC", "", "ASC"},
     };

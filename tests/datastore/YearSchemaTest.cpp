@@ -65,8 +65,8 @@ TEST(YearSchema, NewFileHoldsTheTablesAndReferenceRows) {
                                                   "TousLesComptes",
                                                   "TypesDeCompte"};
     EXPECT_EQ(tables, expectedTables);
-    EXPECT_EQ(Texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL").size(),
-              0u);
+    EXPECT_EQ(Texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+              (std::vector<wxString>{"MouvementsBlankMark", "MouvementsCompteDate", "MouvementsEnAttenteCompteDate"}));
 
     EXPECT_EQ(
         Texts(db, "SELECT TypeDeCompte FROM TypesDeCompte ORDER BY rowid"),

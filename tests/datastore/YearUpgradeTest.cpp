@@ -169,6 +169,10 @@ TEST_F(YearUpgradeTest, AnOldFormatIsBroughtToTheFinalOne) {
     EXPECT_EQ(ColumnTexts(db, "SELECT DateComptabilisation FROM MouvementsEnAttente ORDER BY Ordinal"),
               (std::vector<wxString>{"2024-02-01", "2024-02-03", "2024-02-05"}));
     EXPECT_EQ(Text(db, "SELECT Instrument FROM MouvementsEnAttente WHERE Ordinal = 11"), "Check deposit");
+    // Both tables were rebuilt; the indexes the statement reads through are there afterwards.
+    EXPECT_EQ(ColumnTexts(db, "SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND sql LIKE "
+                              "'%(Compte, DateOperation)%' ORDER BY tbl_name"),
+              (std::vector<wxString>{"Mouvements", "MouvementsEnAttente"}));
 
     // Share operations: only a dividend's note moves, costs are whole, names in capitals.
     EXPECT_EQ(

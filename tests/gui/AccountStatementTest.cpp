@@ -13,6 +13,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/Screenshot.h"
+#include "common/ListColumnLayouts.h"
 
 #include <cstdlib>
 #include <string>
@@ -70,9 +71,12 @@ protected:
         unsetenv("LC_ALL");
     }
 
-    // Adds accounts to the book and to the frame's account list.
-    void Add(const BookAccount& account) {
-        book.AddAccount(account);
+    // Adds accounts to the book and to the frame's account list. A checking account without a
+    // statement day gets the 5th unless asked, since its display tells the user it has none.
+    void Add(const BookAccount& account, bool keepDay = false) {
+        BookAccount stored = account;
+        if (!keepDay && stored.statementDay == "0") stored.statementDay = "5";
+        book.AddAccount(stored);
         frame->SharedLists.accountNames.Add(account.name);
         frame->SharedLists.accountTypes.Add(account.type);
     }
@@ -82,6 +86,28 @@ protected:
         frame->BuildAccountHeader(account, "Checking");
         return frame->DisplayCheckingStatement(account);
     }
+
+    void ClickColumn(int column) {
+        wxListEvent click(wxEVT_LIST_COL_CLICK, frameid::StatementList);
+        click.SetEventObject(frame->StatementList);
+        click.m_col = column;
+        frame->ProcessWindowEvent(click);
+    }
+
+    void ClickBalancesHeading() {
+        wxMouseEvent click(wxEVT_LEFT_UP);
+        click.SetEventObject(frame->BalancesHeading);
+        frame->BalancesHeading->GetEventHandler()->ProcessEvent(click);
+    }
+
+    void PressSearch(const wxString& text) {
+        if (frame->SearchCombo->GetValue() != text) frame->SearchCombo->SetValue(text);
+        wxCommandEvent press(wxEVT_BUTTON, frameid::SearchButton);
+        press.SetEventObject(frame->SearchButton);
+        frame->ProcessWindowEvent(press);
+    }
+
+    long SelectedLine() { return frame->StatementList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
     void ClickAccountsButton() {
         wxCommandEvent click(wxEVT_BUTTON, frameid::AccountsButton);
@@ -99,7 +125,7 @@ protected:
     std::vector<wxString> ListedOrdinals() {
         std::vector<wxString> ordinals;
         for (long i = 0; i < frame->StatementList->GetLineCount(); ++i)
-            if (frame->StatementList->GetLine(i).kind == LineKind::Transaction)
+            if (frame->StatementList->GetLineKind(i) == LineKind::Transaction)
                 ordinals.push_back(frame->StatementList->GetCell(i, 0));
         return ordinals;
     }
@@ -192,7 +218,6 @@ TEST_F(AccountStatement, AccountWithoutRowsShowsItsOpeningBalanceAndSaysSo) {
     EXPECT_FALSE(f->ReorderButton->IsEnabled());
     // The previous account's tick is not taken for this one's.
     EXPECT_EQ(f->TickedRowCount, 0);
-    EXPECT_TRUE(f->StatementAccountingDates.empty());
     EXPECT_EQ(f->DisplayedAccount, "Vide");
 
     // Not on the program's first start.
@@ -440,6 +465,183 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     EXPECT_EQ(ListedOrdinals().size(), 36u);
     PumpEvents(300);
     SaveScreenshotIfAsked("statement-checking");
+}
+
+TEST_F(AccountStatement, BankStatementBoxShowsTheEndOfTheLastPeriod) {
+    Add({"Courant", "Checking", 0, "Y", "Y", 0, "EUR", "15"});
+    Add({"Sans jour"}, true);
+    Add({"Inactif", "Checking", 0, "Y", "N"}, true);
+    book.AddRow({1, "Courant", "2024-01-10", 500, "D"});
+    book.AddRow({2, "Sans jour", "2024-01-10", 500, "D"});
+    book.AddRow({3, "Inactif", "2024-01-10", 500, "D"});
+    Accounts* f = frame.get();
+    f->TodayIso = "2024-03-20";
+    ShowChecking("Courant");
+    EXPECT_EQ(f->BankStatementCheck->GetLabel(), "Bank statement (=> 2024-03-15)");
+    EXPECT_TRUE(f->BankStatementCheck->IsEnabled());
+
+    // Without a day: the user is told, and the previous account's date does not stay.
+    wxTEST_DIALOG(ShowChecking("Sans jour"),
+                  ExpectMessage(wxOK,
+                                "Account statement issue day is not specified for this account.\nPlease use "
+                                "menu 'Management/Accounts' to update this element in the account data",
+                                "Message"));
+    EXPECT_EQ(f->BankStatementCheck->GetLabel(), "Bank statement (=> ?)");
+    EXPECT_FALSE(f->BankStatementCheck->IsEnabled());
+    // An inactive account is not worth the message.
+    ShowChecking("Inactif");
+    EXPECT_EQ(f->BankStatementCheck->GetLabel(), "Bank statement (=> ?)");
+}
+
+TEST_F(AccountStatement, ColumnSortReorderAndTheAppendedRowAfterTheCutoff) {
+    Add({"Courant"});
+    book.AddRow({1, "Courant", "2024-01-10", 500, "D", "Check", "Zoe", "Food", "R"});
+    book.AddRow({2, "Courant", "2024-02-10", 700, "D", "Check", "Alain"});
+    book.AddRow({3, "Courant", "2024-03-10", 900, "C", "Check", "Marc", "Food", "r"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+
+    ClickColumn(kColThirdParty);
+    EXPECT_EQ(f->StatementOrderTail, " Tier ASC , DateOperation ASC, Montant ASC");
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "3", "1"}));
+    ClickColumn(kColThirdParty);
+    EXPECT_EQ(f->StatementOrderTail, " Tier DESC , DateOperation ASC, Montant ASC");
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "3", "2"}));
+    ClickColumn(kColRec);
+    EXPECT_EQ(f->StatementOrderTail, " Rapprochement DESC , DateOperation, Montant ASC");
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"3", "1", "2"})); // marked rows first
+    ClickColumn(kColOrdinal); // no key: nothing changes
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"3", "1", "2"}));
+
+    // A row the dialog appended after the cut-off: the Reorder puts it among the pending rows with
+    // its number, and the column sort survives.
+    book.AddRow({4, "Courant", "2024-06-25", 100, "D"});
+    f->NoteAppendedTransaction(4);
+    EXPECT_TRUE(f->ReorderButton->IsEnabled());
+    wxCommandEvent reorder(wxEVT_BUTTON, frameid::ReorderButton);
+    reorder.SetEventObject(f->ReorderButton);
+    f->ProcessWindowEvent(reorder);
+    EXPECT_EQ(book.Ordinals(MovementTable::Pending, "Courant"), std::vector<wxString>{"4"});
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"3", "1", "2"}));
+    EXPECT_FALSE(f->ReorderButton->IsEnabled());
+    EXPECT_EQ(f->PendingCutoffDate, "2024-06-20"); // the refill does not move the cut-off
+    EXPECT_EQ(f->StatementSortColumn, "DateOperation");
+}
+
+TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
+    Add({"Courant", "Checking", 10000});
+    book.AddRow({1, "Courant", "2024-01-10", 2500, "D", "Check", "Boulangerie"});
+    book.AddRow({2, "Courant", "2024-02-10", 90000, "C", "Transfer received", "Salaire", "Income", "R"});
+    book.AddRow({3, "Courant", "2024-03-10", 4000, "D", "Check", "Garage"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+
+    wxString caption;
+    wxTEST_DIALOG(ClickBalancesHeading(), wxExpectModal<ChoixDate>("2024-02-10", &caption));
+    EXPECT_EQ(caption, "Last included date");
+    ASSERT_EQ(f->TotalsToDateRow, 2);
+    EXPECT_EQ(f->StatementList->GetCell(2, kColTransactionDate), "Totals to-date");
+    EXPECT_EQ(f->StatementList->GetCell(2, kColDebit), "25,00");
+    EXPECT_EQ(f->StatementList->GetCell(2, kColCredit), "900,00");
+    EXPECT_EQ(f->StatementList->GetLineBackground(2), ToWxColour(kTotalsToDateBackground));
+    PumpEvents(300);
+    SaveScreenshotIfAsked("statement-totals-to-date");
+
+    ClickBalancesHeading(); // a second click takes it away
+    EXPECT_EQ(f->TotalsToDateRow, -1);
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2", "3"}));
+
+    // Cancel: before every row, with zero totals.
+    wxTEST_DIALOG(ClickBalancesHeading(), wxExpectModal<ChoixDate>(""));
+    EXPECT_EQ(f->TotalsToDateRow, 0);
+    EXPECT_EQ(f->StatementList->GetCell(0, kColDebit), "");
+    ClickBalancesHeading();
+
+    ClickColumn(kColThirdParty);
+    wxTEST_DIALOG(ClickBalancesHeading(),
+                  ExpectMessage(wxOK,
+                                "'Totals to-date' info can only be displayed when page is sorted by "
+                                "transaction date",
+                                "Message"));
+    EXPECT_EQ(f->TotalsToDateRow, -1);
+}
+
+TEST_F(AccountStatement, SearchFindsTextsAndAmountsAndRemembersEachTextOnce) {
+    Add({"Courant"});
+    book.AddRow({1, "Courant", "2024-01-10", 1250, "D", "Check", "DUPONT Jean"});
+    book.AddRow({2, "Courant", "2024-02-10", 3000, "D", "Check", "Martin", "Food", "", "", "chez Dupont"});
+    book.AddRow({3, "Courant", "2024-03-10", 4000, "D", "Check", "Garage"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+
+    PressSearch("Dupont");
+    EXPECT_EQ(SelectedLine(), 0);
+    EXPECT_EQ(f->SearchButton->GetLabel(), "Next");
+    PressSearch("dupont"); // another text starts again from the top
+    EXPECT_EQ(SelectedLine(), 0);
+    EXPECT_EQ(f->SearchCombo->GetCount(), 1u);
+    PressSearch("dupont");
+    EXPECT_EQ(SelectedLine(), 1);
+    const wxString end = "Reached the end of the list.\n\nReturn to first occurrence?";
+    wxTEST_DIALOG(PressSearch("dupont"), ExpectMessage(wxYES, end, "Message"));
+    EXPECT_EQ(SelectedLine(), 0);
+    PressSearch("dupont");
+    wxTEST_DIALOG(PressSearch("dupont"), ExpectMessage(wxNO, end, "Message"));
+    EXPECT_EQ(f->SearchButton->GetLabel(), "Search");
+
+    PressSearch("12.5");
+    EXPECT_EQ(SelectedLine(), 0);
+    f->SearchButton->SetLabel("Search");
+    wxTEST_DIALOG(PressSearch("XyZ"), ExpectMessage(wxOK, "'XyZ' not found", "Message"));
+}
+
+TEST_F(AccountStatement, ConsolidatedStatementListsItsMembersReadOnly) {
+    Add({"Courant", "Checking", 100000});
+    Add({"O'Brien", "Checking", 25050});
+    Add({"Joint"});
+    Add({"Family", "Consolidation"});
+    for (const char* row : {"Family", "Family:Courant", "Family:O'Brien", "Family2:Joint"}) {
+        wxSQLite3Statement st = book.db.PrepareStatement("INSERT INTO ComptesConsolides (CompteConsolide) VALUES (?)");
+        st.Bind(1, wxString(row));
+        st.ExecuteUpdate();
+    }
+    book.AddRow({1, "Courant", "2024-01-10", 2500, "D", "Check", "Boulangerie", "Food", "r"});
+    book.AddRow({2, "O'Brien", "2024-02-10", 90000, "C", "Transfer received", "Salaire", "Income", "R"});
+    book.AddRow({3, "O'Brien", "2024-07-02", 4000, "D"}); // next month
+    book.AddRow({4, "Joint", "2024-03-10", 100, "D"});
+    Accounts* f = frame.get();
+    f->PendingCutoffDate = "2024-07-31";
+    ShowChecking("Courant");
+    ASSERT_TRUE(f->ShowChosenAccount("Family"));
+
+    EXPECT_EQ(f->AccountLineSecondText->GetLabel(), "Consolidation");
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Family");
+    EXPECT_EQ(f->StatementOpeningBalance, 125050);
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2"}));
+    EXPECT_EQ(f->StatementList->GetCell(1, kColAccount), "O'Brien");
+    EXPECT_EQ(f->ProjectedBalance, 125050 - 2500 + 90000);
+    EXPECT_FALSE(f->NewTransactionButton->IsEnabled());
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled()); // even with a row ticked
+    EXPECT_FALSE(f->QueryButton->IsEnabled());
+    EXPECT_FALSE(f->BankStatementCheck->IsShown());
+    EXPECT_FALSE(f->PreviousMonthCheck->IsEnabled());
+    EXPECT_TRUE(f->AccountsButton->IsEnabled()); // another account can be chosen
+    EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[6]);
+    PumpEvents(300);
+    SaveScreenshotIfAsked("statement-consolidated");
+
+    // Reorder keeps the members, and stays read-only.
+    wxCommandEvent reorder(wxEVT_BUTTON, frameid::ReorderButton);
+    reorder.SetEventObject(f->ReorderButton);
+    f->ProcessWindowEvent(reorder);
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2"}));
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
+
+    // The next cash account is writable again.
+    ShowChecking("Joint");
+    EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
+    EXPECT_TRUE(f->QueryButton->IsEnabled());
+    EXPECT_TRUE(f->PreviousMonthCheck->IsEnabled());
 }
 
 } // namespace

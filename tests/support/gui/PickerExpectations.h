@@ -3,12 +3,17 @@
 // handlers and returns the result OK or Abandon would give.
 //   wxTEST_DIALOG(OpenSomething(), wxExpectModal<ChoixCompte>("Savings"));
 //   wxTEST_DIALOG(OpenSomething(), wxExpectModal<Lettres>('R'));   (the toolkit's own script)
+//   wxTEST_DIALOG(OpenSomething(), wxExpectModal<ChoixDate>("2024-03-01"));
 #pragma once
 
 #include "common/gui/ChoixCompte.h"
+#include "common/gui/ChoixDate.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 
 // Picks the named account (as a click on it would) and ends with OK; an empty name abandons.
 template <> class wxExpectModal<ChoixCompte> : public wxExpectModalBase<ChoixCompte> {
@@ -35,4 +40,30 @@ protected:
 
 private:
     wxString m_account;
+};
+
+// Chooses the day ("YYYY-MM-DD") as a double click on it would and ends with OK; an empty day
+// cancels. The caption the opener gave is kept for the test.
+template <> class wxExpectModal<ChoixDate> : public wxExpectModalBase<ChoixDate> {
+public:
+    explicit wxExpectModal(const wxString& day, wxString* caption = nullptr) : m_day(day), m_caption(caption) {}
+
+protected:
+    int OnInvoked(ChoixDate* dlg) const override {
+        dlg->TransferDataToWindow();
+        if (m_caption) *m_caption = dlg->Caption()->GetLabel();
+        if (m_day.empty()) return wxID_CANCEL;
+        wxDateTime day;
+        if (!day.ParseISODate(m_day)) {
+            ADD_FAILURE() << "not a day: " << m_day.utf8_str().data();
+            return wxID_CANCEL;
+        }
+        dlg->Calendar()->SetDate(day);
+        dlg->Data().dateText = m_day;
+        return wxID_OK;
+    }
+
+private:
+    wxString m_day;
+    wxString* m_caption;
 };

@@ -1,0 +1,483 @@
+#include "statement/StatementModel.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "statement/StatementRows.h"
+
+#include <cstring>
+#include <string_view>
+#include <wx/intl.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+
+// The bytes of a text column as SQLite holds them: no conversion, no allocation.
+std::string_view ColumnBytes(wxSQLite3ResultSet& rows, int column) {
+    int length = 0;
+    const unsigned char* data = rows.GetBlob(column, length);
+    if (!data || length <= 0) return std::string_view();
+    return std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+}
+
+bool IsAlternating(uint8_t colour) {
+    return colour <= kRowPastOdd;
+}
+
+// The other colour of a row's pair, so that the alternation survives a removal above it.
+uint8_t OtherOfPair(uint8_t colour) {
+    switch (colour) {
+    case kRowFutureSecond:
+        return kRowFuture;
+    case kRowFuture:
+        return kRowFutureSecond;
+    case kRowPastEven:
+        return kRowPastOdd;
+    case kRowPastOdd:
+        return kRowPastEven;
+    default:
+        return colour;
+    }
+}
+
+} // namespace
+
+// ---- What is shown -------------------------------------------------------------------------------
+
+void StatementModel::ClearLines() {
+    m_pool.clear();
+    m_interned.clear();
+    m_internedKeys.clear();
+    m_lines.clear();
+    m_instrumentLabels.clear();
+    m_transactionLines = 0;
+    m_toDateLine = -1;
+    m_toDateDebit = m_toDateCredit = 0;
+    m_ticked = m_marked = m_open = m_listedCount = 0;
+    m_debitTotal = m_creditTotal = 0;
+}
+
+void StatementModel::Clear() {
+    ClearLines();
+    m_kind = StatementKind::None;
+    m_account.clear();
+    m_type.clear();
+    m_members.clear();
+    m_opening = 0;
+    m_balanceToDate = m_projected = m_reconciled = 0;
+    m_appended.clear();
+    m_reorderNeeded = false;
+    m_bankStatementOffered = false;
+    ResetOrder();
+}
+
+void StatementModel::ShowAccount(const wxString& account, const wxString& type, int64_t openingBalance) {
+    Clear();
+    m_kind = StatementKind::Cash;
+    m_account = account;
+    m_type = type;
+    m_opening = openingBalance;
+    m_balanceToDate = m_projected = m_reconciled = openingBalance;
+}
+
+void StatementModel::ShowConsolidated(const wxString& name, const std::vector<wxString>& members,
+                                      int64_t openingBalance) {
+    ShowAccount(name, "Consolidation", openingBalance);
+    m_kind = StatementKind::Consolidated;
+    m_members = members;
+}
+
+void StatementModel::ShowShareAccount(const wxString& account, const TransactionFillTotals& associated) {
+    Clear();
+    m_kind = StatementKind::Shares;
+    m_account = account;
+    m_type = "Stocks";
+    m_balanceToDate = associated.balanceToDate;
+    m_projected = associated.projectedBalance;
+    m_reconciled = associated.reconciledBalance;
+    m_ticked = associated.ticked;
+    m_marked = associated.other;
+    m_open = associated.open;
+}
+
+std::vector<wxString> StatementModel::ListedAccounts() const {
+    if (m_kind == StatementKind::Consolidated) return m_members;
+    if (m_kind == StatementKind::Cash) return {m_account};
+    return {};
+}
+
+// ---- Filling -------------------------------------------------------------------------------------
+
+wxString StatementModel::StatementSql(size_t accountCount, const wxString& orderTail) {
+    return ::StatementSql(accountCount, orderTail);
+}
+
+StatementText StatementModel::Append(const char* bytes, int length) {
+    StatementText text;
+    text.offset = static_cast<uint32_t>(m_pool.size());
+    text.length = static_cast<uint32_t>(length);
+    m_pool.append(bytes, static_cast<size_t>(length));
+    return text;
+}
+
+// Accounts, dates, instruments, categories and marks repeat over thousands of rows: each is stored
+// once. The column's previous value is checked first, since rows come by date.
+StatementText StatementModel::Intern(const char* bytes, int length, std::string& last,
+                                     StatementText& lastRef) {
+    const std::string_view value(bytes, static_cast<size_t>(length));
+    if (value == last) return lastRef;
+    auto it = m_interned.find(value);
+    if (it == m_interned.end()) {
+        m_internedKeys.emplace_back(value);
+        it = m_interned.emplace(std::string_view(m_internedKeys.back()), Append(bytes, length)).first;
+    }
+    last.assign(value);
+    lastRef = it->second;
+    return lastRef;
+}
+
+bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) {
+    ClearLines();
+    m_balanceToDate = m_projected = m_reconciled = m_opening;
+    m_reorderNeeded = false;
+    const std::vector<wxString> accounts = ListedAccounts();
+    if (accounts.empty()) return false;
+
+    wxSQLite3Statement st = yearDb.PrepareStatement(StatementSql(accounts.size(), fill.orderTail));
+    int index = 1;
+    for (const wxString& account : accounts)
+        st.Bind(index++, account);
+    st.Bind(index, fill.latestDate);
+    wxSQLite3ResultSet rows = st.ExecuteQuery();
+
+    const std::string today = m_display.today.utf8_string();
+    const std::string toDate = fill.toDate.utf8_string();
+    const std::string_view detail = "Detail", updateValue = "Update value", yearEndValue = "Year-end value";
+    const wxString recordedValue = _("Recorded value: ");
+    bool toDatePending = fill.totalsToDate;
+    int64_t running = m_opening;
+    uint8_t previous = kRowFutureSecond;
+    // The previous value of each interned column.
+    std::string lastAccount, lastBooking, lastOperation, lastInstrument, lastCategory, lastMark;
+    StatementText accountRef, bookingRef, operationRef, instrumentRef, categoryRef, markRef;
+
+    while (rows.NextRow()) {
+        if (ColumnBytes(rows, kResultNature) == detail) continue; // an item of a composite amount
+        const std::string_view operation = ColumnBytes(rows, kResultDateOperation);
+
+        if (toDatePending && operation > std::string_view(toDate)) {
+            StatementRow sub;
+            sub.kind = LineKind::TotalsToDate;
+            sub.colour = kRowTotalsToDate;
+            previous = kRowTotalsToDate;
+            m_toDateLine = static_cast<long>(m_lines.size());
+            m_toDateDebit = m_debitTotal;
+            m_toDateCredit = m_creditTotal;
+            m_lines.push_back(sub);
+            toDatePending = false;
+        }
+
+        StatementRow row;
+        row.ordinal = rows.GetInt64(kResultOrdinal).GetValue();
+        std::string_view text = ColumnBytes(rows, kResultCompte);
+        row.account = Intern(text.data(), static_cast<int>(text.size()), lastAccount, accountRef);
+        text = ColumnBytes(rows, kResultDateComptabilisation);
+        row.accountingDate = Intern(text.data(), static_cast<int>(text.size()), lastBooking, bookingRef);
+        row.operationDate =
+            Intern(operation.data(), static_cast<int>(operation.size()), lastOperation, operationRef);
+        const std::string_view instrument = ColumnBytes(rows, kResultInstrument);
+        row.instrument =
+            Intern(instrument.data(), static_cast<int>(instrument.size()), lastInstrument, instrumentRef);
+        text = ColumnBytes(rows, kResultTier);
+        row.thirdParty = Append(text.data(), static_cast<int>(text.size()));
+        text = ColumnBytes(rows, kResultCategorie);
+        row.category = Intern(text.data(), static_cast<int>(text.size()), lastCategory, categoryRef);
+        const std::string_view mark = ColumnBytes(rows, kResultRapprochement);
+        row.mark = Intern(mark.data(), static_cast<int>(mark.size()), lastMark, markRef);
+        const std::string_view note = ColumnBytes(rows, kResultNote);
+        row.note = Append(note.data(), static_cast<int>(note.size()));
+
+        const bool debitRow = ColumnBytes(rows, kResultDebitCredit) == "D";
+        const int64_t amount = rows.GetInt64(kResultMontant).GetValue();
+        const bool isUpdateValue = instrument == updateValue;
+        const bool isYearEndValue = instrument == yearEndValue;
+        const bool past = operation <= std::string_view(today);
+        int64_t reconciledPart = 0;
+        if (!isUpdateValue && !isYearEndValue) {
+            row.debit = debitRow;
+            row.shownAmount = amount;
+            (debitRow ? m_debitTotal : m_creditTotal) += amount;
+            const int64_t signedAmount = debitRow ? -amount : amount;
+            running += signedAmount;
+            m_projected += signedAmount;
+            if (past) m_balanceToDate += signedAmount;
+            reconciledPart = signedAmount;
+        } else {
+            // A recorded value shows as the change from the balance before it; the running
+            // balance follows, so that a later value row is measured from this one.
+            row.valueRow = true;
+            const int64_t adjustment = amount - running;
+            row.debit = adjustment < 0;
+            row.shownAmount = adjustment < 0 ? -adjustment : adjustment;
+            (row.debit ? m_debitTotal : m_creditTotal) += row.shownAmount;
+            m_balanceToDate += adjustment;
+            running += adjustment;
+            reconciledPart = isYearEndValue ? amount : adjustment;
+        }
+
+        if (mark.empty())
+            ++m_open;
+        else if (mark == "r")
+            ++m_ticked;
+        else
+            ++m_marked;
+        if (!mark.empty()) m_reconciled += reconciledPart;
+        if (isYearEndValue) {
+            wxString recorded;
+            if (wxString::FromUTF8(note.data(), note.size()).StartsWith(recordedValue, &recorded))
+                m_reconciled = AmountTextToCents(recorded);
+        }
+
+        const long position = static_cast<long>(m_lines.size());
+        if (past)
+            row.colour = position % 2 == 0 ? kRowPastEven : kRowPastOdd;
+        else
+            row.colour = previous == kRowFuture ? kRowFutureSecond : kRowFuture;
+        previous = row.colour;
+        m_lines.push_back(row);
+        ++m_transactionLines;
+    }
+
+    // The look-up of repeated texts only serves the pass.
+    m_interned.clear();
+    m_internedKeys.clear();
+    if (m_transactionLines == 0) {
+        ClearLines();
+        return false;
+    }
+    m_listedCount = static_cast<int32_t>(m_lines.size());
+    if (m_transactionLines > 1) {
+        StatementRow totals;
+        totals.kind = LineKind::Totals;
+        totals.colour = kRowNoColour;
+        m_lines.push_back(totals);
+        if (m_debitTotal != 0 && m_creditTotal != 0) {
+            StatementRow net;
+            net.kind = LineKind::Net;
+            net.colour = kRowNoColour;
+            m_lines.push_back(net);
+            ++m_listedCount;
+        }
+    }
+    return true;
+}
+
+// ---- Lines ---------------------------------------------------------------------------------------
+
+LineKind StatementModel::KindOf(long line) const {
+    if (line < 0 || line >= LineCount()) return LineKind::Transaction;
+    return m_lines[static_cast<size_t>(line)].kind;
+}
+
+wxString StatementModel::Text(const StatementText& text) const {
+    if (text.length == 0) return wxString();
+    return wxString::FromUTF8(m_pool.data() + text.offset, text.length);
+}
+
+wxString StatementModel::AmountText(int64_t cents) const {
+    return Cents64ToAmountText(cents, m_display.comma);
+}
+
+const wxString& StatementModel::TranslatedInstrument(const StatementText& stored) const {
+    auto it = m_instrumentLabels.find(stored.offset);
+    if (it == m_instrumentLabels.end())
+        it = m_instrumentLabels.emplace(stored.offset, wxGetTranslation(Text(stored))).first;
+    return it->second;
+}
+
+wxString StatementModel::CellText(long line, int column) const {
+    if (line < 0 || line >= LineCount()) return wxString();
+    const StatementRow& row = m_lines[static_cast<size_t>(line)];
+    switch (row.kind) {
+    case LineKind::TotalsToDate:
+        if (column == kColTransactionDate) return _("Totals to-date");
+        if (column == kColDebit) return AmountText(m_toDateDebit);
+        if (column == kColCredit) return AmountText(m_toDateCredit);
+        if (column == kColCategory)
+            return _("Engaged*") + _(": ") + AmountText(m_opening + m_toDateCredit - m_toDateDebit);
+        return wxString();
+    case LineKind::Totals:
+        if (column == kColTransactionDate) return _("Totals");
+        if (column == kColOperation) {
+            wxString count = _("Transactions: *");
+            count.Replace("*", wxString::Format("%ld", m_transactionLines));
+            return count;
+        }
+        if (column == kColDebit) return AmountText(m_debitTotal);
+        if (column == kColCredit) return AmountText(m_creditTotal);
+        return wxString();
+    case LineKind::Net: {
+        const int64_t net = m_creditTotal - m_debitTotal;
+        if (column == kColTransactionDate) return _("Net");
+        if (column == kColDebit && net <= 0) return AmountText(net);
+        if (column == kColCredit && net > 0) return AmountText(net);
+        return wxString();
+    }
+    case LineKind::Transaction:
+        break;
+    }
+    switch (column) {
+    case kColOrdinal:
+        return wxString::Format("%lld", static_cast<long long>(row.ordinal));
+    case kColTransactionDate:
+        return IsoToDisplayDate(Text(row.operationDate), m_display.dateOrder);
+    case kColAccountingDate:
+        return IsoToDisplayDate(Text(row.accountingDate), m_display.dateOrder);
+    case kColAccount:
+        return Text(row.account);
+    case kColOperation:
+        return TranslatedInstrument(row.instrument);
+    case kColThirdParty:
+        return Text(row.thirdParty);
+    case kColDebit:
+        return row.debit ? AmountText(row.shownAmount) : wxString();
+    case kColCredit:
+        return row.debit ? wxString() : AmountText(row.shownAmount);
+    case kColRec:
+        return Text(row.mark);
+    case kColCategory: {
+        const wxString category = Text(row.category);
+        if (category == "Grouped debits" || category == "Grouped credits") return wxGetTranslation(category);
+        return category;
+    }
+    case kColNote:
+        return Text(row.note);
+    default:
+        return wxString();
+    }
+}
+
+LineColours StatementModel::ColoursOf(long line) const {
+    LineColours colours;
+    if (line < 0 || line >= LineCount()) return colours;
+    const StatementRow& row = m_lines[static_cast<size_t>(line)];
+    const TransactionRowColours& c = m_display.colours;
+    const RgbColour* backgrounds[] = {&c.futureSecond, &c.future, &c.pastEven, &c.pastOdd, &kTotalsToDateBackground};
+    if (row.colour < sizeof(backgrounds) / sizeof(backgrounds[0])) colours.background = *backgrounds[row.colour];
+    colours.hasBackground = row.colour != kRowNoColour;
+    if (row.kind == LineKind::Net) {
+        colours.hasTextColour = true;
+        colours.textColour = m_creditTotal - m_debitTotal <= 0 ? kNetNegativeText : kNetPositiveText;
+    }
+    return colours;
+}
+
+size_t StatementModel::MemoryBytes() const {
+    size_t bytes = sizeof(*this) + m_pool.capacity() + m_lines.capacity() * sizeof(StatementRow);
+    // A map node holds its key, its value and three links and a colour.
+    for (const std::string& key : m_internedKeys)
+        bytes += 4 * sizeof(void*) + sizeof(StatementText) + sizeof(std::string) + key.capacity();
+    bytes += m_instrumentLabels.size() * (4 * sizeof(void*) + 64);
+    return bytes;
+}
+
+long StatementModel::FindOrdinal(int64_t ordinal) const {
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].kind == LineKind::Transaction && m_lines[i].ordinal == ordinal)
+            return static_cast<long>(i);
+    return -1;
+}
+
+long StatementModel::RowsEnd() const {
+    long end = LineCount();
+    while (end > 0 && (m_lines[end - 1].kind == LineKind::Totals || m_lines[end - 1].kind == LineKind::Net))
+        --end;
+    return end;
+}
+
+// ---- Totals to a date and removal ------------------------------------------------------------------
+
+bool StatementModel::RemoveTotalsToDateLine() {
+    if (m_toDateLine < 0) return false;
+    RemoveLine(m_toDateLine);
+    return true;
+}
+
+void StatementModel::RemoveLine(long line) {
+    if (line < 0 || line >= LineCount()) return;
+    const StatementRow row = m_lines[static_cast<size_t>(line)];
+    if (row.kind == LineKind::Totals || row.kind == LineKind::Net) return; // they follow the rows
+    m_lines.erase(m_lines.begin() + line);
+    if (row.kind == LineKind::TotalsToDate) {
+        m_toDateLine = -1;
+        m_listedCount = static_cast<int32_t>(RowsEnd()) + (KindOf(LineCount() - 1) == LineKind::Net ? 1 : 0);
+        return;
+    }
+
+    (row.debit ? m_debitTotal : m_creditTotal) -= row.shownAmount;
+    const int64_t signedAmount = row.SignedAmount();
+    const std::string_view date = Bytes(row.operationDate);
+    if (row.valueRow || date <= std::string_view(m_display.today.utf8_string()))
+        m_balanceToDate -= signedAmount;
+    if (!row.valueRow) m_projected -= signedAmount;
+    const std::string_view mark = Bytes(row.mark);
+    if (mark.empty()) {
+        --m_open;
+    } else {
+        if (!row.valueRow) m_reconciled -= signedAmount;
+        --(mark == "r" ? m_ticked : m_marked);
+    }
+    --m_transactionLines;
+    if (m_toDateLine > line) {
+        --m_toDateLine;
+        (row.debit ? m_toDateDebit : m_toDateCredit) -= row.shownAmount;
+    }
+    for (size_t i = static_cast<size_t>(line); i < m_lines.size(); ++i)
+        if (m_lines[i].kind == LineKind::Transaction && IsAlternating(m_lines[i].colour))
+            m_lines[i].colour = OtherOfPair(m_lines[i].colour);
+    // A single row needs no totals.
+    if (m_transactionLines <= 1)
+        while (!m_lines.empty() &&
+               (m_lines.back().kind == LineKind::Totals || m_lines.back().kind == LineKind::Net))
+            m_lines.pop_back();
+    m_listedCount = static_cast<int32_t>(RowsEnd()) + (KindOf(LineCount() - 1) == LineKind::Net ? 1 : 0);
+}
+
+int StatementModel::RemoveRowsAfterYear(const wxString& year) {
+    const std::string yearBytes = year.utf8_string();
+    int removed = 0;
+    for (long i = RowsEnd() - 1; i >= 0; --i) {
+        const StatementRow& row = m_lines[static_cast<size_t>(i)];
+        if (row.kind != LineKind::Transaction) continue;
+        const std::string_view date = Bytes(row.operationDate);
+        if (date.substr(0, 4) <= std::string_view(yearBytes)) break;
+        RemoveLine(i);
+        ++removed;
+    }
+    return removed;
+}
+
+// ---- Order, appended rows and commands -----------------------------------------------------------
+
+void StatementModel::ResetOrder() {
+    m_orderTail = kDefaultStatementOrderTail;
+    m_sortColumn = "DateOperation";
+}
+
+void StatementModel::NoteAppended(int64_t ordinal) {
+    m_appended.push_back(ordinal);
+    m_reorderNeeded = true;
+}
+
+StatementCommands StatementModel::Commands() const {
+    StatementCommands c;
+    if (m_kind == StatementKind::None) return c;
+    const bool readOnly = m_kind == StatementKind::Consolidated;
+    c.newTransaction = !readOnly;
+    c.query = !readOnly;
+    c.validateRecon = !readOnly && m_ticked > 0;
+    c.bankStatement = !readOnly && m_bankStatementOffered;
+    c.previousMonth = !readOnly;
+    c.reorder = m_reorderNeeded;
+    return c;
+}

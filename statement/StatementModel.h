@@ -1,0 +1,220 @@
+// What the shown statement is: the account or the consolidated account with its members, the
+// lines in their order with the summary lines, the three balances, the mark counts, the order and
+// the enable state of the statement's commands. Every change to the statement goes through here;
+// the main window only copies this state to its widgets.
+//
+// Rows are kept compact and typed (integers as integers, texts as read in UTF-8, repeated texts
+// stored once); balances and counts come out of the same single pass that reads them, and a cell's
+// text is made only when a list asks for a line in view. A list control shows the model through
+// TransactionLineSource.
+#pragma once
+
+#include "common/TransactionLineSource.h"
+#include "common/TransactionLines.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <unordered_map>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+// A text of the model's pool: bytes [offset, offset + length) of UTF-8.
+struct StatementText {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
+
+// One line of the statement. Summary lines ("Totals to-date", "Totals", "Net") carry only their
+// kind: their figures are the model's.
+struct StatementRow {
+    int64_t ordinal = 0;
+    int64_t shownAmount = 0; // cents, never negative: the debit or credit cell
+    StatementText account, accountingDate, operationDate, instrument, thirdParty, category, mark, note;
+    LineKind kind = LineKind::Transaction;
+    bool debit = false;    // the amount stands in the debit column
+    bool valueRow = false; // "Update value" or "Year-end value"
+    uint8_t colour = 0;    // StatementRowColour
+    int64_t SignedAmount() const { return debit ? -shownAmount : shownAmount; }
+};
+
+// Backgrounds of the lines: the four alternating colours of TransactionRowColours, the colour of
+// the "Totals to-date" line, or none.
+enum StatementRowColour : uint8_t {
+    kRowFutureSecond = 0,
+    kRowFuture = 1,
+    kRowPastEven = 2,
+    kRowPastOdd = 3,
+    kRowTotalsToDate = 4,
+    kRowNoColour = 5
+};
+
+enum class StatementKind { None, Cash, Consolidated, Shares };
+
+// What the statement lets the user do; the window enables its controls from it.
+struct StatementCommands {
+    bool newTransaction = false;
+    bool validateRecon = false;
+    bool reorder = false;
+    bool query = false;
+    bool bankStatement = false; // the "Bank statement (=> *)" box
+    bool previousMonth = false; // "Operations of previous month"
+};
+
+struct StatementFill {
+    wxString latestDate; // "YYYY-MM-DD": rows dated after it are not listed
+    wxString orderTail;  // made by StatementOrder from its fixed keys; blank: by date and amount
+    bool totalsToDate = false;
+    wxString toDate; // the last date the "Totals to-date" line includes; empty: before every row
+};
+
+struct StatementDisplaySettings {
+    int dateOrder = 0;
+    bool comma = true;
+    TransactionRowColours colours;
+    wxString today; // ISO; rows after it are future rows
+};
+
+class StatementModel : public TransactionLineSource {
+public:
+    // ---- What is shown
+    // A cash account (of its stored type) or a consolidated account with its members. Both forget
+    // the lines, the order and the rows appended since the last sort.
+    void ShowAccount(const wxString& account, const wxString& type, int64_t openingBalance);
+    void ShowConsolidated(const wxString& name, const std::vector<wxString>& members, int64_t openingBalance);
+    // A share account: its header shows the balances of its associated current account; its rows
+    // are the share statement's (filled by the share statement's own code, which plugs in here).
+    void ShowShareAccount(const wxString& account, const TransactionFillTotals& associatedTotals);
+    void Clear();
+
+    StatementKind Kind() const { return m_kind; }
+    bool IsConsolidated() const { return m_kind == StatementKind::Consolidated; }
+    const wxString& Account() const { return m_account; } // the consolidated name for a consolidation
+    const wxString& AccountType() const { return m_type; }
+    const std::vector<wxString>& Members() const { return m_members; }
+    // The accounts the statement query lists: the account, or the members.
+    std::vector<wxString> ListedAccounts() const;
+    int64_t OpeningBalance() const { return m_opening; }
+
+    // ---- Filling
+    void SetDisplaySettings(const StatementDisplaySettings& settings) { m_display = settings; }
+    const StatementDisplaySettings& DisplaySettings() const { return m_display; }
+    // Lists the rows of ListedAccounts() in one pass: lines, balances from the opening balance,
+    // counts and summary lines. False when no row is listed (the lines are then empty). A
+    // consolidation without members lists nothing. Errors throw wxSQLite3Exception.
+    bool Fill(wxSQLite3Database& yearDb, const StatementFill& fill);
+    // The SQL of the statement query for that many accounts and that order tail; its placeholders
+    // are the accounts, then the latest date.
+    static wxString StatementSql(size_t accountCount, const wxString& orderTail);
+
+    // ---- Lines (TransactionLineSource)
+    long LineCount() const override { return static_cast<long>(m_lines.size()); }
+    LineKind KindOf(long line) const override;
+    wxString CellText(long line, int column) const override;
+    LineColours ColoursOf(long line) const override;
+    const StatementRow& Row(long line) const { return m_lines.at(static_cast<size_t>(line)); }
+    wxString Text(const StatementText& text) const;
+    std::string_view Bytes(const StatementText& text) const {
+        return std::string_view(m_pool.data() + text.offset, text.length);
+    }
+    long TransactionLineCount() const { return m_transactionLines; }
+    // The line of a transaction, -1 when it is not listed.
+    long FindOrdinal(int64_t ordinal) const;
+    // The lines the search covers end here: every line but the trailing "Totals" and "Net".
+    long RowsEnd() const;
+
+    // What the model holds in memory (its lines, texts and look-ups), in bytes.
+    size_t MemoryBytes() const;
+
+    // ---- Balances and counts (cents)
+    int64_t BalanceToDate() const { return m_balanceToDate; }
+    int64_t ProjectedBalance() const { return m_projected; }
+    int64_t ReconciledBalance() const { return m_reconciled; }
+    int32_t TickedCount() const { return m_ticked; } // marked "r": reconciled, not validated
+    int32_t MarkedCount() const { return m_marked; } // any other mark
+    int32_t OpenCount() const { return m_open; }     // no mark
+    int64_t DebitTotal() const { return m_debitTotal; }
+    int64_t CreditTotal() const { return m_creditTotal; }
+    // What a fill reports as listed: the lines before "Totals", plus one when "Net" was appended.
+    int32_t ListedCount() const { return m_listedCount; }
+
+    // ---- Totals to a date
+    long TotalsToDateLine() const { return m_toDateLine; } // -1 when none is shown
+    // Takes the "Totals to-date" line out; false when none was shown.
+    bool RemoveTotalsToDateLine();
+
+    // ---- Removal
+    // Takes a line out (a deleted or moved transaction, or the "Totals to-date" line): the
+    // "Totals" and "Net" lines, the backgrounds below it, the balances and counts follow. With a
+    // single transaction left, "Totals" and "Net" go.
+    void RemoveLine(long line);
+    // Takes out, from the end, the rows dated after the year (summary lines kept); the number
+    // removed.
+    int RemoveRowsAfterYear(const wxString& year);
+
+    // ---- Order
+    const wxString& OrderTail() const { return m_orderTail; }
+    const wxString& SortColumn() const { return m_sortColumn; }
+    const wxString& SortDirection() const { return m_sortDirection; }
+    void SetOrder(const wxString& tail, const wxString& sortColumn) {
+        m_orderTail = tail;
+        m_sortColumn = sortColumn;
+    }
+    // A column sort: the key, the direction the next click on it starts from, and the tail.
+    void SetSort(const wxString& column, const wxString& direction, const wxString& tail) {
+        SetOrder(tail, column);
+        m_sortDirection = direction;
+    }
+    void ResetOrder(); // by date and amount, as a display starts
+    bool SortedByDate() const { return m_sortColumn == "DateOperation"; }
+
+    // ---- Rows appended since the last sort (new transactions put at the end)
+    void NoteAppended(int64_t ordinal);
+    const std::vector<int64_t>& AppendedSinceSort() const { return m_appended; }
+    void ForgetAppended() { m_appended.clear(); }
+
+    // ---- Commands
+    StatementCommands Commands() const;
+    // A row action changed the order: Reorder puts it right.
+    void SetReorderNeeded(bool needed) { m_reorderNeeded = needed; }
+    // The bank-statement box is offered for a "Checking" or "Checking Pro" account with a known
+    // statement day.
+    void SetBankStatementOffered(bool offered) { m_bankStatementOffered = offered; }
+
+private:
+    StatementText Intern(const char* bytes, int length, std::string& last, StatementText& lastRef);
+    StatementText Append(const char* bytes, int length);
+    wxString AmountText(int64_t cents) const;
+    const wxString& TranslatedInstrument(const StatementText& stored) const;
+    void ClearLines();
+
+    StatementKind m_kind = StatementKind::None;
+    wxString m_account, m_type;
+    std::vector<wxString> m_members;
+    int64_t m_opening = 0;
+    StatementDisplaySettings m_display;
+
+    std::string m_pool; // UTF-8 texts of the rows
+    // Interned texts by value, during a fill only; the keys view the strings of m_internedKeys,
+    // which never move.
+    std::deque<std::string> m_internedKeys;
+    std::unordered_map<std::string_view, StatementText> m_interned;
+    std::vector<StatementRow> m_lines;
+    mutable std::map<uint32_t, wxString> m_instrumentLabels; // by pool offset
+    long m_transactionLines = 0;
+    long m_toDateLine = -1;
+    int64_t m_toDateDebit = 0, m_toDateCredit = 0;
+
+    int64_t m_balanceToDate = 0, m_projected = 0, m_reconciled = 0;
+    int64_t m_debitTotal = 0, m_creditTotal = 0;
+    int32_t m_ticked = 0, m_marked = 0, m_open = 0, m_listedCount = 0;
+
+    wxString m_orderTail, m_sortColumn, m_sortDirection;
+    std::vector<int64_t> m_appended;
+    bool m_reorderNeeded = false;
+    bool m_bankStatementOffered = false;
+};

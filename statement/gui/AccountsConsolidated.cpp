@@ -1,0 +1,99 @@
+// The consolidated statement in the main window: the members' rows together, read-only.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/TransactionList.h"
+#include "common/gui/TransactionListColumns.h"
+#include "mainframe/FrameIds.h"
+#include "statement/ConsolidatedStatement.h"
+#include "statement/StatementHeader.h"
+#include "statement/StatementOrder.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr size_t kStatementTopMenus = 5;
+
+} // namespace
+
+void Accounts::DisplayConsolidatedStatement(const wxString& account) {
+    if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
+    // 1-3. Shown and valued as a checking statement, under its own type.
+    AccountLineSecondText->SetLabel("Consolidation");
+    EnableMenuItem(frameid::UpdateLoanLimit, false);
+    SharesStatementShown = false;
+    CashStatementShown = true;
+    DisplayedAccountType = "Checking";
+    AccountTitleText->SetLabel(wxString());
+    AccountLineFourthText->SetLabel(wxString());
+    ToComeHeading->SetLabel(_("To come"));
+    ProjectedHeading->SetLabel(_("Projected"));
+    BalancesBoxSizer->GetStaticBox()->Show();
+    BalancesBoxSizer->ShowItems(true);
+    SetupConsolidatedListColumns(StatementList, &DateColumnLeft, &DateColumnRight, &CategoryColumnLeft,
+                                 &CategoryColumnRight, &RecColumnLeft, &RecColumnRight, &ThirdPartyColumnLeft,
+                                 &ThirdPartyColumnRight);
+    AccountNameText->SetLabel(account);
+
+    // 4-5.
+    for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
+        MenuBar->EnableTop(i, false);
+    BankStatementCheck->SetValue(false);
+    BankStatementCheck->Hide();
+    m_bankStatementDate.clear();
+    AccountLineFirstText->SetLabel(YearLabel);
+    Update();
+
+    // 6-7. Each member's rows to their side of the cut-off; the settings left are the last member's.
+    const ConsolidatedMembers members = ReadConsolidatedMembers(*YearDatabase, account);
+    for (const wxString& member : members.members)
+        MovePendingAcrossCutoff(member, PendingCutoffDate);
+    StatementOpeningBalance = members.openingBalance;
+
+    // 8.
+    BalancesBoxSizer->GetStaticBox()->SetLabel(BalancesBoxTitle(RealOpeningBalance));
+    ReconciledText->SetLabel(RealOpeningBalance ? wxString() : wxString(kProvisionalBalancePlaceholder));
+    BalancesHeading->SetLabel(_("Engaged*"));
+
+    // 9. The one member with a statement day lends it (the box is not offered anyway).
+    int withDay = 0, day = 0;
+    for (int memberDay : members.statementDays)
+        if (memberDay != 0) {
+            ++withDay;
+            day = memberDay;
+        }
+    StatementDay = withDay == 1 ? day : 0;
+
+    // 10-11.
+    m_statement.ShowConsolidated(account, members.members, members.openingBalance);
+    TotalsToDateShown = false;
+    ReverseOrder = false;
+    const bool listed = FillStatement(false, StatementListLimit(wxString()));
+
+    if (listed) {
+        // 12.
+        for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
+            MenuBar->EnableTop(i, true);
+        Layout();
+        Update();
+    } else {
+        // 13. Members without rows, or no member at all.
+        EnableMainControls();
+        ShowBalances("Checking", BalanceToDate, ProjectedBalance, ReconciledBalance);
+        MeasuresPending = true;
+        Refresh();
+        wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
+    }
+    ApplyStatementCommands();
+    StatementRowCount = StatementList->GetItemCount();
+    DisplayedAccount = account;
+    Layout();
+}

@@ -1,0 +1,136 @@
+// Putting the statement in order in the main window: the refill, the Reorder button, the column
+// sort, the bank-statement period, and the summary lines kept right without a refill.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/ChoixDate.h"
+#include "common/gui/TransactionList.h"
+#include "statement/CashAccount.h"
+#include "statement/PendingCutoff.h"
+#include "statement/StatementOrder.h"
+#include "statement/StatementRows.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+wxString Accounts::StatementListLimit(const wxString& latestDate) const {
+    // A consolidated statement lists its members' rows up to the end of the current month.
+    if (m_statement.IsConsolidated()) return EndOfMonthLimit(TodayIso);
+    const wxString bankDate = latestDate.empty() ? m_bankStatementDate : latestDate;
+    const bool bankStatementBox = BankStatementCheck && BankStatementCheck->IsChecked();
+    return RefillLatestDate(m_statement.AccountType(), m_bankStatementView || bankStatementBox, bankDate,
+                            PendingCutoffDate);
+}
+
+void Accounts::RefillStatement(const wxString& account, const wxString& latestDate, bool totalsToDate) {
+    if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
+    if (SharesStatementShown || m_statement.Kind() == StatementKind::Shares) {
+        // The share statement's own refill (Accounts::FillShareRows) lists a share account in the
+        // statement's order here.
+        return;
+    }
+    // Another account than the shown one is shown as a cash account of its stored type.
+    if (account != m_statement.Account() || m_statement.Kind() == StatementKind::None)
+        m_statement.ShowAccount(account, ReadAccountType(*YearDatabase, account), StatementOpeningBalance);
+
+    // Rows appended since the last sort that belong after the cut-off become pending; the cut-off
+    // itself stays the one the opening and the preferences set.
+    if (!m_statement.AppendedSinceSort().empty()) {
+        const AppendedMoveOutcome moved =
+            MoveAppendedAfterCutoff(*YearDatabase, m_statement.AppendedSinceSort(), PendingCutoffDate);
+        if (moved.result.failed) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+        m_statement.ForgetAppended();
+    }
+
+    ReverseOrder = false;
+    if (m_bankStatementView) {
+        const std::vector<wxString> listed = m_statement.ListedAccounts();
+        const wxString tail =
+            ReadBankStatementOrderTail(*YearDatabase, listed.empty() ? wxString() : listed.front());
+        m_statement.SetOrder(tail, "Rapprochement");
+        FillStatement(totalsToDate, StatementListLimit(latestDate));
+    } else {
+        FillStatement(totalsToDate, StatementListLimit(latestDate));
+        m_statement.SetOrder(m_statement.OrderTail(), "DateOperation");
+        StatementSortColumn = m_statement.SortColumn();
+    }
+    StatementRowCount = StatementList->GetItemCount();
+    ReorderButton->Disable();
+}
+
+void Accounts::NoteAppendedTransaction(int64_t ordinal) {
+    m_statement.NoteAppended(ordinal);
+    ApplyStatementCommands();
+}
+
+void Accounts::OnReorderButton(wxCommandEvent&) {
+    if (m_statement.Kind() == StatementKind::None) return;
+    RefillStatement(m_statement.Account(), wxString(), false);
+}
+
+void Accounts::OnStatementColumnClick(wxListEvent& event) {
+    const ColumnSort sort = SortByColumn(m_statement.Kind(), event.GetColumn(), m_statement.SortColumn(),
+                                         m_statement.SortDirection());
+    if (!sort.sorts) return;
+    m_statement.SetSort(sort.column, sort.direction, sort.tail);
+    if (m_statement.Kind() == StatementKind::Shares) {
+        // The share statement's refill (Accounts::FillShareRows) takes the new order here.
+        return;
+    }
+    ReverseOrder = false;
+    const bool bankStatementBox = BankStatementCheck->IsChecked();
+    FillStatement(!bankStatementBox && m_statement.TotalsToDateLine() >= 0, StatementListLimit(wxString()));
+    StatementRowCount = StatementList->GetItemCount();
+    if (StatementList->GetItemCount() > 0) StatementList->EnsureVisible(0);
+}
+
+void Accounts::SetStatementPeriod(int statementDay, bool active) {
+    const StatementPeriod period = ComputeStatementPeriod(statementDay, active, TodayIso);
+    m_bankStatementDate = period.date;
+    if (period.dayMissing)
+        wxMessageBox(_("Account statement issue day is not specified for this account.\nPlease use menu "
+                       "'Management/Accounts' to update this element in the account data"),
+                     "Message", wxOK, this);
+    BankStatementCheck->SetLabel(period.label);
+    BankStatementCheck->Enable(period.enabled && !m_statement.IsConsolidated());
+    m_statement.SetBankStatementOffered(period.enabled);
+    Layout();
+    Update();
+}
+
+void Accounts::AdjustTotalsOnRemoval(long row) {
+    m_statement.RemoveLine(row);
+    CopyStatementState();
+    StatementRowCount = StatementList ? StatementList->GetItemCount() : 0;
+    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+}
+
+void Accounts::RemoveRowsAfterYear() {
+    if (m_statement.RemoveRowsAfterYear(CurrentYearText) == 0) return;
+    CopyStatementState();
+    StatementRowCount = StatementList ? StatementList->GetItemCount() : 0;
+    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+}
+
+void Accounts::OnTotalsToDateClick(wxMouseEvent&) {
+    if (!StatementList || (m_statement.Kind() != StatementKind::Cash && !m_statement.IsConsolidated()))
+        return;
+    if (!m_statement.SortedByDate()) {
+        wxMessageBox(_("'Totals to-date' info can only be displayed when page is sorted by transaction date"),
+                     "Message", wxOK, this);
+        return;
+    }
+    if (m_statement.TotalsToDateLine() >= 0) {
+        m_statement.RemoveTotalsToDateLine();
+        CopyStatementState();
+        StatementRowCount = StatementList->GetItemCount();
+        return;
+    }
+    ChoixDate picker(this);
+    picker.Data().caption = _("Last included date");
+    // Cancel puts the line before every row, with zero totals.
+    TotalsToDateDate = picker.ShowModal() == wxID_OK ? picker.Data().dateText : wxString();
+    RefillStatement(m_statement.Account(), wxString(), true);
+    if (m_statement.TotalsToDateLine() >= 0) StatementList->EnsureVisible(m_statement.TotalsToDateLine());
+}

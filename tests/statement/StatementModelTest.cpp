@@ -1,0 +1,289 @@
+// The shown statement's model on real yearly files: its lines and balances, the summary lines as
+// rows leave, totals to a date, rows after the year and the consolidated statement.
+#include "statement/StatementModel.h"
+
+#include "common/ListColumnLayouts.h"
+#include "statement/ConsolidatedStatement.h"
+#include "statement/StatementOrder.h"
+#include "statement/StatementRows.h"
+#include "tests/support/StatementBook.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const wxString kToday = "2024-06-15";
+
+StatementDisplaySettings Display() {
+    StatementDisplaySettings s;
+    s.comma = true;
+    s.dateOrder = 1;
+    s.today = kToday;
+    return s;
+}
+
+StatementFill FillUpTo(const wxString& latest, const wxString& tail = kDefaultStatementOrderTail) {
+    StatementFill f;
+    f.latestDate = latest;
+    f.orderTail = tail;
+    return f;
+}
+
+std::vector<wxString> Column(const StatementModel& m, int column, LineKind kind = LineKind::Transaction) {
+    std::vector<wxString> cells;
+    for (long i = 0; i < m.LineCount(); ++i)
+        if (m.KindOf(i) == kind) cells.push_back(m.CellText(i, column));
+    return cells;
+}
+
+class StatementModelTest : public ::testing::Test {
+protected:
+    void Show(const wxString& account, int64_t opening) {
+        model.ShowAccount(account, "Checking", opening);
+        model.SetDisplaySettings(Display());
+    }
+    StatementBook book;
+    StatementModel model;
+};
+
+// The model must show what the line builder of the other lists shows for the same rows: every
+// cell, every colour, every balance. The book mixes past and future rows, marks, a composite group,
+// a recorded value, a quote in a name and non-ASCII texts.
+TEST_F(StatementModelTest, ShowsWhatTheLineBuilderShowsForTheSameRows) {
+    book.AddAccount({"Courant", "Checking", 100000});
+    book.AddRow({5, "Courant", "2024-06-20", 3000, "D", "Check", "Garage", "Car", "r"});
+    book.AddRow({1, "Courant", "2024-01-10", 250000, "C", "Transfer received", "Salary", "Income", "R"});
+    book.AddRow(
+        {2, "Courant", "2024-02-01", 4500, "D", "Debit card", wxString::FromUTF8("Café d'Été"), "Food"});
+    book.AddRow({3, "Courant", "2024-03-05", 10000, "D", "Check", "Shop", "Grouped debits", "", "Global"});
+    book.AddRow({4, "Courant", "2024-03-05", 6000, "D", "Check", "Shop", "Food", "", "Detail"});
+    book.AddRow({6, "Courant", "2024-04-01", 300000, "C", "Update value", "", "", "R"});
+    book.AddRow({7, "Courant", "2024-07-01", 700, "C", "Check", "Later", "Misc", "", "", "a note"});
+    book.AddRow({8, "Courant", "2024-09-01", 1, "D"});
+
+    for (const bool toDateLine : {false, true}) {
+        SCOPED_TRACE(toDateLine ? "with the Totals to-date line" : "without");
+        StatementRequest request;
+        request.accounts = {"Courant"};
+        request.latestDate = "2024-07-15";
+        request.orderTail = kDefaultStatementOrderTail;
+        request.openingBalance = 100000;
+        request.fill.comma = true;
+        request.fill.dateOrder = 1;
+        request.fill.today = kToday;
+        request.fill.toDateLine = toDateLine;
+        request.fill.toDate = "2024-03-05";
+        const StatementContents expected = LoadStatementContents(book.db, request);
+
+        Show("Courant", 100000);
+        StatementFill fill = FillUpTo("2024-07-15");
+        fill.totalsToDate = toDateLine;
+        fill.toDate = "2024-03-05";
+        ASSERT_TRUE(model.Fill(book.db, fill));
+
+        ASSERT_EQ(model.LineCount(), static_cast<long>(expected.lines.size()));
+        for (long i = 0; i < model.LineCount(); ++i) {
+            const TransactionLine& line = expected.lines[static_cast<size_t>(i)];
+            EXPECT_EQ(model.KindOf(i), line.kind) << i;
+            for (int c = 0; c < kLineCellCount; ++c)
+                EXPECT_EQ(model.CellText(i, c), line.cells[static_cast<size_t>(c)])
+                    << "line " << i << " column " << c;
+            const LineColours colours = model.ColoursOf(i);
+            EXPECT_EQ(colours.hasBackground, line.hasBackground) << i;
+            if (line.hasBackground) {
+                EXPECT_EQ(colours.background, line.background) << i;
+            }
+            EXPECT_EQ(colours.hasTextColour, line.hasTextColour) << i;
+            if (line.hasTextColour) {
+                EXPECT_EQ(colours.textColour, line.textColour) << i;
+            }
+        }
+        EXPECT_EQ(model.BalanceToDate(), expected.totals.balanceToDate);
+        EXPECT_EQ(model.ProjectedBalance(), expected.totals.projectedBalance);
+        EXPECT_EQ(model.ReconciledBalance(), expected.totals.reconciledBalance);
+        EXPECT_EQ(model.TickedCount(), expected.totals.ticked);
+        EXPECT_EQ(model.MarkedCount(), expected.totals.other);
+        EXPECT_EQ(model.OpenCount(), expected.totals.open);
+        EXPECT_EQ(model.ListedCount(), expected.listedCount);
+        EXPECT_EQ(model.TotalsToDateLine(), expected.totals.toDateIndex);
+    }
+}
+
+TEST_F(StatementModelTest, NamesReachTheQueryBoundAndAnEmptyStatementListsNothing) {
+    book.AddAccount({"O'Brien", "Checking", 500});
+    book.AddRow({1, "O'Brien", "2024-02-01", 100, "C"});
+    book.AddRow({2, "Other", "2024-02-01", 100, "C"});
+    Show("O'Brien", 500);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    EXPECT_EQ(Column(model, kColOrdinal), std::vector<wxString>{"1"});
+    EXPECT_EQ(model.LineCount(), 1); // a single row needs no totals
+
+    Show("x') OR ('1'='1", 0);
+    EXPECT_FALSE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    EXPECT_EQ(model.LineCount(), 0);
+    EXPECT_EQ(model.BalanceToDate(), 0);
+}
+
+class TotalsLinesTest : public StatementModelTest {
+protected:
+    void SetUp() override {
+        book.AddAccount({"Courant", "Checking", 0});
+        book.AddRow({1, "Courant", "2024-01-10", 10000, "C", "Check", "A", "X", "r"});
+        book.AddRow({2, "Courant", "2024-02-10", 2500, "D"});
+        book.AddRow({3, "Courant", "2024-03-10", 4000, "D"});
+        Show("Courant", 0);
+    }
+};
+
+TEST_F(TotalsLinesTest, RemovingARowPatchesTheTotalsTheNetTheColoursAndTheBalances) {
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    ASSERT_EQ(model.LineCount(), 5); // three rows, Totals, Net
+    EXPECT_EQ(Column(model, kColOperation, LineKind::Totals), std::vector<wxString>{"Transactions: 3"});
+    const RgbColour secondBefore = model.ColoursOf(1).background;
+    const RgbColour thirdBefore = model.ColoursOf(2).background;
+
+    model.RemoveLine(1); // the debit of 25,00
+    EXPECT_EQ(Column(model, kColOperation, LineKind::Totals), std::vector<wxString>{"Transactions: 2"});
+    EXPECT_EQ(Column(model, kColDebit, LineKind::Totals), std::vector<wxString>{"40,00"});
+    EXPECT_EQ(Column(model, kColCredit, LineKind::Totals), std::vector<wxString>{"100,00"});
+    EXPECT_EQ(Column(model, kColCredit, LineKind::Net), std::vector<wxString>{"60,00"});
+    EXPECT_EQ(Column(model, kColDebit, LineKind::Net), std::vector<wxString>{""});
+    // The row that moved up takes the colour of the place it moved to.
+    EXPECT_EQ(model.ColoursOf(1).background, secondBefore);
+    EXPECT_NE(model.ColoursOf(1).background, thirdBefore);
+    EXPECT_EQ(model.BalanceToDate(), 6000);
+    EXPECT_EQ(model.ProjectedBalance(), 6000);
+    EXPECT_EQ(model.ReconciledBalance(), 10000);
+    EXPECT_EQ(model.OpenCount(), 1);
+
+    model.RemoveLine(0);             // the credit: the reconciled balance and the ticked count follow
+    EXPECT_EQ(model.LineCount(), 1); // Totals and Net go with the second-last row
+    EXPECT_EQ(model.TickedCount(), 0);
+    EXPECT_EQ(model.ReconciledBalance(), 0);
+    EXPECT_EQ(model.BalanceToDate(), -4000);
+}
+
+TEST_F(TotalsLinesTest, ANetOfZeroShowsAnEmptyDebitCellInRed) {
+    book.AddRow({4, "Courant", "2024-04-10", 3500, "D"}); // debits now equal the credit
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    const long net = model.LineCount() - 1;
+    ASSERT_EQ(model.KindOf(net), LineKind::Net);
+    EXPECT_EQ(model.CellText(net, kColDebit), "");
+    EXPECT_EQ(model.CellText(net, kColCredit), "");
+    EXPECT_EQ(model.ColoursOf(net).textColour, kNetNegativeText);
+}
+
+TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
+    struct Case {
+        const char* toDate;
+        long line; // -1: no line
+        const char* debit;
+        const char* credit;
+    };
+    const Case cases[] = {
+        {"", 0, "", ""},                      // before every row: first, with zero totals
+        {"2024-02-10", 2, "25,00", "100,00"}, // the chosen day is included
+        {"2024-12-31", -1, "", ""},           // after every row: no line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toDate);
+        StatementFill fill = FillUpTo("2024-12-31");
+        fill.totalsToDate = true;
+        fill.toDate = c.toDate;
+        ASSERT_TRUE(model.Fill(book.db, fill));
+        EXPECT_EQ(model.TotalsToDateLine(), c.line);
+        if (c.line < 0) continue;
+        EXPECT_EQ(model.KindOf(c.line), LineKind::TotalsToDate);
+        EXPECT_EQ(model.CellText(c.line, kColTransactionDate), "Totals to-date");
+        EXPECT_EQ(model.CellText(c.line, kColDebit), c.debit);
+        EXPECT_EQ(model.CellText(c.line, kColCredit), c.credit);
+        // The totals of the whole statement do not count the line.
+        EXPECT_EQ(Column(model, kColOperation, LineKind::Totals), std::vector<wxString>{"Transactions: 3"});
+    }
+
+    // A removal above the line lowers its totals; removing the line itself leaves the rows.
+    StatementFill fill = FillUpTo("2024-12-31");
+    fill.totalsToDate = true;
+    fill.toDate = "2024-02-10";
+    ASSERT_TRUE(model.Fill(book.db, fill));
+    model.RemoveLine(0);
+    EXPECT_EQ(model.TotalsToDateLine(), 1);
+    EXPECT_EQ(model.CellText(1, kColCredit), "");
+    EXPECT_TRUE(model.RemoveTotalsToDateLine());
+    EXPECT_EQ(model.TotalsToDateLine(), -1);
+    EXPECT_EQ(model.TransactionLineCount(), 2);
+    EXPECT_FALSE(model.RemoveTotalsToDateLine());
+}
+
+TEST_F(StatementModelTest, RowsAfterTheYearLeaveThroughTheRemoval) {
+    book.AddAccount({"Courant", "Checking", 0});
+    book.AddRow({1, "Courant", "2024-11-10", 1000, "C"});
+    book.AddRow({2, "Courant", "2024-12-31", 500, "D"});
+    book.AddRow({3, "Courant", "2025-01-02", 200, "D"});
+    book.AddRow({4, "Courant", "2025-01-05", 300, "C"});
+    Show("Courant", 0);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("9999-99-99")));
+    EXPECT_EQ(model.RemoveRowsAfterYear("2024"), 2);
+    EXPECT_EQ(Column(model, kColOrdinal), (std::vector<wxString>{"1", "2"}));
+    EXPECT_EQ(Column(model, kColOperation, LineKind::Totals), std::vector<wxString>{"Transactions: 2"});
+    EXPECT_EQ(Column(model, kColCredit, LineKind::Net), std::vector<wxString>{"5,00"});
+    EXPECT_EQ(model.ProjectedBalance(), 500);
+    EXPECT_EQ(model.RemoveRowsAfterYear("2024"), 0);
+}
+
+class ConsolidatedTest : public StatementModelTest {
+protected:
+    void SetUp() override {
+        book.AddAccount({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"});
+        book.AddAccount({"O'Brien", "Checking", 25050});
+        book.AddAccount({"Joint", "Checking", 777});
+        book.AddAccount({"Family", "Consolidation"});
+        for (const char* row : {"Family", "Family:Courant", "Family:O'Brien", "Family2:Joint"}) {
+            wxSQLite3Statement st =
+                book.db.PrepareStatement("INSERT INTO ComptesConsolides (CompteConsolide) VALUES (?)");
+            st.Bind(1, wxString(row));
+            st.ExecuteUpdate();
+        }
+        book.AddRow({1, "Courant", "2024-06-01", 1000, "D"});
+        book.AddRow({2, "O'Brien", "2024-06-30", 2000, "C"});
+        book.AddRow({3, "O'Brien", "2024-07-01", 3000, "C"}); // next month
+        book.AddRow({4, "Joint", "2024-06-02", 4000, "C"});
+    }
+};
+
+TEST_F(ConsolidatedTest, MembersAreTheExactNameAndAColonAndTheirRowsListTogetherReadOnly) {
+    const ConsolidatedMembers members = ReadConsolidatedMembers(book.db, "Family");
+    EXPECT_EQ(members.members, (std::vector<wxString>{"Courant", "O'Brien"}));
+    EXPECT_EQ(members.openingBalance, 125050);
+    EXPECT_EQ(members.statementDays, (std::vector<int>{15, 0}));
+
+    model.ShowConsolidated("Family", members.members, members.openingBalance);
+    model.SetDisplaySettings(Display());
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo(EndOfMonthLimit(kToday))));
+    EXPECT_EQ(Column(model, kColOrdinal), (std::vector<wxString>{"1", "2"}));
+    EXPECT_EQ(Column(model, kColAccount), (std::vector<wxString>{"Courant", "O'Brien"}));
+    EXPECT_EQ(model.ProjectedBalance(), 125050 - 1000 + 2000);
+    EXPECT_EQ(model.Account(), "Family");
+    EXPECT_TRUE(model.IsConsolidated());
+
+    const StatementCommands c = model.Commands();
+    EXPECT_FALSE(c.newTransaction);
+    EXPECT_FALSE(c.validateRecon);
+    EXPECT_FALSE(c.query);
+    EXPECT_FALSE(c.bankStatement);
+    EXPECT_FALSE(c.previousMonth);
+}
+
+TEST_F(ConsolidatedTest, AConsolidationWithoutMembersListsNothing) {
+    const ConsolidatedMembers members = ReadConsolidatedMembers(book.db, "Fam");
+    EXPECT_TRUE(members.members.empty());
+    model.ShowConsolidated("Fam", members.members, members.openingBalance);
+    model.SetDisplaySettings(Display());
+    EXPECT_FALSE(model.Fill(book.db, FillUpTo(EndOfMonthLimit(kToday))));
+    EXPECT_EQ(model.LineCount(), 0);
+    // An account whose name holds " OR " is an account, not a condition.
+    model.ShowAccount("Compte OR", "Checking", 0);
+    EXPECT_EQ(model.ListedAccounts(), std::vector<wxString>{"Compte OR"});
+}
+
+} // namespace
