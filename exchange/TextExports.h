@@ -4,7 +4,7 @@
 
 #include "common/GridCsvExport.h"
 #include "common/TransactionLines.h"
-#include "reports/StatementRows.h"
+#include "reports/StatementPrintRows.h"
 
 #include <vector>
 #include <wx/string.h>

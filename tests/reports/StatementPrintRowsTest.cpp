@@ -1,4 +1,4 @@
-#include "reports/StatementRows.h"
+#include "reports/StatementPrintRows.h"
 
 #include "tests/support/WxStringPrinter.h"
 
@@ -40,7 +40,7 @@ StatementRowRequest Request(int month, bool stocks = false) {
 
 } // namespace
 
-TEST(StatementRows, WholeStatementLeavesOutTrailingSummariesAndSumsOnlyTransactions) {
+TEST(StatementPrintRows, WholeStatementLeavesOutTrailingSummariesAndSumsOnlyTransactions) {
     const StatementRowChoice choice = ChooseStatementRows(Statement(), Request(0));
     EXPECT_EQ((std::vector<size_t>{0, 1, 2, 3}), choice.rows);
     EXPECT_EQ(100000, choice.openingBalance);
@@ -50,7 +50,7 @@ TEST(StatementRows, WholeStatementLeavesOutTrailingSummariesAndSumsOnlyTransacti
     EXPECT_EQ(112000, choice.ClosingBalance());
 }
 
-TEST(StatementRows, MonthOpensWithTheBalanceOfTheRowsBefore) {
+TEST(StatementPrintRows, MonthOpensWithTheBalanceOfTheRowsBefore) {
     struct Case {
         int month;
         std::vector<size_t> rows;
@@ -70,14 +70,14 @@ TEST(StatementRows, MonthOpensWithTheBalanceOfTheRowsBefore) {
     }
 }
 
-TEST(StatementRows, MonthOfEachDateOrder) {
+TEST(StatementPrintRows, MonthOfEachDateOrder) {
     EXPECT_EQ(3, StatementLineMonth(Row("2024-03-09", "", ""), 0));
     EXPECT_EQ(3, StatementLineMonth(Row("09-03-2024", "", ""), 1));
     EXPECT_EQ(3, StatementLineMonth(Row("03-09-2024", "", ""), 2));
     EXPECT_EQ(0, StatementLineMonth(Row("Totals", "", ""), 0));
 }
 
-TEST(StatementRows, SelectionPrintsExactlyTheSelectedRows) {
+TEST(StatementPrintRows, SelectionPrintsExactlyTheSelectedRows) {
     std::vector<TransactionLine> lines;
     for (int i = 0; i < 12; ++i)
         lines.push_back(Row(wxString::Format("2024-01-%02d", i + 1), "1.00", ""));
@@ -87,7 +87,7 @@ TEST(StatementRows, SelectionPrintsExactlyTheSelectedRows) {
     EXPECT_EQ(300, choice.debitTotal);
 }
 
-TEST(StatementRows, StocksCarryRowsWithoutSums) {
+TEST(StatementPrintRows, StocksCarryRowsWithoutSums) {
     const StatementRowChoice choice = ChooseStatementRows(Statement(), Request(2, true));
     EXPECT_EQ((std::vector<size_t>{3}), choice.rows);
     EXPECT_EQ(0, choice.openingBalance);

@@ -1,4 +1,4 @@
-#include "reports/StatementRows.h"
+#include "reports/StatementPrintRows.h"
 
 #include "common/Amounts.h"
 
