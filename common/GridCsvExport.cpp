@@ -9,21 +9,12 @@
 
 const char* const kGridExportWrittenMessage = "Ecriture du fichier CSV Excel dans :\n\n";
 
-// Spreadsheets read a quoted cell whole, so a ";" or a line break inside it does not shift the
-// columns after it.
-wxString CsvCell(const wxString& text) {
-    if (text.find_first_of(";\"\r\n") == wxString::npos) return text;
-    wxString quoted = text;
-    quoted.Replace("\"", "\"\"");
-    return "\"" + quoted + "\"";
-}
-
 namespace {
 
 wxString CsvLine(const std::vector<wxString>& cells) {
     wxString line;
     for (const wxString& cell : cells)
-        line += CsvCell(cell) + ";";
+        line += GridCsvCell(cell) + ";";
     return line;
 }
 
@@ -43,27 +34,35 @@ GridExportResult WriteGrid(const GridTexts& grid, const wxString& folder, const 
         // The lines already there stay; each ends with CR LF again.
         if (!content.empty() && !content.EndsWith("\n")) content += "\r\n";
     }
-    content += CsvCell(stem) + "\r\n";
+    content += GridCsvCell(stem) + "\r\n";
     content += CsvLine(grid.labels) + "\r\n";
     for (const std::vector<wxString>& row : grid.rows)
         content += CsvLine(row) + "\r\n";
 
-    // Written beside the file and moved over it when complete, so a failure leaves the old file.
-    wxTempFile out;
-    if (!out.Open(result.path)) {
-        result.error = _("the file could not be created");
-        return result;
-    }
-    const wxScopedCharBuffer bytes = content.utf8_str();
-    if (!out.Write(bytes.data(), bytes.length()) || !out.Commit()) {
-        result.error = _("the file could not be written");
-        return result;
-    }
-    result.ok = true;
+    result.error = ReplaceFileWithText(result.path, content);
+    result.ok = result.error.empty();
     return result;
 }
 
 } // namespace
+
+// Spreadsheets read a quoted cell whole, so a ";" or a line break inside it does not shift the
+// columns after it.
+wxString GridCsvCell(const wxString& text) {
+    if (text.find_first_of(";\"\r\n") == wxString::npos) return text;
+    wxString quoted = text;
+    quoted.Replace("\"", "\"\"");
+    return "\"" + quoted + "\"";
+}
+
+wxString ReplaceFileWithText(const wxString& path, const wxString& content) {
+    wxLogNull quiet;
+    wxTempFile out;
+    if (!out.Open(path)) return _("the file could not be created");
+    const wxScopedCharBuffer bytes = content.utf8_str();
+    if (!out.Write(bytes.data(), bytes.length()) || !out.Commit()) return _("the file could not be written");
+    return wxString();
+}
 
 wxDateTime LocalNow() {
     return wxDateTime::Now();

@@ -13,8 +13,6 @@ struct GridTexts {
     std::vector<std::vector<wxString>> rows;
 };
 
-// A cell as written: quoted, its quotes doubled, when it holds ";", a quote or a line break.
-wxString CsvCell(const wxString& text);
 
 // The moment an export is named after; tests fix it.
 using ExportClock = std::function<wxDateTime()>;
@@ -28,6 +26,13 @@ struct GridExportResult {
 
 // Shown with the path after a successful export, untranslated.
 extern const char* const kGridExportWrittenMessage; // "Ecriture du fichier CSV Excel dans :\n\n"
+
+// A cell as the ";"-separated files write it: quoted when it holds ";", a quote or a line break,
+// so a spreadsheet keeps the columns after it in place.
+wxString GridCsvCell(const wxString& text);
+// Writes `content` in UTF-8 beside `path` and moves it over the old file only when complete, so a
+// failure leaves the old file as it was. Returns an empty text or the reason it failed.
+wxString ReplaceFileWithText(const wxString& path, const wxString& content);
 
 // "2024-01-15 10h30": date, blank, hours "h" minutes.
 wxString GridExportTimeStamp(const wxDateTime& moment);

@@ -332,7 +332,7 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
     auto line = [](const std::vector<wxString>& cells) {
         wxString text;
         for (size_t i = 0; i < cells.size(); ++i)
-            text += (i ? ";" : "") + CsvCell(cells[i]);
+            text += (i ? ";" : "") + GridCsvCell(cells[i]);
         return text + "\r\n";
     };
     wxString content = line(headings);

@@ -47,7 +47,7 @@ protected:
         f->ListFont = f->FrameFont;
         f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
 
-        Add({"Courant", "Checking", 100000});
+        Add({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"});
         Add({anna, "Loan", 0, "Y", "Y", 150000});
         Add({"Auto", "Loan"});
         for (int day : {5, 12, 20, 24})
@@ -81,7 +81,7 @@ protected:
     std::vector<wxString> ListedOrdinals() {
         std::vector<wxString> ordinals;
         for (long i = 0; i < frame->StatementList->GetLineCount(); ++i)
-            if (frame->StatementList->GetLine(i).kind == LineKind::Transaction)
+            if (frame->StatementList->GetLineKind(i) == LineKind::Transaction)
                 ordinals.push_back(frame->StatementList->GetCell(i, 0));
         return ordinals;
     }

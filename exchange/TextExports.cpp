@@ -1,0 +1,84 @@
+#include "exchange/TextExports.h"
+
+#include "common/Amounts.h"
+#include "platform/Drives.h"
+
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+const char* const kMovementsExportFileName = "MouvementsRevizizIrodazu.txt";
+
+namespace {
+
+const wxString kEol = "\r\n";
+
+wxString Joined(const std::vector<wxString>& cells) {
+    wxString line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += ";";
+        line += GridCsvCell(cells[i]);
+    }
+    return line;
+}
+
+// A negative amount lands under the debit heading (field 6), any other under the credit one.
+wxString BalanceLine(const wxString& label, int64_t cents) {
+    return GridCsvCell(label) + wxString(';', cents < 0 ? 6 : 7) + Cents64ToAmountText(cents, true);
+}
+
+} // namespace
+
+wxString StatementExportText(const std::vector<TransactionLine>& lines, const StatementRowChoice& choice,
+                             const StatementExportTexts& texts, bool stocks) {
+    wxString out =
+        GridCsvCell(texts.title.empty() ? texts.caption : texts.caption + " " + texts.title) + kEol;
+    if (!stocks) {
+        out += BalanceLine(texts.openingLabel, choice.openingBalance) + kEol;
+    }
+    out += Joined(texts.headings) + kEol;
+    for (size_t row : choice.rows)
+        out += Joined(std::vector<wxString>(lines[row].cells.begin(), lines[row].cells.end())) + kEol;
+    if (stocks) return out;
+    out += GridCsvCell(texts.totalsLabel) + wxString(';', 6) + Cents64ToAmountText(choice.debitTotal, true) +
+           ";" + Cents64ToAmountText(choice.creditTotal, true) + kEol;
+    // "Net" stays English in every language.
+    out += BalanceLine("Net", choice.Net()) + kEol;
+    out += BalanceLine(texts.closingLabel, choice.ClosingBalance()) + kEol;
+    return out;
+}
+
+wxString StatementExportPath(const wxString& chosen) {
+    // Only the file's own extension counts: a folder named "x.XLS" does not.
+    return chosen.EndsWith(".XLS") ? chosen : chosen + ".XLS";
+}
+
+wxString WriteStatementExport(const wxString& path, const wxString& text) {
+    return ReplaceFileWithText(path, text);
+}
+
+GridExportResult ExportMovements(wxSQLite3Database& year, const wxString& folder,
+                                 const std::vector<wxString>& titles) {
+    GridExportResult result;
+    result.path = platform::JoinPath(folder, kMovementsExportFileName);
+    wxString out;
+    for (const wxString& title : titles)
+        out += GridCsvCell(title) + ";";
+    out += kEol;
+    wxSQLite3ResultSet rows = year.ExecuteQuery("SELECT * FROM Mouvements");
+    const int columns = rows.GetColumnCount();
+    int amountColumn = -1;
+    for (int i = 0; i < columns; ++i)
+        if (rows.GetColumnName(i) == "Montant") amountColumn = i;
+    while (rows.NextRow()) {
+        for (int i = 0; i < columns; ++i) {
+            const wxString cell = i == amountColumn
+                                      ? Cents64ToAmountText(rows.GetInt64(i, 0).GetValue(), true)
+                                      : rows.GetAsString(i);
+            out += GridCsvCell(cell) + ";";
+        }
+        out += kEol;
+    }
+    result.error = ReplaceFileWithText(result.path, out);
+    result.ok = result.error.empty();
+    return result;
+}
