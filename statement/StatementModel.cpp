@@ -481,3 +481,32 @@ StatementCommands StatementModel::Commands() const {
     c.reorder = m_reorderNeeded;
     return c;
 }
+
+bool StatementModel::IsGroupedRow(long line) const {
+    const StatementRow& row = Row(line);
+    if (row.kind != LineKind::Transaction) return false;
+    const std::string_view category = Bytes(row.category);
+    return category == "Grouped debits" || category == "Grouped credits";
+}
+
+void StatementModel::SetMark(long line, const wxString& mark) {
+    StatementRow& row = m_lines.at(static_cast<size_t>(line));
+    if (row.kind != LineKind::Transaction) return;
+    const wxString old = Text(row.mark);
+    if (old == mark) return;
+    const int64_t signedAmount = row.valueRow ? 0 : row.SignedAmount();
+    if (old.empty()) {
+        --m_open;
+        m_reconciled += signedAmount;
+    } else {
+        --(old == "r" ? m_ticked : m_marked);
+    }
+    if (mark.empty()) {
+        ++m_open;
+        m_reconciled -= signedAmount;
+    } else {
+        ++(mark == "r" ? m_ticked : m_marked);
+    }
+    const wxScopedCharBuffer bytes = mark.utf8_str();
+    row.mark = Append(bytes.data(), static_cast<int>(bytes.length()));
+}

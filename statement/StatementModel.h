@@ -156,6 +156,19 @@ public:
     // removed.
     int RemoveRowsAfterYear(const wxString& year);
 
+    // ---- Reconciliation marks
+    wxString MarkOf(long line) const { return Text(m_lines.at(static_cast<size_t>(line)).mark); }
+    // A row standing for a composite transaction (its stored category "Grouped debits" or
+    // "Grouped credits"): its mark belongs to the whole group.
+    bool IsGroupedRow(long line) const;
+    // Puts a new mark on a transaction line once the file holds it: the counts and the reconciled
+    // balance follow.
+    void SetMark(long line, const wxString& mark);
+    // "Validate Recon." is green while a row waits for validation.
+    bool ValidateReconHighlighted() const { return m_ticked > 0; }
+    // A statement whose every transaction line is "r" or "R" (summary lines aside).
+    bool AllRowsMarked() const { return m_open == 0; }
+
     // ---- Order
     const wxString& OrderTail() const { return m_orderTail; }
     const wxString& SortColumn() const { return m_sortColumn; }

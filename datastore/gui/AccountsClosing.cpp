@@ -24,8 +24,7 @@ bool Accounts::CheckBeforeClosing() {
                                           "Should they be validated before closing the application?"),
                                         wxString(), wxYES_NO | wxCANCEL, this);
         if (answer == wxCANCEL) return false;
-        // On Yes, Accounts::ValidateReconciliation(true) (the reconciliation of the statement)
-        // validates the marks here before the closing goes on.
+        if (answer == wxYES) ValidateReconciliation(true);
     }
     ReleaseAndDestroy();
     return true;

@@ -115,6 +115,10 @@ public:
 
     // The count the closing question is about: the displayed statement's rows marked "r".
     int ReconciledUnvalidatedCount() const { return TickedRowCount; }
+    // Reconciliation of the shown statement: ticks or unticks one line (asking first for a
+    // validated one); validates (or clears) every ticked line.
+    void ToggleReconciliation(long line);
+    void ValidateReconciliation(bool validate);
     // What the shown statement is; the statement members of the frame are copies of it.
     const StatementModel& Statement() const { return m_statement; }
 
@@ -471,6 +475,11 @@ private:
     // The statement's figures into the frame's members, its lines into the list, its commands
     // into the buttons.
     void CopyStatementState();
+    // Copies the marks, counts and reconciled balance to the widgets after a reconciliation.
+    void ShowReconciliationState();
+    // Font sizes: the general size applied to the header; a step of the list size.
+    void ApplyApplicationFontSize(int size);
+    void StepListFontSize(int step);
     void ApplyStatementCommands();
     // The latest date a listing of the shown statement goes to.
     wxString StatementListLimit(const wxString& latestDate) const;

@@ -64,13 +64,6 @@ void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
 void Accounts::OnUndo(wxCommandEvent&) {}
 void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {}
 void Accounts::OnNewTransaction(wxCommandEvent&) {}
-void Accounts::OnApplicationFontSmaller(wxCommandEvent&) {}
-void Accounts::OnApplicationFontLarger(wxCommandEvent&) {}
-void Accounts::OnListFontSmaller(wxCommandEvent&) {}
-void Accounts::OnListFontLarger(wxCommandEvent&) {}
 void Accounts::OnStatementRightClick(wxListEvent&) {}
 void Accounts::OnModifyTransaction(wxCommandEvent&) {}
-void Accounts::OnToggleReconciliationMenu(wxCommandEvent&) {}
 void Accounts::OnDeleteOrMove(wxCommandEvent&) {}
-void Accounts::OnValidateReconLeftDown(wxMouseEvent& event) { event.Skip(); }
-void Accounts::OnValidateReconRightUp(wxMouseEvent& event) { event.Skip(); }

@@ -98,8 +98,7 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
                            "Should they be validated now?"),
                          wxString(), wxYES_NO | wxCANCEL, this);
         if (answer == wxCANCEL) return;
-        // On Yes, Accounts::ValidateReconciliation(true) (the reconciliation of the statement)
-        // validates the marks here before another account is chosen.
+        if (answer == wxYES) ValidateReconciliation(true);
     }
     // 2. Rows appended since the last sort reach their table before another account is shown.
     if (!m_statement.AppendedSinceSort().empty()) RefillStatement(m_statement.Account(), wxString(), false);

@@ -378,6 +378,72 @@ TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
     WaitUntilGone();
 }
 
+// "Yes" to the closing question validates the ticked rows before the program closes.
+TEST_F(AccountsFrame, ClosingAnsweredYesValidatesTheTickedRows) {
+    LanguageScope english("C");
+    ReadyBase();
+    const wxString yearPath = folder.Drive('C') + "/Quendrix/Quendrix" + TodayIso().Left(4) + ".db";
+    {
+        wxSQLite3Database year;
+        year.Open(yearPath);
+        DataFolderFixture::AddMovement(year, "Mouvements", 2, "Compte courant", TodayIso().Left(4) + "-01-03",
+                                       "Garage", "D");
+        year.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'r'");
+    }
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_EQ(2, f->ReconciledUnvalidatedCount());
+    EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
+    bool closed = false;
+    wxTEST_DIALOG(closed = f->Close(),
+                  ExpectMessage(wxYES,
+                                "There are reconciled transactions which have not been validated.\n\n"
+                                "Should they be validated before closing the application?",
+                                ""),
+                  ExpectMessage(wxOK,
+                                "All accounts are now reconciled and validated.\n\nGeneration of initial balances "
+                                "for next year is available in 'Management' menu",
+                                "Message"));
+    EXPECT_TRUE(closed);
+    WaitUntilGone();
+    wxSQLite3Database year;
+    year.Open(yearPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(2, year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Rapprochement = 'R'"));
+}
+
+// A left click on "Validate Recon." validates only with Shift or Ctrl held.
+TEST_F(AccountsFrame, ValidateReconNeedsShiftOrCtrl) {
+    LanguageScope english("C");
+    ReadyBase();
+    const wxString yearPath = folder.Drive('C') + "/Quendrix/Quendrix" + TodayIso().Left(4) + ".db";
+    {
+        wxSQLite3Database year;
+        year.Open(yearPath);
+        year.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'r'");
+    }
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    ASSERT_EQ(1, f->ReconciledUnvalidatedCount());
+    wxMouseEvent plain(wxEVT_LEFT_DOWN);
+    wxTEST_DIALOG(f->ValidateReconButton->GetEventHandler()->ProcessEvent(plain),
+                  ExpectMessage(wxOK, "Shift or Ctrl key must be pressed when clicking this button", "Message"));
+    EXPECT_EQ(1, f->ReconciledUnvalidatedCount());
+
+    wxMouseEvent withCtrl(wxEVT_LEFT_DOWN);
+    withCtrl.SetControlDown(true);
+    wxTEST_DIALOG(f->ValidateReconButton->GetEventHandler()->ProcessEvent(withCtrl),
+                  ExpectMessage(wxOK,
+                                "All accounts are now reconciled and validated.\n\nGeneration of initial balances "
+                                "for next year is available in 'Management' menu",
+                                "Message"));
+    EXPECT_EQ(0, f->ReconciledUnvalidatedCount());
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
+    EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[6]);
+    wxSQLite3Database year;
+    year.Open(yearPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ("R", year.ExecuteQuery("SELECT Rapprochement FROM Mouvements").GetAsString(0));
+}
+
 TEST_F(AccountsFrame, ClosingWithoutReconciledRowsAsksNothingAndDropsObsoleteTables) {
     LanguageScope english("C");
     const wxString path = folder.Path("Quendrix2024.db");

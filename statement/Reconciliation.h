@@ -1,0 +1,40 @@
+// Reconciliation of the shown statement against the bank: ticking one row ("r"), validating every
+// ticked row ("R") or clearing them. The file changes first, in one write transaction; the model
+// follows only once the commit went through, so a failure leaves screen and file as they were.
+#pragma once
+
+#include <vector>
+#include <wx/string.h>
+
+class StatementModel;
+class wxSQLite3Database;
+
+namespace Reconciliation {
+
+// The date a validation records: the first day of the bank statement's month for a statement on
+// the last day (99), the same day a month earlier for a fixed day, today for an account without
+// a statement day (0). Dates are "YYYY-MM-DD".
+wxString ValidationDate(const wxString& bankStatementDate, int statementDay, const wxString& today);
+
+// Gives one line of a cash or share statement its new mark ("r" when it had none, none
+// otherwise) in the file, then in the model. A grouped row's mark reaches its own group only: the
+// row and the items of the same account and note. Returns the new mark. Throws
+// wxSQLite3Exception, with the file and the model unchanged, when the write fails.
+wxString Toggle(wxSQLite3Database& yearDb, StatementModel& model, long line);
+
+struct ValidationOutcome {
+    std::vector<long> changedLines; // the lines whose "r" became "R" (or none)
+    bool matched = false;           // the account's Matched flag as written
+};
+
+// Validates (or, with validate false, clears) every "r" line of the statement with the given
+// date, and records the account's Matched flag, in one transaction; then updates the model.
+// Refused (returns nothing changed, writes nothing) on a consolidated statement or an inactive
+// account. Throws wxSQLite3Exception, with file and model unchanged, when a write fails.
+ValidationOutcome Validate(wxSQLite3Database& yearDb, StatementModel& model, bool validate,
+                           const wxString& validationDate);
+
+// True when no cash account is left with Matched "N".
+bool AllAccountsReconciled(wxSQLite3Database& yearDb);
+
+} // namespace Reconciliation
