@@ -282,7 +282,7 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
         helpFrame->Raise();
         PumpEvents(300);
         wxUIActionSimulator sim;
-        sim.Char(modifiers == wxMOD_NONE ? WXK_ESCAPE : 'w', modifiers);
+        sim.Char(modifiers == wxMOD_NONE ? static_cast<int>(WXK_ESCAPE) : 'w', modifiers);
         PumpEvents(300);
         EXPECT_EQ(f->HelpController->GetFrame(), nullptr) << "modifiers " << modifiers;
     }
