@@ -5,7 +5,7 @@
 // groups, budget and settings, has no posted transaction, keeps the pending transactions of the
 // next fiscal year and the share operations from 1 January of its first calendar year on (share
 // operations are split by calendar year), and starts its checking accounts at an opening balance of
-// 0. The old file loses exactly the pending rows and share operations the new one received, in the
+// The old file loses exactly the pending rows and share operations the new one received, in the
 // same transaction, so none is lost or held twice.
 //
 // Only what the new year keeps is written, so its size follows its content, not the old year's.

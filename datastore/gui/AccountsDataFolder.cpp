@@ -11,10 +11,8 @@ void Accounts::OnDatabaseLocation(wxCommandEvent&) {
 }
 
 void Accounts::OnImportBase(wxCommandEvent&) {
-    // 1.
     const wxString chosen = ChooseFolder();
     if (chosen.empty()) return;
-    // 2-3.
     const ImportBasePlan plan = PlanImportBase(chosen, _("Quendrix"), "Quendrix", DataFolder);
     switch (plan.refusal) {
     case ImportRefusal::None:
@@ -33,11 +31,10 @@ void Accounts::OnImportBase(wxCommandEvent&) {
             "Message", wxOK, this);
         return;
     }
-    // 4.
     if (plan.targetExists && wxMessageBox(plan.targetFolder + _("exists already. Overwrite?"), wxString(),
                                           wxYES_NO, this) != wxYES)
         return;
-    // 5-7. Nothing is said when every file was copied.
+    // Nothing is said when every file was copied.
     const ImportBaseResult result = RunImportBase(plan);
     if (!result.Ok()) {
         wxString text = _("These files or folders could not be written:");

@@ -120,7 +120,6 @@ void Accounts::ApplyGeneralDatabaseState() {
 }
 
 bool Accounts::OpenDatabases(const wxString& folder) {
-    // 1.
     wxString title = _("Quendrix") + " (Version * ?)";
     title.Replace("*", ProgramVersion);
     title.Replace("?", ProgramVersionDate);
@@ -137,7 +136,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         return false;
     }
 
-    // 2-3. Another folder: what belonged to the previous one goes.
+    // Another folder: what belonged to the previous one goes.
     BankStatementMode = false;
     PendingCutoffDate.clear();
     if (dataFolder != DataFolder) {
@@ -152,7 +151,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         DataFolder = dataFolder;
     }
 
-    // 4. The general database.
+    // The general database.
     GeneralDatabaseFile = DataFolder + DataFolderName + ".db";
     // The principal-currency question may come before the preferences give the dialogs' font.
     if (!ApplicationFont.IsOk())
@@ -171,7 +170,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     }
     ApplyGeneralDatabaseState();
 
-    // 5. The fiscal year, asked once per data folder.
+    // The fiscal year, asked once per data folder.
     ExercisePeriod& period = General.exercisePeriod;
     int startMonth = 0, endMonth = 0;
     if (!ReadExerciseMonths(*GeneralDatabase, startMonth, endMonth) &&
@@ -180,7 +179,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         return false;
     }
 
-    // 6. Years, labels and files.
+    // Years, labels and files.
     const FiscalYearLabels labels = ComputeCurrentFiscalYear(period, TodayIso);
     YearLabel = CurrentYearLabel = labels.current;
     NextYearLabel = labels.next;
@@ -190,7 +189,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     PreviousYearFile = files.previousFile;
     ExcelFolder = files.excelFolder;
 
-    // 7. The current year's file, made from last year's when that exists.
+    // The current year's file, made from last year's when that exists.
     OpenYearFile = CurrentYearFile;
     if (!wxFileExists(OpenYearFile) && wxFileExists(PreviousYearFile)) {
         NextYearCreationInput input;
@@ -210,7 +209,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         }
     }
 
-    // 8. A missing file is made blank; the file goes through the upgrade whenever the data were
+    // A missing file is made blank; the file goes through the upgrade whenever the data were
     // last upgraded by another version (a new file always does: it reaches its final columns so).
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     if (!wxFileExists(OpenYearFile) || !IsRecordedVersionCurrent(General.recordedVersion, ProgramVersion)) {
@@ -219,19 +218,16 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         YearDatabase->Open(OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     }
 
-    // 9.
     YearDatabase->SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(General.databaseFileList.size()));
 
-    // 10.
     NextYearFile = files.nextFile;
     platform::MakePrivateFolder(ExcelFolder);
 
-    // 11.
     PrintButton->SetToolTip(
         _("To print a selection, select first, then click icon.\nTo unselect, CTRL + Click"));
     MenuBar->Enable(frameid::ImportQif, false);
 
-    // 12-13. The frame over the work area and the statement list under the header.
+    // The frame over the work area and the statement list under the header.
     SetSize(WorkAreaSize);
     Centre();
     Layout();
@@ -256,7 +252,6 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     }
     Layout();
 
-    // 14.
     const wxColour colours[] = {{220, 255, 255},
                                 {145, 215, 250},
                                 {220, 255, 220},
@@ -267,14 +262,14 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     for (size_t i = 0; i < RowColours.size(); ++i)
         RowColours[i] = colours[i];
 
-    // 15-17. The years are listed for the Years window whichever way the opening ends.
+    // The years are listed for the Years window whichever way the opening ends.
     DatabaseFileCountBeforeOpening = static_cast<int>(General.databaseFileList.size()) - 1;
     YearLabels = YearLabelsOfFiles(General.databaseFileList, DataFolderName);
     OpenYearFilePosition = General.databaseFileList.Index(OpenYearFile);
     LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
     BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase);
 
-    // 18-19. A folder that held at most one database file is a new base.
+    // A folder that held at most one database file is a new base.
     if (DatabaseFileCountBeforeOpening < 1)
         AskForFirstAccount(true);
     else
@@ -283,13 +278,12 @@ bool Accounts::OpenDatabases(const wxString& folder) {
 }
 
 void Accounts::ShowOpenedYear() {
-    // 2.
     if (YearLabels.size() == 1 && YearSubmenu) {
         const int item = YearSubmenu->FindItem(YearLabels[0]);
         if (item != wxNOT_FOUND) YearSubmenu->Enable(item, false);
     }
 
-    // 3. The account of Rank 0; without one the base needs its first account.
+    // The account of Rank 0; without one the base needs its first account.
     DisplayedAccount.clear();
     DisplayedAccountType.clear();
     if (!AccountOfRankZero(*YearDatabase, DisplayedAccount, DisplayedAccountType)) {
@@ -297,7 +291,6 @@ void Accounts::ShowOpenedYear() {
         return;
     }
 
-    // 4-6.
     LoadPrototypeLists(*YearDatabase, SharedLists.prototypeThirdParties, SharedLists.prototypeInstruments,
                        SharedLists.prototypeCategories, SharedLists.prototypeBanks);
     LoadBanks(*YearDatabase, SharedLists.banks);
@@ -305,7 +298,6 @@ void Accounts::ShowOpenedYear() {
     PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate, General.exercisePeriod,
                                NextYearFile);
 
-    // 7-8.
     if (DisplayedAccountType == "Stocks") {
         SharesStatementShown = true;
         CashStatementShown = false;
@@ -316,19 +308,15 @@ void Accounts::ShowOpenedYear() {
     }
     BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
 
-    // 9-10.
     {
         PleaseWaitScope wait(*this, _("Loading data"));
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
     }
 
-    // 11-12.
     if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
         GeneralFontLargerButton->Disable();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
-    // 13.
     UpdateCompanionWatch();
-    // 14-15.
     MeasuresPending = true;
     LoadMostUsedShortlist();
 }
@@ -356,10 +344,9 @@ void Accounts::LoadMostUsedShortlist() {
 }
 
 void Accounts::AskForFirstAccount(bool firstYear) {
-    // 1. The open year's lists, so that the dialog checks the new account against them.
+    // The open year's lists, so that the dialog checks the new account against them.
     if (!YearDatabase->IsOpen()) YearDatabase->Open(CurrentYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     LoadSharedLists(*YearDatabase, SharedLists);
-    // 2-3.
     ApplyHeaderFont(HeaderSizer, ApplicationFont);
     AccountsButton->Disable();
     QueryButton->Disable();
@@ -368,7 +355,7 @@ void Accounts::AskForFirstAccount(bool firstYear) {
           "dialog panel (also availbale at menu 'Management/Accounts (Add)')"),
         "Message", wxOK, this);
 
-    // 4. As the Add command of the account list opens it.
+    // As the Add command of the account list opens it.
     CompteDTX data;
     data.YearDb = YearDatabase.get();
     data.GeneralDb = GeneralDatabase.get();
@@ -387,7 +374,7 @@ void Accounts::AskForFirstAccount(bool firstYear) {
     Compte dialog(this, _("Account"));
     dialog.GetData().CopyFrom(data);
     if (dialog.ShowModal() != wxID_OK) {
-        // 6. Only the Management menu is left to add the account.
+        // Only the Management menu is left to add the account.
         SharedLists.accountCount = 0;
         wxMessageBox(
             _("Without an account, it is impossible to use this application.\n\nTo add an account, use "
@@ -398,7 +385,6 @@ void Accounts::AskForFirstAccount(bool firstYear) {
         return;
     }
 
-    // 5.
     data.CopyFrom(dialog.GetData());
     DisplayedAccount = data.AccountName;
     DisplayedAccountType = data.TypeName;
@@ -438,24 +424,19 @@ wxString Accounts::ChooseFolder() {
 }
 
 void Accounts::OnOpenDifferentBase(wxCommandEvent&) {
-    // 1.
     CurrentYearText = TodayIso.Left(4);
     CurrentYearText.ToInt(&TodayYear);
-    // 2.
     const wxString folder = ChooseFolder();
     if (folder.empty()) return;
-    // 3.
     if (YearDatabase->IsOpen()) {
         YearDatabase->Close();
         GeneralDatabase->Close();
     }
-    // 4.
     for (wxStaticText* text :
          {AccountLineFirstText, AccountLineSecondText, AccountNameText, AccountLineFourthText,
           AccountTitleText, BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
         text->SetLabel(wxString());
     Refresh();
     Update();
-    // 5.
     OpenDatabases(platform::WithTrailingSlash(folder));
 }

@@ -23,20 +23,20 @@
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 
 void Accounts::RunStartupSequence() {
-    // 1. The program's folder was taken from the executable's path at construction.
+    // The program's folder was taken from the executable's path at construction.
 
-    // 2. The statement's first sort: by transaction date, ascending.
+    // The statement's first sort: by transaction date, ascending.
     const int dateColumn = ColumnNames.Index(_("DateOperation"), true);
     StatementSortColumn = dateColumn != wxNOT_FOUND ? ColumnNames[dateColumn] : wxString("DateOperation");
     SortDirection = "ASC";
 
-    // 3. The data folder's name, which is also the prefix of every database file.
+    // The data folder's name, which is also the prefix of every database file.
     DataFolderName = _("Quendrix");
 
-    // 4. The data folder is looked for on the drives.
+    // The data folder is looked for on the drives.
     FindDataFolder(DataFolderName);
 
-    // 5. None: this is a first start, and the user chooses the drive that receives it.
+    // None: this is a first start, and the user chooses the drive that receives it.
     if (DataFolder.empty()) {
         FirstStart = true;
         ChoixDisqueDTX data;
@@ -56,32 +56,30 @@ void Accounts::RunStartupSequence() {
             return;
     }
 
-    // 6.
     ReportInteger = 44;
 
-    // 7-8. Help in the user's language. The book itself is read when Help is first asked for:
+    // Help in the user's language. The book itself is read when Help is first asked for:
     // most runs never open it, and reading it delays the first statement.
     HelpFolder = HelpFolderOf(ProgramFolder, LanguageCode);
 
-    // 9. A catalog that did not load: its file is checked and the user may stop.
+    // A catalog that did not load: its file is checked and the user may stop.
     bool secondPromptDue = false;
     if (!CatalogLoaded && !CheckCatalogAtStartup(secondPromptDue)) return;
 
-    // 10. Hints, on the run that created the data folder only.
+    // Hints, on the run that created the data folder only.
     if (FirstStart) wxMessageBox(FirstStartHintsText(), "Message", wxOK, this);
 
-    // 11.
     if (secondPromptDue && wxMessageBox(SecondCatalogPromptText(), wxString(), wxYES_NO, this) != wxYES) {
         CheckBeforeClosing();
         return;
     }
 
-    // 12. The opening of the data. A database error is shown and the start-up goes on; the opening
+    // The opening of the data. A database error is shown and the start-up goes on; the opening
     // may close the frame, and what follows must then not run.
     RunGuarded([this] { OpenDatabases(DataFolder); });
     if (IsBeingDestroyed()) return;
 
-    // 13. With the statement list in place the frame takes its best size; without data there is
+    // With the statement list in place the frame takes its best size; without data there is
     // nothing to fit and the frame keeps the work area.
     if (StatementList) {
         Fit();
@@ -93,11 +91,10 @@ void Accounts::RunStartupSequence() {
     Layout();
     SetFocus();
 
-    // 14.
     ProductWord = "Quendrix";
     if (!CompanionWatch) CompanionWatch = std::make_unique<CompanionWatchTimer>(this, DataFolder);
 
-    // 15-16. The hidden new-version window and its request, polled by timer 10083. Without an
+    // The hidden new-version window and its request, polled by timer 10083. Without an
     // update server set by the maintainer nobody is asked.
     const UpdateSettings settings = LoadUpdateSettings(platform::ProgramResourceFolder());
     if (IsUpdateServerConfigured(settings)) {

@@ -61,7 +61,6 @@ void Accounts::ChooseYearInWindow() {
         return;
     }
     ChoosingYear = true;
-    // 1-3.
     YearsDTX data;
     data.ApplicationFont = ApplicationFont;
     data.YearLabel = YearLabel;
@@ -72,7 +71,6 @@ void Accounts::ChooseYearInWindow() {
     ChoosingYear = false;
     if (result != wxID_OK) return;
 
-    // 4.
     data.CopyFrom(dialog.Data);
     const wxString path = YearFilePath(DataFolder, DataFolderName, data.YearLabel);
     CloseFloatingWindows();
@@ -91,7 +89,6 @@ void Accounts::ChooseYearInWindow() {
 }
 
 bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, const wxString& account) {
-    // 1-3.
     AccountNameText->SetLabel(account);
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     // The file is one of the folder's: a missing one is reported by the open, never made empty.
@@ -103,7 +100,6 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     // Another file: its rows are brought to their side of the cut-off again, once per account.
     m_cutoffMoves.Forget();
 
-    // 4.
     const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
     if (loaded.categoryRepairFailed)
         wxMessageBox(kCategoryRepairFailedMessage + wxString("\n\n") + loaded.error, "Message", wxOK, this);
@@ -121,12 +117,10 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     }
     DisplayedAccountType = type;
 
-    // 6-9.
     ApplyHeaderFont(HeaderSizer, ApplicationFont);
     if (SharedLists.accountCount > 1) AccountsButton->Enable();
     UpdateNewYearItems();
 
-    // 10-11.
     DisplayedAccount = shown;
     if (type == "Stocks") {
         DisplaySharesAccount(shown);
@@ -135,13 +129,12 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     } else {
         DisplayCheckingStatement(shown);
     }
-    // 12. Accounts::UpdateReportAvailability (the reports' menu items) follows the open year here
+    // Accounts::UpdateReportAvailability (the reports' menu items) follows the open year here
     // once the reports exist.
     return true;
 }
 
 void Accounts::UpdateNewYearItems() {
-    // 8.
     auto label = [](const char* text, const wxString& year) {
         wxString caption = wxGetTranslation(text);
         caption.Replace("*", year);
@@ -151,7 +144,7 @@ void Accounts::UpdateNewYearItems() {
     MenuBar->SetLabel(frameid::NewYearUpdate, label(wxTRANSLATE("Update the base for *"), NextYearLabel));
     MenuBar->SetLabel(frameid::NewYearGeneration,
                       label(wxTRANSLATE("Generate opening balances and budget for *"), YearLabel));
-    // 9. By the open year's place among the yearly files.
+    // By the open year's place among the yearly files.
     const NewYearItemStates states =
         NewYearItemsFor(YearLabels.Index(YearLabel), static_cast<int>(YearLabels.size()),
                         HasActiveCashAccount(*YearDatabase));

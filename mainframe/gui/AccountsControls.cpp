@@ -36,7 +36,7 @@ constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
 } // namespace
 
 void Accounts::CreateControls() {
-    // 1-2. The menu bar, its top menus disabled until the data is open.
+    // The menu bar, its top menus disabled until the data is open.
     MenuBar = new wxMenuBar;
     const std::vector<TopMenuSpec>& layout = MainMenuLayout();
     std::vector<wxMenu*> topMenus;
@@ -57,7 +57,7 @@ void Accounts::CreateControls() {
     OtherBaseMenu = ManagementMenu->FindItem(frameid::OtherBaseMenu)->GetSubMenu();
     SetMenuBar(MenuBar);
 
-    // 3. Sizers and controls, row by row.
+    // Sizers and controls, row by row.
     MainSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(MainSizer);
     HeaderSizer = new wxGridBagSizer(0, 0);
@@ -220,7 +220,7 @@ void Accounts::CreateControls() {
     PreviousMonthCheck->SetValue(false);
     BankStatementCheck->SetValue(false);
 
-    // 4. Tooltips.
+    // Tooltips.
     AccountTitleText->SetToolTip(_("Click this line to display this account"));
     NewTransactionButton->SetToolTip(_("New transaction"));
     ValidateReconButton->SetToolTip(_("Shift+Click to confirm\nShift+Right-click to erase all 'r'"));
@@ -228,7 +228,7 @@ void Accounts::CreateControls() {
     BalanceToDateText->SetToolTip(_("Click to display/hide Totals to-date"));
     ExcelButton->SetToolTip(_("Create an Excel file"));
 
-    // 5. Handlers bound on the controls themselves: mouse events do not travel up to the frame.
+    // Handlers bound on the controls themselves: mouse events do not travel up to the frame.
     AccountTitleText->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { RunGuarded([&] { OnAccountTitleClick(e); }); });
     ValidateReconButton->Bind(wxEVT_LEFT_DOWN,
                               [this](wxMouseEvent& e) { RunGuarded([&] { OnValidateReconLeftDown(e); }); });
@@ -238,7 +238,7 @@ void Accounts::CreateControls() {
     SearchCombo->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { RunGuarded([&] { OnSearchEnterWindow(e); }); });
     SearchCombo->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
 
-    // 6. Labels.
+    // Labels.
     QueryButton->SetLabel(_("Query"));
     ReorderButton->SetLabel(_("Reorder"));
     UndoButton->SetLabel(_("Undo"));
@@ -253,6 +253,6 @@ void Accounts::CreateControls() {
     ProjectedHeading->SetLabel(_("Projected"));
     ReconciledHeading->SetLabel(_("Reconciled"));
 
-    // 7. Only "Help" is offered until the data is open.
+    // Only "Help" is offered until the data is open.
     for (size_t i = 0; i < MenuBar->GetMenuCount(); ++i) MenuBar->EnableTop(i, IsTopMenuEnabledWithoutData(i));
 }

@@ -26,7 +26,7 @@ constexpr size_t kStatementTopMenus = 5;
 
 void Accounts::DisplayConsolidatedStatement(const wxString& account) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
-    // 1-3. Shown and valued as a checking statement, under its own type.
+    // Shown and valued as a checking statement, under its own type.
     AccountLineSecondText->SetLabel("Consolidation");
     EnableMenuItem(frameid::UpdateLoanLimit, false);
     SharesStatementShown = false;
@@ -43,7 +43,6 @@ void Accounts::DisplayConsolidatedStatement(const wxString& account) {
                                  &ThirdPartyColumnRight);
     AccountNameText->SetLabel(account);
 
-    // 4-5.
     for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, false);
     BankStatementCheck->SetValue(false);
@@ -52,18 +51,17 @@ void Accounts::DisplayConsolidatedStatement(const wxString& account) {
     AccountLineFirstText->SetLabel(YearLabel);
     Update();
 
-    // 6-7. Each member's rows to their side of the cut-off; the settings left are the last member's.
+    // Each member's rows to their side of the cut-off; the settings left are the last member's.
     const ConsolidatedMembers members = ReadConsolidatedMembers(*YearDatabase, account);
     for (const wxString& member : members.members)
         MovePendingAcrossCutoff(member, PendingCutoffDate);
     StatementOpeningBalance = members.openingBalance;
 
-    // 8.
     BalancesBoxSizer->GetStaticBox()->SetLabel(BalancesBoxTitle(RealOpeningBalance));
     ReconciledText->SetLabel(RealOpeningBalance ? wxString() : wxString(kProvisionalBalancePlaceholder));
     BalancesHeading->SetLabel(_("Engaged*"));
 
-    // 9. The one member with a statement day lends it (the box is not offered anyway).
+    // The one member with a statement day lends it (the box is not offered anyway).
     int withDay = 0, day = 0;
     for (int memberDay : members.statementDays)
         if (memberDay != 0) {
@@ -72,20 +70,18 @@ void Accounts::DisplayConsolidatedStatement(const wxString& account) {
         }
     StatementDay = withDay == 1 ? day : 0;
 
-    // 10-11.
     m_statement.ShowConsolidated(account, members.members, members.openingBalance);
     TotalsToDateShown = false;
     ReverseOrder = false;
     const bool listed = FillStatement(false, StatementListLimit(wxString()));
 
     if (listed) {
-        // 12.
         for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
             MenuBar->EnableTop(i, true);
         Layout();
         Update();
     } else {
-        // 13. Members without rows, or no member at all.
+        // Members without rows, or no member at all.
         EnableMainControls();
         ShowBalances("Checking", BalanceToDate, ProjectedBalance, ReconciledBalance);
         MeasuresPending = true;

@@ -29,16 +29,14 @@ constexpr size_t kHeaderTopMenus = 5;
 } // namespace
 
 void Accounts::BuildAccountHeader(const wxString& account, const wxString& type) {
-    // 1. Everything of the layout shows; today's date.
+    // Everything of the layout shows; today's date.
     GetSizer()->ShowItems(true);
     DateText->SetLabel(IsoToDisplayDate(TodayIso, General.preferences.dateOrder));
     DateBoxSizer->Layout();
-    // 2.
     LoadInstrumentsForAccountType(type);
     SearchExplanationText->SetLabel(SearchExplanation(type));
 
     if (type != "Stocks") {
-        // 3.
         BankStatementCheck->Enable();
         AccountTitleText->SetLabel(wxString());
         OrdinalsAppendedSinceSort.Clear();
@@ -50,7 +48,7 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         BalancesHeading->SetLabel(captions.firstHeading);
         AccountNameText->SetLabel(captions.accountName);
     } else {
-        // 4. A share account: its associated current account and that account's balance.
+        // A share account: its associated current account and that account's balance.
         BalancesBoxSizer->ShowItems(false);
         BalancesBoxSizer->GetStaticBox()->Hide();
         AccountLineFirstText->SetLabel(YearLabel);
@@ -68,7 +66,6 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         AccountTitleText->SetFont(HeaderFont);
     }
 
-    // 5.
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
     FitHeaderToTexts();
@@ -91,7 +88,7 @@ void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
 }
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {
-    // 1. Reconciled rows not yet validated.
+    // Reconciled rows not yet validated.
     if (TickedRowCount > 0) {
         const int answer =
             wxMessageBox(_("This account has reconciled transactions which have not been validated.\n\n"
@@ -100,10 +97,9 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
         if (answer == wxCANCEL) return;
         if (answer == wxYES) ValidateReconciliation(true);
     }
-    // 2. Rows appended since the last sort reach their table before another account is shown.
+    // Rows appended since the last sort reach their table before another account is shown.
     if (!m_statement.AppendedSinceSort().empty()) RefillStatement(m_statement.Account(), wxString(), false);
 
-    // 3-4.
     CloseFloatingWindows();
     ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));
     ChoixCompteDTX data;
@@ -119,7 +115,6 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
     data.CopyFrom(picker.Data());
     if (data.chosenAccount.empty() || data.chosenAccount == DisplayedAccount) return;
 
-    // 5-8.
     ShowChosenAccount(data.chosenAccount);
 }
 

@@ -69,7 +69,7 @@ wxString Accounts::DisplaySavingsLoanStatement(const wxString& account) {
 wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return wxString();
 
-    // 1. Commands and captions of the kind of account.
+    // Commands and captions of the kind of account.
     QueryButton->Enable();
     if (ListFont.IsOk()) UnderHeaderText->SetFont(ListFont);
     EnableMenuItem(frameid::UpdateLoanLimit, savingsLoan);
@@ -87,7 +87,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     BalancesBoxSizer->GetStaticBox()->Show();
     BalancesBoxSizer->ShowItems(true);
 
-    // 2. The account's row.
+    // The account's row.
     const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);
     AccountCurrency = settings.currency;
     const wxString storedType = settings.type;
@@ -100,7 +100,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         MemberCardsUsed = false;
         LedgerNumbersUsed = false;
     } else {
-        // 3. A base whose fiscal months are not known yet takes them from the account.
+        // A base whose fiscal months are not known yet takes them from the account.
         ExercisePeriod& period = General.exercisePeriod;
         const bool monthsKnown = period.startMonth >= 1 && period.startMonth <= 12;
         const bool rowMonthsValid = settings.monthStartOfExercise >= 1 &&
@@ -113,23 +113,21 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             period.endMonth = settings.monthEndOfExercise;
             period.calendarYear = IsCalendarYear(period.startMonth, period.endMonth);
         }
-        // 4. The exercise caption.
+        // The exercise caption.
         AssociationExercise = IsAssociationExercise(period.startMonth, period.endMonth);
         AccountLineFirstText->SetLabel(
             ExerciseCaption(YearLabel, period.startMonth, period.endMonth, MonthNames));
-        // 5-6.
         MemberCardsUsed = settings.memberCards;
         LedgerNumbersUsed = settings.ledgerNumbers;
         OtherYearMessage = BuildOtherYearMessage(period.firstYear, period.lastYear, LanguageCode);
-        // 7.
         UpdateAssociationMenu();
     }
     AccountLineSizer->Layout();
 
-    // 8. Rows to their side of the cut-off; the account's settings and opening balance.
+    // Rows to their side of the cut-off; the account's settings and opening balance.
     MovePendingAcrossCutoff(account, PendingCutoffDate);
 
-    // 9-10. Columns and account line.
+    // Columns and account line.
     SetupCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight,
                              &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft, &RecColumnRight,
                              &ThirdPartyColumnLeft, &ThirdPartyColumnRight);
@@ -143,7 +141,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     Layout();
     Update();
 
-    // 11. What the transaction dialog needs of an association's books.
+    // What the transaction dialog needs of an association's books.
     if (savingsLoan || AssociationExercise) {
         UsedLedgerNumbers = ReadUsedLedgerNumbers(*YearDatabase);
         ReadThirdPartiesAndCardNumbers(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
@@ -153,7 +151,6 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             EnableMenuItem(frameid::Members, false);
     }
 
-    // 12-13.
     EnableMainControls();
     TotalsToDateShown = false;
     ReverseOrder = false;
@@ -161,7 +158,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     const bool listed = FillStatement(TotalsToDateShown, PendingCutoffDate);
 
     if (listed) {
-        // 14. Reconciliation state of the statement and of the year.
+        // Reconciliation state of the statement and of the year.
         if (TickedRowCount >= 1) {
             ValidateReconButton->Enable();
             ValidateReconButton->SetBackgroundColour(RowColours[3]);
@@ -175,7 +172,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             EnableMenuItem(frameid::NewYearGeneration, yearReconciled);
         }
     } else {
-        // 15. Nothing to list: the previous account's rows and counts are gone with the fill.
+        // Nothing to list: the previous account's rows and counts are gone with the fill.
         ReorderButton->Disable();
         MeasuresPending = true;
         Refresh();
@@ -185,12 +182,11 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
 
     // A loan's "Available" is its limit plus its balance.
     if (savingsLoan) ProjectedBalance = AccountLimit + BalanceToDate;
-    // 16-17.
     ShowBalances(storedType, BalanceToDate, ProjectedBalance, ReconciledBalance);
     StatementRowCount = StatementList->GetItemCount();
     DisplayedAccount = account;
 
-    // 18. The bank-statement period of a checking account.
+    // The bank-statement period of a checking account.
     const bool checking = !savingsLoan && (storedType == "Checking" || storedType == "Checking Pro");
     BankStatementCheck->Show(checking);
     if (checking) {
