@@ -338,26 +338,9 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
     wxString content = line(headings);
     for (const auto& cells : lines)
         content += line(cells);
-    const wxScopedCharBuffer utf8 = content.utf8_str();
-
-    const wxString temporary = result.path + ".part";
-    // The caller reports the failure in its own words.
-    wxLogNull quiet;
-    {
-        wxFile file;
-        if (!file.Create(temporary, true) || file.Write(utf8.data(), utf8.length()) != utf8.length() ||
-            !file.Close()) {
-            wxRemoveFile(temporary);
-            result.error = "cannot write " + temporary;
-            return result;
-        }
-    }
-    if (!wxRenameFile(temporary, result.path, true)) {
-        wxRemoveFile(temporary);
-        result.error = "cannot replace " + result.path;
-        return result;
-    }
-    result.ok = true;
+    // Written beside the old file and moved over it only when complete.
+    result.error = ReplaceFileWithText(result.path, content);
+    result.ok = result.error.empty();
     return result;
 }
 
