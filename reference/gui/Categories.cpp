@@ -95,11 +95,13 @@ void Categories::CreateControls() {
     m_original = new wxTextCtrl(this, ID_ORIGINAL, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
     left->Add(m_original, 0, wxALL, 5);
 
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    trees->Add(right, 1, wxEXPAND);
+    // The arrow stands between the two trees: the original category on the left is replaced by
+    // the new one on the right.
     m_arrow = new wxBitmapButton(this, ID_ARROW, CompiledBitmap("right.xpm"));
     m_arrow->SetToolTip(_("Replace"));
-    right->Add(m_arrow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    trees->Add(m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    trees->Add(right, 1, wxEXPAND);
     m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
                                   wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
     right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
