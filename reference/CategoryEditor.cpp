@@ -157,11 +157,19 @@ CategoryRenameOutcome RenameCategoryInAllYears(wxSQLite3Database& generalDb, wxS
     }
     std::vector<wxString> files(databaseFiles.begin(), databaseFiles.end());
     // The files are written through the general connection alone.
-    if (yearDb.IsOpen()) yearDb.Close();
-    const RenameOutcome done =
-        PropagateRenameInAllYears(generalDb, files, "Categories", "Categorie", oldName, newName, wxString());
+    RenameOutcome done;
     try {
-        yearDb.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        if (yearDb.IsOpen()) yearDb.Close();
+        done = PropagateRenameInAllYears(generalDb, files, "Categories", "Categorie", oldName, newName,
+                                         wxString());
+    } catch (const wxSQLite3Exception& e) {
+        // The open year could not be let go of: no year was touched.
+        for (const wxString& file : files)
+            if (IsYearDatabaseFile(file)) done.unchangedFiles.push_back(file);
+        done.error = e.GetMessage();
+    }
+    try {
+        if (!yearDb.IsOpen()) yearDb.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     } catch (const wxSQLite3Exception& e) {
         outcome.reopened = false;
         outcome.reopenError = e.GetMessage();
