@@ -16,6 +16,7 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -181,6 +182,36 @@ TEST_F(CompositeAmountItemTest, AnotherMonthEmptiesTheDateUntilADayIsPicked) {
         e.Calendar->GetEventHandler()->ProcessEvent(picked);
         EXPECT_EQ(e.DateText->GetValue(), "15-04-2024");
         EXPECT_TRUE(e.OkButton->IsEnabled());
+        Press(e.AbandonButton);
+    });
+}
+
+TEST_F(CompositeAmountItemTest, CategoryIsALeafOrAMainWithoutSubs) {
+    categories.Add("Membership Fee");
+    year.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-041'), ('Petit', '2023-007')");
+    Run(Data(), [&](CompositeAmountItem& e) {
+        auto select = [&](const wxString& parent, const wxString& child) {
+            wxTreeItemIdValue cookie;
+            wxTreeItemId item = e.CategoryTree->GetFirstChild(e.CategoryTree->GetRootItem(), cookie);
+            while (item.IsOk() && e.CategoryTree->GetItemText(item) != parent)
+                item = e.CategoryTree->GetNextChild(e.CategoryTree->GetRootItem(), cookie);
+            ASSERT_TRUE(item.IsOk()) << parent.utf8_string();
+            if (!child.empty()) {
+                wxTreeItemIdValue inner;
+                item = e.CategoryTree->GetFirstChild(item, inner);
+                ASSERT_TRUE(item.IsOk());
+            }
+            e.CategoryTree->SelectItem(item);
+        };
+        select("Car", "");
+        EXPECT_EQ(e.CategoryText->GetValue(), "");
+        select("Car", "Fuel");
+        EXPECT_EQ(e.CategoryText->GetValue(), "Car:Fuel");
+        EXPECT_EQ(e.CardText->GetValue(), "");
+        select("Membership Fee", "");
+        EXPECT_EQ(e.CategoryText->GetValue(), "Membership Fee");
+        EXPECT_TRUE(e.CardText->IsEnabled());
+        EXPECT_EQ(e.CardText->GetValue(), "42"); // the member card after the highest one
         Press(e.AbandonButton);
     });
 }

@@ -202,6 +202,27 @@ TEST_F(CompositeAmountTest, TotalFollowsAnEditAndFallsToZeroWithTheLastItem) {
     EXPECT_EQ(deleted, std::vector<wxString>{"11"});
 }
 
+TEST_F(CompositeAmountTest, ADatabaseErrorIsShownAndNothingIsHandedBack) {
+    const int result = Run(Data("New"), [&](CompositeAmount& d) {
+        d.ReferenceText->SetValue("Remise 12");
+        Select(d.DebitButton);
+        year.ExecuteUpdate("ALTER TABLE Mouvements RENAME TO Gone");
+        wxString shown;
+        wxTEST_DIALOG(Press(d.AddButton), ExpectMessage(wxOK).Capture(&shown));
+        EXPECT_TRUE(shown.StartsWith("Database error, nothing was changed:")) << shown.utf8_string();
+        EXPECT_TRUE(d.IsModal());
+        EXPECT_EQ(d.Grid->GetNumberRows(), 0);
+        EXPECT_FALSE(d.OkButton->IsEnabled());
+        year.ExecuteUpdate("ALTER TABLE Gone RENAME TO Mouvements");
+        wxTEST_DIALOG(Press(d.AddButton), NewItem("Bernard", "1,00"));
+        EXPECT_EQ(d.Grid->GetNumberRows(), 1);
+        Press(d.CancelButton);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(opener->GetNumberRows(), 0);
+    EXPECT_TRUE(newRows.empty());
+}
+
 TEST_F(CompositeAmountTest, DisplayOnlyShowsTheStoredItemsAndChangesNothing) {
     for (const char* name : {"Dupont Jean", "Dupont Marie"})
         year.ExecuteUpdate(wxString::Format("INSERT INTO Tiers (Tier) VALUES ('%s')", name));
