@@ -275,11 +275,8 @@ void CompositeAmount::OnCreditDebit(wxCommandEvent&) {
     ApplyAddRule();
 }
 
-void CompositeAmount::OnAddAmount(wxCommandEvent&) {
-    if (ReferenceTaken()) {
-        AddButton->Enable(false);
-        return;
-    }
+CompositeAmountItemDTX CompositeAmount::ItemData() {
+    // What every item editor shares with this dialog: its items, the lists and the direction.
     CompositeAmountItemDTX item;
     item.Database = m_db;
     item.Items = &m_items;
@@ -296,8 +293,17 @@ void CompositeAmount::OnAddAmount(wxCommandEvent&) {
     item.UsedLedgerNumbers = Data.UsedLedgerNumbers;
     item.Reference = CurrentReference();
     item.Credit = CreditButton->GetValue();
-    item.Row = -1;
     item.Title = _("An element of a composite amount");
+    return item;
+}
+
+void CompositeAmount::OnAddAmount(wxCommandEvent&) {
+    if (ReferenceTaken()) {
+        AddButton->Enable(false);
+        return;
+    }
+    CompositeAmountItemDTX item = ItemData();
+    item.Row = -1;
     CompositeAmountItem editor(this, _("Composite Amount Item"), wxSize(400, 300));
     editor.Data.CopyFrom(item);
     const int result = editor.ShowModal();
@@ -344,23 +350,7 @@ void CompositeAmount::ClickCell(int row, int column) {
         Grid->SetCellBackgroundColour(row, c, kEditedRowColour);
     Grid->ForceRefresh();
 
-    CompositeAmountItemDTX item;
-    item.Database = m_db;
-    item.Items = &m_items;
-    item.Font = Data.Font;
-    item.ThirdParties = Data.ThirdParties;
-    item.NewThirdPartyName = Data.NewThirdPartyName;
-    item.CardNumbers = Data.CardNumbers;
-    item.DecimalComma = Data.DecimalComma;
-    item.TranslatedTerms = Data.TranslatedTerms;
-    item.EnglishTerms = Data.EnglishTerms;
-    item.InstrumentLabels = Data.InstrumentLabels;
-    item.CategoryPaths = Data.CategoryPaths;
-    item.CardNumbering = Data.CardNumbering;
-    item.UsedLedgerNumbers = Data.UsedLedgerNumbers;
-    item.Reference = CurrentReference();
-    item.Credit = CreditButton->GetValue();
-    item.Title = _("An element of a composite amount");
+    CompositeAmountItemDTX item = ItemData();
     item.Row = row;
     item.ItemDate = clicked.date;
     item.Designation = clicked.designation;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "entry/CompositeItems.h"
+#include "entry/gui/CompositeAmountItem.h"
 
 #include <vector>
 #include <wx/arrstr.h>
@@ -104,6 +105,7 @@ private:
     bool ReferenceTaken();
     void ShowDatabaseError(const wxString& detail);
     void Finish();
+    CompositeAmountItemDTX ItemData();
 
     void OnReferenceText(wxCommandEvent& event);
     void OnReferenceLeave(wxMouseEvent& event);
