@@ -39,6 +39,11 @@ wxString ShownTerm(const wxString& stored, const wxArrayString* english, const w
 
 } // namespace
 
+MovementTable CompositeAmount::GroupTable() const {
+    // An opener that names no table (a new group) means the posted rows.
+    return Data.Table == "MouvementsEnAttente" ? MovementTable::Pending : MovementTable::Posted;
+}
+
 void CompositeAmountDTX::CopyFrom(const CompositeAmountDTX& other) {
     if (&other == this) return;
     Database = other.Database;
@@ -207,7 +212,7 @@ void CompositeAmount::FillItems() {
     try {
         if (m_db && !Data.Reference.empty())
             items =
-                LoadCompositeItems(*m_db, MovementTableFromName(Data.Table), Data.Account, Data.Reference);
+                LoadCompositeItems(*m_db, GroupTable(), Data.Account, Data.Reference);
     } catch (const wxSQLite3Exception& e) {
         ShowDatabaseError(e.GetMessage());
     }
@@ -328,7 +333,7 @@ void CompositeAmount::ClickCell(int row, int column) {
     const CompositeItem clicked = m_items.At(static_cast<size_t>(row));
     if (column == 5 && clicked.nature == kMultiNature && m_db) {
         try {
-            const wxArrayString persons = PersonsOfMultiItem(*m_db, MovementTableFromName(Data.Table),
+            const wxArrayString persons = PersonsOfMultiItem(*m_db, GroupTable(),
                                                              clicked.designation, clicked.date);
             if (!persons.empty()) {
                 wxString text;

@@ -105,6 +105,7 @@ private:
     bool ReferenceTaken();
     void ShowDatabaseError(const wxString& detail);
     void Finish();
+    MovementTable GroupTable() const;
     CompositeAmountItemDTX ItemData();
 
     void OnReferenceText(wxCommandEvent& event);

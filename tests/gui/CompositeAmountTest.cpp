@@ -237,6 +237,7 @@ TEST_F(CompositeAmountTest, DisplayOnlyShowsTheStoredItemsAndChangesNothing) {
 
     CompositeAmountDTX data = Data("DisplayOnly");
     data.ItemGrid = nullptr;
+    data.Table = ""; // an opener that names no table means the posted rows
     data.Account = "A";
     data.Reference = "R'1";
     data.Total = "30,01";
