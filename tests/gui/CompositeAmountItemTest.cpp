@@ -167,6 +167,23 @@ TEST_F(CompositeAmountItemTest, SplitBetweenTwoPersonsKeepsEveryCent) {
     EXPECT_EQ(items.TotalText(), "10,01");
 }
 
+TEST_F(CompositeAmountItemTest, NewItemsTakeTheNextCardNumbers) {
+    CompositeAmountItemDTX data = Data();
+    data.CardNumbering = true;
+    for (const char* name : {"Gamma", "Alpha Beta"}) {
+        const int result = Run(data, [&](CompositeAmountItem& e) {
+            Fill(e, name, "1,00");
+            Press(e.OkButton);
+        });
+        EXPECT_EQ(result, wxID_OK);
+    }
+    ASSERT_EQ(items.Count(), 2u);
+    EXPECT_EQ(items.At(0).nature, "Detail");
+    EXPECT_EQ(items.At(0).cardNumber, "042");
+    EXPECT_EQ(items.At(1).cardNumber, "043");
+    EXPECT_EQ(cards.Last(), "043");
+}
+
 TEST_F(CompositeAmountItemTest, AnotherMonthEmptiesTheDateUntilADayIsPicked) {
     Run(Data(), [&](CompositeAmountItem& e) {
         Fill(e, "Gamma", "3,00");
