@@ -170,7 +170,7 @@ bool DetailDesOperations::TransferDataToWindow() {
     Label->SetLabel(LabelText());
     Layout();
     m_lines.SetDisplaySettings(DisplaySettings());
-    if (!m_filled) m_fillTimer.StartOnce(200);
+    if (!m_filled && FillWhenShown) m_fillTimer.StartOnce(200);
     return wxDialog::TransferDataToWindow();
 }
 

@@ -133,6 +133,9 @@ public:
     bool GroupCommandsConnected() const;
 
     DetailDesOperationsDTX Data;
+    // The fill runs 200 ms after the window is shown; a caller that fills with FillNow itself
+    // (a test stepping through the window) turns that off.
+    bool FillWhenShown = true;
     wxStaticText* Label = nullptr;
     TransactionListCtrl* List = nullptr; // the cash views
     wxListCtrl* ShareList = nullptr;     // the share views

@@ -86,13 +86,13 @@ void ModifyAmount::OnNewAmountChanged(wxCommandEvent&) {
     // An empty or unreadable text is no amount: OK waits for one, so a pending row is never set to 0
     // by accident.
     const ParsedAmount parsed = ParseAmountText(filtered, Data.CommaSeparator);
-    OkButton->Enable(!filtered.Strip(wxString::both).empty() && parsed.ok);
+    const bool readable = !filtered.Strip(wxString::both).empty() && parsed.ok;
+    OkButton->Enable(readable);
+    Data.Amount = filtered;
+    Data.NewCents = readable ? parsed.cents : 0;
 }
 
 void ModifyAmount::OnOk(wxCommandEvent&) {
-    const ParsedAmount parsed = ParseAmountText(NewAmountText->GetValue(), Data.CommaSeparator);
-    if (NewAmountText->GetValue().Strip(wxString::both).empty() || !parsed.ok) return;
-    Data.Amount = NewAmountText->GetValue();
-    Data.NewCents = parsed.cents;
+    if (!OkButton->IsEnabled()) return;
     EndModal(wxID_OK);
 }

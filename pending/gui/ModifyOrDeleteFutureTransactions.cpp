@@ -46,8 +46,12 @@ void ModifyOrDeleteFutureTransactions::CreateControls() {
 
     auto* scope = new wxStaticBoxSizer(wxVERTICAL, this, _("Apply to"));
     top->Add(scope, 0, wxEXPAND | wxALL, 10);
-    OnlyThisButton = new wxRadioButton(scope->GetStaticBox(), ID_ONLY_THIS, _("This transaction only"),
-                                       wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    // GTK always shows one button of a group selected: a hidden first button holds the selection
+    // until the user picks a scope, so that neither scope looks chosen before.
+    m_noScope = new wxRadioButton(scope->GetStaticBox(), wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                  wxDefaultSize, wxRB_GROUP);
+    m_noScope->Hide();
+    OnlyThisButton = new wxRadioButton(scope->GetStaticBox(), ID_ONLY_THIS, _("This transaction only"));
     scope->Add(OnlyThisButton, 0, wxALL, 5);
     FollowingButton = new wxRadioButton(scope->GetStaticBox(), ID_FOLLOWING,
                                         _("This transaction and its following copies"));
@@ -75,10 +79,7 @@ bool ModifyOrDeleteFutureTransactions::TransferDataToWindow() {
     InstrumentText->ChangeValue(Data.Instrument);
     ThirdPartyText->ChangeValue(Data.ThirdParty);
     AmountText->ChangeValue(Data.Amount);
-    // GTK always has one radio button of a group selected: neither shows chosen until the user picks,
-    // which the disabled buttons below wait for.
-    OnlyThisButton->SetValue(false);
-    FollowingButton->SetValue(false);
+    m_noScope->SetValue(true);
     DeleteButton->Enable(false);
     ModifyButton->Enable(false);
     return wxDialog::TransferDataToWindow();

@@ -64,4 +64,5 @@ private:
     void OnScope(bool onlyThis);
 
     bool m_modifyOffered = true;
+    wxRadioButton* m_noScope = nullptr;
 };

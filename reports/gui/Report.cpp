@@ -545,7 +545,8 @@ void Report::OpenDetailList() {
     detail.IncludePending = c.includePending;
     for (const wxString& category : c.excludedCategories)
         detail.ExcludedCategories.Add(category);
-    if (c.month >= 0 && c.month < kReportColumns) detail.ColumnLabel = MonthNames()[static_cast<size_t>(c.month)];
+    if (c.month >= 0 && c.month < kReportColumns)
+        detail.ColumnLabel = MonthNames()[static_cast<size_t>(c.month)];
     detail.CommaSeparator = Data.CommaSeparator;
     detail.RowColour0 = Data.RowColour0;
     detail.RowColour1 = Data.RowColour1;
