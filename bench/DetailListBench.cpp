@@ -33,8 +33,10 @@ struct DetailBenchBook {
         // More pending rows from posted ones, under numbers of their own.
         db.ExecuteUpdate(wxString::Format(
             "INSERT INTO MouvementsEnAttente SELECT Ordinal + 100000000, Compte, DateComptabilisation, "
-            "DateOperation, Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, NumGrandLivre, "
-            "Nature, NoteDetail, DateValidationRap FROM Mouvements WHERE IFNULL(Nature, '') != 'Detail' LIMIT %d",
+            "DateOperation, Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, "
+            "NumGrandLivre, "
+            "Nature, NoteDetail, DateValidationRap FROM Mouvements WHERE IFNULL(Nature, '') != 'Detail' "
+            "LIMIT %d",
             10000 - pending));
         wxSQLite3ResultSet rs = db.ExecuteQuery(
             "SELECT substr(Categorie, 1, instr(Categorie || ':', ':') - 1) AS Main, COUNT(*) FROM Mouvements "
@@ -42,8 +44,8 @@ struct DetailBenchBook {
         rs.NextRow();
         category = rs.GetAsString(0);
         rs.Finalize();
-        wxSQLite3ResultSet shares =
-            db.ExecuteQuery("SELECT Titre FROM MouvementsTitres GROUP BY Titre ORDER BY COUNT(*) DESC LIMIT 1");
+        wxSQLite3ResultSet shares = db.ExecuteQuery(
+            "SELECT Titre FROM MouvementsTitres GROUP BY Titre ORDER BY COUNT(*) DESC LIMIT 1");
         shares.NextRow();
         share = shares.GetAsString(0);
     }
@@ -125,10 +127,11 @@ void BM_ShareOperationsOverTenYears(benchmark::State& state) {
     // SQLite alone opens each file, reads the share's rows and closes it, as the list does.
     wxString quoted = book.share;
     quoted.Replace("'", "''");
-    const std::string sql = ("SELECT DateOperation, Compte, Titre, Nombre, Cours, Operation, CoutTitres, Frais, "
-                             "Categorie, Rapprochement, Dividends, Note FROM MouvementsTitres WHERE Titre = '" +
-                             quoted + "' ORDER BY Ordinal")
-                                .utf8_string();
+    const std::string sql =
+        ("SELECT DateOperation, Compte, Titre, Nombre, Cours, Operation, CoutTitres, Frais, "
+         "Categorie, Rapprochement, Dividends, Note FROM MouvementsTitres WHERE Titre = '" +
+         quoted + "' ORDER BY Ordinal")
+            .utf8_string();
     SetRawSeconds(state, MedianSeconds([&] {
                       for (const wxString& file : request.yearFiles) {
                           sqlite3* raw = OpenRawSqlite(file);

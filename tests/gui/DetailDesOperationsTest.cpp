@@ -1,6 +1,8 @@
 #include "pending/gui/DetailDesOperations.h"
 
 #include "common/gui/TransactionList.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/Accounts.h"
 #include "pending/gui/ModifyAmount.h"
 #include "pending/gui/ModifyOrDeleteFutureTransactions.h"
 #include "tests/entry/EntryFixture.h"
@@ -14,6 +16,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -288,6 +291,29 @@ TEST_F(DetailDesOperationsTest, ShareOperationsSkipAMissingFileWithoutMakingIt) 
     PumpEvents(100);
     SaveScreenshotIfAsked("detail-share-operations");
     dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, PendingCommandOfTheMainWindowOpensThePendingView) {
+    SixCopies();
+    wxWeakRef<Accounts> frame = new Accounts(wxString(), wxSize(800, 500));
+    frame->StartupTimer.Stop();
+    frame->YearDatabase->Open(folder.Path("Quendrix2024.db"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    frame->General.preferences.separatorComma = true;
+    frame->General.preferences.dateOrder = 1;
+    wxCommandEvent command(wxEVT_MENU, frameid::PendingTransactions);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(command),
+                  ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
+                      EXPECT_EQ(list->ChosenView(), DetailDesOperations::View::Pending);
+                      EXPECT_EQ(list->GetTitle(), "Pending transactions");
+                      EXPECT_TRUE(list->Label->GetLabel().StartsWith("Click on Column Header"));
+                      list->FillNow();
+                      EXPECT_EQ(list->Lines().TransactionCount(), 6);
+                      EXPECT_EQ(list->List->GetCell(0, kColTransactionDate), "05-07-2024");
+                      return wxID_OK;
+                  }));
+    frame->Destroy();
+    for (int i = 0; i < 100 && frame.get(); ++i)
+        PumpEvents(10);
 }
 
 } // namespace
