@@ -15,8 +15,9 @@ wxString BalanceText(int64_t cents, bool comma) {
     return cents == 0 ? CentsTextToAmountText("0", comma) : Cents64ToAmountText(cents, comma);
 }
 
-// Rows of older files may have no Nature: they count as simple rows.
-const char* const kNotAnItem = "IFNULL(Nature, '') != 'Detail'";
+// Rows of older files may have no Nature: they count as simple rows. The items of a group (the
+// halves of a split item among them) are reached through their group row.
+const char* const kNotAnItem = "IFNULL(Nature, '') NOT IN ('Detail', 'Split')";
 const char* const kNotAGroupRow = "IFNULL(Nature, '') != 'Global'";
 
 wxString Direction(bool descending) {

@@ -147,9 +147,9 @@ int DeletePendingGroup(wxSQLite3Database& yearDb, const MovementRow& head) {
     row.Bind(1, head.ordinal);
     int deleted = row.ExecuteUpdate();
     for (MovementTable table : {MovementTable::Pending, MovementTable::Posted}) {
-        wxSQLite3Statement items = yearDb.PrepareStatement(
-            wxString::Format("DELETE FROM %s WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi')",
-                             MovementTableName(table)));
+        wxSQLite3Statement items = yearDb.PrepareStatement(wxString::Format(
+            "DELETE FROM %s WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')",
+            MovementTableName(table)));
         items.Bind(1, head.compte);
         items.Bind(2, head.note);
         deleted += items.ExecuteUpdate();

@@ -43,8 +43,9 @@ int ChangePendingAmount(wxSQLite3Database& yearDb, const MovementRow& chosen, bo
 // "3 transactions modified".
 wxString AmountChangeMessage(int changed);
 
-// Deletes a group row and its items (same account and reference, Nature "Detail" or "Multi") from
-// both tables; never a simple row nor another account's rows. Returns the rows deleted.
+// Deletes a group row and its items (same account and reference, Nature "Detail", "Multi" or the
+// "Split" halves of an item) from both tables; never a simple row nor another account's rows.
+// Returns the rows deleted.
 int DeletePendingGroup(wxSQLite3Database& yearDb, const MovementRow& head);
 // "Group '*' was deleted".
 wxString GroupDeletedMessage(const MovementRow& head);

@@ -6,6 +6,7 @@
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 #include "entry/EntryContext.h"
+#include "entry/gui/CompositeAmount.h"
 #include "pending/PendingActions.h"
 #include "pending/ShareOperations.h"
 #include "pending/gui/ModifyAmount.h"
@@ -69,8 +70,22 @@ void DetailDesOperationsDTX::CopyFrom(const DetailDesOperationsDTX& o) {
     TodayIso = o.TodayIso;
 }
 
+namespace {
+
+void ShowPendingGroupItems(wxWindow* parent, const PendingGroupRequest& request) {
+    const MovementRow& head = request.head;
+    const DetailDesOperationsDTX* lists = request.lists;
+    ShowCompositeAmountReadOnly(parent, *request.yearDb, MovementTableName(MovementTable::Pending),
+                                head.compte, head.note, CentsTextToAmountText(head.montant, true),
+                                wxGetTranslation(head.categorie), request.font,
+                                lists ? const_cast<wxArrayString*>(lists->TermLabelList) : nullptr,
+                                lists ? const_cast<wxArrayString*>(lists->TermNameList) : nullptr);
+}
+
+} // namespace
+
 PendingCompositeAmountDialogs& PendingCompositeAmount() {
-    static PendingCompositeAmountDialogs dialogs;
+    static PendingCompositeAmountDialogs dialogs{ShowPendingGroupItems, nullptr};
     return dialogs;
 }
 

@@ -92,8 +92,9 @@ struct PendingGroupRequest {
     const DetailDesOperationsDTX* lists = nullptr; // the term, instrument, third-party and category lists
 };
 
-// The composite amount dialog as the pending list opens it. Both are empty until that dialog is
-// connected; the list's group commands stay disabled until then.
+// The composite amount dialog as the pending list opens it. The read-only view is the composite
+// dialog's own; the change of a group's items waits for that dialog's edit mode to be connected here
+// (editItems stays empty until then, and Modify stays disabled for a group row).
 struct PendingCompositeAmountDialogs {
     // Shows the items read-only.
     std::function<void(wxWindow* parent, const PendingGroupRequest& request)> showItems;

@@ -1,6 +1,7 @@
 #include "pending/gui/DetailDesOperations.h"
 
 #include "common/gui/TransactionList.h"
+#include "entry/gui/CompositeAmount.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
 #include "pending/gui/ModifyAmount.h"
@@ -291,6 +292,45 @@ TEST_F(DetailDesOperationsTest, ShareOperationsSkipAMissingFileWithoutMakingIt) 
     PumpEvents(100);
     SaveScreenshotIfAsked("detail-share-operations");
     dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, GroupRowShowsItsItemsAndIsDeletedWhole) {
+    auto put = [&](int ordinal, long cents, const wxString& category, const wxString& nature) {
+        MovementRow r = Movement(ordinal, "A", "2024-08-01", cents, "D", "G1");
+        r.tier = wxString::Format("Item %d", ordinal);
+        r.categorie = category;
+        r.nature = nature;
+        InsertMovement(year, MovementTable::Pending, r);
+    };
+    put(1, 1000, "Grouped debits", "Global");
+    put(2, 600, "Food", "Detail");
+    put(3, 400, "Food", "Multi");
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, PendingView());
+    ASSERT_EQ(dlg.Lines().TransactionCount(), 2); // the group and its "Multi" item
+    const long group = LineOf(dlg, 1);
+    EXPECT_EQ(dlg.List->GetCell(group, kColCategory), "Grouped debits");
+
+    wxTEST_DIALOG(dlg.ActOnLine(group, DetailDesOperations::ID_SHOW_GROUP),
+                  ExpectScripted<CompositeAmount>([](CompositeAmount* composite) {
+                      EXPECT_EQ(composite->Data.Mode, "DisplayOnly");
+                      EXPECT_EQ(composite->Data.Table, "MouvementsEnAttente");
+                      EXPECT_EQ(composite->Items().Count(), 2u);
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(PendingCount(), 3);
+
+    wxTEST_DIALOG(
+        dlg.ActOnLine(group, DetailDesOperations::ID_MODIFY_OR_DELETE),
+        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            Select(choice->OnlyThisButton);
+            EXPECT_TRUE(choice->DeleteButton->IsEnabled());
+            EXPECT_FALSE(choice->ModifyButton->IsEnabled()); // the items change in the composite dialog
+            return ModifyOrDeleteFutureTransactions::kDeleteResult;
+        }),
+        ExpectMessage(wxOK, "Group 'G1' was deleted", "Message"),
+        ExpectMessage(wxOK, "No data for this query", "Message"));
+    EXPECT_EQ(PendingCount(), 0);
 }
 
 TEST_F(DetailDesOperationsTest, PendingCommandOfTheMainWindowOpensThePendingView) {
