@@ -123,6 +123,22 @@ TEST_F(DetailDesOperationsTest, DeletingCopiesFromThePendingView) {
     dlg.Hide();
 }
 
+TEST_F(DetailDesOperationsTest, ADatabaseErrorOfASortIsShownAndTheListStays) {
+    SixCopies();
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, PendingView());
+    year.ExecuteUpdate("ALTER TABLE MouvementsEnAttente RENAME TO Elsewhere");
+    wxString message;
+    wxTEST_DIALOG(dlg.ClickHeader(kColThirdParty), ExpectMessage(wxOK).Capture(&message));
+    EXPECT_TRUE(message.StartsWith("Database Error")) << message.utf8_string();
+    EXPECT_EQ(dlg.Lines().TransactionCount(), 6);
+    EXPECT_TRUE(dlg.IsShown());
+    year.ExecuteUpdate("ALTER TABLE Elsewhere RENAME TO MouvementsEnAttente");
+    dlg.ClickHeader(kColThirdParty); // the list works again once the table is back
+    EXPECT_EQ(dlg.Lines().TransactionCount(), 6);
+    dlg.Hide();
+}
+
 TEST_F(DetailDesOperationsTest, AmountOfFollowingCopiesChangedThroughTheAmountDialog) {
     SixCopies();
     DetailDesOperations dlg(nullptr, "List of transactions");
