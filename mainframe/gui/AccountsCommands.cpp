@@ -42,7 +42,6 @@ void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
 // Pending list, query, import and export.
-void Accounts::OnPendingTransactions(wxCommandEvent&) {}
 void Accounts::OnExportMovements(wxCommandEvent&) {}
 void Accounts::OnQuery(wxCommandEvent&) {}
 void Accounts::OnPrintStatement(wxCommandEvent&) {}
