@@ -47,13 +47,7 @@ protected:
                  const wxString& account) {
         wxSQLite3Database db;
         db.Open(path);
-        wxSQLite3Statement st = db.PrepareStatement(
-            "INSERT INTO Budget (Categorie, Montant, DebitCredit, Compte) VALUES (?, ?, ?, ?)");
-        st.Bind(1, category);
-        st.Bind(2, wxLongLong(amount));
-        st.Bind(3, dc);
-        st.Bind(4, account);
-        st.ExecuteUpdate();
+        AddBudgetRow(db, category, amount, dc, account);
     }
 
     Accounts* Start() {

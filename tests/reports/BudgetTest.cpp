@@ -35,23 +35,10 @@ protected:
 
     void AddLine(const wxString& category, long long amount, const wxString& dc,
                  const wxString& account = "A") {
-        wxSQLite3Statement st = db.PrepareStatement(
-            "INSERT INTO Budget (Categorie, Montant, DebitCredit, Compte) VALUES (?, ?, ?, ?)");
-        st.Bind(1, category);
-        st.Bind(2, wxLongLong(amount));
-        st.Bind(3, dc);
-        st.Bind(4, account);
-        st.ExecuteUpdate();
+        AddBudgetRow(db, category, amount, dc, account);
     }
 
-    // The account's lines as "Category D -300".
-    std::vector<wxString> Lines(const wxString& account = "A") {
-        std::vector<wxString> texts;
-        for (const BudgetLine& line : ReadBudgetLines(db, account))
-            texts.push_back(wxString::Format("%s %s %lld", line.category, line.direction,
-                                             static_cast<long long>(line.amount)));
-        return texts;
-    }
+    std::vector<wxString> Lines(const wxString& account = "A") { return BudgetRowTexts(db, account); }
 
     void FoodAndSalary() {
         AddLine("Food", -300, "D");
