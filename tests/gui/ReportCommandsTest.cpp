@@ -158,4 +158,32 @@ TEST_F(ReportCommands, CreateFromLastYearAsksBeforeReplacingAndOpensTheEditor) {
     EXPECT_TRUE(Enabled(frameid::ModifyBudget));
 }
 
+TEST_F(ReportCommands, ManualBudgetThenModifyOpensTheEditorOnTheOnlyBudget) {
+    Accounts* f = Start();
+    wxCommandEvent modify(wxEVT_MENU, frameid::ModifyBudget);
+    wxTEST_DIALOG(f->ProcessWindowEvent(modify), ExpectMessage(wxOK, "No budget defined", "Message"));
+
+    wxCommandEvent manual(wxEVT_MENU, frameid::CreateBudgetManually);
+    wxTEST_DIALOG(f->ProcessWindowEvent(manual),
+                  ExpectMessage(wxNO, "Generate the budget for Compte courant?", ""));
+    EXPECT_FALSE(Enabled(frameid::ModifyBudget));
+    wxTEST_DIALOG(f->ProcessWindowEvent(manual),
+                  ExpectMessage(wxYES, "Generate the budget for Compte courant?", ""),
+                  ExpectScripted<BudgetManagement>([](BudgetManagement* d) {
+                      d->FillGrid();
+                      EXPECT_EQ(d->BudgetLineCount(), 0);
+                      return wxID_OK;
+                  }));
+    EXPECT_TRUE(Enabled(frameid::BudgetReport));
+    EXPECT_TRUE(Enabled(frameid::ModifyBudget));
+
+    AddLine(YearPath(year), "Food", -300, "D", "Compte courant");
+    wxString title;
+    wxTEST_DIALOG(f->ProcessWindowEvent(modify), ExpectScripted<BudgetManagement>([&](BudgetManagement* d) {
+                      title = d->GetTitle();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(title, "Compte courant");
+}
+
 } // namespace
