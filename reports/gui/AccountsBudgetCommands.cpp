@@ -85,45 +85,23 @@ void Accounts::OnBudgetReport(wxCommandEvent&) {
         wxMessageBox(_("No budgets defined. Use Management/Budget menu to define"), "Message", wxOK, this);
         return;
     }
-    std::vector<wxString> accounts{kAllAccounts};
-    wxString title;
-    if (SharedLists.cashAccounts.size() == 1) {
-        accounts = {SharedLists.cashAccounts[0]};
-        title = accounts.front();
-    } else if (SharedLists.cashAccounts.size() > 1) {
-        CloseFloatingWindows();
-        ReportParametersDTX data;
-        data.Database = YearDatabase.get();
-        data.Title = _("Select account");
-        data.AccountsList = &SharedLists.cashAccounts;
-        data.AccountGroupsList = &SharedLists.accountGroups;
-        data.CategoriesList = &SharedLists.categories;
-        data.CategoryGroupsList = &SharedLists.categoryGroups;
-        data.GroupKindWords = &GroupKindLabels;
-        data.Font = ApplicationFont;
-        data.BudgetMode = true;
-        ReportParameters dialog(this, _("Report parameters"), wxSize(100, 300));
-        dialog.Data.CopyFrom(data);
-        if (dialog.ShowModal() != ReportParameters::ID_OK) return;
-        data.CopyFrom(dialog.Data);
-        if (data.Account.empty() || data.Account.front().empty()) return;
-        accounts = data.Account;
-        title = data.AccountTitle;
-    }
+    // Without any cash account the report is the all-accounts budget's.
+    wxString account = kAllAccounts;
+    if (!SharedLists.cashAccounts.empty() && !ChooseBudgetAccount(*this, false, account)) return;
 
     const ExercisePeriod& period = General.exercisePeriod;
     ReportDTX dtx;
     dtx.Database = YearDatabase.get();
     dtx.Request.kind = ReportKind::BudgetComparison;
-    dtx.Request.accounts = ReportAccountsOf(accounts);
-    dtx.Request.budgetAccount = accounts.front();
+    dtx.Request.accounts = ReportAccountsOf({account});
+    dtx.Request.budgetAccount = account;
     dtx.Request.startMonth = period.startMonth;
     dtx.Request.endMonth = period.endMonth;
     dtx.Request.startYear = period.firstYear;
     dtx.Request.endYear = period.lastYear;
     dtx.Request.excludedCategories = DefaultExcludedCategories();
     dtx.Request.totalsLabel = _("Totals");
-    dtx.AccountTitle = title;
+    dtx.AccountTitle = account == kAllAccounts ? wxString() : account;
     if (ReportRowHeight > 0) dtx.RowHeight = ReportRowHeight;
     if (ReportMonthWidth > 0) dtx.MonthColumnWidth = ReportMonthWidth;
     if (ReportNameWidth > 0) dtx.LabelColumnWidth = ReportNameWidth + dtx.MonthColumnWidth;

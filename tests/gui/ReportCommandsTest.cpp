@@ -8,6 +8,7 @@
 #include "reports/Budget.h"
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/Report.h"
+#include "reports/gui/ReportParameters.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <wx/datetime.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
@@ -184,6 +186,33 @@ TEST_F(ReportCommands, ManualBudgetThenModifyOpensTheEditorOnTheOnlyBudget) {
                       return wxID_CANCEL;
                   }));
     EXPECT_EQ(title, "Compte courant");
+}
+
+TEST_F(ReportCommands, BudgetReportWithSeveralAccountsAsksForTheBudget) {
+    {
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        DataFolderFixture::AddCashAccount(db, "Livret", "Checking", 1);
+    }
+    AddLine(YearPath(year), "Food", -300, "D", "Livret");
+    Accounts* f = Start();
+    wxCommandEvent command(wxEVT_MENU, frameid::BudgetReport);
+    auto choose = [](bool ok) {
+        return ExpectScripted<ReportParameters>([ok](ReportParameters* d) {
+            EXPECT_EQ(d->GetTitle(), "Select account");
+            EXPECT_EQ(d->AccountList()->GetStrings(), wxSplit("Livret", ','));
+            if (!ok) return static_cast<int>(ReportParameters::ID_ABANDON);
+            ChooseInList(d->AccountList(), "Livret");
+            ClickButton(d->OkButton());
+            return d->GetReturnCode();
+        });
+    };
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), choose(false));
+    EXPECT_EQ(ActiveReportFrame, nullptr);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), choose(true));
+    ASSERT_NE(ActiveReportFrame, nullptr);
+    EXPECT_EQ(ActiveReportFrame->Data.Request.budgetAccount, "Livret");
+    EXPECT_EQ(ActiveReportFrame->Data.AccountTitle, "Livret");
 }
 
 } // namespace
