@@ -66,6 +66,7 @@ void OpenBudgetEditor(Accounts& frame, const wxString& account) {
     data.MainRowColour = frame.RowColours[2];
     data.SubCategoryIndent = "   ";
     data.CategoryList = &frame.SharedLists.categories;
+    data.DataFolder = frame.DataFolder;
     data.BudgetAccount = account;
     BudgetManagement dialog(&frame, wxString());
     dialog.Data.CopyFrom(data);

@@ -2,6 +2,7 @@
 
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "reference/gui/Categories.h"
 #include "reports/gui/BudgetModification.h"
 
 #include <wx/button.h>
@@ -45,8 +46,6 @@ void BudgetManagement::CreateControls() {
                wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_addCategory = new wxButton(this, ID_ADD_CATEGORY, _("Add category"));
-    // The category picker is not part of the program yet: a line is added through it only.
-    m_addCategory->Disable();
     buttons->Add(m_addCategory, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     buttons->Add(new wxButton(this, wxID_OK, _("Terminated")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -151,7 +150,10 @@ template <class Work> void BudgetManagement::Store(Work work) {
 }
 
 void BudgetManagement::OnAddCategory(wxCommandEvent&) {
-    // The category picker "Categories" opens here and hands its pick to AddCategory.
+    if (!Data.Database || !Data.CategoryList) return;
+    const CategoryPickerResult picked =
+        PickCategory(this, *Data.Database, *Data.CategoryList, Data.ApplicationFont, Data.DataFolder, true);
+    if (picked.finished) AddCategory(picked.category);
 }
 
 void BudgetManagement::AddCategory(const wxString& category) {

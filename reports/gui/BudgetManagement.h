@@ -20,7 +20,8 @@ struct BudgetManagementDTX {
     wxString SubCategoryIndent = "   ";
     wxFont ApplicationFont;
     wxColour MainRowColour{220, 255, 220};
-    wxArrayString* CategoryList = nullptr; // for the category picker
+    wxArrayString* CategoryList = nullptr; // for the category picker, which may add to it
+    wxString DataFolder;                   // handed to the category picker
 
     void CopyFrom(const BudgetManagementDTX& other) { *this = other; }
 };
@@ -35,8 +36,8 @@ public:
     bool TransferDataToWindow() override;
     // Reads the account's lines and shows them; a database error is shown and leaves the grid empty.
     void FillGrid();
-    // The rest of "Add category" once a category has been picked: the duplicate check, the line
-    // editor and the store. An empty pick adds nothing.
+    // "Add category" once the picker has given a category: the duplicate check, the line editor and
+    // the store. An empty pick adds nothing.
     void AddCategory(const wxString& category);
 
     wxGrid* Grid() const { return m_grid; }

@@ -1,6 +1,7 @@
 // The report scope dialog, the budget editor and its line editor, as a user sees them.
 #include "reports/Budget.h"
 #include "reports/ReportEngine.h"
+#include "reference/gui/Categories.h"
 #include "reports/ReportScope.h"
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/BudgetModification.h"
@@ -17,6 +18,7 @@
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/wxsqlite3.h>
 
@@ -240,6 +242,8 @@ protected:
         dialog = new BudgetManagement(nullptr, wxString());
         dialog->Data.Database = &db;
         dialog->Data.BudgetAccount = "A";
+        categories = wxSplit("Food,Food:Market,Food:Restaurant,Salary", ',');
+        dialog->Data.CategoryList = &categories;
         dialog->TransferDataToWindow();
         dialog->Show();
         PumpEvents(); // the first paint fills the grid
@@ -275,8 +279,6 @@ TEST_F(BudgetEditor, ShowsTheBudgetWithItsGroupsAndTotals) {
     EXPECT_EQ(dialog->Grid()->GetCellTextColour(0, 0), wxColour(0, 0, 255));
     EXPECT_EQ(dialog->Grid()->GetCellBackgroundColour(1, 1), *wxWHITE);
     EXPECT_EQ(dialog->Grid()->GetCellBackgroundColour(4, 2), wxColour(0, 255, 0));
-    // Adding waits for the category picker.
-    EXPECT_FALSE(dialog->AddCategoryButton()->IsEnabled());
     SaveScreenshotIfAsked("budget-management");
 }
 
@@ -336,6 +338,30 @@ TEST_F(BudgetEditor, AddingACategoryAlreadyThereOrFailingToStoreIsShown) {
     EXPECT_TRUE(shown.StartsWith("Database error. Nothing done")) << shown;
     EXPECT_EQ(Lines().size(), 6u);
     EXPECT_EQ(Lines()[2], "Food D -300") << "the group's update was rolled back with the deletion";
+}
+
+TEST_F(BudgetEditor, AddCategoryPicksAndStoresWithTheGroupInStep) {
+    wxTEST_DIALOG(ClickButton(dialog->AddCategoryButton()), ExpectScripted<Categories>([](Categories* d) {
+                      EXPECT_TRUE(d->SelectPath("Food"));
+                      d->NameField()->SetValue("bakery");
+                      ClickButton(d->AddButton());
+                      return wxID_OK;
+                  }),
+                  ExpectScripted<BudgetModification>([](BudgetModification* d) {
+                      EXPECT_EQ(d->Caption()->GetLabel(), "Food:Bakery");
+                      d->AmountField()->SetValue("50");
+                      ClickButton(d->OkButton());
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(Lines(), (std::vector<wxString>{"Food D -350", "Food:Bakery D -50", "Food:Market D -100",
+                                              "Food:Restaurant D -200", "Salary C 2500"}));
+    EXPECT_EQ(Cell(1, 0), "   Bakery");
+    EXPECT_NE(categories.Index("Food:Bakery"), wxNOT_FOUND);
+
+    // Abandoning the picker adds nothing.
+    wxTEST_DIALOG(ClickButton(dialog->AddCategoryButton()),
+                  ExpectScripted<Categories>([](Categories*) { return wxID_CANCEL; }));
+    EXPECT_EQ(Lines().size(), 5u);
 }
 
 } // namespace
