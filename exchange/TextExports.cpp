@@ -28,7 +28,7 @@ wxString BalanceLine(const wxString& label, int64_t cents) {
 
 } // namespace
 
-wxString StatementExportText(const std::vector<TransactionLine>& lines, const StatementRowChoice& choice,
+wxString StatementExportText(const TransactionLineSource& lines, const StatementRowChoice& choice,
                              const StatementExportTexts& texts, bool stocks) {
     wxString out =
         GridCsvCell(texts.title.empty() ? texts.caption : texts.caption + " " + texts.title) + kEol;
@@ -36,8 +36,12 @@ wxString StatementExportText(const std::vector<TransactionLine>& lines, const St
         out += BalanceLine(texts.openingLabel, choice.openingBalance) + kEol;
     }
     out += Joined(texts.headings) + kEol;
-    for (size_t row : choice.rows)
-        out += Joined(std::vector<wxString>(lines[row].cells.begin(), lines[row].cells.end())) + kEol;
+    std::vector<wxString> cells(texts.headings.size());
+    for (size_t row : choice.rows) {
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c] = lines.CellText(static_cast<long>(row), static_cast<int>(c));
+        out += Joined(cells) + kEol;
+    }
     if (stocks) return out;
     out += GridCsvCell(texts.totalsLabel) + wxString(';', 6) + Cents64ToAmountText(choice.debitTotal, true) +
            ";" + Cents64ToAmountText(choice.creditTotal, true) + kEol;

@@ -71,10 +71,10 @@ TEST(StatementPrintRows, MonthOpensWithTheBalanceOfTheRowsBefore) {
 }
 
 TEST(StatementPrintRows, MonthOfEachDateOrder) {
-    EXPECT_EQ(3, StatementLineMonth(Row("2024-03-09", "", ""), 0));
-    EXPECT_EQ(3, StatementLineMonth(Row("09-03-2024", "", ""), 1));
-    EXPECT_EQ(3, StatementLineMonth(Row("03-09-2024", "", ""), 2));
-    EXPECT_EQ(0, StatementLineMonth(Row("Totals", "", ""), 0));
+    EXPECT_EQ(3, StatementLineMonth("2024-03-09", 0));
+    EXPECT_EQ(3, StatementLineMonth("09-03-2024", 1));
+    EXPECT_EQ(3, StatementLineMonth("03-09-2024", 2));
+    EXPECT_EQ(0, StatementLineMonth("Totals", 0));
 }
 
 TEST(StatementPrintRows, SelectionPrintsExactlyTheSelectedRows) {
