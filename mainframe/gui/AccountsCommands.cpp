@@ -41,12 +41,9 @@ void Accounts::OnCategories(wxCommandEvent&) {}
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
-// Pending list, query, import and export.
+// Pending list and query (printing and the exports are in exchange/gui/AccountsPrintExport.cpp).
 void Accounts::OnPendingTransactions(wxCommandEvent&) {}
-void Accounts::OnExportMovements(wxCommandEvent&) {}
 void Accounts::OnQuery(wxCommandEvent&) {}
-void Accounts::OnPrintStatement(wxCommandEvent&) {}
-void Accounts::OnExportStatementMonth(wxCommandEvent&) {}
 
 // Shares, reports, budget and the association's books.
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
