@@ -20,6 +20,9 @@
 #include <regex>
 #include <sstream>
 #include <wx/button.h>
+#include <wx/ffile.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
@@ -307,4 +310,86 @@ TEST_F(Printing, GridPrintsItsTwoTitleLinesAndSkipsZeroWidthColumns) {
     PrintGridNow(grid, "Valuation", false, DefaultPageSetup(), DefaultPageSetup().GetPrintData(),
                  frame->ApplicationFont, 10);
     EXPECT_EQ(2, Count(PdfText(again.state.path), "Valuation")) << "a title without '?' on both lines";
+}
+
+namespace {
+
+std::vector<std::string> FileLines(const wxString& path) {
+    std::vector<std::string> lines;
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (!file.IsOpened()) return lines;
+    char buffer[4096];
+    for (size_t n; (n = file.Read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(bytes.size(), start) << "every line ends with CR LF";
+    return lines;
+}
+
+class TextExportCommands : public Printing {};
+
+} // namespace
+
+TEST_F(TextExportCommands, MonthExportOfTheWholeStatementWithThePointPreference) {
+    book.AddRow({1, "Compte courant", "2026-01-05", 5000, "D", "Check", "Boulangerie"});
+    book.AddRow({2, "Compte courant", "2026-01-20", 3000, "D", "Check", "Garage"});
+    book.AddRow({3, "Compte courant", "2026-02-03", 20000, "C", "Transfer", "Salaire", "Income"});
+    frame->General.preferences.separatorComma = false;
+    Show();
+
+    const wxString chosen = book.folder.Path("export");
+    const wxString written = chosen + ".XLS";
+    wxTEST_DIALOG(Press(frameid::ExcelButton), ExpectScripted<SelectMonthToPrint>([](SelectMonthToPrint* d) {
+                      EXPECT_FALSE(d->PageSetupButton->IsShown()) << "no page setup in an export";
+                      EXPECT_FALSE(d->PageSetupNote->IsShown());
+                      ChooseInList(d->MonthList, "All");
+                      return wxID_OK;
+                  }),
+                  wxExpectModal<wxFileDialog>(chosen),
+                  ExpectMessage(wxOK, "Fichier Excel cree : '" + written + "'", "Message"));
+    const std::vector<std::string> lines = FileLines(written);
+    ASSERT_EQ(9u, lines.size());
+    EXPECT_EQ("Compte courant", lines[0]);
+    EXPECT_EQ("Opening balance;;;;;;;1000,00", lines[1]);
+    EXPECT_NE(std::string::npos, lines[3].find(";50.00;")) << lines[3];
+    EXPECT_EQ("Totals;;;;;;80,00;200,00", lines[6]);
+    EXPECT_EQ("Net;;;;;;;120,00", lines[7]);
+    EXPECT_EQ("Closing balance;;;;;;;1120,00", lines[8]);
+
+    // "export" again: the chooser asked about "export", so the program asks about "export.XLS".
+    wxTEST_DIALOG(Press(frameid::ExcelButton), ChooseMonth("January"), wxExpectModal<wxFileDialog>(chosen),
+                  ExpectMessage(wxNO, "The file '" + written + "' already exists.\nReplace it?"));
+    EXPECT_EQ(9u, FileLines(written).size()) << "the file is kept as it was";
+}
+
+TEST_F(TextExportCommands, TransactionExportWritesTitlesAndOneLinePerRow) {
+    book.AddRow(
+        {1, "Compte courant", "2026-01-05", 5000, "D", "Check", "Boulangerie", "Food", "", "", "a;b"});
+    book.AddRow({2, "Compte courant", "2026-01-20", 3000, "D", "Check", "Garage"});
+    Show();
+    const wxString folder = book.folder.Path("out");
+    ASSERT_TRUE(wxMkdir(folder));
+    frame->FolderChooser = [folder]() { return folder; };
+    wxCommandEvent event(wxEVT_MENU, frameid::ExportMovements);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(event),
+                  ExpectMessage(wxOK,
+                                "'MouvementsRevizizIrodazu.txt' est enregistre dans '" + folder +
+                                    "' avec comme separateur le Point-virgule",
+                                "Message"));
+    const std::vector<std::string> lines = FileLines(folder + "/MouvementsRevizizIrodazu.txt");
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(0u, lines[0].rfind(
+                      "Accounting date;Transaction date;Account;Operation;Third party;Debit;Credit;", 0));
+    EXPECT_EQ(20, std::count(lines[0].begin(), lines[0].end(), ';')) << lines[0];
+    EXPECT_EQ(';', lines[0].back());
+    const int columns = book.db.ExecuteQuery("SELECT * FROM Mouvements").GetColumnCount();
+    EXPECT_EQ(15, columns);
+    std::string first = lines[1];
+    ASSERT_NE(std::string::npos, first.find("\"a;b\"")) << "the note stays one field";
+    first.replace(first.find("\"a;b\""), 5, "N");
+    EXPECT_EQ(columns, std::count(first.begin(), first.end(), ';')) << lines[1];
+    EXPECT_NE(std::string::npos, lines[1].find(";50,00;"));
 }
