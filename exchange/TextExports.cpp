@@ -64,25 +64,36 @@ GridExportResult ExportMovements(wxSQLite3Database& year, const wxString& folder
                                  const std::vector<wxString>& titles) {
     GridExportResult result;
     result.path = platform::JoinPath(folder, kMovementsExportFileName);
-    wxString out;
-    for (const wxString& title : titles)
-        out += GridCsvCell(title) + ";";
-    out += kEol;
+    // A year holds up to 100,000 rows: the file is made from the stored UTF-8 bytes of each cell,
+    // never through a wxString per cell.
+    std::string out;
+    for (const wxString& title : titles) {
+        const wxScopedCharBuffer bytes = title.utf8_str();
+        AppendGridCsvCell(out, bytes.data(), bytes.length());
+        out += ';';
+    }
+    out += "\r\n";
     wxSQLite3ResultSet rows = year.ExecuteQuery("SELECT * FROM Mouvements");
     const int columns = rows.GetColumnCount();
     int amountColumn = -1;
     for (int i = 0; i < columns; ++i)
         if (rows.GetColumnName(i) == "Montant") amountColumn = i;
+    wxMemoryBuffer cell;
     while (rows.NextRow()) {
         for (int i = 0; i < columns; ++i) {
-            const wxString cell = i == amountColumn
-                                      ? Cents64ToAmountText(rows.GetInt64(i, 0).GetValue(), true)
-                                      : rows.GetAsString(i);
-            out += GridCsvCell(cell) + ";";
+            if (i == amountColumn) {
+                out += Cents64ToAmountText(rows.GetInt64(i, 0).GetValue(), true).utf8_string();
+            } else {
+                // A column's bytes as SQLite gives them as text (numbers written out, NULL empty).
+                cell.SetDataLen(0);
+                rows.GetBlob(i, cell);
+                AppendGridCsvCell(out, static_cast<const char*>(cell.GetData()), cell.GetDataLen());
+            }
+            out += ';';
         }
-        out += kEol;
+        out += "\r\n";
     }
-    result.error = ReplaceFileWithText(result.path, out);
+    result.error = ReplaceFileWithBytes(result.path, out);
     result.ok = result.error.empty();
     return result;
 }
