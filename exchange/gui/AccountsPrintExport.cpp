@@ -87,6 +87,15 @@ ShownStatement DescribeShownStatement(wxSQLite3Database& year, const StatementMo
     return shown;
 }
 
+// The month choice of both commands: the exercise's months up to the latest transaction's.
+void SetUpMonthChoice(SelectMonthToPrint& dialog, const Accounts& frame, bool exportMode, int latestMonth) {
+    dialog.Data.PageSetupAllowed = frame.General.preferences.displayPageSetupDialog;
+    dialog.Data.ExportMode = exportMode;
+    dialog.Data.Font = frame.ApplicationFont;
+    dialog.Months = PrintableMonths(frame.General.exercisePeriod.startMonth, latestMonth);
+    dialog.MonthNames = &frame.MonthNames;
+}
+
 } // namespace
 
 void Accounts::OnPrintStatement(wxCommandEvent&) {
@@ -111,11 +120,7 @@ void Accounts::OnPrintStatement(wxCommandEvent&) {
     wxString title;
     if (selected.empty()) {
         SelectMonthToPrint dialog(this, _("Select month to print"));
-        dialog.Data.PageSetupAllowed = General.preferences.displayPageSetupDialog;
-        dialog.Data.ExportMode = false;
-        dialog.Data.Font = ApplicationFont;
-        dialog.Months = PrintableMonths(General.exercisePeriod.startMonth, latestMonth);
-        dialog.MonthNames = &MonthNames;
+        SetUpMonthChoice(dialog, *this, false, latestMonth);
         dialog.RunPageSetup = [this, &setup]() { CurrentPrintRunner().PageSetup(this, setup); };
         if (dialog.ShowModal() != wxID_OK) return;
         StatementRowRequest request = shown.request;
@@ -145,11 +150,7 @@ void Accounts::OnExportStatementMonth(wxCommandEvent&) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
     const int latestMonth = LatestTransactionMonth(*YearDatabase);
     SelectMonthToPrint dialog(this, _("Select month to print"));
-    dialog.Data.PageSetupAllowed = General.preferences.displayPageSetupDialog;
-    dialog.Data.ExportMode = true;
-    dialog.Data.Font = ApplicationFont;
-    dialog.Months = PrintableMonths(General.exercisePeriod.startMonth, latestMonth);
-    dialog.MonthNames = &MonthNames;
+    SetUpMonthChoice(dialog, *this, true, latestMonth);
     if (dialog.ShowModal() != wxID_OK) return;
 
     wxFileDialog files(this, "Select a file", wxEmptyString, wxEmptyString, "*.*",

@@ -53,6 +53,40 @@ int Count(const std::string& text, const std::string& word) {
     return n;
 }
 
+// Whether the first page of a PDF carries a dashed rule: a pixel row with many dark runs across
+// most of the page, all of one length and evenly spaced (text never is).
+bool HasDashedRule(const wxString& pdf) {
+    const wxString base = pdf + "-picture";
+    const wxString command = "pdftoppm -r 72 -gray -f 1 -l 1 '" + pdf + "' '" + base + "'";
+    if (system(command.utf8_str()) != 0) return false;
+    wxFFile file(base + "-1.pgm", "rb");
+    if (!file.IsOpened()) return false;
+    std::string bytes;
+    char buffer[65536];
+    for (size_t n; (n = file.Read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    int width = 0, height = 0, maxValue = 0, offset = 0;
+    if (sscanf(bytes.c_str(), "P5 %d %d %d%n", &width, &height, &maxValue, &offset) != 3) return false;
+    const unsigned char* pixels = reinterpret_cast<const unsigned char*>(bytes.data()) + offset + 1;
+    for (int y = 0; y < height; ++y) {
+        std::vector<std::pair<int, int>> runs; // start, length
+        for (int x = 0; x < width; ++x) {
+            if (pixels[y * width + x] >= 128) continue;
+            if (!runs.empty() && runs.back().first + runs.back().second == x)
+                ++runs.back().second;
+            else
+                runs.push_back({x, 1});
+        }
+        if (runs.size() < 30 || runs.back().first - runs.front().first < width / 2) continue;
+        bool even = true;
+        for (size_t i = 2; i + 2 < runs.size() && even; ++i)
+            even = std::abs(runs[i].second - runs[1].second) <= 1 &&
+                   std::abs((runs[i].first - runs[i - 1].first) - (runs[2].first - runs[1].first)) <= 1;
+        if (even) return true;
+    }
+    return false;
+}
+
 using Strings = std::vector<wxString>;
 Strings Entries(const wxListBox* list) {
     const wxArrayString all = list->GetStrings();
@@ -251,6 +285,18 @@ TEST_F(Printing, PageSetupQuestionThenMonthListAndCancelledPrint) {
     EXPECT_EQ(1, printer.state.printCalls);
 }
 
+TEST_F(Printing, ADatabaseErrorIsShownAndNothingIsPrinted) {
+    book.AddRow({1, "Compte courant", "2026-01-05", 5000});
+    Show();
+    frame->GeneralDatabase->ExecuteUpdate("DROP TABLE Preferences");
+    ScopedPdfPrinting printer(book.folder.Path("error.pdf"));
+    wxString shown;
+    wxTEST_DIALOG(Press(frameid::PrintButton), ExpectMessage(wxOK).Capture(&shown));
+    EXPECT_TRUE(shown.StartsWith("Database Error")) << shown;
+    EXPECT_EQ(0, printer.state.printCalls);
+    EXPECT_FALSE(wxFileExists(printer.state.path));
+}
+
 TEST_F(Printing, MonthListOfAnOctoberExerciseAndItsPageSetupButton) {
     const wxArrayString names = frame->MonthNames;
     SelectMonthToPrint dialog(frame.get(), "Select month to print");
@@ -305,11 +351,18 @@ TEST_F(Printing, GridPrintsItsTwoTitleLinesAndSkipsZeroWidthColumns) {
     EXPECT_EQ(std::string::npos, text.find("Col4"));
     EXPECT_NE(std::string::npos, text.find("Col9"));
     EXPECT_NE(std::string::npos, text.find("2000,50"));
+    EXPECT_TRUE(HasDashedRule(printer.state.path)) << "a dashed line sets off the row holding Totals";
 
     ScopedPdfPrinting again(book.folder.Path("grid2.pdf"));
     PrintGridNow(grid, "Valuation", false, DefaultPageSetup(), DefaultPageSetup().GetPrintData(),
                  frame->ApplicationFont, 10);
     EXPECT_EQ(2, Count(PdfText(again.state.path), "Valuation")) << "a title without '?' on both lines";
+
+    grid->SetCellValue(2, 3, "Total");
+    ScopedPdfPrinting plain(book.folder.Path("grid3.pdf"));
+    PrintGridNow(grid, "Valuation", false, DefaultPageSetup(), DefaultPageSetup().GetPrintData(),
+                 frame->ApplicationFont, 10);
+    EXPECT_FALSE(HasDashedRule(plain.state.path)) << "no dashed line without a Totals cell";
 }
 
 namespace {

@@ -1,20 +1,11 @@
 #include "reports/StatementPrintBody.h"
 
+#include "tests/support/StatementLineRow.h"
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TransactionLine Row(const wxString& date, const wxString& debit, const wxString& credit,
-                    LineKind kind = LineKind::Transaction) {
-    TransactionLine line;
-    line.kind = kind;
-    line.cells[kColTransactionDate] = date;
-    line.cells[kColDebit] = debit;
-    line.cells[kColCredit] = credit;
-    return line;
-}
 
 StatementPrintLabels Labels() {
     return {"Opening balance", "Totals", "Results", "Closing balance"};
@@ -32,12 +23,12 @@ BalanceLine Balance(const StatementPrintBody& body, size_t line) {
 
 TEST(StatementPrintBody, CashStatementOpensWithItsBalanceAndClosesWithTotalsResultAndBalance) {
     const std::vector<TransactionLine> lines = {
-        Row("2024-01-05", "50,00", ""),
-        Row("2024-01-09", "30,00", ""),
-        Row("Totals to-date", "80,00", "", LineKind::TotalsToDate),
-        Row("2024-02-01", "", "200,00"),
-        Row("Totals", "80,00", "200,00", LineKind::Totals),
-        Row("Net", "", "120,00", LineKind::Net),
+        StatementLineRow("2024-01-05", "50,00", ""),
+        StatementLineRow("2024-01-09", "30,00", ""),
+        StatementLineRow("Totals to-date", "80,00", "", LineKind::TotalsToDate),
+        StatementLineRow("2024-02-01", "", "200,00"),
+        StatementLineRow("Totals", "80,00", "200,00", LineKind::Totals),
+        StatementLineRow("Net", "", "120,00", LineKind::Net),
     };
     const VectorLineSource source(lines);
     StatementRowRequest request;
@@ -73,7 +64,7 @@ TEST(StatementPrintBody, CashStatementOpensWithItsBalanceAndClosesWithTotalsResu
 }
 
 TEST(StatementPrintBody, BalancesLandUnderTheirSideAndZeroPrintsNothing) {
-    const std::vector<TransactionLine> lines = {Row("2024-01-05", "50,00", "")};
+    const std::vector<TransactionLine> lines = {StatementLineRow("2024-01-05", "50,00", "")};
     const VectorLineSource source(lines);
     StatementRowRequest request; // opening balance 0
     const StatementPrintBody body(source, ChooseStatementRows(source, request), 12, true, true, Labels());
@@ -94,7 +85,8 @@ TEST(StatementPrintBody, BalancesLandUnderTheirSideAndZeroPrintsNothing) {
 }
 
 TEST(StatementPrintBody, ShareStatementCarriesItsRowsOnly) {
-    const std::vector<TransactionLine> lines = {Row("2024-01-05", "12", "3"), Row("2024-01-06", "4", "5")};
+    const std::vector<TransactionLine> lines = {StatementLineRow("2024-01-05", "12", "3"),
+                                                StatementLineRow("2024-01-06", "4", "5")};
     const VectorLineSource source(lines);
     StatementRowRequest request;
     request.stocks = true;
