@@ -23,13 +23,10 @@ wxRect PlannedPrintout::MapPage() {
 
 void PlannedPrintout::Prepare() {
     if (m_prepared) return;
-    m_prepared = true;
+    // The toolkit may ask about pages before it hands the device over: the plan waits for it.
     wxDC* dc = GetDC();
-    if (!dc || !dc->IsOk()) {
-        m_failed = true;
-        m_plan.pageCount = 0;
-        return;
-    }
+    if (!dc || !dc->IsOk()) return;
+    m_prepared = true;
     const wxRect area = MapPage();
     PagePlanInput input = LayoutInput();
     input.pageWidth = area.width;
@@ -54,17 +51,17 @@ void PlannedPrintout::OnPreparePrinting() {
 
 void PlannedPrintout::OnBeginPrinting() {
     Prepare();
-    if (m_failed) wxMessageBox(_("Printer error"), "Message", wxOK);
+    if (!m_prepared) wxMessageBox(_("Printer error"), "Message", wxOK);
 }
 
 bool PlannedPrintout::HasPage(int page) {
     Prepare();
-    return !m_failed && page >= 1 && static_cast<size_t>(page) <= m_plan.pageCount;
+    return m_prepared && page >= 1 && static_cast<size_t>(page) <= m_plan.pageCount;
 }
 
 void PlannedPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     Prepare();
-    const int count = m_failed ? 0 : static_cast<int>(m_plan.pageCount);
+    const int count = m_prepared ? static_cast<int>(m_plan.pageCount) : 0;
     *minPage = count ? 1 : 0;
     *maxPage = count;
     *pageFrom = count ? 1 : 0;

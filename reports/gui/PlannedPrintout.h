@@ -19,7 +19,7 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool OnPrintPage(int page) override;
 
-    // Valid once prepared (the toolkit prepares before asking for pages).
+    // Valid once prepared: the first of the toolkit's calls that comes with a device makes it.
     const PagePlan& Plan() const { return m_plan; }
     bool Prepared() const { return m_prepared; }
 
@@ -48,6 +48,5 @@ private:
     wxFont m_font;
     int m_preferredPointSize;
     PagePlan m_plan;
-    bool m_prepared = false;
-    bool m_failed = false;
+    bool m_prepared = false; // the plan is made, once the device is there
 };

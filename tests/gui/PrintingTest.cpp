@@ -446,3 +446,14 @@ TEST_F(TextExportCommands, TransactionExportWritesTitlesAndOneLinePerRow) {
     EXPECT_EQ(columns, std::count(first.begin(), first.end(), ';')) << lines[1];
     EXPECT_NE(std::string::npos, lines[1].find(";50,00;"));
 }
+
+TEST_F(Printing, APrintoutWithoutADeviceHasNoPageAndSaysSo) {
+    auto* grid = new wxGrid(frame.get(), wxID_ANY);
+    grid->CreateGrid(2, 2);
+    PrintGrid printout(grid, "Portfolio", false, DefaultPageSetup(), frame->ApplicationFont, 10);
+    int minPage = -1, maxPage = -1, from = -1, to = -1;
+    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(0, maxPage);
+    EXPECT_FALSE(printout.HasPage(1));
+    wxTEST_DIALOG(printout.OnBeginPrinting(), ExpectMessage(wxOK, "Printer error", "Message"));
+}
