@@ -1,8 +1,11 @@
 // The transaction export of a 100,000-row year and the page plan of a 50,000-line statement.
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
+#include "bench/StatementBenchBook.h"
 #include "exchange/TextExports.h"
 #include "reports/PagePlan.h"
+#include "reports/StatementPrintBody.h"
+#include "statement/StatementRows.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
@@ -24,26 +27,40 @@ static void BM_ExportMovements(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportMovements)->Unit(benchmark::kMillisecond);
 
+// The printout of a 50,000-row statement as the print command prepares it: the rows chosen from
+// the statement's model, the printed lines, and the page plan with its font fitting. The device is
+// replaced by a measure whose width grows with the text and the size, as a font's does; on a
+// device, only a column's few longest texts are measured, so its cost does not grow with the rows.
 static void BM_PlanStatementPages(benchmark::State& state) {
-    const size_t lines = static_cast<size_t>(state.range(0));
-    std::vector<std::vector<wxString>> cells(lines, std::vector<wxString>(12));
-    for (size_t i = 0; i < lines; ++i) {
-        cells[i][1] = "2024-03-15";
-        cells[i][5] = wxString::Format("Third party %zu", i % 300);
-        cells[i][6] = wxString::Format("%zu,%02zu", i, i % 100);
-        cells[i][9] = "Food:Groceries";
-    }
-    PagePlanInput input;
-    input.pageWidth = 2500;
-    input.pageHeight = 1800;
-    input.columnShown = {false, true, true, true, true, true, true, true, true, true, true, false};
-    input.bodyLines = lines;
-    input.cell = [&cells](size_t line, size_t column) { return cells[line][column]; };
-    // A stand-in for the device: width grows with the text and the size, as a font's does.
+    static StatementBenchBook book;
+    StatementModel model;
+    book.Show(model, book.fiftyThousand);
+    model.Fill(book.db, book.Fill());
+    const std::vector<bool> shown = {false, true, true, true, true, true,
+                                     true,  true, true, true, true, false};
     const MeasureText measure = [](const wxString& text, int size) {
         return TextExtent{static_cast<int>(text.length()) * size, 2 * size};
     };
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PlanPages(input, measure).pageCount);
+    size_t pages = 0;
+    for (auto _ : state) {
+        StatementRowRequest request;
+        request.openingBalance = 150000;
+        const StatementPrintBody body(model, ChooseStatementRows(model, request), shown.size(), true, true,
+                                      {"Opening balance", "Totals", "Results", "Closing balance"});
+        PagePlanInput input;
+        input.pageWidth = 1000;
+        input.pageHeight = 700;
+        input.preferredPointSize = 10;
+        input.headerLines = 4;
+        input.columnShown = shown;
+        input.bodyLines = body.LineCount();
+        input.cell = [&body](size_t line, size_t column) { return body.Cell(line, column); };
+        pages = PlanPages(input, measure).pageCount;
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
+    state.counters["pages"] = static_cast<double>(pages);
+    SetRawSeconds(state, RawQuerySeconds(book.path, RawStatementSql(book.fiftyThousand, book.latest,
+                                                                    kDefaultStatementOrderTail)));
 }
-BENCHMARK(BM_PlanStatementPages)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanStatementPages)->Unit(benchmark::kMillisecond);

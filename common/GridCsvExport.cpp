@@ -2,6 +2,7 @@
 
 #include "platform/Drives.h"
 
+#include <string_view>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -55,13 +56,31 @@ wxString GridCsvCell(const wxString& text) {
     return "\"" + quoted + "\"";
 }
 
-wxString ReplaceFileWithText(const wxString& path, const wxString& content) {
+void AppendGridCsvCell(std::string& out, const char* bytes, size_t length) {
+    const std::string_view text(bytes ? bytes : "", bytes ? length : 0);
+    if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+wxString ReplaceFileWithBytes(const wxString& path, const std::string& utf8) {
     wxLogNull quiet;
     wxTempFile out;
     if (!out.Open(path)) return _("the file could not be created");
-    const wxScopedCharBuffer bytes = content.utf8_str();
-    if (!out.Write(bytes.data(), bytes.length()) || !out.Commit()) return _("the file could not be written");
+    if (!out.Write(utf8.data(), utf8.size()) || !out.Commit()) return _("the file could not be written");
     return wxString();
+}
+
+wxString ReplaceFileWithText(const wxString& path, const wxString& content) {
+    const wxScopedCharBuffer bytes = content.utf8_str();
+    return ReplaceFileWithBytes(path, std::string(bytes.data(), bytes.length()));
 }
 
 wxDateTime LocalNow() {

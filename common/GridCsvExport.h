@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -12,7 +13,6 @@ struct GridTexts {
     std::vector<wxString> labels;
     std::vector<std::vector<wxString>> rows;
 };
-
 
 // The moment an export is named after; tests fix it.
 using ExportClock = std::function<wxDateTime()>;
@@ -30,9 +30,12 @@ extern const char* const kGridExportWrittenMessage; // "Ecriture du fichier CSV 
 // A cell as the ";"-separated files write it: quoted when it holds ";", a quote or a line break,
 // so a spreadsheet keeps the columns after it in place.
 wxString GridCsvCell(const wxString& text);
+// The same cell written from UTF-8 bytes, for writers that never make a wxString of a cell.
+void AppendGridCsvCell(std::string& out, const char* bytes, size_t length);
 // Writes `content` in UTF-8 beside `path` and moves it over the old file only when complete, so a
 // failure leaves the old file as it was. Returns an empty text or the reason it failed.
 wxString ReplaceFileWithText(const wxString& path, const wxString& content);
+wxString ReplaceFileWithBytes(const wxString& path, const std::string& utf8);
 
 // "2024-01-15 10h30": date, blank, hours "h" minutes.
 wxString GridExportTimeStamp(const wxDateTime& moment);

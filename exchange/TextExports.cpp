@@ -28,7 +28,7 @@ wxString BalanceLine(const wxString& label, int64_t cents) {
 
 } // namespace
 
-wxString StatementExportText(const std::vector<TransactionLine>& lines, const StatementRowChoice& choice,
+wxString StatementExportText(const TransactionLineSource& lines, const StatementRowChoice& choice,
                              const StatementExportTexts& texts, bool stocks) {
     wxString out =
         GridCsvCell(texts.title.empty() ? texts.caption : texts.caption + " " + texts.title) + kEol;
@@ -36,8 +36,12 @@ wxString StatementExportText(const std::vector<TransactionLine>& lines, const St
         out += BalanceLine(texts.openingLabel, choice.openingBalance) + kEol;
     }
     out += Joined(texts.headings) + kEol;
-    for (size_t row : choice.rows)
-        out += Joined(std::vector<wxString>(lines[row].cells.begin(), lines[row].cells.end())) + kEol;
+    std::vector<wxString> cells(texts.headings.size());
+    for (size_t row : choice.rows) {
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c] = lines.CellText(static_cast<long>(row), static_cast<int>(c));
+        out += Joined(cells) + kEol;
+    }
     if (stocks) return out;
     out += GridCsvCell(texts.totalsLabel) + wxString(';', 6) + Cents64ToAmountText(choice.debitTotal, true) +
            ";" + Cents64ToAmountText(choice.creditTotal, true) + kEol;
@@ -60,25 +64,36 @@ GridExportResult ExportMovements(wxSQLite3Database& year, const wxString& folder
                                  const std::vector<wxString>& titles) {
     GridExportResult result;
     result.path = platform::JoinPath(folder, kMovementsExportFileName);
-    wxString out;
-    for (const wxString& title : titles)
-        out += GridCsvCell(title) + ";";
-    out += kEol;
+    // A year holds up to 100,000 rows: the file is made from the stored UTF-8 bytes of each cell,
+    // never through a wxString per cell.
+    std::string out;
+    for (const wxString& title : titles) {
+        const wxScopedCharBuffer bytes = title.utf8_str();
+        AppendGridCsvCell(out, bytes.data(), bytes.length());
+        out += ';';
+    }
+    out += "\r\n";
     wxSQLite3ResultSet rows = year.ExecuteQuery("SELECT * FROM Mouvements");
     const int columns = rows.GetColumnCount();
     int amountColumn = -1;
     for (int i = 0; i < columns; ++i)
         if (rows.GetColumnName(i) == "Montant") amountColumn = i;
+    wxMemoryBuffer cell;
     while (rows.NextRow()) {
         for (int i = 0; i < columns; ++i) {
-            const wxString cell = i == amountColumn
-                                      ? Cents64ToAmountText(rows.GetInt64(i, 0).GetValue(), true)
-                                      : rows.GetAsString(i);
-            out += GridCsvCell(cell) + ";";
+            if (i == amountColumn) {
+                out += Cents64ToAmountText(rows.GetInt64(i, 0).GetValue(), true).utf8_string();
+            } else {
+                // A column's bytes as SQLite gives them as text (numbers written out, NULL empty).
+                cell.SetDataLen(0);
+                rows.GetBlob(i, cell);
+                AppendGridCsvCell(out, static_cast<const char*>(cell.GetData()), cell.GetDataLen());
+            }
+            out += ';';
         }
-        out += kEol;
+        out += "\r\n";
     }
-    result.error = ReplaceFileWithText(result.path, out);
+    result.error = ReplaceFileWithBytes(result.path, out);
     result.ok = result.error.empty();
     return result;
 }

@@ -23,8 +23,13 @@ struct StatementExportTexts {
 // The file's whole text: every line ends with CR LF. The amounts of the opening, totals, net and
 // closing lines use ","; the rows keep the cells as the list shows them. A "Stocks" statement
 // (`stocks`) has no money lines.
-wxString StatementExportText(const std::vector<TransactionLine>& lines, const StatementRowChoice& choice,
+// A row writes as many cells as there are headings.
+wxString StatementExportText(const TransactionLineSource& lines, const StatementRowChoice& choice,
                              const StatementExportTexts& texts, bool stocks);
+inline wxString StatementExportText(const std::vector<TransactionLine>& lines, const StatementRowChoice& choice,
+                                    const StatementExportTexts& texts, bool stocks) {
+    return StatementExportText(VectorLineSource(lines), choice, texts, stocks);
+}
 
 // The chosen path with ".XLS" added unless the file's own name already ends with it.
 wxString StatementExportPath(const wxString& chosen);

@@ -21,14 +21,15 @@ struct PagePlanInput {
     int headerLines = 3;           // title, heading and column headings on every page
     std::vector<bool> columnShown; // false for a zero-width column: neither fitted nor printed
     std::function<wxString(size_t line, size_t column)> cell; // the texts of the body lines
-    size_t bodyLines = 0; // the lines to print: opening, rows and closing lines together
-    int cellPadding = 0;  // device units between columns
+    std::vector<wxString> headings; // the column headings, fitted with the cells (may be empty)
+    size_t bodyLines = 0;           // the lines to print: opening, rows and closing lines together
+    int cellPadding = 0;            // device units between columns
 };
 
 struct PagePlan {
     int pointSize = 6;
     bool clipped = false;          // the columns do not fit even at the smallest size
-    std::vector<int> columnWidths; // device units, 0 for a column not printed
+    std::vector<int> columnWidths; // device units, 0 for a column not printed; they fill the width
     int lineHeight = 0;
     size_t linesPerPage = 1;
     size_t pageCount = 1;
@@ -42,9 +43,10 @@ struct PagePlan {
 
 constexpr int kSmallestPrintPointSize = 6;
 
-// Tries sizes from the preferred one (at least 6 points) down to 6 points; each size measures
-// every shown column's widest text once. At 6 points a plan is returned whatever the width, with
-// `clipped` set, so the fitting always ends.
+// Tries sizes from the preferred one (at least 6 points) down to 6 points. Each column's widest
+// text is found once, among its longest texts measured at the first size; each size then measures
+// only that text. At 6 points a plan is returned whatever the width, with `clipped` set, so the
+// fitting always ends. The widths are then spread (or narrowed) in proportion to fill the page.
 PagePlan PlanPages(const PagePlanInput& input, const MeasureText& measure);
 
 // "Page n/N"

@@ -2,7 +2,7 @@
 // the statement list shows, so what is printed or written is what the user sees.
 #pragma once
 
-#include "common/TransactionLines.h"
+#include "common/TransactionLineSource.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,15 +25,24 @@ struct StatementRowRequest {
 };
 
 // The calendar month (1-12) of a line's date cell, or 0 when the cell holds no date.
-int StatementLineMonth(const TransactionLine& line, int dateOrder);
+int StatementLineMonth(const wxString& dateCell, int dateOrder);
 
 // The whole statement (its trailing "Totals" and "Net" lines left out) or one month. Summary lines
 // never count in a sum or an opening balance; "Totals to-date" lines are carried in the rows.
-StatementRowChoice ChooseStatementRows(const std::vector<TransactionLine>& lines,
+StatementRowChoice ChooseStatementRows(const TransactionLineSource& lines,
                                        const StatementRowRequest& request);
+inline StatementRowChoice ChooseStatementRows(const std::vector<TransactionLine>& lines,
+                                              const StatementRowRequest& request) {
+    return ChooseStatementRows(VectorLineSource(lines), request);
+}
 
 // Exactly the selected rows (indexes in any order, out-of-range ones ignored). A cash account's
 // opening balance is its balance before the first selected row.
-StatementRowChoice ChooseSelectedStatementRows(const std::vector<TransactionLine>& lines,
+StatementRowChoice ChooseSelectedStatementRows(const TransactionLineSource& lines,
                                                const std::vector<size_t>& selected,
                                                const StatementRowRequest& request);
+inline StatementRowChoice ChooseSelectedStatementRows(const std::vector<TransactionLine>& lines,
+                                                      const std::vector<size_t>& selected,
+                                                      const StatementRowRequest& request) {
+    return ChooseSelectedStatementRows(VectorLineSource(lines), selected, request);
+}

@@ -369,8 +369,8 @@ public:
     std::unique_ptr<wxHtmlHelpController> HelpController;
     bool GeneralBaseOpen = false;
     Information* PleaseWait = nullptr; // the please-wait box, once made; deleted by the closing
-    // Picks the folder for "Open a different base" and "Import base" in place of the folder
-    // chooser when set (GTK's chooser tells its folder only once really shown).
+    // Picks the folder for "Open a different base", "Import base" and the transaction export in
+    // place of the folder chooser when set (GTK's chooser tells its folder only once really shown).
     std::function<wxString()> FolderChooser;
     bool ChoosingYear = false;         // the Years window is up
     bool FirstStart = false;

@@ -41,11 +41,8 @@ void Accounts::OnHelp(wxCommandEvent&) {
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
-// Pending list, query, import and export.
-void Accounts::OnExportMovements(wxCommandEvent&) {}
+// Query.
 void Accounts::OnQuery(wxCommandEvent&) {}
-void Accounts::OnPrintStatement(wxCommandEvent&) {}
-void Accounts::OnExportStatementMonth(wxCommandEvent&) {}
 
 // Shares, reports, budget and the association's books.
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}

@@ -137,16 +137,20 @@ TEST(TextExports, MovementsExportWritesTitlesThenEveryRow) {
     year.Open(yearPath);
     AddMovement(year, MovementTable::Posted, Movement(1, "Compte courant", "2024-01-05", 5000, "D", "a;b"));
     AddMovement(year, MovementTable::Posted, Movement(2, "Compte courant", "2024-01-06", -12345, "C"));
+    AddMovement(year, MovementTable::Posted,
+                Movement(3, "Compte courant", "2024-01-07", 100, "D", wxString::FromUTF8("Café \"x\"")));
 
     const std::vector<wxString> titles = {"Accounting date", "Transaction date", "Account"};
     const GridExportResult result = ExportMovements(year, folder.Root(), titles);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(folder.Root() + "/MouvementsRevizizIrodazu.txt", result.path);
     const std::vector<std::string> out = Lines(Bytes(result.path));
-    ASSERT_EQ(3u, out.size());
+    ASSERT_EQ(4u, out.size());
     EXPECT_EQ("Accounting date;Transaction date;Account;", out[0]);
+    // Written as stored: UTF-8, the quotes doubled inside a quoted field.
+    EXPECT_NE(std::string::npos, out[3].find(";\"Caf\xC3\xA9 \"\"x\"\"\";")) << out[3];
     const int columns = year.ExecuteQuery("SELECT * FROM Mouvements").GetColumnCount();
-    for (size_t i = 1; i < out.size(); ++i) {
+    for (size_t i = 1; i < 3; ++i) {
         std::string line = out[i];
         // The quoted note holds one ";" that is not a separator.
         const size_t quoted = line.find("\"a;b\"");

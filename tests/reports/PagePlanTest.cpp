@@ -41,6 +41,8 @@ TEST(PagePlan, FitsTheShownColumnsAndCountsPages) {
         EXPECT_EQ(c.pointSize, plan.pointSize);
         EXPECT_EQ(c.clipped, plan.clipped);
         EXPECT_EQ(0, plan.columnWidths[0]);
+        // The printed columns share the whole width, fitted or clipped, and never run past it.
+        EXPECT_EQ(c.pageWidth, plan.columnWidths[1] + plan.columnWidths[2]);
         // A page holds (1000 - 3 headings) / line height lines; the last page ends at the last line.
         const size_t perPage = static_cast<size_t>((1000 - 3 * 2 * c.pointSize) / (2 * c.pointSize));
         EXPECT_EQ(perPage, plan.linesPerPage);
@@ -48,6 +50,13 @@ TEST(PagePlan, FitsTheShownColumnsAndCountsPages) {
         EXPECT_EQ(150u, plan.EndLine(plan.pageCount, 150));
         EXPECT_EQ(plan.EndLine(1, 150), plan.FirstLine(2));
     }
+}
+
+TEST(PagePlan, AHeadingWiderThanItsCellsIsFittedToo) {
+    PagePlanInput input = Input(3, 200);
+    input.headings = {"", "a long heading!", "b"}; // 15 characters: 150 units at 10 points
+    input.pageWidth = 160;                         // with the 6-character cells of column 2
+    EXPECT_EQ(7, PlanPages(input, Monospace).pointSize);
 }
 
 TEST(PagePlan, SmallPreferenceStartsAtSixPointsAndEmptyListHasOnePage) {

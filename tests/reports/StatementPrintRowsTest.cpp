@@ -1,31 +1,22 @@
 #include "reports/StatementPrintRows.h"
 
+#include "tests/support/StatementLineRow.h"
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TransactionLine Row(const wxString& date, const wxString& debit, const wxString& credit,
-                    LineKind kind = LineKind::Transaction) {
-    TransactionLine line;
-    line.kind = kind;
-    line.cells[kColTransactionDate] = date;
-    line.cells[kColDebit] = debit;
-    line.cells[kColCredit] = credit;
-    return line;
-}
-
 // Two months of a cash statement as the list shows it, with its summary lines; the summary
 // lines carry amounts that would spoil every sum if they counted.
 std::vector<TransactionLine> Statement() {
     return {
-        Row("2024-01-05", "50.00", ""),                                   // 0
-        Row("2024-01-20", "", "200.00"),                                  // 1
-        Row("Totals to-date", "50.00", "200.00", LineKind::TotalsToDate), // 2
-        Row("2024-02-03", "30.00", ""),                                   // 3
-        Row("Totals", "80.00", "200.00", LineKind::Totals),               // 4
-        Row("Net", "", "120.00", LineKind::Net),                          // 5
+        StatementLineRow("2024-01-05", "50.00", ""),                                   // 0
+        StatementLineRow("2024-01-20", "", "200.00"),                                  // 1
+        StatementLineRow("Totals to-date", "50.00", "200.00", LineKind::TotalsToDate), // 2
+        StatementLineRow("2024-02-03", "30.00", ""),                                   // 3
+        StatementLineRow("Totals", "80.00", "200.00", LineKind::Totals),               // 4
+        StatementLineRow("Net", "", "120.00", LineKind::Net),                          // 5
     };
 }
 
@@ -71,16 +62,16 @@ TEST(StatementPrintRows, MonthOpensWithTheBalanceOfTheRowsBefore) {
 }
 
 TEST(StatementPrintRows, MonthOfEachDateOrder) {
-    EXPECT_EQ(3, StatementLineMonth(Row("2024-03-09", "", ""), 0));
-    EXPECT_EQ(3, StatementLineMonth(Row("09-03-2024", "", ""), 1));
-    EXPECT_EQ(3, StatementLineMonth(Row("03-09-2024", "", ""), 2));
-    EXPECT_EQ(0, StatementLineMonth(Row("Totals", "", ""), 0));
+    EXPECT_EQ(3, StatementLineMonth("2024-03-09", 0));
+    EXPECT_EQ(3, StatementLineMonth("09-03-2024", 1));
+    EXPECT_EQ(3, StatementLineMonth("03-09-2024", 2));
+    EXPECT_EQ(0, StatementLineMonth("Totals", 0));
 }
 
 TEST(StatementPrintRows, SelectionPrintsExactlyTheSelectedRows) {
     std::vector<TransactionLine> lines;
     for (int i = 0; i < 12; ++i)
-        lines.push_back(Row(wxString::Format("2024-01-%02d", i + 1), "1.00", ""));
+        lines.push_back(StatementLineRow(wxString::Format("2024-01-%02d", i + 1), "1.00", ""));
     const StatementRowChoice choice = ChooseSelectedStatementRows(lines, {9, 3, 7, 3, 40}, Request(0));
     EXPECT_EQ((std::vector<size_t>{3, 7, 9}), choice.rows);
     EXPECT_EQ(100000 - 300, choice.openingBalance); // the balance before row 3
