@@ -4,7 +4,9 @@
 #include "common/Dates.h"
 #include "common/GridCsvExport.h"
 #include "common/RenamesAcrossYears.h"
+#include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
+#include "reference/PaymentInstruments.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -240,7 +242,7 @@ QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString&
         {"Tiers", "Tier"},
         {"Instruments", "Instrument"},
         {"Categories", "Categorie"},
-        {"CompositeComptes", "CompositeCompte"},
+        {"CompositeAccounts", "CompositeAccount"},
         {"CompositeTiers", "CompositeTier"},
         {"CompositeCategories", "CompositeCategorie"}};
     bool known = false;
@@ -258,6 +260,79 @@ QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString&
             wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
             while (rs.NextRow())
                 list.names.push_back(rs.GetAsString(0));
+        } catch (const wxSQLite3Exception& e) {
+            list.names.clear();
+            list.error = path + ": " + e.GetMessage();
+            return list;
+        }
+    }
+    std::sort(list.names.begin(), list.names.end());
+    list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
+    list.ok = true;
+    return list;
+}
+
+std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, bool categoryKind) {
+    std::vector<QueryGroup> groups;
+    auto groupNamed = [&groups](const wxString& name) -> QueryGroup& {
+        for (QueryGroup& g : groups)
+            if (g.name == name) return g;
+        groups.push_back({name, {}});
+        return groups.back();
+    };
+    for (const wxString& row : rows) {
+        const int colon = row.Find(':');
+        if (colon == wxNOT_FOUND) {
+            groupNamed(row);
+            continue;
+        }
+        wxString member = row.Mid(colon + 1);
+        if (categoryKind) member.Replace(".", ":");
+        groupNamed(row.Left(colon)).members.push_back(member);
+    }
+    return groups;
+}
+
+SimilarNameCandidates SimilarThirdPartyCandidates(const std::vector<wxString>& listed,
+                                                  const wxString& clicked) {
+    wxString key = clicked.Lower();
+    const int blank = key.Find(' ');
+    if (blank != wxNOT_FOUND) {
+        const wxString first = key.Left(blank);
+        long number = 0;
+        if (!first.ToLong(&number)) {
+            static const char* const articles[] = {"the", "le", "la", "les", "dr"};
+            const bool article = std::any_of(std::begin(articles), std::end(articles),
+                                             [&first](const char* a) { return first == a; });
+            key = article ? key.Mid(blank + 1) : first;
+        }
+    }
+    SimilarNameCandidates found;
+    for (const wxString& name : listed) {
+        const wxString lower = name.Lower();
+        if (lower.Find(key) == wxNOT_FOUND) continue;
+        if (found.clicked < 0 && lower == clicked.Lower())
+            found.clicked = static_cast<int>(found.names.size());
+        found.names.push_back(name);
+    }
+    return found;
+}
+
+QueryNameList QueryInstrumentsForAccount(const std::vector<wxString>& files, const wxString& account) {
+    QueryNameList list;
+    for (const wxString& path : files) {
+        if (!wxFileName::FileExists(path)) continue;
+        try {
+            wxSQLite3Database db;
+            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            const wxString type = StoredAccountType(db, account);
+            const auto& types = InstrumentAccountTypes();
+            const auto column =
+                std::find_if(types.begin(), types.end(), [&type](const char* t) { return type == t; });
+            if (column == types.end()) continue;
+            const size_t index = static_cast<size_t>(column - types.begin());
+            for (const InstrumentRow& row : LoadInstrumentRows(db, wxString()))
+                if (row.displayed && row.accountTypes[index]) list.names.push_back(row.name);
         } catch (const wxSQLite3Exception& e) {
             list.names.clear();
             list.error = path + ": " + e.GetMessage();

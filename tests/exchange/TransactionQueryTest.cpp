@@ -210,6 +210,10 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
 
     QueryNameList tiers = LoadQueryNames(years, "Tiers", "Tier");
     ASSERT_TRUE(tiers.ok) << tiers.error;
+    for (const auto& groups : {std::make_pair("CompositeAccounts", "CompositeAccount"),
+                               std::make_pair("CompositeTiers", "CompositeTier"),
+                               std::make_pair("CompositeCategories", "CompositeCategorie")})
+        EXPECT_TRUE(LoadQueryNames(years, groups.first, groups.second).ok) << groups.first;
     QueryNameList none = LoadQueryNames({}, "Tiers", "Tier");
     EXPECT_TRUE(none.ok && none.names.empty());
     EXPECT_THROW(LoadQueryNames(years, "Tiers; DROP TABLE Tiers", "Tier"), std::invalid_argument);
@@ -302,3 +306,66 @@ TEST(QueryExportTest, WritesCrLfUtf8QuotedAndMovesOver) {
 }
 
 } // namespace
+
+TEST(QueryGroupsTest, RowsBecomeGroupsWithMembers) {
+    const std::vector<wxString> rows = {"Car", "Car:Car.Fuel", "Car:Car.Repairs", "Empty", "Home:Rent"};
+    const std::vector<QueryGroup> categories = QueryGroupsOfRows(rows, true);
+    ASSERT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories[0].name, "Car");
+    EXPECT_EQ(categories[0].members, (std::vector<wxString>{"Car:Fuel", "Car:Repairs"}));
+    EXPECT_TRUE(categories[1].members.empty());
+    // A member row before its group row still lands in that group.
+    EXPECT_EQ(categories[2].name, "Home");
+    // Third parties and accounts keep their dots.
+    EXPECT_EQ(QueryGroupsOfRows({"Shops", "Shops:St. Mary's"}, false)[0].members,
+              (std::vector<wxString>{"St. Mary's"}));
+}
+
+TEST(QuerySimilarNamesTest, KeyFromTheClickedName) {
+    const std::vector<wxString> listed = {"2 Rivers", "2 Rivers Cafe", "Bakery", "Bakery Central", "City Bakery",
+                                          "Garage Nord", "Le Garage", "Rivers"};
+    struct Case {
+        const char* clicked;
+        std::vector<wxString> names;
+        int position;
+    };
+    for (const Case& c : {Case{"Bakery Central", {"Bakery", "Bakery Central", "City Bakery"}, 1},
+                          Case{"Le Garage", {"Garage Nord", "Le Garage"}, 1},
+                          Case{"2 Rivers", {"2 Rivers", "2 Rivers Cafe"}, 0},
+                          Case{"Rivers", {"2 Rivers", "2 Rivers Cafe", "Rivers"}, 2}}) {
+        const SimilarNameCandidates found = SimilarThirdPartyCandidates(listed, c.clicked);
+        EXPECT_EQ(found.names, c.names) << c.clicked;
+        EXPECT_EQ(found.clicked, c.position) << c.clicked;
+    }
+}
+
+TEST(QueryInstrumentsTest, NarrowedToTheAccountsTypeAndShownOnes) {
+    TempDataFolder temp;
+    const wxString file = temp.Path("Qx2023.db");
+    MakeYearDatabase(file);
+    {
+        wxSQLite3Database db;
+        db.Open(file);
+        AddAccount(db, "Current", "Checking", 0);
+        AddAccount(db, "Nest egg", "Savings", 1);
+        AddAccount(db, "Odd", "Something else", 2);
+    }
+    const auto has = [](const QueryNameList& list, const char* name) {
+        return std::find(list.names.begin(), list.names.end(), name) != list.names.end();
+    };
+    QueryNameList checking = QueryInstrumentsForAccount({file}, "Current");
+    ASSERT_TRUE(checking.ok) << checking.error;
+    EXPECT_TRUE(has(checking, "Check"));
+    EXPECT_TRUE(has(checking, "Transfer sent"));
+    EXPECT_FALSE(has(checking, "Buy"));
+    QueryNameList savings = QueryInstrumentsForAccount({file}, "Nest egg");
+    EXPECT_TRUE(has(savings, "Transfer received"));
+    EXPECT_FALSE(has(savings, "New funds deposited")); // not displayed
+    EXPECT_FALSE(has(savings, "Check"));
+    // A type that is no instrument column, or no such account: nothing offered, nothing failed.
+    for (const char* account : {"Odd", "Nobody"}) {
+        QueryNameList none = QueryInstrumentsForAccount({file}, account);
+        EXPECT_TRUE(none.ok);
+        EXPECT_TRUE(none.names.empty()) << account;
+    }
+}
