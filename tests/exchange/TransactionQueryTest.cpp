@@ -322,8 +322,8 @@ TEST(QueryGroupsTest, RowsBecomeGroupsWithMembers) {
 }
 
 TEST(QuerySimilarNamesTest, KeyFromTheClickedName) {
-    const std::vector<wxString> listed = {"2 Rivers", "2 Rivers Cafe", "Bakery", "Bakery Central", "City Bakery",
-                                          "Garage Nord", "Le Garage", "Rivers"};
+    const std::vector<wxString> listed = {"2 Rivers",    "2 Rivers Cafe", "Bakery",    "Bakery Central",
+                                          "City Bakery", "Garage Nord",   "Le Garage", "Rivers"};
     struct Case {
         const char* clicked;
         std::vector<wxString> names;
