@@ -345,6 +345,21 @@ QueryNameList QueryInstrumentsForAccount(const std::vector<wxString>& files, con
     return list;
 }
 
+int QueryLatestMonth(wxSQLite3Database& yearDb, const std::vector<wxString>& cashAccounts) {
+    if (cashAccounts.empty()) return 0;
+    wxString sql = "SELECT MAX(DateOperation) FROM Mouvements WHERE Compte IN (";
+    for (size_t i = 0; i < cashAccounts.size(); ++i)
+        sql += i ? ", ?" : "?";
+    sql += ")";
+    wxSQLite3Statement st = yearDb.PrepareStatement(sql);
+    for (size_t i = 0; i < cashAccounts.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), cashAccounts[i]);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    long month = 0;
+    if (rs.NextRow()) rs.GetString(0, wxString()).Mid(5, 2).ToLong(&month);
+    return month >= 1 && month <= 12 ? static_cast<int>(month) : 0;
+}
+
 std::pair<wxString, wxString> QueryMonthPeriod(const wxString& yearLabel, int monthIndex, int firstYear,
                                                int lastYear, int monthStart, int monthEnd) {
     if (yearLabel.Find('-') == wxNOT_FOUND) {

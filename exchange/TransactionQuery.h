@@ -9,6 +9,8 @@
 #include <vector>
 #include <wx/string.h>
 
+class wxSQLite3Database;
+
 enum class QueryReconciliation { All, Yes, No };
 
 struct QueryCriteria {
@@ -113,6 +115,10 @@ SimilarNameCandidates SimilarThirdPartyCandidates(const std::vector<wxString>& l
 // those marked displayed and usable by that type. An account whose type is not one of the
 // instrument table's type columns offers none.
 QueryNameList QueryInstrumentsForAccount(const std::vector<wxString>& files, const wxString& account);
+
+// The month (1-12) of the latest transaction date among the cash accounts of the open year, 0 when
+// they hold none; one query, dates compared as stored text. Pending rows are not looked at.
+int QueryLatestMonth(wxSQLite3Database& yearDb, const std::vector<wxString>& cashAccounts);
 
 // The period of the open year for an item of the month list (0 "All"): a calendar-year label
 // gives that month of the year, or nothing for "All" (the whole file); a two-year label gives

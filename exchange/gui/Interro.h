@@ -125,6 +125,7 @@ public:
     bool ExportTo(const wxString& path);
 
     const QueryResult& LastResult() const { return m_result; }
+    const InterroDTX& Data() const { return m_data; }
     QueryResultList* Results() const { return m_list; }
     const wxString& StartIso() const { return m_startIso; }
     const wxString& EndIso() const { return m_endIso; }

@@ -44,7 +44,6 @@ void Accounts::OnAbout(wxCommandEvent&) {}
 // Pending list, query, import and export.
 void Accounts::OnPendingTransactions(wxCommandEvent&) {}
 void Accounts::OnExportMovements(wxCommandEvent&) {}
-void Accounts::OnQuery(wxCommandEvent&) {}
 void Accounts::OnPrintStatement(wxCommandEvent&) {}
 void Accounts::OnExportStatementMonth(wxCommandEvent&) {}
 
@@ -57,7 +56,6 @@ void Accounts::OnCreateBudgetFromResults(wxCommandEvent&) {}
 void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 void Accounts::OnBudgetReport(wxCommandEvent&) {}
-void Accounts::OnGeneralLedger(wxCommandEvent&) {}
 
 // The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}

@@ -369,3 +369,20 @@ TEST(QueryInstrumentsTest, NarrowedToTheAccountsTypeAndShownOnes) {
         EXPECT_TRUE(none.names.empty()) << account;
     }
 }
+
+TEST(QueryLatestMonthTest, OneQueryOverTheCashAccounts) {
+    TempDataFolder temp;
+    const wxString file = temp.Path("Qx2024.db");
+    MakeYearDatabase(file);
+    wxSQLite3Database db;
+    db.Open(file);
+    EXPECT_EQ(QueryLatestMonth(db, {"Checking", "Savings"}), 0); // no transaction at all
+    AddMovement(db, MovementTable::Posted, Row(1, "2024-02-28", "Bakery", 100, "", "", "Checking"));
+    AddMovement(db, MovementTable::Posted, Row(2, "2024-12-31", "Bakery", 100, "", "", "Savings"));
+    AddMovement(db, MovementTable::Posted, Row(3, "2024-11-30", "Bakery", 100, "", "", "Brokerage"));
+    AddMovement(db, MovementTable::Pending, Row(4, "2025-01-15", "Bakery", 100, "", "", "Checking"));
+    // Text order: 2024-12-31 after 2024-02-28; the pending row and other accounts are not looked at.
+    EXPECT_EQ(QueryLatestMonth(db, {"Checking", "Savings"}), 12);
+    EXPECT_EQ(QueryLatestMonth(db, {"Checking"}), 2);
+    EXPECT_EQ(QueryLatestMonth(db, {}), 0);
+}
