@@ -9,6 +9,7 @@
 #include "reference/PaymentInstruments.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -235,6 +236,33 @@ std::vector<wxString> QueryYearFilesForRange(const std::vector<wxString>& databa
     return chosen;
 }
 
+namespace {
+
+// Reads names from each existing file, opened read-only, and gives them distinct and sorted; a
+// file that cannot be read gives no name and says which it was.
+QueryNameList CollectNames(const std::vector<wxString>& files,
+                           const std::function<void(wxSQLite3Database&, std::vector<wxString>&)>& read) {
+    QueryNameList list;
+    for (const wxString& path : files) {
+        if (!wxFileName::FileExists(path)) continue;
+        try {
+            wxSQLite3Database db;
+            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            read(db, list.names);
+        } catch (const wxSQLite3Exception& e) {
+            list.names.clear();
+            list.error = path + ": " + e.GetMessage();
+            return list;
+        }
+    }
+    std::sort(list.names.begin(), list.names.end());
+    list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
+    list.ok = true;
+    return list;
+}
+
+} // namespace
+
 QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
                              const wxString& column) {
     static const std::vector<std::pair<const char*, const char*>> allowed = {
@@ -250,26 +278,12 @@ QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString&
         known = known || (table == a.first && column == a.second);
     if (!known) throw std::invalid_argument("not a name list of the query");
 
-    QueryNameList list;
     const wxString sql = "SELECT DISTINCT " + column + " FROM " + table + " WHERE " + column + " IS NOT NULL";
-    for (const wxString& path : files) {
-        if (!wxFileName::FileExists(path)) continue;
-        try {
-            wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
-            wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
-            while (rs.NextRow())
-                list.names.push_back(rs.GetAsString(0));
-        } catch (const wxSQLite3Exception& e) {
-            list.names.clear();
-            list.error = path + ": " + e.GetMessage();
-            return list;
-        }
-    }
-    std::sort(list.names.begin(), list.names.end());
-    list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
-    list.ok = true;
-    return list;
+    return CollectNames(files, [&sql](wxSQLite3Database& db, std::vector<wxString>& names) {
+        wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+        while (rs.NextRow())
+            names.push_back(rs.GetAsString(0));
+    });
 }
 
 std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, bool categoryKind) {
@@ -319,30 +333,16 @@ SimilarNameCandidates SimilarThirdPartyCandidates(const std::vector<wxString>& l
 }
 
 QueryNameList QueryInstrumentsForAccount(const std::vector<wxString>& files, const wxString& account) {
-    QueryNameList list;
-    for (const wxString& path : files) {
-        if (!wxFileName::FileExists(path)) continue;
-        try {
-            wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
-            const wxString type = StoredAccountType(db, account);
-            const auto& types = InstrumentAccountTypes();
-            const auto column =
-                std::find_if(types.begin(), types.end(), [&type](const char* t) { return type == t; });
-            if (column == types.end()) continue;
-            const size_t index = static_cast<size_t>(column - types.begin());
-            for (const InstrumentRow& row : LoadInstrumentRows(db, wxString()))
-                if (row.displayed && row.accountTypes[index]) list.names.push_back(row.name);
-        } catch (const wxSQLite3Exception& e) {
-            list.names.clear();
-            list.error = path + ": " + e.GetMessage();
-            return list;
-        }
-    }
-    std::sort(list.names.begin(), list.names.end());
-    list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
-    list.ok = true;
-    return list;
+    return CollectNames(files, [&account](wxSQLite3Database& db, std::vector<wxString>& names) {
+        const wxString type = StoredAccountType(db, account);
+        const auto& types = InstrumentAccountTypes();
+        const auto column =
+            std::find_if(types.begin(), types.end(), [&type](const char* t) { return type == t; });
+        if (column == types.end()) return;
+        const size_t index = static_cast<size_t>(column - types.begin());
+        for (const InstrumentRow& row : LoadInstrumentRows(db, wxString()))
+            if (row.displayed && row.accountTypes[index]) names.push_back(row.name);
+    });
 }
 
 int QueryLatestMonth(wxSQLite3Database& yearDb, const std::vector<wxString>& cashAccounts) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 #include <wx/string.h>
 
@@ -28,15 +29,14 @@ bool LedgerPeriodAccepted(const LedgerPeriod& period);
 std::vector<wxString> LedgerFilesForPeriod(const std::vector<wxString>& yearFiles,
                                            const wxString& dataFolderName, const LedgerPeriod& period);
 
+// One listed transaction, compact: its texts are kept once in the ledger's text pool (accounts,
+// dates, categories and third parties repeat over many rows) and referred to by position.
 struct LedgerRow {
-    wxString account;
-    int64_t ordinal = 0;
-    wxString date; // DateOperation as stored
-    wxString note;
-    int64_t piece = 0; // NumGrandLivre
-    wxString category;
-    wxString thirdParty;
+    uint32_t account = 0, date = 0, note = 0, category = 0,
+             thirdParty = 0; // positions in LedgerResult::texts
     bool debit = false;
+    int64_t ordinal = 0;
+    int64_t piece = 0; // NumGrandLivre
     int64_t cents = 0;
     int64_t balance = 0; // after this row: credits minus debits so far
 };
@@ -44,9 +44,12 @@ struct LedgerRow {
 struct LedgerResult {
     bool ok = false;
     std::vector<LedgerRow> rows;
+    std::deque<wxString> texts; // position 0 is the empty text
     int64_t debitCents = 0, creditCents = 0, balanceCents = 0;
     wxString failedFile; // the file that is missing or could not be read, when not ok
     wxString error;
+
+    const wxString& Text(uint32_t at) const { return texts[at]; }
 };
 
 // The posted transactions (never a group's "Global" head, never a pending one) dated within the
@@ -58,5 +61,8 @@ LedgerResult BuildGeneralLedger(const std::vector<wxString>& files, const wxStri
 // The eleven cells of a ledger row and of the totals row. Amounts always use ","; a row's own
 // amount of 0 shows "0,00", a zero total or balance an empty cell; a piece number 0 is empty.
 constexpr int kLedgerColumnCount = 11;
-std::vector<wxString> LedgerRowCells(const LedgerRow& row);
+std::vector<wxString> LedgerRowCells(const LedgerResult& result, size_t row);
 std::vector<wxString> LedgerTotalsCells(const LedgerResult& result);
+// The longest text each column can show (rows and totals), found from the rows' values without
+// making every cell: what the columns are sized to.
+std::vector<wxString> LedgerWidestCells(const LedgerResult& result);

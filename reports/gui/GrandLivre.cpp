@@ -61,7 +61,8 @@ void LedgerTable::SetLedger(LedgerResult ledger) {
 
 wxString LedgerTable::GetValue(int row, int col) {
     if (col < 0 || col >= kLedgerColumnCount || row < 0) return wxString();
-    if (row < static_cast<int>(m_ledger.rows.size())) return LedgerRowCells(m_ledger.rows[row])[col];
+    if (row < static_cast<int>(m_ledger.rows.size()))
+        return LedgerRowCells(m_ledger, static_cast<size_t>(row))[col];
     return LedgerTotalsCells(m_ledger)[col];
 }
 
@@ -70,15 +71,7 @@ wxString LedgerTable::GetColLabelValue(int col) {
 }
 
 std::vector<wxString> LedgerTable::WidestTexts() {
-    std::vector<wxString> widest(kLedgerColumnCount);
-    auto keep = [&widest](const std::vector<wxString>& cells) {
-        for (int col = 0; col < kLedgerColumnCount; ++col)
-            if (cells[col].length() > widest[col].length()) widest[col] = cells[col];
-    };
-    for (const LedgerRow& row : m_ledger.rows)
-        keep(LedgerRowCells(row));
-    keep(LedgerTotalsCells(m_ledger));
-    return widest;
+    return LedgerWidestCells(m_ledger);
 }
 
 GrandLivre::GrandLivre(wxWindow* parent, const wxString& title) {

@@ -29,14 +29,6 @@ std::vector<long long> Ordinals(const QueryResult& result) {
     return ordinals;
 }
 
-std::vector<wxString> FolderFiles(const wxString& folder) {
-    wxArrayString found;
-    wxDir::GetAllFiles(folder, &found, "*", wxDIR_FILES);
-    std::vector<wxString> files(found.begin(), found.end());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 class TransactionQueryTest : public ::testing::Test {
 protected:
     TempDataFolder temp;
@@ -194,7 +186,7 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     }
     // A stray database that is not a yearly file.
     wxFFile(temp.Path("notes.db"), "w").Close();
-    const std::vector<wxString> before = FolderFiles(folder);
+    const std::vector<wxString> before = FilesInFolder(folder);
 
     const std::vector<wxString> years = QueryYearFiles(before);
     ASSERT_EQ(years.size(), 12u);
@@ -230,7 +222,7 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(Ordinals(r), (std::vector<long long>{20162, 20161, 20172}));
 
-    EXPECT_EQ(FolderFiles(folder), before);
+    EXPECT_EQ(FilesInFolder(folder), before);
 }
 
 TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {

@@ -32,14 +32,6 @@ void AddRows(const wxString& path, const std::vector<MovementRow>& rows) {
         AddMovement(db, MovementTable::Posted, r);
 }
 
-std::vector<wxString> FolderFiles(const wxString& folder) {
-    wxArrayString found;
-    wxDir::GetAllFiles(folder, &found, "*", wxDIR_FILES);
-    std::vector<wxString> files(found.begin(), found.end());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 void Choose(GrandLivre& dialog, int id, const wxString& item) {
     auto* choice = dynamic_cast<wxChoice*>(dialog.FindWindow(id));
     ASSERT_NE(choice, nullptr);
@@ -74,7 +66,7 @@ protected:
         data.Clock = [] { return wxDateTime(15, wxDateTime::Jan, 2024, 10, 30); };
     }
     void ListFiles() {
-        const std::vector<wxString> files = FolderFiles(folder);
+        const std::vector<wxString> files = FilesInFolder(folder);
         data.DatabaseFiles = wxArrayString();
         for (const wxString& f : files)
             data.DatabaseFiles.Add(f);
@@ -148,7 +140,7 @@ TEST_F(GrandLivreTest, PeriodFromTheChoicesOverTwoFilesAndFailuresLeaveTheGrid) 
     data.LedgerStartYear = data.LedgerEndYear = "2023";
     data.CurrentExerciseText = "2023";
     data.LedgerDatabasePath = folder + "Qx2023.db";
-    const std::vector<wxString> before = FolderFiles(folder);
+    const std::vector<wxString> before = FilesInFolder(folder);
 
     GrandLivre dialog(nullptr, "Grand Livre");
     dialog.Data().CopyFrom(data);
@@ -186,7 +178,7 @@ TEST_F(GrandLivreTest, PeriodFromTheChoicesOverTwoFilesAndFailuresLeaveTheGrid) 
     wxTEST_DIALOG(EXPECT_FALSE(dialog.Generate()), ExpectMessage(wxOK).Capture(&message));
     EXPECT_NE(message.Find(folder + "Qx2023.db"), wxNOT_FOUND) << message;
     EXPECT_EQ(GridColumn(dialog, 1), (std::vector<wxString>{"32", "31", ""}));
-    EXPECT_EQ(FolderFiles(folder), before);
+    EXPECT_EQ(FilesInFolder(folder), before);
 }
 
 } // namespace

@@ -27,14 +27,6 @@ void AddRows(const wxString& path, const std::vector<MovementRow>& rows,
         AddMovement(db, table, r);
 }
 
-std::vector<wxString> FolderFiles(const wxString& folder) {
-    wxArrayString found;
-    wxDir::GetAllFiles(folder, &found, "*", wxDIR_FILES);
-    std::vector<wxString> files(found.begin(), found.end());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::vector<long long> Ordinals(const LedgerResult& r) {
     std::vector<long long> out;
     for (const LedgerRow& row : r.rows)
@@ -64,19 +56,26 @@ TEST(GeneralLedgerTest, ExerciseOfTwoYearsInLedgerOrderWithBalanceAndTotals) {
     // Account, then date, then category: Books before Car on the same day.
     EXPECT_EQ(Ordinals(r), (std::vector<long long>{7, 2, 3, 6, 5}));
 
-    const std::vector<wxString> zero = LedgerRowCells(r.rows[0]);
+    const std::vector<wxString> zero = LedgerRowCells(r, 0);
     EXPECT_EQ(zero[9], "0,00");
     EXPECT_EQ(zero[10], "");
-    const std::vector<wxString> debit = LedgerRowCells(r.rows[1]);
+    const std::vector<wxString> debit = LedgerRowCells(r, 1);
     EXPECT_EQ(debit, (std::vector<wxString>{"Bank", "2", "", "2023-09-01", "n2", "", "Food", "Grocer",
                                             "10,00", "", "-10,00"}));
-    const std::vector<wxString> credit = LedgerRowCells(r.rows[2]);
+    const std::vector<wxString> credit = LedgerRowCells(r, 2);
     EXPECT_EQ(credit[5], "17");
     EXPECT_EQ(credit[8], "");
     EXPECT_EQ(credit[9], "2,50");
     EXPECT_EQ(credit[10], "-7,50");
     EXPECT_EQ(LedgerTotalsCells(r),
               (std::vector<wxString>{"", "", "", "", "", "", "", "", "16,00", "2,50", "-13,50"}));
+
+    // Columns are sized to these, found without making every cell.
+    const std::vector<wxString> widest = LedgerWidestCells(r);
+    EXPECT_EQ(widest[0], "Annex");
+    EXPECT_EQ(widest[5], "17");
+    EXPECT_EQ(widest[8], "16,00"); // the debit total
+    EXPECT_EQ(widest[10], "-13,50");
 
     // Nothing in the period: only an empty totals row.
     const LedgerResult none = BuildGeneralLedger({file}, "2030-01-01", "2030-12-31");
@@ -113,7 +112,7 @@ TEST(GeneralLedgerTest, PeriodOverTwoFilesReadsBothAndCarriesTheBalance) {
     AddRows(temp.Path("Qx2023.db"),
             {Row(31, "Bank", "2023-02-01", 300, "C"), Row(32, "Annex", "2023-02-28", 20, "D"),
              Row(33, "Bank", "2023-03-01", 1, "D")});
-    const std::vector<wxString> before = FolderFiles(temp.Root());
+    const std::vector<wxString> before = FilesInFolder(temp.Root());
     std::vector<wxString> yearFiles;
     for (const wxString& f : before)
         if (f.EndsWith(".db") && !f.EndsWith("Qx.db")) yearFiles.push_back(f);
@@ -136,7 +135,7 @@ TEST(GeneralLedgerTest, PeriodOverTwoFilesReadsBothAndCarriesTheBalance) {
     EXPECT_TRUE(missing.rows.empty());
     EXPECT_EQ(missing.failedFile, temp.Path("Qx2022-2023.db"));
     EXPECT_TRUE(LedgerFilesForPeriod(yearFiles, "Qx", {"2019", "2020", 1, 12}).empty());
-    EXPECT_EQ(FolderFiles(temp.Root()), before);
+    EXPECT_EQ(FilesInFolder(temp.Root()), before);
 }
 
 } // namespace
