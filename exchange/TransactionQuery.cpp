@@ -4,9 +4,12 @@
 #include "common/Dates.h"
 #include "common/GridCsvExport.h"
 #include "common/RenamesAcrossYears.h"
+#include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
+#include "reference/PaymentInstruments.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -233,31 +236,19 @@ std::vector<wxString> QueryYearFilesForRange(const std::vector<wxString>& databa
     return chosen;
 }
 
-QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
-                             const wxString& column) {
-    static const std::vector<std::pair<const char*, const char*>> allowed = {
-        {"TousLesComptes", "Compte"},
-        {"Tiers", "Tier"},
-        {"Instruments", "Instrument"},
-        {"Categories", "Categorie"},
-        {"CompositeComptes", "CompositeCompte"},
-        {"CompositeTiers", "CompositeTier"},
-        {"CompositeCategories", "CompositeCategorie"}};
-    bool known = false;
-    for (const auto& a : allowed)
-        known = known || (table == a.first && column == a.second);
-    if (!known) throw std::invalid_argument("not a name list of the query");
+namespace {
 
+// Reads names from each existing file, opened read-only, and gives them distinct and sorted; a
+// file that cannot be read gives no name and says which it was.
+QueryNameList CollectNames(const std::vector<wxString>& files,
+                           const std::function<void(wxSQLite3Database&, std::vector<wxString>&)>& read) {
     QueryNameList list;
-    const wxString sql = "SELECT DISTINCT " + column + " FROM " + table + " WHERE " + column + " IS NOT NULL";
     for (const wxString& path : files) {
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
             db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
-            wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
-            while (rs.NextRow())
-                list.names.push_back(rs.GetAsString(0));
+            read(db, list.names);
         } catch (const wxSQLite3Exception& e) {
             list.names.clear();
             list.error = path + ": " + e.GetMessage();
@@ -268,6 +259,105 @@ QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString&
     list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
     list.ok = true;
     return list;
+}
+
+} // namespace
+
+QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
+                             const wxString& column) {
+    static const std::vector<std::pair<const char*, const char*>> allowed = {
+        {"TousLesComptes", "Compte"},
+        {"Tiers", "Tier"},
+        {"Instruments", "Instrument"},
+        {"Categories", "Categorie"},
+        {"CompositeAccounts", "CompositeAccount"},
+        {"CompositeTiers", "CompositeTier"},
+        {"CompositeCategories", "CompositeCategorie"}};
+    bool known = false;
+    for (const auto& a : allowed)
+        known = known || (table == a.first && column == a.second);
+    if (!known) throw std::invalid_argument("not a name list of the query");
+
+    const wxString sql = "SELECT DISTINCT " + column + " FROM " + table + " WHERE " + column + " IS NOT NULL";
+    return CollectNames(files, [&sql](wxSQLite3Database& db, std::vector<wxString>& names) {
+        wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+        while (rs.NextRow())
+            names.push_back(rs.GetAsString(0));
+    });
+}
+
+std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, bool categoryKind) {
+    std::vector<QueryGroup> groups;
+    auto groupNamed = [&groups](const wxString& name) -> QueryGroup& {
+        for (QueryGroup& g : groups)
+            if (g.name == name) return g;
+        groups.push_back({name, {}});
+        return groups.back();
+    };
+    for (const wxString& row : rows) {
+        const int colon = row.Find(':');
+        if (colon == wxNOT_FOUND) {
+            groupNamed(row);
+            continue;
+        }
+        wxString member = row.Mid(colon + 1);
+        if (categoryKind) member.Replace(".", ":");
+        groupNamed(row.Left(colon)).members.push_back(member);
+    }
+    return groups;
+}
+
+SimilarNameCandidates SimilarThirdPartyCandidates(const std::vector<wxString>& listed,
+                                                  const wxString& clicked) {
+    wxString key = clicked.Lower();
+    const int blank = key.Find(' ');
+    if (blank != wxNOT_FOUND) {
+        const wxString first = key.Left(blank);
+        long number = 0;
+        if (!first.ToLong(&number)) {
+            static const char* const articles[] = {"the", "le", "la", "les", "dr"};
+            const bool article = std::any_of(std::begin(articles), std::end(articles),
+                                             [&first](const char* a) { return first == a; });
+            key = article ? key.Mid(blank + 1) : first;
+        }
+    }
+    SimilarNameCandidates found;
+    for (const wxString& name : listed) {
+        const wxString lower = name.Lower();
+        if (lower.Find(key) == wxNOT_FOUND) continue;
+        if (found.clicked < 0 && lower == clicked.Lower())
+            found.clicked = static_cast<int>(found.names.size());
+        found.names.push_back(name);
+    }
+    return found;
+}
+
+QueryNameList QueryInstrumentsForAccount(const std::vector<wxString>& files, const wxString& account) {
+    return CollectNames(files, [&account](wxSQLite3Database& db, std::vector<wxString>& names) {
+        const wxString type = StoredAccountType(db, account);
+        const auto& types = InstrumentAccountTypes();
+        const auto column =
+            std::find_if(types.begin(), types.end(), [&type](const char* t) { return type == t; });
+        if (column == types.end()) return;
+        const size_t index = static_cast<size_t>(column - types.begin());
+        for (const InstrumentRow& row : LoadInstrumentRows(db, wxString()))
+            if (row.displayed && row.accountTypes[index]) names.push_back(row.name);
+    });
+}
+
+int QueryLatestMonth(wxSQLite3Database& yearDb, const std::vector<wxString>& cashAccounts) {
+    if (cashAccounts.empty()) return 0;
+    wxString sql = "SELECT MAX(DateOperation) FROM Mouvements WHERE Compte IN (";
+    for (size_t i = 0; i < cashAccounts.size(); ++i)
+        sql += i ? ", ?" : "?";
+    sql += ")";
+    wxSQLite3Statement st = yearDb.PrepareStatement(sql);
+    for (size_t i = 0; i < cashAccounts.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), cashAccounts[i]);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    long month = 0;
+    if (rs.NextRow()) rs.GetString(0, wxString()).Mid(5, 2).ToLong(&month);
+    return month >= 1 && month <= 12 ? static_cast<int>(month) : 0;
 }
 
 std::pair<wxString, wxString> QueryMonthPeriod(const wxString& yearLabel, int monthIndex, int firstYear,

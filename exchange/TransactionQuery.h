@@ -9,6 +9,8 @@
 #include <vector>
 #include <wx/string.h>
 
+class wxSQLite3Database;
+
 enum class QueryReconciliation { All, Yes, No };
 
 struct QueryCriteria {
@@ -89,6 +91,34 @@ struct QueryNameList {
 };
 QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
                              const wxString& column);
+
+// A kind of group as the query offers it: each group with its members, in stored order. Rows are
+// "group" and "group:member"; a category member is stored with "." for ":" and comes back as a
+// category path ("Car.Fuel" gives "Car:Fuel"); other members keep their dots.
+struct QueryGroup {
+    wxString name;
+    std::vector<wxString> members;
+};
+std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, bool categoryKind);
+
+// The names a click on a third party offers beside it: every listed name holding the clicked
+// name's key (its first word in lower case, or the rest after a leading "the", "le", "la", "les",
+// "dr"; the whole name when it starts with a number), and the clicked name's place among them.
+struct SimilarNameCandidates {
+    std::vector<wxString> names;
+    int clicked = -1;
+};
+SimilarNameCandidates SimilarThirdPartyCandidates(const std::vector<wxString>& listed,
+                                                  const wxString& clicked);
+
+// The instruments shown for an account's type (stored names, distinct, sorted) over the files:
+// those marked displayed and usable by that type. An account whose type is not one of the
+// instrument table's type columns offers none.
+QueryNameList QueryInstrumentsForAccount(const std::vector<wxString>& files, const wxString& account);
+
+// The month (1-12) of the latest transaction date among the cash accounts of the open year, 0 when
+// they hold none; one query, dates compared as stored text. Pending rows are not looked at.
+int QueryLatestMonth(wxSQLite3Database& yearDb, const std::vector<wxString>& cashAccounts);
 
 // The period of the open year for an item of the month list (0 "All"): a calendar-year label
 // gives that month of the year, or nothing for "All" (the whole file); a two-year label gives

@@ -1,12 +1,17 @@
 #include "exchange/gui/Interro.h"
 
+#include "accounts/GroupStore.h"
+#include "accounts/gui/Composites.h"
 #include "common/Dates.h"
+#include "entry/StoredTransaction.h"
+#include "reference/gui/SimilarThirdParties.h"
 #include "common/TransactionLines.h"
 #include "datastore/YearFiles.h"
 #include "common/gui/Date.h"
 
 #include <algorithm>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -15,6 +20,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wxsqlite3.h>
 
 namespace {
 
@@ -36,6 +42,16 @@ std::vector<wxString> Headings() {
             _("Category"),
             _("Note")};
 }
+
+// The stored tables of the three kinds of groups the query offers, in GroupSlot order.
+struct GroupSource {
+    GroupKind kind;
+    const char* table;
+    const char* column;
+};
+const GroupSource kGroupSources[3] = {{GroupKind::Accounts, "CompositeAccounts", "CompositeAccount"},
+                                      {GroupKind::ThirdParties, "CompositeTiers", "CompositeTier"},
+                                      {GroupKind::Categories, "CompositeCategories", "CompositeCategorie"}};
 
 wxDateTime FromIso(const wxString& iso) {
     wxDateTime d;
@@ -84,6 +100,7 @@ Interro::Interro(wxWindow* parent, const InterroDTX& data)
     : wxDialog(parent, wxID_ANY, _("Query"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_data(data), m_timer(this) {
+    m_similar = [this](const wxString& clicked) { return OfferSimilarNames(clicked); };
     CreateControls();
     Bind(wxEVT_TIMER, &Interro::OnTimer, this);
     // The lists load once the dialog is on screen, so it opens at once on a large book.
@@ -119,14 +136,33 @@ void Interro::CreateControls() {
     m_instrument = new wxChoice(this, ID_INSTRUMENT);
     m_category = new wxChoice(this, ID_CATEGORY);
     m_thirdPartyList = new wxCheckListBox(this, ID_THIRD_PARTIES, wxDefaultPosition, wxSize(200, 90));
+    // Each kind that has groups: its plain list, or (when "Grouped" is ticked) its groups with the
+    // group editor's button.
+    auto withGroups = [this](wxWindow* plain, GroupSlot slot, int choiceId, int boxId, int editId) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        m_groupChoice[slot] = new wxChoice(this, choiceId, wxDefaultPosition, wxSize(160, -1));
+        m_grouped[slot] = new wxCheckBox(this, boxId, _("Grouped"));
+        m_groupEdit[slot] = new wxButton(this, editId, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        m_groupEdit[slot]->SetToolTip(_("Groups"));
+        m_groupEdit[slot]->Disable();
+        m_groupChoice[slot]->Hide();
+        row->Add(plain);
+        row->Add(m_groupChoice[slot]);
+        row->Add(m_grouped[slot], 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
+        row->Add(m_groupEdit[slot], 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
+        return row;
+    };
     criteria->Add(new wxStaticText(this, wxID_ANY, _("Account")));
-    criteria->Add(m_account);
+    criteria->Add(
+        withGroups(m_account, AccountGroups, ID_ACCOUNT_GROUP, ID_ACCOUNT_GROUPED, ID_ACCOUNT_GROUP_EDIT));
     criteria->Add(new wxStaticText(this, wxID_ANY, _("Third party")));
-    criteria->Add(m_thirdPartyList);
+    criteria->Add(
+        withGroups(m_thirdPartyList, ThirdPartyGroups, ID_TIER_GROUP, ID_TIER_GROUPED, ID_TIER_GROUP_EDIT));
     criteria->Add(new wxStaticText(this, wxID_ANY, _("Operation")));
     criteria->Add(m_instrument);
     criteria->Add(new wxStaticText(this, wxID_ANY, _("Category")));
-    criteria->Add(m_category);
+    criteria->Add(withGroups(m_category, CategoryGroups, ID_CATEGORY_GROUP, ID_CATEGORY_GROUPED,
+                             ID_CATEGORY_GROUP_EDIT));
 
     m_amount = new wxTextCtrl(this, ID_AMOUNT);
     auto* amount = new wxBoxSizer(wxHORIZONTAL);
@@ -174,6 +210,11 @@ void Interro::CreateControls() {
     Bind(wxEVT_BUTTON, &Interro::OnExport, this, ID_EXPORT);
     Bind(wxEVT_LIST_COL_CLICK, &Interro::OnColumnClick, this, ID_RESULTS);
     m_thirdPartyList->Bind(wxEVT_CHECKLISTBOX, &Interro::OnThirdPartyToggled, this);
+    Bind(wxEVT_CHOICE, &Interro::OnAccountChosen, this, ID_ACCOUNT);
+    for (int id : {ID_ACCOUNT_GROUPED, ID_TIER_GROUPED, ID_CATEGORY_GROUPED})
+        Bind(wxEVT_CHECKBOX, &Interro::OnGrouped, this, id);
+    for (int id : {ID_ACCOUNT_GROUP_EDIT, ID_TIER_GROUP_EDIT, ID_CATEGORY_GROUP_EDIT})
+        Bind(wxEVT_BUTTON, &Interro::OnEditGroups, this, id);
 }
 
 void Interro::OnTimer(wxTimerEvent&) {
@@ -220,7 +261,10 @@ void Interro::LoadLists() {
         return list.ok ? wxString() : list.error;
     };
     wxString error = fill(m_account, m_accounts, "TousLesComptes", "Compte");
-    if (error.empty()) error = fill(m_instrument, m_instruments, "Instruments", "Instrument");
+    QueryNameList instruments = LoadQueryNames(files, "Instruments", "Instrument");
+    m_instruments = instruments.ok ? instruments.names : std::vector<wxString>();
+    FillInstruments(m_instruments);
+    if (error.empty() && !instruments.ok) error = instruments.error;
     if (error.empty()) error = fill(m_category, m_categories, "Categories", "Categorie");
     QueryNameList tiers = LoadQueryNames(files, "Tiers", "Tier");
     m_thirdParties = tiers.ok ? tiers.names : std::vector<wxString>();
@@ -228,8 +272,122 @@ void Interro::LoadLists() {
     for (const wxString& n : m_thirdParties)
         m_thirdPartyList->Append(n);
     if (error.empty() && !tiers.ok) error = tiers.error;
+    LoadGroups();
     if (!error.empty())
         wxMessageBox(_("The name lists could not be loaded:") + "\n" + error, _("Message"), wxOK, this);
+}
+
+void Interro::LoadGroups() {
+    const std::vector<wxString> files = FilesOfPeriod();
+    for (int slot = 0; slot < 3; ++slot) {
+        const QueryNameList rows =
+            LoadQueryNames(files, kGroupSources[slot].table, kGroupSources[slot].column);
+        m_groupRows[slot] = rows.ok ? rows.names : std::vector<wxString>();
+        m_groups[slot] = QueryGroupsOfRows(m_groupRows[slot], slot == CategoryGroups);
+        m_groupChoice[slot]->Clear();
+        for (const QueryGroup& g : m_groups[slot])
+            m_groupChoice[slot]->Append(g.name);
+    }
+}
+
+void Interro::FillInstruments(const std::vector<wxString>& stored) {
+    m_shownInstruments = stored;
+    m_instrument->Clear();
+    m_instrument->Append(_("All"));
+    for (const wxString& name : stored) {
+        const int at = m_data.englishTerms.Index(name, true);
+        m_instrument->Append(at != wxNOT_FOUND && static_cast<size_t>(at) < m_data.translatedTerms.size()
+                                 ? m_data.translatedTerms[at]
+                                 : name);
+    }
+    m_instrument->SetSelection(0);
+}
+
+void Interro::OnAccountChosen(wxCommandEvent&) {
+    // An account offers the instruments of its type; "All" offers them all again.
+    if (m_account->GetSelection() <= 0) {
+        FillInstruments(m_instruments);
+        return;
+    }
+    const QueryNameList narrowed =
+        QueryInstrumentsForAccount(FilesOfPeriod(), m_account->GetStringSelection());
+    FillInstruments(narrowed.ok ? narrowed.names : std::vector<wxString>());
+}
+
+void Interro::ShowGroups(GroupSlot slot, bool grouped) {
+    wxWindow* plain = slot == AccountGroups      ? static_cast<wxWindow*>(m_account)
+                      : slot == ThirdPartyGroups ? static_cast<wxWindow*>(m_thirdPartyList)
+                                                 : static_cast<wxWindow*>(m_category);
+    m_grouped[slot]->SetValue(grouped);
+    plain->Show(!grouped);
+    m_groupChoice[slot]->Show(grouped);
+    m_groupChoice[slot]->SetSelection(wxNOT_FOUND);
+    m_groupEdit[slot]->Enable(grouped && m_data.yearDatabase && m_data.groupKindWords.size() >= 3);
+    Layout();
+}
+
+void Interro::OnGrouped(wxCommandEvent& event) {
+    const GroupSlot slot = event.GetId() == ID_ACCOUNT_GROUPED ? AccountGroups
+                           : event.GetId() == ID_TIER_GROUPED  ? ThirdPartyGroups
+                                                               : CategoryGroups;
+    ShowGroups(slot, event.IsChecked());
+}
+
+void Interro::OnEditGroups(wxCommandEvent& event) {
+    if (!m_data.yearDatabase || m_data.groupKindWords.size() < 3) return;
+    const GroupSlot slot = event.GetId() == ID_ACCOUNT_GROUP_EDIT ? AccountGroups
+                           : event.GetId() == ID_TIER_GROUP_EDIT  ? ThirdPartyGroups
+                                                                  : CategoryGroups;
+    const std::vector<wxString>& names = slot == AccountGroups      ? m_accounts
+                                         : slot == ThirdPartyGroups ? m_thirdParties
+                                                                    : m_categories;
+    static const char* const listCaptions[3] = {wxTRANSLATE("Accounts"), wxTRANSLATE("Third parties"),
+                                                wxTRANSLATE("Categories")};
+    static const char* const treeCaptions[3] = {wxTRANSLATE("Grouped accounts"),
+                                                wxTRANSLATE("Grouped third parties"),
+                                                wxTRANSLATE("Grouped categories")};
+    // The editor keeps the open year's stored rows up to date; the query's groups are read again
+    // from the files of the period afterwards.
+    wxArrayString sources(names.size(), names.data());
+    wxArrayString rows;
+    try {
+        rows = ReadGroupRows(*m_data.yearDatabase, kGroupSources[slot].kind);
+    } catch (const wxSQLite3Exception& e) {
+        wxMessageBox(_("The groups could not be read:") + "\n" + e.GetMessage(), _("Message"), wxOK, this);
+        return;
+    }
+    CompositesDTX editor;
+    editor.YearDb = m_data.yearDatabase;
+    editor.ApplicationFont = m_data.applicationFont;
+    editor.GroupKindWords = &m_data.groupKindWords;
+    editor.KindWord = m_data.groupKindWords[static_cast<int>(kGroupSources[slot].kind)];
+    editor.SourceCaption = wxGetTranslation(listCaptions[slot]);
+    editor.GroupCaption = wxGetTranslation(treeCaptions[slot]);
+    editor.GroupNameLabel = _("Group name");
+    editor.SourceNames = &sources;
+    editor.GroupEntries = &rows;
+    Composites dialog(this, _("Composites"));
+    dialog.GetData().CopyFrom(editor);
+    dialog.ShowModal();
+    LoadGroups();
+}
+
+std::vector<wxString> Interro::ChosenGroupMembers(GroupSlot slot) const {
+    const int at = m_groupChoice[slot]->GetSelection();
+    if (at == wxNOT_FOUND || static_cast<size_t>(at) >= m_groups[slot].size()) return {};
+    return m_groups[slot][at].members;
+}
+
+std::vector<wxString> Interro::OfferSimilarNames(const wxString& clicked) {
+    const SimilarNameCandidates found = SimilarThirdPartyCandidates(m_thirdParties, clicked);
+    if (found.names.size() <= 1) return {clicked};
+    wxArrayString names(found.names.size(), found.names.data());
+    SimilarThirdParties dialog(this, _("Similar Third Parties"), wxDefaultPosition, wxSize(400, 300));
+    dialog.DTX.Font = m_data.applicationFont.IsOk() ? m_data.applicationFont : GetFont();
+    dialog.Names = &names;
+    dialog.Preselected = found.clicked;
+    if (dialog.ShowModal() != wxID_OK) return {};
+    return std::vector<wxString>(names.begin(), names.end());
 }
 
 void Interro::OnPeriod(wxCommandEvent& event) {
@@ -252,8 +410,10 @@ void Interro::OnPeriod(wxCommandEvent& event) {
 void Interro::OnThirdPartyToggled(wxCommandEvent& event) {
     const int i = event.GetInt();
     if (!m_similar || i < 0 || !m_thirdPartyList->IsChecked(i)) return;
-    // The similar names the user keeps are ticked beside the clicked one.
-    for (const wxString& name : m_similar(m_thirdPartyList->GetString(i))) {
+    // The similar names the user keeps are ticked beside the clicked one; none kept unticks it.
+    const std::vector<wxString> kept = m_similar(m_thirdPartyList->GetString(i));
+    if (kept.empty()) m_thirdPartyList->Check(i, false);
+    for (const wxString& name : kept) {
         const int at = m_thirdPartyList->FindString(name, true);
         if (at != wxNOT_FOUND) m_thirdPartyList->Check(at);
     }
@@ -309,13 +469,24 @@ void Interro::OnClearDates(wxCommandEvent&) {
 QueryCriteria Interro::Criteria(bool& ok) {
     ok = true;
     QueryCriteria c;
-    if (m_account->GetSelection() > 0) c.accounts = {m_account->GetStringSelection()};
-    wxArrayInt checked;
-    m_thirdPartyList->GetCheckedItems(checked);
-    for (int i : checked)
-        c.thirdParties.push_back(m_thirdPartyList->GetString(i));
-    if (m_instrument->GetSelection() > 0) c.instrument = m_instrument->GetStringSelection();
-    if (m_category->GetSelection() > 0) {
+    if (m_grouped[AccountGroups]->GetValue())
+        c.accounts = ChosenGroupMembers(AccountGroups);
+    else if (m_account->GetSelection() > 0)
+        c.accounts = {m_account->GetStringSelection()};
+    if (m_grouped[ThirdPartyGroups]->GetValue()) {
+        c.thirdParties = ChosenGroupMembers(ThirdPartyGroups);
+    } else {
+        wxArrayInt checked;
+        m_thirdPartyList->GetCheckedItems(checked);
+        for (int i : checked)
+            c.thirdParties.push_back(m_thirdPartyList->GetString(i));
+    }
+    const int instrument = m_instrument->GetSelection();
+    if (instrument > 0 && static_cast<size_t>(instrument) <= m_shownInstruments.size())
+        c.instrument = m_shownInstruments[instrument - 1];
+    if (m_grouped[CategoryGroups]->GetValue()) {
+        c.categories = ChosenGroupMembers(CategoryGroups);
+    } else if (m_category->GetSelection() > 0) {
         // A main category takes its sub-categories with it.
         const wxString chosen = m_category->GetStringSelection();
         c.categories = {chosen};

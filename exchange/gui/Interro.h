@@ -5,13 +5,18 @@
 
 #include "exchange/TransactionQuery.h"
 
+#include <array>
 #include <functional>
+#include <wx/arrstr.h>
 #include <wx/dialog.h>
+#include <wx/font.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
 
 class wxButton;
+class wxCheckBox;
 class wxCheckListBox;
+class wxSQLite3Database;
 class wxChoice;
 class wxListEvent;
 class wxRadioButton;
@@ -30,6 +35,12 @@ struct InterroDTX {
     int latestMonth = 0;             // of the latest transaction, 0 for none
     bool separatorComma = true;
     int dateOrder = 1; // of IsoToDisplayDate
+    // The group editor works on the open year; without it the plus buttons stay disabled.
+    wxSQLite3Database* yearDatabase = nullptr;
+    wxArrayString groupKindWords; // GroupKind 0 to 3
+    wxFont applicationFont;
+    // Instruments are shown in the user's language and queried by their stored names.
+    wxArrayString englishTerms, translatedTerms;
 };
 
 // The list shows the typed rows; the texts are made only for the rows in view.
@@ -77,8 +88,20 @@ public:
         ID_REC_NO = 10317,
         ID_REC_ALL = 10318,
         ID_NOTE = 10319,
-        ID_RESULTS = 10320
+        ID_RESULTS = 10320,
+        // Per kind of group: the "Grouped" box, the group choice and the group editor's button.
+        ID_ACCOUNT_GROUP = 10298,
+        ID_ACCOUNT_GROUPED = 10299,
+        ID_ACCOUNT_GROUP_EDIT = 10301,
+        ID_TIER_GROUP = 10303,
+        ID_TIER_GROUPED = 10305,
+        ID_TIER_GROUP_EDIT = 10306,
+        ID_CATEGORY_GROUP = 10307,
+        ID_CATEGORY_GROUPED = 10308,
+        ID_CATEGORY_GROUP_EDIT = 10309
     };
+    // The kinds in the order of the controls above; values are GroupKind's.
+    enum GroupSlot { AccountGroups = 0, ThirdPartyGroups = 1, CategoryGroups = 2 };
 
     Interro(wxWindow* parent, const InterroDTX& data);
     ~Interro() override;
@@ -87,7 +110,8 @@ public:
     void SetUpLists();
     bool IsSetUp() const { return m_setUp; }
 
-    // The names offered by a click on a third party; by default the clicked name alone.
+    // The names to tick when a third party is ticked (empty: untick it). By default the similar
+    // names are offered in the similar-third-parties dialog when there are more than one.
     using SimilarNames = std::function<std::vector<wxString>(const wxString& clicked)>;
     void SetSimilarNames(SimilarNames similar) { m_similar = std::move(similar); }
 
@@ -101,16 +125,27 @@ public:
     bool ExportTo(const wxString& path);
 
     const QueryResult& LastResult() const { return m_result; }
+    const InterroDTX& Data() const { return m_data; }
     QueryResultList* Results() const { return m_list; }
     const wxString& StartIso() const { return m_startIso; }
     const wxString& EndIso() const { return m_endIso; }
     std::vector<wxString> FilesOfPeriod() const;
     // Names offered in the lists, for tests.
     const std::vector<wxString>& ThirdPartyNames() const { return m_thirdParties; }
+    const std::vector<QueryGroup>& Groups(GroupSlot slot) const { return m_groups[slot]; }
+    // Shows the kind's groups instead of its plain list, as the "Grouped" box does.
+    void ShowGroups(GroupSlot slot, bool grouped);
 
 private:
     void CreateControls();
     void LoadLists();
+    void LoadGroups();
+    void FillInstruments(const std::vector<wxString>& stored);
+    void OnAccountChosen(wxCommandEvent&);
+    void OnGrouped(wxCommandEvent&);
+    void OnEditGroups(wxCommandEvent&);
+    std::vector<wxString> ChosenGroupMembers(GroupSlot slot) const;
+    std::vector<wxString> OfferSimilarNames(const wxString& clicked);
     QueryCriteria Criteria(bool& ok);
     void OnTimer(wxTimerEvent&);
     void OnPeriod(wxCommandEvent&);
@@ -129,6 +164,12 @@ private:
     SimilarNames m_similar;
     std::vector<wxString> m_thirdParties;
     std::vector<wxString> m_accounts, m_instruments, m_categories;
+    std::vector<wxString> m_shownInstruments; // stored names, parallel to the choice after "All"
+    std::array<std::vector<wxString>, 3> m_groupRows;
+    std::array<std::vector<QueryGroup>, 3> m_groups;
+    std::array<wxCheckBox*, 3> m_grouped{};
+    std::array<wxChoice*, 3> m_groupChoice{};
+    std::array<wxButton*, 3> m_groupEdit{};
     wxString m_startIso, m_endIso;
     wxString m_sortColumn = "DateOperation", m_sortOrder = "DESC";
     QueryResult m_result;

@@ -41,15 +41,12 @@ void Accounts::OnHelp(wxCommandEvent&) {
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
-// Query.
-void Accounts::OnQuery(wxCommandEvent&) {}
 
 // Shares, reports, budget and the association's books.
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
 void Accounts::OnGlobalReport(wxCommandEvent&) {}
 void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
-void Accounts::OnGeneralLedger(wxCommandEvent&) {}
 
 // The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}

@@ -29,14 +29,6 @@ std::vector<long long> Ordinals(const QueryResult& result) {
     return ordinals;
 }
 
-std::vector<wxString> FolderFiles(const wxString& folder) {
-    wxArrayString found;
-    wxDir::GetAllFiles(folder, &found, "*", wxDIR_FILES);
-    std::vector<wxString> files(found.begin(), found.end());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 class TransactionQueryTest : public ::testing::Test {
 protected:
     TempDataFolder temp;
@@ -194,7 +186,7 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     }
     // A stray database that is not a yearly file.
     wxFFile(temp.Path("notes.db"), "w").Close();
-    const std::vector<wxString> before = FolderFiles(folder);
+    const std::vector<wxString> before = FilesInFolder(folder);
 
     const std::vector<wxString> years = QueryYearFiles(before);
     ASSERT_EQ(years.size(), 12u);
@@ -210,6 +202,10 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
 
     QueryNameList tiers = LoadQueryNames(years, "Tiers", "Tier");
     ASSERT_TRUE(tiers.ok) << tiers.error;
+    for (const auto& groups : {std::make_pair("CompositeAccounts", "CompositeAccount"),
+                               std::make_pair("CompositeTiers", "CompositeTier"),
+                               std::make_pair("CompositeCategories", "CompositeCategorie")})
+        EXPECT_TRUE(LoadQueryNames(years, groups.first, groups.second).ok) << groups.first;
     QueryNameList none = LoadQueryNames({}, "Tiers", "Tier");
     EXPECT_TRUE(none.ok && none.names.empty());
     EXPECT_THROW(LoadQueryNames(years, "Tiers; DROP TABLE Tiers", "Tier"), std::invalid_argument);
@@ -226,7 +222,7 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(Ordinals(r), (std::vector<long long>{20162, 20161, 20172}));
 
-    EXPECT_EQ(FolderFiles(folder), before);
+    EXPECT_EQ(FilesInFolder(folder), before);
 }
 
 TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {
@@ -302,3 +298,83 @@ TEST(QueryExportTest, WritesCrLfUtf8QuotedAndMovesOver) {
 }
 
 } // namespace
+
+TEST(QueryGroupsTest, RowsBecomeGroupsWithMembers) {
+    const std::vector<wxString> rows = {"Car", "Car:Car.Fuel", "Car:Car.Repairs", "Empty", "Home:Rent"};
+    const std::vector<QueryGroup> categories = QueryGroupsOfRows(rows, true);
+    ASSERT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories[0].name, "Car");
+    EXPECT_EQ(categories[0].members, (std::vector<wxString>{"Car:Fuel", "Car:Repairs"}));
+    EXPECT_TRUE(categories[1].members.empty());
+    // A member row before its group row still lands in that group.
+    EXPECT_EQ(categories[2].name, "Home");
+    // Third parties and accounts keep their dots.
+    EXPECT_EQ(QueryGroupsOfRows({"Shops", "Shops:St. Mary's"}, false)[0].members,
+              (std::vector<wxString>{"St. Mary's"}));
+}
+
+TEST(QuerySimilarNamesTest, KeyFromTheClickedName) {
+    const std::vector<wxString> listed = {"2 Rivers",    "2 Rivers Cafe", "Bakery",    "Bakery Central",
+                                          "City Bakery", "Garage Nord",   "Le Garage", "Rivers"};
+    struct Case {
+        const char* clicked;
+        std::vector<wxString> names;
+        int position;
+    };
+    for (const Case& c : {Case{"Bakery Central", {"Bakery", "Bakery Central", "City Bakery"}, 1},
+                          Case{"Le Garage", {"Garage Nord", "Le Garage"}, 1},
+                          Case{"2 Rivers", {"2 Rivers", "2 Rivers Cafe"}, 0},
+                          Case{"Rivers", {"2 Rivers", "2 Rivers Cafe", "Rivers"}, 2}}) {
+        const SimilarNameCandidates found = SimilarThirdPartyCandidates(listed, c.clicked);
+        EXPECT_EQ(found.names, c.names) << c.clicked;
+        EXPECT_EQ(found.clicked, c.position) << c.clicked;
+    }
+}
+
+TEST(QueryInstrumentsTest, NarrowedToTheAccountsTypeAndShownOnes) {
+    TempDataFolder temp;
+    const wxString file = temp.Path("Qx2023.db");
+    MakeYearDatabase(file);
+    {
+        wxSQLite3Database db;
+        db.Open(file);
+        AddAccount(db, "Current", "Checking", 0);
+        AddAccount(db, "Nest egg", "Savings", 1);
+        AddAccount(db, "Odd", "Something else", 2);
+    }
+    const auto has = [](const QueryNameList& list, const char* name) {
+        return std::find(list.names.begin(), list.names.end(), name) != list.names.end();
+    };
+    QueryNameList checking = QueryInstrumentsForAccount({file}, "Current");
+    ASSERT_TRUE(checking.ok) << checking.error;
+    EXPECT_TRUE(has(checking, "Check"));
+    EXPECT_TRUE(has(checking, "Transfer sent"));
+    EXPECT_FALSE(has(checking, "Buy"));
+    QueryNameList savings = QueryInstrumentsForAccount({file}, "Nest egg");
+    EXPECT_TRUE(has(savings, "Transfer received"));
+    EXPECT_FALSE(has(savings, "New funds deposited")); // not displayed
+    EXPECT_FALSE(has(savings, "Check"));
+    // A type that is no instrument column, or no such account: nothing offered, nothing failed.
+    for (const char* account : {"Odd", "Nobody"}) {
+        QueryNameList none = QueryInstrumentsForAccount({file}, account);
+        EXPECT_TRUE(none.ok);
+        EXPECT_TRUE(none.names.empty()) << account;
+    }
+}
+
+TEST(QueryLatestMonthTest, OneQueryOverTheCashAccounts) {
+    TempDataFolder temp;
+    const wxString file = temp.Path("Qx2024.db");
+    MakeYearDatabase(file);
+    wxSQLite3Database db;
+    db.Open(file);
+    EXPECT_EQ(QueryLatestMonth(db, {"Checking", "Savings"}), 0); // no transaction at all
+    AddMovement(db, MovementTable::Posted, Row(1, "2024-02-28", "Bakery", 100, "", "", "Checking"));
+    AddMovement(db, MovementTable::Posted, Row(2, "2024-12-31", "Bakery", 100, "", "", "Savings"));
+    AddMovement(db, MovementTable::Posted, Row(3, "2024-11-30", "Bakery", 100, "", "", "Brokerage"));
+    AddMovement(db, MovementTable::Pending, Row(4, "2025-01-15", "Bakery", 100, "", "", "Checking"));
+    // Text order: 2024-12-31 after 2024-02-28; the pending row and other accounts are not looked at.
+    EXPECT_EQ(QueryLatestMonth(db, {"Checking", "Savings"}), 12);
+    EXPECT_EQ(QueryLatestMonth(db, {"Checking"}), 2);
+    EXPECT_EQ(QueryLatestMonth(db, {}), 0);
+}

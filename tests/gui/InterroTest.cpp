@@ -3,10 +3,13 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "reference/gui/SimilarThirdParties.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/ffile.h>
 #include <wx/radiobut.h>
@@ -128,6 +131,66 @@ TEST_F(InterroTest, ALaterFromDateThanToSwapsAndTheRangeReadsBothYears) {
     EXPECT_EQ(Get<wxTextCtrl>(dlg, Interro::ID_TO_TEXT)->GetValue(), "05-03-2023");
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20222", "20231", "20233", ""}));
+}
+
+TEST_F(InterroTest, GroupsSimilarNamesAndTheAccountsInstruments) {
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        AddAccount(db, "Checking", "Checking", 0);
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Bakery Central')");
+        db.ExecuteUpdate("INSERT INTO CompositeTiers (CompositeTier) VALUES ('Cars'), ('Cars:Garage')");
+    }
+    data.englishTerms = wxArrayString(1, wxString("Check"));
+    data.translatedTerms = wxArrayString(1, wxString::FromUTF8("Chèque"));
+    Interro dlg(nullptr, data);
+    dlg.SetUpLists();
+    auto tick = [&dlg](wxCheckListBox* list, const wxString& name) {
+        const int at = list->FindString(name, true);
+        list->Check(at);
+        wxCommandEvent event(wxEVT_CHECKLISTBOX, list->GetId());
+        event.SetInt(at);
+        list->GetEventHandler()->ProcessEvent(event);
+    };
+
+    // A group of third parties stands for its members.
+    ASSERT_EQ(dlg.Groups(Interro::ThirdPartyGroups).size(), 1u);
+    TickCheckBox(Get<wxCheckBox>(dlg, Interro::ID_TIER_GROUPED), true);
+    Get<wxChoice>(dlg, Interro::ID_TIER_GROUP)->SetSelection(0);
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20232", ""}));
+    TickCheckBox(Get<wxCheckBox>(dlg, Interro::ID_TIER_GROUPED), false);
+
+    // Ticking Bakery offers Bakery Central beside it, Bakery ticked; Cancel unticks it.
+    auto* tiers = Get<wxCheckListBox>(dlg, Interro::ID_THIRD_PARTIES);
+    wxTEST_DIALOG(tick(tiers, "Bakery"), ExpectScripted<SimilarThirdParties>([](SimilarThirdParties* d) {
+                      EXPECT_EQ(d->Boxes().size(), 2u);
+                      EXPECT_TRUE(!d->Boxes().empty() && d->Boxes()[0]->GetValue());
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_FALSE(tiers->IsChecked(tiers->FindString("Bakery")));
+    // A name without a similar one opens nothing; the names the picker keeps are ticked.
+    tick(tiers, "Garage");
+    EXPECT_TRUE(tiers->IsChecked(tiers->FindString("Garage")));
+    dlg.SetSimilarNames([](const wxString&) { return std::vector<wxString>{"Bakery", "Bakery Central"}; });
+    tick(tiers, "Bakery");
+    EXPECT_TRUE(tiers->IsChecked(tiers->FindString("Bakery Central")));
+
+    // The account's type narrows the instruments, shown in the user's language, queried as stored.
+    auto* account = Get<wxChoice>(dlg, Interro::ID_ACCOUNT);
+    account->SetSelection(account->FindString("Checking"));
+    wxCommandEvent chosen(wxEVT_CHOICE, Interro::ID_ACCOUNT);
+    account->GetEventHandler()->ProcessEvent(chosen);
+    auto* instrument = Get<wxChoice>(dlg, Interro::ID_INSTRUMENT);
+    EXPECT_EQ(instrument->FindString("Buy"), wxNOT_FOUND);
+    const int check = instrument->FindString(wxString::FromUTF8("Chèque"));
+    ASSERT_NE(check, wxNOT_FOUND);
+    instrument->SetSelection(check);
+    for (const char* name : {"Bakery", "Bakery Central", "Garage"})
+        tiers->Check(tiers->FindString(name), false);
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 4).front(), "Check");
+    EXPECT_EQ(dlg.Results()->Count(), 4); // the three rows of 2023 and the totals
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Drives.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <wx/dir.h>
@@ -48,3 +49,11 @@ TempDataFolder::~TempDataFolder() {
 wxString TempDataFolder::Drive(char letter) const { return platform::JoinPath(m_root, wxString("drive_") + letter); }
 
 wxString TempDataFolder::Path(const wxString& relative) const { return platform::JoinPath(m_root, relative); }
+
+std::vector<wxString> FilesInFolder(const wxString& folder) {
+    wxArrayString found;
+    wxDir::GetAllFiles(folder, &found, "*", wxDIR_FILES);
+    std::vector<wxString> files(found.begin(), found.end());
+    std::sort(files.begin(), files.end());
+    return files;
+}

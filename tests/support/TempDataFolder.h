@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 class TempDataFolder {
@@ -26,3 +27,6 @@ private:
     std::string m_oldHome;
     bool m_hadHome = false;
 };
+
+// The files directly in a folder (not in its sub-folders), sorted: to see that nothing was created.
+std::vector<wxString> FilesInFolder(const wxString& folder);

@@ -1,0 +1,51 @@
+// The general ledger window on a whole year of the 10-year book (100,000 rows): Generate, from the
+// file to the grid filled, sized and shown. Beside it, SQLite's own SELECT of the same rows.
+// Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/GeneralLedgerGuiBench
+#include "bench/BenchBook.h"
+#include "bench/GuiBenchMain.h"
+#include "reports/gui/GrandLivre.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+
+namespace {
+
+void BM_GenerateLedgerWindow(benchmark::State& state) {
+    const std::vector<wxString> labels = BenchBookYearLabels();
+    const wxString label = labels[labels.size() - 2];
+    const wxString folder = BenchBookDataFolder();
+    const wxString file = BenchBookYearFile(folder, label);
+    auto* dialog = new GrandLivre(nullptr, "Grand Livre");
+    GrandLivreDTX& data = dialog->Data();
+    data.DataFolder = folder;
+    data.DataFolderName = "Quendrix";
+    data.DatabaseFiles.Add(file);
+    data.LedgerStartYear = data.LedgerEndYear = label;
+    data.CurrentExerciseText = label;
+    data.LedgerDatabasePath = file;
+    dialog->TransferDataToWindow();
+    dialog->Show();
+    for (auto _ : state) {
+        if (!dialog->Generate()) state.SkipWithError("not generated");
+        dialog->Update();
+        wxYield();
+    }
+    state.counters["rows"] = static_cast<double>(dialog->Grid()->GetNumberRows());
+    dialog->Destroy();
+    wxYield();
+    SetRawSeconds(state,
+                  RawQuerySeconds(file, ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, "
+                                         "Categorie, Tier, DebitCredit, Montant FROM Mouvements WHERE "
+                                         "COALESCE(Nature, '') != 'Global' AND DateOperation BETWEEN '" +
+                                         label + "-01-01' AND '" + label +
+                                         "-12-31' ORDER BY Compte, DateOperation, Categorie")
+                                            .utf8_string()));
+}
+
+} // namespace
+
+BENCHMARK(BM_GenerateLedgerWindow)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return RunGuiBenchmarks(argc, argv);
+}

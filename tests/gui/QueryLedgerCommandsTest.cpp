@@ -1,0 +1,104 @@
+// The Query button and Association/General ledger on a whole base: what each hands its window,
+// and which floating windows each leaves open.
+#include "exchange/gui/Interro.h"
+#include "reports/gui/GrandLivre.h"
+
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/Accounts.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+class QueryLedgerCommands : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+    void TearDown() override {
+        if (Accounts* f = frame.get()) f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        unsetenv("LC_ALL");
+    }
+    wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
+
+    Accounts* OpenFrame() {
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        f->TodayIso = "2024-06-15";
+        f->CurrentYearText = "2024";
+        f->TodayYear = 2024;
+        f->TodayMonth = 6;
+        f->TodayDay = 15;
+        f->SetSize(DisplayWorkArea());
+        f->Show();
+        f->RunStartupSequence();
+        return f;
+    }
+    // A window standing where the report window stands, to see who closes it.
+    wxWeakRef<wxFrame> OpenReportWindow(Accounts* f) {
+        return wxWeakRef<wxFrame>(new wxFrame(f, frameid::ReportWindow, "Report"));
+    }
+
+    TempDataFolder drives{"CDEZ"};
+    wxWeakRef<Accounts> frame;
+};
+
+TEST_F(QueryLedgerCommands, QueryOpensOnTheOpenYearWithItsLatestMonth) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    {
+        wxSQLite3Database y;
+        y.Open(Folder() + "Quendrix2024.db");
+        DataFolderFixture::AddMovement(y, "Mouvements", 50, "Compte courant", "2024-04-30", "Baker", "D");
+        DataFolderFixture::AddMovement(y, "MouvementsEnAttente", 51, "Compte courant", "2024-11-02", "Baker",
+                                       "D");
+    }
+    Accounts* f = OpenFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    wxWeakRef<wxFrame> report = OpenReportWindow(f);
+
+    InterroDTX handed;
+    wxCommandEvent command(wxEVT_BUTTON, frameid::QueryButton);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectScripted<Interro>([&handed](Interro* d) {
+                      handed = d->Data();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(handed.yearLabel, "2024");
+    EXPECT_EQ(handed.yearFile, Folder() + "Quendrix2024.db");
+    EXPECT_EQ(handed.latestMonth, 4); // the pending row of November is not looked at
+    EXPECT_EQ(handed.monthStartOfExercise, 1);
+    EXPECT_EQ(handed.firstYear, 2024);
+    EXPECT_NE(handed.yearDatabase, nullptr);
+    EXPECT_FALSE(report.get()) << "the query closes the report window";
+}
+
+TEST_F(QueryLedgerCommands, LedgerOpensOnTheOpenExerciseAndLeavesTheReportOpen) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    Accounts* f = OpenFrame();
+    wxWeakRef<wxFrame> report = OpenReportWindow(f);
+
+    GrandLivreDTX handed;
+    wxCommandEvent command(wxEVT_MENU, frameid::GeneralLedger);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectScripted<GrandLivre>([&handed](GrandLivre* d) {
+                      handed = d->Data();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(handed.LedgerDatabasePath, Folder() + "Quendrix2024.db");
+    EXPECT_EQ(handed.LedgerStartYear, "2024");
+    EXPECT_EQ(handed.LedgerEndMonth, 12);
+    EXPECT_EQ(handed.CurrentExerciseText, "2024");
+    EXPECT_EQ(handed.LedgerExportFolder, Folder() + "ExcelDir/");
+    EXPECT_TRUE(report.get()) << "the ledger leaves the report window open";
+    if (report.get()) report->Destroy();
+}
+
+} // namespace
