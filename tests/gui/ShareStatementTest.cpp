@@ -8,10 +8,12 @@
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "entry/MoveOrDeleteRules.h"
 #include "entry/gui/MoveOrDeleteMovement.h"
+#include "accounts/gui/Compte.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
+#include "shares/gui/SharesAccountHistory.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
@@ -23,12 +25,14 @@
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -414,6 +418,75 @@ TEST_F(ShareStatement, DeleteAndMoveOfAShareRow) {
     EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), cashRows);
     EXPECT_EQ(Column(1), (std::vector<wxString>{"01-03-2024", "04-03-2024"}));
     EXPECT_EQ(f->StatementList->GetLineBackground(1), wxColour(220, 255, 220));
+}
+
+TEST_F(ShareStatement, SharesHistoryShowsTheRunningAverageCostOfTheChosenAccount) {
+    Buy("PEA", "2024-03-01", "10", "100000", "500");
+    ShareOperationRow sale;
+    sale.compte = "PEA";
+    sale.dateOperation = "2024-03-05";
+    sale.operation = "Sell";
+    sale.titre = "ACME";
+    sale.categorie = "Investments";
+    ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Sell, "5", "60000", "0", "", sale));
+    RecordShareOperation(book.db, general, sale, "Compte courant");
+    Buy("PEA", "2024-03-09", "10", "120000", "0");
+    Buy("CTO", "2024-04-01", "1", "5000", "0");
+    Accounts* f = frame.get();
+    f->DataFolder = wxFileName(book.path).GetPath() + "/";
+    f->DataFolderName = "Quendrix";
+
+    wxCommandEvent menu(wxEVT_MENU, frameid::SharesHistory);
+    wxTEST_DIALOG(f->ProcessWindowEvent(menu), wxExpectModal<ChoixCompte>("PEA"),
+                  ExpectScripted<SharesAccountHistory>([](SharesAccountHistory* d) {
+                      EXPECT_TRUE(d->GetTitle().EndsWith(": PEA"));
+                      wxGrid* grid = d->Grid();
+                      EXPECT_EQ(grid->GetNumberRows(), 3);
+                      EXPECT_EQ(grid->GetCellValue(0, 11), "100.500000");
+                      EXPECT_EQ(grid->GetCellValue(1, 11), "");
+                      // An operation without dividend shows none, not "0,00".
+                      EXPECT_EQ(grid->GetCellValue(0, 9), "");
+                      // Sales leave the average alone: it weighs every share acquired.
+                      EXPECT_EQ(grid->GetCellValue(2, 11), "110.250000");
+                      return wxID_OK;
+                  }));
+
+    // Every account of every yearly file, in a window looked at.
+    wxArrayString files, shares;
+    files.Add(generalPath);
+    files.Add(book.path);
+    shares.Add("ACME");
+    SharesAccountHistoryDTX data;
+    data.YearDatabase = &book.db;
+    data.Account = "All stock accounts";
+    data.DatabaseFiles = &files;
+    data.ShareNames = &shares;
+    data.GeneralDatabase = &general;
+    SharesAccountHistory dialog(nullptr, "Shares history");
+    dialog.Data().CopyFrom(data);
+    RunModal(dialog, [&dialog] {
+        EXPECT_EQ(dialog.Grid()->GetNumberRows(), 4);
+        EXPECT_TRUE(dialog.GetTitle().EndsWith(": All stock accounts"));
+        SaveScreenshotIfAsked("shares-history");
+        dialog.EndModal(wxID_OK);
+    });
+}
+
+TEST_F(ShareStatement, AShareAccountWithoutCurrentAccountIsShownOnlyOnceItHasOne) {
+    book.db.ExecuteUpdate("UPDATE ComptesTitres SET CompteAssocie = '' WHERE Compte = 'CTO'");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n "));
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+    // The account dialog abandoned: the previous statement stays.
+    wxTEST_DIALOG(
+        ClickAccountsButton(), wxExpectModal<ChoixCompte>("CTO"),
+        ExpectMessage(wxOK, "Before using this account, an associated current account must be defined\n\n "),
+        ExpectScripted<Compte>([](Compte*) { return wxID_CANCEL; }),
+        ExpectMessage(wxOK, "Before using this account, an associated current account must be defined\n "));
+    EXPECT_EQ(f->DisplayedAccount, "PEA");
+    EXPECT_TRUE(f->SharesStatementShown);
+    EXPECT_TRUE(f->NewTransactionButton->IsShown());
 }
 
 } // namespace
