@@ -6,6 +6,7 @@
 #include "common/gui/TransactionList.h"
 #include "entry/MoveOrDeleteRules.h"
 #include "entry/gui/MoveOrDeleteMovement.h"
+#include "reference/gui/Categories.h"
 #include "shares/HeldShares.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
@@ -54,7 +55,13 @@ int Accounts::OpenShareOperationDialog(long row) {
     data.Categories = &SharedLists.categories;
     data.ShareAccounts = &SharedLists.shareAccounts;
     data.DataFolder = DataFolder;
-    // The category manager comes with the categories' own work; until then the tree is the picker.
+    // The category manager as picker: the category added last is taken.
+    data.ChooseCategory = [this](wxWindow* parent, wxArrayString* categories) {
+        if (!categories) return wxString();
+        const CategoryPickerResult picked =
+            PickCategory(parent, *YearDatabase, *categories, ApplicationFont, DataFolder, false);
+        return picked.finished ? picked.category : wxString();
+    };
     if (row >= 0) {
         data.Ordinal = StatementList->GetCell(row, 0);
         wxRect rect;

@@ -10,6 +10,7 @@
 #include "entry/gui/MoveOrDeleteMovement.h"
 #include "accounts/gui/Compte.h"
 #include "mainframe/FrameIds.h"
+#include "reference/gui/Categories.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
@@ -231,14 +232,21 @@ TEST_F(ShareStatement, NewOperationThroughTheStatementRecordsItAndRefills) {
             EXPECT_FALSE(d->OkButton->IsEnabled());
             EXPECT_TRUE(d->OperationList->IsEnabled());
             FillEntry(d, "2024-03-01", "ACME", "Buy");
-            ChooseCategory(d, "Investments");
-            EXPECT_EQ(d->CategoryText->GetValue(), "Investments");
+            // The category manager, opened as picker, hands back what was added in it.
+            EXPECT_TRUE(d->CategoryManagerButton->IsShown());
+            ClickButton(d->CategoryManagerButton);
+            EXPECT_EQ(d->CategoryText->GetValue(), "Investments:Funds");
             d->QuantityText->SetValue("10");
             d->CostText->SetValue("1000,00");
             EXPECT_FALSE(d->OkButton->IsEnabled());
             d->FeesText->SetValue("5,00");
             EXPECT_TRUE(d->OkButton->IsEnabled());
             return d->Commit();
+        }),
+        ExpectScripted<Categories>([](Categories* c) {
+            EXPECT_TRUE(c->DTX.PickerMode);
+            c->DTX.ChosenCategory = "Investments:Funds";
+            return wxID_OK;
         }),
         ExpectMessage(wxOK,
                       "A cash transaction with amount of 1005,00 and note '10 ACME' was recorded in "
@@ -258,11 +266,15 @@ TEST_F(ShareStatement, NewOperationThroughTheStatementRecordsItAndRefills) {
     wxTEST_DIALOG(
         result = f->OpenShareOperationDialog(-1), ExpectScripted<MouvementCT>([](MouvementCT* d) {
             FillEntry(d, "2024-03-01", "ACME", "Buy");
-            ChooseCategory(d, "Investments");
+            ClickButton(d->CategoryManagerButton);
             d->QuantityText->SetValue("10");
             d->CostText->SetValue("1000,00");
             d->FeesText->SetValue("5,00");
             return d->Commit();
+        }),
+        ExpectScripted<Categories>([](Categories* c) {
+            c->DTX.ChosenCategory = "Investments:Funds";
+            return wxID_OK;
         }),
         ExpectMessage(wxOK, "There is already an identical transaction in this account.\n\nIf this is a new "
                             "transation, include a distinctive note."));
