@@ -135,17 +135,23 @@ protected:
         return st.ExecuteScalar();
     }
     // A purchase recorded as the dialog records it.
-    ShareRecordOutcome Buy(const wxString& account, const wxString& date, const char* quantity,
-                           const char* cost, const char* fees, const wxString& note = wxString()) {
+    // An operation recorded as the dialog records it.
+    ShareRecordOutcome Record(ShareOperationKind kind, const wxString& account, const wxString& date,
+                              const char* quantity, const char* cost, const char* fees,
+                              const wxString& note = wxString()) {
         ShareOperationRow row;
         row.compte = account;
         row.dateOperation = date;
-        row.operation = "Buy";
+        row.operation = ShareOperationName(kind);
         row.titre = "ACME";
         row.categorie = "Investments";
         row.note = note;
-        EXPECT_TRUE(FillShareAmounts(ShareOperationKind::Buy, quantity, cost, fees, "", row));
+        EXPECT_TRUE(FillShareAmounts(kind, quantity, cost, fees, "", row));
         return RecordShareOperation(book.db, general, row, "Compte courant");
+    }
+    ShareRecordOutcome Buy(const wxString& account, const wxString& date, const char* quantity,
+                           const char* cost, const char* fees, const wxString& note = wxString()) {
+        return Record(ShareOperationKind::Buy, account, date, quantity, cost, fees, note);
     }
 
     StatementBook book;
@@ -285,14 +291,7 @@ TEST_F(ShareStatement, NewOperationThroughTheStatementRecordsItAndRefills) {
 
 TEST_F(ShareStatement, ModifyOpensOnTheStoredRowWithItsOperationFixed) {
     general.ExecuteUpdate("UPDATE Titres SET Nombre = 30 WHERE Nom = 'ACME'");
-    ShareOperationRow sale;
-    sale.compte = "PEA";
-    sale.dateOperation = "2024-03-01";
-    sale.operation = "Sell";
-    sale.titre = "ACME";
-    sale.categorie = "Investments";
-    ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Sell, "10", "150000", "500", "", sale));
-    RecordShareOperation(book.db, general, sale, "Compte courant");
+    Record(ShareOperationKind::Sell, "PEA", "2024-03-01", "10", "150000", "500");
     Accounts* f = frame.get();
     wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
 
@@ -434,14 +433,7 @@ TEST_F(ShareStatement, DeleteAndMoveOfAShareRow) {
 
 TEST_F(ShareStatement, SharesHistoryShowsTheRunningAverageCostOfTheChosenAccount) {
     Buy("PEA", "2024-03-01", "10", "100000", "500");
-    ShareOperationRow sale;
-    sale.compte = "PEA";
-    sale.dateOperation = "2024-03-05";
-    sale.operation = "Sell";
-    sale.titre = "ACME";
-    sale.categorie = "Investments";
-    ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Sell, "5", "60000", "0", "", sale));
-    RecordShareOperation(book.db, general, sale, "Compte courant");
+    Record(ShareOperationKind::Sell, "PEA", "2024-03-05", "5", "60000", "0");
     Buy("PEA", "2024-03-09", "10", "120000", "0");
     Buy("CTO", "2024-04-01", "1", "5000", "0");
     Accounts* f = frame.get();
