@@ -70,12 +70,6 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
             history.skippedFiles.Add(path);
             continue;
         }
-        // Reserved ahead: a row is twelve strings, and growing the vector would copy them all again.
-        wxSQLite3Statement count = db.PrepareStatement("SELECT COUNT(*) FROM MouvementsTitres" +
-                                                       wxString(allAccounts ? "" : " WHERE Compte = ?"));
-        if (!allAccounts) count.Bind(1, account);
-        history.rows.reserve(history.rows.size() + static_cast<size_t>(count.ExecuteScalar()));
-        count.Finalize();
         wxSQLite3Statement st = db.PrepareStatement(sql);
         if (!allAccounts) st.Bind(1, account);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
