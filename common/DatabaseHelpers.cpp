@@ -12,20 +12,21 @@ wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
     return next < 0 ? wxString("-1") : wxString::Format("%lld", next);
 }
 
-long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count) {
+long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema) {
     if (count < 1) return -1;
     try {
         // A commit that fails must give no number: the counter would hand it out again.
         WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
-        wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Ordinal FROM Ordinals");
+        wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Ordinal FROM " + schema + ".Ordinals");
         bool hasRow = rs.NextRow();
         long long last = hasRow && !rs.IsNull(0) ? rs.GetInt64(0).GetValue() : 0;
         rs.Finalize();
         const long long first = last + 1;
         const long long end = last + count;
         if (end > 0x7fffffffLL) return -1;
-        wxSQLite3Statement st = generalDb.PrepareStatement(hasRow ? "UPDATE Ordinals SET Ordinal = ?"
-                                                                  : "INSERT INTO Ordinals (Ordinal) VALUES (?)");
+        wxSQLite3Statement st =
+            generalDb.PrepareStatement(hasRow ? "UPDATE " + schema + ".Ordinals SET Ordinal = ?"
+                                              : "INSERT INTO " + schema + ".Ordinals (Ordinal) VALUES (?)");
         st.Bind(1, static_cast<int>(end));
         st.ExecuteUpdate();
         tr.Commit();
@@ -54,8 +55,8 @@ bool ColumnExists(wxSQLite3Database& db, const wxString& table, const wxString& 
 
 bool TableExists(wxSQLite3Database& db, const wxString& table) {
     // SQLite's own names ignore ASCII case: "ordinals" would clash with "Ordinals" on CREATE.
-    wxSQLite3Statement st =
-        db.PrepareStatement("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
+    wxSQLite3Statement st = db.PrepareStatement(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE");
     st.Bind(1, table);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     return rs.NextRow();
@@ -68,8 +69,9 @@ MoveResult MoveTransactionsBetweenTables(wxSQLite3Database& yearDb, const std::v
     MoveResult result;
     try {
         WriteTransaction tr(yearDb);
-        wxSQLite3Statement copy = yearDb.PrepareStatement(wxString::Format(
-            "INSERT INTO %s (%s) SELECT %s FROM %s WHERE Ordinal = ?", to, kMovementColumns, kMovementColumns, from));
+        wxSQLite3Statement copy = yearDb.PrepareStatement(
+            wxString::Format("INSERT INTO %s (%s) SELECT %s FROM %s WHERE Ordinal = ?", to, kMovementColumns,
+                             kMovementColumns, from));
         wxSQLite3Statement remove =
             yearDb.PrepareStatement(wxString::Format("DELETE FROM %s WHERE Ordinal = ?", from));
         for (const wxString& ordinal : ordinals) {

@@ -12,7 +12,10 @@ class wxSQLite3Database;
 wxString GetNextOrdinal(wxSQLite3Database& generalDb);
 // Reserves `count` consecutive transaction numbers in one short transaction and returns the first,
 // or -1 (the counter left as it was) on any database error or when the numbers would pass 32 bits.
-long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count);
+// `schema` names where the counter lives on that connection: "main" for the general connection, or
+// the alias under which a caller attached the general file so that the numbers belong to its own
+// transaction (taken back with it when that transaction is rolled back).
+long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema = "main");
 // Direction ("D" or "C") of a payment instrument, or "" when it is not listed.
 wxString GetInstrumentSens(wxSQLite3Database& yearDb, const wxString& instrument);
 // True when the table has a column of exactly that name (case-sensitive).

@@ -23,8 +23,9 @@ void LoadShareCatalog(wxSQLite3Database& db, GeneralDatabaseState& state) {
     ShareCatalogLists rows = ReadShareCatalog(db, &total);
     state.sharesHistoryEnabled = !rows.names.empty();
     state.sharesPortfolioEnabled = !rows.names.empty() && total != 0;
-    // With nothing held over all years the reports have nothing to list.
-    if (state.sharesPortfolioEnabled) state.shareCatalog = std::move(rows);
+    // Kept even with nothing held: the share operation dialog offers every share, and the first
+    // purchase after everything was sold needs it.
+    state.shareCatalog = std::move(rows);
 }
 
 } // namespace

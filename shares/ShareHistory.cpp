@@ -88,7 +88,7 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
             c[6] = CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(6).GetValue()), true);
             c[7] = Translated(rs.GetString(7));
             c[8] = rs.GetString(8);
-            c[9] = rs.IsNull(9)
+            c[9] = rs.IsNull(9) || rs.GetString(9).empty()
                        ? wxString()
                        : CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(9).GetValue()), true);
             c[10] = rs.GetString(10);

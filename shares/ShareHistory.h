@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -17,7 +18,8 @@ struct ShareHistoryRow {
 };
 
 struct ShareHistory {
-    std::vector<ShareHistoryRow> rows;
+    // A deque: a row is twelve strings, which a growing vector would copy again and again.
+    std::deque<ShareHistoryRow> rows;
     wxArrayString skippedFiles; // yearly files that could not be opened or have no share table
 };
 

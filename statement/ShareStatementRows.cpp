@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/Dates.h"
 
+#include <map>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 #include <wx/wxsqlite3.h>
@@ -47,13 +48,28 @@ bool LoadShareStatement(wxSQLite3Database& yearDb, const wxString& account, cons
     if (tail.Strip(wxString::both).empty()) tail = kShareStatementOrderTail;
     if (!IsShareOrderTail(tail)) return false;
 
+    // Reserved ahead: a line is twelve strings, and growing the vector would copy them all again.
+    wxSQLite3Statement count =
+        yearDb.PrepareStatement("SELECT COUNT(*) FROM MouvementsTitres WHERE Compte = ?");
+    count.Bind(1, account);
+    ShareStatementContents contents;
+    contents.lines.reserve(static_cast<size_t>(count.ExecuteScalar()));
+    count.Finalize();
+    // A statement names a handful of operations and categories: each is translated once.
+    std::map<wxString, wxString> translated;
+    auto translate = [&translated](const wxString& term) -> const wxString& {
+        auto it = translated.find(term);
+        if (it == translated.end())
+            it = translated.emplace(term, term.empty() ? wxString() : wxGetTranslation(term)).first;
+        return it->second;
+    };
+
     wxSQLite3Statement st = yearDb.PrepareStatement(
         "SELECT Ordinal, DateOperation, Titre, Nombre, Cours, Operation, CoutTitres, Frais, Categorie, "
         "Rapprochement, Dividends, Note FROM MouvementsTitres WHERE Compte = ? ORDER BY " +
         tail);
     st.Bind(1, account);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
-    ShareStatementContents contents;
     while (rs.NextRow()) {
         ShareStatementLine line;
         auto& c = line.cells;
@@ -66,11 +82,10 @@ bool LoadShareStatement(wxSQLite3Database& yearDb, const wxString& account, cons
             c[3] = wxString::Format("%lld", quantity < 0 ? -quantity : quantity);
         }
         c[4] = rs.GetString(4);
-        c[5] = operation.empty() ? wxString() : wxGetTranslation(operation);
+        c[5] = translate(operation);
         c[6] = CentsToAmountText(rs.GetInt(6), comma);
         c[7] = CentsToAmountText(rs.GetInt(7), comma);
-        const wxString category = rs.GetString(8);
-        c[8] = category.empty() ? wxString() : wxGetTranslation(category);
+        c[8] = translate(rs.GetString(8));
         c[9] = rs.GetString(9);
         c[10] = CentsToAmountText(rs.GetInt(10), comma);
         c[11] = rs.GetString(11);

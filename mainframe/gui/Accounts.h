@@ -177,6 +177,13 @@ public:
     // Shows an account chosen by the user with the display its type needs, loads its instruments
     // and starts or stops the companion watch. False when it was not shown.
     bool ShowChosenAccount(const wxString& account);
+    // The share operation dialog as New transaction (row -1) and Modify/Repeat (a row of the share
+    // statement) open it; after OK the statement is refilled and the held shares read again.
+    // Returns the dialog's result.
+    int OpenShareOperationDialog(long row);
+    // Delete/Move of a row of the share statement: deletes the operation with its cash side, or
+    // moves it to another share account.
+    void DeleteOrMoveShareRow(long row);
     // Watches for the companion program while a "Checking Pro" account is shown and its folder
     // exists; stops the watch otherwise.
     void UpdateCompanionWatch();

@@ -28,7 +28,7 @@ SharesAccountHistory::SharesAccountHistory(wxWindow* parent, const wxString& tit
     m_grid->SetColLabelSize(25);
     m_grid->SetRowLabelSize(50);
     m_grid->EnableEditing(false);
-    box->Add(m_grid, 1, wxALIGN_CENTER_HORIZONTAL | wxALL | wxEXPAND, 5);
+    box->Add(m_grid, 1, wxALL | wxEXPAND, 5);
     auto* finished = new wxButton(this, kFinishedButtonId, _("Finished"));
     box->Add(finished, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     finished->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });

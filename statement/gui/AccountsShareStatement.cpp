@@ -25,13 +25,13 @@ wxString AssociatedAccountOf(wxSQLite3Database& yearDb, const wxString& account)
     return LoadShareAccount(yearDb, account, stored) ? stored.compteAssocie : wxString();
 }
 
-std::vector<TransactionLine> ToListLines(const ShareStatementContents& contents) {
+std::vector<TransactionLine> ToListLines(ShareStatementContents& contents) {
     std::vector<TransactionLine> lines;
     lines.reserve(contents.lines.size());
     for (size_t i = 0; i < contents.lines.size(); ++i) {
         TransactionLine line;
         for (size_t c = 0; c < contents.lines[i].cells.size(); ++c)
-            line.cells[c] = contents.lines[i].cells[c];
+            line.cells[c].swap(contents.lines[i].cells[c]);
         line.hasBackground = true;
         ShareRowColour(i, line.background.red, line.background.green, line.background.blue);
         lines.push_back(std::move(line));

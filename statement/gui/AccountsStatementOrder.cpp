@@ -2,6 +2,8 @@
 // sort, the bank-statement period, and the summary lines kept right without a refill.
 #include "mainframe/gui/Accounts.h"
 
+#include "statement/ShareStatementRows.h"
+
 #include "common/gui/ChoixDate.h"
 #include "common/gui/TransactionList.h"
 #include "statement/CashAccount.h"
@@ -65,6 +67,10 @@ void Accounts::NoteAppendedTransaction(int64_t ordinal) {
 }
 
 void Accounts::OnReorderButton(wxCommandEvent&) {
+    if (SharesStatementShown) {
+        FillShareRows(kShareReorderTail);
+        return;
+    }
     if (m_statement.Kind() == StatementKind::None) return;
     RefillStatement(m_statement.Account(), wxString(), false);
 }

@@ -222,12 +222,13 @@ TEST_F(GeneralDatabaseTest, ListsAreReplacedAtEachLoad) {
     EXPECT_EQ(state.shareCatalog.workReals[0].size(), 3u);
     EXPECT_EQ(state.shareCatalog.workTexts[1].size(), 3u);
 
-    // Everything sold: the history stays, the portfolio has nothing to show.
+    // Everything sold: the history stays, the portfolio has nothing to show, and every share is
+    // still offered for the next purchase.
     db.ExecuteUpdate("UPDATE Titres SET Nombre = 0");
     Reopen(state);
     EXPECT_TRUE(state.sharesHistoryEnabled);
     EXPECT_FALSE(state.sharesPortfolioEnabled);
-    EXPECT_EQ(state.shareCatalog.names.size(), 0u);
+    EXPECT_EQ(state.shareCatalog.names, TextList({"AIR", "ORANGE", "SOLD"}));
     EXPECT_EQ(state.heldShares.HeldCount, 0);
 }
 

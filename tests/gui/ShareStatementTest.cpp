@@ -1,0 +1,496 @@
+// A share account in the main window, on real yearly and general files: its statement and header,
+// Reorder, the share operation dialog as the statement opens it, and Delete/Move of an operation.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/ChoixCompte.h"
+#include "common/gui/TransactionList.h"
+#include "datastore/GeneralDatabase.h"
+#include "datastore/gui/CompanionWatchTimer.h"
+#include "entry/MoveOrDeleteRules.h"
+#include "entry/gui/MoveOrDeleteMovement.h"
+#include "accounts/gui/Compte.h"
+#include "mainframe/FrameIds.h"
+#include "reference/gui/Categories.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "shares/ShareOperations.h"
+#include "shares/gui/MouvementCT.h"
+#include "shares/gui/SharesAccountHistory.h"
+#include "tests/support/StatementBook.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/PickerExpectations.h"
+#include "tests/support/gui/RunModal.h"
+#include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/Screenshot.h"
+
+#include <cstdlib>
+#include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/weakref.h>
+#include <wx/filename.h>
+
+namespace {
+
+class ShareStatement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "C", 1);
+        generalPath = book.folder.Path("Quendrix.db");
+        ASSERT_TRUE(CreateGeneralDatabase(general, generalPath));
+        general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('ACME', 0, 0, 0), "
+                              "('ZETA', 0, 0, 0)");
+        book.AddAccount({"Compte courant", "Checking", 500000, "Y", "Y", 0, "EUR", "5"});
+        AddShareAccount("PEA", "Compte courant");
+        AddShareAccount("CTO", "Compte courant");
+        book.AddAccount({"Livret", "Savings", 100000, "Y", "Y", 0, "EUR", "5"});
+
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->SetSize(DisplayWorkArea());
+        f->Move(0, 0);
+        f->Show();
+        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        f->YearLabel = "2024";
+        f->General.preferences.separatorComma = true;
+        f->General.preferences.dateOrder = 1;
+        f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
+        f->General.shareCatalog = ReadShareCatalog(general);
+        f->TodayIso = "2024-06-15";
+        f->PendingCutoffDate = "2024-06-20";
+        const wxColour colours[] = {{220, 255, 255},
+                                    {145, 215, 250},
+                                    {220, 255, 220},
+                                    {140, 240, 140},
+                                    {240, 240, 240},
+                                    {255, 220, 220},
+                                    f->AccountsButton->GetBackgroundColour()};
+        for (size_t i = 0; i < 7; ++i)
+            f->RowColours[i] = colours[i];
+        f->ListFont = f->FrameFont;
+        f->ApplicationFont = f->FrameFont;
+        f->HeaderFont = f->FrameFont;
+        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
+        f->DataFolder = book.folder.Drive('C') + "/Quendrix/";
+        f->CompanionWatch = std::make_unique<CompanionWatchTimer>(f, f->DataFolder);
+        for (const char* name : {"Compte courant", "PEA", "CTO", "Livret"}) {
+            f->SharedLists.accountNames.Add(name);
+            f->SharedLists.accountTypes.Add(wxString(name) == "PEA" || wxString(name) == "CTO"
+                                                ? "Stocks"
+                                                : (wxString(name) == "Livret" ? "Savings" : "Checking"));
+        }
+        f->SharedLists.shareAccounts.Add("PEA");
+        f->SharedLists.shareAccounts.Add("CTO");
+        f->SharedLists.categories.Add("Investments");
+        f->SharedLists.categories.Add("Revenues:Dividends");
+        PumpEvents(50);
+    }
+
+    void TearDown() override {
+        if (Accounts* f = frame.get()) {
+            f->CompanionWatch.reset();
+            f->Destroy();
+        }
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        unsetenv("LC_ALL");
+    }
+
+    void AddShareAccount(const wxString& name, const wxString& associated) {
+        book.AddAccount({name, "Stocks"});
+        wxSQLite3Statement st = book.db.PrepareStatement(
+            "INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
+            "VALUES (?, 'Stocks', 1, 'Y', 'N', ?)");
+        st.Bind(1, name);
+        st.Bind(2, associated);
+        st.ExecuteUpdate();
+    }
+
+    void ClickAccountsButton() {
+        wxCommandEvent click(wxEVT_BUTTON, frameid::AccountsButton);
+        click.SetEventObject(frame->AccountsButton);
+        frame->ProcessWindowEvent(click);
+    }
+    void ClickReorder() {
+        wxCommandEvent click(wxEVT_BUTTON, frame->ReorderButton->GetId());
+        click.SetEventObject(frame->ReorderButton);
+        frame->ProcessWindowEvent(click);
+    }
+    std::vector<wxString> Column(int column) {
+        std::vector<wxString> cells;
+        for (long i = 0; i < frame->StatementList->GetLineCount(); ++i)
+            cells.push_back(frame->StatementList->GetCell(i, column));
+        return cells;
+    }
+    long Nombre(const wxString& share = "ACME") {
+        wxSQLite3Statement st = general.PrepareStatement("SELECT Nombre FROM Titres WHERE Nom = ?");
+        st.Bind(1, share);
+        return st.ExecuteScalar();
+    }
+    // A purchase recorded as the dialog records it.
+    // An operation recorded as the dialog records it.
+    ShareRecordOutcome Record(ShareOperationKind kind, const wxString& account, const wxString& date,
+                              const char* quantity, const char* cost, const char* fees,
+                              const wxString& note = wxString()) {
+        ShareOperationRow row;
+        row.compte = account;
+        row.dateOperation = date;
+        row.operation = ShareOperationName(kind);
+        row.titre = "ACME";
+        row.categorie = "Investments";
+        row.note = note;
+        EXPECT_TRUE(FillShareAmounts(kind, quantity, cost, fees, "", row));
+        return RecordShareOperation(book.db, general, row, "Compte courant");
+    }
+    ShareRecordOutcome Buy(const wxString& account, const wxString& date, const char* quantity,
+                           const char* cost, const char* fees, const wxString& note = wxString()) {
+        return Record(ShareOperationKind::Buy, account, date, quantity, cost, fees, note);
+    }
+
+    StatementBook book;
+    wxString generalPath;
+    wxSQLite3Database general;
+    wxWeakRef<Accounts> frame;
+};
+
+// The date, share, operation and category of an entry, given as a user gives them.
+void FillEntry(MouvementCT* d, const wxString& date, const wxString& share, const wxString& operation) {
+    d->TakeDate(date);
+    ChooseInList(d->ShareList, share);
+    ChooseInList(d->OperationList, operation);
+}
+
+void ChooseCategory(MouvementCT* d, const wxString& name) {
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = d->CategoryTree->GetRootItem();
+    for (wxTreeItemId item = d->CategoryTree->GetFirstChild(root, cookie); item.IsOk();
+         item = d->CategoryTree->GetNextChild(root, cookie)) {
+        if (d->CategoryTree->GetItemText(item) == name) {
+            d->CategoryTree->SelectItem(item);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no category " << name.utf8_str().data();
+}
+
+TEST_F(ShareStatement, TheAccountsButtonShowsShareAndCashAccountsWithTheirOwnHeader) {
+    Buy("PEA", "2024-03-01", "10", "100000", "500");
+    book.db.ExecuteUpdate(
+        "INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation, Operation, Titre, Nombre, CoutTitres, "
+        "Frais, "
+        "Cours, Categorie, Rapprochement, Note, Dividends) VALUES "
+        "(50, 'PEA', '2024-02-01', 'Sell', 'ZETA', -25, 50000, 0, 20, 'Investments', 'r', '', ''), "
+        "(51, 'PEA', '2024-04-01', 'Dividends', 'ACME', '', '', '', '', 'Revenues:Dividends', '', '', 2500)");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+    EXPECT_TRUE(f->SharesStatementShown);
+    EXPECT_FALSE(f->CashStatementShown);
+    EXPECT_EQ(f->DisplayedAccount, "PEA");
+    EXPECT_FALSE(f->QueryButton->IsEnabled());
+    EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
+    // The purchase's cash twin is in the associated account's balance: 5000,00 - 1005,00.
+    EXPECT_EQ(f->AccountTitleText->GetLabel(),
+              "(Associated current account: Compte courant - balance: 3995,00 (EUR))");
+    // Grouped by share, then by date.
+    EXPECT_EQ(Column(2), (std::vector<wxString>{"ACME", "ACME", "ZETA"}));
+    EXPECT_EQ(Column(3), (std::vector<wxString>{"10", "", "25"}));
+    EXPECT_EQ(Column(10), (std::vector<wxString>{"", "25,00", ""}));
+    EXPECT_EQ(f->StatementList->GetLineBackground(0), wxColour(140, 240, 140));
+    EXPECT_EQ(f->StatementList->GetLineBackground(1), wxColour(220, 255, 220));
+    SaveScreenshotIfAsked("share-statement");
+
+    // Reorder: by date, then share.
+    ClickReorder();
+    EXPECT_EQ(Column(1), (std::vector<wxString>{"01-02-2024", "01-03-2024", "01-04-2024"}));
+    EXPECT_EQ(Column(0)[0], "50");
+
+    // Another share account without operations (the unvalidated mark is left as it is), then a
+    // cash account.
+    wxTEST_DIALOG(ClickAccountsButton(), ExpectMessage(wxNO), wxExpectModal<ChoixCompte>("CTO"),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n "));
+    EXPECT_EQ(f->DisplayedAccount, "CTO");
+    EXPECT_FALSE(f->ReorderButton->IsEnabled());
+    EXPECT_EQ(f->StatementList->GetLineCount(), 0);
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Livret"),
+                  ExpectMessage(wxOK).Optional());
+    EXPECT_EQ(f->DisplayedAccount, "Livret");
+    EXPECT_FALSE(f->SharesStatementShown);
+    EXPECT_TRUE(f->CashStatementShown);
+}
+
+TEST_F(ShareStatement, NewOperationThroughTheStatementRecordsItAndRefills) {
+    Accounts* f = frame.get();
+    Buy("PEA", "2024-02-01", "1", "1000", "0", "earlier");
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+    ASSERT_EQ(f->StatementList->GetLineCount(), 1);
+
+    int result = 0;
+    wxTEST_DIALOG(
+        result = f->OpenShareOperationDialog(-1), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+            EXPECT_EQ(d->GetTitle(), "PEA");
+            EXPECT_FALSE(d->OkButton->IsEnabled());
+            EXPECT_TRUE(d->OperationList->IsEnabled());
+            FillEntry(d, "2024-03-01", "ACME", "Buy");
+            // The category manager, opened as picker, hands back what was added in it.
+            EXPECT_TRUE(d->CategoryManagerButton->IsShown());
+            ClickButton(d->CategoryManagerButton);
+            EXPECT_EQ(d->CategoryText->GetValue(), "Investments:Funds");
+            d->QuantityText->SetValue("10");
+            d->CostText->SetValue("1000,00");
+            EXPECT_FALSE(d->OkButton->IsEnabled());
+            d->FeesText->SetValue("5,00");
+            EXPECT_TRUE(d->OkButton->IsEnabled());
+            return d->Commit();
+        }),
+        ExpectScripted<Categories>([](Categories* c) {
+            EXPECT_TRUE(c->DTX.PickerMode);
+            c->DTX.ChosenCategory = "Investments:Funds";
+            return wxID_OK;
+        }),
+        ExpectMessage(wxOK,
+                      "A cash transaction with amount of 1005,00 and note '10 ACME' was recorded in "
+                      "account 'Compte courant'",
+                      "Message"));
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Column(1), (std::vector<wxString>{"01-02-2024", "01-03-2024"}));
+    EXPECT_EQ(Column(6)[1], "1000,00");
+    EXPECT_EQ(Nombre(), 11);
+    EXPECT_EQ(f->General.heldShares.HeldCount, 1);
+    EXPECT_EQ(
+        book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Note = '10 ACME' AND Montant = 100500 "
+                              "AND Categorie = 'Shares bought'"),
+        1);
+
+    // The same again with the same note is refused and writes nothing.
+    wxTEST_DIALOG(
+        result = f->OpenShareOperationDialog(-1), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+            FillEntry(d, "2024-03-01", "ACME", "Buy");
+            ClickButton(d->CategoryManagerButton);
+            d->QuantityText->SetValue("10");
+            d->CostText->SetValue("1000,00");
+            d->FeesText->SetValue("5,00");
+            return d->Commit();
+        }),
+        ExpectScripted<Categories>([](Categories* c) {
+            c->DTX.ChosenCategory = "Investments:Funds";
+            return wxID_OK;
+        }),
+        ExpectMessage(wxOK, "There is already an identical transaction in this account.\n\nIf this is a new "
+                            "transation, include a distinctive note."));
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Nombre(), 11);
+    EXPECT_EQ(f->StatementList->GetLineCount(), 2);
+}
+
+TEST_F(ShareStatement, ModifyOpensOnTheStoredRowWithItsOperationFixed) {
+    general.ExecuteUpdate("UPDATE Titres SET Nombre = 30 WHERE Nom = 'ACME'");
+    Record(ShareOperationKind::Sell, "PEA", "2024-03-01", "10", "150000", "500");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+
+    wxTEST_DIALOG(f->OpenShareOperationDialog(0), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+                      EXPECT_TRUE(d->OkButton->IsEnabled());
+                      EXPECT_FALSE(d->OperationList->IsEnabled());
+                      EXPECT_EQ(d->OperationText->GetValue(), "Sell");
+                      EXPECT_EQ(d->DateText->GetValue(), "01-03-2024");
+                      EXPECT_EQ(d->QuantityText->GetValue(), "10");
+                      EXPECT_EQ(d->CostText->GetValue(), "1500,00");
+                      EXPECT_EQ(d->FeesText->GetValue(), "5,00");
+                      d->QuantityText->SetValue("12");
+                      return d->Commit();
+                  }),
+                  ExpectMessage(wxOK, "The cash transaction was also modified", "Message"));
+    EXPECT_EQ(Column(3), std::vector<wxString>{"12"});
+    EXPECT_EQ(Nombre(), 18);
+}
+
+TEST_F(ShareStatement, TheDialogAsksForWhatEachOperationNeeds) {
+    MouvementCTDTX data;
+    data.YearDb = &book.db;
+    data.GeneralDb = &general;
+    data.ShareAccount = "PEA";
+    data.CashAccount = "Compte courant";
+    data.ExerciseFirstYear = data.ExerciseLastYear = 2024;
+    data.DisplayWidth = 1920;
+    wxArrayString shares, categories;
+    shares.Add("ACME");
+    shares.Add("zeta");
+    categories.Add("Investments");
+    categories.Add("Revenues:Dividends");
+    data.ShareNames = &shares;
+    data.Categories = &categories;
+    MouvementCT dialog(nullptr, "Stocks account operation");
+    dialog.Data.CopyFrom(data);
+    const int result = RunModal(dialog, [&dialog] {
+        MouvementCT* d = &dialog;
+        EXPECT_FALSE(d->OkButton->IsEnabled());
+        EXPECT_EQ(d->DateText->GetValue(), "");
+        FillEntry(d, "2024-05-10", "zeta", "Dividends");
+        EXPECT_EQ(d->ShareText->GetValue(), "ZETA");
+        EXPECT_EQ(d->QuantityLabel->GetLabel(), "Total amount");
+        EXPECT_FALSE(d->CostText->IsShown());
+        EXPECT_FALSE(d->FeesText->IsShown());
+        EXPECT_EQ(d->CategoryText->GetValue(), "Revenues:Dividends");
+        d->QuantityText->SetValue("25,00");
+        EXPECT_TRUE(d->OkButton->IsEnabled());
+
+        // Back to a purchase: cost and fees under their own labels, and needed again.
+        ChooseInList(d->OperationList, "Buy");
+        EXPECT_EQ(d->QuantityLabel->GetLabel(), "Number of shares");
+        EXPECT_TRUE(d->CostText->IsShown());
+        EXPECT_TRUE(d->FeesText->IsShown());
+        EXPECT_FALSE(d->OkButton->IsEnabled());
+        for (const char* typed : {"1.5", "-5", "a"}) {
+            d->QuantityText->ChangeValue("7");
+            wxCommandEvent text(wxEVT_TEXT, d->QuantityText->GetId());
+            text.SetEventObject(d->QuantityText);
+            d->QuantityText->GetEventHandler()->ProcessEvent(text);
+            wxTEST_DIALOG(d->QuantityText->SetValue(typed),
+                          ExpectMessage(wxOK, "Must be a number", "Message"));
+            EXPECT_EQ(d->QuantityText->GetValue(), "7") << typed;
+        }
+        // A quantity of 0 gives no price: OK stays disabled.
+        ChooseCategory(d, "Investments");
+        d->CostText->SetValue("100,00");
+        d->FeesText->SetValue("0");
+        EXPECT_TRUE(d->OkButton->IsEnabled());
+        d->QuantityText->SetValue("0");
+        EXPECT_FALSE(d->OkButton->IsEnabled());
+        d->QuantityText->SetValue("4");
+        SaveScreenshotIfAsked("share-operation-dialog");
+
+        // A no-cost operation fixes its category; the tree no longer changes it.
+        ChooseInList(d->OperationList, "No-cost shares addition");
+        EXPECT_EQ(d->CategoryText->GetValue(), "No-cost shares addition");
+        EXPECT_EQ(d->CostLabel->GetLabel(), "Value");
+        EXPECT_FALSE(d->FeesText->IsShown());
+        ChooseCategory(d, "Investments");
+        EXPECT_EQ(d->CategoryText->GetValue(), "No-cost shares addition");
+        ClickButton(d->CancelButton);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 0);
+}
+
+TEST_F(ShareStatement, DeleteAndMoveOfAShareRow) {
+    Buy("PEA", "2024-03-01", "10", "100000", "500");
+    const ShareRecordOutcome second = Buy("PEA", "2024-03-02", "10", "120000", "0");
+    Buy("PEA", "2024-03-03", "1", "29", "0");
+    Buy("PEA", "2024-03-04", "2", "2000", "0");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+    ASSERT_EQ(f->StatementList->GetLineCount(), 4);
+
+    // The second purchase: its cash row goes, the average cost and the quantity come back.
+    wxTEST_DIALOG(
+        f->DeleteOrMoveShareRow(1), ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
+            EXPECT_EQ(d->Texts[1]->GetValue(), "ACME");
+            EXPECT_EQ(d->Texts[2]->GetValue(), "10");
+            EXPECT_TRUE(d->MoveButton->IsEnabled());
+            return kMoveOrDeleteDelete;
+        }),
+        ExpectMessage(wxOK, "The corresponding transaction in account 'Compte courant' was also deleted.\n\n",
+                      "Message"));
+    EXPECT_EQ(Nombre(), 13);
+    EXPECT_EQ(general.ExecuteScalar("SELECT NombrePamp FROM Titres WHERE Nom = 'ACME'"), 13);
+    EXPECT_FALSE(ReadShareOperation(book.db, second.row.ordinal));
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Montant = 120000"), 0);
+    EXPECT_EQ(Column(1), (std::vector<wxString>{"01-03-2024", "03-03-2024", "04-03-2024"}));
+    EXPECT_EQ(f->StatementList->GetLineBackground(1), wxColour(220, 255, 220));
+    EXPECT_EQ(f->StatementList->GetLineBackground(2), wxColour(140, 240, 140));
+
+    // A purchase whose cash row was changed meanwhile stays, with its cash row.
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Montant = 100400 WHERE Montant = 100500");
+    wxTEST_DIALOG(
+        f->DeleteOrMoveShareRow(0),
+        ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement*) { return kMoveOrDeleteDelete; }),
+        ExpectMessage(wxOK, "Delete of corresponding cash transaction failed.\n\nNothing was deleted.",
+                      "Delete stocks transaction"));
+    EXPECT_EQ(f->StatementList->GetLineCount(), 3);
+    EXPECT_EQ(Nombre(), 13);
+
+    // Moved to the other share account: same number, its cash row untouched.
+    const wxString moved = f->StatementList->GetCell(1, 0);
+    const int cashRows = book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements");
+    wxTEST_DIALOG(f->DeleteOrMoveShareRow(1),
+                  ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
+                      d->Data.TargetAccount = "CTO";
+                      return kMoveOrDeleteMove;
+                  }),
+                  ExpectMessage(wxOK, "Transaction transferred to account 'CTO'\n\n", "Message"));
+    EXPECT_EQ(ReadShareOperation(book.db, moved)->compte, "CTO");
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), cashRows);
+    EXPECT_EQ(Column(1), (std::vector<wxString>{"01-03-2024", "04-03-2024"}));
+    EXPECT_EQ(f->StatementList->GetLineBackground(1), wxColour(220, 255, 220));
+}
+
+TEST_F(ShareStatement, SharesHistoryShowsTheRunningAverageCostOfTheChosenAccount) {
+    Buy("PEA", "2024-03-01", "10", "100000", "500");
+    Record(ShareOperationKind::Sell, "PEA", "2024-03-05", "5", "60000", "0");
+    Buy("PEA", "2024-03-09", "10", "120000", "0");
+    Buy("CTO", "2024-04-01", "1", "5000", "0");
+    Accounts* f = frame.get();
+    f->DataFolder = wxFileName(book.path).GetPath() + "/";
+    f->DataFolderName = "Quendrix";
+
+    wxCommandEvent menu(wxEVT_MENU, frameid::SharesHistory);
+    wxTEST_DIALOG(f->ProcessWindowEvent(menu), wxExpectModal<ChoixCompte>("PEA"),
+                  ExpectScripted<SharesAccountHistory>([](SharesAccountHistory* d) {
+                      EXPECT_TRUE(d->GetTitle().EndsWith(": PEA"));
+                      wxGrid* grid = d->Grid();
+                      EXPECT_EQ(grid->GetNumberRows(), 3);
+                      EXPECT_EQ(grid->GetCellValue(0, 11), "100.500000");
+                      EXPECT_EQ(grid->GetCellValue(1, 11), "");
+                      // An operation without dividend shows none, not "0,00".
+                      EXPECT_EQ(grid->GetCellValue(0, 9), "");
+                      // Sales leave the average alone: it weighs every share acquired.
+                      EXPECT_EQ(grid->GetCellValue(2, 11), "110.250000");
+                      return wxID_OK;
+                  }));
+
+    // Every account of every yearly file, in a window looked at.
+    wxArrayString files, shares;
+    files.Add(generalPath);
+    files.Add(book.path);
+    shares.Add("ACME");
+    SharesAccountHistoryDTX data;
+    data.YearDatabase = &book.db;
+    data.Account = "All stock accounts";
+    data.DatabaseFiles = &files;
+    data.ShareNames = &shares;
+    data.GeneralDatabase = &general;
+    SharesAccountHistory dialog(nullptr, "Shares history");
+    dialog.Data().CopyFrom(data);
+    RunModal(dialog, [&dialog] {
+        EXPECT_EQ(dialog.Grid()->GetNumberRows(), 4);
+        EXPECT_TRUE(dialog.GetTitle().EndsWith(": All stock accounts"));
+        SaveScreenshotIfAsked("shares-history");
+        dialog.EndModal(wxID_OK);
+    });
+}
+
+TEST_F(ShareStatement, AShareAccountWithoutCurrentAccountIsShownOnlyOnceItHasOne) {
+    book.db.ExecuteUpdate("UPDATE ComptesTitres SET CompteAssocie = '' WHERE Compte = 'CTO'");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n "));
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+    // The account dialog abandoned: the previous statement stays.
+    wxTEST_DIALOG(
+        ClickAccountsButton(), wxExpectModal<ChoixCompte>("CTO"),
+        ExpectMessage(wxOK, "Before using this account, an associated current account must be defined\n\n "),
+        ExpectScripted<Compte>([](Compte*) { return wxID_CANCEL; }),
+        ExpectMessage(wxOK, "Before using this account, an associated current account must be defined\n "));
+    EXPECT_EQ(f->DisplayedAccount, "PEA");
+    EXPECT_TRUE(f->SharesStatementShown);
+    EXPECT_TRUE(f->NewTransactionButton->IsShown());
+}
+
+} // namespace
