@@ -1,8 +1,8 @@
 #include "datastore/OpeningData.h"
 
-#include "common/WriteTransaction.h"
-
 #include "common/DatabaseHelpers.h"
+#include "common/WriteTransaction.h"
+#include "entry/PrototypeList.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -39,15 +39,12 @@ void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, 
     instruments.clear();
     categories.clear();
     banks.clear();
-    wxSQLite3ResultSet rs =
-        yearDb.ExecuteQuery("SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier");
-    while (rs.NextRow()) {
-        const wxString tier = rs.GetString(0, wxString());
-        if (tier.empty()) continue;
-        thirdParties.Add(tier);
-        instruments.Add(rs.GetString(1, wxString()));
-        categories.Add(rs.GetString(2, wxString()));
-        banks.Add(rs.GetString(3, wxString()));
+    for (const PrototypeRow& row : ReadPrototypeRows(yearDb)) {
+        if (row.thirdParty.empty()) continue;
+        thirdParties.Add(row.thirdParty);
+        instruments.Add(row.instrument);
+        categories.Add(row.category);
+        banks.Add(row.bank);
     }
 }
 

@@ -38,8 +38,6 @@ void Accounts::OnHelp(wxCommandEvent&) {
 // Management commands still to come (the account list and the groups are in
 // accounts/gui/AccountsAccountList.cpp, the reference lists in reference/gui/AccountsReference.cpp
 // and reference/gui/AccountsCategories.cpp).
-void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
-void Accounts::OnAbout(wxCommandEvent&) {}
 
 
 // Shares, reports, budget and the association's books.

@@ -1,5 +1,7 @@
 #include "entry/Prototypes.h"
 
+#include "entry/PrototypeList.h"
+
 #include "common/WriteTransaction.h"
 
 #include "tests/entry/EntryFixture.h"
@@ -47,6 +49,29 @@ TEST_F(PrototypesTest, AFailedUpdateInsideTheDialogTransactionUndoesOnlyItself) 
     dialog.Commit();
     EXPECT_EQ(Column("Instrument", "O'Neil"), "Check");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Banks WHERE Name = ?", "Kept"), 1);
+}
+
+TEST_F(PrototypesTest, TheListReadsEveryRowByThirdPartyAndDeletesOneBound) {
+    AddPrototype("Zoe", "Cash", "Food", "");
+    AddPrototype("L'Atelier", "Check", "Car:Repairs", "Bank 1");
+    AddPrototype("9 Lives", "Check", "Pets", "");
+    std::vector<PrototypeRow> rows = ReadPrototypeRows(year);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].thirdParty, "9 Lives");
+    EXPECT_EQ(rows[1].thirdParty, "L'Atelier");
+    EXPECT_EQ(rows[1].category, "Car:Repairs");
+    EXPECT_EQ(rows[1].bank, "Bank 1");
+
+    // The letter jump compares the first character in upper case; a digit is reached by no letter.
+    EXPECT_EQ(FirstRowOfLetter(rows, 'L'), 1);
+    EXPECT_EQ(FirstRowOfLetter(rows, 'z'), 2);
+    EXPECT_EQ(FirstRowOfLetter(rows, 'A'), -1);
+
+    EXPECT_EQ(DeletePrototype(year, "L'Atelier"), 1);
+    EXPECT_EQ(DeletePrototype(year, "Nobody"), 0);
+    rows = ReadPrototypeRows(year);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].thirdParty, "Zoe");
 }
 
 TEST(Prototypes, CategoryOfTheTreeItem) {

@@ -1,0 +1,32 @@
+#include "entry/PrototypeList.h"
+
+#include "common/WriteTransaction.h"
+
+#include <wx/wxsqlite3.h>
+
+std::vector<PrototypeRow> ReadPrototypeRows(wxSQLite3Database& yearDb) {
+    std::vector<PrototypeRow> rows;
+    wxSQLite3ResultSet rs =
+        yearDb.ExecuteQuery("SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier");
+    while (rs.NextRow())
+        rows.push_back({rs.GetString(0, wxString()), rs.GetString(1, wxString()), rs.GetString(2, wxString()),
+                        rs.GetString(3, wxString())});
+    return rows;
+}
+
+int DeletePrototype(wxSQLite3Database& yearDb, const wxString& thirdParty) {
+    WriteTransaction transaction(yearDb);
+    wxSQLite3Statement st = yearDb.PrepareStatement("DELETE FROM MouvementsType WHERE Tier = ?");
+    st.Bind(1, thirdParty);
+    const int deleted = st.ExecuteUpdate();
+    transaction.Commit();
+    return deleted;
+}
+
+int FirstRowOfLetter(const std::vector<PrototypeRow>& rows, wxChar letter) {
+    const wxString wanted = wxString(letter).Upper();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].thirdParty.empty() && rows[i].thirdParty.Left(1).Upper() == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
