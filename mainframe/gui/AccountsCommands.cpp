@@ -35,10 +35,9 @@ void Accounts::OnHelp(wxCommandEvent&) {
 
 // Start-up and data store: the new year commands.
 
-// Management commands still to come (the account list and the groups are in
-// accounts/gui/AccountsAccountList.cpp, the reference lists in reference/gui/AccountsReference.cpp
-// and reference/gui/AccountsCategories.cpp).
-
+// The Management commands are next to their dialogs (accounts/gui/AccountsAccountList.cpp,
+// reference/gui/AccountsReference.cpp, reference/gui/AccountsCategories.cpp,
+// entry/gui/AccountsPrototypes.cpp).
 
 // Shares, reports, budget and the association's books.
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
