@@ -57,6 +57,7 @@ wxString ValidationDate(const wxString& bankStatementDate, int statementDay, con
 }
 
 wxString Toggle(wxSQLite3Database& yearDb, StatementModel& model, long line) {
+    if (!model.MarksChangeable()) return model.MarkOf(line);
     const wxString mark = model.MarkOf(line).empty() ? wxString("r") : wxString();
     WriteTransaction transaction(yearDb);
     WriteMark(yearDb, model, line, mark, nullptr);

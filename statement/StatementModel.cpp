@@ -68,6 +68,9 @@ void StatementModel::Clear() {
     m_appended.clear();
     m_reorderNeeded = false;
     m_bankStatementOffered = false;
+    m_accountActive = true;
+    m_view = StatementView::Normal;
+    m_rowsFile.clear();
     ResetOrder();
 }
 
@@ -137,18 +140,26 @@ StatementText StatementModel::Intern(const char* bytes, int length, std::string&
 }
 
 bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) {
-    ClearLines();
-    m_balanceToDate = m_projected = m_reconciled = m_opening;
-    m_reorderNeeded = false;
     const std::vector<wxString> accounts = ListedAccounts();
-    if (accounts.empty()) return false;
-
+    if (accounts.empty()) {
+        ClearLines();
+        m_balanceToDate = m_projected = m_reconciled = m_opening;
+        m_reorderNeeded = false;
+        return false;
+    }
     wxSQLite3Statement st = yearDb.PrepareStatement(StatementSql(accounts.size(), fill.orderTail));
     int index = 1;
     for (const wxString& account : accounts)
         st.Bind(index++, account);
     st.Bind(index, fill.latestDate);
     wxSQLite3ResultSet rows = st.ExecuteQuery();
+    return FillRows(rows, fill);
+}
+
+bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill) {
+    ClearLines();
+    m_balanceToDate = m_projected = m_reconciled = m_opening;
+    m_reorderNeeded = false;
 
     const std::string today = m_display.today.utf8_string();
     const std::string toDate = fill.toDate.utf8_string();
@@ -475,11 +486,16 @@ StatementCommands StatementModel::Commands() const {
     const bool readOnly = m_kind == StatementKind::Consolidated;
     c.newTransaction = !readOnly;
     c.query = !readOnly;
-    c.validateRecon = !readOnly && m_ticked > 0;
+    c.validateRecon = MarksChangeable() && m_ticked > 0;
     c.bankStatement = !readOnly && m_bankStatementOffered;
     c.previousMonth = !readOnly;
     c.reorder = m_reorderNeeded;
     return c;
+}
+
+bool StatementModel::MarksChangeable() const {
+    return (m_kind == StatementKind::Cash || m_kind == StatementKind::Shares) && m_accountActive &&
+           m_view != StatementView::FormerStatement;
 }
 
 bool StatementModel::IsGroupedRow(long line) const {

@@ -5,11 +5,12 @@
 
 const char* const kDefaultStatementOrderTail = " DateOperation ASC, Montant ASC";
 
+const char* const kStatementLineColumns = "Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, "
+                                          "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature";
+
 namespace {
 
-// The first twelve columns of Mouvements in table order, as BuildTransactionLines reads them.
-const char* const kLineColumns = "Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, "
-                                 "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature";
+const char* const kLineColumns = kStatementLineColumns;
 
 // The line builder keeps its running balance in 32 bits; an opening balance beyond them is
 // carried by the 64-bit totals, which is what the header shows.

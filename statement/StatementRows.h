@@ -10,6 +10,9 @@
 
 class wxSQLite3Database;
 
+// The first twelve columns of Mouvements in table order, as the statement's lines read them.
+extern const char* const kStatementLineColumns;
+
 // The order a display starts with.
 extern const char* const kDefaultStatementOrderTail; // " DateOperation ASC, Montant ASC"
 

@@ -209,6 +209,10 @@ TEST_F(ReconciliationTest, RefusedOnInactiveAccountAndConsolidatedStatement) {
     book.AddAccount({"Ancien", "Checking", 0, "Y", "N"});
     book.AddRow({1, "Ancien", "2024-02-01", 4500, "D", "Check", "A", "Food", "r"});
     Show("Ancien", 0);
+    // The button stays off once the window has told the model the account is inactive.
+    EXPECT_TRUE(model.Commands().validateRecon);
+    model.SetAccountActive(false);
+    EXPECT_FALSE(model.Commands().validateRecon);
     EXPECT_TRUE(Reconciliation::Validate(book.db, model, true, "2024-03-01").changedLines.empty());
     EXPECT_EQ("r", StoredMark(1));
 
