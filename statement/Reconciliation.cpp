@@ -4,6 +4,9 @@
 #include "statement/CashAccount.h"
 #include "statement/StatementModel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -30,12 +33,64 @@ void WriteMark(wxSQLite3Database& db, const StatementModel& model, long line, co
     int i = 1;
     st.Bind(i++, mark);
     if (validationDate) st.Bind(i++, *validationDate);
-    st.Bind(i++, wxString::Format("%lld", static_cast<long long>(row.ordinal)));
+    st.Bind(i++, wxLongLong(row.ordinal));
     if (grouped) {
         st.Bind(i++, model.Text(row.account));
         st.Bind(i++, model.Text(row.note));
     }
     st.ExecuteUpdate();
+}
+
+// Marks many plain rows at once: their numbers go in batches, each a bound list, so that 20,000
+// ticked rows cost a few dozen statements rather than one each.
+void WriteMarks(wxSQLite3Database& db, const StatementModel& model, const std::vector<int64_t>& ordinals,
+                const wxString& mark, const wxString& validationDate) {
+    constexpr size_t kBatch = 500;
+    wxSQLite3Statement full;
+    for (size_t from = 0; from < ordinals.size(); from += kBatch) {
+        const size_t count = std::min(kBatch, ordinals.size() - from);
+        const bool reuse = count == kBatch && full.IsOk();
+        wxSQLite3Statement partial;
+        if (!reuse) {
+            wxString list = "?";
+            for (size_t i = 1; i < count; ++i)
+                list += ", ?";
+            wxSQLite3Statement made = db.PrepareStatement(
+                wxString::Format("UPDATE %s SET Rapprochement = ?, DateValidationRap = ? WHERE Ordinal IN (%s)",
+                                 MovementTable(model), list));
+            (count == kBatch ? full : partial) = made;
+        }
+        wxSQLite3Statement& st = count == kBatch ? full : partial;
+        st.Reset();
+        st.Bind(1, mark);
+        st.Bind(2, validationDate);
+        for (size_t i = 0; i < count; ++i)
+            st.Bind(static_cast<int>(i) + 3, wxLongLong(ordinals[from + i]));
+        st.ExecuteUpdate();
+    }
+}
+
+// The items of the ticked composite transactions: one pass over the account's rows per batch of
+// notes (a statement per group would read the account's rows once for each).
+void WriteGroupItemMarks(wxSQLite3Database& db, const wxString& account, const std::vector<wxString>& notes,
+                         const wxString& mark, const wxString& validationDate) {
+    constexpr size_t kBatch = 500;
+    for (size_t from = 0; from < notes.size(); from += kBatch) {
+        const size_t count = std::min(kBatch, notes.size() - from);
+        wxString list = "?";
+        for (size_t i = 1; i < count; ++i)
+            list += ", ?";
+        wxSQLite3Statement st = db.PrepareStatement(
+            "UPDATE Mouvements SET Rapprochement = ?, DateValidationRap = ? WHERE Compte = ? AND Nature IN "
+            "('Detail', 'Multi') AND Note IN (" +
+            list + ")");
+        st.Bind(1, mark);
+        st.Bind(2, validationDate);
+        st.Bind(3, account);
+        for (size_t i = 0; i < count; ++i)
+            st.Bind(static_cast<int>(i) + 4, notes[from + i]);
+        st.ExecuteUpdate();
+    }
 }
 
 } // namespace
@@ -76,14 +131,20 @@ ValidationOutcome Validate(wxSQLite3Database& yearDb, StatementModel& model, boo
     bool open = false;
     std::vector<long> ticked;
     WriteTransaction transaction(yearDb);
+    std::vector<int64_t> plain;
+    std::vector<wxString> groupNotes;
     for (long line = 0; line < model.LineCount(); ++line) {
         if (model.KindOf(line) != LineKind::Transaction) continue;
-        const wxString current = model.MarkOf(line);
+        const std::string_view current = model.Bytes(model.Row(line).mark);
         if (current.empty()) open = true;
         if (current != "r") continue;
-        WriteMark(yearDb, model, line, mark, &validationDate);
+        // A grouped row takes its items with it: those of its account with its note.
+        if (!Shares(model) && model.IsGroupedRow(line)) groupNotes.push_back(model.Text(model.Row(line).note));
+        plain.push_back(model.Row(line).ordinal);
         ticked.push_back(line);
     }
+    WriteMarks(yearDb, model, plain, mark, validationDate);
+    WriteGroupItemMarks(yearDb, model.Account(), groupNotes, mark, validationDate);
     // Clearing leaves the cleared rows unreconciled.
     outcome.matched = !open && (validate || ticked.empty());
     wxSQLite3Statement flag = yearDb.PrepareStatement(wxString::Format(
