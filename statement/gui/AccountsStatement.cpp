@@ -139,8 +139,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     BalancesHeading->SetLabel(captions.firstHeading);
     AccountLineSecondText->SetLabel(wxGetTranslation(DisplayedAccountType));
     AccountLineFourthText->SetLabel(AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
+    // Painted once the display is complete, not at each step of it.
     Layout();
-    Update();
 
     // What the transaction dialog needs of an association's books.
     if (savingsLoan || AssociationExercise) {

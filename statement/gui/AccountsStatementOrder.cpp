@@ -100,7 +100,6 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
     BankStatementCheck->Enable(period.enabled && !m_statement.IsConsolidated());
     m_statement.SetBankStatementOffered(period.enabled);
     Layout();
-    Update();
 }
 
 void Accounts::AdjustTotalsOnRemoval(long row) {
