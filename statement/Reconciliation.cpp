@@ -55,9 +55,9 @@ void WriteMarks(wxSQLite3Database& db, const StatementModel& model, const std::v
             wxString list = "?";
             for (size_t i = 1; i < count; ++i)
                 list += ", ?";
-            wxSQLite3Statement made = db.PrepareStatement(
-                wxString::Format("UPDATE %s SET Rapprochement = ?, DateValidationRap = ? WHERE Ordinal IN (%s)",
-                                 MovementTable(model), list));
+            wxSQLite3Statement made = db.PrepareStatement(wxString::Format(
+                "UPDATE %s SET Rapprochement = ?, DateValidationRap = ? WHERE Ordinal IN (%s)",
+                MovementTable(model), list));
             (count == kBatch ? full : partial) = made;
         }
         wxSQLite3Statement& st = count == kBatch ? full : partial;
@@ -139,7 +139,8 @@ ValidationOutcome Validate(wxSQLite3Database& yearDb, StatementModel& model, boo
         if (current.empty()) open = true;
         if (current != "r") continue;
         // A grouped row takes its items with it: those of its account with its note.
-        if (!Shares(model) && model.IsGroupedRow(line)) groupNotes.push_back(model.Text(model.Row(line).note));
+        if (!Shares(model) && model.IsGroupedRow(line))
+            groupNotes.push_back(model.Text(model.Row(line).note));
         plain.push_back(model.Row(line).ordinal);
         ticked.push_back(line);
     }

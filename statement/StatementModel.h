@@ -117,6 +117,12 @@ public:
     // The same pass over rows another query selected: the columns of StatementSql in its order,
     // already in the order to show. Only the fill's totals-to-date settings are read.
     bool FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill);
+    // Puts the transaction with that number at the end of the statement (a new transaction shown
+    // before the next sort), read through the same pass as a fill: the balances, counts, totals
+    // and backgrounds follow, and the next Reorder puts it in its place. False, nothing changed,
+    // when the row is not one the statement lists (another account, an item of a composite
+    // amount, no such number). Errors throw wxSQLite3Exception.
+    bool AppendTransaction(wxSQLite3Database& yearDb, int64_t ordinal);
     // The SQL of the statement query for that many accounts and that order tail; its placeholders
     // are the accounts, then the latest date.
     static wxString StatementSql(size_t accountCount, const wxString& orderTail);
@@ -234,6 +240,12 @@ public:
     void SetBankStatementOffered(bool offered) { m_bankStatementOffered = offered; }
 
 private:
+    struct Pass;
+    // One row of the result (the columns of StatementSql) as a line at that position.
+    StatementRow ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long position);
+    static bool IsItemRow(wxSQLite3ResultSet& rows);
+    // "Totals" after two rows or more, and "Net" when there are debits and credits.
+    void AddSummaryLines();
     StatementText Intern(const char* bytes, int length, std::string& last, StatementText& lastRef);
     StatementText Append(const char* bytes, int length);
     wxString AmountText(int64_t cents) const;
@@ -260,6 +272,8 @@ private:
     int64_t m_balanceToDate = 0, m_projected = 0, m_reconciled = 0;
     int64_t m_debitTotal = 0, m_creditTotal = 0;
     int32_t m_ticked = 0, m_marked = 0, m_open = 0, m_listedCount = 0;
+    int64_t m_running = 0;        // the balance after the last row read, value rows included
+    uint8_t m_previousColour = 0; // the background of the last row read
 
     wxString m_orderTail, m_sortColumn, m_sortDirection;
     std::vector<int64_t> m_appended;
