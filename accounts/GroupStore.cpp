@@ -71,10 +71,7 @@ int GroupKindIndex(const wxArrayString& kindWords, const wxString& kindWord) {
 }
 
 wxString CapitaliseGroupName(const wxString& typed) {
-    wxString name;
-    for (wxUniChar c : typed)
-        name += name.empty() ? UpperChar(c) : LowerChar(c);
-    return name;
+    return CapitalisedName(typed);
 }
 
 wxString CategoryMemberText(const wxString& categoryPath) {

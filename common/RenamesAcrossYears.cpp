@@ -72,8 +72,11 @@ void Exec(wxSQLite3Database& db, const wxString& sql, const wxString& first,
 }
 
 // The row with the group's or the member's name changed, or an empty text when neither is the old
-// name: "Friends:Paulette" does not contain the third party "Paul".
-wxString RenamedGroupRow(const wxString& row, const wxString& oldValue, const wxString& newValue) {
+// name: "Friends:Paulette" does not contain the third party "Paul". A member names a sub-category
+// as "Main.Sub" (its own ":" would split the row): `oldMember` and `newMember` are the names in
+// that form.
+wxString RenamedGroupRow(const wxString& row, const wxString& oldValue, const wxString& newValue,
+                         const wxString& oldMember, const wxString& newMember) {
     const int colon = row.Find(':');
     wxString group = colon == wxNOT_FOUND ? row : row.Left(colon);
     wxString member = colon == wxNOT_FOUND ? wxString() : row.Mid(colon + 1);
@@ -82,12 +85,19 @@ wxString RenamedGroupRow(const wxString& row, const wxString& oldValue, const wx
         group = newValue;
         changed = true;
     }
-    if (colon != wxNOT_FOUND && member == oldValue) {
-        member = newValue;
+    if (colon != wxNOT_FOUND && member == oldMember) {
+        member = newMember;
         changed = true;
     }
     if (!changed) return wxString();
     return colon == wxNOT_FOUND ? group : group + ":" + member;
+}
+
+wxString MemberForm(const Change& change, const wxString& name) {
+    if (change.column != "Categorie") return name;
+    wxString member = name;
+    member.Replace(":", ".");
+    return member;
 }
 
 // The change in one year; `schema` is the quoted alias of an attached file followed by ".", or
@@ -132,7 +142,9 @@ void ApplyToYear(wxSQLite3Database& db, const wxString& schema, const Change& ch
             if (!rs.IsNull(0)) groupRows.push_back(rs.GetAsString(0));
     }
     for (const wxString& row : groupRows) {
-        const wxString renamed = RenamedGroupRow(row, change.oldValue, change.newValue);
+        const wxString renamed = RenamedGroupRow(row, change.oldValue, change.newValue,
+                                                 MemberForm(change, change.oldValue),
+                                                 MemberForm(change, change.newValue));
         if (renamed.empty()) continue;
         if (HasRow(db, "SELECT 1 FROM " + groups + " WHERE " + groupColumn + " = ?", renamed))
             Exec(db, "DELETE FROM " + groups + " WHERE " + groupColumn + " = ?", row);
@@ -370,7 +382,8 @@ void RenameThirdPartiesInOpenYear(wxSQLite3Database& db, const std::vector<NameC
     RowsInMemory groups(db, "SELECT rowid, CompositeTier FROM CompositeTiers ORDER BY rowid");
     for (const NameChange& c : renames) {
         for (size_t i = 0; i < groups.rows.size();) {
-            const wxString renamed = RenamedGroupRow(groups.rows[i].second, c.oldName, c.newName);
+            const wxString renamed =
+                RenamedGroupRow(groups.rows[i].second, c.oldName, c.newName, c.oldName, c.newName);
             if (renamed.empty()) {
                 ++i;
             } else if (groups.Has(renamed)) {

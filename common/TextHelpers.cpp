@@ -54,6 +54,13 @@ wxUniChar LowerChar(wxUniChar c) {
     return wxUniChar(static_cast<wxUint32>(loc ? towlower_l(w, loc) : std::towlower(w)));
 }
 
+wxString CapitalisedName(const wxString& typed) {
+    wxString name;
+    for (wxUniChar c : typed)
+        name += name.empty() ? UpperChar(c) : LowerChar(c);
+    return name;
+}
+
 wxString ProperCaseName(wxString name) {
     if (name.empty()) return wxString();
     size_t start = 0;

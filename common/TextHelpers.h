@@ -8,6 +8,9 @@ wxString SqlQuote(wxString text);
 // Capitalises each word, keeps French particles in lower case and removes the blanks around
 // hyphens and apostrophes ("jean de la fontaine" -> "Jean de la Fontaine").
 wxString ProperCaseName(wxString name);
+// The first character in upper case and every other one in lower case ("EDF bills" -> "Edf bills"):
+// the stored form of the names added to the categories and to the groups.
+wxString CapitalisedName(const wxString& typed);
 // Case mapping of one character that does not depend on the locale the process runs in.
 wxUniChar UpperChar(wxUniChar c);
 wxUniChar LowerChar(wxUniChar c);

@@ -66,7 +66,7 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     t.transactionLines = 0;
 
     // The stored words, made once: comparing with a narrow literal converts it at every row.
-    const wxString detail = wxS("Detail"), debitMark = wxS("D"), tickedMark = wxS("r");
+    const wxString detail = wxS("Detail"), multi = wxS("Multi"), split = wxS("Split"), debitMark = wxS("D"), tickedMark = wxS("r");
     const wxString storedGroupedDebits = wxS("Grouped debits"), storedGroupedCredits = wxS("Grouped credits");
     const wxString updateValueName = wxS("Update value"), yearEndValueName = wxS("Year-end value");
     const wxString groupedDebits = _("Grouped debits");
@@ -81,7 +81,10 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     long index = 0;
 
     while (rows.NextRow()) {
-        if (rows.GetAsString(kResultNature) == detail) continue; // an item of a composite amount
+        // An item of a composite amount (a split item and its halves included): its money is
+        // counted once, through the group row.
+        const wxString nature = rows.GetAsString(kResultNature);
+        if (nature == detail || nature == multi || nature == split) continue;
 
         const wxString accountingDate = rows.GetAsString(kResultDateComptabilisation);
         const wxString operationDate = rows.GetAsString(kResultDateOperation);

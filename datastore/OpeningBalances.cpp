@@ -65,7 +65,7 @@ OpeningBalancesResult GenerateOpeningBalances(wxSQLite3Database& yearDb,
     // an ordinary one.
     wxSQLite3Statement movements =
         previous.PrepareStatement("SELECT Montant, DebitCredit, Instrument FROM Mouvements WHERE Compte = ? "
-                                  "AND IFNULL(Nature, '') <> 'Detail' "
+                                  "AND IFNULL(Nature, '') NOT IN ('Detail', 'Multi', 'Split') "
                                   "ORDER BY DateOperation, Ordinal");
     for (const wxString& account : accounts) {
         opening.Reset();

@@ -29,6 +29,13 @@ void StoreItemCard(wxSQLite3Database& yearDb, const EntryContext& context, const
     StoreMemberCard(yearDb, item.designation, wxString::Format("%d-", context.firstYear) + item.cardNumber);
 }
 
+// A split item and its two halves keep their natures, so that every sum can count the item and
+// leave its halves out; any other nature typed in the editor is stored as a plain item.
+wxString StoredItemNature(const wxString& nature) {
+    if (nature == "Multi" || nature == "Split") return nature;
+    return "Detail";
+}
+
 bool IsZeroAmount(const wxString& text) {
     const wxString cents = AmountTextToCentsText(text, true);
     return cents.empty() || cents == "0";
@@ -75,7 +82,7 @@ MovementRow InsertCompositeItem(wxSQLite3Database& yearDb, wxSQLite3Database& ge
     row.categorie = StoredTerm(item.category, context.termsTranslated, context.termsEnglish);
     row.note = reference;
     row.numGrandLivre = LedgerOrZero(item.ledgerNumber);
-    row.nature = "Detail";
+    row.nature = StoredItemNature(item.nature);
     InsertMovement(yearDb, MovementTableFromName(context.table), row);
     StoreItemCard(yearDb, context, item);
     return row;
@@ -90,8 +97,7 @@ void UpdateCompositeItem(wxSQLite3Database& yearDb, const EntryContext& context,
         "WHERE Ordinal = ?",
         MovementTableName(table)));
     const wxString date = IsoFromDayFirst(item.date);
-    // The two halves of a split are stored as "Detail"; a split item keeps "Multi".
-    const wxString nature = item.nature == "Multi" ? "Multi" : "Detail";
+    const wxString nature = StoredItemNature(item.nature);
     st.Bind(1, context.account);
     st.Bind(2, date);
     st.Bind(3, date);
@@ -140,7 +146,7 @@ CompositeEnding ApplyCompositeAnswer(wxSQLite3Database& yearDb, wxSQLite3Databas
 
     if (answer.reference != storedReference) {
         wxSQLite3Statement move = yearDb.PrepareStatement(wxString::Format(
-            "UPDATE %s SET Note = ? WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi')",
+            "UPDATE %s SET Note = ? WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')",
             MovementTableName(table)));
         move.Bind(1, answer.reference);
         move.Bind(2, context.account);

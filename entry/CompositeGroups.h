@@ -32,6 +32,7 @@ std::vector<CompositeItem> CompositeItemsOfGroup(wxSQLite3Database& yearDb, cons
 MovementRow InsertCompositeItem(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                                 const EntryContext& context, const CompositeItem& item,
                                 const wxString& reference, const wxString& direction);
+// Items keep the natures "Multi" and "Split"; any other is stored as "Detail".
 // Rewrites the stored item of column `ordinal` in the context's table (its direction unchanged),
 // and its member card when the row has one. An empty ledger cell stores "0"; the category and the
 // instrument are stored in their English form, as the insert stores them.

@@ -39,7 +39,7 @@ wxString SelectRows(MovementTable table, const char* where) {
     return wxString::Format("SELECT %s FROM %s WHERE %s", kMovementColumns, MovementTableName(table), where);
 }
 
-const char* const kGroupWhere = "Compte = ? AND Note = ? AND Nature IN ('Global', 'Detail', 'Multi')";
+const char* const kGroupWhere = "Compte = ? AND Note = ? AND Nature IN ('Global', 'Detail', 'Multi', 'Split')";
 
 int DaysInMonth(int year, int month) {
     return wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year);

@@ -34,7 +34,7 @@ std::optional<LocatedMovement> FindCorrespondingTransaction(wxSQLite3Database& y
 // A composite amount: its group row and its items, in number order.
 struct CompositeGroup {
     std::optional<MovementRow> head; // Nature "Global"
-    std::vector<MovementRow> items;  // Nature "Detail" or "Multi"
+    std::vector<MovementRow> items;  // Nature "Detail", "Multi", or "Split" for the halves of a split item
 };
 // The rows of `account` in `table` with the composite reference in Note and a group nature.
 CompositeGroup LoadCompositeGroup(wxSQLite3Database& yearDb, MovementTable table, const wxString& account,

@@ -134,6 +134,8 @@ std::vector<PendingCopy> FindPendingCopies(wxSQLite3Database& yearDb, const Move
 
 } // namespace
 
+long LastMemberCardNumber(wxSQLite3Database& yearDb) { return LastCardNumber(yearDb); }
+
 RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const EntryContext& context,
                         const EntryInput& input, const std::optional<TransferPlan>& transfer,
                         const std::vector<CompositeItem>& compositeItems) {
@@ -322,7 +324,7 @@ ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryCon
         // The items of a group share its reference: they follow a new one.
         if (groupRow && input.note != opening.note) {
             wxSQLite3Statement st = yearDb.PrepareStatement(wxString::Format(
-                "UPDATE %s SET Note = ? WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi')",
+                "UPDATE %s SET Note = ? WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')",
                 MovementTableName(table)));
             st.Bind(1, input.note);
             st.Bind(2, opening.compte);

@@ -32,6 +32,9 @@ struct RecordOutcome {
     ListAdditions additions;
 };
 
+// The number part of the highest member card in Tiers, whatever its year; 0 without one.
+long LastMemberCardNumber(wxSQLite3Database& yearDb);
+
 // Records a new transaction: a simple row, a value record, a membership fee, a transfer with its
 // corresponding transaction (`transfer`), or a group row followed by the items `compositeItems`
 // (in grid order; no corresponding transaction then). A new third party goes into Tiers, with a

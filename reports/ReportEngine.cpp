@@ -104,7 +104,7 @@ std::vector<Group> ReadGroups(wxSQLite3Database& db, const wxString& table, cons
     if (request.kind == ReportKind::ByThirdParties) where.In("Tier", request.thirdParties);
     where.In("Categorie", request.excludedCategories, true);
     const wxString kept =
-        "DateOperation BETWEEN ? AND ? AND Nature != 'Global' AND Instrument != 'Update value'";
+        "DateOperation BETWEEN ? AND ? AND Nature NOT IN ('Global', 'Split') AND Instrument != 'Update value'";
     const std::vector<wxString> period = {MonthBound(request.startYear, request.startMonth, false),
                                           MonthBound(request.endYear, request.endMonth, true)};
     wxString sql;
@@ -365,7 +365,7 @@ wxString ReportDetailHeading(const ReportDetailCriteria& criteria, const wxStrin
 
 std::vector<long long> ReadReportDetailOrdinals(wxSQLite3Database& db, const ReportDetailCriteria& criteria) {
     Clause where;
-    where.And("DateOperation BETWEEN ? AND ? AND Nature != 'Global' AND Instrument != 'Update value'");
+    where.And("DateOperation BETWEEN ? AND ? AND Nature NOT IN ('Global', 'Split') AND Instrument != 'Update value'");
     where.values = {criteria.fromDate, criteria.toDate};
     where.In("Compte", criteria.accounts);
     where.In("Categorie", criteria.excludedCategories, true);

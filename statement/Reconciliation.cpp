@@ -28,7 +28,7 @@ void WriteMark(wxSQLite3Database& db, const StatementModel& model, long line, co
     const wxString set = validationDate ? "Rapprochement = ?, DateValidationRap = ?" : "Rapprochement = ?";
     const bool grouped = !Shares(model) && model.IsGroupedRow(line);
     wxString sql = wxString::Format("UPDATE %s SET %s WHERE Ordinal = ?", MovementTable(model), set);
-    if (grouped) sql += " OR (Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi'))";
+    if (grouped) sql += " OR (Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split'))";
     wxSQLite3Statement st = db.PrepareStatement(sql);
     int i = 1;
     st.Bind(i++, mark);

@@ -36,8 +36,8 @@ void Accounts::OnHelp(wxCommandEvent&) {
 // Start-up and data store: the new year commands.
 
 // Management commands still to come (the account list and the groups are in
-// accounts/gui/AccountsAccountList.cpp, the reference lists in reference/gui/AccountsReference.cpp).
-void Accounts::OnCategories(wxCommandEvent&) {}
+// accounts/gui/AccountsAccountList.cpp, the reference lists in reference/gui/AccountsReference.cpp
+// and reference/gui/AccountsCategories.cpp).
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 

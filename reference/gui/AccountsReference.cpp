@@ -1,5 +1,6 @@
 // The main window's commands that open the reference-list managers.
 #include "mainframe/gui/Accounts.h"
+#include "reference/gui/ReferenceCommands.h"
 
 #include "reference/gui/Bank.h"
 #include "reference/gui/GestionTiers.h"
@@ -8,27 +9,6 @@
 #include "reference/gui/MostFrequentThirdParties.h"
 
 #include <wx/intl.h>
-
-namespace {
-
-// Shows the displayed account again after a change of names it may show.
-void RedisplayShownAccount(Accounts& frame) {
-    if (frame.DisplayedAccount.empty() || frame.DisplayedAccountType == "Stocks") return;
-    const wxString& type = frame.DisplayedAccountType;
-    if (type == "Loan" || type == "Savings" || type == "Life Insurance") {
-        frame.DisplaySavingsLoanStatement(frame.DisplayedAccount);
-    } else {
-        const wxString shown = frame.DisplayCheckingStatement(frame.DisplayedAccount);
-        if (!shown.empty()) frame.DisplayedAccountType = shown;
-    }
-}
-
-bool YearOpen(const Accounts& frame) {
-    return frame.YearDatabase && frame.YearDatabase->IsOpen() && frame.GeneralDatabase &&
-           frame.GeneralDatabase->IsOpen();
-}
-
-} // namespace
 
 void Accounts::OnThirdParties(wxCommandEvent&) {
     if (!YearOpen(*this)) return;

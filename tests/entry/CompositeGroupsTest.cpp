@@ -88,7 +88,7 @@ TEST(CompositeGroups, StoredGroupItemsAreWrittenAtOnce) {
     EXPECT_EQ(updated.debitCredit, "D");
     EXPECT_EQ(f.Text("SELECT NCarte FROM Tiers WHERE Tier = 'Martin'"), "2024-7");
     const MovementRow inserted = f.Row(ending.insertedOrdinals[0]);
-    EXPECT_EQ(inserted.nature, "Detail");
+    EXPECT_EQ(inserted.nature, "Split"); // a half keeps its nature: sums leave it out
     EXPECT_EQ(inserted.note, "REF-1");
     EXPECT_EQ(inserted.debitCredit, "D");
     EXPECT_FALSE(ReadMovement(f.year, MovementTable::Posted, g.group.items[1].ordinal));

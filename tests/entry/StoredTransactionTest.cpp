@@ -94,20 +94,22 @@ TEST(StoredTransaction, GroupIsItsAccountsRowsWithTheReferenceAndAGroupNature) {
     add("1", "A", "Detail", "R'1");
     add("2", "A", "Global", "R'1");
     add("3", "A", "Multi", "R'1");
-    add("4", "A", "Split", "R'1");  // not a stored nature of an item
+    add("4", "A", "Split", "R'1");  // the half of a split item belongs to its group
     add("5", "B", "Detail", "R'1"); // another account's group with the same reference
     add("6", "A", "", "R'1");       // a simple row with that note
+    add("7", "A", "Other", "R'1");  // not a stored nature of an item
 
     const CompositeGroup group = LoadCompositeGroup(f.year, MovementTable::Posted, "A", "R'1");
     ASSERT_TRUE(group.head);
     EXPECT_EQ(group.head->ordinal, "2");
-    ASSERT_EQ(group.items.size(), 2u);
+    ASSERT_EQ(group.items.size(), 3u);
     EXPECT_EQ(group.items[0].ordinal, "1");
     EXPECT_EQ(group.items[1].ordinal, "3");
+    EXPECT_EQ(group.items[2].ordinal, "4");
 
-    EXPECT_EQ(DeleteCompositeGroup(f.year, MovementTable::Posted, "A", "R'1"), 3);
+    EXPECT_EQ(DeleteCompositeGroup(f.year, MovementTable::Posted, "A", "R'1"), 4);
     EXPECT_EQ(ColumnTexts(f.year, "SELECT Ordinal FROM Mouvements ORDER BY Ordinal"),
-              (std::vector<wxString>{"4", "5", "6"}));
+              (std::vector<wxString>{"5", "6", "7"}));
 }
 
 TEST(StoredTransaction, StoredTermIsTheEnglishTermAtTheSamePosition) {
