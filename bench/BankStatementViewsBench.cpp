@@ -67,7 +67,11 @@ void BM_BankStatementViewOfTheLargestAccount(benchmark::State& state) {
         BankStatementViews::UnmatchedSourceFor(book.today, 1, 12, book.today.Left(4));
     StatementModel model;
     for (auto _ : state) {
+        // The box is ticked while the account's statement is shown.
+        state.PauseTiming();
         book.Show(model, {account});
+        model.Fill(book.db, book.Fill());
+        state.ResumeTiming();
         benchmark::DoNotOptimize(BankStatementViews::ShowUnmatched(book.db, model, source.limit));
     }
     state.counters["rows"] = static_cast<double>(model.TransactionLineCount());

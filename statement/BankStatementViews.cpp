@@ -111,10 +111,18 @@ bool ShowUnmatched(wxSQLite3Database& db, StatementModel& model, const wxString&
     st.Bind(1, model.Account());
     st.Bind(2, limit);
     wxSQLite3ResultSet rows = st.ExecuteQuery();
+    // The statement of the open year on screen has the balances already.
+    const bool statementShown = model.View() == StatementView::Normal && model.RowsFile().empty() &&
+                                rowsFile.empty() && model.TransactionLineCount() > 0;
+    const int64_t toDate = model.BalanceToDate(), projected = model.ProjectedBalance(),
+                  reconciled = model.ReconciledBalance();
     StatementFill fill;
     fill.latestDate = limit;
     const bool listed = model.FillRows(rows, fill);
-    KeepStatementBalances(db, model);
+    if (statementShown)
+        model.SetBalances(toDate, projected, reconciled);
+    else
+        KeepStatementBalances(db, model);
     model.SetView(StatementView::BankStatement, rowsFile);
     return listed;
 }

@@ -15,6 +15,9 @@ bool Shares(const StatementModel& model) {
     return model.Kind() == StatementKind::Shares;
 }
 
+// The natures of the items of a composite transaction, which take their group row's mark.
+const char* const kGroupItemNatures = "('Detail', 'Multi', 'Split')";
+
 const char* MovementTable(const StatementModel& model) {
     return Shares(model) ? "MouvementsTitres" : "Mouvements";
 }
@@ -28,7 +31,7 @@ void WriteMark(wxSQLite3Database& db, const StatementModel& model, long line, co
     const wxString set = validationDate ? "Rapprochement = ?, DateValidationRap = ?" : "Rapprochement = ?";
     const bool grouped = !Shares(model) && model.IsGroupedRow(line);
     wxString sql = wxString::Format("UPDATE %s SET %s WHERE Ordinal = ?", MovementTable(model), set);
-    if (grouped) sql += " OR (Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split'))";
+    if (grouped) sql += wxString(" OR (Compte = ? AND Note = ? AND Nature IN ") + kGroupItemNatures + ")";
     wxSQLite3Statement st = db.PrepareStatement(sql);
     int i = 1;
     st.Bind(i++, mark);
@@ -80,10 +83,10 @@ void WriteGroupItemMarks(wxSQLite3Database& db, const wxString& account, const s
         wxString list = "?";
         for (size_t i = 1; i < count; ++i)
             list += ", ?";
-        wxSQLite3Statement st = db.PrepareStatement(
-            "UPDATE Mouvements SET Rapprochement = ?, DateValidationRap = ? WHERE Compte = ? AND Nature IN "
-            "('Detail', 'Multi') AND Note IN (" +
-            list + ")");
+        wxSQLite3Statement st =
+            db.PrepareStatement(wxString("UPDATE Mouvements SET Rapprochement = ?, DateValidationRap = ? "
+                                         "WHERE Compte = ? AND Nature IN ") +
+                                kGroupItemNatures + " AND Note IN (" + list + ")");
         st.Bind(1, mark);
         st.Bind(2, validationDate);
         st.Bind(3, account);

@@ -90,6 +90,17 @@ TEST_F(BankStatementViewsTest, UnmatchedRowsUpToLastMonthByInstrumentThenDateAnd
     // The header keeps the statement's balances: the validated row the view leaves out counts.
     EXPECT_EQ(100000 - 1000 - 800, model.ReconciledBalance());
     EXPECT_EQ(100000 - 3000 - 2000 - 1000 + 1500 - 1200 - 800 - 500, model.BalanceToDate());
+
+    // From the statement on screen, the same figures.
+    StatementModel shown;
+    Show(shown);
+    StatementFill fill;
+    fill.latestDate = "2024-12-31";
+    ASSERT_TRUE(shown.Fill(book.db, fill));
+    ASSERT_TRUE(BankStatementViews::ShowUnmatched(book.db, shown, "2024-04-31"));
+    EXPECT_EQ(model.ReconciledBalance(), shown.ReconciledBalance());
+    EXPECT_EQ(model.BalanceToDate(), shown.BalanceToDate());
+    EXPECT_EQ(model.ProjectedBalance(), shown.ProjectedBalance());
 }
 
 TEST_F(BankStatementViewsTest, NothingToMatchKeepsTheLinesAndTurnsTheViewOn) {
