@@ -20,6 +20,8 @@
 #include <string>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 #include <wx/listbox.h>
 #include <wx/gbsizer.h>
 #include <wx/statbox.h>
@@ -841,6 +843,44 @@ TEST_F(AccountStatement, ValidateReconStaysOffOnAnInactiveAccount) {
     EXPECT_EQ(f->TickedRowCount, 1);
     EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
     EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[6]);
+}
+
+} // namespace
+
+namespace {
+
+// The real Ctrl+click, through the display: GTK may keep the modifiers out of the button's own
+// mouse event, and the click must validate all the same.
+TEST_F(AccountStatement, CtrlClickOnValidateReconValidatesThroughTheDisplay) {
+    Add({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"}, true);
+    Add({"Livret", "Savings"}); // still to reconcile: no closing message
+    book.AddRow({1, "Courant", "2024-02-01", 4500, "D", "Check", "A", "Food", "r"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    ASSERT_TRUE(f->ValidateReconButton->IsEnabled());
+    PumpEvents(100);
+
+    auto clickWithCtrl = [&] {
+        wxUIActionSimulator sim;
+        const wxRect button = f->ValidateReconButton->GetScreenRect();
+        sim.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
+        PumpEvents(50);
+        sim.KeyDown(WXK_CONTROL);
+        PumpEvents(50);
+        sim.MouseClick();
+        PumpEvents(50);
+        sim.KeyUp(WXK_CONTROL);
+        wxStopWatch watch;
+        while (f->TickedRowCount > 0 && watch.Time() < 3000) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
+    // Were the modifier lost, the refusal would be answered here and the row would stay "r".
+    wxTEST_DIALOG(clickWithCtrl(), ExpectMessage(wxOK).Optional());
+    EXPECT_EQ(StoredMark(book.db, 1), "R");
+    EXPECT_EQ(f->TickedRowCount, 0);
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
 }
 
 } // namespace
