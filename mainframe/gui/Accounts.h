@@ -79,6 +79,8 @@ public:
 
     // Widens the header's boxes and search box to their texts in the current fonts, and lays out.
     void FitHeaderToTexts();
+    // True once the header has been rearranged to fit a narrow work area.
+    bool HeaderIsCompact() const { return m_headerCompact; }
 
     // True once the frame has destroyed itself (a refused screen, a closing): it only waits for
     // the toolkit to delete it, and nothing more may run on it.
@@ -487,6 +489,11 @@ private:
     wxString StatementListLimit(const wxString& latestDate) const;
 
     StatementModel m_statement;
+    // The balances' column of the header, where the font-size box goes on a narrow screen.
+    wxBoxSizer* m_balancesColumnSizer = nullptr;
+    bool m_headerCompact = false;
+    bool m_headerFitPending = false;
+    void FitHeaderToWorkArea();
     StatementSearch m_search;
     PendingCutoffMoves m_cutoffMoves;
     wxString m_bankStatementDate; // end of the last bank-statement period, empty without one
