@@ -10,15 +10,18 @@
 #include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
 
-// The plus button is the last of the "Font size" box, whose right edge the layout sets at once;
-// the toolkit's own positions of the controls follow only once the window has been redrawn, too
-// late for the press that moved them.
-int RightEdgeInWindow(const wxSizer* box) {
-    return box->GetPosition().x + box->GetSize().GetWidth();
+// Where the header ends on the right: the "Font size" box, whose last control is the plus button
+// (its right edge as the layout has just set it; the toolkit's own positions of the controls follow
+// only once the window has been redrawn, too late for the press that moved them), or, once the
+// header has folded that box under the balances to fit a narrow screen, the width the header needs.
+int HeaderRightEdge(wxSizer* header, const wxSizer* fontBox) {
+    return std::max(fontBox->GetPosition().x + fontBox->GetSize().GetWidth(),
+                    header->GetPosition().x + header->CalcMin().GetWidth());
 }
 
 void ShowFontWriteError(wxWindow* parent, const wxSQLite3Exception& e) {
@@ -55,7 +58,11 @@ void Accounts::OnApplicationFontLarger(wxCommandEvent&) {
     const FontSizes::GeneralStep step =
         FontSizes::GeneralLarger(size, WorkAreaSize.GetWidth(), [this](int candidate) {
             ApplyApplicationFontSize(candidate);
-            return RightEdgeInWindow(FontSizeBoxSizer);
+            // The toolkit measures the new texts only when it gets control back; user input stays
+            // blocked meanwhile, so no second press slips in.
+            wxSafeYield(this, true);
+            Layout();
+            return HeaderRightEdge(HeaderSizer, FontSizeBoxSizer);
         });
     size = step.size;
     GeneralFontLargerButton->Enable(step.plusEnabled);
