@@ -33,7 +33,7 @@ static void BM_DisplayCheckingStatement(benchmark::State& state) {
     wxTheApp->Yield();
     for (auto _ : state) {
         benchmark::DoNotOptimize(frame->DisplayCheckingStatement(account));
-        frame->StatementList->Update(); // the rows in view are painted
+        frame->Update(); // the window is painted once, header and the rows in view
     }
     state.counters["rows"] = static_cast<double>(frame->Statement().TransactionLineCount());
     state.counters["bytes_per_row"] =

@@ -4,6 +4,9 @@
 #include "statement/CashAccount.h"
 #include "statement/StatementModel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -11,6 +14,9 @@ namespace {
 bool Shares(const StatementModel& model) {
     return model.Kind() == StatementKind::Shares;
 }
+
+// The natures of the items of a composite transaction, which take their group row's mark.
+const char* const kGroupItemNatures = "('Detail', 'Multi', 'Split')";
 
 const char* MovementTable(const StatementModel& model) {
     return Shares(model) ? "MouvementsTitres" : "Mouvements";
@@ -25,17 +31,69 @@ void WriteMark(wxSQLite3Database& db, const StatementModel& model, long line, co
     const wxString set = validationDate ? "Rapprochement = ?, DateValidationRap = ?" : "Rapprochement = ?";
     const bool grouped = !Shares(model) && model.IsGroupedRow(line);
     wxString sql = wxString::Format("UPDATE %s SET %s WHERE Ordinal = ?", MovementTable(model), set);
-    if (grouped) sql += " OR (Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split'))";
+    if (grouped) sql += wxString(" OR (Compte = ? AND Note = ? AND Nature IN ") + kGroupItemNatures + ")";
     wxSQLite3Statement st = db.PrepareStatement(sql);
     int i = 1;
     st.Bind(i++, mark);
     if (validationDate) st.Bind(i++, *validationDate);
-    st.Bind(i++, wxString::Format("%lld", static_cast<long long>(row.ordinal)));
+    st.Bind(i++, wxLongLong(row.ordinal));
     if (grouped) {
         st.Bind(i++, model.Text(row.account));
         st.Bind(i++, model.Text(row.note));
     }
     st.ExecuteUpdate();
+}
+
+// Marks many plain rows at once: their numbers go in batches, each a bound list, so that 20,000
+// ticked rows cost a few dozen statements rather than one each.
+void WriteMarks(wxSQLite3Database& db, const StatementModel& model, const std::vector<int64_t>& ordinals,
+                const wxString& mark, const wxString& validationDate) {
+    constexpr size_t kBatch = 500;
+    wxSQLite3Statement full;
+    for (size_t from = 0; from < ordinals.size(); from += kBatch) {
+        const size_t count = std::min(kBatch, ordinals.size() - from);
+        const bool reuse = count == kBatch && full.IsOk();
+        wxSQLite3Statement partial;
+        if (!reuse) {
+            wxString list = "?";
+            for (size_t i = 1; i < count; ++i)
+                list += ", ?";
+            wxSQLite3Statement made = db.PrepareStatement(wxString::Format(
+                "UPDATE %s SET Rapprochement = ?, DateValidationRap = ? WHERE Ordinal IN (%s)",
+                MovementTable(model), list));
+            (count == kBatch ? full : partial) = made;
+        }
+        wxSQLite3Statement& st = count == kBatch ? full : partial;
+        st.Reset();
+        st.Bind(1, mark);
+        st.Bind(2, validationDate);
+        for (size_t i = 0; i < count; ++i)
+            st.Bind(static_cast<int>(i) + 3, wxLongLong(ordinals[from + i]));
+        st.ExecuteUpdate();
+    }
+}
+
+// The items of the ticked composite transactions: one pass over the account's rows per batch of
+// notes (a statement per group would read the account's rows once for each).
+void WriteGroupItemMarks(wxSQLite3Database& db, const wxString& account, const std::vector<wxString>& notes,
+                         const wxString& mark, const wxString& validationDate) {
+    constexpr size_t kBatch = 500;
+    for (size_t from = 0; from < notes.size(); from += kBatch) {
+        const size_t count = std::min(kBatch, notes.size() - from);
+        wxString list = "?";
+        for (size_t i = 1; i < count; ++i)
+            list += ", ?";
+        wxSQLite3Statement st =
+            db.PrepareStatement(wxString("UPDATE Mouvements SET Rapprochement = ?, DateValidationRap = ? "
+                                         "WHERE Compte = ? AND Nature IN ") +
+                                kGroupItemNatures + " AND Note IN (" + list + ")");
+        st.Bind(1, mark);
+        st.Bind(2, validationDate);
+        st.Bind(3, account);
+        for (size_t i = 0; i < count; ++i)
+            st.Bind(static_cast<int>(i) + 4, notes[from + i]);
+        st.ExecuteUpdate();
+    }
 }
 
 } // namespace
@@ -57,6 +115,7 @@ wxString ValidationDate(const wxString& bankStatementDate, int statementDay, con
 }
 
 wxString Toggle(wxSQLite3Database& yearDb, StatementModel& model, long line) {
+    if (!model.MarksChangeable()) return model.MarkOf(line);
     const wxString mark = model.MarkOf(line).empty() ? wxString("r") : wxString();
     WriteTransaction transaction(yearDb);
     WriteMark(yearDb, model, line, mark, nullptr);
@@ -75,14 +134,21 @@ ValidationOutcome Validate(wxSQLite3Database& yearDb, StatementModel& model, boo
     bool open = false;
     std::vector<long> ticked;
     WriteTransaction transaction(yearDb);
+    std::vector<int64_t> plain;
+    std::vector<wxString> groupNotes;
     for (long line = 0; line < model.LineCount(); ++line) {
         if (model.KindOf(line) != LineKind::Transaction) continue;
-        const wxString current = model.MarkOf(line);
+        const std::string_view current = model.Bytes(model.Row(line).mark);
         if (current.empty()) open = true;
         if (current != "r") continue;
-        WriteMark(yearDb, model, line, mark, &validationDate);
+        // A grouped row takes its items with it: those of its account with its note.
+        if (!Shares(model) && model.IsGroupedRow(line))
+            groupNotes.push_back(model.Text(model.Row(line).note));
+        plain.push_back(model.Row(line).ordinal);
         ticked.push_back(line);
     }
+    WriteMarks(yearDb, model, plain, mark, validationDate);
+    WriteGroupItemMarks(yearDb, model.Account(), groupNotes, mark, validationDate);
     // Clearing leaves the cleared rows unreconciled.
     outcome.matched = !open && (validate || ticked.empty());
     wxSQLite3Statement flag = yearDb.PrepareStatement(wxString::Format(

@@ -17,7 +17,8 @@ namespace Reconciliation {
 wxString ValidationDate(const wxString& bankStatementDate, int statementDay, const wxString& today);
 
 // Gives one line of a cash or share statement its new mark ("r" when it had none, none
-// otherwise) in the file, then in the model. A grouped row's mark reaches its own group only: the
+// otherwise) in the file, then in the model; a statement whose marks cannot change (see
+// StatementModel::MarksChangeable) keeps them. A grouped row's mark reaches its own group only: the
 // row and the items of the same account and note. Returns the new mark. Throws
 // wxSQLite3Exception, with the file and the model unchanged, when the write fails.
 wxString Toggle(wxSQLite3Database& yearDb, StatementModel& model, long line);

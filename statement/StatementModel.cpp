@@ -4,13 +4,13 @@
 #include "common/Dates.h"
 #include "statement/StatementRows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
-
 
 // The bytes of a text column as SQLite holds them: no conversion, no allocation.
 std::string_view ColumnBytes(wxSQLite3ResultSet& rows, int column) {
@@ -45,6 +45,8 @@ uint8_t OtherOfPair(uint8_t colour) {
 // ---- What is shown -------------------------------------------------------------------------------
 
 void StatementModel::ClearLines() {
+    m_running = m_opening;
+    m_previousColour = kRowFutureSecond;
     m_pool.clear();
     m_interned.clear();
     m_internedKeys.clear();
@@ -68,6 +70,9 @@ void StatementModel::Clear() {
     m_appended.clear();
     m_reorderNeeded = false;
     m_bankStatementOffered = false;
+    m_accountActive = true;
+    m_view = StatementView::Normal;
+    m_rowsFile.clear();
     ResetOrder();
 }
 
@@ -137,12 +142,13 @@ StatementText StatementModel::Intern(const char* bytes, int length, std::string&
 }
 
 bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) {
-    ClearLines();
-    m_balanceToDate = m_projected = m_reconciled = m_opening;
-    m_reorderNeeded = false;
     const std::vector<wxString> accounts = ListedAccounts();
-    if (accounts.empty()) return false;
-
+    if (accounts.empty()) {
+        ClearLines();
+        m_balanceToDate = m_projected = m_reconciled = m_opening;
+        m_reorderNeeded = false;
+        return false;
+    }
     wxSQLite3Statement st = yearDb.PrepareStatement(StatementSql(accounts.size(), fill.orderTail));
     int index = 1;
     for (const wxString& account : accounts)
@@ -160,102 +166,43 @@ bool StatementModel::FillFromStatement(wxSQLite3Statement& statement, const Stat
 
 bool StatementModel::FillRows(wxSQLite3Statement& st, const StatementFill& fill) {
     wxSQLite3ResultSet rows = st.ExecuteQuery();
+    return FillRows(rows, fill);
+}
 
-    const std::string today = m_display.today.utf8_string();
-    const std::string toDate = fill.toDate.utf8_string();
-    const std::string_view detail = "Detail", updateValue = "Update value", yearEndValue = "Year-end value";
-    const wxString recordedValue = _("Recorded value: ");
-    bool toDatePending = fill.totalsToDate;
-    int64_t running = m_opening;
-    uint8_t previous = kRowFutureSecond;
+// What one pass over the rows carries from a row to the next.
+struct StatementModel::Pass {
+    std::string today;
+    wxString recordedValue = _("Recorded value: ");
     // The previous value of each interned column.
     std::string lastAccount, lastBooking, lastOperation, lastInstrument, lastCategory, lastMark;
     StatementText accountRef, bookingRef, operationRef, instrumentRef, categoryRef, markRef;
+};
 
+bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill) {
+    ClearLines();
+    m_balanceToDate = m_projected = m_reconciled = m_opening;
+    m_running = m_opening;
+    m_previousColour = kRowFutureSecond;
+    m_reorderNeeded = false;
+
+    Pass pass;
+    pass.today = m_display.today.utf8_string();
+    const std::string toDate = fill.toDate.utf8_string();
+    bool toDatePending = fill.totalsToDate;
     while (rows.NextRow()) {
-        if (ColumnBytes(rows, kResultNature) == detail) continue; // an item of a composite amount
-        const std::string_view operation = ColumnBytes(rows, kResultDateOperation);
-
-        if (toDatePending && operation > std::string_view(toDate)) {
+        if (IsItemRow(rows)) continue;
+        if (toDatePending && ColumnBytes(rows, kResultDateOperation) > std::string_view(toDate)) {
             StatementRow sub;
             sub.kind = LineKind::TotalsToDate;
             sub.colour = kRowTotalsToDate;
-            previous = kRowTotalsToDate;
+            m_previousColour = kRowTotalsToDate;
             m_toDateLine = static_cast<long>(m_lines.size());
             m_toDateDebit = m_debitTotal;
             m_toDateCredit = m_creditTotal;
             m_lines.push_back(sub);
             toDatePending = false;
         }
-
-        StatementRow row;
-        row.ordinal = rows.GetInt64(kResultOrdinal).GetValue();
-        std::string_view text = ColumnBytes(rows, kResultCompte);
-        row.account = Intern(text.data(), static_cast<int>(text.size()), lastAccount, accountRef);
-        text = ColumnBytes(rows, kResultDateComptabilisation);
-        row.accountingDate = Intern(text.data(), static_cast<int>(text.size()), lastBooking, bookingRef);
-        row.operationDate =
-            Intern(operation.data(), static_cast<int>(operation.size()), lastOperation, operationRef);
-        const std::string_view instrument = ColumnBytes(rows, kResultInstrument);
-        row.instrument =
-            Intern(instrument.data(), static_cast<int>(instrument.size()), lastInstrument, instrumentRef);
-        text = ColumnBytes(rows, kResultTier);
-        row.thirdParty = Append(text.data(), static_cast<int>(text.size()));
-        text = ColumnBytes(rows, kResultCategorie);
-        row.category = Intern(text.data(), static_cast<int>(text.size()), lastCategory, categoryRef);
-        const std::string_view mark = ColumnBytes(rows, kResultRapprochement);
-        row.mark = Intern(mark.data(), static_cast<int>(mark.size()), lastMark, markRef);
-        const std::string_view note = ColumnBytes(rows, kResultNote);
-        row.note = Append(note.data(), static_cast<int>(note.size()));
-
-        const bool debitRow = ColumnBytes(rows, kResultDebitCredit) == "D";
-        const int64_t amount = rows.GetInt64(kResultMontant).GetValue();
-        const bool isUpdateValue = instrument == updateValue;
-        const bool isYearEndValue = instrument == yearEndValue;
-        const bool past = operation <= std::string_view(today);
-        int64_t reconciledPart = 0;
-        if (!isUpdateValue && !isYearEndValue) {
-            row.debit = debitRow;
-            row.shownAmount = amount;
-            (debitRow ? m_debitTotal : m_creditTotal) += amount;
-            const int64_t signedAmount = debitRow ? -amount : amount;
-            running += signedAmount;
-            m_projected += signedAmount;
-            if (past) m_balanceToDate += signedAmount;
-            reconciledPart = signedAmount;
-        } else {
-            // A recorded value shows as the change from the balance before it; the running
-            // balance follows, so that a later value row is measured from this one.
-            row.valueRow = true;
-            const int64_t adjustment = amount - running;
-            row.debit = adjustment < 0;
-            row.shownAmount = adjustment < 0 ? -adjustment : adjustment;
-            (row.debit ? m_debitTotal : m_creditTotal) += row.shownAmount;
-            m_balanceToDate += adjustment;
-            running += adjustment;
-            reconciledPart = isYearEndValue ? amount : adjustment;
-        }
-
-        if (mark.empty())
-            ++m_open;
-        else if (mark == "r")
-            ++m_ticked;
-        else
-            ++m_marked;
-        if (!mark.empty()) m_reconciled += reconciledPart;
-        if (isYearEndValue) {
-            wxString recorded;
-            if (wxString::FromUTF8(note.data(), note.size()).StartsWith(recordedValue, &recorded))
-                m_reconciled = AmountTextToCents(recorded);
-        }
-
-        const long position = static_cast<long>(m_lines.size());
-        if (past)
-            row.colour = position % 2 == 0 ? kRowPastEven : kRowPastOdd;
-        else
-            row.colour = previous == kRowFuture ? kRowFutureSecond : kRowFuture;
-        previous = row.colour;
-        m_lines.push_back(row);
+        m_lines.push_back(ReadRow(rows, pass, static_cast<long>(m_lines.size())));
         ++m_transactionLines;
     }
 
@@ -266,6 +213,15 @@ bool StatementModel::FillRows(wxSQLite3Statement& st, const StatementFill& fill)
         ClearLines();
         return false;
     }
+    AddSummaryLines();
+    return true;
+}
+
+bool StatementModel::IsItemRow(wxSQLite3ResultSet& rows) {
+    return ColumnBytes(rows, kResultNature) == "Detail"; // an item of a composite amount
+}
+
+void StatementModel::AddSummaryLines() {
     m_listedCount = static_cast<int32_t>(m_lines.size());
     if (m_transactionLines > 1) {
         StatementRow totals;
@@ -280,6 +236,104 @@ bool StatementModel::FillRows(wxSQLite3Statement& st, const StatementFill& fill)
             ++m_listedCount;
         }
     }
+}
+
+StatementRow StatementModel::ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long position) {
+    const std::string_view operation = ColumnBytes(rows, kResultDateOperation);
+    StatementRow row;
+    row.ordinal = rows.GetInt64(kResultOrdinal).GetValue();
+    std::string_view text = ColumnBytes(rows, kResultCompte);
+    row.account = Intern(text.data(), static_cast<int>(text.size()), pass.lastAccount, pass.accountRef);
+    text = ColumnBytes(rows, kResultDateComptabilisation);
+    row.accountingDate =
+        Intern(text.data(), static_cast<int>(text.size()), pass.lastBooking, pass.bookingRef);
+    row.operationDate =
+        Intern(operation.data(), static_cast<int>(operation.size()), pass.lastOperation, pass.operationRef);
+    const std::string_view instrument = ColumnBytes(rows, kResultInstrument);
+    row.instrument = Intern(instrument.data(), static_cast<int>(instrument.size()), pass.lastInstrument,
+                            pass.instrumentRef);
+    text = ColumnBytes(rows, kResultTier);
+    row.thirdParty = Append(text.data(), static_cast<int>(text.size()));
+    text = ColumnBytes(rows, kResultCategorie);
+    row.category = Intern(text.data(), static_cast<int>(text.size()), pass.lastCategory, pass.categoryRef);
+    const std::string_view mark = ColumnBytes(rows, kResultRapprochement);
+    row.mark = Intern(mark.data(), static_cast<int>(mark.size()), pass.lastMark, pass.markRef);
+    const std::string_view note = ColumnBytes(rows, kResultNote);
+    row.note = Append(note.data(), static_cast<int>(note.size()));
+
+    const bool debitRow = ColumnBytes(rows, kResultDebitCredit) == "D";
+    const int64_t amount = rows.GetInt64(kResultMontant).GetValue();
+    const bool isUpdateValue = instrument == "Update value";
+    const bool isYearEndValue = instrument == "Year-end value";
+    const bool past = operation <= std::string_view(pass.today);
+    int64_t reconciledPart = 0;
+    if (!isUpdateValue && !isYearEndValue) {
+        row.debit = debitRow;
+        row.shownAmount = amount;
+        (debitRow ? m_debitTotal : m_creditTotal) += amount;
+        const int64_t signedAmount = debitRow ? -amount : amount;
+        m_running += signedAmount;
+        m_projected += signedAmount;
+        if (past) m_balanceToDate += signedAmount;
+        reconciledPart = signedAmount;
+    } else {
+        // A recorded value shows as the change from the balance before it; the running balance
+        // follows, so that a later value row is measured from this one.
+        row.valueRow = true;
+        const int64_t adjustment = amount - m_running;
+        row.debit = adjustment < 0;
+        row.shownAmount = adjustment < 0 ? -adjustment : adjustment;
+        (row.debit ? m_debitTotal : m_creditTotal) += row.shownAmount;
+        m_balanceToDate += adjustment;
+        m_running += adjustment;
+        reconciledPart = isYearEndValue ? amount : adjustment;
+    }
+
+    if (mark.empty())
+        ++m_open;
+    else if (mark == "r")
+        ++m_ticked;
+    else
+        ++m_marked;
+    if (!mark.empty()) m_reconciled += reconciledPart;
+    if (isYearEndValue) {
+        wxString recorded;
+        if (wxString::FromUTF8(note.data(), note.size()).StartsWith(pass.recordedValue, &recorded))
+            m_reconciled = AmountTextToCents(recorded);
+    }
+
+    if (past)
+        row.colour = position % 2 == 0 ? kRowPastEven : kRowPastOdd;
+    else
+        row.colour = m_previousColour == kRowFuture ? kRowFutureSecond : kRowFuture;
+    m_previousColour = row.colour;
+    return row;
+}
+
+bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordinal) {
+    if (m_kind != StatementKind::Cash && m_kind != StatementKind::Consolidated) return false;
+    wxSQLite3Statement st = yearDb.PrepareStatement(wxString("SELECT ") + kStatementLineColumns +
+                                                    " FROM Mouvements WHERE Ordinal = ? AND (Nature = "
+                                                    "'Global' OR Nature = '')");
+    st.Bind(1, wxLongLong(ordinal));
+    wxSQLite3ResultSet rows = st.ExecuteQuery();
+    if (!rows.NextRow()) return false;
+    const wxString account = rows.GetAsString(kResultCompte);
+    const std::vector<wxString> listed = ListedAccounts();
+    if (std::find(listed.begin(), listed.end(), account) == listed.end()) return false;
+
+    // The summary lines follow the rows: they come back after the new one.
+    while (!m_lines.empty() &&
+           (m_lines.back().kind == LineKind::Totals || m_lines.back().kind == LineKind::Net))
+        m_lines.pop_back();
+    Pass pass;
+    pass.today = m_display.today.utf8_string();
+    m_lines.push_back(ReadRow(rows, pass, static_cast<long>(m_lines.size())));
+    ++m_transactionLines;
+    m_interned.clear();
+    m_internedKeys.clear();
+    AddSummaryLines();
+    NoteAppended(ordinal);
     return true;
 }
 
@@ -373,8 +427,10 @@ LineColours StatementModel::ColoursOf(long line) const {
     if (line < 0 || line >= LineCount()) return colours;
     const StatementRow& row = m_lines[static_cast<size_t>(line)];
     const TransactionRowColours& c = m_display.colours;
-    const RgbColour* backgrounds[] = {&c.futureSecond, &c.future, &c.pastEven, &c.pastOdd, &kTotalsToDateBackground};
-    if (row.colour < sizeof(backgrounds) / sizeof(backgrounds[0])) colours.background = *backgrounds[row.colour];
+    const RgbColour* backgrounds[] = {&c.futureSecond, &c.future, &c.pastEven, &c.pastOdd,
+                                      &kTotalsToDateBackground};
+    if (row.colour < sizeof(backgrounds) / sizeof(backgrounds[0]))
+        colours.background = *backgrounds[row.colour];
     colours.hasBackground = row.colour != kRowNoColour;
     if (row.kind == LineKind::Net) {
         colours.hasTextColour = true;
@@ -431,6 +487,12 @@ void StatementModel::RemoveLine(long line) {
     if (row.valueRow || date <= std::string_view(m_display.today.utf8_string()))
         m_balanceToDate -= signedAmount;
     if (!row.valueRow) m_projected -= signedAmount;
+    // The balance a row appended later starts from: a recorded value after the removed row set it
+    // afresh.
+    bool valueAfter = false;
+    for (size_t i = static_cast<size_t>(line); i < m_lines.size() && !valueAfter; ++i)
+        valueAfter = m_lines[i].kind == LineKind::Transaction && m_lines[i].valueRow;
+    if (!row.valueRow && !valueAfter) m_running -= signedAmount;
     const std::string_view mark = Bytes(row.mark);
     if (mark.empty()) {
         --m_open;
@@ -486,11 +548,16 @@ StatementCommands StatementModel::Commands() const {
     const bool readOnly = m_kind == StatementKind::Consolidated;
     c.newTransaction = !readOnly;
     c.query = !readOnly;
-    c.validateRecon = !readOnly && m_ticked > 0;
+    c.validateRecon = MarksChangeable() && m_ticked > 0;
     c.bankStatement = !readOnly && m_bankStatementOffered;
     c.previousMonth = !readOnly;
     c.reorder = m_reorderNeeded;
     return c;
+}
+
+bool StatementModel::MarksChangeable() const {
+    return (m_kind == StatementKind::Cash || m_kind == StatementKind::Shares) && m_accountActive &&
+           m_view != StatementView::FormerStatement;
 }
 
 bool StatementModel::IsGroupedRow(long line) const {

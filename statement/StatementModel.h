@@ -22,6 +22,7 @@
 #include <wx/string.h>
 
 class wxSQLite3Database;
+class wxSQLite3ResultSet;
 class wxSQLite3Statement;
 
 // A text of the model's pool: bytes [offset, offset + length) of UTF-8.
@@ -55,6 +56,10 @@ enum StatementRowColour : uint8_t {
 };
 
 enum class StatementKind { None, Cash, Consolidated, Shares };
+
+// What the lines of a cash statement are: the statement itself, the rows still to match against
+// the latest bank statement, or the validated rows of an earlier bank statement.
+enum class StatementView { Normal, BankStatement, FormerStatement };
 
 // What the statement lets the user do; the window enables its controls from it.
 struct StatementCommands {
@@ -100,6 +105,8 @@ public:
     // The accounts the statement query lists: the account, or the members.
     std::vector<wxString> ListedAccounts() const;
     int64_t OpeningBalance() const { return m_opening; }
+    // Another year's rows are listed from that year's opening balance (taken at the next fill).
+    void SetOpeningBalance(int64_t openingBalance) { m_opening = openingBalance; }
 
     // ---- Filling
     void SetDisplaySettings(const StatementDisplaySettings& settings) { m_display = settings; }
@@ -111,6 +118,15 @@ public:
     // The same pass over the rows of any prepared and bound statement whose first twelve columns are
     // those of Mouvements in table order (a detail list's own query); the order is the statement's.
     bool FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill);
+    // The same pass over rows another query selected: the columns of StatementSql in its order,
+    // already in the order to show. Only the fill's totals-to-date settings are read.
+    bool FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill);
+    // Puts the transaction with that number at the end of the statement (a new transaction shown
+    // before the next sort), read through the same pass as a fill: the balances, counts, totals
+    // and backgrounds follow, and the next Reorder puts it in its place. False, nothing changed,
+    // when the row is not one the statement lists (another account, an item of a composite
+    // amount, no such number). Errors throw wxSQLite3Exception.
+    bool AppendTransaction(wxSQLite3Database& yearDb, int64_t ordinal);
     // The SQL of the statement query for that many accounts and that order tail; its placeholders
     // are the accounts, then the latest date.
     static wxString StatementSql(size_t accountCount, const wxString& orderTail);
@@ -141,6 +157,13 @@ public:
     int32_t TickedCount() const { return m_ticked; } // marked "r": reconciled, not validated
     int32_t MarkedCount() const { return m_marked; } // any other mark
     int32_t OpenCount() const { return m_open; }     // no mark
+    // The balances of the whole statement, for a view that lists only some of its rows; the marks
+    // changed later move the reconciled balance from there.
+    void SetBalances(int64_t balanceToDate, int64_t projected, int64_t reconciled) {
+        m_balanceToDate = balanceToDate;
+        m_projected = projected;
+        m_reconciled = reconciled;
+    }
     int64_t DebitTotal() const { return m_debitTotal; }
     int64_t CreditTotal() const { return m_creditTotal; }
     // What a fill reports as listed: the lines before "Totals", plus one when "Net" was appended.
@@ -173,6 +196,24 @@ public:
     // A statement whose every transaction line is "r" or "R" (summary lines aside).
     bool AllRowsMarked() const { return m_open == 0; }
 
+    // ---- Views
+    StatementView View() const { return m_view; }
+    // The bank-statement view is on: new transactions are ticked as they are recorded.
+    bool BankStatementMode() const { return m_view == StatementView::BankStatement; }
+    // The yearly file the listed rows come from when it is not the open one (the bank-statement
+    // view of last December read in January); empty otherwise. Marks are written to that file.
+    const wxString& RowsFile() const { return m_rowsFile; }
+    void SetView(StatementView view, const wxString& rowsFile = wxString()) {
+        m_view = view;
+        m_rowsFile = rowsFile;
+    }
+    // An inactive account's rows keep their marks.
+    void SetAccountActive(bool active) { m_accountActive = active; }
+    bool AccountActive() const { return m_accountActive; }
+    // Marks can be changed here: a cash or share statement of an active account, not the former
+    // statement (its rows may come from two files, which the line does not tell apart).
+    bool MarksChangeable() const;
+
     // ---- Order
     const wxString& OrderTail() const { return m_orderTail; }
     const wxString& SortColumn() const { return m_sortColumn; }
@@ -203,6 +244,12 @@ public:
     void SetBankStatementOffered(bool offered) { m_bankStatementOffered = offered; }
 
 private:
+    struct Pass;
+    // One row of the result (the columns of StatementSql) as a line at that position.
+    StatementRow ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long position);
+    static bool IsItemRow(wxSQLite3ResultSet& rows);
+    // "Totals" after two rows or more, and "Net" when there are debits and credits.
+    void AddSummaryLines();
     StatementText Intern(const char* bytes, int length, std::string& last, StatementText& lastRef);
     StatementText Append(const char* bytes, int length);
     wxString AmountText(int64_t cents) const;
@@ -230,9 +277,14 @@ private:
     int64_t m_balanceToDate = 0, m_projected = 0, m_reconciled = 0;
     int64_t m_debitTotal = 0, m_creditTotal = 0;
     int32_t m_ticked = 0, m_marked = 0, m_open = 0, m_listedCount = 0;
+    int64_t m_running = 0;        // the balance after the last row read, value rows included
+    uint8_t m_previousColour = 0; // the background of the last row read
 
     wxString m_orderTail, m_sortColumn, m_sortDirection;
     std::vector<int64_t> m_appended;
     bool m_reorderNeeded = false;
     bool m_bankStatementOffered = false;
+    bool m_accountActive = true;
+    StatementView m_view = StatementView::Normal;
+    wxString m_rowsFile;
 };

@@ -5,8 +5,13 @@
 
 const char* const kDefaultStatementOrderTail = " DateOperation ASC, Montant ASC";
 
-const char* const kLineColumns = "Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, "
-                                 "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature";
+namespace {
+constexpr char kColumns[] = "Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, "
+                            "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature";
+} // namespace
+
+const char* const kLineColumns = kColumns;
+const char* const kStatementLineColumns = kColumns;
 
 namespace {
 

@@ -10,8 +10,10 @@
 
 class wxSQLite3Database;
 
-// The first twelve columns of Mouvements in table order, as the line builders read them.
+// The first twelve columns of Mouvements in table order, as the statement's lines read them (two
+// names for one list).
 extern const char* const kLineColumns;
+extern const char* const kStatementLineColumns;
 
 // The order a display starts with.
 extern const char* const kDefaultStatementOrderTail; // " DateOperation ASC, Montant ASC"

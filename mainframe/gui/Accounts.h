@@ -491,6 +491,8 @@ private:
     void ShowReconciliationState();
     // Font sizes: the general size applied to the header; a step of the list size.
     void ApplyApplicationFontSize(int size);
+    // The statement list's height after the header changed size.
+    void FitStatementListToHeader();
     void StepListFontSize(int step);
     void ApplyStatementCommands();
     // The latest date a listing of the shown statement goes to.
@@ -504,8 +506,15 @@ private:
     void FitHeaderToWorkArea();
     StatementSearch m_search;
     PendingCutoffMoves m_cutoffMoves;
-    bool m_bankStatementView = false; // the bank-statement view lists up to BankStatementDate
-    wxString m_bankStatementDate;     // end of the last bank-statement period, empty without one
+    wxString m_bankStatementDate; // end of the last bank-statement period, empty without one
+    // The other year's file while the bank-statement view lists its rows (January's view of last
+    // December): the marks are written there.
+    std::unique_ptr<wxSQLite3Database> m_viewDatabase;
+    // The file the statement's lines come from: the open year's, or the view's other year.
+    wxSQLite3Database& StatementDatabase();
+    // The bank-statement view of the shown account: the rows still to match up to the end of last
+    // month; the message when there are none.
+    void ShowUnmatchedTransactions();
     // Inserts or removes the "Association" menu as the fiscal year asks.
     void UpdateAssociationMenu();
     void EnableMenuItem(int id, bool enable);

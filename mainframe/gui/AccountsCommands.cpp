@@ -46,9 +46,7 @@ void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 
 // The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
-void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
 void Accounts::OnUndo(wxCommandEvent&) {}
-void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {}
 void Accounts::OnNewTransaction(wxCommandEvent&) {}
 void Accounts::OnStatementRightClick(wxListEvent&) {}
 void Accounts::OnModifyTransaction(wxCommandEvent&) {}

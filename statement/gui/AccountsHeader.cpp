@@ -40,7 +40,6 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         BankStatementCheck->Enable();
         AccountTitleText->SetLabel(wxString());
         OrdinalsAppendedSinceSort.Clear();
-        Update();
         const CashHeaderCaptions captions =
             ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);
         BalancesBoxSizer->GetStaticBox()->SetLabel(captions.boxTitle);
@@ -69,7 +68,6 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
     FitHeaderToTexts();
-    Update();
 }
 
 void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {

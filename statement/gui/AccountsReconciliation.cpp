@@ -15,13 +15,13 @@
 
 void Accounts::ToggleReconciliation(long line) {
     if (!YearDatabase || line < 0 || line >= m_statement.LineCount()) return;
-    if (m_statement.KindOf(line) != LineKind::Transaction || m_statement.IsConsolidated()) return;
+    if (m_statement.KindOf(line) != LineKind::Transaction || !m_statement.MarksChangeable()) return;
     if (m_statement.MarkOf(line) == "R" &&
         wxMessageBox(_("The reconciliation was validated; sure you want to remove it?"), _("Message"),
                      wxYES_NO, this) != wxYES)
         return;
     try {
-        Reconciliation::Toggle(*YearDatabase, m_statement, line);
+        Reconciliation::Toggle(StatementDatabase(), m_statement, line);
     } catch (const wxSQLite3Exception&) {
         wxMessageBox(_("Rap failed. No changes made"), _("Message"), wxOK, this);
         return;
@@ -36,14 +36,14 @@ void Accounts::ValidateReconciliation(bool validate) {
         SharesStatementShown ? 0 : ReadCashAccountSettings(*YearDatabase, m_statement.Account()).statementDay;
     const wxString date = Reconciliation::ValidationDate(m_bankStatementDate, statementDay, TodayIso);
     try {
-        Reconciliation::Validate(*YearDatabase, m_statement, validate, date);
+        Reconciliation::Validate(StatementDatabase(), m_statement, validate, date);
     } catch (const wxSQLite3Exception&) {
         wxMessageBox(validate ? _("The validation failed: nothing was validated.")
                               : _("The removal failed: no mark was removed."),
                      _("Message"), wxOK, this);
     }
     ShowReconciliationState();
-    if (Reconciliation::AllAccountsReconciled(*YearDatabase))
+    if (Reconciliation::AllAccountsReconciled(StatementDatabase()))
         wxMessageBox(
             _("All accounts are now reconciled and validated.\n\nGeneration of initial balances for next "
               "year is available in 'Management' menu"),

@@ -74,7 +74,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     if (ListFont.IsOk()) UnderHeaderText->SetFont(ListFont);
     EnableMenuItem(frameid::UpdateLoanLimit, savingsLoan);
     NewTransactionButton->Enable();
-    ValidateReconButton->Enable();
+    // A new display ends the bank-statement views.
+    BankStatementCheck->SetValue(false);
     if (!savingsLoan) {
         AccountTitleText->SetLabel(wxString());
         AccountLineFourthText->SetLabel(wxString());
@@ -138,8 +139,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     BalancesHeading->SetLabel(captions.firstHeading);
     AccountLineSecondText->SetLabel(wxGetTranslation(DisplayedAccountType));
     AccountLineFourthText->SetLabel(AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
+    // Painted once the display is complete, not at each step of it.
     Layout();
-    Update();
 
     // What the transaction dialog needs of an association's books.
     if (savingsLoan || AssociationExercise) {
@@ -155,17 +156,15 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     TotalsToDateShown = false;
     ReverseOrder = false;
     m_statement.ShowAccount(account, savingsLoan ? DisplayedAccountType : storedType, StatementOpeningBalance);
+    m_statement.SetAccountActive(AccountActive);
     const bool listed = FillStatement(TotalsToDateShown, PendingCutoffDate);
 
     if (listed) {
         // Reconciliation state of the statement and of the year.
-        if (TickedRowCount >= 1) {
-            ValidateReconButton->Enable();
-            ValidateReconButton->SetBackgroundColour(RowColours[3]);
-        } else {
-            ValidateReconButton->Disable();
-            ValidateReconButton->SetBackgroundColour(RowColours[6]);
-        }
+        // An inactive account's rows keep their marks: the button stays off there.
+        const bool validate = m_statement.Commands().validateRecon;
+        ValidateReconButton->Enable(validate);
+        ValidateReconButton->SetBackgroundColour(RowColours[validate ? 3 : 6]);
         if (OpenRowCount == 0 && TickedRowCount == 0) {
             const bool yearReconciled = !HasBlankReconciliationMark(*YearDatabase);
             EnableMenuItem(frameid::NewYearUpdate, yearReconciled);
@@ -224,7 +223,7 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     bool listed = false;
     {
         wxBusyCursor busy;
-        listed = m_statement.Fill(*YearDatabase, fill);
+        listed = m_statement.Fill(StatementDatabase(), fill);
     }
     CopyStatementState();
     if (!listed) {
@@ -253,6 +252,9 @@ void Accounts::CopyStatementState() {
     TotalsToDateRow = static_cast<int>(m.TotalsToDateLine());
     StatementOrderTail = m.OrderTail();
     StatementSortColumn = m.SortColumn();
+    BankStatementMode = m.BankStatementMode();
+    // The other year's file is held only while lines of it are shown.
+    if (m.RowsFile().empty()) m_viewDatabase.reset();
     if (StatementList) {
         if (StatementList->Source() != &m_statement)
             StatementList->ShowSource(&m_statement);
@@ -298,7 +300,7 @@ void Accounts::EnableMainControls() {
     ReorderButton->Enable();
     for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
-    if (TickedRowCount > 0) ValidateReconButton->Enable();
+    if (m_statement.Commands().validateRecon) ValidateReconButton->Enable();
 }
 
 void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate) {

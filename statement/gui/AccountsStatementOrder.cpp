@@ -21,7 +21,7 @@ wxString Accounts::StatementListLimit(const wxString& latestDate) const {
     if (m_statement.IsConsolidated()) return EndOfMonthLimit(TodayIso);
     const wxString bankDate = latestDate.empty() ? m_bankStatementDate : latestDate;
     const bool bankStatementBox = BankStatementCheck && BankStatementCheck->IsChecked();
-    return RefillLatestDate(m_statement.AccountType(), m_bankStatementView || bankStatementBox, bankDate,
+    return RefillLatestDate(m_statement.AccountType(), m_statement.BankStatementMode() || bankStatementBox, bankDate,
                             PendingCutoffDate);
 }
 
@@ -46,10 +46,12 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     }
 
     ReverseOrder = false;
-    if (m_bankStatementView) {
+    // The former statement ends with a refill: the lines are the statement's own again.
+    if (m_statement.View() == StatementView::FormerStatement) m_statement.SetView(StatementView::Normal);
+    if (m_statement.BankStatementMode()) {
         const std::vector<wxString> listed = m_statement.ListedAccounts();
         const wxString tail =
-            ReadBankStatementOrderTail(*YearDatabase, listed.empty() ? wxString() : listed.front());
+            ReadBankStatementOrderTail(StatementDatabase(), listed.empty() ? wxString() : listed.front());
         m_statement.SetOrder(tail, "Rapprochement");
         FillStatement(totalsToDate, StatementListLimit(latestDate));
     } else {
@@ -104,7 +106,6 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
     BankStatementCheck->Enable(period.enabled && !m_statement.IsConsolidated());
     m_statement.SetBankStatementOffered(period.enabled);
     Layout();
-    Update();
 }
 
 void Accounts::AdjustTotalsOnRemoval(long row) {

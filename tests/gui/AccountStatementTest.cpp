@@ -19,6 +19,9 @@
 #include <cstdlib>
 #include <string>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 #include <wx/listbox.h>
 #include <wx/gbsizer.h>
 #include <wx/statbox.h>
@@ -130,6 +133,25 @@ protected:
             if (frame->StatementList->GetLineKind(i) == LineKind::Transaction)
                 ordinals.push_back(frame->StatementList->GetCell(i, 0));
         return ordinals;
+    }
+
+    void TickBankStatementBox(bool ticked) {
+        frame->BankStatementCheck->SetValue(ticked);
+        wxCommandEvent click(wxEVT_CHECKBOX, frameid::BankStatementCheck);
+        click.SetEventObject(frame->BankStatementCheck);
+        click.SetInt(ticked ? 1 : 0);
+        frame->ProcessWindowEvent(click);
+    }
+
+    // The neighbouring years' files are looked for in the folder of that book.
+    void UseDataFolderOf(const StatementBook& other) {
+        frame->DataFolder = wxFileName(other.path).GetPath() + "/";
+        frame->DataFolderName = "Quendrix";
+    }
+
+    static wxString StoredMark(wxSQLite3Database& db, int ordinal) {
+        return db.ExecuteQuery(wxString::Format("SELECT Rapprochement FROM Mouvements WHERE Ordinal = %d", ordinal))
+            .GetAsString(0);
     }
 
     StatementBook book;
@@ -685,6 +707,180 @@ TEST_F(AccountStatement, DeletingTheShownAccountInTheAccountListShowsTheFirstOth
     EXPECT_EQ(f->SharedLists.accountNames, wxSplit("Courant,Autre", ','));
     EXPECT_EQ(f->SharedLists.accountTypes, wxSplit("Checking,Checking", ','));
     EXPECT_TRUE(f->AccountsButton->IsEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountStatement, BankStatementBoxListsTheRowsToMatchUntilUnticked) {
+    Add({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"}, true);
+    book.AddRow({1, "Courant", "2024-04-10", 3000, "D", "Check"});
+    book.AddRow({2, "Courant", "2024-03-02", 4500, "D", "Card debit"});
+    book.AddRow({3, "Courant", "2024-03-05", 1000, "D", "Check", "X", "Food", "R"});
+    book.AddRow({4, "Courant", "2024-05-10", 1200, "D", "Check"});
+    Accounts* f = frame.get();
+    f->TodayIso = "2024-05-20";
+    f->PendingCutoffDate = "2024-05-25";
+    ShowChecking("Courant");
+    ASSERT_TRUE(f->BankStatementCheck->IsEnabled());
+
+    TickBankStatementBox(true);
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "1"})); // by instrument, then date
+    EXPECT_TRUE(f->PreviousMonthCheck->IsChecked());
+    EXPECT_TRUE(f->BankStatementMode);
+
+    const int64_t reconciled = f->ReconciledBalance;
+    f->ToggleReconciliation(0);
+    EXPECT_EQ(StoredMark(book.db, 2), "r");
+    EXPECT_EQ(f->StatementList->GetCell(0, kColRec), "r");
+    EXPECT_EQ(f->ReconciledBalance, reconciled - 4500);
+    EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
+    EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[3]);
+    SaveScreenshotIfAsked("statement-bank-statement-view");
+
+    TickBankStatementBox(false);
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "3", "1", "4"}));
+    EXPECT_FALSE(f->PreviousMonthCheck->IsChecked());
+    EXPECT_FALSE(f->BankStatementMode);
+}
+
+TEST_F(AccountStatement, BankStatementViewInJanuaryReadsAndTicksLastYearsFile) {
+    Add({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"}, true);
+    book.AddRow({4, "Courant", "2024-01-03", 900, "D"});
+    Accounts* f = frame.get();
+    f->TodayIso = "2024-01-10";
+    f->PendingCutoffDate = "2024-01-15";
+    UseDataFolderOf(book);
+    ShowChecking("Courant");
+
+    // Without last year's file there is nothing to match, and no file is made.
+    const wxString missing = f->DataFolder + "Quendrix2023.db";
+    wxTEST_DIALOG(TickBankStatementBox(true),
+                  ExpectMessage(wxOK, "No unmatched transactions for last month", "Message"));
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"4"}));
+    EXPECT_TRUE(f->BankStatementMode);
+    EXPECT_FALSE(wxFileExists(missing));
+    TickBankStatementBox(false);
+
+    StatementBook lastYear("2023");
+    lastYear.AddAccount({"Courant", "Checking", 50000});
+    lastYear.AddRow({4, "Courant", "2023-12-10", 2500, "D"}); // the same ordinal as this year's row
+    lastYear.AddRow({5, "Courant", "2023-11-10", 700, "D", "Check", "X", "Food", "R"});
+    UseDataFolderOf(lastYear);
+    TickBankStatementBox(true);
+    ASSERT_EQ(ListedOrdinals(), (std::vector<wxString>{"4"}));
+    EXPECT_EQ(f->Statement().Text(f->Statement().Row(0).operationDate), "2023-12-10");
+    f->ToggleReconciliation(0);
+    EXPECT_EQ(StoredMark(lastYear.db, 4), "r");
+    EXPECT_EQ(StoredMark(book.db, 4), "");
+
+    TickBankStatementBox(false);
+    EXPECT_EQ(f->Statement().Text(f->Statement().Row(0).operationDate), "2024-01-03");
+}
+
+TEST_F(AccountStatement, FormerStatementReadsBothYearsAndLeavesNoFileAttached) {
+    StatementBook lastYear("2023");
+    Add({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"}, true);
+    lastYear.AddAccount({"Courant"});
+    lastYear.AddRow({1, "Courant", "2023-12-10", 100, "D", "Check", "X", "Food", "R"});
+    lastYear.AddRow({2, "Courant", "2023-12-20", 200, "D", "Check", "X", "Food", "R"});
+    book.AddRow({10, "Courant", "2024-01-05", 1000, "C", "Check", "X", "Food", "R"});
+    book.AddRow({11, "Courant", "2024-01-06", 1100, "D", "Check", "X", "Food", "r"});
+    book.AddRow({12, "Courant", "2024-01-16", 1200, "D", "Check", "X", "Food", "R"});
+    Accounts* f = frame.get();
+    f->TodayIso = "2024-02-20";
+    f->PendingCutoffDate = "2024-02-25";
+    UseDataFolderOf(lastYear);
+    ShowChecking("Courant");
+
+    std::vector<wxString> offered;
+    wxCommandEvent menu(wxEVT_MENU, frameid::FormerAccountStatement);
+    wxTEST_DIALOG(f->ProcessWindowEvent(menu), wxExpectModal<SelectBankStatement>("2023-12-15", &offered),
+                  ExpectMessage(wxOK, "Uncheck Bank statement for normal display", "Message"));
+    ASSERT_EQ(offered.size(), 12u);
+    EXPECT_EQ(offered.front(), "2024-01-15");
+    EXPECT_EQ(offered.back(), "2023-02-15");
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "10"}));
+    EXPECT_TRUE(f->BankStatementCheck->IsChecked());
+    EXPECT_FALSE(f->BankStatementMode);
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled()); // the former statement's marks stay
+    EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM pragma_database_list"), 1);
+
+    TickBankStatementBox(false);
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"10", "11", "12"}));
+    EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
+}
+
+TEST_F(AccountStatement, SelectBankStatementOffersMonthStartsAndOkAfterAChoice) {
+    SelectBankStatement dialog(frame.get(), "Statement starting date");
+    dialog.Data().referenceDate = "2024-03-31";
+    dialog.Data().statementDay = 99;
+    dialog.Data().font = frame->ListFont;
+    dialog.TransferDataToWindow();
+    dialog.Show();
+    PumpEvents(100);
+    SaveScreenshotIfAsked("select-bank-statement");
+    ASSERT_EQ(dialog.DateList()->GetCount(), 12u);
+    EXPECT_EQ(dialog.DateList()->GetString(0), "2024-03-01");
+    EXPECT_EQ(dialog.DateList()->GetString(11), "2023-04-01");
+    EXPECT_FALSE(dialog.OkButton()->IsEnabled());
+    dialog.DateList()->SetSelection(2);
+    wxCommandEvent click(wxEVT_LISTBOX, SelectBankStatement::ID_LIST);
+    click.SetEventObject(dialog.DateList());
+    click.SetString("2024-01-01");
+    dialog.DateList()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(dialog.OkButton()->IsEnabled());
+    EXPECT_EQ(dialog.Data().chosenDate, "2024-01-01");
+    dialog.Hide();
+}
+
+TEST_F(AccountStatement, ValidateReconStaysOffOnAnInactiveAccount) {
+    Add({"Ancien", "Checking", 0, "Y", "N", 0, "EUR", "15"}, true);
+    book.AddRow({1, "Ancien", "2024-02-01", 4500, "D", "Check", "A", "Food", "r"});
+    Accounts* f = frame.get();
+    ShowChecking("Ancien");
+    EXPECT_EQ(f->TickedRowCount, 1);
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
+    EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[6]);
+}
+
+} // namespace
+
+namespace {
+
+// The real Ctrl+click, through the display: GTK may keep the modifiers out of the button's own
+// mouse event, and the click must validate all the same.
+TEST_F(AccountStatement, CtrlClickOnValidateReconValidatesThroughTheDisplay) {
+    Add({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"}, true);
+    Add({"Livret", "Savings"}); // still to reconcile: no closing message
+    book.AddRow({1, "Courant", "2024-02-01", 4500, "D", "Check", "A", "Food", "r"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    ASSERT_TRUE(f->ValidateReconButton->IsEnabled());
+    PumpEvents(100);
+
+    auto clickWithCtrl = [&] {
+        wxUIActionSimulator sim;
+        const wxRect button = f->ValidateReconButton->GetScreenRect();
+        sim.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
+        PumpEvents(50);
+        sim.KeyDown(WXK_CONTROL);
+        PumpEvents(50);
+        sim.MouseClick();
+        PumpEvents(50);
+        sim.KeyUp(WXK_CONTROL);
+        wxStopWatch watch;
+        while (f->TickedRowCount > 0 && watch.Time() < 3000) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
+    // Were the modifier lost, the refusal would be answered here and the row would stay "r".
+    wxTEST_DIALOG(clickWithCtrl(), ExpectMessage(wxOK).Optional());
+    EXPECT_EQ(StoredMark(book.db, 1), "R");
+    EXPECT_EQ(f->TickedRowCount, 0);
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The main window: construction, screen-width rule, start-up sequence, help, catalogs, closing.
 #include "mainframe/gui/Accounts.h"
+#include "common/gui/TransactionList.h"
+#include <wx/gbsizer.h>
 #include "datastore/gui/CompanionWatchTimer.h"
 
 #include "datastore/Startup.h"
@@ -580,3 +582,54 @@ TEST(CloseFloatingWindows, DestroysTheReportWindowAndTheDetailList) {
 }
 
 } // namespace
+
+namespace {
+
+void PressButton(Accounts* f, wxWindow* button) {
+    wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+    press.SetEventObject(button);
+    f->ProcessWindowEvent(press);
+}
+
+} // namespace
+
+// The General plus button grows the header up to the work area's right edge; the sizes are kept
+// in the general database.
+TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
+    LanguageScope english("C");
+    SetWorkAreaOverride(wxSize(1366, 768));
+    ReadyBase();
+    Accounts* f = MakeFrame();
+    f->RunStartupSequence();
+    PumpEvents(50);
+    ASSERT_TRUE(f->GeneralFontLargerButton->IsShown());
+    const int listHeight = f->StatementList->GetSize().GetHeight();
+    // A new base stores its size as the largest: the minus button offers the plus again.
+    EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled());
+    PressButton(f, f->GeneralFontSmallerButton);
+    ASSERT_TRUE(f->GeneralFontLargerButton->IsEnabled());
+    const int startSize = f->General.preferences.applicationFontSize;
+
+    for (int i = 0; i < 30 && f->GeneralFontLargerButton->IsEnabled(); ++i)
+        PressButton(f, f->GeneralFontLargerButton);
+    EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled());
+    const int size = f->General.preferences.applicationFontSize;
+    EXPECT_GT(size, startSize);
+    EXPECT_LT(size, 30); // the edge stopped it, not the largest size
+    wxSQLite3ResultSet stored =
+        f->GeneralDatabase->ExecuteQuery("SELECT MaxApplicationFontSize, ApplicationFontSize FROM Preferences");
+    ASSERT_TRUE(stored.NextRow());
+    EXPECT_EQ(stored.GetInt(0), size);
+    EXPECT_EQ(stored.GetInt(1), size);
+    stored.Finalize();
+    EXPECT_LE(f->StatementList->GetSize().GetHeight(), listHeight); // the header only takes room
+
+    PressButton(f, f->GeneralFontSmallerButton);
+    EXPECT_TRUE(f->GeneralFontLargerButton->IsEnabled());
+    EXPECT_EQ(f->GeneralDatabase->ExecuteScalar("SELECT ApplicationFontSize FROM Preferences"), size - 1);
+
+    const int listSize = f->General.preferences.listControlFontSize;
+    PressButton(f, f->ListFontSmallerButton);
+    EXPECT_EQ(f->GeneralDatabase->ExecuteScalar("SELECT ListControlFontSize FROM Preferences"), listSize - 1);
+    EXPECT_EQ(f->StatementList->GetFont().GetPointSize(), listSize - 1);
+}

@@ -125,6 +125,7 @@ TEST_F(ReconciliationTest, GroupedRowMarksOnlyItsOwnGroup) {
     book.AddRow({3, "Courant", "2024-04-01", 4000, "D", "Check", "Shop", "Car", "", "Multi", note});
     book.AddRow({4, "Courant", "2024-04-02", 500, "D", "Check", "Shop", "Food", "", "", note});
     book.AddRow({5, "Livret", "2024-04-01", 700, "D", "Check", "Shop", "Food", "", "Detail", note});
+    book.AddRow({6, "Courant", "2024-04-01", 0, "D", "Check", "Shop", "Food", "", "Split", note});
     Show("Courant", 0);
     const long grouped = model.FindOrdinal(1);
     ASSERT_GE(grouped, 0);
@@ -133,12 +134,14 @@ TEST_F(ReconciliationTest, GroupedRowMarksOnlyItsOwnGroup) {
     EXPECT_EQ("r", StoredMark(1));
     EXPECT_EQ("r", StoredMark(2));
     EXPECT_EQ("r", StoredMark(3));
+    EXPECT_EQ("r", StoredMark(6));
     EXPECT_EQ("", StoredMark(4));
     EXPECT_EQ("", StoredMark(5));
 
     Reconciliation::Validate(book.db, model, true, "2024-04-30");
     EXPECT_EQ("R", StoredMark(2));
     EXPECT_EQ("2024-04-30", StoredDate(3));
+    EXPECT_EQ("R", StoredMark(6));
     EXPECT_EQ("", StoredMark(4));
     EXPECT_EQ("", StoredMark(5));
 }
@@ -209,6 +212,10 @@ TEST_F(ReconciliationTest, RefusedOnInactiveAccountAndConsolidatedStatement) {
     book.AddAccount({"Ancien", "Checking", 0, "Y", "N"});
     book.AddRow({1, "Ancien", "2024-02-01", 4500, "D", "Check", "A", "Food", "r"});
     Show("Ancien", 0);
+    // The button stays off once the window has told the model the account is inactive.
+    EXPECT_TRUE(model.Commands().validateRecon);
+    model.SetAccountActive(false);
+    EXPECT_FALSE(model.Commands().validateRecon);
     EXPECT_TRUE(Reconciliation::Validate(book.db, model, true, "2024-03-01").changedLines.empty());
     EXPECT_EQ("r", StoredMark(1));
 

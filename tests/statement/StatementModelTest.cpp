@@ -287,3 +287,66 @@ TEST_F(ConsolidatedTest, AConsolidationWithoutMembersListsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Every cell, background and figure of two models.
+void ExpectSameStatement(const StatementModel& expected, const StatementModel& actual) {
+    ASSERT_EQ(expected.LineCount(), actual.LineCount());
+    for (long i = 0; i < expected.LineCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected.KindOf(i), actual.KindOf(i));
+        for (int column = kColOrdinal; column <= kColCard; ++column)
+            EXPECT_EQ(expected.CellText(i, column), actual.CellText(i, column)) << "column " << column;
+        EXPECT_EQ(expected.ColoursOf(i).background, actual.ColoursOf(i).background);
+        EXPECT_EQ(expected.ColoursOf(i).hasBackground, actual.ColoursOf(i).hasBackground);
+    }
+    EXPECT_EQ(expected.BalanceToDate(), actual.BalanceToDate());
+    EXPECT_EQ(expected.ProjectedBalance(), actual.ProjectedBalance());
+    EXPECT_EQ(expected.ReconciledBalance(), actual.ReconciledBalance());
+    EXPECT_EQ(expected.TickedCount(), actual.TickedCount());
+    EXPECT_EQ(expected.OpenCount(), actual.OpenCount());
+    EXPECT_EQ(expected.ListedCount(), actual.ListedCount());
+}
+
+// A row appended by its number reads as the same statement filled afresh with that row last:
+// from one row (the totals appear), to a statement with debits only (the Net appears), past and
+// future rows alike, after a recorded value.
+TEST_F(StatementModelTest, AnAppendedTransactionReadsAsAFreshFill) {
+    book.AddAccount({"Courant", "Checking", 100000});
+    book.AddAccount({"Livret", "Savings"});
+    book.AddRow({1, "Courant", "2024-01-10", 4500, "D", "Check", "Shop", "Food", "r"});
+    Show("Courant", 100000);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+
+    const BookRow appended[] = {
+        {2, "Courant", "2024-02-01", 1200, "D"},
+        {3, "Courant", "2024-03-01", 90000, "C", "Update value"},
+        {4, "Courant", "2024-04-01", 25000, "C", "Transfer received", "Salary", "Income", "R"},
+        {5, "Courant", "2024-08-01", 700, "D"}, // after today
+        {6, "Courant", "2024-09-01", 300, "D"},
+    };
+    for (const BookRow& row : appended) {
+        SCOPED_TRACE(row.ordinal);
+        book.AddRow(row);
+        ASSERT_TRUE(model.AppendTransaction(book.db, row.ordinal));
+        StatementModel fresh;
+        fresh.ShowAccount("Courant", "Checking", 100000);
+        fresh.SetDisplaySettings(Display());
+        ASSERT_TRUE(fresh.Fill(book.db, FillUpTo("2024-12-31")));
+        ExpectSameStatement(fresh, model);
+    }
+    EXPECT_EQ(5u, model.AppendedSinceSort().size());
+    EXPECT_TRUE(model.Commands().reorder);
+
+    // Rows the statement does not list leave it as it is.
+    book.AddRow({7, "Livret", "2024-05-01", 100, "C"});
+    book.AddRow({8, "Courant", "2024-05-01", 100, "D", "Check", "Shop", "Food", "", "Detail"});
+    const long lines = model.LineCount();
+    for (const int64_t ordinal : {7, 8, 99}) {
+        EXPECT_FALSE(model.AppendTransaction(book.db, ordinal)) << ordinal;
+        EXPECT_EQ(lines, model.LineCount());
+    }
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
+#include <vector>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
@@ -66,4 +67,42 @@ protected:
 private:
     wxString m_day;
     wxString* m_caption;
+};
+
+#include "statement/gui/SelectBankStatement.h"
+
+// Picks a starting date of an earlier bank statement, as a click on it would, and ends with OK;
+// the offered dates are kept for the test. An empty date cancels.
+template <> class wxExpectModal<SelectBankStatement> : public wxExpectModalBase<SelectBankStatement> {
+public:
+    explicit wxExpectModal(const wxString& date, std::vector<wxString>* offered = nullptr)
+        : m_date(date), m_offered(offered) {}
+
+protected:
+    int OnInvoked(SelectBankStatement* dlg) const override {
+        dlg->TransferDataToWindow();
+        wxListBox* list = dlg->DateList();
+        if (m_offered)
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                m_offered->push_back(list->GetString(i));
+        EXPECT_FALSE(dlg->OkButton()->IsEnabled()); // nothing chosen yet
+        if (m_date.empty()) return wxID_CANCEL;
+        const int index = list->FindString(m_date, true);
+        if (index == wxNOT_FOUND) {
+            ADD_FAILURE() << "the statement dates do not offer " << m_date.utf8_str().data();
+            return wxID_CANCEL;
+        }
+        list->SetSelection(index);
+        wxCommandEvent click(wxEVT_LISTBOX, SelectBankStatement::ID_LIST);
+        click.SetEventObject(list);
+        click.SetInt(index);
+        click.SetString(m_date);
+        list->GetEventHandler()->ProcessEvent(click);
+        EXPECT_TRUE(dlg->OkButton()->IsEnabled());
+        return wxID_OK;
+    }
+
+private:
+    wxString m_date;
+    std::vector<wxString>* m_offered;
 };
