@@ -225,7 +225,10 @@ BankCompletion CompleteBank(const wxArrayString& banks, const wxString& fieldTex
             return c;
         }
     }
-    c.text = CapitalisedName(fieldText.Left(caret));
+    // A new bank's name keeps its letters as typed (accents and inner capitals of a proper name);
+    // only its first letter is raised.
+    const wxString typed = fieldText.Left(caret);
+    c.text = wxString(UpperChar(typed[0])) + typed.Mid(1);
     c.caret = static_cast<long>(c.text.length());
     return c;
 }

@@ -119,7 +119,7 @@ int ThirdPartyLetterRow(const wxArrayString& rows, int from, wxChar letter);
 int CategoryLetterIndex(const wxArrayString& mainCategories, wxChar letter);
 
 // The bank field's completion: the first bank (in list order) whose lower-cased name begins with
-// the typed text up to the caret; without one, the typed text capitalised.
+// the typed text up to the caret; without one, the typed text with its first letter raised.
 struct BankCompletion {
     int row = -1; // the bank found, -1 for none
     wxString text;

@@ -46,7 +46,6 @@ namespace {
 const wxColour kPickedDateColour(226, 226, 226);
 const wxColour kRed(255, 0, 0);
 const wxColour kWhite(255, 255, 255);
-const char* const kDatabaseErrorMessage = wxTRANSLATE("Database Error\n\nTransaction not recorded");
 const char* const kLedgerTakenQuestion =
     wxTRANSLATE("The General ledger reference '*' is already taken.\nUse anyway ?");
 
@@ -195,6 +194,8 @@ void MouvementCC::CreateControls() {
     ThirdPartyList->SetToolTip(_("To remove an item from 'Most used' list, select it and right-click"));
     grid->Add(ThirdPartyList, wxGBPosition(2, 2), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CompositeButton = new wxButton(this, ID_COMPOSITE, _("Composite amount"));
+    // Not offered yet: the composite amount dialog is not wired into this dialog.
+    CompositeButton->Enable(false);
     CompositeButton->SetToolTip(_("An amount formed from a number of items to be recorded (i.e. checks of a "
                                   "remittance, details of an expenses note)"));
     grid->Add(CompositeButton, wxGBPosition(2, 3), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
@@ -282,7 +283,6 @@ void MouvementCC::CreateControls() {
     BankText->Bind(wxEVT_TEXT, &MouvementCC::OnBankText, this);
     BankList->Bind(wxEVT_LISTBOX, &MouvementCC::OnBankSelected, this);
     TransferButton->Bind(wxEVT_BUTTON, &MouvementCC::OnTransfer, this);
-    CompositeButton->Bind(wxEVT_BUTTON, &MouvementCC::OnComposite, this);
     RepetitionButton->Bind(wxEVT_BUTTON, &MouvementCC::OnRepetition, this);
     OkButton->Bind(wxEVT_BUTTON, &MouvementCC::OnOk, this);
     AbandonButton->Bind(wxEVT_BUTTON, &MouvementCC::OnAbandon, this);
@@ -304,7 +304,7 @@ void MouvementCC::Safely(const std::function<void()>& work) {
 
 void MouvementCC::FailWithDatabaseError() {
     Finish(kResultAbandon, false);
-    wxMessageBox(wxGetTranslation(kDatabaseErrorMessage), _("Message"), wxOK, this);
+    wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
 }
 
 void MouvementCC::Finish(int result, bool commit) {
@@ -319,7 +319,7 @@ void MouvementCC::Finish(int result, bool commit) {
             } catch (const wxSQLite3Exception&) {
                 // The guard rolled back: what the handlers wrote is lost, and the user is told.
                 result = kResultAbandon;
-                wxMessageBox(wxGetTranslation(kDatabaseErrorMessage), _("Message"), wxOK, this);
+                wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
             }
         }
         tx.reset(); // without a commit the guard rolls back
@@ -338,6 +338,10 @@ EntryContext MouvementCC::Context() const {
 // ---- filling ----
 
 bool MouvementCC::TransferDataToWindow() {
+    // The toolkit initialises a dialog again each time it is shown: the dialog is filled, and
+    // its transaction begun, once.
+    if (m_filled) return wxDialog::TransferDataToWindow();
+    m_filled = true;
     m_yearDb = Data.YearDb;
     m_generalDb = Data.GeneralDb;
     m_modify = !Data.NewTransaction;
@@ -475,6 +479,12 @@ void MouvementCC::DeferredSetUp() {
                 lastFitting = hit;
                 break;
             }
+        }
+        if (lastFitting == 0) {
+            // GTK lays a list's rows out only when it is idle, and until then every point hits no
+            // row or the first: take the rows from the height of a line of text and the row's padding.
+            const int rowHeight = ThirdPartyList->GetTextExtent("Ag").y + 8;
+            lastFitting = rowHeight > 0 ? (height - 1) / rowHeight : 0;
         }
         ThirdPartyList->Clear();
         const size_t mostUsed = Data.MostUsedThirdParties ? Data.MostUsedThirdParties->size() : 0;
@@ -1046,10 +1056,9 @@ void MouvementCC::OnBankText(wxCommandEvent&) {
     }
     BankText->ChangeValue(c.text);
     BankText->SetInsertionPoint(c.caret);
-    if (c.row >= 0) {
-        BankList->SetFirstItem(c.row);
-        UpdateButtonStates();
-    }
+    if (c.row >= 0) BankList->SetFirstItem(c.row);
+    // A new bank is a complete entry too: OK must not wait for another field to change.
+    UpdateButtonStates();
 }
 
 void MouvementCC::OnBankSelected(wxCommandEvent&) {
@@ -1064,11 +1073,6 @@ void MouvementCC::OnTransfer(wxCommandEvent&) {
         StartTransfer();
         UpdateButtonStates();
     });
-}
-
-void MouvementCC::OnComposite(wxCommandEvent&) {
-    wxMessageBox(_("Composite amounts are entered from the statement's row menu for now."), _("Message"),
-                 wxOK, this);
 }
 
 void MouvementCC::OnRepetition(wxCommandEvent&) {

@@ -153,7 +153,6 @@ private:
     void OnBankText(wxCommandEvent& event);
     void OnBankSelected(wxCommandEvent& event);
     void OnTransfer(wxCommandEvent& event);
-    void OnComposite(wxCommandEvent& event);
     void OnRepetition(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnAbandon(wxCommandEvent& event);
@@ -166,6 +165,7 @@ private:
     std::unique_ptr<WriteTransaction> m_tx;
     std::unique_ptr<ThirdPartyCompletion> m_completion;
     wxTimer m_timer;
+    bool m_filled = false;
     bool m_setUpDone = false;
     bool m_modify = false;
     bool m_groupHead = false;

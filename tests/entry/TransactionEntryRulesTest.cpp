@@ -217,9 +217,12 @@ TEST(TransactionEntryRules, LetterSearchesAndBankCompletion) {
     EXPECT_EQ(c.row, 1);
     EXPECT_EQ(c.text, wxString::FromUTF8("Crédit Sud"));
     EXPECT_EQ(c.caret, 2);
-    c = CompleteBank(banks, "zeTA", 4);
+    c = CompleteBank(banks, wxString::FromUTF8("banque d'Épargne"), 16);
     EXPECT_EQ(c.row, -1);
-    EXPECT_EQ(c.text, "Zeta");
+    EXPECT_EQ(c.text, wxString::FromUTF8("Banque d'Épargne"));
+    EXPECT_EQ(c.caret, 16);
+    c = CompleteBank(banks, "zeTA", 4);
+    EXPECT_EQ(c.text, "ZeTA");
     EXPECT_EQ(c.caret, 4);
     EXPECT_TRUE(CompleteBank(banks, "", 0).cleared);
 
