@@ -15,11 +15,13 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/gbsizer.h>
 #include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
@@ -27,6 +29,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
 
@@ -208,8 +211,10 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     TitleFont.MakeBold();
 
     for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
-        button->SetMinSize(wxSize(ButtonWidth, button->GetSize().GetHeight()));
-        button->SetSize(wxDefaultCoord, wxDefaultCoord, ButtonWidth, wxDefaultCoord, wxSIZE_USE_EXISTING);
+        // Never narrower than the caption: a cut "Accounts" is no use on a small screen.
+        const int width = std::max(ButtonWidth, button->GetBestSize().GetWidth());
+        button->SetMinSize(wxSize(width, button->GetSize().GetHeight()));
+        button->SetSize(wxDefaultCoord, wxDefaultCoord, width, wxDefaultCoord, wxSIZE_USE_EXISTING);
     }
     Layout();
 
@@ -244,7 +249,38 @@ void Accounts::FitHeaderToTexts() {
         box->SetMinSize(wxSize(staticBox->GetTextExtent(staticBox->GetLabel()).GetWidth() + 20, -1));
     }
     SearchCombo->SetMinSize(wxSize(SearchCombo->GetTextExtent(SearchCombo->GetValue()).GetWidth() + 60, -1));
+    FitHeaderToWorkArea();
     Layout();
+    // GTK gives some labels their final size only once they are realised: measure again then.
+    if (!m_headerFitPending) {
+        m_headerFitPending = true;
+        CallAfter([this] {
+            m_headerFitPending = false;
+            FitHeaderToWorkArea();
+            Layout();
+        });
+    }
+}
+
+void Accounts::FitHeaderToWorkArea() {
+    // The header's five boxes side by side are wider than the smallest screen accepted: there the
+    // hint under the balances wraps to the balances' width and the font-size box, laid out flat,
+    // goes under that hint, where the column spanning both header rows leaves room.
+    const int available = WorkAreaSize.GetWidth() - 20;
+    auto tooWide = [&] { return HeaderSizer->CalcMin().GetWidth() > available; };
+    if (!tooWide()) return;
+    const int hintWidth = std::max(BalancesBoxSizer->CalcMin().GetWidth(), 250);
+    if (BalancesHintText->GetBestSize().GetWidth() > hintWidth) BalancesHintText->Wrap(hintWidth);
+    if (!m_headerCompact && tooWide() && HeaderSizer->Detach(FontSizeBoxSizer)) {
+        FontSizeBoxSizer->SetOrientation(wxHORIZONTAL);
+        for (wxStaticBoxSizer* pair : {GeneralFontBoxSizer, ListFontBoxSizer})
+            pair->GetItem(size_t(1))->AssignSpacer(10, 5); // between the minus and the plus
+        m_balancesColumnSizer->Add(FontSizeBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 5);
+        m_headerCompact = true;
+    }
+    if (tooWide())
+        for (wxSizerItem* item : HeaderSizer->GetChildren())
+            if (item->GetBorder() > 2) item->SetBorder(2);
 }
 
 bool Accounts::IsBeingDestroyed() const {

@@ -79,6 +79,8 @@ public:
 
     // Widens the header's boxes and search box to their texts in the current fonts, and lays out.
     void FitHeaderToTexts();
+    // True once the header has been rearranged to fit a narrow work area.
+    bool HeaderIsCompact() const { return m_headerCompact; }
 
     // True once the frame has destroyed itself (a refused screen, a closing): it only waits for
     // the toolkit to delete it, and nothing more may run on it.
@@ -158,6 +160,9 @@ public:
     void NoteAppendedTransaction(int64_t ordinal);
     // One step of the search in the statement.
     void SearchStatement(const wxString& text);
+    // Enables the report and budget menu items from what the yearly database holds; a database error
+    // is shown and changes no item.
+    void UpdateReportAvailability(wxSQLite3Database& db);
     void ShowBalances(const wxString& type, int64_t balanceToDate, int64_t projectedBalance,
                       int64_t reconciledBalance);
     void EnableMainControls();
@@ -485,6 +490,11 @@ private:
     wxString StatementListLimit(const wxString& latestDate) const;
 
     StatementModel m_statement;
+    // The balances' column of the header, where the font-size box goes on a narrow screen.
+    wxBoxSizer* m_balancesColumnSizer = nullptr;
+    bool m_headerCompact = false;
+    bool m_headerFitPending = false;
+    void FitHeaderToWorkArea();
     StatementSearch m_search;
     PendingCutoffMoves m_cutoffMoves;
     bool m_bankStatementView = false; // the bank-statement view lists up to BankStatementDate

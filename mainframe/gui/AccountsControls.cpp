@@ -123,6 +123,7 @@ void Accounts::CreateControls() {
 
     // The balances.
     auto* balancesColumn = new wxBoxSizer(wxVERTICAL);
+    m_balancesColumnSizer = balancesColumn;
     HeaderSizer->Add(balancesColumn, wxGBPosition(1, 2), wxGBSpan(2, 1), wxALIGN_CENTER | wxALL | kKeepRoom, 5);
     BalancesBoxSizer = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
     balancesColumn->Add(BalancesBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);

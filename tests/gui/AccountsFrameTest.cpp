@@ -180,8 +180,15 @@ TEST_F(AccountsFrame, WorkAreaWidthSetsFontsAndButtonWidth) {
         Accounts* f = MakeFrame(false);
         EXPECT_EQ(f->BaseFontSize, c.fontSize) << c.width;
         EXPECT_EQ(f->ButtonWidth, c.buttonWidth) << c.width;
-        EXPECT_EQ(f->QueryButton->GetSize().GetWidth(), c.buttonWidth) << c.width;
-        EXPECT_EQ(f->AccountsButton->GetMinSize().GetWidth(), c.buttonWidth) << c.width;
+        // The screen's button width, widened only where a caption would be cut.
+        for (wxButton* button : {f->QueryButton, f->AccountsButton}) {
+            const int width = button->GetSize().GetWidth();
+            EXPECT_GE(width, c.buttonWidth) << c.width;
+            EXPECT_GT(width, button->GetTextExtent(button->GetLabel()).GetWidth()) << c.width;
+            if (c.width >= 1920) {
+                EXPECT_EQ(width, c.buttonWidth) << "the captions fit the widest buttons";
+            }
+        }
         EXPECT_EQ(f->FrameFont.GetPointSize(), c.fontSize + 1);
         EXPECT_EQ(f->HeaderFont.GetPointSize(), c.fontSize + 2);
         EXPECT_EQ(f->TitleFont.GetPointSize(), c.fontSize + 6);

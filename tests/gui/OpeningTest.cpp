@@ -14,6 +14,7 @@
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/OtherCopy.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
@@ -23,6 +24,7 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/gbsizer.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
@@ -464,6 +466,66 @@ TEST_F(Opening, AnotherBaseIsOpenedInPlaceOfTheFirst) {
     f->ProcessWindowEvent(command);
     EXPECT_EQ(f->DataFolder, other + "/");
     EXPECT_TRUE(f->YearDatabase->IsOpen());
+}
+
+TEST_F(Opening, ASecondCopyOnTheSameDataStopsAndTheFirstKeepsRunning) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    OtherCopy first(DataFolder());
+    ASSERT_TRUE(first.Holds());
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxOK,
+                                "Quendrix is already running on the data of folder '" +
+                                    DataFolder().BeforeLast('/') + "'.\n\nThis copy stops.",
+                                "Message"));
+    // The refused copy is gone (or going) without waiting for anything else.
+    EXPECT_TRUE(!frame.get() || frame->IsBeingDestroyed());
+    EXPECT_TRUE(first.Running());
+
+    // Once the first copy has ended, the data opens as usual.
+    first.Quit();
+    f = MakeFrame();
+    f->RunStartupSequence();
+    EXPECT_EQ(f->DataFolder, DataFolder());
+    EXPECT_TRUE(f->YearDatabase->IsOpen());
+}
+
+TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString longName = wxString('N', 300);
+    {
+        wxSQLite3Database year;
+        year.Open(DataFolder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        for (const char* table : {"TousLesComptes", "ComptesCourants", "Mouvements"}) {
+            wxSQLite3Statement rename =
+                year.PrepareStatement(wxString("UPDATE ") + table + " SET Compte = ?");
+            rename.Bind(1, longName);
+            rename.ExecuteUpdate();
+        }
+    }
+    struct Screen {
+        wxSize workArea;
+        bool compact;
+    };
+    for (const Screen& screen : {Screen{wxSize(1024, 600), true}, Screen{wxSize(1920, 1080), false}}) {
+        SCOPED_TRACE(screen.workArea.GetWidth());
+        SetWorkAreaOverride(screen.workArea);
+        Accounts* f = MakeFrame();
+        f->RunStartupSequence();
+        PumpEvents(300);
+        ASSERT_EQ(f->DisplayedAccount, longName);
+        EXPECT_LE(f->GetSize().GetWidth(), screen.workArea.GetWidth());
+        EXPECT_LE(f->GetSize().GetHeight(), screen.workArea.GetHeight());
+        // Every box of the header is inside the window, none cut at its right edge.
+        EXPECT_LE(f->HeaderSizer->CalcMin().GetWidth(), f->GetClientSize().GetWidth());
+        EXPECT_EQ(f->HeaderIsCompact(), screen.compact);
+        EXPECT_LE(f->AccountNameText->GetSize().GetWidth(), screen.workArea.GetWidth() / 3);
+        if (screen.compact) SaveScreenshotIfAsked("frame-1024x600");
+        f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+    }
+    SetWorkAreaOverride(wxSize());
 }
 
 TEST_F(Opening, DatabaseLocationShowsTheFolderWithoutItsTrailingSlash) {
