@@ -2,6 +2,8 @@
 // database error leave in the yearly file.
 #include "entry/gui/MouvementCC.h"
 
+#include "reference/gui/Categories.h"
+
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -239,6 +241,25 @@ TEST_F(MouvementCCTest, AbandonKeepsTheCategoryAHandlerAdded) {
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", "Investment:Advance"), 1);
     EXPECT_EQ(MovementCount(), 0);
+}
+
+TEST_F(MouvementCCTest, TheCategoriesButtonAddsACategoryThatAbandonKeeps) {
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        wxTEST_DIALOG(ClickButton(d.CategoriesButton), ExpectScripted<Categories>([](Categories* c) {
+                          EXPECT_TRUE(c->DTX.PickerMode);
+                          c->SelectPath("Car");
+                          c->NameField()->SetValue("fuel");
+                          ClickButton(c->AddButton());
+                          return wxID_OK;
+                      }));
+        EXPECT_EQ(d.CategoryText->GetValue(), "Car:Fuel");
+        ClickButton(d.AbandonButton);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", "Car:Fuel"), 1);
+    EXPECT_NE(categories.Index("Car:Fuel"), wxNOT_FOUND);
+    EXPECT_TRUE(data.ReloadStatement); // the picker refiled Car's rows into "Car:Car"
 }
 
 TEST_F(MouvementCCTest, AThirdPartyNamedLikeAnAccountIsRefused) {
