@@ -683,13 +683,12 @@ void MouvementCC::OnCalendarPage(wxCalendarEvent&) {
 
 void MouvementCC::OnThirdPartyChar(wxKeyEvent& event) {
     const int unicode = static_cast<int>(event.GetUnicodeKey());
-    const int keyCode = event.GetKeyCode();
-    const int charCode = unicode == WXK_NONE ? 0 : unicode;
-    if (charCode < 32 && keyCode != kCompletionBackspace && keyCode != WXK_LEFT && keyCode != WXK_RIGHT) {
+    const int charCode = CompletionCharCode(unicode == WXK_NONE ? 0 : unicode, event.GetKeyCode());
+    if (charCode < 0) {
         event.Skip(); // Tab, Enter and the like keep their usual meaning
         return;
     }
-    TypeInThirdParty(charCode, keyCode);
+    TypeInThirdParty(charCode, event.GetKeyCode());
 }
 
 void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
