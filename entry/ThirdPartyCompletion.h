@@ -12,6 +12,16 @@ constexpr int kCompletionBackspace = 8;
 constexpr int kCompletionLeft = 314;  // WXK_LEFT
 constexpr int kCompletionRight = 316; // WXK_RIGHT
 
+// The character code the completion takes for a key (its Unicode character, 0 for none), or -1
+// when the key keeps its usual meaning in the field (Tab, Enter and the like).
+inline int CompletionCharCode(int unicodeKey, int keyCode) {
+    const int charCode = unicodeKey < 0 ? 0 : unicodeKey;
+    if (charCode < 32 && keyCode != kCompletionBackspace && keyCode != kCompletionLeft &&
+        keyCode != kCompletionRight)
+        return -1;
+    return charCode;
+}
+
 // What one key gives the dialog.
 struct CompletionStep {
     bool handled = false; // false: a control key that changes nothing

@@ -259,13 +259,12 @@ void CompositeAmountItem::OnPageChanged(wxCalendarEvent&) {
 
 void CompositeAmountItem::OnDesignationChar(wxKeyEvent& event) {
     const int unicode = static_cast<int>(event.GetUnicodeKey());
-    const int keyCode = event.GetKeyCode();
-    const int charCode = unicode == WXK_NONE ? 0 : unicode;
-    if (charCode < 32 && keyCode != kCompletionBackspace && keyCode != WXK_LEFT && keyCode != WXK_RIGHT) {
+    const int charCode = CompletionCharCode(unicode == WXK_NONE ? 0 : unicode, event.GetKeyCode());
+    if (charCode < 0) {
         event.Skip(); // Tab, Enter and the like keep their usual meaning
         return;
     }
-    TypeInDesignation(charCode, keyCode);
+    TypeInDesignation(charCode, event.GetKeyCode());
 }
 
 void CompositeAmountItem::TypeInDesignation(int charCode, int keyCode) {

@@ -1,0 +1,238 @@
+#include "entry/TransactionEntryRules.h"
+
+#include "common/TextHelpers.h"
+#include "entry/EntryContext.h"
+#include "entry/Prototypes.h"
+#include "entry/StoredTransaction.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <wx/intl.h>
+
+const char* const kAccountNameRefusal =
+    wxTRANSLATE("'*' is the name of an account.\n\nTo credit an account, use the 'Account to account' "
+                "button.\nOtherwise, use a different name for the third party, or change the account name "
+                "(Entry 'Accounts' in the 'Management' menu).");
+const char* const kOneYearEndValueMessage = wxTRANSLATE("Only one transaction '*' can be recorded each year");
+const char* const kMostUsedSeparator = "--------------------";
+
+namespace {
+
+const char* const kInvestment = wxTRANSLATE("Investment");
+const char* const kAdvance = wxTRANSLATE("Advance");
+const char* const kBuyUp = wxTRANSLATE("Buy up");
+const char* const kClientCheck = "Client check";
+
+wxString Translated(const char* term) {
+    return wxGetTranslation(term);
+}
+
+// The stored name at the position of `text` among the translated terms; "" when not there.
+wxString EnglishOf(const wxString& text, const wxArrayString* translated, const wxArrayString* english) {
+    if (!translated || !english) return wxString();
+    const int at = translated->Index(text);
+    if (at == wxNOT_FOUND || at >= static_cast<int>(english->size())) return wxString();
+    return (*english)[at];
+}
+
+// The translation of a stored name through the term lists, the catalog otherwise.
+wxString LabelOf(const wxString& stored, const wxArrayString* translated, const wxArrayString* english) {
+    if (translated && english) {
+        const int at = english->Index(stored);
+        if (at != wxNOT_FOUND && at < static_cast<int>(translated->size())) return (*translated)[at];
+    }
+    return wxGetTranslation(stored);
+}
+
+wxString DirectionOfName(const wxString& stored, const wxArrayString& names,
+                         const wxArrayString& directions) {
+    const int at = names.Index(stored);
+    if (at == wxNOT_FOUND || at >= static_cast<int>(directions.size())) return wxString();
+    return directions[at];
+}
+
+bool IsCashType(const wxString& type) {
+    return type == "Checking" || type == "Savings" || type == "Life Insurance" || type == "Loan";
+}
+
+} // namespace
+
+ThirdPartyJudgement JudgeThirdParty(const EntryRulesState& state) {
+    ThirdPartyJudgement j;
+    const wxString name = wxString(state.thirdParty).Trim(false);
+    if (name.empty()) return j;
+    const bool namesAccount =
+        (state.otherAccounts && state.otherAccounts->Index(name, true) != wxNOT_FOUND) ||
+        name == state.account;
+    const bool suspect = namesAccount && state.category != Translated(kAccountTransferTerm);
+    const wxString investment = Translated(kInvestment) + ":";
+    if (suspect && state.category != investment + Translated(kBuyUp) &&
+        state.category != investment + Translated(kAdvance)) {
+        j.message = wxGetTranslation(kAccountNameRefusal);
+        j.message.Replace("*", name);
+        return j;
+    }
+    j.accepted = true;
+    return j;
+}
+
+ButtonStates EvaluateButtons(const EntryRulesState& state) {
+    ButtonStates b;
+    const ThirdPartyJudgement judged = JudgeThirdParty(state);
+    b.refusal = judged.message;
+    const bool complete = judged.accepted && state.amountAccepted && !state.amount.empty() &&
+                          !state.date.empty() && !state.instrument.empty() && !state.category.empty();
+    if (IsCashType(state.accountType)) {
+        b.changeButtons = true;
+        b.showRepetition = true;
+        b.okEnabled = complete;
+        b.repetitionEnabled = complete;
+    } else if (state.accountType == "Checking Pro") {
+        b.changeButtons = true;
+        bool acceptable = complete && state.ledgerAccepted;
+        if (acceptable && state.firstMonth == 1 &&
+            EnglishOf(state.instrument, state.translatedTerms, state.englishTerms) == kClientCheck)
+            acceptable = !state.bank.empty();
+        b.okEnabled = acceptable;
+        b.repetitionEnabled = acceptable && !state.groupHead;
+    }
+    return b;
+}
+
+int DialogTopBesideRow(int rowY, int rowHeight, int screenHeight, int dialogHeight) {
+    if (screenHeight - 3 * rowHeight - rowY - rowHeight / 2 > dialogHeight)
+        return rowY + 3 * rowHeight + rowHeight / 2;
+    const int above = rowY + 2 * rowHeight - dialogHeight;
+    return above < 0 ? 0 : above;
+}
+
+MostUsedLayout LayOutMostUsed(int lastFittingRow, size_t mostUsedCount) {
+    MostUsedLayout l;
+    if (mostUsedCount == 0) return l;
+    const int room = lastFittingRow - 2 < 0 ? 0 : lastFittingRow - 2;
+    l.shown = std::min(mostUsedCount, static_cast<size_t>(room));
+    l.separator = true;
+    l.firstFullListRow = static_cast<int>(l.shown) + 1;
+    return l;
+}
+
+PrototypeFill FillFromPrototype(const wxString& thirdParty, const wxArrayString* protoThirdParties,
+                                const wxArrayString* protoInstruments, const wxArrayString* protoCategories,
+                                const wxArrayString* protoBanks, const wxArrayString& offeredNames,
+                                const wxArrayString& offeredDirections, const wxString& cardPaymentSystem,
+                                const wxArrayString* translatedTerms, const wxArrayString* englishTerms) {
+    PrototypeFill fill;
+    const std::optional<PrototypeRow> proto =
+        FindPrototype(thirdParty, protoThirdParties, protoInstruments, protoCategories, protoBanks);
+    if (!proto) return fill;
+    fill.found = true;
+    if (offeredNames.Index(proto->instrument) == wxNOT_FOUND) {
+        fill.instrumentOffered = false;
+        return fill;
+    }
+    fill.instrumentLabel = LabelOf(proto->instrument, translatedTerms, englishTerms);
+    if (proto->instrument == kClientCheck) fill.bank = proto->bank;
+    fill.direction = DirectionOfName(proto->instrument, offeredNames, offeredDirections);
+    fill.instrument = proto->instrument;
+    if (!cardPaymentSystem.empty() && proto->instrument == cardPaymentSystem) fill.instrument = kCardDebit;
+    fill.category = proto->category;
+    return fill;
+}
+
+InstrumentChoice ChooseInstrumentLine(const InstrumentChoiceInput& in) {
+    InstrumentChoice c;
+    c.label = in.label;
+    c.instrument = EnglishOf(in.label, in.translatedTerms, in.englishTerms);
+    if (c.instrument.empty()) c.instrument = in.label;
+    if (in.offeredNames && in.offeredDirections)
+        c.direction = DirectionOfName(c.instrument, *in.offeredNames, *in.offeredDirections);
+
+    if (!in.cardPaymentSystem.empty() && in.label == in.cardPaymentSystem) {
+        c.kind = InstrumentChoice::Kind::CardPayment;
+        c.note = in.noteText.empty() ? in.label : in.label + " - " + in.noteText;
+        c.instrument = kCardDebit;
+        c.label = LabelOf(kCardDebit, in.translatedTerms, in.englishTerms);
+        c.direction = "D";
+        return c;
+    }
+    if (c.instrument == kYearEndValue && in.yearEndValueExists) {
+        c.kind = InstrumentChoice::Kind::RefusedYearEnd;
+        c.instrument.clear();
+        c.label.clear();
+        c.direction.clear();
+        c.message = wxGetTranslation(kOneYearEndValueMessage);
+        c.message.Replace("*", Translated(kYearEndValue));
+        return c;
+    }
+    if (c.instrument == kYearEndValue || c.instrument == kUpdateValue) {
+        c.kind = InstrumentChoice::Kind::Valuation;
+        c.thirdParty = in.accountBank;
+        c.label = Translated(c.instrument == kYearEndValue ? kYearEndValue : kUpdateValue);
+        c.category = c.label;
+        c.note = Translated("Recorded value: ") + in.amountText;
+        c.bankStatement = true;
+        c.treeEnabled = false;
+        return c;
+    }
+    if (c.instrument == "Advance" || c.instrument == "Buy up") {
+        c.kind = InstrumentChoice::Kind::PaidOut;
+        c.treeEnabled = false;
+        if (in.accountType == "Life Insurance") c.category = Translated(kInvestment) + ":" + in.label;
+        return c;
+    }
+    return c;
+}
+
+wxString GroupCategoryFor(const wxString& direction) {
+    return Translated(direction == "D" ? kGroupedDebits : kGroupedCredits);
+}
+
+bool IsGroupCategory(const wxString& category) {
+    if (category.empty()) return false;
+    return category == Translated(kGroupedDebits) || category == Translated(kGroupedCredits) ||
+           category == kGroupedDebits || category == kGroupedCredits;
+}
+
+int ThirdPartyLetterRow(const wxArrayString& rows, int from, wxChar letter) {
+    for (size_t i = from < 0 ? 0 : from; i < rows.size(); ++i) {
+        if (rows[i].empty() || UpperChar(rows[i][0]) != UpperChar(letter)) continue;
+        for (size_t top = 0; top < rows.size(); ++top)
+            if (rows[top].IsSameAs(rows[i], false)) return static_cast<int>(top);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CategoryLetterIndex(const wxArrayString& mainCategories, wxChar letter) {
+    for (size_t i = 0; i < mainCategories.size(); ++i)
+        if (!mainCategories[i].empty() && mainCategories[i][0] == letter) return static_cast<int>(i);
+    return -1;
+}
+
+BankCompletion CompleteBank(const wxArrayString& banks, const wxString& fieldText, long caret) {
+    BankCompletion c;
+    if (fieldText.empty() || caret <= 0) {
+        c.cleared = true;
+        return c;
+    }
+    const wxString prefix = fieldText.Left(caret).Lower();
+    for (size_t i = 0; i < banks.size(); ++i) {
+        if (banks[i].Lower().StartsWith(prefix)) {
+            c.row = static_cast<int>(i);
+            c.text = banks[i];
+            c.caret = caret;
+            return c;
+        }
+    }
+    // A new bank's name keeps its letters as typed (accents and inner capitals of a proper name);
+    // only its first letter is raised.
+    const wxString typed = fieldText.Left(caret);
+    c.text = wxString(UpperChar(typed[0])) + typed.Mid(1);
+    c.caret = static_cast<long>(c.text.length());
+    return c;
+}
+
+wxString BankStatementMark(const wxString& openingMark) {
+    return openingMark.empty() ? wxString("r") : openingMark;
+}

@@ -1,0 +1,1224 @@
+#include "entry/gui/MouvementCC.h"
+
+#include "common/Amounts.h"
+#include "common/Dates.h"
+#include "common/MembershipFee.h"
+#include "common/WriteTransaction.h"
+#include "common/gui/CategoryTree.h"
+#include "common/gui/ChoixCompte.h"
+#include "common/gui/FontHelpers.h"
+#include "common/gui/Images.h"
+#include "common/gui/Lettres.h"
+#include "datastore/AttachedYear.h"
+#include "entry/FieldRules.h"
+#include "entry/StoredTransaction.h"
+#include "entry/ThirdPartyCompletion.h"
+#include "entry/TransactionEntryQueries.h"
+#include "entry/TransactionEntryRules.h"
+#include "entry/gui/CAVCreditTransaction.h"
+#include "entry/gui/CompositeItemGrid.h"
+#include "pending/gui/FutureTransaction.h"
+#include "pending/gui/Repetition.h"
+#include "reference/MostUsedTiers.h"
+#include "reference/gui/Categories.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/gbsizer.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/grid.h>
+#include <wx/intl.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+const wxColour kPickedDateColour(226, 226, 226);
+const wxColour kRed(255, 0, 0);
+const wxColour kWhite(255, 255, 255);
+const char* const kLedgerTakenQuestion =
+    wxTRANSLATE("The General ledger reference '*' is already taken.\nUse anyway ?");
+
+// The data object's term lists, translated to stored and back.
+wxString StoredName(const MouvementCCDTX& d, const wxString& label) {
+    return StoredTerm(label, d.TranslatedTerms, d.EnglishTerms);
+}
+wxString LabelOfStored(const MouvementCCDTX& d, const wxString& stored) {
+    if (d.TranslatedTerms && d.EnglishTerms) {
+        const int at = d.EnglishTerms->Index(stored);
+        if (at != wxNOT_FOUND && at < static_cast<int>(d.TranslatedTerms->size()))
+            return (*d.TranslatedTerms)[at];
+    }
+    return stored;
+}
+
+// The pending-copies question, asked at most once by the modification.
+class AskPending : public PendingQuestion {
+public:
+    explicit AskPending(wxWindow* parent) : m_parent(parent) {}
+    bool ApplyToPendingCopies() override {
+        return wxMessageBox(wxGetTranslation(kApplyToPendingQuestion), _("Message"), wxYES_NO, m_parent) ==
+               wxYES;
+    }
+
+private:
+    wxWindow* m_parent;
+};
+
+// The account picker and the life-insurance object for a transfer.
+class DialogTransferChoices : public TransferChoices {
+public:
+    DialogTransferChoices(wxWindow* parent, const MouvementCCDTX& data) : m_parent(parent), m_data(data) {}
+    bool ChooseReceivingAccount(const wxArrayString& offered, wxString& chosen) override {
+        ChoixCompte picker(m_parent, _("Select account"));
+        ChoixCompteDTX d;
+        d.database = m_data.YearDb;
+        d.accounts = &offered;
+        d.excludedAccount = m_data.Compte;
+        d.dialogFont = m_data.Font;
+        d.secondFont = m_data.Font;
+        d.titleDetail = _("Account to credit");
+        picker.Data().CopyFrom(d);
+        if (picker.ShowModal() != wxID_OK) return false;
+        chosen = picker.Data().chosenAccount;
+        return !chosen.empty();
+    }
+    bool ChooseLifeInsuranceObject(wxString& label) override {
+        label = AskLifeInsuranceCredit(m_parent, m_data.Font);
+        return !label.empty();
+    }
+
+private:
+    wxWindow* m_parent;
+    const MouvementCCDTX& m_data;
+};
+
+} // namespace
+
+int RunTransactionDialog(wxWindow* parent, MouvementCCDTX& data) {
+    MouvementCC dialog(parent, _("Financial account operation"));
+    dialog.Data.CopyFrom(data);
+    const int result = dialog.ShowModal();
+    data.CopyFrom(dialog.Data);
+    return result;
+}
+
+MouvementCC::MouvementCC(wxWindow* parent, const wxString& title) : m_timer(this, ID_SETUP_TIMER) {
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    Create(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL, "dialog");
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+}
+
+MouvementCC::~MouvementCC() {
+    m_timer.Stop();
+    // A dialog destroyed without an ending keeps nothing half done.
+    m_tx.reset();
+    m_nextYear.reset();
+}
+
+void MouvementCC::CreateControls() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    auto* grid = new wxGridBagSizer(0, 0);
+    grid->SetEmptyCellSize(wxSize(5, 20));
+    top->Add(grid, 0, wxALL, 0);
+    grid->Add(5, 2, wxGBPosition(0, 0));
+    grid->Add(5, 2, wxGBPosition(0, 7));
+    const wxString heads[] = {_("Date"), _("Third party"), _("Amount"), _("Instrument"), _("Category")};
+    for (int i = 0; i < 5; ++i)
+        grid->Add(new wxStaticText(this, wxID_STATIC, heads[i]), wxGBPosition(0, i + 1), wxDefaultSpan,
+                  wxALIGN_CENTER | wxALL, 5);
+    BankLabel = new wxStaticText(this, wxID_STATIC, _("Bank of client check"));
+    grid->Add(BankLabel, wxGBPosition(0, 6), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+
+    DateText = new wxTextCtrl(this, ID_DATE, wxEmptyString, wxDefaultPosition, wxSize(110, -1),
+                              wxTE_READONLY | wxTE_CENTRE);
+    DateText->SetBackgroundColour(kRed);
+    grid->Add(DateText, wxGBPosition(1, 1), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+    auto* thirdRow = new wxBoxSizer(wxHORIZONTAL);
+    ThirdPartyLetter = new wxBitmapButton(this, ID_THIRD_PARTY_LETTER, CompiledBitmap("A.xpm"));
+    ThirdPartyText = new wxTextCtrl(this, ID_THIRD_PARTY, wxEmptyString, wxDefaultPosition, wxSize(160, -1));
+    thirdRow->Add(ThirdPartyLetter, 0, wxALIGN_CENTER_VERTICAL);
+    thirdRow->Add(ThirdPartyText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+    grid->Add(thirdRow, wxGBPosition(1, 2), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+    AmountText =
+        new wxTextCtrl(this, ID_AMOUNT, wxEmptyString, wxDefaultPosition, wxSize(130, -1), wxTE_CENTRE);
+    grid->Add(AmountText, wxGBPosition(1, 3), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+    InstrumentText =
+        new wxTextCtrl(this, ID_INSTRUMENT, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
+    InstrumentText->SetBackgroundColour(kPickedDateColour);
+    grid->Add(InstrumentText, wxGBPosition(1, 4), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+    auto* categoryRow = new wxBoxSizer(wxHORIZONTAL);
+    CategoryLetter = new wxBitmapButton(this, ID_CATEGORY_LETTER, CompiledBitmap("A.xpm"));
+    CategoryText =
+        new wxTextCtrl(this, ID_CATEGORY, wxEmptyString, wxDefaultPosition, wxSize(140, -1), wxTE_READONLY);
+    CategoryText->SetBackgroundColour(kPickedDateColour);
+    CategoriesButton = new wxBitmapButton(this, ID_CATEGORIES, CompiledBitmap("plus.xpm"));
+    CategoriesButton->SetToolTip(_("Categories"));
+    categoryRow->Add(CategoryLetter, 0, wxALIGN_CENTER_VERTICAL);
+    categoryRow->Add(CategoryText, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    categoryRow->Add(CategoriesButton, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(categoryRow, wxGBPosition(1, 5), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+    BankText = new wxTextCtrl(this, ID_BANK, wxEmptyString, wxDefaultPosition, wxSize(160, -1));
+    grid->Add(BankText, wxGBPosition(1, 6), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+
+    auto* dateColumn = new wxBoxSizer(wxVERTICAL);
+    DateCaption = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxALIGN_CENTRE_HORIZONTAL);
+    dateColumn->Add(DateCaption, 0, wxALIGN_CENTER | wxALL, 5);
+    Calendar =
+        new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDateTime::Today(), wxDefaultPosition, wxDefaultSize,
+                                  wxCAL_MONDAY_FIRST | wxCAL_SEQUENTIAL_MONTH_SELECTION | wxSUNKEN_BORDER);
+    dateColumn->Add(Calendar, 0, wxALIGN_CENTER | wxALL, 5);
+    dateColumn->Add(5, 5);
+    TransferButton = new wxButton(this, ID_TRANSFER, _("Account to account transfer"));
+    dateColumn->Add(TransferButton, 0, wxALIGN_CENTER | wxALL, 5);
+    grid->Add(dateColumn, wxGBPosition(2, 1), wxGBSpan(2, 1), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+
+    ThirdPartyList =
+        new wxListBox(this, ID_THIRD_PARTIES, wxDefaultPosition, wxSize(200, 300), 0, nullptr, wxLB_SINGLE);
+    ThirdPartyList->SetToolTip(_("To remove an item from 'Most used' list, select it and right-click"));
+    grid->Add(ThirdPartyList, wxGBPosition(2, 2), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
+    CompositeButton = new wxButton(this, ID_COMPOSITE, _("Composite amount"));
+    // Not offered yet: the composite amount dialog is not wired into this dialog.
+    CompositeButton->Enable(false);
+    CompositeButton->SetToolTip(_("An amount formed from a number of items to be recorded (i.e. checks of a "
+                                  "remittance, details of an expenses note)"));
+    grid->Add(CompositeButton, wxGBPosition(2, 3), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+    auto* reconciliation = new wxStaticBoxSizer(wxVERTICAL, this, _("Reconciliation"));
+    NoReconciliation = new wxRadioButton(reconciliation->GetStaticBox(), ID_NO_RECONCILIATION, _("No"),
+                                         wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    NoReconciliation->SetValue(true);
+    BankStatement = new wxRadioButton(reconciliation->GetStaticBox(), ID_BANK_STATEMENT, _("Bank statement"));
+    reconciliation->Add(NoReconciliation, 0, wxALL, 5);
+    reconciliation->Add(BankStatement, 0, wxALL, 5);
+    auto* noteBox = new wxStaticBoxSizer(wxVERTICAL, reconciliation->GetStaticBox(), _("Note"));
+    NoteText =
+        new wxTextCtrl(noteBox->GetStaticBox(), ID_NOTE, wxEmptyString, wxDefaultPosition, wxSize(170, -1));
+    RepetitionButton = new wxButton(noteBox->GetStaticBox(), ID_REPETITION, _("Repetition"));
+    noteBox->Add(NoteText, 0, wxALL, 5);
+    noteBox->Add(RepetitionButton, 0, wxALIGN_CENTER | wxALL, 5);
+    reconciliation->Add(noteBox, 0, wxALL, 5);
+    grid->Add(reconciliation, wxGBPosition(3, 3), wxDefaultSpan, wxALIGN_CENTER | wxALL, 10);
+    InstrumentList = new wxListBox(this, ID_INSTRUMENTS, wxDefaultPosition, wxSize(200, 300), 0, nullptr,
+                                   wxLB_SINGLE | wxLB_SORT);
+    grid->Add(InstrumentList, wxGBPosition(2, 4), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
+    CategoryTree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(200, 300),
+                                  wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    grid->Add(CategoryTree, wxGBPosition(2, 5), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
+    BankList = new wxListBox(this, ID_BANKS, wxDefaultPosition, wxSize(160, 300), 0, nullptr,
+                             wxLB_SINGLE | wxLB_SORT);
+    grid->Add(BankList, wxGBPosition(2, 6), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
+
+    AssociationBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Association"));
+    wxWindow* box = AssociationBox->GetStaticBox();
+    LedgerLabel = new wxStaticText(box, wxID_STATIC, _("General ledger #"));
+    LedgerText =
+        new wxTextCtrl(box, ID_LEDGER, wxEmptyString, wxDefaultPosition, wxSize(60, -1), wxTE_CENTRE);
+    CardLabel = new wxStaticText(box, wxID_STATIC, _("Card #"));
+    CardText = new wxTextCtrl(box, ID_CARD, wxEmptyString, wxDefaultPosition, wxSize(60, -1), wxTE_CENTRE);
+    CardText->Enable(false);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{LedgerLabel, LedgerText, CardLabel, CardText})
+        AssociationBox->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(AssociationBox, wxGBPosition(4, 1), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+
+    CompositeItemGrid = new wxGrid(this, ID_ITEM_GRID, wxDefaultPosition, wxDefaultSize,
+                                   wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
+    CompositeItemGrid->SetDefaultColSize(50);
+    CompositeItemGrid->SetDefaultRowSize(25);
+    CompositeItemGrid->SetColLabelSize(25);
+    CompositeItemGrid->SetRowLabelSize(50);
+    CompositeItemGrid->CreateGrid(1, kCompositeGridColumns, wxGrid::wxGridSelectCells);
+    CompositeItemGrid->DeleteRows(0);
+    SetUpCompositeItemGrid(CompositeItemGrid);
+    CompositeItemGrid->Hide();
+    top->Add(CompositeItemGrid, 0, wxALL, 5);
+
+    auto* buttons = new wxStdDialogButtonSizer;
+    OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
+    OkButton->Enable(false);
+    AbandonButton = new wxButton(this, wxID_CANCEL, _("Abandon"));
+    buttons->AddButton(OkButton);
+    buttons->AddButton(AbandonButton);
+    buttons->Realize();
+    top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
+    SetEscapeId(wxID_CANCEL);
+
+    Bind(wxEVT_TIMER, &MouvementCC::OnTimer, this, ID_SETUP_TIMER);
+    Calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, &MouvementCC::OnCalendarDay, this);
+    Calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, &MouvementCC::OnCalendarDay, this);
+    Calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, &MouvementCC::OnCalendarPage, this);
+    ThirdPartyText->Bind(wxEVT_CHAR, &MouvementCC::OnThirdPartyChar, this);
+    ThirdPartyList->Bind(wxEVT_LISTBOX, &MouvementCC::OnThirdPartySelected, this);
+    ThirdPartyList->Bind(wxEVT_RIGHT_UP, &MouvementCC::OnThirdPartyRightUp, this);
+    ThirdPartyLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnThirdPartyLetter, this);
+    AmountText->Bind(wxEVT_TEXT, &MouvementCC::OnAmountText, this);
+    InstrumentList->Bind(wxEVT_LISTBOX, &MouvementCC::OnInstrumentSelected, this);
+    InstrumentText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Safely([this] { SetBookingDate(); }); });
+    CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &MouvementCC::OnCategorySelected, this);
+    CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCC::OnCategoryRightClick, this);
+    CategoryLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnCategoryLetter, this);
+    CategoryText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtonStates(); });
+    CategoriesButton->Bind(wxEVT_BUTTON, &MouvementCC::OnCategories, this);
+    NoReconciliation->Bind(wxEVT_RADIOBUTTON, &MouvementCC::OnReconciliation, this);
+    BankStatement->Bind(wxEVT_RADIOBUTTON, &MouvementCC::OnReconciliation, this);
+    NoteText->Bind(wxEVT_TEXT, &MouvementCC::OnNoteText, this);
+    LedgerText->Bind(wxEVT_TEXT, &MouvementCC::OnLedgerText, this);
+    CardText->Bind(wxEVT_TEXT, &MouvementCC::OnCardText, this);
+    BankText->Bind(wxEVT_TEXT, &MouvementCC::OnBankText, this);
+    BankList->Bind(wxEVT_LISTBOX, &MouvementCC::OnBankSelected, this);
+    TransferButton->Bind(wxEVT_BUTTON, &MouvementCC::OnTransfer, this);
+    RepetitionButton->Bind(wxEVT_BUTTON, &MouvementCC::OnRepetition, this);
+    OkButton->Bind(wxEVT_BUTTON, &MouvementCC::OnOk, this);
+    AbandonButton->Bind(wxEVT_BUTTON, &MouvementCC::OnAbandon, this);
+    Bind(wxEVT_CLOSE_WINDOW, &MouvementCC::OnClose, this);
+}
+
+// ---- the dialog's one database transaction ----
+
+void MouvementCC::Safely(const std::function<void()>& work) {
+    if (m_ended) return;
+    try {
+        work();
+    } catch (const wxSQLite3Exception&) {
+        FailWithDatabaseError();
+    } catch (const OrdinalUnavailable&) {
+        FailWithDatabaseError();
+    }
+}
+
+void MouvementCC::FailWithDatabaseError() {
+    Finish(kResultAbandon, false);
+    wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
+}
+
+void MouvementCC::Finish(int result, bool commit) {
+    if (m_ended) return;
+    m_ended = true;
+    m_timer.Stop();
+    if (m_tx) {
+        std::unique_ptr<WriteTransaction> tx = std::move(m_tx);
+        if (commit) {
+            try {
+                tx->Commit();
+            } catch (const wxSQLite3Exception&) {
+                // The guard rolled back: what the handlers wrote is lost, and the user is told.
+                result = kResultAbandon;
+                wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
+            }
+        }
+        tx.reset(); // without a commit the guard rolls back
+    }
+    m_nextYear.reset();
+    if (IsModal())
+        EndModal(result);
+    else
+        SetReturnCode(result);
+}
+
+EntryContext MouvementCC::Context() const {
+    return EntryContextFrom(Data);
+}
+
+// ---- filling ----
+
+bool MouvementCC::TransferDataToWindow() {
+    // The toolkit initialises a dialog again each time it is shown: the dialog is filled, and
+    // its transaction begun, once.
+    if (m_filled) return wxDialog::TransferDataToWindow();
+    m_filled = true;
+    m_yearDb = Data.YearDb;
+    m_generalDb = Data.GeneralDb;
+    m_modify = !Data.NewTransaction;
+    m_groupHead = IsGroupCategory(Data.Categorie);
+    DateCaption->SetLabel(Data.Hint);
+    m_today = TodayIso();
+    if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
+    if (!m_yearDb || !m_generalDb) {
+        Finish(kResultAbandon, false);
+        return wxDialog::TransferDataToWindow();
+    }
+    try {
+        // The following year's file joins before the transaction begins, so that a modification
+        // changes its pending copies in the same transaction; a missing file is never created.
+        if (!Data.NextYearDatabase.empty() && wxFileName::FileExists(Data.NextYearDatabase)) {
+            try {
+                m_nextYear = std::make_unique<AttachedYear>(*m_yearDb, Data.NextYearDatabase);
+            } catch (const wxSQLite3Exception&) {
+                m_nextYear.reset(); // not a yearly file: the copies of the open year only
+            }
+        }
+        m_tx = std::make_unique<WriteTransaction>(*m_yearDb);
+        m_warnFuture = FutureWarningPreference(*m_generalDb);
+
+        const bool association = Data.MemberCards || Data.GeneralLedger;
+        AssociationBox->GetStaticBox()->Show(association);
+        AssociationBox->ShowItems(association);
+        CardLabel->Show(Data.MemberCards);
+        CardText->Show(Data.MemberCards);
+        LedgerLabel->Show(Data.GeneralLedger);
+        LedgerText->Show(Data.GeneralLedger);
+
+        int firstYear = Data.FirstYear, lastYear = Data.LastYear;
+        if (m_modify && Data.YearLabels && !Data.YearLabels->empty()) {
+            long y = 0;
+            if (Data.YearLabels->front().Left(4).ToLong(&y)) firstYear = static_cast<int>(y);
+            const wxString newest =
+                Data.NewestYearLabel.empty() ? Data.YearLabels->back() : Data.NewestYearLabel;
+            if ((newest.length() == 4 ? newest : newest.AfterFirst('-')).ToLong(&y))
+                lastYear = static_cast<int>(y);
+        }
+        const wxDateTime first(1, static_cast<wxDateTime::Month>(Data.FirstMonth - 1), firstYear);
+        wxDateTime last(1, static_cast<wxDateTime::Month>(Data.LastMonth - 1), lastYear);
+        last.SetToLastMonthDay();
+        Calendar->SetDateRange(first, last);
+        if (m_modify && !Data.DateOperation.empty()) {
+            Calendar->SetDate(DateFromIsoText(Data.DateOperation));
+        } else if (Data.PreviousMonth) {
+            wxDateTime today = wxDateTime::Today();
+            if (today.GetMonth() == wxDateTime::Jan) {
+                wxMessageBox(_("For December of last year, please select last year in Years menu"),
+                             _("Message"), wxOK, this);
+            } else {
+                Calendar->SetDate(
+                    wxDateTime(1, static_cast<wxDateTime::Month>(today.GetMonth() - 1), today.GetYear()));
+            }
+        }
+        if (Data.BankStatementView) {
+            BankStatement->SetValue(true);
+            Data.Rapprochement = "r";
+        }
+        m_filling = true;
+        if (Data.MemberCards) {
+            const wxString card = MemberCardNumberPart(*m_yearDb, Data.Tier);
+            Data.CardNumber = card;
+            if (!card.empty()) CardText->ChangeValue(card);
+        }
+        if (Data.GeneralLedger && m_modify) {
+            const wxString number =
+                LedgerNumberOfRow(*m_yearDb, Data.Tier, Data.DateOperation,
+                                  AmountTextToCentsText(Data.Montant, Data.CommaSeparator));
+            Data.NumGrandLivre = number;
+            if (!number.empty()) LedgerText->ChangeValue(number);
+        }
+        m_filling = false;
+        if (m_groupHead) {
+            AmountText->Enable(false);
+            NoteText->Enable(false);
+            m_savedGroupNote = Data.Note;
+            if (Data.Nature == "Global") LedgerText->Hide();
+        }
+        const bool clientChecks = Data.AccountType == "Checking Pro" && Data.FirstYear == Data.LastYear;
+        BankList->Clear();
+        if (clientChecks && Data.Banks && !Data.Banks->empty()) BankList->Append(*Data.Banks);
+        BankText->ChangeValue(wxString());
+        BankLabel->Show(clientChecks);
+        BankText->Show(clientChecks);
+        BankList->Show(clientChecks);
+        Layout();
+        GetSizer()->SetSizeHints(this);
+        Fit();
+    } catch (const wxSQLite3Exception&) {
+        FailWithDatabaseError();
+        return wxDialog::TransferDataToWindow();
+    }
+    m_timer.StartOnce(100);
+    return wxDialog::TransferDataToWindow();
+}
+
+void MouvementCC::OnTimer(wxTimerEvent&) {
+    DeferredSetUp();
+}
+
+void MouvementCC::DeferredSetUp() {
+    if (m_setUpDone || m_ended) return;
+    m_setUpDone = true;
+    m_timer.Stop();
+    Safely([this] {
+        if (m_modify && Data.RowHeight > 0) {
+            const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
+            const int y =
+                DialogTopBesideRow(Data.RowPosition, Data.RowHeight, screen.GetHeight(), GetSize().y);
+            SetPosition(wxPoint(GetPosition().x, y));
+        }
+        m_otherAccounts.Clear();
+        if (Data.AccountType != "Life Insurance") {
+            m_otherAccounts = OtherAccounts(*m_yearDb, Data.Compte);
+            if (m_otherAccounts.empty()) TransferButton->Hide();
+        }
+        InstrumentList->Clear();
+        if (Data.InstrumentLabels && !Data.InstrumentLabels->empty())
+            InstrumentList->Append(*Data.InstrumentLabels);
+        m_offeredNames = Data.InstrumentNames ? *Data.InstrumentNames : wxArrayString();
+        m_offeredDirections = Data.InstrumentDirections ? *Data.InstrumentDirections : wxArrayString();
+
+        // The most-used names take the rows the list shows without scrolling, less two.
+        ThirdPartyList->Clear();
+        for (int i = 0; i < 30; ++i)
+            ThirdPartyList->Append(wxString::Format("%02d", i));
+        const int height = ThirdPartyList->GetClientSize().y;
+        int lastFitting = 0;
+        for (int v = height - 1; v > 0; --v) {
+            const int hit = ThirdPartyList->HitTest(wxPoint(5, v));
+            if (hit != wxNOT_FOUND) {
+                lastFitting = hit;
+                break;
+            }
+        }
+        if (lastFitting == 0) {
+            // GTK lays a list's rows out only when it is idle, and until then every point hits no
+            // row or the first: take the rows from the height of a line of text and the row's padding.
+            const int rowHeight = ThirdPartyList->GetTextExtent("Ag").y + 8;
+            lastFitting = rowHeight > 0 ? (height - 1) / rowHeight : 0;
+        }
+        ThirdPartyList->Clear();
+        const size_t mostUsed = Data.MostUsedThirdParties ? Data.MostUsedThirdParties->size() : 0;
+        const MostUsedLayout layout = LayOutMostUsed(lastFitting, mostUsed);
+        wxArrayString rows;
+        for (size_t i = 0; i < layout.shown; ++i)
+            rows.Add((*Data.MostUsedThirdParties)[i]);
+        if (layout.separator) rows.Add(kMostUsedSeparator);
+        if (Data.ThirdParties)
+            for (const wxString& name : *Data.ThirdParties)
+                rows.Add(name);
+        if (!rows.empty()) ThirdPartyList->Append(rows);
+        m_firstFullListRow = layout.firstFullListRow;
+        static const wxArrayString kNoNames;
+        m_completion =
+            std::make_unique<ThirdPartyCompletion>(Data.ThirdParties ? *Data.ThirdParties : kNoNames);
+
+        if (Data.Categories && !Data.Categories->empty())
+            m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
+        m_amountAccepted = true;
+        SetTitle(Data.Compte);
+
+        if (m_modify) {
+            const MovementTable table = MovementTableFromName(Data.Table.empty() ? "Mouvements" : Data.Table);
+            m_opening = ReadMovement(*m_yearDb, table, Data.Ordinal);
+            const bool grouped = IsGroupCategory(Data.Categorie);
+            if (!(Data.AccountType == "Checking" || Data.AccountType == "Checking Pro") || grouped)
+                RepetitionButton->Hide();
+            if (Data.Categorie == wxGetTranslation(kAccountTransferTerm) ||
+                (m_opening && IsTransferRow(*m_yearDb, *m_opening))) {
+                CategoryTree->Enable(false);
+                ThirdPartyList->Enable(false);
+                InstrumentList->Enable(false);
+            }
+            m_filling = true;
+            DateText->ChangeValue(IsoToDisplayDate(Data.DateOperation, Data.DateOrder));
+            DateText->SetBackgroundColour(kPickedDateColour);
+            ThirdPartyText->ChangeValue(Data.Tier);
+            ThirdPartyText->SetInsertionPointEnd();
+            AmountText->ChangeValue(Data.Montant);
+            InstrumentText->ChangeValue(LabelOfStored(Data, Data.Instrument));
+            m_openingMark = m_opening ? m_opening->rapprochement : Data.Rapprochement;
+            (m_openingMark.empty() ? NoReconciliation : BankStatement)->SetValue(true);
+            if (!m_openingMark.empty()) Data.Rapprochement = m_openingMark;
+            CategoryText->ChangeValue(Data.Categorie);
+            ShowCategory(Data.Categorie);
+            NoteText->ChangeValue(Data.Note);
+            m_filling = false;
+        }
+        Layout();
+        Fit();
+        UpdateButtonStates();
+    });
+}
+
+// ---- rules ----
+
+void MouvementCC::UpdateButtonStates() {
+    if (!m_setUpDone || m_ended) return;
+    if (m_groupHead) RepetitionButton->Enable(false);
+    EntryRulesState s;
+    s.accountType = Data.AccountType;
+    s.account = Data.Compte;
+    s.firstMonth = Data.FirstMonth;
+    s.otherAccounts = &m_otherAccounts;
+    s.translatedTerms = Data.TranslatedTerms;
+    s.englishTerms = Data.EnglishTerms;
+    s.date = DateText->GetValue();
+    s.thirdParty = ThirdPartyText->GetValue();
+    s.amount = AmountText->GetValue();
+    s.instrument = InstrumentText->GetValue();
+    s.category = CategoryText->GetValue();
+    s.bank = BankText->IsShown() ? BankText->GetValue() : wxString();
+    s.amountAccepted = m_amountAccepted;
+    s.ledgerAccepted = m_ledgerAccepted;
+    s.groupHead = m_groupHead;
+    const ButtonStates b = EvaluateButtons(s);
+    if (!b.refusal.empty()) {
+        // Said once per name: the rules run after every key, and the field keeps the name.
+        if (b.refusal != m_lastRefusal) {
+            m_lastRefusal = b.refusal;
+            wxMessageBox(b.refusal, _("Message"), wxOK, this);
+            ThirdPartyText->SetFocus();
+        }
+    } else {
+        m_lastRefusal.clear();
+    }
+    if (!b.changeButtons) return;
+    if (b.showRepetition && !RepetitionButton->IsShown()) RepetitionButton->Show();
+    OkButton->Enable(b.okEnabled);
+    RepetitionButton->Enable(b.repetitionEnabled);
+}
+
+void MouvementCC::SetBookingDate() {
+    if (m_filling || Data.DateOperation.empty() || !m_yearDb) return;
+    Data.DateComptabilisation = BookingDateFor(*m_yearDb, Data.Compte, Data.Instrument, Data.DateOperation);
+}
+
+void MouvementCC::ShowCategory(const wxString& category) {
+    if (!m_root.IsOk() || category.empty()) return;
+    const wxString main = category.BeforeFirst(':');
+    const wxString sub = category.Contains(":") ? category.AfterFirst(':') : wxString();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = CategoryTree->GetFirstChild(m_root, cookie); item.IsOk();
+         item = CategoryTree->GetNextChild(m_root, cookie)) {
+        if (CategoryTree->GetItemText(item) != main) continue;
+        if (sub.empty()) {
+            if (!CategoryTree->IsVisible(item)) CategoryTree->ScrollTo(item);
+            return;
+        }
+        wxTreeItemIdValue c2;
+        for (wxTreeItemId child = CategoryTree->GetFirstChild(item, c2); child.IsOk();
+             child = CategoryTree->GetNextChild(item, c2))
+            if (CategoryTree->GetItemText(child) == sub) CategoryTree->EnsureVisible(child);
+        return;
+    }
+}
+
+void MouvementCC::PutCategory(const wxString& category) {
+    Data.Categorie = category;
+    CategoryText->ChangeValue(category);
+    m_changes.categoryChanged = true;
+}
+
+void MouvementCC::ApplyPrototype(const wxString& thirdParty) {
+    const PrototypeFill fill =
+        FillFromPrototype(thirdParty, Data.PrototypeThirdParties, Data.PrototypeInstruments,
+                          Data.PrototypeCategories, Data.PrototypeBanks, m_offeredNames, m_offeredDirections,
+                          Data.CardPaymentSystem, Data.TranslatedTerms, Data.EnglishTerms);
+    if (!fill.found) {
+        InstrumentText->ChangeValue(wxString());
+        CategoryText->ChangeValue(wxString());
+        return;
+    }
+    if (!fill.instrumentOffered) {
+        Data.Instrument.clear();
+        InstrumentText->ChangeValue(wxString());
+        Data.Categorie.clear();
+        CategoryText->ChangeValue(wxString());
+        Data.DebitCredit.clear();
+        return;
+    }
+    InstrumentText->ChangeValue(fill.instrumentLabel);
+    BankText->ChangeValue(fill.bank);
+    Data.Instrument = fill.instrument;
+    PutCategory(fill.category);
+    Data.DebitCredit = fill.direction;
+    m_changes.instrumentChanged = true;
+    SetBookingDate();
+    ShowCategory(fill.category);
+}
+
+// ---- handlers ----
+
+void MouvementCC::OnCalendarDay(wxCalendarEvent&) {
+    Safely([this] {
+        Data.DateOperation = Calendar->GetDate().Format("%Y-%m-%d");
+        DateText->ChangeValue(IsoToDisplayDate(Data.DateOperation, Data.DateOrder));
+        DateText->SetBackgroundColour(kPickedDateColour);
+        DateText->Refresh();
+        m_changes.dateChanged = true;
+        const DayChoice day = ChooseOperationDay(*m_yearDb, Context(), Data.DateOperation, Data.Instrument,
+                                                 m_today, m_warnFuture);
+        if (!day.insideYear) {
+            DateText->ChangeValue(wxString());
+            DateText->SetBackgroundColour(kRed);
+            Data.DateOperation.clear();
+            OkButton->Enable(false);
+            wxMessageBox(wxGetTranslation(kOtherExerciseMessage), _("Message"), wxOK, this);
+            return;
+        }
+        if (day.warnFuture) {
+            FutureTransaction warning(this, _("Future transaction"));
+            FutureTransactionDTX d;
+            d.GeneralDatabase = m_generalDb;
+            d.Font = Data.Font;
+            d.FutureWarningEnabled = m_warnFuture;
+            const wxPoint at = ClientToScreen(Calendar->GetPosition());
+            d.PositionX = at.x + Calendar->GetSize().x;
+            d.PositionY = at.y;
+            warning.Data.CopyFrom(d);
+            if (warning.ShowModal() == wxID_OK) m_warnFuture = warning.Data.FutureWarningEnabled;
+        }
+        Data.DateComptabilisation = day.bookingDate;
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::OnCalendarPage(wxCalendarEvent&) {
+    DateText->ChangeValue(wxString());
+    DateText->SetBackgroundColour(kRed);
+    DateText->Refresh();
+    Data.DateOperation.clear();
+    OkButton->Enable(false);
+}
+
+void MouvementCC::OnThirdPartyChar(wxKeyEvent& event) {
+    const int unicode = static_cast<int>(event.GetUnicodeKey());
+    const int charCode = CompletionCharCode(unicode == WXK_NONE ? 0 : unicode, event.GetKeyCode());
+    if (charCode < 0) {
+        event.Skip(); // Tab, Enter and the like keep their usual meaning
+        return;
+    }
+    TypeInThirdParty(charCode, event.GetKeyCode());
+}
+
+void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
+    if (!m_completion) return;
+    Safely([&] {
+        if (ThirdPartyList->GetSelection() != wxNOT_FOUND) ThirdPartyList->SetSelection(wxNOT_FOUND);
+        const CompletionStep step = m_completion->Key(charCode, keyCode, ThirdPartyText->GetValue());
+        if (!step.handled) return;
+        if (step.setText) {
+            ThirdPartyText->ChangeValue(step.text);
+            ThirdPartyText->SetInsertionPoint(step.caret);
+        }
+        if (step.cleared && ThirdPartyList->GetCount() > 0) ThirdPartyList->SetFirstItem(0);
+        m_thirdPartyFromList = false;
+        if (step.searched) {
+            if (step.matched) {
+                Data.Tier = step.name;
+                m_thirdPartyFromList = true;
+                const int row = ThirdPartyList->FindString(step.name, true);
+                if (row != wxNOT_FOUND) ThirdPartyList->SetFirstItem(row);
+                if (!m_changes.groupEdited) {
+                    if (m_groupHead) {
+                        InstrumentText->ChangeValue(wxString());
+                    } else {
+                        ApplyPrototype(step.name);
+                    }
+                }
+            } else {
+                Data.Tier = ThirdPartyText->GetValue();
+                InstrumentText->ChangeValue(wxString());
+                if (!m_groupHead) {
+                    CategoryText->ChangeValue(wxString());
+                    Data.Categorie.clear();
+                }
+            }
+            Data.CardNumber = MemberCardNumberPart(*m_yearDb, Data.Tier);
+        } else {
+            Data.Tier = ThirdPartyText->GetValue();
+        }
+        m_changes.thirdPartyTyped = !ThirdPartyText->GetValue().empty();
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::OnThirdPartySelected(wxCommandEvent&) {
+    const int row = ThirdPartyList->GetSelection();
+    if (row == wxNOT_FOUND) return;
+    const wxString name = ThirdPartyList->GetString(row);
+    if (name == kMostUsedSeparator) {
+        ThirdPartyList->SetSelection(wxNOT_FOUND);
+        return;
+    }
+    Safely([&] {
+        m_changes.thirdPartyTyped = true;
+        m_thirdPartyFromList = true;
+        ThirdPartyText->ChangeValue(name);
+        ThirdPartyText->SetInsertionPointEnd();
+        Data.Tier = name;
+        static const wxArrayString kNoNames;
+        m_completion =
+            std::make_unique<ThirdPartyCompletion>(Data.ThirdParties ? *Data.ThirdParties : kNoNames);
+        const wxString card = MemberCardNumberPart(*m_yearDb, name);
+        if (!card.empty()) Data.CardNumber = card;
+        if (!m_groupHead) ApplyPrototype(name);
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
+    event.Skip();
+    const int row = ThirdPartyList->GetSelection();
+    if (row == wxNOT_FOUND || m_firstFullListRow == 0 || row >= m_firstFullListRow - 1 ||
+        !Data.MostUsedThirdParties)
+        return;
+    const wxString name = ThirdPartyList->GetString(row);
+    wxString question = _("Delete 'T*ier'?");
+    question.Replace("T*ier", name);
+    if (wxMessageBox(question, wxString(), wxYES_NO, this) != wxYES) return;
+    Safely([&] {
+        RemoveMostUsedTier(*m_yearDb, *Data.MostUsedThirdParties, name);
+        ThirdPartyList->Delete(row);
+        --m_firstFullListRow;
+        ThirdPartyText->ChangeValue(wxString());
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::OnThirdPartyLetter(wxCommandEvent&) {
+    InitLetterGridGlobals();
+    Lettres picker(this, wxString(),
+                   wxPoint(GetPosition().x + ThirdPartyList->GetPosition().x, GetPosition().y));
+    const int letter = picker.ShowModal();
+    if (letter > 0) {
+        const int row = ThirdPartyLetterRow(ThirdPartyList->GetStrings(), m_firstFullListRow, wxChar(letter));
+        if (row >= 0) ThirdPartyList->SetFirstItem(row);
+    }
+    ThirdPartyList->SetFocus();
+}
+
+void MouvementCC::OnAmountText(wxCommandEvent&) {
+    if (m_filling) return;
+    const wxString text = AmountText->GetValue();
+    const ParsedAmount parsed = ParseAmountText(text, Data.CommaSeparator);
+    m_amountAccepted = parsed.ok;
+    AmountText->SetBackgroundColour(parsed.ok || text.empty() ? kWhite : kRed);
+    AmountText->Refresh();
+    if (parsed.ok) {
+        Data.Montant = text;
+        m_changes.amountChanged = true;
+    }
+    UpdateButtonStates();
+}
+
+void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
+    const int row = InstrumentList->GetSelection();
+    if (row == wxNOT_FOUND) return;
+    Safely([&] {
+        m_changes.instrumentChanged = true;
+        InstrumentChoiceInput in;
+        in.label = InstrumentList->GetString(row);
+        in.cardPaymentSystem = Data.CardPaymentSystem;
+        in.noteText = NoteText->GetValue();
+        in.amountText = AmountText->GetValue();
+        in.accountBank = Data.AccountBank;
+        in.accountType = Data.AccountType;
+        in.translatedTerms = Data.TranslatedTerms;
+        in.englishTerms = Data.EnglishTerms;
+        in.offeredNames = &m_offeredNames;
+        in.offeredDirections = &m_offeredDirections;
+        if (StoredName(Data, in.label) == kYearEndValue)
+            in.yearEndValueExists = YearEndValueExists(*m_yearDb, Data.Compte);
+        const InstrumentChoice c = ChooseInstrumentLine(in);
+        using Kind = InstrumentChoice::Kind;
+        if (c.kind == Kind::RefusedYearEnd) {
+            InstrumentList->SetSelection(wxNOT_FOUND);
+            InstrumentText->ChangeValue(wxString());
+            CategoryText->ChangeValue(wxString());
+            Data.Instrument.clear();
+            Data.DebitCredit.clear();
+            wxMessageBox(c.message, _("Message"), wxOK, this);
+            UpdateButtonStates();
+            return;
+        }
+        Data.Instrument = c.instrument;
+        Data.DebitCredit = c.direction;
+        InstrumentText->ChangeValue(c.label);
+        if (c.kind == Kind::CardPayment) {
+            NoteText->ChangeValue(c.note);
+            Data.Note = c.note;
+            m_changes.noteChanged = true;
+        } else if (c.kind == Kind::Valuation) {
+            ThirdPartyText->ChangeValue(c.thirdParty);
+            Data.Tier = c.thirdParty;
+            m_thirdPartyFromList = true;
+            PutCategory(c.category);
+            Data.Note = c.note;
+            NoteText->ChangeValue(c.note);
+            m_changes.noteChanged = true;
+            BankStatement->SetValue(true);
+            Data.Rapprochement = BankStatementMark(m_openingMark);
+            if (Data.Categories && Data.Categories->Index(c.category) == wxNOT_FOUND) {
+                // The list is the shared one; the row itself follows the stored category of the
+                // valuation, which the recording writes in its stored form.
+                Data.Categories->Add(c.category);
+                Data.Categories->Sort();
+                m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
+            }
+            CategoryTree->Enable(false);
+        } else if (c.kind == Kind::PaidOut) {
+            CategoryTree->Enable(false);
+            if (!c.category.empty()) {
+                PutCategory(c.category);
+                AddCategoryIfMissing(*m_yearDb, c.category);
+            }
+            DialogTransferChoices choices(this, Data);
+            wxString chosen;
+            wxArrayString offered = m_otherAccounts;
+            if (offered.empty()) offered = OtherAccounts(*m_yearDb, Data.Compte);
+            if (choices.ChooseReceivingAccount(Data.Accounts ? *Data.Accounts : offered, chosen)) {
+                TransferPlan plan;
+                plan.thirdParty = chosen;
+                plan.instrument = c.instrument;
+                plan.category = CategoryText->GetValue();
+                plan.twinAccount = chosen;
+                plan.twinInstrument = kTransferReceived;
+                plan.twinThirdParty = Data.Compte;
+                plan.twinCategory = plan.category;
+                ThirdPartyText->ChangeValue(chosen);
+                Data.Tier = chosen;
+                m_thirdPartyFromList = true;
+                if (CashAccountType(*m_yearDb, chosen) == "Life Insurance") {
+                    wxString object;
+                    if (choices.ChooseLifeInsuranceObject(object)) {
+                        plan.twinCategory = wxGetTranslation("Investment") + ":" + object;
+                        AddCategoryIfMissing(*m_yearDb, plan.twinCategory);
+                    }
+                }
+                m_transfer = plan;
+            }
+        } else {
+            CategoryTree->Enable(true);
+        }
+        if (m_groupHead) {
+            CategoryText->ChangeValue(GroupCategoryFor(Data.DebitCredit));
+            Data.Categorie = CategoryText->GetValue();
+            CategoryTree->Enable(false);
+        }
+        SetBookingDate();
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::StartTransfer() {
+    DialogTransferChoices choices(this, Data);
+    const wxArrayString cash = Data.Accounts ? *Data.Accounts : m_otherAccounts;
+    const std::optional<TransferPlan> plan =
+        PrepareTransfer(*m_yearDb, Data.Compte, Data.AccountType, cash, choices);
+    if (!plan) return;
+    m_transfer = plan;
+    ThirdPartyText->ChangeValue(plan->thirdParty);
+    Data.Tier = plan->thirdParty;
+    m_thirdPartyFromList = true;
+    m_changes.thirdPartyTyped = true;
+    Data.Instrument = plan->instrument;
+    m_changes.instrumentChanged = true;
+    InstrumentText->ChangeValue(LabelOfStored(Data, plan->instrument));
+    Data.DebitCredit = "D";
+    PutCategory(plan->category);
+    if (Data.Categories && Data.Categories->Index(plan->category) == wxNOT_FOUND) {
+        Data.Categories->Add(plan->category);
+        Data.Categories->Sort();
+        m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
+    }
+    SetBookingDate();
+}
+
+void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
+    const wxTreeItemId item = event.GetItem();
+    if (m_filling || !item.IsOk()) return;
+    if (item == m_root) {
+        CategoryTree->Unselect();
+        return;
+    }
+    const wxTreeItemId parent = CategoryTree->GetItemParent(item);
+    const bool parentIsRoot = parent == m_root || !parent.IsOk();
+    if (parentIsRoot && CategoryTree->ItemHasChildren(item)) {
+        CategoryText->ChangeValue(wxString());
+        CategoryTree->Unselect();
+        return;
+    }
+    const wxString category =
+        CategoryOfTreeItem(CategoryTree->GetItemText(item),
+                           parentIsRoot ? wxString() : CategoryTree->GetItemText(parent), parentIsRoot);
+    Safely([&] {
+        if (category == wxGetTranslation(kAccountTransferTerm)) {
+            StartTransfer();
+            UpdateButtonStates();
+            return;
+        }
+        if (category == MembershipFeeCategory() && CardText->IsShown()) {
+            CardText->Enable(true);
+            CardText->ChangeValue(wxString::Format("%ld", LastMemberCardNumber(*m_yearDb) + 1));
+        }
+        PutCategory(category);
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::OnCategoryRightClick(wxTreeEvent&) {
+    CategoryTree->Unselect();
+    Data.Categorie.clear();
+    CategoryText->SetValue(wxString()); // its event applies the rules again
+    CategoriesButton->Show();
+}
+
+void MouvementCC::OnCategoryLetter(wxCommandEvent&) {
+    InitLetterGridGlobals();
+    Lettres picker(this, wxString(),
+                   wxPoint(GetPosition().x + CategoryTree->GetPosition().x, GetPosition().y));
+    const int letter = picker.ShowModal();
+    if (letter > 0 && m_root.IsOk()) {
+        wxArrayString mains;
+        std::vector<wxTreeItemId> items;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId it = CategoryTree->GetFirstChild(m_root, cookie); it.IsOk();
+             it = CategoryTree->GetNextChild(m_root, cookie)) {
+            mains.Add(CategoryTree->GetItemText(it));
+            items.push_back(it);
+        }
+        const int at = CategoryLetterIndex(mains, wxChar(letter));
+        if (at >= 0) CategoryTree->ScrollTo(items[at]);
+    }
+    CategoryTree->SetFocus();
+    UpdateButtonStates();
+}
+
+void MouvementCC::OnCategories(wxCommandEvent&) {
+    if (!Data.Categories || !m_yearDb) return;
+    Safely([this] {
+        const CategoryPickerResult r =
+            PickCategory(this, *m_yearDb, *Data.Categories, Data.Font, Data.DataFolder);
+        if (!r.finished) return;
+        m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
+        if (!r.category.empty()) PutCategory(r.category);
+        Data.ReloadStatement = Data.ReloadStatement || r.changed;
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::OnReconciliation(wxCommandEvent&) {
+    Data.Rapprochement = BankStatement->GetValue() ? BankStatementMark(m_openingMark) : wxString();
+    m_changes.reconciliationChanged = true;
+}
+
+void MouvementCC::OnNoteText(wxCommandEvent&) {
+    if (m_filling) return;
+    Data.Note = NoteText->GetValue();
+    m_changes.noteChanged = true;
+    if (m_groupHead && Data.Note != m_savedGroupNote) m_changes.groupEdited = true;
+}
+
+void MouvementCC::OnLedgerText(wxCommandEvent&) {
+    if (m_filling || !LedgerText->IsShown()) return;
+    const NumberFieldCheck check = CheckLedgerNumber(LedgerText->GetValue());
+    if (!check.accepted) {
+        wxMessageBox(wxGetTranslation(kDigitsOnlyMessage), _("Message"), wxOK, this);
+        LedgerText->ChangeValue(check.fieldText);
+        LedgerText->SetInsertionPointEnd();
+        m_ledgerAccepted = false;
+        return;
+    }
+    Data.NumGrandLivre = LedgerText->GetValue();
+    m_changes.ledgerNumberChanged = true;
+    m_ledgerAccepted = true;
+    UpdateButtonStates();
+}
+
+void MouvementCC::OnCardText(wxCommandEvent&) {
+    if (m_filling || !CardText->IsShown()) return;
+    const NumberFieldCheck check = CheckCardNumber(CardText->GetValue());
+    if (!check.accepted) {
+        wxMessageBox(wxGetTranslation(kDigitsOnlyMessage), _("Message"), wxOK, this);
+        CardText->ChangeValue(check.fieldText);
+        CardText->SetInsertionPointEnd();
+        return;
+    }
+    Data.CardNumber = CardText->GetValue();
+    m_changes.cardNumberChanged = true;
+    UpdateButtonStates();
+}
+
+void MouvementCC::OnBankText(wxCommandEvent&) {
+    if (m_filling) return;
+    const BankCompletion c =
+        CompleteBank(BankList->GetStrings(), BankText->GetValue(), BankText->GetInsertionPoint());
+    if (c.cleared) {
+        if (BankList->GetCount() > 0) {
+            BankList->SetFirstItem(0);
+            BankList->SetSelection(wxNOT_FOUND);
+        }
+        BankText->ChangeValue(wxString());
+        OkButton->Enable(false);
+        return;
+    }
+    BankText->ChangeValue(c.text);
+    BankText->SetInsertionPoint(c.caret);
+    if (c.row >= 0) BankList->SetFirstItem(c.row);
+    // A new bank is a complete entry too: OK must not wait for another field to change.
+    UpdateButtonStates();
+}
+
+void MouvementCC::OnBankSelected(wxCommandEvent&) {
+    const int row = BankList->GetSelection();
+    if (row == wxNOT_FOUND) return;
+    BankText->ChangeValue(BankList->GetString(row));
+    UpdateButtonStates();
+}
+
+void MouvementCC::OnTransfer(wxCommandEvent&) {
+    Safely([this] {
+        StartTransfer();
+        UpdateButtonStates();
+    });
+}
+
+void MouvementCC::OnRepetition(wxCommandEvent&) {
+    Safely([this] {
+        Repetition dialog(this, _("Repetition"));
+        RepetitionDTX d;
+        d.YearDatabase = m_yearDb;
+        d.GeneralDatabase = m_generalDb;
+        d.Compte = Data.Compte;
+        d.Font = Data.Font;
+        d.DateOperation = Data.DateOperation;
+        d.DateComptabilisation = Data.DateComptabilisation;
+        d.Instrument = Data.Instrument;
+        d.Tier = ThirdPartyText->GetValue();
+        d.AmountText = AmountText->GetValue();
+        d.DebitCredit = Data.DebitCredit;
+        d.Categorie = CategoryText->GetValue();
+        d.Note = NoteText->GetValue();
+        if (m_transfer) {
+            d.CreditedAccount = m_transfer->twinAccount;
+            d.CorrespondingCategory = m_transfer->twinCategory;
+        }
+        d.TranslatedTerms = Data.TranslatedTerms;
+        d.EnglishTerms = Data.EnglishTerms;
+        dialog.Data.CopyFrom(d);
+        dialog.ShowModal();
+    });
+}
+
+void MouvementCC::OnOk(wxCommandEvent&) {
+    Ok();
+}
+
+void MouvementCC::Ok() {
+    if (m_ended) return;
+    // The general-ledger number: a number in use needs a confirmation, and No writes nothing.
+    wxString ledger = LedgerText->IsShown() ? LedgerText->GetValue().Strip(wxString::both) : wxString();
+    bool newLedgerNumber = false;
+    if (!ledger.empty() && ledger != "0") {
+        if (Data.LedgerNumbersInUse && Data.LedgerNumbersInUse->Index(ledger) != wxNOT_FOUND) {
+            wxString question = wxGetTranslation(kLedgerTakenQuestion);
+            question.Replace("*", ledger);
+            if (wxMessageBox(question, wxString(), wxYES_NO, this) != wxYES) {
+                m_ledgerAccepted = false;
+                OkButton->Enable(false);
+                return;
+            }
+        } else {
+            newLedgerNumber = true;
+        }
+        Data.NumGrandLivre = ledger;
+        m_ledgerAccepted = true;
+    }
+    const wxString bank = BankText->IsShown() ? BankText->GetValue().Strip(wxString::both) : wxString();
+    if (Data.AccountType == "Checking Pro" && !bank.empty()) {
+        NoteText->ChangeValue(bank);
+        Data.Note = bank;
+        m_changes.noteChanged = true;
+    }
+    const bool newBank = !bank.empty() && Data.Banks && Data.Banks->Index(bank, true) == wxNOT_FOUND;
+
+    EntryInput in;
+    in.dateOperation = Data.DateOperation;
+    in.thirdParty = ThirdPartyText->GetValue();
+    in.amountText = AmountText->GetValue();
+    in.instrument = Data.Instrument.empty() ? StoredName(Data, InstrumentText->GetValue()) : Data.Instrument;
+    in.direction = Data.DebitCredit;
+    in.category = CategoryText->GetValue();
+    in.note = NoteText->GetValue();
+    in.reconciliationMark = Data.Rapprochement;
+    in.ledgerNumber = ledger;
+    in.cardNumber = CardText->IsShown() && CardText->IsEnabled() ? CardText->GetValue() : wxString();
+    in.clientCheckBank = bank;
+    in.isGroupRow = m_groupHead;
+
+    const EntryContext context = Context();
+    ListAdditions additions;
+    bool reload = false;
+    std::optional<MovementRow> stored;
+    wxString card;
+    try {
+        if (newBank) AddBankIfMissing(*m_yearDb, bank);
+        if (!m_modify) {
+            const RecordOutcome out = RecordNew(*m_yearDb, *m_generalDb, context, in, m_transfer, {});
+            if (out.status == RecordOutcome::Status::OutsideYear) {
+                wxMessageBox(wxGetTranslation(kOtherExerciseMessage), _("Message"), wxOK, this);
+                return;
+            }
+            if (out.status == RecordOutcome::Status::OrdinalsFailed) {
+                Finish(kResultAbandon, false);
+                wxMessageBox(wxGetTranslation(kOrdinalsFailedMessage), _("Message"), wxOK, this);
+                return;
+            }
+            additions = out.additions;
+            stored = out.row;
+            card = out.cardNumber;
+            reload = !out.twinOrdinal.empty();
+        } else if (m_opening && m_changes.Any()) {
+            AskPending question(this);
+            const ModificationOutcome out =
+                RecordModification(*m_yearDb, context, *m_opening, in, m_changes, question);
+            additions = out.additions;
+            stored = out.row;
+            card = out.cardNumber;
+            reload = out.reload || out.twinUpdated || out.copiesUpdated > 0;
+        }
+        std::unique_ptr<WriteTransaction> tx = std::move(m_tx);
+        if (tx) tx->Commit();
+    } catch (const OrdinalUnavailable&) {
+        Finish(kResultAbandon, false);
+        wxMessageBox(wxGetTranslation(kOrdinalsFailedMessage), _("Message"), wxOK, this);
+        return;
+    } catch (const wxSQLite3Exception&) {
+        FailWithDatabaseError();
+        return;
+    }
+    // Committed: only now do the shared lists learn what was stored.
+    ApplyRecordedToLists(additions, context);
+    if (newBank) {
+        Data.Banks->Add(bank);
+        Data.Banks->Sort();
+    }
+    if (newLedgerNumber && Data.LedgerNumbersInUse) Data.LedgerNumbersInUse->Add(ledger);
+    if (!m_thirdPartyFromList && !in.thirdParty.empty()) ThirdPartyList->Insert(in.thirdParty, 0);
+    if (stored) {
+        // What the statement shows of the row: its number, amount in cents and stored values.
+        Data.Ordinal = stored->ordinal;
+        Data.Montant = stored->montant;
+        Data.Tier = stored->tier;
+        Data.Categorie = stored->categorie;
+        Data.Instrument = stored->instrument;
+        Data.DebitCredit = stored->debitCredit;
+        Data.DateOperation = stored->dateOperation;
+        Data.DateComptabilisation = stored->dateComptabilisation;
+        Data.Note = stored->note;
+        Data.Rapprochement = stored->rapprochement;
+        Data.NumGrandLivre = stored->numGrandLivre;
+    }
+    if (!card.empty()) Data.CardNumber = card;
+    Data.ReloadStatement = Data.ReloadStatement || reload;
+    Finish(kResultOk, true);
+}
+
+void MouvementCC::OnAbandon(wxCommandEvent&) {
+    Finish(kResultAbandon, true);
+}
+
+void MouvementCC::OnClose(wxCloseEvent&) {
+    Finish(kResultAbandon, true);
+}

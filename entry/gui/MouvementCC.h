@@ -1,0 +1,189 @@
+// The transaction dialog of a cash account: one transaction entered or modified. The dialog holds
+// one database transaction on the yearly connection from its filling to its ending, so that what its
+// handlers write (a new category, a composite group, a removal from the most-used list) and the
+// transaction itself are kept or undone together. OK records or modifies the transaction and
+// commits; Abandon, the close box and Escape commit what the handlers wrote; a database error rolls
+// everything back and ends with Abandon's result.
+#pragma once
+
+#include "entry/TransactionRecorder.h"
+#include "entry/TransferRules.h"
+#include "entry/gui/MouvementCCDTX.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/treebase.h>
+
+class AttachedYear;
+class ThirdPartyCompletion;
+class WriteTransaction;
+class wxBitmapButton;
+class wxButton;
+class wxCalendarEvent;
+class wxGenericCalendarCtrl;
+class wxGrid;
+class wxKeyEvent;
+class wxListBox;
+class wxMouseEvent;
+class wxRadioButton;
+class wxStaticText;
+class wxStaticBoxSizer;
+class wxTextCtrl;
+class wxTreeCtrl;
+class wxTreeEvent;
+
+// Opens the transaction dialog for the statement's New and Modify commands: the opener fills
+// `data`, which receives the dialog's data object back after every ending. Returns 5100 (OK, the
+// transaction stored), 5101 (Abandon or a failure) or the composite endings 5038 and 5123.
+int RunTransactionDialog(wxWindow* parent, MouvementCCDTX& data);
+
+class MouvementCC : public wxDialog {
+public:
+    enum {
+        ID_DIALOG = 10343,
+        ID_DATE = 10344,
+        ID_CALENDAR = 10345,
+        ID_TRANSFER = 10346,
+        ID_COMPOSITE = 10347,
+        ID_NO_RECONCILIATION = 10349,
+        ID_BANK_STATEMENT = 10350,
+        ID_NOTE = 10351,
+        ID_REPETITION = 10352,
+        ID_LEDGER = 10353,
+        ID_CARD = 10354,
+        ID_THIRD_PARTY_LETTER = 10355,
+        ID_THIRD_PARTY = 10356,
+        ID_THIRD_PARTIES = 10357,
+        ID_AMOUNT = 10358,
+        ID_INSTRUMENT = 10359,
+        ID_CATEGORY_LETTER = 10360,
+        ID_CATEGORY = 10361,
+        ID_CATEGORIES = 10362,
+        ID_TREE = 10363,
+        ID_BANK = 10364,
+        ID_BANKS = 10365,
+        ID_INSTRUMENTS = 10366,
+        ID_ITEM_GRID = 10367,
+        ID_SETUP_TIMER = 10368,
+    };
+    static constexpr int kResultOk = 5100;
+    static constexpr int kResultAbandon = 5101;
+
+    MouvementCC(wxWindow* parent, const wxString& title);
+    ~MouvementCC() override;
+
+    bool TransferDataToWindow() override;
+    // The set-up that follows the showing (the timer's work); public for the tests that drive the
+    // dialog without waiting.
+    void DeferredSetUp();
+    bool SetUpDone() const { return m_setUpDone; }
+    // True while the dialog's database transaction is open.
+    bool TransactionOpen() const { return static_cast<bool>(m_tx); }
+    int FirstFullListRow() const { return m_firstFullListRow; }
+    // A key typed into the third party field, as the key handler passes it on.
+    void TypeInThirdParty(int charCode, int keyCode);
+
+    MouvementCCDTX Data;
+    wxTextCtrl* DateText = nullptr;
+    wxStaticText* DateCaption = nullptr;
+    wxGenericCalendarCtrl* Calendar = nullptr;
+    wxButton* TransferButton = nullptr;
+    wxBitmapButton* ThirdPartyLetter = nullptr;
+    wxTextCtrl* ThirdPartyText = nullptr;
+    wxListBox* ThirdPartyList = nullptr;
+    wxTextCtrl* AmountText = nullptr;
+    wxButton* CompositeButton = nullptr;
+    wxRadioButton* NoReconciliation = nullptr;
+    wxRadioButton* BankStatement = nullptr;
+    wxTextCtrl* NoteText = nullptr;
+    wxButton* RepetitionButton = nullptr;
+    wxTextCtrl* InstrumentText = nullptr;
+    wxListBox* InstrumentList = nullptr;
+    wxBitmapButton* CategoryLetter = nullptr;
+    wxTextCtrl* CategoryText = nullptr;
+    wxBitmapButton* CategoriesButton = nullptr;
+    wxTreeCtrl* CategoryTree = nullptr;
+    wxStaticText* BankLabel = nullptr;
+    wxTextCtrl* BankText = nullptr;
+    wxListBox* BankList = nullptr;
+    wxStaticBoxSizer* AssociationBox = nullptr;
+    wxStaticText* LedgerLabel = nullptr;
+    wxTextCtrl* LedgerText = nullptr;
+    wxStaticText* CardLabel = nullptr;
+    wxTextCtrl* CardText = nullptr;
+    wxGrid* CompositeItemGrid = nullptr;
+    wxButton* OkButton = nullptr;
+    wxButton* AbandonButton = nullptr;
+
+private:
+    void CreateControls();
+    // Runs a handler's work; a database error ends the dialog as a failed OK does.
+    void Safely(const std::function<void()>& work);
+    // Ends the dialog's transaction once (commit or rollback) and the dialog with `result`.
+    void Finish(int result, bool commit);
+    void FailWithDatabaseError();
+    EntryContext Context() const;
+    void UpdateButtonStates();
+    void SetBookingDate();
+    void ApplyPrototype(const wxString& thirdParty);
+    void ShowCategory(const wxString& category);
+    void PutCategory(const wxString& category);
+    void StartTransfer();
+
+    void OnTimer(wxTimerEvent& event);
+    void OnCalendarDay(wxCalendarEvent& event);
+    void OnCalendarPage(wxCalendarEvent& event);
+    void OnThirdPartyChar(wxKeyEvent& event);
+    void OnThirdPartySelected(wxCommandEvent& event);
+    void OnThirdPartyRightUp(wxMouseEvent& event);
+    void OnThirdPartyLetter(wxCommandEvent& event);
+    void OnAmountText(wxCommandEvent& event);
+    void OnInstrumentSelected(wxCommandEvent& event);
+    void OnCategorySelected(wxTreeEvent& event);
+    void OnCategoryRightClick(wxTreeEvent& event);
+    void OnCategoryLetter(wxCommandEvent& event);
+    void OnCategories(wxCommandEvent& event);
+    void OnReconciliation(wxCommandEvent& event);
+    void OnNoteText(wxCommandEvent& event);
+    void OnLedgerText(wxCommandEvent& event);
+    void OnCardText(wxCommandEvent& event);
+    void OnBankText(wxCommandEvent& event);
+    void OnBankSelected(wxCommandEvent& event);
+    void OnTransfer(wxCommandEvent& event);
+    void OnRepetition(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void OnAbandon(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void Ok();
+
+    wxSQLite3Database* m_yearDb = nullptr;
+    wxSQLite3Database* m_generalDb = nullptr;
+    std::unique_ptr<AttachedYear> m_nextYear;
+    std::unique_ptr<WriteTransaction> m_tx;
+    std::unique_ptr<ThirdPartyCompletion> m_completion;
+    wxTimer m_timer;
+    bool m_filled = false;
+    bool m_setUpDone = false;
+    bool m_modify = false;
+    bool m_groupHead = false;
+    wxString m_savedGroupNote;
+    wxString m_today;
+    bool m_warnFuture = false;
+    wxArrayString m_otherAccounts;
+    wxArrayString m_offeredNames, m_offeredDirections;
+    int m_firstFullListRow = 0;
+    wxTreeItemId m_root;
+    wxString m_openingMark;
+    std::optional<MovementRow> m_opening; // the stored row being modified
+    std::optional<TransferPlan> m_transfer;
+    ChangeFlags m_changes;
+    bool m_thirdPartyFromList = false;
+    bool m_ledgerAccepted = true;
+    bool m_amountAccepted = true;
+    bool m_filling = false; // fields are being filled: their events change nothing
+    bool m_ended = false;
+    wxString m_lastRefusal;
+};

@@ -1,0 +1,297 @@
+// The transaction dialog's rules over its field texts, and its reads and small writes.
+#include "entry/TransactionEntryQueries.h"
+#include "entry/TransactionEntryRules.h"
+
+#include "entry/StoredTransaction.h"
+#include "tests/entry/EntryFixture.h"
+
+namespace {
+
+EntryRulesState Complete(const wxString& type, const wxArrayString* others) {
+    EntryRulesState s;
+    s.accountType = type;
+    s.account = "A";
+    s.otherAccounts = others;
+    s.date = "15-03-2024";
+    s.thirdParty = "Bakery";
+    s.amount = "12,50";
+    s.instrument = "Check";
+    s.category = "Food";
+    return s;
+}
+
+TEST(TransactionEntryRules, OkNeedsAWholeEntryAndRefusesAnAccountsNameAsThirdParty) {
+    const wxArrayString others = [] {
+        wxArrayString a;
+        a.Add("Joint");
+        return a;
+    }();
+    EntryRulesState s = Complete("Checking", &others);
+    ButtonStates b = EvaluateButtons(s);
+    EXPECT_TRUE(b.okEnabled);
+    EXPECT_TRUE(b.repetitionEnabled);
+    EXPECT_TRUE(b.refusal.empty());
+
+    s.thirdParty = "  Joint";
+    b = EvaluateButtons(s);
+    EXPECT_FALSE(b.okEnabled);
+    EXPECT_EQ(b.refusal,
+              "'Joint' is the name of an account.\n\nTo credit an account, use the 'Account to account' "
+              "button.\nOtherwise, use a different name for the third party, or change the account "
+              "name (Entry 'Accounts' in the 'Management' menu).");
+    s.thirdParty = "A"; // the account's own name
+    EXPECT_FALSE(EvaluateButtons(s).okEnabled);
+    for (const char* accepted : {"Investment:Advance", "Investment:Buy up", "Account to account transfer"}) {
+        s.category = accepted;
+        b = EvaluateButtons(s);
+        EXPECT_TRUE(b.okEnabled) << accepted;
+        EXPECT_TRUE(b.refusal.empty()) << accepted;
+    }
+
+    s = Complete("Checking", &others);
+    s.thirdParty = "   ";
+    b = EvaluateButtons(s);
+    EXPECT_FALSE(b.okEnabled);
+    EXPECT_TRUE(b.refusal.empty());
+    s = Complete("Checking", &others);
+    s.amountAccepted = false;
+    EXPECT_FALSE(EvaluateButtons(s).okEnabled);
+    s = Complete("Checking", &others);
+    s.date.clear();
+    EXPECT_FALSE(EvaluateButtons(s).okEnabled);
+}
+
+TEST(TransactionEntryRules, CheckingProNeedsTheLedgerAndAClientCheckBankInACalendarYear) {
+    wxArrayString translated, english;
+    translated.Add(wxString::FromUTF8("Chèque client"));
+    english.Add("Client check");
+    EntryRulesState s = Complete("Checking Pro", nullptr);
+    s.translatedTerms = &translated;
+    s.englishTerms = &english;
+    s.instrument = translated[0];
+    EXPECT_FALSE(EvaluateButtons(s).okEnabled); // no bank
+    s.bank = wxString::FromUTF8("Banque d'Épargne");
+    EXPECT_TRUE(EvaluateButtons(s).okEnabled);
+    s.bank.clear();
+    s.firstMonth = 7; // a fiscal year across two calendar years has no client-check bank
+    EXPECT_TRUE(EvaluateButtons(s).okEnabled);
+    s.ledgerAccepted = false;
+    EXPECT_FALSE(EvaluateButtons(s).okEnabled);
+    s.ledgerAccepted = true;
+    s.groupHead = true;
+    const ButtonStates b = EvaluateButtons(s);
+    EXPECT_TRUE(b.okEnabled);
+    EXPECT_FALSE(b.repetitionEnabled);
+    EXPECT_FALSE(EvaluateButtons(Complete("Stocks", nullptr)).changeButtons);
+}
+
+TEST(TransactionEntryRules, PlacementBesideTheRowAndMostUsedLayout) {
+    // Below the row when the dialog fits, else above it, never above the screen.
+    EXPECT_EQ(DialogTopBesideRow(100, 20, 1000, 500), 100 + 60 + 10);
+    EXPECT_EQ(DialogTopBesideRow(600, 20, 1000, 500), 600 + 40 - 500);
+    EXPECT_EQ(DialogTopBesideRow(100, 20, 600, 500), 0);
+
+    struct Case {
+        int lastRow;
+        size_t mostUsed;
+        size_t shown;
+        int firstFull;
+    };
+    for (const Case& c : {Case{11, 20, 9, 10}, Case{11, 3, 3, 4}, Case{11, 0, 0, 0}, Case{1, 5, 0, 1}}) {
+        const MostUsedLayout l = LayOutMostUsed(c.lastRow, c.mostUsed);
+        EXPECT_EQ(l.shown, c.shown) << c.mostUsed;
+        EXPECT_EQ(l.firstFullListRow, c.firstFull) << c.mostUsed;
+        EXPECT_EQ(l.separator, c.mostUsed > 0);
+    }
+}
+
+TEST(TransactionEntryRules, PrototypesFillOnlyInstrumentsTheAccountOffers) {
+    wxArrayString tiers, instruments, categories, banks, names, directions;
+    for (const char* t : {"Bakery", "Broker", "Client"})
+        tiers.Add(t);
+    for (const char* t : {"Visa", "Transfer order", "Client check"})
+        instruments.Add(t);
+    for (const char* t : {"Food", "Investment", "Sales"})
+        categories.Add(t);
+    for (const char* t : {"", "", "Banque Nord"})
+        banks.Add(t);
+    for (const char* t : {"Visa", "Client check", "Check"})
+        names.Add(t);
+    for (const char* t : {"D", "C", "D"})
+        directions.Add(t);
+
+    PrototypeFill f = FillFromPrototype("Bakery", &tiers, &instruments, &categories, &banks, names,
+                                        directions, "Visa", nullptr, nullptr);
+    EXPECT_EQ(f.instrument, "Card debit"); // the card payment system is stored as a card debit
+    EXPECT_EQ(f.category, "Food");
+    EXPECT_EQ(f.direction, "D");
+    EXPECT_TRUE(f.bank.empty());
+    f = FillFromPrototype("Client", &tiers, &instruments, &categories, &banks, names, directions, "Visa",
+                          nullptr, nullptr);
+    EXPECT_EQ(f.bank, "Banque Nord");
+    EXPECT_EQ(f.direction, "C");
+    f = FillFromPrototype("Broker", &tiers, &instruments, &categories, &banks, names, directions, "Visa",
+                          nullptr, nullptr);
+    EXPECT_TRUE(f.found);
+    EXPECT_FALSE(f.instrumentOffered);
+    EXPECT_TRUE(f.instrument.empty() && f.category.empty() && f.direction.empty());
+    EXPECT_FALSE(FillFromPrototype("Nobody", &tiers, &instruments, &categories, &banks, names, directions, "",
+                                   nullptr, nullptr)
+                     .found);
+}
+
+TEST(TransactionEntryRules, InstrumentChoices) {
+    wxArrayString names, directions;
+    for (const char* t : {"Visa", "Update value", "Year-end value", "Advance", "Check"})
+        names.Add(t);
+    for (const char* t : {"D", "C", "C", "D", "D"})
+        directions.Add(t);
+    InstrumentChoiceInput in;
+    in.offeredNames = &names;
+    in.offeredDirections = &directions;
+    in.cardPaymentSystem = "Visa";
+    in.accountBank = "Banque Nord";
+    in.accountType = "Life Insurance";
+    in.amountText = "1 234,56";
+
+    in.label = "Visa";
+    in.noteText = "x";
+    InstrumentChoice c = ChooseInstrumentLine(in);
+    EXPECT_EQ(c.kind, InstrumentChoice::Kind::CardPayment);
+    EXPECT_EQ(c.note, "Visa - x");
+    EXPECT_EQ(c.instrument, "Card debit");
+    EXPECT_EQ(c.direction, "D");
+    in.noteText.clear();
+    EXPECT_EQ(ChooseInstrumentLine(in).note, "Visa");
+
+    in.label = "Update value";
+    c = ChooseInstrumentLine(in);
+    EXPECT_EQ(c.kind, InstrumentChoice::Kind::Valuation);
+    EXPECT_EQ(c.note, "Recorded value: 1 234,56");
+    EXPECT_EQ(c.thirdParty, "Banque Nord");
+    EXPECT_EQ(c.category, "Update value");
+    EXPECT_TRUE(c.bankStatement);
+    EXPECT_FALSE(c.treeEnabled);
+
+    in.label = "Year-end value";
+    EXPECT_EQ(ChooseInstrumentLine(in).kind, InstrumentChoice::Kind::Valuation);
+    in.yearEndValueExists = true;
+    c = ChooseInstrumentLine(in);
+    EXPECT_EQ(c.kind, InstrumentChoice::Kind::RefusedYearEnd);
+    EXPECT_EQ(c.message, "Only one transaction 'Year-end value' can be recorded each year");
+    EXPECT_TRUE(c.instrument.empty() && c.direction.empty());
+
+    in.label = "Advance";
+    c = ChooseInstrumentLine(in);
+    EXPECT_EQ(c.kind, InstrumentChoice::Kind::PaidOut);
+    EXPECT_EQ(c.category, "Investment:Advance");
+    in.accountType = "Checking";
+    EXPECT_TRUE(ChooseInstrumentLine(in).category.empty());
+
+    in.label = "Check";
+    c = ChooseInstrumentLine(in);
+    EXPECT_EQ(c.kind, InstrumentChoice::Kind::Plain);
+    EXPECT_EQ(c.instrument, "Check");
+    EXPECT_TRUE(c.treeEnabled);
+    EXPECT_EQ(GroupCategoryFor("C"), "Grouped credits");
+    EXPECT_EQ(GroupCategoryFor("D"), "Grouped debits");
+}
+
+TEST(TransactionEntryRules, LetterSearchesAndBankCompletion) {
+    wxArrayString rows;
+    for (const char* t : {"Dupont", "--------------------", "Alpha", "bakery", "Dupont"})
+        rows.Add(t);
+    EXPECT_EQ(ThirdPartyLetterRow(rows, 2, 'D'), 0); // scrolls to its most-used row
+    EXPECT_EQ(ThirdPartyLetterRow(rows, 2, 'B'), 3); // case ignored
+    EXPECT_EQ(ThirdPartyLetterRow(rows, 2, 'Z'), -1);
+    wxArrayString mains;
+    for (const char* t : {"Car", "food", "Food"})
+        mains.Add(t);
+    EXPECT_EQ(CategoryLetterIndex(mains, 'F'), 2); // case counts
+    EXPECT_EQ(CategoryLetterIndex(mains, 'Z'), -1);
+
+    wxArrayString banks;
+    banks.Add("Banque Nord");
+    banks.Add(wxString::FromUTF8("Crédit Sud"));
+    BankCompletion c = CompleteBank(banks, "cr", 2);
+    EXPECT_EQ(c.row, 1);
+    EXPECT_EQ(c.text, wxString::FromUTF8("Crédit Sud"));
+    EXPECT_EQ(c.caret, 2);
+    c = CompleteBank(banks, wxString::FromUTF8("banque d'Épargne"), 16);
+    EXPECT_EQ(c.row, -1);
+    EXPECT_EQ(c.text, wxString::FromUTF8("Banque d'Épargne"));
+    EXPECT_EQ(c.caret, 16);
+    c = CompleteBank(banks, "zeTA", 4);
+    EXPECT_EQ(c.text, "ZeTA");
+    EXPECT_EQ(c.caret, 4);
+    EXPECT_TRUE(CompleteBank(banks, "", 0).cleared);
+
+    EXPECT_EQ(BankStatementMark(""), "r");
+    EXPECT_EQ(BankStatementMark("R"), "R");
+}
+
+TEST(TransactionEntryQueries, ReadsAndAddsWithBoundValues) {
+    EntryFixture f;
+    f.AddCashAccount("O'Neil", "Life Insurance");
+    const wxArrayString others = OtherAccounts(f.year, "A");
+    EXPECT_NE(others.Index("B"), wxNOT_FOUND);
+    EXPECT_NE(others.Index("O'Neil"), wxNOT_FOUND);
+    EXPECT_EQ(others.Index("A"), wxNOT_FOUND);
+    EXPECT_EQ(CashAccountType(f.year, "O'Neil"), "Life Insurance");
+
+    EXPECT_FALSE(YearEndValueExists(f.year, "O'Neil"));
+    f.Store(MovementTable::Posted, "1", "O'Neil", "2024-12-31", "Year-end value", "Bank", "500000",
+            "Year-end value");
+    EXPECT_TRUE(YearEndValueExists(f.year, "O'Neil"));
+    EXPECT_FALSE(YearEndValueExists(f.year, "B"));
+
+    MovementRow r = f.Store(MovementTable::Posted, "2", "A", "2024-03-01", "Check", "L'Épi", "1250", "Food");
+    f.year.ExecuteUpdate("UPDATE Mouvements SET NumGrandLivre = '12' WHERE Ordinal = 2");
+    EXPECT_EQ(LedgerNumberOfRow(f.year, r.tier, "2024-03-01", "1250"), "12");
+    EXPECT_EQ(LedgerNumberOfRow(f.year, r.tier, "2024-03-02", "1250"), "");
+
+    const wxString category = wxString::FromUTF8("Investment:Rachat d'août");
+    EXPECT_TRUE(AddCategoryIfMissing(f.year, category));
+    EXPECT_FALSE(AddCategoryIfMissing(f.year, category));
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", category), 1);
+    const wxString bank = wxString::FromUTF8("Banque d'Épargne");
+    EXPECT_TRUE(AddBankIfMissing(f.year, bank));
+    EXPECT_FALSE(AddBankIfMissing(f.year, bank));
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Banks WHERE Name = ?", bank), 1);
+
+    f.general.ExecuteUpdate("UPDATE Preferences SET DisplayFutureTransactionWarning = 'Y'");
+    EXPECT_TRUE(FutureWarningPreference(f.general));
+    f.general.ExecuteUpdate("UPDATE Preferences SET DisplayFutureTransactionWarning = 'N'");
+    EXPECT_FALSE(FutureWarningPreference(f.general));
+}
+
+TEST(TransactionEntryQueries, TheCardRuleReadsTheAccountsStoredDays) {
+    EntryFixture f;
+    struct Case {
+        const char* cutoff;
+        const char* debit;
+        const char* instrument;
+        const char* date;
+        const char* booked;
+    };
+    const Case cases[] = {
+        {"20", "25", "Card debit", "2024-03-15", "2024-03-25"},
+        {"20", "25", "Card debit", "2024-03-21", "2024-04-25"},
+        {"20", "25", "Card debit", "2024-03-20", "2024-03-25"},
+        {"25", "10", "Card debit", "2023-12-28", "2024-01-10"},
+        {"20", "31", "Card debit", "2024-04-10", "2024-04-30"},
+        {"0", "25", "Card debit", "2024-03-21", "2024-03-21"},
+        {"20", "25", "Check", "2024-03-21", "2024-03-21"},
+    };
+    for (const Case& c : cases) {
+        wxSQLite3Statement st = f.year.PrepareStatement(
+            "UPDATE ComptesCourants SET CardCutoffDay = ?, CardDebitDay = ? WHERE Compte = 'A'");
+        st.Bind(1, c.cutoff);
+        st.Bind(2, c.debit);
+        st.ExecuteUpdate();
+        EXPECT_EQ(BookingDateFor(f.year, "A", c.instrument, c.date), c.booked)
+            << c.cutoff << "/" << c.debit << " " << c.date;
+    }
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// What the user sees in the transaction dialog: its filling, its rules, and what OK, Abandon and a
+// database error leave in the yearly file.
+#include "entry/gui/MouvementCC.h"
+
+#include "reference/gui/Categories.h"
+
+#include "tests/entry/EntryFixture.h"
+#include "tests/support/FailingCommit.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/PickerExpectations.h"
+#include "tests/support/gui/RunModal.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
+
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+class MouvementCCTest : public EntryFixture, public ::testing::Test {
+protected:
+    MouvementCCTest() {
+        AddCashAccount("Joint", "Checking");
+        AddCashAccount("Pro", "Checking Pro");
+        AddCashAccount("Life", "Life Insurance");
+        LoadLists();
+        for (const char* c : {"Food", "Food:Market", "Car", "Investment"})
+            categories.Add(c);
+        thirdParties.Add("Bakery");
+        thirdParties.Add("Dupont");
+        ledgers.Add("12");
+    }
+
+    MouvementCCDTX Data(const wxString& account, const wxString& type) {
+        MouvementCCDTX d;
+        d.Compte = account;
+        d.AccountType = type;
+        d.YearDb = &year;
+        d.GeneralDb = &general;
+        d.FirstYear = d.LastYear = 2024;
+        d.FirstMonth = 1;
+        d.LastMonth = 12;
+        d.NewTransaction = true;
+        d.Ordinal = "-1";
+        d.CommaSeparator = true;
+        d.DateOrder = 1;
+        d.InstrumentLabels = &instrumentNames;
+        d.InstrumentNames = &instrumentNames;
+        d.InstrumentDirections = &instrumentDirections;
+        d.TranslatedTerms = &english; // labels shown in their stored form
+        d.EnglishTerms = &english;
+        d.ThirdParties = &thirdParties;
+        d.MostUsedThirdParties = &mostUsed;
+        d.Categories = &categories;
+        d.Banks = &banks;
+        d.LedgerNumbersInUse = &ledgers;
+        d.Accounts = &cash;
+        d.PrototypeThirdParties = &protoTiers;
+        d.PrototypeInstruments = &protoInstruments;
+        d.PrototypeCategories = &protoCategories;
+        d.PrototypeBanks = &protoBanks;
+        d.Font = wxFont(wxFontInfo(10).FaceName("Arial"));
+        d.Hint = "For transactions in another year\nload that year (Menu Year)";
+        return d;
+    }
+
+    int Run(MouvementCCDTX& data, const std::function<void(MouvementCC&)>& steps) {
+        MouvementCC dlg(nullptr, "Financial account operation");
+        dlg.Data.CopyFrom(data);
+        const int result = RunModal(dlg, [&] {
+            // The set-up follows the showing, as it does for the user.
+            for (int i = 0; i < 50 && !dlg.SetUpDone(); ++i)
+                PumpEvents(20);
+            EXPECT_TRUE(dlg.SetUpDone());
+            steps(dlg);
+        });
+        data.CopyFrom(dlg.Data);
+        EXPECT_FALSE(dlg.TransactionOpen());
+        EXPECT_TRUE(year.GetAutoCommit()) << "a transaction was left open";
+        return result;
+    }
+
+    static void PickDay(MouvementCC& d, const wxString& iso) {
+        const wxDateTime day = DateFromText(iso);
+        d.Calendar->SetDate(day);
+        wxCalendarEvent ev(d.Calendar, day, wxEVT_CALENDAR_SEL_CHANGED);
+        d.Calendar->GetEventHandler()->ProcessEvent(ev);
+    }
+    static wxDateTime DateFromText(const wxString& iso) {
+        wxDateTime t;
+        t.ParseISODate(iso);
+        return t;
+    }
+    static void Type(MouvementCC& d, const wxString& text) {
+        for (wxUniChar c : text)
+            d.TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
+    }
+    static void PickCategoryItem(MouvementCC& d, const wxString& main, const wxString& sub = wxString()) {
+        wxTreeCtrl* tree = d.CategoryTree;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId it = tree->GetFirstChild(tree->GetRootItem(), cookie); it.IsOk();
+             it = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+            if (tree->GetItemText(it) != main) continue;
+            if (sub.empty()) {
+                tree->SelectItem(it);
+                return;
+            }
+            wxTreeItemIdValue c2;
+            for (wxTreeItemId ch = tree->GetFirstChild(it, c2); ch.IsOk(); ch = tree->GetNextChild(it, c2))
+                if (tree->GetItemText(ch) == sub) {
+                    tree->SelectItem(ch);
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no category " << main.utf8_string() << ":" << sub.utf8_string();
+    }
+    // Date, third party, amount, instrument and category, as a user fills them.
+    static void FillPlain(MouvementCC& d, const wxString& thirdParty, const wxString& amount) {
+        PickDay(d, "2024-03-15");
+        Type(d, thirdParty);
+        d.AmountText->SetValue(amount);
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Food", "Market");
+    }
+    int MovementCount() { return Count("SELECT COUNT(*) FROM Mouvements"); }
+
+    wxArrayString mostUsed, categories, banks, ledgers;
+};
+
+TEST_F(MouvementCCTest, NewTransactionOpensEmptyAndOkRecordsIt) {
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_FALSE(d.OkButton->IsEnabled());
+        EXPECT_EQ(d.CompositeItemGrid->GetNumberRows(), 0);
+        EXPECT_EQ(d.CompositeItemGrid->GetNumberCols(), 9);
+        EXPECT_FALSE(d.AssociationBox->GetStaticBox()->IsShown());
+        EXPECT_FALSE(d.BankText->IsShown());
+        EXPECT_TRUE(d.TransactionOpen());
+        FillPlain(d, "new shop", "12,50");
+        EXPECT_EQ(d.ThirdPartyText->GetValue(), "New Shop");
+        EXPECT_EQ(d.CategoryText->GetValue(), "Food:Market");
+        EXPECT_TRUE(d.OkButton->IsEnabled());
+        EXPECT_EQ(thirdParties.Index("New Shop"), wxNOT_FOUND);
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    const MovementRow row = Row(data.Ordinal);
+    EXPECT_EQ(row.tier, "New Shop");
+    EXPECT_EQ(row.montant, "1250");
+    EXPECT_EQ(row.categorie, "Food:Market");
+    EXPECT_EQ(row.dateOperation, "2024-03-15");
+    EXPECT_EQ(row.instrument, "Check");
+    EXPECT_EQ(data.Montant, "1250");
+    EXPECT_NE(thirdParties.Index("New Shop"), wxNOT_FOUND); // the shared list, after the commit
+}
+
+TEST_F(MouvementCCTest, ModifyShowsTheRowAndOkRewritesIt) {
+    Store(MovementTable::Posted, "7", "A", "2024-02-10", "Check", "Bakery", "300", "Food");
+    MovementRow sent = Store(MovementTable::Posted, "8", "A", "2024-02-11", "Transfer sent", "B", "500",
+                             "Account to account transfer");
+    Store(MovementTable::Posted, "9", "B", "2024-02-11", "Transfer received", "A", "500",
+          "Account to account transfer");
+    MouvementCCDTX data = Data("A", "Checking");
+    data.NewTransaction = false;
+    data.Table = "Mouvements";
+    data.Ordinal = "7";
+    data.Tier = "Bakery";
+    data.Montant = "3,00";
+    data.Instrument = "Check";
+    data.Categorie = "Food";
+    data.DateOperation = "2024-02-10";
+    data.DebitCredit = "D";
+    data.RowPosition = 120;
+    data.RowHeight = 20;
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_EQ(d.DateText->GetValue(), "10-02-2024");
+        EXPECT_EQ(d.ThirdPartyText->GetValue(), "Bakery");
+        EXPECT_EQ(d.AmountText->GetValue(), "3,00");
+        EXPECT_EQ(d.CategoryText->GetValue(), "Food");
+        EXPECT_TRUE(d.OkButton->IsEnabled());
+        d.Show();
+        SaveScreenshotIfAsked("transaction-modify");
+        d.AmountText->SetValue("4,25");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Row("7").montant, "425");
+    EXPECT_EQ(data.Montant, "425");
+
+    // A transfer is changed through its own commands: its lists are locked.
+    MouvementCCDTX transfer = Data("A", "Checking");
+    transfer.NewTransaction = false;
+    transfer.Table = "Mouvements";
+    transfer.Ordinal = sent.ordinal;
+    transfer.Tier = "B";
+    transfer.Montant = "5,00";
+    transfer.Instrument = "Transfer sent";
+    transfer.Categorie = "Account to account transfer";
+    transfer.DateOperation = sent.dateOperation;
+    EXPECT_EQ(Run(transfer,
+                  [&](MouvementCC& d) {
+                      EXPECT_FALSE(d.CategoryTree->IsEnabled());
+                      EXPECT_FALSE(d.ThirdPartyList->IsEnabled());
+                      EXPECT_FALSE(d.InstrumentList->IsEnabled());
+                      ClickButton(d.AbandonButton);
+                  }),
+              wxID_CANCEL);
+}
+
+TEST_F(MouvementCCTest, ADatabaseErrorOnOkKeepsNothingAndEndsWithAbandon) {
+    const std::vector<wxString> before = Dump("Mouvements");
+    MakeCommitFailAfterWriteTo(year, "Mouvements");
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        FillPlain(d, "Bakery", "9,99");
+        wxTEST_DIALOG(ClickButton(d.OkButton),
+                      ExpectMessage(wxOK, "Database Error\n\nTransaction not recorded", "Message"));
+    });
+    LetCommitSucceed(year);
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Dump("Mouvements"), before);
+}
+
+TEST_F(MouvementCCTest, AbandonKeepsTheCategoryAHandlerAdded) {
+    MouvementCCDTX data = Data("Life", "Life Insurance");
+    const int result = Run(data, [&](MouvementCC& d) {
+        // The account picker is left: no transfer, but the category stays written.
+        wxTEST_DIALOG(ChooseInList(d.InstrumentList, "Advance"), wxExpectModal<ChoixCompte>(""));
+        EXPECT_EQ(d.CategoryText->GetValue(), "Investment:Advance");
+        EXPECT_FALSE(d.CategoryTree->IsEnabled());
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, d.GetId());
+        d.GetEventHandler()->ProcessEvent(close);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", "Investment:Advance"), 1);
+    EXPECT_EQ(MovementCount(), 0);
+}
+
+TEST_F(MouvementCCTest, TheCategoriesButtonAddsACategoryThatAbandonKeeps) {
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        wxTEST_DIALOG(ClickButton(d.CategoriesButton), ExpectScripted<Categories>([](Categories* c) {
+                          EXPECT_TRUE(c->DTX.PickerMode);
+                          c->SelectPath("Car");
+                          c->NameField()->SetValue("fuel");
+                          ClickButton(c->AddButton());
+                          return wxID_OK;
+                      }));
+        EXPECT_EQ(d.CategoryText->GetValue(), "Car:Fuel");
+        ClickButton(d.AbandonButton);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", "Car:Fuel"), 1);
+    EXPECT_NE(categories.Index("Car:Fuel"), wxNOT_FOUND);
+    EXPECT_TRUE(data.ReloadStatement); // the picker refiled Car's rows into "Car:Car"
+}
+
+TEST_F(MouvementCCTest, AThirdPartyNamedLikeAnAccountIsRefused) {
+    MouvementCCDTX data = Data("A", "Checking");
+    Run(data, [&](MouvementCC& d) {
+        PickDay(d, "2024-03-15");
+        d.AmountText->SetValue("5,00");
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Car");
+        wxString said;
+        wxTEST_DIALOG(Type(d, "Joint"), ExpectMessage(wxOK).Capture(&said));
+        EXPECT_TRUE(said.StartsWith("'Joint' is the name of an account.")) << said.utf8_string();
+        EXPECT_FALSE(d.OkButton->IsEnabled());
+        ClickButton(d.AbandonButton);
+    });
+}
+
+TEST_F(MouvementCCTest, ALedgerNumberInUseNeedsAYes) {
+    MouvementCCDTX data = Data("A", "Checking");
+    data.GeneralLedger = true;
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_TRUE(d.LedgerText->IsShown());
+        EXPECT_FALSE(d.CardText->IsShown());
+        FillPlain(d, "Bakery", "1,00");
+        d.LedgerText->SetValue("12");
+        wxTEST_DIALOG(
+            ClickButton(d.OkButton),
+            ExpectMessage(wxNO, "The General ledger reference '12' is already taken.\nUse anyway ?"));
+        EXPECT_TRUE(d.IsModal());
+        EXPECT_FALSE(d.OkButton->IsEnabled());
+        EXPECT_EQ(MovementCount(), 0);
+        d.LedgerText->SetValue("13");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Row(data.Ordinal).numGrandLivre, "13");
+    EXPECT_NE(ledgers.Index("13"), wxNOT_FOUND);
+}
+
+TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {
+    const wxString bank = wxString::FromUTF8("Banque d'Épargne");
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_TRUE(d.BankText->IsShown());
+        PickDay(d, "2024-03-15");
+        Type(d, "Client");
+        d.AmountText->SetValue("100,00");
+        ChooseInList(d.InstrumentList, "Client check");
+        PickCategoryItem(d, "Food", "Market");
+        EXPECT_FALSE(d.OkButton->IsEnabled()); // a client check needs its bank
+        d.BankText->ChangeValue(bank);
+        wxCommandEvent typed(wxEVT_TEXT, d.BankText->GetId());
+        d.BankText->SetInsertionPointEnd();
+        d.BankText->GetEventHandler()->ProcessEvent(typed);
+        EXPECT_TRUE(d.OkButton->IsEnabled());
+        d.Show();
+        SaveScreenshotIfAsked("transaction-new-checking-pro");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Banks WHERE Name = ?", bank), 1);
+    EXPECT_NE(banks.Index(bank), wxNOT_FOUND);
+    EXPECT_EQ(Row(data.Ordinal).note, bank);
+
+    // A fiscal year across two calendar years has no client-check controls.
+    MouvementCCDTX spanning = Data("Pro", "Checking Pro");
+    spanning.FirstMonth = 7;
+    spanning.LastMonth = 6;
+    spanning.FirstYear = 2023;
+    Run(spanning, [&](MouvementCC& d) {
+        EXPECT_FALSE(d.BankText->IsShown());
+        EXPECT_FALSE(d.BankList->IsShown());
+        ClickButton(d.AbandonButton);
+    });
+}
+
+TEST_F(MouvementCCTest, MostUsedNamesStandAboveTheFullList) {
+    for (int i = 0; i < 20; ++i)
+        mostUsed.Add(wxString::Format("Often %02d", i));
+    MouvementCCDTX data = Data("A", "Checking");
+    Run(data, [&](MouvementCC& d) {
+        const int first = d.FirstFullListRow();
+        if (first <= 1) {
+            ADD_FAILURE() << "first full row " << first;
+            ClickButton(d.AbandonButton);
+            return;
+        }
+        EXPECT_LT(first - 1, 20);
+        EXPECT_EQ(d.ThirdPartyList->GetString(first - 1), "--------------------");
+        EXPECT_EQ(d.ThirdPartyList->GetString(0), "Often 00");
+        EXPECT_EQ(d.ThirdPartyList->GetString(first), "Bakery");
+        EXPECT_EQ(d.ThirdPartyList->GetCount(), static_cast<unsigned>(first + thirdParties.size()));
+        ClickButton(d.AbandonButton);
+    });
+}
+
+} // namespace
