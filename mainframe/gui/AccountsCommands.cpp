@@ -59,11 +59,7 @@ void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 void Accounts::OnBudgetReport(wxCommandEvent&) {}
 void Accounts::OnGeneralLedger(wxCommandEvent&) {}
 
-// The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
+// The statement: views and the bank-statement box (the row actions are in
+// statement/gui/AccountsRowActions.cpp).
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
-void Accounts::OnUndo(wxCommandEvent&) {}
 void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {}
-void Accounts::OnNewTransaction(wxCommandEvent&) {}
-void Accounts::OnStatementRightClick(wxListEvent&) {}
-void Accounts::OnModifyTransaction(wxCommandEvent&) {}
-void Accounts::OnDeleteOrMove(wxCommandEvent&) {}
