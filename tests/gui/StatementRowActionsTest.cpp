@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -37,6 +39,19 @@ MovementRow Whole(const wxString& ordinal, const wxString& account, const wxStri
     r.numGrandLivre = "7";
     r.dateValidationRap = mark == "R" ? "2024-03-01" : "";
     return r;
+}
+
+// Pops the menu up for real, takes the picture and closes it with Escape: only when pictures are
+// asked for, since a real popup depends on the display server's input.
+void ShowForScreenshot(wxMenu& menu) {
+    wxWindow* owner = wxTheApp->GetTopWindow();
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        SaveScreenshotIfAsked("row-menu");
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    timer.StartOnce(400);
+    owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(wxPoint(420, 360)));
 }
 
 // What a row menu offered: its items' labels and whether each was enabled.
@@ -81,7 +96,7 @@ protected:
                 offered.enabled.push_back(item->IsEnabled());
             }
             menus.push_back(offered);
-            if (screenshotMenu) SaveScreenshotIfAsked("row-menu");
+            if (screenshotMenu && wxGetenv("QX_SCREENSHOT_DIR")) ShowForScreenshot(menu);
             return menuChoice;
         });
         PumpEvents(50);
