@@ -65,23 +65,29 @@ bool IsTransferRow(wxSQLite3Database& yearDb, const MovementRow& row) {
     return rs.NextRow();
 }
 
-std::optional<LocatedMovement> FindCorrespondingTransaction(wxSQLite3Database& yearDb,
-                                                            const MovementRow& row) {
+std::optional<MovementRow> FindCorrespondingIn(wxSQLite3Database& yearDb, const MovementRow& row,
+                                               MovementTable table) {
     if (!IsTransferRow(yearDb, row)) return std::nullopt;
     const wxString otherInstrument = row.instrument == kTransferSent ? kTransferReceived : kTransferSent;
-    for (MovementTable table : {MovementTable::Posted, MovementTable::Pending}) {
-        wxSQLite3Statement st = yearDb.PrepareStatement(
-            SelectRows(table, "Compte = ? AND Tier = ? AND Instrument = ? AND DateOperation = ? AND "
-                              "Montant = ? AND Ordinal != ? ORDER BY Ordinal LIMIT 1"));
-        st.Bind(1, row.tier);
-        st.Bind(2, row.compte);
-        st.Bind(3, otherInstrument);
-        st.Bind(4, row.dateOperation);
-        st.Bind(5, row.montant);
-        st.Bind(6, row.ordinal);
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        if (rs.NextRow()) return LocatedMovement{table, RowAt(rs)};
-    }
+    wxSQLite3Statement st = yearDb.PrepareStatement(
+        SelectRows(table, "Compte = ? AND Tier = ? AND Instrument = ? AND DateOperation = ? AND "
+                          "Montant = ? AND Ordinal != ? ORDER BY Ordinal LIMIT 1"));
+    st.Bind(1, row.tier);
+    st.Bind(2, row.compte);
+    st.Bind(3, otherInstrument);
+    st.Bind(4, row.dateOperation);
+    st.Bind(5, row.montant);
+    st.Bind(6, row.ordinal);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    if (rs.NextRow()) return RowAt(rs);
+    return std::nullopt;
+}
+
+std::optional<LocatedMovement> FindCorrespondingTransaction(wxSQLite3Database& yearDb,
+                                                            const MovementRow& row) {
+    for (MovementTable table : {MovementTable::Posted, MovementTable::Pending})
+        if (std::optional<MovementRow> found = FindCorrespondingIn(yearDb, row, table))
+            return LocatedMovement{table, std::move(*found)};
     return std::nullopt;
 }
 

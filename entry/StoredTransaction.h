@@ -30,6 +30,9 @@ bool IsTransferRow(wxSQLite3Database& yearDb, const MovementRow& row);
 // MouvementsEnAttente; nothing when the row is no transfer or its other side is gone.
 std::optional<LocatedMovement> FindCorrespondingTransaction(wxSQLite3Database& yearDb,
                                                             const MovementRow& row);
+// The same, in one table only.
+std::optional<MovementRow> FindCorrespondingIn(wxSQLite3Database& yearDb, const MovementRow& row,
+                                               MovementTable table);
 
 // A composite amount: its group row and its items, in number order.
 struct CompositeGroup {

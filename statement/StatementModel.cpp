@@ -148,6 +148,17 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
     for (const wxString& account : accounts)
         st.Bind(index++, account);
     st.Bind(index, fill.latestDate);
+    return FillRows(st, fill);
+}
+
+bool StatementModel::FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill) {
+    ClearLines();
+    m_balanceToDate = m_projected = m_reconciled = m_opening;
+    m_reorderNeeded = false;
+    return FillRows(statement, fill);
+}
+
+bool StatementModel::FillRows(wxSQLite3Statement& st, const StatementFill& fill) {
     wxSQLite3ResultSet rows = st.ExecuteQuery();
 
     const std::string today = m_display.today.utf8_string();

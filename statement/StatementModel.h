@@ -22,6 +22,7 @@
 #include <wx/string.h>
 
 class wxSQLite3Database;
+class wxSQLite3Statement;
 
 // A text of the model's pool: bytes [offset, offset + length) of UTF-8.
 struct StatementText {
@@ -107,6 +108,9 @@ public:
     // counts and summary lines. False when no row is listed (the lines are then empty). A
     // consolidation without members lists nothing. Errors throw wxSQLite3Exception.
     bool Fill(wxSQLite3Database& yearDb, const StatementFill& fill);
+    // The same pass over the rows of any prepared and bound statement whose first twelve columns are
+    // those of Mouvements in table order (a detail list's own query); the order is the statement's.
+    bool FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill);
     // The SQL of the statement query for that many accounts and that order tail; its placeholders
     // are the accounts, then the latest date.
     static wxString StatementSql(size_t accountCount, const wxString& orderTail);
@@ -204,6 +208,7 @@ private:
     wxString AmountText(int64_t cents) const;
     const wxString& TranslatedInstrument(const StatementText& stored) const;
     void ClearLines();
+    bool FillRows(wxSQLite3Statement& statement, const StatementFill& fill);
 
     StatementKind m_kind = StatementKind::None;
     wxString m_account, m_type;

@@ -5,11 +5,10 @@
 
 const char* const kDefaultStatementOrderTail = " DateOperation ASC, Montant ASC";
 
-namespace {
-
-// The first twelve columns of Mouvements in table order, as BuildTransactionLines reads them.
 const char* const kLineColumns = "Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, "
                                  "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature";
+
+namespace {
 
 // The line builder keeps its running balance in 32 bits; an opening balance beyond them is
 // carried by the 64-bit totals, which is what the header shows.

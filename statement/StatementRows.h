@@ -10,6 +10,9 @@
 
 class wxSQLite3Database;
 
+// The first twelve columns of Mouvements in table order, as the line builders read them.
+extern const char* const kLineColumns;
+
 // The order a display starts with.
 extern const char* const kDefaultStatementOrderTail; // " DateOperation ASC, Montant ASC"
 

@@ -129,8 +129,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     } else {
         DisplayCheckingStatement(shown);
     }
-    // Accounts::UpdateReportAvailability (the reports' menu items) follows the open year here
-    // once the reports exist.
+    UpdateReportAvailability(*YearDatabase);
     return true;
 }
 

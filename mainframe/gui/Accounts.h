@@ -161,6 +161,9 @@ public:
     void NoteAppendedTransaction(int64_t ordinal);
     // One step of the search in the statement.
     void SearchStatement(const wxString& text);
+    // Enables the report and budget menu items from what the yearly database holds; a database error
+    // is shown and changes no item.
+    void UpdateReportAvailability(wxSQLite3Database& db);
     void ShowBalances(const wxString& type, int64_t balanceToDate, int64_t projectedBalance,
                       int64_t reconciledBalance);
     void EnableMainControls();

@@ -42,7 +42,6 @@ void Accounts::OnTransactionPrototypes(wxCommandEvent&) {}
 void Accounts::OnAbout(wxCommandEvent&) {}
 
 // Pending list, query, import and export.
-void Accounts::OnPendingTransactions(wxCommandEvent&) {}
 void Accounts::OnExportMovements(wxCommandEvent&) {}
 void Accounts::OnQuery(wxCommandEvent&) {}
 void Accounts::OnPrintStatement(wxCommandEvent&) {}
@@ -51,12 +50,8 @@ void Accounts::OnExportStatementMonth(wxCommandEvent&) {}
 // Shares, reports, budget and the association's books.
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
 void Accounts::OnGlobalReport(wxCommandEvent&) {}
-void Accounts::OnModifyBudget(wxCommandEvent&) {}
-void Accounts::OnCreateBudgetManually(wxCommandEvent&) {}
-void Accounts::OnCreateBudgetFromResults(wxCommandEvent&) {}
 void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
-void Accounts::OnBudgetReport(wxCommandEvent&) {}
 void Accounts::OnGeneralLedger(wxCommandEvent&) {}
 
 // The statement: views and the bank-statement box (the row actions are in

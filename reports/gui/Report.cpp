@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/gui/Images.h"
 #include "mainframe/FrameIds.h"
+#include "pending/gui/DetailDesOperations.h"
 
 #include <algorithm>
 #include <wx/datetime.h>
@@ -425,8 +426,8 @@ void SubRowLabels::OnLeftUp(wxMouseEvent& event) {
 void SubRowLabels::ClickAt(const wxPoint& point) {
     Report& report = *m_owner->Owner();
     const bool before = report.Model().ShowSubCategories();
-    // The detail list opens from these criteria once it exists; until then the click only computes them.
     report.SetLastDetail(report.Model().ClickRowLabels(point.x, point.y + m_owner->ScrolledOffset().y));
+    if (report.LastDetailCriteria()) report.OpenDetailList();
     if (report.Model().ShowSubCategories() != before) {
         Refresh();
         m_owner->Canvas()->Refresh();
@@ -514,6 +515,45 @@ void SubCanvas::OnLeftUp(wxMouseEvent& event) {
 void SubCanvas::ClickAt(const wxPoint& point) {
     const wxPoint unscrolled = point + m_owner->ScrolledOffset();
     Report& report = *m_owner->Owner();
-    // The detail list opens from these criteria once it exists; until then the click only computes them.
     report.SetLastDetail(report.Model().ClickCanvas(unscrolled.x, unscrolled.y));
+    if (report.LastDetailCriteria()) report.OpenDetailList();
+}
+
+void Report::OpenDetailList() {
+    if (!m_lastDetail || !Data.Database) return;
+    const ReportDetailCriteria& c = *m_lastDetail;
+    DetailDesOperationsDTX detail;
+    detail.YearConnection = Data.Database;
+    detail.WindowTitle = _("Detail of report element");
+    detail.LabelTemplate = _("Transaction details for '*' during $ ?");
+    detail.ReportCell = true;
+    if (c.accounts.empty()) detail.AccountList.Add(kAllAccountsMarker);
+    for (const wxString& account : c.accounts) {
+        detail.AccountList.Add(account);
+        detail.AccountName += (detail.AccountName.empty() ? "" : ", ") + account;
+    }
+    detail.ByThirdParty = c.byThirdParty;
+    if (c.byThirdParty) {
+        detail.ThirdParty = c.thirdParty;
+    } else {
+        detail.CategoryPath = c.category.name;
+        detail.MainCategory = c.category.withSubCategories;
+    }
+    // The period's bounds are "-00" and "-32" days: compared strictly, they take in whole months.
+    detail.DateAfter = c.fromDate;
+    detail.DateBefore = c.toDate;
+    detail.IncludePending = c.includePending;
+    for (const wxString& category : c.excludedCategories)
+        detail.ExcludedCategories.Add(category);
+    if (c.month >= 0 && c.month < kReportColumns)
+        detail.ColumnLabel = MonthNames()[static_cast<size_t>(c.month)];
+    detail.CommaSeparator = Data.CommaSeparator;
+    detail.RowColour0 = Data.RowColour0;
+    detail.RowColour1 = Data.RowColour1;
+    detail.RowColour2 = Data.RowColour2;
+    detail.RowColour3 = Data.RowColour3;
+    detail.ListFontOfDialog = Data.ReportFont;
+    DetailDesOperations dialog(this, _("List of transactions"));
+    dialog.Data.CopyFrom(detail);
+    dialog.ShowModal();
 }

@@ -59,6 +59,8 @@ public:
     // The criteria of the last row or cell clicked, for the transaction list.
     const std::optional<ReportDetailCriteria>& LastDetailCriteria() const { return m_lastDetail; }
     void SetLastDetail(std::optional<ReportDetailCriteria> criteria) { m_lastDetail = std::move(criteria); }
+    // Lists the transactions behind the last row or cell clicked, in the modal detail list.
+    void OpenDetailList();
 
 private:
     void OnBuildTimer(wxTimerEvent& event);

@@ -2,10 +2,12 @@
 
 #include "common/WriteTransaction.h"
 #include "mainframe/gui/Accounts.h"
+#include "pending/gui/DetailDesOperations.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
 
 #include <wx/wxsqlite3.h>
@@ -84,7 +86,13 @@ TEST_F(ReportWindowTest, CategoryReportScrollsInStepAndTogglesItsDetailLevel) {
     SaveScreenshotIfAsked("report-categories-scrolled");
 
     // Row 10 is in view at the top: a click there on the period column lists that row.
-    grid->RowLabels()->ClickAt(wxPoint(report->Model().Metrics().rowLabelAreaWidth - 10, 5));
+    wxTEST_DIALOG(grid->RowLabels()->ClickAt(wxPoint(report->Model().Metrics().rowLabelAreaWidth - 10, 5)),
+                  ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
+                      EXPECT_EQ(list->ChosenView(), DetailDesOperations::View::ReportCell);
+                      EXPECT_EQ(list->Label->GetLabel(),
+                                "Transaction details for 'Category 03:Sub 1' during Jan-Dec for all accounts");
+                      return wxID_OK;
+                  }));
     ASSERT_TRUE(report->LastDetailCriteria());
     EXPECT_EQ(report->LastDetailCriteria()->elementName, "Category 03:Sub 1");
 

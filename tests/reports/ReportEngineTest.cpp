@@ -32,13 +32,7 @@ protected:
     }
 
     void AddBudget(const wxString& category, long long units, const wxString& dc, const wxString& account) {
-        wxSQLite3Statement st = db.PrepareStatement(
-            "INSERT INTO Budget (Categorie, Montant, DebitCredit, Compte) VALUES (?, ?, ?, ?)");
-        st.Bind(1, category);
-        st.Bind(2, wxLongLong(units));
-        st.Bind(3, dc);
-        st.Bind(4, account);
-        st.ExecuteUpdate();
+        AddBudgetRow(db, category, units, dc, account);
     }
 
     ReportRequest Request(ReportKind kind, int startYear = 2023, int startMonth = 1) {

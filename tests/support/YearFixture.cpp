@@ -99,3 +99,25 @@ std::vector<wxString> ColumnTexts(wxSQLite3Database& db, const wxString& sql) {
         out.push_back(rs.IsNull(0) ? wxString("NULL") : rs.GetAsString(0));
     return out;
 }
+
+void AddBudgetRow(wxSQLite3Database& db, const wxString& category, long long amount,
+                  const wxString& debitCredit, const wxString& account) {
+    wxSQLite3Statement st = db.PrepareStatement(
+        "INSERT INTO Budget (Categorie, Montant, DebitCredit, Compte) VALUES (?, ?, ?, ?)");
+    st.Bind(1, category);
+    st.Bind(2, wxLongLong(amount));
+    st.Bind(3, debitCredit);
+    st.Bind(4, account);
+    st.ExecuteUpdate();
+}
+
+std::vector<wxString> BudgetRowTexts(wxSQLite3Database& db, const wxString& account) {
+    std::vector<wxString> texts;
+    wxSQLite3Statement st = db.PrepareStatement("SELECT Categorie || ' ' || DebitCredit || ' ' || Montant "
+                                                "FROM Budget WHERE Compte = ? ORDER BY Categorie");
+    st.Bind(1, account);
+    wxSQLite3ResultSet rows = st.ExecuteQuery();
+    while (rows.NextRow())
+        texts.push_back(rows.GetAsString(0));
+    return texts;
+}

@@ -29,3 +29,9 @@ void AddShareOperation(wxSQLite3Database& db, int ordinal, const wxString& accou
 
 // The first column of every row, NULL as "NULL".
 std::vector<wxString> ColumnTexts(wxSQLite3Database& db, const wxString& sql);
+
+// A line of table Budget.
+void AddBudgetRow(wxSQLite3Database& db, const wxString& category, long long amount,
+                  const wxString& debitCredit, const wxString& account);
+// An account's budget lines by category, each as "Category D -300".
+std::vector<wxString> BudgetRowTexts(wxSQLite3Database& db, const wxString& account);

@@ -1,0 +1,375 @@
+#include "pending/gui/DetailDesOperations.h"
+
+#include "common/gui/TransactionList.h"
+#include "entry/gui/CompositeAmount.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/Accounts.h"
+#include "pending/gui/ModifyAmount.h"
+#include "pending/gui/ModifyOrDeleteFutureTransactions.h"
+#include "tests/entry/EntryFixture.h"
+#include "tests/gui/AroundEntryDialogsSupport.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/RunModal.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
+
+#include <wx/filefn.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+namespace {
+
+// Typing one key at the end of a text field, as the keyboard would.
+void Type(wxTextCtrl* text, const wxString& keys) {
+    for (wxUniChar key : keys) {
+        text->SetInsertionPointEnd();
+        text->WriteText(wxString(key));
+    }
+}
+
+class DetailDesOperationsTest : public EntryFixture, public ::testing::Test {
+protected:
+    DetailDesOperationsDTX Base() {
+        DetailDesOperationsDTX d;
+        d.YearConnection = &year;
+        d.CommaSeparator = true;
+        d.DateOrder = 1;
+        d.TodayIso = "2024-06-30";
+        d.ListFontOfDialog = wxFont(wxFontInfo(10).FaceName("Arial"));
+        return d;
+    }
+    DetailDesOperationsDTX PendingView() {
+        DetailDesOperationsDTX d = Base();
+        d.PendingView = true;
+        d.WindowTitle = "Pending transactions";
+        d.LabelTemplate = "Right-click a transaction to Delete or Modify it";
+        return d;
+    }
+    // Six monthly pending copies of a rent of 500,00, numbered 11 to 16.
+    void SixCopies() {
+        for (int i = 0; i < 6; ++i) {
+            MovementRow r = Movement(11 + i, "A", wxString::Format("2024-%02d-05", 7 + i), 50000);
+            r.tier = "Landlord";
+            r.categorie = "Rent";
+            InsertMovement(year, MovementTable::Pending, r);
+        }
+    }
+    // The list of the dialog, shown and filled as the timer would fill it.
+    void Open(DetailDesOperations& dlg, const DetailDesOperationsDTX& data) {
+        dlg.Data.CopyFrom(data);
+        dlg.FillWhenShown = false;
+        dlg.TransferDataToWindow();
+        dlg.Show();
+        dlg.FillNow();
+        PumpEvents(100);
+    }
+    // Line of a transaction number, -1 when it is not listed.
+    static long LineOf(const DetailDesOperations& dlg, int64_t ordinal) {
+        for (long i = 0; i < dlg.Lines().LineCount(); ++i)
+            if (dlg.Lines().OrdinalAt(i) == ordinal) return i;
+        return -1;
+    }
+    int PendingCount() { return Count("SELECT COUNT(*) FROM MouvementsEnAttente"); }
+};
+
+TEST_F(DetailDesOperationsTest, PendingViewOfAnEmptyYearSaysSoAndCloses) {
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    dlg.Data.CopyFrom(PendingView());
+    dlg.FillWhenShown = false;
+    const int result = RunModal(
+        dlg, [&] { wxTEST_DIALOG(dlg.FillNow(), ExpectMessage(wxOK, "No data for this query", "Message")); });
+    EXPECT_EQ(result, 5101);
+}
+
+TEST_F(DetailDesOperationsTest, DeletingCopiesFromThePendingView) {
+    SixCopies();
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, PendingView());
+    EXPECT_EQ(dlg.GetTitle(), "Pending transactions");
+    EXPECT_EQ(dlg.Label->GetLabel(), "Right-click a transaction to Delete or Modify it");
+    ASSERT_EQ(dlg.Lines().TransactionCount(), 6);
+    EXPECT_EQ(dlg.List->GetCell(0, kColTransactionDate), "05-07-2024");
+    EXPECT_EQ(dlg.List->GetCell(0, kColDebit), "500,00");
+    SaveScreenshotIfAsked("detail-pending");
+
+    // Copy 3 of 6 and the following ones: the scope buttons wait for a choice.
+    wxTEST_DIALOG(
+        dlg.ActOnLine(LineOf(dlg, 13), DetailDesOperations::ID_MODIFY_OR_DELETE),
+        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            EXPECT_EQ(choice->ThirdPartyText->GetValue(), "Landlord");
+            EXPECT_EQ(choice->AmountText->GetValue(), "500,00");
+            EXPECT_FALSE(choice->DeleteButton->IsEnabled());
+            Select(choice->FollowingButton);
+            EXPECT_TRUE(choice->DeleteButton->IsEnabled());
+            return ModifyOrDeleteFutureTransactions::kDeleteResult;
+        }),
+        ExpectMessage(wxOK, "4 transactions deleted\n", "Message"));
+    EXPECT_EQ(PendingCount(), 2);
+    EXPECT_EQ(dlg.Lines().TransactionCount(), 2); // refilled
+
+    // The totals line holds no pending row: nothing is deleted and the list stays as it is.
+    const long totals = dlg.Lines().LineCount() - 1;
+    wxTEST_DIALOG(
+        dlg.ActOnLine(totals, DetailDesOperations::ID_MODIFY_OR_DELETE),
+        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            Select(choice->OnlyThisButton);
+            return ModifyOrDeleteFutureTransactions::kDeleteResult;
+        }),
+        ExpectMessage(wxOK, "Technical problem. Abandon", "Message"));
+    EXPECT_EQ(PendingCount(), 2);
+    EXPECT_EQ(dlg.Lines().LineCount(), totals + 1);
+    dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, ADatabaseErrorOfASortIsShownAndTheListStays) {
+    SixCopies();
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, PendingView());
+    year.ExecuteUpdate("ALTER TABLE MouvementsEnAttente RENAME TO Elsewhere");
+    wxString message;
+    wxTEST_DIALOG(dlg.ClickHeader(kColThirdParty), ExpectMessage(wxOK).Capture(&message));
+    EXPECT_TRUE(message.StartsWith("Database Error")) << message.utf8_string();
+    EXPECT_EQ(dlg.Lines().TransactionCount(), 6);
+    EXPECT_TRUE(dlg.IsShown());
+    year.ExecuteUpdate("ALTER TABLE Elsewhere RENAME TO MouvementsEnAttente");
+    dlg.ClickHeader(kColThirdParty); // the list works again once the table is back
+    EXPECT_EQ(dlg.Lines().TransactionCount(), 6);
+    dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, AmountOfFollowingCopiesChangedThroughTheAmountDialog) {
+    SixCopies();
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, PendingView());
+    wxTEST_DIALOG(
+        dlg.ActOnLine(LineOf(dlg, 15), DetailDesOperations::ID_MODIFY_OR_DELETE),
+        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            Select(choice->FollowingButton);
+            EXPECT_TRUE(choice->ModifyButton->IsEnabled());
+            return wxID_OK;
+        }),
+        ExpectScripted<ModifyAmount>([](ModifyAmount* amount) {
+            EXPECT_EQ(amount->CurrentAmountText->GetValue(), "500,00");
+            EXPECT_FALSE(amount->OkButton->IsEnabled()); // empty: no amount yet
+            Type(amount->NewAmountText, "12.5");
+            EXPECT_EQ(amount->NewAmountText->GetValue(), "12,5");
+            EXPECT_TRUE(amount->OkButton->IsEnabled());
+            return wxID_OK;
+        }),
+        ExpectMessage(wxOK, "2 transactions modified", "Message"));
+    EXPECT_EQ(ColumnTexts(year, "SELECT Montant FROM MouvementsEnAttente ORDER BY Ordinal"),
+              (std::vector<wxString>{"50000", "50000", "50000", "50000", "1250", "1250"}));
+    EXPECT_EQ(dlg.List->GetCell(LineOf(dlg, 16), kColDebit), "12,50");
+    dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, AmountDialogTypesTheUsersSeparator) {
+    for (bool comma : {true, false}) {
+        ModifyAmount dlg(nullptr, "Modify Amount");
+        dlg.Data.Amount = "5,00";
+        dlg.Data.CommaSeparator = comma;
+        dlg.TransferDataToWindow();
+        Type(dlg.NewAmountText, comma ? "12.5" : "12,5");
+        EXPECT_EQ(dlg.NewAmountText->GetValue(), comma ? "12,5" : "12.5");
+        Type(dlg.NewAmountText, "x");
+        EXPECT_EQ(dlg.NewAmountText->GetValue(), comma ? "12,5" : "12.5");
+        EXPECT_EQ(dlg.Data.NewCents, 1250);
+        dlg.NewAmountText->SetValue("");
+        EXPECT_FALSE(dlg.OkButton->IsEnabled());
+    }
+}
+
+TEST_F(DetailDesOperationsTest, ChoiceDialogWaitsForAScope) {
+    {
+        ModifyOrDeleteFutureTransactions dlg(nullptr, "Modify or Delete");
+        dlg.Data.Instrument = "Check";
+        const int result = RunModal(dlg, [&] {
+            EXPECT_FALSE(dlg.DeleteButton->IsEnabled());
+            EXPECT_FALSE(dlg.ModifyButton->IsEnabled());
+            EXPECT_EQ(dlg.InstrumentText->GetValue(), "Check");
+            SaveScreenshotIfAsked("modify-or-delete");
+            Select(dlg.FollowingButton);
+            Select(dlg.OnlyThisButton);
+            Press(dlg.DeleteButton);
+        });
+        EXPECT_EQ(result, 5038);
+        EXPECT_TRUE(dlg.Data.ScopeOnlyThis);
+    }
+    ModifyOrDeleteFutureTransactions dlg(nullptr, "Modify or Delete");
+    EXPECT_EQ(RunModal(dlg, [&] { Press(dlg.CancelButton); }), 5101);
+}
+
+TEST_F(DetailDesOperationsTest, ReportCellListsBothTablesAndSortsByHeader) {
+    AddCashAccount("Bob's", "Checking");
+    auto put = [&](MovementTable table, int ordinal, const wxString& date, long cents) {
+        MovementRow r = Movement(ordinal, "Bob's", date, cents);
+        r.tier = "O'Brien";
+        r.categorie = "Car:Fuel";
+        InsertMovement(year, table, r);
+    };
+    put(MovementTable::Posted, 1, "2024-03-03", 4000);
+    put(MovementTable::Posted, 2, "2024-03-01", 6000);
+    put(MovementTable::Pending, 3, "2024-03-02", 5000);
+    put(MovementTable::Posted, 4, "2024-04-02", 100);
+
+    DetailDesOperationsDTX d = Base();
+    d.ReportCell = true;
+    d.WindowTitle = "Detail of report element";
+    d.LabelTemplate = "Transaction details for '*' during $ ?";
+    d.AccountList.Add("Bob's");
+    d.AccountName = "Bob's";
+    d.ByThirdParty = true;
+    d.ThirdParty = "O'Brien";
+    d.DateAfter = "2024-03-00";
+    d.DateBefore = "2024-03-32";
+    d.ColumnLabel = "March";
+    d.IncludePending = true;
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, d);
+    EXPECT_EQ(dlg.Label->GetLabel(), "Transaction details for 'O'Brien' during March for account 'Bob's'");
+    ASSERT_EQ(dlg.Lines().TransactionCount(), 3);
+    EXPECT_EQ(dlg.List->GetCell(0, kColAccount), "Bob's");
+    SaveScreenshotIfAsked("detail-report-cell");
+
+    auto debits = [&] {
+        std::vector<wxString> out;
+        for (long i = 0; i < 3; ++i)
+            out.push_back(dlg.List->GetCell(i, kColDebit));
+        return out;
+    };
+    EXPECT_EQ(debits(), (std::vector<wxString>{"60,00", "50,00", "40,00"})); // by date
+    dlg.ClickHeader(kColDebit);
+    EXPECT_EQ(debits(), (std::vector<wxString>{"40,00", "50,00", "60,00"}));
+    dlg.ClickHeader(kColDebit);
+    EXPECT_EQ(debits(), (std::vector<wxString>{"60,00", "50,00", "40,00"}));
+    dlg.ClickHeader(kColOrdinal); // zero-wide: nothing
+    EXPECT_EQ(debits(), (std::vector<wxString>{"60,00", "50,00", "40,00"}));
+    // A right click does nothing outside the pending view.
+    dlg.ActOnLine(0, DetailDesOperations::ID_MODIFY_OR_DELETE);
+    dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, AccountStatementEndsWithItsBalanceInBlue) {
+    MovementRow r = Movement(1, "A", "2024-02-01", 2500, "C");
+    InsertMovement(year, MovementTable::Posted, r);
+    DetailDesOperationsDTX d = Base();
+    d.AccountName = "A";
+    d.StatementLastDate = "2024-12-31";
+    d.OpeningBalance = 10000;
+    d.LabelTemplate = "Details of account *";
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, d);
+    EXPECT_EQ(dlg.ChosenView(), DetailDesOperations::View::AccountStatement);
+    EXPECT_EQ(dlg.GetTitle(), "");
+    EXPECT_EQ(dlg.Label->GetLabel(), "Details of account A");
+    ASSERT_EQ(dlg.List->GetLineCount(), 2);
+    EXPECT_EQ(dlg.List->GetCell(1, kColTransactionDate), "Balance: ");
+    EXPECT_EQ(dlg.List->GetCell(1, kColOperation), "125,00");
+    EXPECT_EQ(dlg.List->GetLineTextColour(1), wxColour(0, 0, 255));
+    const int columns = dlg.List->GetColumnCount();
+    dlg.ClickHeader(kColDebit); // the statement keeps its order
+    EXPECT_EQ(dlg.List->GetCell(1, kColTransactionDate), "Balance: ");
+    EXPECT_EQ(dlg.List->GetColumnCount(), columns);
+    dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, ShareOperationsSkipAMissingFileWithoutMakingIt) {
+    {
+        wxSQLite3Database db;
+        MakeYearDatabase(folder.Path("Quendrix2023.db"));
+        db.Open(folder.Path("Quendrix2023.db"));
+        AddShareOperation(db, 1, "PEA", "2023-05-02", "Buy", "Acme", 10, 150000, 500);
+    }
+    DetailDesOperationsDTX d = Base();
+    d.ShareName = "Acme";
+    d.ShareMarker = true;
+    d.LabelTemplate = "Transaction details for '*' (CD) during % ?";
+    d.AccountList.Add("__AllAccounts__");
+    d.YearFileList.Add(folder.Path("Quendrix2023.db"));
+    d.YearFileList.Add(folder.Path("Quendrix2019.db"));
+    d.DataFolderName = "Quendrix";
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    dlg.Data.CopyFrom(d);
+    dlg.FillWhenShown = false;
+    dlg.TransferDataToWindow();
+    dlg.Show();
+    wxString message;
+    wxTEST_DIALOG(dlg.FillNow(), ExpectMessage(wxOK).Capture(&message));
+    EXPECT_TRUE(message.Contains("Quendrix2019.db")) << message.utf8_string();
+    EXPECT_FALSE(wxFileExists(folder.Path("Quendrix2019.db")));
+    EXPECT_EQ(dlg.Label->GetLabel(), "Transaction details for 'Acme' ");
+    ASSERT_EQ(dlg.ShareList->GetItemCount(), 2);
+    EXPECT_EQ(dlg.ShareList->GetItemText(0, 3), "ACME");
+    EXPECT_EQ(dlg.ShareList->GetItemText(1, 1), "Totals");
+    EXPECT_EQ(dlg.ShareList->GetItemText(1, 7), "1500,00");
+    EXPECT_EQ(dlg.ShareList->GetItemTextColour(1), wxColour(0, 0, 255));
+    PumpEvents(100);
+    SaveScreenshotIfAsked("detail-share-operations");
+    dlg.Hide();
+}
+
+TEST_F(DetailDesOperationsTest, GroupRowShowsItsItemsAndIsDeletedWhole) {
+    auto put = [&](int ordinal, long cents, const wxString& category, const wxString& nature) {
+        MovementRow r = Movement(ordinal, "A", "2024-08-01", cents, "D", "G1");
+        r.tier = wxString::Format("Item %d", ordinal);
+        r.categorie = category;
+        r.nature = nature;
+        InsertMovement(year, MovementTable::Pending, r);
+    };
+    put(1, 1000, "Grouped debits", "Global");
+    put(2, 600, "Food", "Detail");
+    put(3, 400, "Food", "Multi");
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, PendingView());
+    ASSERT_EQ(dlg.Lines().TransactionCount(), 2); // the group and its "Multi" item
+    const long group = LineOf(dlg, 1);
+    EXPECT_EQ(dlg.List->GetCell(group, kColCategory), "Grouped debits");
+
+    wxTEST_DIALOG(dlg.ActOnLine(group, DetailDesOperations::ID_SHOW_GROUP),
+                  ExpectScripted<CompositeAmount>([](CompositeAmount* composite) {
+                      EXPECT_EQ(composite->Data.Mode, "DisplayOnly");
+                      EXPECT_EQ(composite->Data.Table, "MouvementsEnAttente");
+                      EXPECT_EQ(composite->Items().Count(), 2u);
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(PendingCount(), 3);
+
+    wxTEST_DIALOG(
+        dlg.ActOnLine(group, DetailDesOperations::ID_MODIFY_OR_DELETE),
+        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            Select(choice->OnlyThisButton);
+            EXPECT_TRUE(choice->DeleteButton->IsEnabled());
+            EXPECT_FALSE(choice->ModifyButton->IsEnabled()); // the items change in the composite dialog
+            return ModifyOrDeleteFutureTransactions::kDeleteResult;
+        }),
+        ExpectMessage(wxOK, "Group 'G1' was deleted", "Message"),
+        ExpectMessage(wxOK, "No data for this query", "Message"));
+    EXPECT_EQ(PendingCount(), 0);
+}
+
+TEST_F(DetailDesOperationsTest, PendingCommandOfTheMainWindowOpensThePendingView) {
+    SixCopies();
+    wxWeakRef<Accounts> frame = new Accounts(wxString(), wxSize(800, 500));
+    frame->StartupTimer.Stop();
+    frame->YearDatabase->Open(folder.Path("Quendrix2024.db"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    frame->General.preferences.separatorComma = true;
+    frame->General.preferences.dateOrder = 1;
+    wxCommandEvent command(wxEVT_MENU, frameid::PendingTransactions);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(command),
+                  ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
+                      EXPECT_EQ(list->ChosenView(), DetailDesOperations::View::Pending);
+                      EXPECT_EQ(list->GetTitle(), "Pending transactions");
+                      EXPECT_TRUE(list->Label->GetLabel().StartsWith("Click on Column Header"));
+                      list->FillNow();
+                      EXPECT_EQ(list->Lines().TransactionCount(), 6);
+                      EXPECT_EQ(list->List->GetCell(0, kColTransactionDate), "05-07-2024");
+                      return wxID_OK;
+                  }));
+    frame->Destroy();
+    for (int i = 0; i < 100 && frame.get(); ++i)
+        PumpEvents(10);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The report and budget commands of the main window on an opened data folder: the state of their
+// menu items, the budget report and the creation of a budget from last year's results.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/Dates.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "reports/Budget.h"
+#include "reports/gui/BudgetManagement.h"
+#include "reports/gui/Report.h"
+#include "reports/gui/ReportParameters.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+#include "tests/support/YearFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
+
+#include <cstdlib>
+#include <wx/datetime.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+class ReportCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "C", 1);
+        year = wxDateTime::Today().Format("%Y");
+        dataFolder = folder.Drive('C') + "/Quendrix/";
+        MakeReadyBase(dataFolder, "Quendrix", year);
+    }
+    void TearDown() override {
+        CloseFloatingWindows();
+        if (Accounts* f = frame.get()) f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        unsetenv("LC_ALL");
+    }
+
+    wxString YearPath(const wxString& label) const { return dataFolder + "Quendrix" + label + ".db"; }
+
+    void AddLine(const wxString& path, const wxString& category, long long amount, const wxString& dc,
+                 const wxString& account) {
+        wxSQLite3Database db;
+        db.Open(path);
+        AddBudgetRow(db, category, amount, dc, account);
+    }
+
+    Accounts* Start() {
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        f->SetSize(DisplayWorkArea());
+        f->Move(0, 0);
+        f->Show();
+        PumpEvents(100);
+        f->RunStartupSequence();
+        return f;
+    }
+
+    bool Enabled(int id) const { return frame->MenuBar->IsEnabled(id); }
+    std::vector<bool> ItemStates() const {
+        std::vector<bool> states;
+        for (int id : {frameid::ReportByCategory, frameid::ReportByThirdParty, frameid::GlobalReport,
+                       frameid::BudgetReport, frameid::ModifyBudget, frameid::CreateBudgetFromResults})
+            states.push_back(Enabled(id));
+        return states;
+    }
+
+    TempDataFolder folder{"CD"};
+    wxString year, dataFolder;
+    wxWeakRef<Accounts> frame;
+};
+
+TEST_F(ReportCommands, MenuItemsFollowTheOpenYear) {
+    Accounts* f = Start();
+    ASSERT_EQ(f->YearLabel, year);
+    // One account, no budget, no file for last year.
+    EXPECT_EQ(ItemStates(), (std::vector<bool>{true, true, false, false, false, false}));
+
+    // Last year: two accounts and a budget.
+    const wxString last = wxString::Format("%d", wxAtoi(year) - 1);
+    MakeYearFile(YearPath(last), "Quendrix");
+    {
+        wxSQLite3Database db;
+        db.Open(YearPath(last));
+        DataFolderFixture::AddCashAccount(db, "Compte courant", "Checking", 0);
+        DataFolderFixture::AddCashAccount(db, "Livret", "Checking", 1);
+        DataFolderFixture::AddMovement(db, "Mouvements", 1, "Compte courant", last + "-03-02", "Boulangerie",
+                                       "D");
+    }
+    AddLine(YearPath(last), "Food", -300, "D", "Compte courant");
+    f->ShowYearDatabase(last, YearPath(last), "Compte courant");
+    EXPECT_EQ(ItemStates(), (std::vector<bool>{true, true, true, true, true, true}));
+
+    // An empty base of a September-August year without last year's file: nothing changes.
+    f->General.exercisePeriod.startMonth = 9;
+    f->General.exercisePeriod.endMonth = 8;
+    f->PreviousYearFile = dataFolder + "missing.db";
+    MakeYearFile(YearPath("2090-2091"), "Quendrix");
+    wxSQLite3Database empty;
+    empty.Open(YearPath("2090-2091"));
+    const std::vector<bool> before = ItemStates();
+    wxTEST_DIALOG(
+        f->UpdateReportAvailability(empty),
+        ExpectMessage(wxOK, "Incoherent bases for a non-standard year.\n\nReport abandoned.", "Message"));
+    EXPECT_EQ(ItemStates(), before);
+}
+
+TEST_F(ReportCommands, BudgetReportOfTheOnlyAccountOpensWithoutTheDialog) {
+    AddLine(YearPath(year), "Food", -300, "D", "Compte courant");
+    Accounts* f = Start();
+    EXPECT_TRUE(Enabled(frameid::BudgetReport));
+    wxCommandEvent command(wxEVT_MENU, frameid::BudgetReport);
+    f->ProcessWindowEvent(command); // any dialog here would fail the test
+    ASSERT_NE(ActiveReportFrame, nullptr);
+    EXPECT_EQ(ActiveReportFrame->Data.Request.kind, ReportKind::BudgetComparison);
+    EXPECT_EQ(ActiveReportFrame->Data.Request.budgetAccount, "Compte courant");
+    EXPECT_EQ(ActiveReportFrame->Data.Request.accounts, std::vector<wxString>{"Compte courant"});
+    ASSERT_TRUE(ActiveReportFrame->BuildNow());
+    EXPECT_EQ(ActiveReportFrame->GetTitle(), "Budget report on " + wxDateTime::Today().Format("%d-%m-%Y"));
+}
+
+TEST_F(ReportCommands, CreateFromLastYearAsksBeforeReplacingAndOpensTheEditor) {
+    AddLine(YearPath(year), "Old", -5, "D", "Compte courant");
+    Accounts* f = Start();
+    {
+        MakeYearFile(f->PreviousYearFile, "Quendrix");
+        wxSQLite3Database last;
+        last.Open(f->PreviousYearFile);
+        MovementRow row = Movement(1, "Compte courant", "2020-05-10", 12345, "D");
+        row.categorie = "Food:Restaurant";
+        AddMovement(last, MovementTable::Posted, row);
+    }
+    const wxString question = "A budget for Compte courant already exists. Replace it?";
+    wxCommandEvent command(wxEVT_MENU, frameid::CreateBudgetFromResults);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectMessage(wxNO, question, ""));
+    wxSQLite3Database check;
+    check.Open(YearPath(year));
+    EXPECT_EQ(ReadBudgetLines(check, "Compte courant").size(), 1u);
+
+    std::vector<wxString> shown;
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectMessage(wxYES, question, ""),
+                  ExpectScripted<BudgetManagement>([&](BudgetManagement* d) {
+                      d->FillGrid();
+                      for (int row = 0; row < d->Grid()->GetNumberRows(); ++row)
+                          shown.push_back(d->Grid()->GetCellValue(row, 0) + "|" +
+                                          d->Grid()->GetCellValue(row, 1));
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(shown, (std::vector<wxString>{"Food|123", "   Restaurant|123", "Totals|123"}));
+    EXPECT_TRUE(Enabled(frameid::BudgetReport));
+    EXPECT_TRUE(Enabled(frameid::ModifyBudget));
+}
+
+TEST_F(ReportCommands, ManualBudgetThenModifyOpensTheEditorOnTheOnlyBudget) {
+    Accounts* f = Start();
+    wxCommandEvent modify(wxEVT_MENU, frameid::ModifyBudget);
+    wxTEST_DIALOG(f->ProcessWindowEvent(modify), ExpectMessage(wxOK, "No budget defined", "Message"));
+
+    wxCommandEvent manual(wxEVT_MENU, frameid::CreateBudgetManually);
+    wxTEST_DIALOG(f->ProcessWindowEvent(manual),
+                  ExpectMessage(wxNO, "Generate the budget for Compte courant?", ""));
+    EXPECT_FALSE(Enabled(frameid::ModifyBudget));
+    wxTEST_DIALOG(f->ProcessWindowEvent(manual),
+                  ExpectMessage(wxYES, "Generate the budget for Compte courant?", ""),
+                  ExpectScripted<BudgetManagement>([](BudgetManagement* d) {
+                      d->FillGrid();
+                      EXPECT_EQ(d->BudgetLineCount(), 0);
+                      return wxID_OK;
+                  }));
+    EXPECT_TRUE(Enabled(frameid::BudgetReport));
+    EXPECT_TRUE(Enabled(frameid::ModifyBudget));
+
+    AddLine(YearPath(year), "Food", -300, "D", "Compte courant");
+    wxString title;
+    wxTEST_DIALOG(f->ProcessWindowEvent(modify), ExpectScripted<BudgetManagement>([&](BudgetManagement* d) {
+                      title = d->GetTitle();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(title, "Compte courant");
+}
+
+TEST_F(ReportCommands, BudgetReportWithSeveralAccountsAsksForTheBudget) {
+    {
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        DataFolderFixture::AddCashAccount(db, "Livret", "Checking", 1);
+    }
+    AddLine(YearPath(year), "Food", -300, "D", "Livret");
+    Accounts* f = Start();
+    wxCommandEvent command(wxEVT_MENU, frameid::BudgetReport);
+    auto choose = [](bool ok) {
+        return ExpectScripted<ReportParameters>([ok](ReportParameters* d) {
+            EXPECT_EQ(d->GetTitle(), "Select account");
+            EXPECT_EQ(d->AccountList()->GetStrings(), wxSplit("Livret", ','));
+            if (!ok) return static_cast<int>(ReportParameters::ID_ABANDON);
+            ChooseInList(d->AccountList(), "Livret");
+            ClickButton(d->OkButton());
+            return d->GetReturnCode();
+        });
+    };
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), choose(false));
+    EXPECT_EQ(ActiveReportFrame, nullptr);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), choose(true));
+    ASSERT_NE(ActiveReportFrame, nullptr);
+    EXPECT_EQ(ActiveReportFrame->Data.Request.budgetAccount, "Livret");
+    EXPECT_EQ(ActiveReportFrame->Data.AccountTitle, "Livret");
+}
+
+} // namespace
