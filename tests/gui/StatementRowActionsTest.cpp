@@ -4,6 +4,7 @@
 
 #include "common/gui/TransactionList.h"
 #include "entry/MoveOrDeleteRules.h"
+#include "entry/gui/CompositeAmount.h"
 #include "entry/gui/MoveOrDeleteMovement.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <wx/button.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -300,6 +302,35 @@ TEST_F(StatementRowActions, RecClickTogglesTheMarkThenOffersTheMenu) {
     RightClick(line, (frame->RecColumnLeft + frame->RecColumnRight) / 2);
     EXPECT_EQ("r", Stored("1")->rapprochement);
     EXPECT_EQ(1u, menus.size());
+}
+
+TEST_F(StatementRowActions, CompositeRowShowsItsItemsReadOnlyRightOfCategory) {
+    Add({"Courant"});
+    MovementRow head = Whole("1", "Courant", "2024-02-01", "Check", "Divers", "D", "3000");
+    head.categorie = "Grouped debits";
+    head.note = "Remise";
+    head.nature = "Global";
+    MovementRow item = Whole("2", "Courant", "2024-02-01", "Check", "A", "D", "1000");
+    item.note = "Remise";
+    item.nature = "Detail";
+    MovementRow other = item;
+    other.ordinal = "3";
+    other.montant = "2000";
+    InsertMovement(book.db, MovementTable::Posted, head);
+    InsertMovement(book.db, MovementTable::Posted, item);
+    InsertMovement(book.db, MovementTable::Posted, other);
+    Show("Courant");
+    const long line = LineOf("1");
+    ASSERT_GE(line, 0);
+    Select({line});
+    wxTEST_DIALOG(RightClick(line, frame->CategoryColumnRight + 10),
+                  ExpectScripted<CompositeAmount>([](CompositeAmount* view) {
+                      EXPECT_EQ("DisplayOnly", view->Data.Mode);
+                      EXPECT_EQ("Remise", view->Data.Reference);
+                      EXPECT_EQ(2, view->Grid->GetNumberRows());
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_TRUE(menus.empty());
 }
 
 } // namespace
