@@ -48,7 +48,8 @@ void BM_DeleteWithLinkedRowsOf50000(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["rows_deleted"] = static_cast<double>(deleted.rows.size());
-    // SQLite alone: the same rows read whole, then deleted, in one transaction (undone).
+    // SQLite alone: the same rows read whole, then deleted, in one committed transaction (written
+    // back between runs, untimed), so that both figures include the commit.
     std::string raw = "BEGIN;";
     for (const LocatedMovement& located : deleted.rows) {
         const std::string table = MovementTableName(located.table);
@@ -56,9 +57,14 @@ void BM_DeleteWithLinkedRowsOf50000(benchmark::State& state) {
         raw += " SELECT * FROM " + table + " WHERE Ordinal = " + ordinal + "; DELETE FROM " + table +
                " WHERE Ordinal = " + ordinal + ";";
     }
-    raw += " ROLLBACK";
+    raw += " COMMIT";
     sqlite3* db = OpenRawSqlite(book.path);
-    SetRawSeconds(state, MedianSeconds([&] { RawExec(db, raw); }));
+    SetRawSeconds(state, MedianSeconds([&] { RawExec(db, raw); }, 5, [&] {
+        if (!ReadMovement(book.db, deleted.rows.front().table, deleted.rows.front().row.ordinal))
+            RowActions::Restore(book.db, deleted);
+    }));
+    if (!ReadMovement(book.db, deleted.rows.front().table, deleted.rows.front().row.ordinal))
+        RowActions::Restore(book.db, deleted);
     CloseRawSqlite(db);
 }
 // Arg 0: the first row; 1: the first transfer (with its other side).
