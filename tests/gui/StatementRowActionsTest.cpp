@@ -304,6 +304,29 @@ TEST_F(StatementRowActions, RecClickTogglesTheMarkThenOffersTheMenu) {
     EXPECT_EQ(1u, menus.size());
 }
 
+TEST_F(StatementRowActions, TotalsToDateLineOffersOnlyItsRemoval) {
+    Add({"Courant"});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Courant", "2024-02-01", "Check", "A", "D", "1250"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Courant", "2024-03-01", "Check", "B", "D", "725"));
+    Show("Courant");
+    frame->TotalsToDateDate = "2024-02-15";
+    frame->RefillStatement("Courant", wxString(), true);
+    const long line = frame->Statement().TotalsToDateLine();
+    ASSERT_GE(line, 0);
+    const long lines = frame->StatementList->GetItemCount();
+    Select({line});
+    menuChoice = frameid::DeleteOrMoveRow;
+    RightClick(line);
+    ASSERT_EQ(1u, menus.size());
+    EXPECT_EQ((std::vector<wxString>{"Delete"}), menus[0].labels);
+    EXPECT_EQ(-1, frame->Statement().TotalsToDateLine());
+    EXPECT_EQ(lines - 1, frame->StatementList->GetItemCount());
+    EXPECT_TRUE(Stored("1") && Stored("2"));
+    EXPECT_FALSE(frame->UndoButton->IsEnabled());
+}
+
 TEST_F(StatementRowActions, CompositeRowShowsItsItemsReadOnlyRightOfCategory) {
     Add({"Courant"});
     MovementRow head = Whole("1", "Courant", "2024-02-01", "Check", "Divers", "D", "3000");
