@@ -27,7 +27,7 @@ RowMenuPicker& Picker() {
 // The transaction dialog and the share operation dialog open from here once they exist; until
 // then their commands are offered disabled.
 constexpr bool kTransactionDialogConnected = false;
-constexpr bool kShareRowActionsConnected = false;
+constexpr bool kShareRowActionsConnected = true;
 
 } // namespace
 
@@ -173,6 +173,10 @@ void Accounts::OnDeleteOrMove(wxCommandEvent&) {
         return;
     }
     // A share row's deletion and move belong to the share statement's own actions.
+    if (m_statement.Kind() == StatementKind::Shares) {
+        DeleteOrMoveShareRow(line);
+        return;
+    }
     if (m_statement.Kind() != StatementKind::Cash || !AccountActive) return;
     DeleteOrMoveCashRow(line);
 }
@@ -284,13 +288,28 @@ void Accounts::OnUndo(wxCommandEvent&) {
 }
 
 void Accounts::OnNewTransaction(wxCommandEvent&) {
+    CloseFloatingWindows();
+    if (SharesStatementShown) {
+        if (OpenShareOperationDialog(-1) == wxID_OK && YearDatabase && YearDatabase->IsOpen())
+            UpdateReportAvailability(*YearDatabase);
+        ReorderButton->Enable();
+        return;
+    }
     if (!AccountActive && m_statement.Kind() == StatementKind::Cash) {
         wxMessageBox(_("Account is not modifiable"), _("Message"), wxOK, this);
         return;
     }
-    // The transaction dialog and the share operation dialog open here once they exist.
+    // The cash transaction dialog opens here once it is connected.
 }
 
 void Accounts::OnModifyTransaction(wxCommandEvent&) {
-    // Offered disabled until the transaction dialog opens here with the clicked row.
+    if (SharesStatementShown) {
+        CloseFloatingWindows();
+        const long line = m_clickedRow;
+        if (line >= 0 && line < StatementList->GetLineCount()) OpenShareOperationDialog(line);
+        if (line >= 0 && line < StatementList->GetItemCount())
+            StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+        return;
+    }
+    // The cash transaction dialog opens here with the clicked row once it is connected.
 }
