@@ -42,8 +42,6 @@ void Accounts::OnHelp(wxCommandEvent&) {
 // Shares, reports, budget and the association's books.
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
 void Accounts::OnGlobalReport(wxCommandEvent&) {}
-void Accounts::OnReportByCategory(wxCommandEvent&) {}
-void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 
 // The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {}
