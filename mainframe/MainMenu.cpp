@@ -74,4 +74,8 @@ bool IsTopMenuEnabledWithoutData(std::size_t topIndex) { return topIndex == kHel
 
 bool IsItemEnabledAtCreation(int id) { return id != frameid::ImportQif && IsItemEverEnabled(id); }
 
-bool IsItemEverEnabled(int id) { return id != frameid::CheckForUpdates; }
+bool IsItemEverEnabled(int id) {
+    // "Close books" and "Create a new base" have no work behind them yet: an enabled item that
+    // does nothing would look broken.
+    return id != frameid::CheckForUpdates && id != frameid::CloseBooks && id != frameid::CreateNewBase;
+}

@@ -15,3 +15,29 @@ std::vector<wxString> GroupMembers(const wxArrayString& groupRows, const wxStrin
             members.push_back(row.Mid(prefix.length()));
     return members;
 }
+
+std::vector<CategoryChoice> ReportCategoriesOf(const wxString& choice, bool isGroup,
+                                               const wxArrayString& categoryGroupRows) {
+    if (choice.empty() || choice == "__AllCategories__") return {};
+    if (!isGroup) return {ParseCategoryChoice(choice)};
+    std::vector<CategoryChoice> choices;
+    for (wxString member : GroupMembers(categoryGroupRows, choice)) {
+        const bool sub = member.Find('.') != wxNOT_FOUND;
+        member.Replace(".", ":", false);
+        choices.push_back({member, !sub});
+    }
+    // A group without members chooses nothing: an empty list would widen it to every category.
+    if (choices.empty()) choices.push_back({choice, false});
+    return choices;
+}
+
+std::vector<wxString> ReportThirdPartiesOf(const wxString& choice, bool isGroup,
+                                           const wxArrayString& thirdPartyGroupRows) {
+    if (choice.empty() || choice == "__AllTiers__") return {};
+    if (!isGroup) return {choice};
+    wxString group = choice;
+    if (group.EndsWith("%")) group.RemoveLast();
+    std::vector<wxString> members = GroupMembers(thirdPartyGroupRows, group);
+    if (members.empty()) members.push_back(choice);
+    return members;
+}

@@ -6,6 +6,7 @@
 #include "accounts/PrincipalCurrencyStore.h"
 #include "accounts/gui/Composites.h"
 #include "accounts/gui/RevizizIrodazu.h"
+#include "mainframe/ManagementCommands.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>
@@ -17,24 +18,26 @@ wxArrayString StoredCurrencies(Accounts& frame) {
     return ReadCurrencyCodesSorted(*frame.GeneralDatabase);
 }
 
-// The account shown stays unless the dialogs removed it (deleted or renamed); then the first
-// account that can be shown takes its place. Otherwise it is shown again only when asked.
-void ShowAccountAfterChanges(Accounts& frame, const wxString& deleted, bool redisplay) {
+// The account shown stays unless the dialogs removed it (deleted); renamed, it is shown under its
+// new name; gone, the first account that can be shown takes its place.
+void ShowAccountAfterChanges(Accounts& frame, const wxString& deleted, const std::vector<AccountRename>& renames,
+                             bool redisplayAnyway) {
     ::SharedLists& lists = frame.SharedLists;
     lists.accountCount = static_cast<int>(lists.accountNames.size());
-    const AccountToShow show = AccountToShowAfterList(frame.DisplayedAccount, deleted, lists.accountNames);
-    if (!show.displayedGone && !redisplay) {
+    const AccountsFollowUp up =
+        FollowUpAfterAccounts(frame.DisplayedAccount, deleted, renames, lists.accountNames, redisplayAnyway);
+    if (!up.redisplay) {
         // nothing to show again
-    } else if (show.noneLeft) {
+    } else if (up.show.noneLeft) {
         wxMessageBox(
             _("Without an account, it is impossible to use this application.\n\nTo add an account, use "
               "menu entry 'Management/Accounts (Add)'"),
             "Message", wxOK, &frame);
     } else {
-        for (const wxString& account : show.candidates)
+        for (const wxString& account : up.show.candidates)
             if (frame.ShowChosenAccount(account)) break;
     }
-    frame.AccountsButton->Enable(lists.accountNames.size() > 1);
+    frame.AccountsButton->Enable(up.accountsButtonEnabled);
 }
 
 void ShowGroups(Accounts& frame, GroupKind kind, const wxString& sourceCaption, const wxString& groupCaption,
@@ -90,7 +93,7 @@ void Accounts::OnAccountsManagement(wxCommandEvent&) {
     dialog.ShowModal();
     // Deletions stand whatever the answer, so the deleted account is read back after Abandon too.
     data.CopyFrom(dialog.GetData());
-    ShowAccountAfterChanges(*this, data.DeletedAccount, true);
+    ShowAccountAfterChanges(*this, data.DeletedAccount, data.RenamedAccounts, true);
 }
 
 void Accounts::OnCategoryGroups(wxCommandEvent&) {
@@ -120,5 +123,5 @@ void Accounts::OnConsolidatedAccounts(wxCommandEvent&) {
     ShowGroups(*this, GroupKind::Consolidated, _("Checking accounts"), _("Consolidated account"),
                _("Consolidated account name"), nullptr, &SharedLists.consolidatedAccounts, currencies);
     // A consolidated account deleted there may be the one shown; the statement is otherwise left alone.
-    ShowAccountAfterChanges(*this, wxString(), false);
+    ShowAccountAfterChanges(*this, wxString(), {}, false);
 }

@@ -3,6 +3,7 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "accounts/gui/Updateloanlimit.h"
+#include "mainframe/ManagementCommands.h"
 
 void Accounts::OnUpdateLoanLimit(wxCommandEvent&) {
     if (!YearDatabase || !YearDatabase->IsOpen()) return;
@@ -11,11 +12,12 @@ void Accounts::OnUpdateLoanLimit(wxCommandEvent&) {
     data.ApplicationFont = ApplicationFont;
     if (!EditLoanLimit(this, data)) return;
     // Another loan's limit does not belong in the header of the account shown.
-    if (data.ChosenAccount != DisplayedAccount || DisplayedAccountType != "Loan") return;
-    wxLongLong_t limit = 0;
-    if (!data.LimitCentsText.ToLongLong(&limit)) return;
-    AccountLimit = limit;
-    ProjectedBalance = AccountLimit + BalanceToDate;
+    const std::optional<int64_t> projected =
+        LoanProjectedAfterLimit(data.ChosenAccount, DisplayedAccount, DisplayedAccountType, data.LimitCentsText,
+                                BalanceToDate);
+    if (!projected) return;
+    AccountLimit = *projected - BalanceToDate;
+    ProjectedBalance = *projected;
     ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
     Layout();
 }

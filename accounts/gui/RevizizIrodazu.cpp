@@ -37,6 +37,7 @@ void RevizizIrodazuDTX::CopyFrom(const RevizizIrodazuDTX& other) {
     ShareAccountList = other.ShareAccountList;
     CurrencyCodes = other.CurrencyCodes;
     DeletedAccount = other.DeletedAccount;
+    RenamedAccounts = other.RenamedAccounts;
     EnglishTerms = other.EnglishTerms;
     ApplicationFont = other.ApplicationFont;
     GeneralDb = other.GeneralDb;
@@ -96,6 +97,7 @@ void RevizizIrodazu::CreateControls() {
 bool RevizizIrodazu::TransferDataToWindow() {
     if (m_data.ApplicationFont.IsOk()) ApplyFontRecursively(this, m_data.ApplicationFont);
     m_data.DeletedAccount.clear();
+    m_data.RenamedAccounts.clear();
     m_order = AccountOrder(m_data.AccountNameList ? *m_data.AccountNameList : wxArrayString());
     ShowOrder();
     Layout();
@@ -258,6 +260,9 @@ void RevizizIrodazu::OnModifyAccount(wxCommandEvent&) {
     dialog.GetData().CopyFrom(data);
     if (dialog.ShowModal() != wxID_OK) return;
     data.CopyFrom(dialog.GetData());
+    // The main window shows the account it showed under its new name.
+    if (!data.AccountName.empty() && data.AccountName != name)
+        m_data.RenamedAccounts.push_back({name, data.AccountName});
     m_order.Rename(name, data.AccountName);
     m_order.Select(index);
     ShowOrder();

@@ -2,6 +2,10 @@
 // modification and deletion of accounts.
 #pragma once
 
+#include "mainframe/ManagementCommands.h"
+
+#include <vector>
+
 #include "accounts/AccountList.h"
 
 #include <wx/arrstr.h>
@@ -25,6 +29,7 @@ public:
     wxArrayString* ShareAccountList = nullptr;
     wxArrayString* CurrencyCodes = nullptr;
     wxString DeletedAccount; // out: the last account deleted while the dialog was open
+    std::vector<AccountRename> RenamedAccounts; // out: the renames made, in order
     wxArrayString* EnglishTerms = nullptr;
     wxFont ApplicationFont;
     wxSQLite3Database* GeneralDb = nullptr;

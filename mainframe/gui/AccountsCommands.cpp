@@ -42,8 +42,6 @@ void Accounts::OnHelp(wxCommandEvent&) {
 // Shares, reports, budget and the association's books.
 void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
 void Accounts::OnGlobalReport(wxCommandEvent&) {}
-void Accounts::OnReportByCategory(wxCommandEvent&) {}
-void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 
 // The statement's views and row actions are in statement/gui/ (AccountsBankStatementViews.cpp,
 // AccountsRowActions.cpp).

@@ -29,9 +29,12 @@ void Accounts::OnPendingTransactions(wxCommandEvent&) {
     data.RowColour3 = RowColours[3];
     data.ListFontOfDialog = ListFont;
     data.TodayIso = TodayIso;
-    DetailDesOperations dialog(this, _("List of transactions"));
-    dialog.Data.CopyFrom(data);
-    dialog.ShowModal();
+    {
+        // Gone before the refill: it bears the detail list's id, which the refill closes (deletes).
+        DetailDesOperations dialog(this, _("List of transactions"));
+        dialog.Data.CopyFrom(data);
+        dialog.ShowModal();
+    }
     // A deleted group may have taken posted items of the shown account with it.
     if (m_statement.Kind() == StatementKind::Cash) RefillStatement(m_statement.Account(), wxString(), false);
 }

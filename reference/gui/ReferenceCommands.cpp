@@ -3,14 +3,10 @@
 #include "mainframe/gui/Accounts.h"
 
 void RedisplayShownAccount(Accounts& frame) {
-    if (frame.DisplayedAccount.empty() || frame.DisplayedAccountType == "Stocks") return;
-    const wxString& type = frame.DisplayedAccountType;
-    if (type == "Loan" || type == "Savings" || type == "Life Insurance") {
-        frame.DisplaySavingsLoanStatement(frame.DisplayedAccount);
-    } else {
-        const wxString shown = frame.DisplayCheckingStatement(frame.DisplayedAccount);
-        if (!shown.empty()) frame.DisplayedAccountType = shown;
-    }
+    // Through the display of its type, as the Accounts button shows it, which also reloads the
+    // instruments offered for that type.
+    if (frame.DisplayedAccount.empty()) return;
+    frame.ShowChosenAccount(frame.DisplayedAccount);
 }
 
 bool YearOpen(const Accounts& frame) {

@@ -9,6 +9,7 @@
 #include "reports/ReportScope.h"
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/Report.h"
+#include "reports/gui/ReportCommands.h"
 #include "reports/gui/ReportParameters.h"
 
 #include <wx/menu.h>
@@ -90,33 +91,12 @@ void Accounts::OnBudgetReport(wxCommandEvent&) {
     wxString account = kAllAccounts;
     if (!SharedLists.cashAccounts.empty() && !ChooseBudgetAccount(*this, false, account)) return;
 
-    const ExercisePeriod& period = General.exercisePeriod;
-    ReportDTX dtx;
-    dtx.Database = YearDatabase.get();
-    dtx.Request.kind = ReportKind::BudgetComparison;
+    ReportDTX dtx = FrameReportData(*this, ReportKind::BudgetComparison);
     dtx.Request.accounts = ReportAccountsOf({account});
     dtx.Request.budgetAccount = account;
-    dtx.Request.startMonth = period.startMonth;
-    dtx.Request.endMonth = period.endMonth;
-    dtx.Request.startYear = period.firstYear;
-    dtx.Request.endYear = period.lastYear;
-    dtx.Request.excludedCategories = DefaultExcludedCategories();
-    dtx.Request.totalsLabel = _("Totals");
     dtx.AccountTitle = account == kAllAccounts ? wxString() : account;
-    if (ReportRowHeight > 0) dtx.RowHeight = ReportRowHeight;
-    if (ReportMonthWidth > 0) dtx.MonthColumnWidth = ReportMonthWidth;
     if (ReportNameWidth > 0) dtx.LabelColumnWidth = ReportNameWidth + dtx.MonthColumnWidth;
-    dtx.CommaSeparator = General.preferences.separatorComma;
-    dtx.SubCategoryIndent = "   ";
-    dtx.ReportFont = ApplicationFont;
-    dtx.RowColour0 = RowColours[0];
-    dtx.RowColour1 = RowColours[1];
-    dtx.RowColour2 = RowColours[2];
-    dtx.RowColour3 = RowColours[3];
-    auto* report = new Report(this, _("Report"));
-    report->Data.CopyFrom(dtx);
-    report->TransferDataToWindow();
-    report->Show();
+    OpenReportWindow(*this, dtx);
 }
 
 void Accounts::OnModifyBudget(wxCommandEvent&) {

@@ -455,6 +455,7 @@ void ReportParameters::OnOk(wxCommandEvent&) {
         Data.Account = m_groupAccounts;
         Data.AccountTitle = m_groupName;
     }
+    Data.SecondIsGroup = m_groupedSecond && m_groupedSecond->GetValue();
     if (m_partyList) {
         if (m_allSecond->GetValue())
             Data.ThirdParty = "__AllTiers__";

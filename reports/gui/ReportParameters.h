@@ -39,6 +39,7 @@ struct ReportParametersDTX {
     wxString AccountTitle; // the account or the group's name; empty for every account
     wxString Category;     // "__AllCategories__", "Main%", "Main:Sub" or a category group's name
     wxString ThirdParty;   // "__AllTiers__", a third party, or a group's name followed by "%"
+    bool SecondIsGroup = false; // the third party or category is a group's (a name may end in "%")
     wxString Title;        // replaces the dialog's title when not empty
 
     void CopyFrom(const ReportParametersDTX& other) { *this = other; }

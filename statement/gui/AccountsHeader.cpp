@@ -1,6 +1,7 @@
 // The header above the statement (captions by account type, fonts) and the choice of the
 // displayed account (the Accounts button and the click on the account title).
 #include "mainframe/gui/Accounts.h"
+#include "mainframe/ManagementCommands.h"
 
 #include "common/Dates.h"
 #include "common/gui/ChoixCompte.h"
@@ -128,10 +129,11 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
     const wxString previousType = DisplayedAccountType;
     try {
         const wxString type = ReadAccountType(*YearDatabase, account);
-        if (type == "Stocks") return !DisplaySharesAccount(account).empty();
+        const AccountDisplay display = DisplayForAccountType(type);
+        if (display == AccountDisplay::Shares) return !DisplaySharesAccount(account).empty();
 
         m_search.Reset();
-        if (type == "Consolidation") {
+        if (display == AccountDisplay::Consolidated) {
             DisplayConsolidatedStatement(account);
             if (DisplayedAccount != account) {
                 DisplayedAccountType = previousType;
@@ -143,7 +145,7 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
         SharesStatementShown = false;
         CashStatementShown = true;
         DisplayedAccountType = type;
-        if (IsSavingsLoanType(type)) {
+        if (display == AccountDisplay::SavingsLoan) {
             ShowCashStatement(account, true);
         } else {
             DisplayedAccountType = ShowCashStatement(account, false);

@@ -353,5 +353,5 @@ void Accounts::UpdateAssociationMenu() {
 
 void Accounts::EnableMenuItem(int id, bool enable) {
     // The Association items are gone with their menu for a calendar year.
-    if (MenuBar->FindItem(id)) MenuBar->Enable(id, enable);
+    if (MenuBar->FindItem(id)) MenuBar->Enable(id, enable && IsItemEverEnabled(id));
 }

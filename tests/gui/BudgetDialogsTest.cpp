@@ -24,24 +24,6 @@
 
 namespace {
 
-void ChooseRadio(wxRadioButton* radio) {
-    radio->SetValue(true);
-    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
-    event.SetEventObject(radio);
-    event.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(event);
-}
-
-wxTreeItemId FindItem(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& text) {
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
-         item = tree->GetNextChild(parent, cookie)) {
-        if (tree->GetItemText(item) == text) return item;
-        if (wxTreeItemId inner = FindItem(tree, item, text); inner.IsOk()) return inner;
-    }
-    return wxTreeItemId();
-}
-
 class DialogsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,18 +83,18 @@ TEST_F(ReportParametersDialog, AGroupOfAccountsReportsOnItsMembersOnly) {
     EXPECT_TRUE(groups->IsShown());
     EXPECT_TRUE(dialog->AccountPlusButton()->IsShown());
     EXPECT_FALSE(dialog->OkButton()->IsEnabled());
-    const wxTreeItemId member = FindItem(groups, groups->GetRootItem(), "B");
+    const wxTreeItemId member = FindTreeItem(groups, groups->GetRootItem(), "B");
     wxTEST_DIALOG(groups->SelectItem(member), ExpectMessage(wxOK, "Please select the group name", "Message"));
     EXPECT_FALSE(dialog->OkButton()->IsEnabled());
     EXPECT_FALSE(groups->IsSelected(member));
-    groups->SelectItem(FindItem(groups, groups->GetRootItem(), "Trio"));
+    groups->SelectItem(FindTreeItem(groups, groups->GetRootItem(), "Trio"));
     EXPECT_TRUE(dialog->OkButton()->IsEnabled());
 
     ChooseRadio(dialog->SecondRadio(ReportParameters::ID_SELECTED_CATEGORY));
     EXPECT_TRUE(dialog->CategoryTree()->IsShown());
     EXPECT_FALSE(dialog->OkButton()->IsEnabled()) << "no category selected yet";
     dialog->CategoryTree()->SelectItem(
-        FindItem(dialog->CategoryTree(), dialog->CategoryTree()->GetRootItem(), "Food"));
+        FindTreeItem(dialog->CategoryTree(), dialog->CategoryTree()->GetRootItem(), "Food"));
     EXPECT_TRUE(dialog->OkButton()->IsEnabled());
     PumpEvents();
     SaveScreenshotIfAsked("report-parameters-categories");

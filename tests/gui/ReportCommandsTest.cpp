@@ -22,6 +22,8 @@
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/treectrl.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
@@ -213,6 +215,90 @@ TEST_F(ReportCommands, BudgetReportWithSeveralAccountsAsksForTheBudget) {
     ASSERT_NE(ActiveReportFrame, nullptr);
     EXPECT_EQ(ActiveReportFrame->Data.Request.budgetAccount, "Livret");
     EXPECT_EQ(ActiveReportFrame->Data.AccountTitle, "Livret");
+}
+
+
+TEST_F(ReportCommands, ByCategoryWithTheOnlyAccountHidesTheAccountChoice) {
+    Accounts* f = Start();
+    ASSERT_EQ(f->SharedLists.cashAccounts.size(), 1u);
+    f->SharedLists.categories = wxSplit("Food,Food:Market,Salary", ',');
+    f->SharedLists.categoryGroups = wxSplit("Daily,Daily:Food.Market,Daily:Salary", ',');
+    std::vector<bool> shown;
+    auto report = [&](bool group) {
+        return ExpectScripted<ReportParameters>([&shown, group](ReportParameters* d) {
+            shown.clear();
+            for (int id : {ReportParameters::ID_ALL_ACCOUNTS, ReportParameters::ID_SELECTED_ACCOUNT,
+                           ReportParameters::ID_CONSOLIDATED})
+                shown.push_back(d->AccountRadio(id)->IsShown());
+            wxTreeCtrl* tree = group ? d->CategoryGroupTree() : d->CategoryTree();
+            ChooseRadio(d->SecondRadio(group ? ReportParameters::ID_GROUPED_CATEGORIES
+                                             : ReportParameters::ID_SELECTED_CATEGORY));
+            tree->SelectItem(FindTreeItem(tree, tree->GetRootItem(), group ? "Daily" : "Food"));
+            ClickButton(d->OkButton());
+            return d->GetReturnCode();
+        });
+    };
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), report(false));
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, false}));
+    ASSERT_NE(ActiveReportFrame, nullptr);
+    const ReportRequest& first = ActiveReportFrame->Data.Request;
+    EXPECT_EQ(first.kind, ReportKind::ByCategories);
+    EXPECT_TRUE(first.accounts.empty()) << "the only account: every account";
+    ASSERT_EQ(first.categories.size(), 1u);
+    EXPECT_EQ(first.categories[0].name, "Food");
+    EXPECT_TRUE(first.categories[0].withSubCategories);
+    wxWeakRef<Report> before = ActiveReportFrame;
+
+    // A group of categories: a stored sub-category is that one alone, a main one takes its subs.
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), report(true));
+    ASSERT_NE(ActiveReportFrame, nullptr);
+    EXPECT_EQ(before.get(), nullptr) << "the earlier report was closed";
+    const std::vector<CategoryChoice>& group = ActiveReportFrame->Data.Request.categories;
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0].name, "Food:Market");
+    EXPECT_FALSE(group[0].withSubCategories);
+    EXPECT_EQ(group[1].name, "Salary");
+    EXPECT_TRUE(group[1].withSubCategories);
+    EXPECT_TRUE(ActiveReportFrame->BuildNow());
+}
+
+TEST_F(ReportCommands, ByThirdPartyShowsTheAccountChoiceAndCancelLeavesNoReport) {
+    {
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        DataFolderFixture::AddCashAccount(db, "Livret", "Checking", 1);
+    }
+    Accounts* f = Start();
+    f->SharedLists.thirdParties = wxSplit("Bakery,Market,Garage", ',');
+    f->SharedLists.thirdPartyGroups = wxSplit("Shops,Shops:Bakery,Shops:Market", ',');
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByThirdParty);
+    bool allShown = false;
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectScripted<ReportParameters>([&](ReportParameters* d) {
+                      allShown = d->AccountRadio(ReportParameters::ID_ALL_ACCOUNTS)->IsShown() &&
+                                 d->AccountRadio(ReportParameters::ID_SELECTED_ACCOUNT)->IsShown() &&
+                                 d->AccountRadio(ReportParameters::ID_CONSOLIDATED)->IsShown();
+                      ChooseRadio(d->AccountRadio(ReportParameters::ID_SELECTED_ACCOUNT));
+                      ChooseInList(d->AccountList(), "Livret");
+                      ChooseRadio(d->SecondRadio(ReportParameters::ID_GROUPED_PARTIES));
+                      wxTreeCtrl* tree = d->PartyGroupTree();
+                      tree->SelectItem(FindTreeItem(tree, tree->GetRootItem(), "Shops"));
+                      ClickButton(d->OkButton());
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_TRUE(allShown);
+    ASSERT_NE(ActiveReportFrame, nullptr);
+    const ReportRequest& request = ActiveReportFrame->Data.Request;
+    EXPECT_EQ(request.kind, ReportKind::ByThirdParties);
+    EXPECT_EQ(request.accounts, std::vector<wxString>{"Livret"});
+    EXPECT_EQ(request.thirdParties, (std::vector<wxString>{"Bakery", "Market"}));
+    EXPECT_EQ(ActiveReportFrame->Data.AccountTitle, "Livret");
+
+    // Cancel: no report, and the one open before is gone all the same.
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectScripted<ReportParameters>([](ReportParameters*) {
+                      return static_cast<int>(ReportParameters::ID_ABANDON);
+                  }));
+    EXPECT_EQ(ActiveReportFrame, nullptr);
 }
 
 } // namespace

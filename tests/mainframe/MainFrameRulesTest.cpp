@@ -50,7 +50,7 @@ TEST(FrameTables, LookupTakesTheFirstRowOfARepeatedLabel) {
     EXPECT_EQ(columnOf("Dividends"), "");
 }
 
-TEST(MainMenu, OnlyHelpBeforeDataAndTwoItemsHeldBack) {
+TEST(MainMenu, OnlyHelpBeforeDataAndSomeItemsHeldBack) {
     const auto& layout = MainMenuLayout();
     ASSERT_EQ(layout.size(), 6u);
     for (size_t i = 0; i < layout.size(); ++i) EXPECT_EQ(IsTopMenuEnabledWithoutData(i), i == kHelpMenu);
@@ -59,6 +59,11 @@ TEST(MainMenu, OnlyHelpBeforeDataAndTwoItemsHeldBack) {
     EXPECT_FALSE(IsItemEnabledAtCreation(frameid::CheckForUpdates));
     EXPECT_FALSE(IsItemEverEnabled(frameid::CheckForUpdates));
     EXPECT_TRUE(IsItemEnabledAtCreation(frameid::Help));
+    // Two items without work behind them are never offered.
+    for (int id : {frameid::CloseBooks, frameid::CreateNewBase}) {
+        EXPECT_FALSE(IsItemEnabledAtCreation(id)) << id;
+        EXPECT_FALSE(IsItemEverEnabled(id)) << id;
+    }
 }
 
 TEST(MainMenu, EveryItemHasItsOwnIdInTheMenuBlock) {

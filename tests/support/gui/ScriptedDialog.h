@@ -11,6 +11,8 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/treectrl.h>
 #include <wx/translation.h>
 
 template <class Dialog> class ExpectScripted : public wxExpectModalBase<Dialog, ExpectScripted<Dialog>> {
@@ -61,6 +63,25 @@ inline void ChooseInList(wxListBox* list, const wxString& entry) {
     event.SetEventObject(list);
     event.SetInt(index);
     list->GetEventHandler()->ProcessEvent(event);
+}
+
+inline void ChooseRadio(wxRadioButton* radio) {
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+// The item of a tree with this text, searched depth first under `parent`; not ok when absent.
+inline wxTreeItemId FindTreeItem(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& text) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+         item = tree->GetNextChild(parent, cookie)) {
+        if (tree->GetItemText(item) == text) return item;
+        if (wxTreeItemId inner = FindTreeItem(tree, item, text); inner.IsOk()) return inner;
+    }
+    return wxTreeItemId();
 }
 
 // The French catalog (with the toolkit's own) in place for the scope, for pictures of a window.

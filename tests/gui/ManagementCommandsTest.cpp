@@ -1,0 +1,261 @@
+// Every item of the Management menu on an opened data folder: each reaches its own dialog or
+// message, and the Accounts command brings the frame up to date afterwards.
+#include "mainframe/gui/Accounts.h"
+
+#include "accounts/AccountList.h"
+#include "accounts/AccountStore.h"
+#include "accounts/gui/Composites.h"
+#include "accounts/gui/Preferences.h"
+#include "accounts/gui/RevizizIrodazu.h"
+#include "accounts/gui/Updateloanlimit.h"
+#include "entry/gui/GestionPrototypes.h"
+#include "exchange/gui/ImportQuickenFile.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/MainMenu.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "pending/gui/DetailDesOperations.h"
+#include "reference/gui/Bank.h"
+#include "reference/gui/Categories.h"
+#include "reference/gui/GestionTiers.h"
+#include "reference/gui/Instruments.h"
+#include "reference/gui/MostFrequentThirdParties.h"
+#include "reports/gui/BudgetManagement.h"
+#include "reports/gui/ReportParameters.h"
+#include "shares/gui/GestionTitres.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+#include "tests/support/YearFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
+
+#include <cstdlib>
+#include <functional>
+#include <typeinfo>
+#include <wx/button.h>
+#include <wx/datetime.h>
+#include <wx/dirdlg.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// Any modal window: recorded and closed with Cancel. Optional ones take what a command shows
+// after its first window.
+class AnyDialog : public wxModalExpectation {
+public:
+    AnyDialog(std::vector<wxDialog*>* seen, std::function<void(wxDialog*)> look, bool optional = false)
+        : m_seen(seen), m_look(std::move(look)) {
+        m_isOptional = optional;
+    }
+    int Invoke(wxDialog* dialog) const override {
+        if (m_seen->empty() && m_look) m_look(dialog);
+        m_seen->push_back(dialog);
+        return wxID_CANCEL;
+    }
+
+protected:
+    wxString GetDefaultDescription() const override { return "any dialog"; }
+
+private:
+    std::vector<wxDialog*>* m_seen;
+    std::function<void(wxDialog*)> m_look;
+};
+
+const wxString kNoTransactions = "No transactions recorded for the period\n\n ";
+
+template <class T> bool Is(wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; }
+
+std::function<bool(wxDialog*)> Message(const wxString& start) {
+    return [start](wxDialog* d) {
+        auto* message = dynamic_cast<wxMessageDialog*>(d);
+        return message && message->GetMessage().StartsWith(start);
+    };
+}
+
+std::function<bool(wxDialog*)> GroupsOf(const char* kindWord) {
+    return [kindWord](wxDialog* d) {
+        auto* groups = dynamic_cast<Composites*>(d);
+        return groups && groups->GetData().KindWord == kindWord;
+    };
+}
+
+class ManagementMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "C", 1);
+        year = wxDateTime::Today().Format("%Y");
+        dataFolder = folder.Drive('C') + "/Quendrix/";
+        MakeReadyBase(dataFolder, "Quendrix", year);
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        // The share account first, so that it is the first remaining one once the others go.
+        db.ExecuteUpdate("UPDATE TousLesComptes SET Rank = 1");
+        db.ExecuteUpdate("UPDATE ComptesCourants SET RANK = 1, Currency = 'USD'");
+        AddAccount(db, "PEA", "Stocks", 0);
+        db.ExecuteUpdate("UPDATE ComptesTitres SET CompteAssocie = 'Compte courant' WHERE Compte = 'PEA'");
+        DataFolderFixture::AddCashAccount(db, "Livret", "Checking", 2);
+        DataFolderFixture::AddMovement(db, "Mouvements", 2, "Livret", year + "-01-03", "Banque", "C");
+        AddBudgetRow(db, "Food", -300, "D", "Compte courant");
+        // Last year's file: the budget from last year's results is offered.
+        const wxString last = wxString::Format("%d", wxAtoi(year) - 1);
+        MakeYearFile(YearPath(last), "Quendrix");
+    }
+    void TearDown() override {
+        CloseFloatingWindows();
+        if (Accounts* f = frame.get()) f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        unsetenv("LC_ALL");
+    }
+
+    wxString YearPath(const wxString& label) const { return dataFolder + "Quendrix" + label + ".db"; }
+
+    Accounts* Start() {
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        f->SetSize(DisplayWorkArea());
+        f->Move(0, 0);
+        f->Show();
+        PumpEvents(100);
+        // The share account comes first and holds no operation.
+        wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, kNoTransactions));
+        return f;
+    }
+
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+
+    TempDataFolder folder{"CD"};
+    wxString year, dataFolder;
+    wxWeakRef<Accounts> frame;
+};
+
+TEST_F(ManagementMenu, EveryItemReachesItsOwnDialogOrMessage) {
+    Accounts* f = Start();
+    ASSERT_TRUE(f->ShowChosenAccount("Livret"));
+    wxArrayString consolidatedCurrencies;
+    struct Item {
+        int id;
+        std::function<bool(wxDialog*)> first; // empty: the item is disabled and shows nothing
+        std::function<void(wxDialog*)> look = nullptr;
+        bool heldBack = false; // disabled in this state (no QIF before a check; no loan shown)
+    };
+    const Item items[] = {
+        {frameid::AccountsManagement, Is<RevizizIrodazu>},
+        {frameid::ThirdParties, Is<GestionTiers>},
+        {frameid::MostFrequentThirdParties, Is<MostFrequentThirdParties>},
+        {frameid::Categories, Is<Categories>},
+        {frameid::PendingTransactions, Is<DetailDesOperations>},
+        {frameid::Shares, Is<GestionTitres>},
+        {frameid::TransactionPrototypes, Is<GestionPrototypes>},
+        {frameid::AccountGroups, GroupsOf("Grouped accounts")},
+        {frameid::CategoryGroups, GroupsOf("Grouped categories")},
+        {frameid::ThirdPartyGroups, GroupsOf("Grouped third parties")},
+        {frameid::ConsolidatedAccounts, GroupsOf("Consolidated accounts"),
+         [&](wxDialog* d) { consolidatedCurrencies = *static_cast<Composites*>(d)->GetData().CurrencyCodes; }},
+        {frameid::Preferences, Is<Preferences>},
+        {frameid::Instruments, Is<Instruments>},
+        {frameid::ImportQif, Is<ImportQuickenFile>, nullptr, true},
+        {frameid::Banks, Is<Bank>},
+        {frameid::ImportBase, Is<wxDirDialog>},
+        {frameid::ExportMovements, Is<wxDirDialog>},
+        {frameid::UpdateLoanLimit, Is<Updateloanlimit>, nullptr, true},
+        {frameid::ModifyBudget, Is<BudgetManagement>},
+        // Two cash accounts: the account of the new budget is asked first.
+        {frameid::CreateBudgetManually, Is<ReportParameters>},
+        {frameid::CreateBudgetFromResults, Is<ReportParameters>},
+        {frameid::NewYearGeneration, Is<wxMessageDialog>},
+        {frameid::NewYearCreation, Is<wxMessageDialog>},
+        {frameid::NewYearUpdate, Is<wxMessageDialog>},
+        {frameid::CloseBooks, nullptr},
+        {frameid::OpenDifferentBase, Is<wxDirDialog>},
+        {frameid::CreateNewBase, nullptr},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(wxString::Format("menu item %d", item.id).ToStdString());
+        wxMenuItem* menuItem = f->MenuBar->FindItem(item.id);
+        ASSERT_NE(menuItem, nullptr);
+        EXPECT_EQ(menuItem->IsEnabled(), item.first && !item.heldBack);
+        std::vector<wxDialog*> seen;
+        // The first window is looked at while it is open: it is gone once the command returns.
+        bool reached = false;
+        wxString shown;
+        const auto lookFirst = [&](wxDialog* d) {
+            reached = item.first && item.first(d);
+            shown = typeid(*d).name();
+            if (auto* message = dynamic_cast<wxMessageDialog*>(d)) shown += ": " + message->GetMessage();
+            if (item.look) item.look(d);
+        };
+        const auto any = [&](bool optional) { return AnyDialog(&seen, lookFirst, optional); };
+        wxTEST_DIALOG(Command(item.id), any(!item.first), any(true), any(true));
+        if (!item.first) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        EXPECT_TRUE(reached) << shown;
+    }
+    // The currencies of the Checking accounts, in the order the base returns them.
+    EXPECT_EQ(consolidatedCurrencies, wxSplit("USD,EUR", ','));
+}
+
+TEST_F(ManagementMenu, TheAccountsCommandShowsWhatRemainsAndSetsTheAccountsButton) {
+    Accounts* f = Start();
+    ASSERT_TRUE(f->ShowChosenAccount("Livret"));
+    EXPECT_TRUE(f->AccountsButton->IsEnabled());
+    const auto abandon = ExpectScripted<RevizizIrodazu>([](RevizizIrodazu*) { return wxID_CANCEL; });
+    wxTEST_DIALOG(Command(frameid::AccountsManagement), abandon);
+    EXPECT_EQ(f->DisplayedAccount, "Livret");
+    EXPECT_TRUE(f->AccountsButton->IsEnabled()) << "three accounts, after Cancel too";
+
+    // The displayed account deleted: the first remaining one, a share account, through the share display.
+    wxTEST_DIALOG(Command(frameid::AccountsManagement), ExpectScripted<RevizizIrodazu>([](RevizizIrodazu* d) {
+                      RevizizIrodazuDTX& data = d->GetData();
+                      // Its one transaction goes first: an account in use cannot be deleted.
+                      data.YearDb->ExecuteUpdate("DELETE FROM Mouvements WHERE Compte = 'Livret'");
+                      EXPECT_EQ(DeleteAccount(*data.YearDb, "Livret").outcome, DeleteOutcome::Deleted);
+                      AccountLists lists{data.AccountNameList, data.AccountTypeList, data.CashAccountList,
+                                         data.ShareAccountList};
+                      RemoveAccountFromLists("Livret", lists);
+                      data.DeletedAccount = "Livret";
+                      return wxID_OK;
+                  }),
+                  ExpectMessage(wxOK, kNoTransactions));
+    EXPECT_EQ(f->DisplayedAccount, "PEA");
+    EXPECT_EQ(f->DisplayedAccountType, "Stocks");
+    EXPECT_TRUE(f->SharesStatementShown);
+    EXPECT_TRUE(f->AccountsButton->IsEnabled());
+
+    // One account left: nothing to choose between.
+    wxTEST_DIALOG(Command(frameid::AccountsManagement), ExpectScripted<RevizizIrodazu>([](RevizizIrodazu* d) {
+                      d->GetData().AccountNameList->Remove("Compte courant");
+                      d->GetData().AccountTypeList->Remove("Checking");
+                      return wxID_OK;
+                  }),
+                  ExpectMessage(wxOK, kNoTransactions));
+    EXPECT_EQ(f->DisplayedAccount, "PEA");
+    EXPECT_FALSE(f->AccountsButton->IsEnabled());
+
+    // The last one deleted: the message, and the statement left as it was.
+    wxTEST_DIALOG(
+        Command(frameid::AccountsManagement), ExpectScripted<RevizizIrodazu>([](RevizizIrodazu* d) {
+            d->GetData().AccountNameList->Clear();
+            d->GetData().AccountTypeList->Clear();
+            d->GetData().DeletedAccount = "PEA";
+            return wxID_OK;
+        }),
+        ExpectMessage(wxOK,
+                      "Without an account, it is impossible to use this application.\n\nTo add an account, use menu "
+                      "entry 'Management/Accounts (Add)'",
+                      "Message"));
+    EXPECT_EQ(f->DisplayedAccount, "PEA");
+    EXPECT_FALSE(f->AccountsButton->IsEnabled());
+}
+
+} // namespace
