@@ -8,6 +8,7 @@
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "mainframe/MouvementRecord.h"
 #include "statement/PendingCutoff.h"
+#include "statement/RowActions.h"
 #include "statement/StatementModel.h"
 #include "statement/StatementSearch.h"
 
@@ -265,8 +266,6 @@ public:
     wxArrayString OrdinalsAppendedSinceSort;
     bool SharesStatementShown = false;
     bool CashStatementShown = true;
-    MouvementRecord UndoRecord;
-    MouvementRecord UndoTwinRecord;
     int TickedRowCount = 0; // rows marked "r": reconciled, not yet validated
     int MarkedRowCount = 0; // rows with another mark
     int OpenRowCount = 0;   // rows without a mark
@@ -509,6 +508,21 @@ private:
     bool CashTransactionDialogAllowed();
 
     StatementModel m_statement;
+    // The row actions: the line the row menu belongs to and its bounds in the list, and the last
+    // deletion with the file it was made in, for Undo.
+    long m_clickedRow = -1;
+    wxRect m_clickedRowRect;
+    RowActions::DeletedRows m_lastDeletion;
+    wxString m_lastDeletionFile;
+    void ShowSelectionTotal();
+    // The one-item menu of the "Totals to-date" line, and the row menu of a transaction line.
+    void OfferTotalsToDateRemoval(const wxPoint& at);
+    void OfferRowMenu(long line, const wxPoint& at);
+    // The cash side of a share operation belongs to the share account: offers to show it. True
+    // when the line is such a row (the row menu is then not offered).
+    bool OfferShareAccountOf(long line);
+    void ShowCompositeOf(long line);
+    void DeleteOrMoveCashRow(long line);
     // The balances' column of the header, where the font-size box goes on a narrow screen.
     wxBoxSizer* m_balancesColumnSizer = nullptr;
     bool m_headerCompact = false;

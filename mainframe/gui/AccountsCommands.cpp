@@ -45,9 +45,5 @@ void Accounts::OnGlobalReport(wxCommandEvent&) {}
 void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 
-// The statement: views, sorting, search, row actions, reconciliation, undo and font sizes.
-void Accounts::OnUndo(wxCommandEvent&) {}
-void Accounts::OnNewTransaction(wxCommandEvent&) {}
-void Accounts::OnStatementRightClick(wxListEvent&) {}
-void Accounts::OnModifyTransaction(wxCommandEvent&) {}
-void Accounts::OnDeleteOrMove(wxCommandEvent&) {}
+// The statement's views and row actions are in statement/gui/ (AccountsBankStatementViews.cpp,
+// AccountsRowActions.cpp).

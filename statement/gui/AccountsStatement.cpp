@@ -127,6 +127,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
 
     // Rows to their side of the cut-off; the account's settings and opening balance.
     MovePendingAcrossCutoff(account, PendingCutoffDate);
+    // An inactive account takes no new transaction.
+    NewTransactionButton->Enable(AccountActive);
 
     // Columns and account line.
     SetupCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight,

@@ -1,0 +1,359 @@
+// The statement's row actions as the user meets them in the main window: the row menu, delete or
+// move through the view of the row, Undo, the selection total and the refusals.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/TransactionList.h"
+#include "entry/MoveOrDeleteRules.h"
+#include "entry/gui/CompositeAmount.h"
+#include "entry/gui/MoveOrDeleteMovement.h"
+#include "mainframe/FrameIds.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "statement/gui/RowMenu.h"
+#include "tests/support/StatementBook.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
+
+#include <cstdlib>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+namespace {
+
+MovementRow Whole(const wxString& ordinal, const wxString& account, const wxString& date,
+                  const wxString& instrument, const wxString& party, const wxString& direction,
+                  const wxString& cents, const wxString& mark = wxString()) {
+    MovementRow r;
+    r.ordinal = ordinal;
+    r.compte = account;
+    r.dateComptabilisation = date;
+    r.dateOperation = date;
+    r.instrument = instrument;
+    r.tier = party;
+    r.debitCredit = direction;
+    r.montant = cents;
+    r.categorie = "Food";
+    r.rapprochement = mark;
+    r.numGrandLivre = "7";
+    r.dateValidationRap = mark == "R" ? "2024-03-01" : "";
+    return r;
+}
+
+// Pops the menu up for real, takes the picture and closes it with Escape: only when pictures are
+// asked for, since a real popup depends on the display server's input.
+void ShowForScreenshot(wxMenu& menu) {
+    wxWindow* owner = wxTheApp->GetTopWindow();
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        SaveScreenshotIfAsked("row-menu");
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    timer.StartOnce(400);
+    owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(wxPoint(420, 360)));
+}
+
+// What a row menu offered: its items' labels and whether each was enabled.
+struct OfferedMenu {
+    std::vector<wxString> labels;
+    std::vector<bool> enabled;
+};
+
+class StatementRowActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LC_ALL", "C", 1);
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->SetSize(DisplayWorkArea());
+        f->Move(0, 0);
+        f->Show();
+        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        f->YearLabel = "2024";
+        f->OpenYearFile = book.path;
+        f->General.preferences.separatorComma = true;
+        f->General.preferences.dateOrder = 1;
+        f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
+        f->TodayIso = "2024-06-15";
+        f->PendingCutoffDate = "2024-12-31";
+        const wxColour colours[] = {{220, 255, 255},
+                                    {145, 215, 250},
+                                    {220, 255, 220},
+                                    {140, 240, 140},
+                                    {240, 240, 240},
+                                    {255, 220, 220},
+                                    f->AccountsButton->GetBackgroundColour()};
+        for (size_t i = 0; i < 7; ++i)
+            f->RowColours[i] = colours[i];
+        f->ListFont = f->FrameFont;
+        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
+        previousPicker = SetRowMenuPicker([this](wxWindow*, wxMenu& menu, const wxPoint&) {
+            OfferedMenu offered;
+            for (wxMenuItem* item : menu.GetMenuItems()) {
+                offered.labels.push_back(item->GetItemLabelText());
+                offered.enabled.push_back(item->IsEnabled());
+            }
+            menus.push_back(offered);
+            if (screenshotMenu && wxGetenv("QX_SCREENSHOT_DIR")) ShowForScreenshot(menu);
+            return menuChoice;
+        });
+        PumpEvents(50);
+    }
+
+    void TearDown() override {
+        SetRowMenuPicker(previousPicker);
+        if (Accounts* f = frame.get()) f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        unsetenv("LC_ALL");
+    }
+
+    void Add(const BookAccount& account) {
+        BookAccount stored = account;
+        stored.statementDay = "15";
+        book.AddAccount(stored);
+        frame->SharedLists.accountNames.Add(account.name);
+        frame->SharedLists.accountTypes.Add(account.type);
+        if (account.type != "Stocks") frame->SharedLists.cashAccounts.Add(account.name);
+    }
+
+    void Show(const wxString& account) {
+        frame->DisplayedAccountType = "Checking";
+        frame->BuildAccountHeader(account, "Checking");
+        ASSERT_EQ("Checking", frame->DisplayCheckingStatement(account));
+        PumpEvents(50);
+    }
+
+    long LineOf(const wxString& ordinal) {
+        for (long i = 0; i < frame->StatementList->GetItemCount(); ++i)
+            if (frame->StatementList->GetLineKind(i) == LineKind::Transaction &&
+                frame->StatementList->GetCell(i, 0) == ordinal)
+                return i;
+        return -1;
+    }
+
+    void Select(std::initializer_list<long> lines) {
+        TransactionListCtrl* list = frame->StatementList;
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        for (long line : lines)
+            list->SetItemState(line, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+
+    // A right click on the line, at x in list coordinates (left of "Category" by default).
+    void RightClick(long line, int x = 5) {
+        wxRect rect;
+        frame->StatementList->GetItemRect(line, rect);
+        wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
+        click.SetEventObject(frame->StatementList);
+        click.m_itemIndex = line;
+        click.m_pointDrag = wxPoint(x, rect.y + rect.height / 2);
+        frame->ProcessWindowEvent(click);
+    }
+
+    void PressUndo() {
+        wxCommandEvent press(wxEVT_BUTTON, frameid::UndoButton);
+        press.SetEventObject(frame->UndoButton);
+        frame->ProcessWindowEvent(press);
+    }
+
+    std::optional<MovementRow> Stored(const wxString& ordinal) {
+        return ReadMovement(book.db, MovementTable::Posted, ordinal);
+    }
+
+    StatementBook book;
+    wxWeakRef<Accounts> frame;
+    RowMenuPicker previousPicker;
+    std::vector<OfferedMenu> menus;
+    int menuChoice = wxID_NONE;
+    bool screenshotMenu = false;
+};
+
+TEST_F(StatementRowActions, DeletingATransferTakesItsOtherSideAndUndoBringsBothBack) {
+    Add({"Courant"});
+    Add({"Joint"});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Courant", "2024-02-01", "Check", "Boulangerie", "D", "1250"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Courant", "2024-03-01", "Transfer sent", "Joint", "D", "3000", "R"));
+    const MovementRow twin =
+        Whole("3", "Joint", "2024-03-01", "Transfer received", "Courant", "C", "3000", "R");
+    InsertMovement(book.db, MovementTable::Posted, twin);
+    Show("Courant");
+    const int64_t projected = frame->ProjectedBalance, reconciled = frame->ReconciledBalance;
+    ASSERT_FALSE(frame->UndoButton->IsEnabled());
+
+    const long line = LineOf("2");
+    ASSERT_GE(line, 0);
+    Select({line});
+    menuChoice = frameid::DeleteOrMoveRow;
+    screenshotMenu = true;
+    wxTEST_DIALOG(RightClick(line), ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* view) {
+                      // The view shows the row read from the file, beside it.
+                      EXPECT_EQ("3000", view->Data.AmountText);
+                      EXPECT_EQ("Joint", view->Data.PartyText);
+                      EXPECT_EQ("Courant", view->Data.SourceAccount);
+                      view->Show();
+                      SaveScreenshotIfAsked("move-or-delete-beside-row");
+                      view->Hide();
+                      return kMoveOrDeleteDelete;
+                  }),
+                  ExpectMessage(wxOK, "The corresponding transaction in account 'Joint' was also deleted."));
+    ASSERT_EQ(1u, menus.size());
+    EXPECT_EQ((std::vector<wxString>{"Modify/Repeat", "Delete/Move"}), menus[0].labels);
+    EXPECT_EQ((std::vector<bool>{false, true}), menus[0].enabled); // modify waits for its dialog
+
+    EXPECT_EQ(-1, LineOf("2"));
+    EXPECT_FALSE(Stored("2"));
+    EXPECT_FALSE(Stored("3"));
+    EXPECT_EQ(projected + 3000, frame->ProjectedBalance);
+    EXPECT_EQ(reconciled + 3000, frame->ReconciledBalance);
+    EXPECT_TRUE(frame->UndoButton->IsEnabled());
+
+    PressUndo();
+    EXPECT_FALSE(frame->UndoButton->IsEnabled());
+    EXPECT_GE(LineOf("2"), 0);
+    EXPECT_EQ(projected, frame->ProjectedBalance);
+    ASSERT_TRUE(Stored("3"));
+    EXPECT_EQ("7", Stored("3")->numGrandLivre);
+    EXPECT_EQ("2024-03-01", Stored("3")->dateValidationRap);
+}
+
+TEST_F(StatementRowActions, MoveSaysWhereTheRowWentAndEndsTheUndo) {
+    Add({"Courant"});
+    Add({L"Épargne", "Savings"});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Courant", "2024-02-01", "Check", "Boulangerie", "D", "1250"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Courant", "2024-02-03", "Check", "Boucherie", "D", "725"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("3", "Courant", "2024-02-04", "Check", "Poste", "D", "100"));
+    Show("Courant");
+    menuChoice = frameid::DeleteOrMoveRow;
+
+    // A deletion enables Undo...
+    Select({LineOf("3")});
+    wxTEST_DIALOG(RightClick(LineOf("3")), ExpectScripted<MoveOrDeleteMovement>(
+                                               [](MoveOrDeleteMovement*) { return kMoveOrDeleteDelete; }));
+    ASSERT_TRUE(frame->UndoButton->IsEnabled());
+
+    // ...and a move ends it.
+    const long line = LineOf("1");
+    Select({line});
+    wxTEST_DIALOG(RightClick(line), ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* view) {
+                      EXPECT_TRUE(view->MoveButton->IsEnabled());
+                      view->Data.TargetAccount = wxString::FromUTF8("Épargne");
+                      return kMoveOrDeleteMove;
+                  }),
+                  ExpectMessage(wxOK, wxString::FromUTF8("Transaction transferred to account 'Épargne'")));
+    EXPECT_EQ(-1, LineOf("1"));
+    EXPECT_EQ(wxString::FromUTF8("Épargne"), Stored("1")->compte);
+    EXPECT_FALSE(frame->UndoButton->IsEnabled());
+}
+
+TEST_F(StatementRowActions, SelectionTotalAndRefusals) {
+    Add({"Courant"});
+    Add({"Titres", "Stocks"});
+    book.db.ExecuteUpdate("INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched) VALUES "
+                          "('Titres', 'Stocks', 0, 'Y', 'N')");
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Courant", "2024-02-01", "Check", "Boulangerie", "D", "1250"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Courant", "2024-02-03", "Check", "Boucherie", "D", "725"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("3", "Courant", "2024-02-05", "Transfer received", "Titres", "C", "800"));
+    Show("Courant");
+
+    // The cash side of a share operation: the share account is offered, no row menu.
+    Select({LineOf("3")});
+    wxTEST_DIALOG(RightClick(LineOf("3")),
+                  ExpectMessage(wxNO,
+                                "This transaction cannot be modified directly since it is a result of a "
+                                "Stocks transaction in account 'Titres'.\n\nSwitch to 'Titres'?"));
+    EXPECT_TRUE(menus.empty());
+
+    // Two rows selected: their total, also on an inactive account.
+    frame->AccountActive = false;
+    Select({LineOf("1"), LineOf("2")});
+    wxTEST_DIALOG(
+        RightClick(LineOf("2")),
+        ExpectMessage(wxOK,
+                      "Total = -19.75 \n\nTotal debits = 19.75 \nTotal credits = 0.00 \n\nClick any "
+                      "line to remove selection",
+                      "Message"));
+    // One row on an inactive account: refused.
+    Select({LineOf("1")});
+    wxTEST_DIALOG(RightClick(LineOf("1")), ExpectMessage(wxOK, "Account is not modifiable"));
+    EXPECT_TRUE(menus.empty());
+    EXPECT_TRUE(Stored("1"));
+}
+
+TEST_F(StatementRowActions, RecClickTogglesTheMarkThenOffersTheMenu) {
+    Add({"Courant"});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Courant", "2024-02-01", "Check", "Boulangerie", "D", "1250"));
+    Show("Courant");
+    const long line = LineOf("1");
+    Select({line});
+    RightClick(line, (frame->RecColumnLeft + frame->RecColumnRight) / 2);
+    EXPECT_EQ("r", Stored("1")->rapprochement);
+    EXPECT_EQ(1u, menus.size());
+}
+
+TEST_F(StatementRowActions, TotalsToDateLineOffersOnlyItsRemoval) {
+    Add({"Courant"});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Courant", "2024-02-01", "Check", "A", "D", "1250"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Courant", "2024-03-01", "Check", "B", "D", "725"));
+    Show("Courant");
+    frame->TotalsToDateDate = "2024-02-15";
+    frame->RefillStatement("Courant", wxString(), true);
+    const long line = frame->Statement().TotalsToDateLine();
+    ASSERT_GE(line, 0);
+    const long lines = frame->StatementList->GetItemCount();
+    Select({line});
+    menuChoice = frameid::DeleteOrMoveRow;
+    RightClick(line);
+    ASSERT_EQ(1u, menus.size());
+    EXPECT_EQ((std::vector<wxString>{"Delete"}), menus[0].labels);
+    EXPECT_EQ(-1, frame->Statement().TotalsToDateLine());
+    EXPECT_EQ(lines - 1, frame->StatementList->GetItemCount());
+    EXPECT_TRUE(Stored("1") && Stored("2"));
+    EXPECT_FALSE(frame->UndoButton->IsEnabled());
+}
+
+TEST_F(StatementRowActions, CompositeRowShowsItsItemsReadOnlyRightOfCategory) {
+    Add({"Courant"});
+    MovementRow head = Whole("1", "Courant", "2024-02-01", "Check", "Divers", "D", "3000");
+    head.categorie = "Grouped debits";
+    head.note = "Remise";
+    head.nature = "Global";
+    MovementRow item = Whole("2", "Courant", "2024-02-01", "Check", "A", "D", "1000");
+    item.note = "Remise";
+    item.nature = "Detail";
+    MovementRow other = item;
+    other.ordinal = "3";
+    other.montant = "2000";
+    InsertMovement(book.db, MovementTable::Posted, head);
+    InsertMovement(book.db, MovementTable::Posted, item);
+    InsertMovement(book.db, MovementTable::Posted, other);
+    Show("Courant");
+    const long line = LineOf("1");
+    ASSERT_GE(line, 0);
+    Select({line});
+    wxTEST_DIALOG(RightClick(line, frame->CategoryColumnRight + 10),
+                  ExpectScripted<CompositeAmount>([](CompositeAmount* view) {
+                      EXPECT_EQ("DisplayOnly", view->Data.Mode);
+                      EXPECT_EQ("Remise", view->Data.Reference);
+                      EXPECT_EQ(2, view->Grid->GetNumberRows());
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_TRUE(menus.empty());
+}
+
+} // namespace
