@@ -182,6 +182,13 @@ public:
     // statement) open it; after OK the statement is refilled and the held shares read again.
     // Returns the dialog's result.
     int OpenShareOperationDialog(long row);
+    // The transaction dialog on a new transaction of the shown cash account; after OK the row is
+    // put at the end of the statement with the balances (or the statement is listed again when the
+    // dialog asks for it or the row's kind needs it). A share statement opens its own dialog.
+    void OpenNewCashTransaction();
+    // The transaction dialog on the recorded transaction of a statement line (read by its number);
+    // afterwards the statement is listed again with the same rows in view.
+    void OpenCashTransactionForRow(long line);
     // Delete/Move of a row of the share statement: deletes the operation with its cash side, or
     // moves it to another share account.
     void DeleteOrMoveShareRow(long row);
@@ -496,6 +503,9 @@ private:
     void ApplyStatementCommands();
     // The latest date a listing of the shown statement goes to.
     wxString StatementListLimit(const wxString& latestDate) const;
+    // The shown statement is an active cash account's with its files open; says "Account is not
+    // modifiable" for an inactive one.
+    bool CashTransactionDialogAllowed();
 
     StatementModel m_statement;
     // The row actions: the line the row menu belongs to and its bounds in the list, and the last

@@ -1,0 +1,40 @@
+// What the statement hands to the transaction dialog and what it does with the dialog's ending:
+// the values of a recorded row as the dialog shows them, the following year's label, and whether
+// the statement takes the new row at its end, is listed again or stays as it is.
+#pragma once
+
+#include "datastore/MovementInsert.h"
+
+#include <wx/string.h>
+
+// The label of the fiscal year after `label` ("2024" gives "2025", "2023-2024" gives "2024-2025");
+// empty for a text that is not a label.
+wxString FollowingYearLabel(const wxString& label);
+
+// A recorded transaction as the dialog receives it for a modification. The amount is shown as the
+// user types it (separator setting); an "Update value" row opens with the value recorded in its
+// note ("Recorded value: 1200,00"), not the difference the statement shows.
+struct EntryFields {
+    wxString dateOperation, dateComptabilisation, instrument, tier, debitCredit, amountText;
+    wxString categorie, rapprochement, note, numGrandLivre, nature, noteDetail;
+};
+EntryFields EntryFieldsOfRow(const MovementRow& row, bool comma);
+
+// What the statement does once the dialog has ended.
+enum class StatementFollowUp {
+    Nothing, // the file did not change, or not in a way the statement shows
+    Append,  // the new row goes at the end, the balances follow
+    Refill,  // the statement is listed again from the file
+};
+// After "New transaction". `result` is the dialog's ending (5100 OK, 5101 Abandon, others for the
+// composite endings); `reload` is set by the dialog when it wrote other rows too.
+StatementFollowUp NewTransactionFollowUp(int result, bool reload, const wxString& accountType,
+                                         const wxString& instrument);
+// After a modification: every ending that may have changed the file lists the statement again
+// (a changed date moves the row, a composite ending adds or removes rows, an amount of "0" means
+// the transaction is gone).
+StatementFollowUp ModificationFollowUp(int result, bool reload);
+
+// The dialog's endings.
+constexpr int kEntryOk = 5100;
+constexpr int kEntryAbandon = 5101;
