@@ -107,6 +107,10 @@ GlobalLayout LayOutGlobalValuation(const wxString& principal, const std::vector<
                                    const HeldShareLists& held, const wxArrayString& currencies,
                                    const std::vector<double>& rates, bool complete) {
     GlobalLayout out;
+    // With nothing to read from the web, the valuation is complete as it stands.
+    const bool othersPending = std::any_of(accounts.begin(), accounts.end(),
+                                           [&](const GlobalAccount& a) { return a.currency != principal; });
+    if (!othersPending && held.HeldNames.empty()) complete = true;
     int64_t liquidity = 0;
     auto noteUnavailable = [&](const wxString& currency) {
         if (out.unavailable.Index(currency, true) == wxNOT_FOUND) out.unavailable.Add(currency);
@@ -153,10 +157,7 @@ GlobalLayout LayOutGlobalValuation(const wxString& principal, const std::vector<
         liq.kind = GlobalLineKind::TotalLiquidity;
         liq.label = withPrincipal(_("Total liquidity (*)"));
         // Known at once when every account is in the principal currency.
-        const bool othersPending =
-            !complete && std::any_of(accounts.begin(), accounts.end(),
-                                     [&](const GlobalAccount& a) { return a.currency != principal; });
-        if (!othersPending) liq.amount = Amount(liquidity);
+        if (complete || !othersPending) liq.amount = Amount(liquidity);
         out.lines.push_back(liq);
 
         const wxArrayString shareCurrencies = [&] {
