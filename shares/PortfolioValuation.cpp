@@ -19,6 +19,12 @@ bool HasShareWithoutCurrency(wxSQLite3Database& generalDb) {
     return rs.NextRow();
 }
 
+bool HasShareWithoutCurrencyOrExchange(wxSQLite3Database& generalDb) {
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(
+        "SELECT 1 FROM Titres WHERE IFNULL(Devise, '') = '' OR IFNULL(Bourse, '') = '' LIMIT 1");
+    return rs.NextRow();
+}
+
 PortfolioValues ValuePortfolio(const HeldShareLists& held, const wxArrayString& currencies,
                                const std::vector<double>& rates) {
     PortfolioValues out;

@@ -18,6 +18,8 @@ wxArrayString PortfolioCurrencies(const HeldShareLists& held);
 // The shares of Titres, held or not, whose currency is empty or NULL: the portfolio needs every
 // currency to ask for its rate.
 bool HasShareWithoutCurrency(wxSQLite3Database& generalDb);
+// The same, or a share without its exchange: the global valuation asks for both.
+bool HasShareWithoutCurrencyOrExchange(wxSQLite3Database& generalDb);
 
 struct PortfolioRow {
     bool valued = false; // false: no quote, the row stays empty and out of the totals

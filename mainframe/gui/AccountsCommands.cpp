@@ -40,8 +40,7 @@ void Accounts::OnHelp(wxCommandEvent&) {
 // entry/gui/AccountsPrototypes.cpp).
 
 // Shares, reports, budget and the association's books.
-void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
-void Accounts::OnGlobalReport(wxCommandEvent&) {}
+// (The portfolio and the global valuation: shares/gui/AccountsValuation.cpp.)
 void Accounts::OnReportByCategory(wxCommandEvent&) {}
 void Accounts::OnReportByThirdParty(wxCommandEvent&) {}
 
