@@ -40,8 +40,8 @@ void Accounts::OnHelp(wxCommandEvent&) {
 // entry/gui/AccountsPrototypes.cpp).
 
 // Shares, reports, budget and the association's books.
-void Accounts::OnSharesPortfolio(wxCommandEvent&) {}
-void Accounts::OnGlobalReport(wxCommandEvent&) {}
+// (The portfolio and the global valuation: shares/gui/AccountsValuation.cpp; the reports by category
+// and by third party: reports/gui/.)
 
 // The statement's views and row actions are in statement/gui/ (AccountsBankStatementViews.cpp,
 // AccountsRowActions.cpp).
