@@ -24,11 +24,6 @@ RowMenuPicker& Picker() {
     return picker;
 }
 
-// The transaction dialog and the share operation dialog open from here once they exist; until
-// then their commands are offered disabled.
-constexpr bool kTransactionDialogConnected = false;
-constexpr bool kShareRowActionsConnected = true;
-
 } // namespace
 
 int PickFromRowMenu(wxWindow* owner, wxMenu& menu, const wxPoint& at) {
@@ -104,12 +99,9 @@ void Accounts::OfferTotalsToDateRemoval(const wxPoint& at) {
 void Accounts::OfferRowMenu(long line, const wxPoint& at) {
     if (line < 0 || line >= m_statement.LineCount() || m_statement.KindOf(line) != LineKind::Transaction)
         return;
-    const bool shares = m_statement.Kind() == StatementKind::Shares;
     wxMenu menu;
     menu.Append(frameid::ModifyRow, _("Modify/Repeat"));
     menu.Append(frameid::DeleteOrMoveRow, _("Delete/Move"));
-    menu.Enable(frameid::ModifyRow, shares ? kShareRowActionsConnected : kTransactionDialogConnected);
-    menu.Enable(frameid::DeleteOrMoveRow, !shares || kShareRowActionsConnected);
     const int chosen = PickFromRowMenu(StatementList, menu, at);
     if (chosen != frameid::ModifyRow && chosen != frameid::DeleteOrMoveRow) return;
     if (!menu.IsEnabled(chosen)) return;
@@ -299,7 +291,7 @@ void Accounts::OnNewTransaction(wxCommandEvent&) {
         wxMessageBox(_("Account is not modifiable"), _("Message"), wxOK, this);
         return;
     }
-    // The cash transaction dialog opens here once it is connected.
+    OpenNewCashTransaction();
 }
 
 void Accounts::OnModifyTransaction(wxCommandEvent&) {
@@ -311,5 +303,5 @@ void Accounts::OnModifyTransaction(wxCommandEvent&) {
             StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
         return;
     }
-    // The cash transaction dialog opens here with the clicked row once it is connected.
+    OpenCashTransactionForRow(m_clickedRow);
 }

@@ -205,7 +205,7 @@ TEST_F(StatementRowActions, DeletingATransferTakesItsOtherSideAndUndoBringsBothB
                   ExpectMessage(wxOK, "The corresponding transaction in account 'Joint' was also deleted."));
     ASSERT_EQ(1u, menus.size());
     EXPECT_EQ((std::vector<wxString>{"Modify/Repeat", "Delete/Move"}), menus[0].labels);
-    EXPECT_EQ((std::vector<bool>{false, true}), menus[0].enabled); // modify waits for its dialog
+    EXPECT_EQ((std::vector<bool>{true, true}), menus[0].enabled);
 
     EXPECT_EQ(-1, LineOf("2"));
     EXPECT_FALSE(Stored("2"));
