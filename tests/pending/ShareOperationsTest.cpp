@@ -17,7 +17,7 @@ wxArrayString Texts(std::initializer_list<wxString> texts) {
     return out;
 }
 
-class ShareOperationsTest : public ::testing::Test {
+class ShareOperationsOverYearsTest : public ::testing::Test {
 protected:
     wxString Year(const wxString& label) { return folder.Path("Quendrix" + label + ".db"); }
 
@@ -48,7 +48,7 @@ protected:
     TempDataFolder folder;
 };
 
-TEST_F(ShareOperationsTest, ListsFileAfterFileThenTheTotals) {
+TEST_F(ShareOperationsOverYearsTest, ListsFileAfterFileThenTheTotals) {
     MakeYear("2022",
              {{5, "PEA", "Acme", 10, 100000}, {2, "PEA", "Acme", 5, 40000}, {3, "PEA", "Other", 7, 1}});
     MakeYear("2023", {{1, "Bob's", "Acme", -3, 0}});
@@ -87,7 +87,7 @@ TEST_F(ShareOperationsTest, ListsFileAfterFileThenTheTotals) {
     EXPECT_EQ(list.lines[0].cells[kShareOpCost], "");
 }
 
-TEST_F(ShareOperationsTest, HoldingsLeaveOutSharesSoldDownToNothing) {
+TEST_F(ShareOperationsOverYearsTest, HoldingsLeaveOutSharesSoldDownToNothing) {
     MakeYear("2023", {{1, "PEA", "Acme", 10, 0}, {2, "PEA", "Gone", 4, 0}, {3, "Other", "Acme", 50, 0}});
     MakeYear("2024", {{1, "PEA", "Gone", -4, 0}, {2, "PEA", "Acme", 2, 0}});
     const wxArrayString files = Texts({Year("2023"), Year("2024"), Year("2020")});
