@@ -7,6 +7,7 @@
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 #include "entry/StoredTransaction.h"
+#include "statement/RowActions.h"
 #include "entry/gui/MouvementCC.h"
 #include "statement/TransactionDialogOpening.h"
 
@@ -162,8 +163,7 @@ void Accounts::OpenCashTransactionForRow(long line) {
     const long firstVisible = StatementList->GetTopItem();
     CloseFloatingWindows();
 
-    const wxString ordinal = wxString::Format("%lld", static_cast<long long>(m_statement.Row(line).ordinal));
-    const std::optional<MovementRow> stored = ReadMovement(*YearDatabase, MovementTable::Posted, ordinal);
+    const std::optional<MovementRow> stored = RowActions::StoredRowOf(*YearDatabase, m_statement, line);
     if (!stored || stored->compte != m_statement.Account()) {
         // Gone or moved meanwhile: the statement shows the file again.
         RefillStatement(m_statement.Account(), wxString(), false);
@@ -173,7 +173,7 @@ void Accounts::OpenCashTransactionForRow(long line) {
     MouvementCCDTX data;
     FillCommonDialogData(*this, data);
     const EntryFields fields = EntryFieldsOfRow(*stored, General.preferences.separatorComma);
-    data.Ordinal = ordinal;
+    data.Ordinal = stored->ordinal;
     data.NewTransaction = false;
     data.PreviousMonth = false;
     data.Table = "Mouvements";
