@@ -127,8 +127,10 @@ TEST_F(InterruptedCreation, AKilledCreationLeavesNoFileOrAWholeOneAndTheNextStar
 
         // Whatever the moment, no partly created file stands under the yearly name.
         if (wxFileExists(path)) {
+            // Read-write, as the program opens it: a kill during the upgrade that follows the
+            // creation can leave a hot journal, which only a writer may roll back.
             wxSQLite3Database probe;
-            probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
             EXPECT_GT(probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), 0);
         }
         const YearUpgradeResult reopened = Open();

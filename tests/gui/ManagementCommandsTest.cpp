@@ -68,13 +68,6 @@ const wxString kNoTransactions = "No transactions recorded for the period\n\n ";
 
 template <class T> bool Is(wxDialog* d) { return dynamic_cast<T*>(d) != nullptr; }
 
-std::function<bool(wxDialog*)> Message(const wxString& start) {
-    return [start](wxDialog* d) {
-        auto* message = dynamic_cast<wxMessageDialog*>(d);
-        return message && message->GetMessage().StartsWith(start);
-    };
-}
-
 std::function<bool(wxDialog*)> GroupsOf(const char* kindWord) {
     return [kindWord](wxDialog* d) {
         auto* groups = dynamic_cast<Composites*>(d);
