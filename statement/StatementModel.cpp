@@ -154,18 +154,12 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
     for (const wxString& account : accounts)
         st.Bind(index++, account);
     st.Bind(index, fill.latestDate);
-    return FillRows(st, fill);
+    return FillFromStatement(st, fill);
 }
 
 bool StatementModel::FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill) {
-    ClearLines();
-    m_balanceToDate = m_projected = m_reconciled = m_opening;
-    m_reorderNeeded = false;
-    return FillRows(statement, fill);
-}
-
-bool StatementModel::FillRows(wxSQLite3Statement& st, const StatementFill& fill) {
-    wxSQLite3ResultSet rows = st.ExecuteQuery();
+    // The pass itself starts the statement afresh: lines, balances and the reorder state.
+    wxSQLite3ResultSet rows = statement.ExecuteQuery();
     return FillRows(rows, fill);
 }
 

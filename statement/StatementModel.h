@@ -255,7 +255,6 @@ private:
     wxString AmountText(int64_t cents) const;
     const wxString& TranslatedInstrument(const StatementText& stored) const;
     void ClearLines();
-    bool FillRows(wxSQLite3Statement& statement, const StatementFill& fill);
 
     StatementKind m_kind = StatementKind::None;
     wxString m_account, m_type;
