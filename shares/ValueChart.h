@@ -90,7 +90,12 @@ struct ChartTickLabel {
     int x; // centre
 };
 
-// Everything the window draws, in drawing order of each kind.
+// Everything the window draws, in drawing order of each kind. `lines` starts with the frame's four
+// sides and the highest and lowest lines (kChartValueLines in all), then one line per slot;
+// `labels` starts with the values of the highest and lowest lines (kChartLineLabels), then the
+// slots' own.
+constexpr size_t kChartValueLines = 6;
+constexpr size_t kChartLineLabels = 2;
 struct ValueChartPlan {
     int plotWidth = 0, plotHeight = 0;
     int64_t highest = 0, lowest = 0;

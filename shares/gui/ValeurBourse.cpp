@@ -45,9 +45,9 @@ ValueChartPlan DrawValueChart(wxDC& dc, ChartPeriod period, const wxDateTime& to
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetPen(wxPen(kBlue, 1, wxPENSTYLE_SOLID));
     // The frame and the highest and lowest lines with their values, then one line per slot.
-    for (size_t i = 0; i < 6 && i < plan.lines.size(); ++i)
+    for (size_t i = 0; i < kChartValueLines && i < plan.lines.size(); ++i)
         DrawLine(dc, plan.lines[i]);
-    for (size_t i = 0; i < 2 && i < plan.labels.size(); ++i)
+    for (size_t i = 0; i < kChartLineLabels && i < plan.labels.size(); ++i)
         DrawValueLabel(dc, plan.labels[i]);
     dc.SetPen(wxPen(kBlue, 1, wxPENSTYLE_SOLID));
     dc.SetTextForeground(*wxBLACK);
@@ -55,13 +55,13 @@ ValueChartPlan DrawValueChart(wxDC& dc, ChartPeriod period, const wxDateTime& to
         const ChartTickLabel& tick = plan.tickLabels[i];
         const wxSize extent = dc.GetTextExtent(tick.text);
         dc.DrawText(tick.text, tick.x - extent.GetWidth() / 2, plan.plotHeight - extent.GetHeight() - 1);
-        if (6 + i < plan.lines.size()) DrawLine(dc, plan.lines[6 + i]);
+        if (kChartValueLines + i < plan.lines.size()) DrawLine(dc, plan.lines[kChartValueLines + i]);
     }
     dc.SetPen(wxPen(kRed, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (const ChartCircle& c : plan.circles)
         dc.DrawEllipse(c.x - 5, c.y - 5, 10, 10);
-    for (size_t i = 2; i < plan.labels.size(); ++i)
+    for (size_t i = kChartLineLabels; i < plan.labels.size(); ++i)
         DrawValueLabel(dc, plan.labels[i]);
     return plan;
 }

@@ -101,24 +101,13 @@ protected:
 TEST_F(ValuationReports, PortfolioShowsValuesGainsInColourAndTotalsThenAllowsPrinting) {
     Hold("XYZ", "NYSE", "", "XYZ:US", 5, "50.000000", "EUR");
     Hold("BOEING", "NYSE", "", "BA:US", 4, "250.000000", "USD");
-    Hold("ACME", "Euronext", "FR0000000001", "", 10, "100.500000", "EUR");
+    HoldServedAcme();
     Serve("/quote/XYZ:US", "COMPANY INFO\n40 EUR\nAs of 03:45 PM EDT 06/12/2023");
     Serve("/quote/BA:US", "COMPANY INFO\n1,234.56 USD\nAs of 03:45 PM EDT 06/12/2023");
-    Serve("/actions/cours/acme-FR0000000001,FR.html",
-          "<div>Cotation du 12/06/2023 - 17:35</div><div>+0,52% 120,50 &euro;</div>");
-    Serve("/quote/EUREUR:CUR", "X-RATE: 1 EUR");
     Serve("/quote/USDEUR:CUR", "X-RATE: 0.9 EUR");
 
     RapportPortefeuille dlg(nullptr, "Shares portfolio", sites);
-    RapportPortefeuilleDTX d;
-    d.GeneralDatabase = &general;
-    d.YearDatabase = &year;
-    d.PrincipalCurrency = "EUR";
-    d.Held = &held;
-    dlg.Data.CopyFrom(d);
-    dlg.TimerDriven = false;
-    dlg.TransferDataToWindow();
-    dlg.Show();
+    OpenPortfolio(dlg);
     EXPECT_EQ(dlg.Gauge->GetRange(), 600);
     EXPECT_FALSE(dlg.PrintButton->IsEnabled());
     EXPECT_EQ(dlg.Grid->GetColLabelValue(10), "Value (EUR)");
@@ -149,16 +138,7 @@ TEST_F(ValuationReports, GlobalReportListsAccountsAndTotalsAtOnceWithoutSharesOr
     AddAccount(year, "All", "Consolidation", 2);
     AddAccount(year, "Savings", "Savings", 3, 1500000000LL);
     GlobalReport dlg(nullptr, "Global report", wxSize(600, -1), sites);
-    GlobalReportDTX d;
-    d.YearDatabase = &year;
-    d.Held = &held;
-    d.PrincipalCurrency = "EUR";
-    d.Now = "2024-06-15T10:30:00";
-    dlg.Data.CopyFrom(d);
-    dlg.TimerDriven = false;
-    dlg.TransferDataToWindow();
-    dlg.Show();
-    dlg.Build();
+    OpenGlobal(dlg);
     EXPECT_FALSE(dlg.Waiting());
     EXPECT_EQ(dlg.Header->GetCellValue(0, 1), "15-06-2024 10h30");
     ASSERT_EQ(dlg.Grid->GetNumberRows(), 3);
