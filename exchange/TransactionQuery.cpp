@@ -307,6 +307,24 @@ std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, boo
     return groups;
 }
 
+std::vector<wxString> QueryCategoryChoice(const CategoryBranch& main, int child) {
+    if (child >= 0)
+        return static_cast<size_t>(child) < main.children.size()
+                   ? std::vector<wxString>{main.name + ":" + main.children[child]}
+                   : std::vector<wxString>();
+    std::vector<wxString> chosen = {main.name};
+    for (const wxString& sub : main.children)
+        chosen.push_back(main.name + ":" + sub);
+    return chosen;
+}
+
+wxString QueryChosenCountText(size_t count) {
+    if (count <= 1) return wxString();
+    wxString text = _("* items");
+    text.Replace("*", wxString::Format("%d", static_cast<int>(count)));
+    return text;
+}
+
 SimilarNameCandidates SimilarThirdPartyCandidates(const std::vector<wxString>& listed,
                                                   const wxString& clicked) {
     wxString key = clicked.Lower();

@@ -313,6 +313,24 @@ TEST(QueryGroupsTest, RowsBecomeGroupsWithMembers) {
               (std::vector<wxString>{"St. Mary's"}));
 }
 
+TEST(QueryGroupsTest, TreeChoicesAndTheChosenCount) {
+    // The category tree as the dialog shows it: a main name takes its sub-categories with it.
+    wxArrayString names;
+    for (const char* n : {"Home:Rent", "Car", "Car:Repairs", "Car:Fuel", "Home"})
+        names.Add(n);
+    const std::vector<CategoryBranch> tree = BuildCategoryTreeOrder(names);
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(QueryCategoryChoice(tree[0], -1), (std::vector<wxString>{"Car", "Car:Fuel", "Car:Repairs"}));
+    EXPECT_EQ(QueryCategoryChoice(tree[0], 1), (std::vector<wxString>{"Car:Repairs"}));
+    EXPECT_EQ(QueryCategoryChoice(tree[1], -1), (std::vector<wxString>{"Home", "Home:Rent"}));
+    EXPECT_TRUE(QueryCategoryChoice(tree[1], 5).empty());
+
+    // The count speaks only when the similar names made more than one choice.
+    EXPECT_EQ(QueryChosenCountText(0), "");
+    EXPECT_EQ(QueryChosenCountText(1), "");
+    EXPECT_EQ(QueryChosenCountText(3), "3 items");
+}
+
 TEST(QuerySimilarNamesTest, KeyFromTheClickedName) {
     const std::vector<wxString> listed = {"2 Rivers",    "2 Rivers Cafe", "Bakery",    "Bakery Central",
                                           "City Bakery", "Garage Nord",   "Le Garage", "Rivers"};
