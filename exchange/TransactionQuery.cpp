@@ -455,11 +455,13 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
 std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma) {
     const wxString amount = Cents64ToAmountText(row.cents, comma);
     const bool credit = row.debitCredit == "C";
+    // Shown in the user's language, as the statement shows it (stored in English).
+    const wxString operation = row.instrument.empty() ? wxString() : wxGetTranslation(row.instrument);
     return {wxString::Format("%lld", static_cast<long long>(row.ordinal)),
             IsoToDisplayDate(row.operationDate, dateOrder),
             IsoToDisplayDate(row.bookingDate, dateOrder),
             row.account,
-            row.instrument,
+            operation,
             row.thirdParty,
             credit ? wxString() : amount,
             credit ? amount : wxString(),

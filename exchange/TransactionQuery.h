@@ -157,7 +157,8 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
                                    const std::vector<std::vector<wxString>>& lines);
 
 // The eleven cells of a listed or exported row: Ordinal, the transaction and accounting dates in
-// the display order, account, operation, third party, Debit, Credit, Rec, category, note.
+// the display order, account, operation (translated), third party, Debit, Credit, Rec, category,
+// note.
 constexpr int kQueryCellCount = 11;
 std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma);
 // The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and, when both sums are

@@ -97,11 +97,15 @@ void QueryResultList::Refill() {
     Refresh();
 }
 
+std::vector<wxString> QueryResultList::RowCells(long row) const {
+    if (row < 0 || row >= Count()) return std::vector<wxString>(kQueryCellCount);
+    if (row < static_cast<long>(m_rows.size())) return QueryRowCells(m_rows[row], m_dateOrder, m_comma);
+    return m_totals[row - m_rows.size()];
+}
+
 wxString QueryResultList::Cell(long row, int column) const {
-    if (row < 0 || row >= Count() || column < 0 || column >= kQueryCellCount) return wxString();
-    if (row < static_cast<long>(m_rows.size()))
-        return QueryRowCells(m_rows[row], m_dateOrder, m_comma)[column];
-    return m_totals[row - m_rows.size()][column];
+    if (column < 0 || column >= kQueryCellCount) return wxString();
+    return RowCells(row)[column];
 }
 
 wxString QueryResultList::OnGetItemText(long item, long column) const {
@@ -822,12 +826,9 @@ void Interro::OnColumnClick(wxListEvent& event) {
 bool Interro::ExportTo(const wxString& path) {
     const std::vector<wxString> headings = Headings();
     std::vector<std::vector<wxString>> lines;
-    for (long i = 0; i < m_list->Count(); ++i) {
-        std::vector<wxString> cells;
-        for (int c = 0; c < kQueryCellCount; ++c)
-            cells.push_back(m_list->Cell(i, c));
-        lines.push_back(std::move(cells));
-    }
+    lines.reserve(m_list->Count());
+    for (long i = 0; i < m_list->Count(); ++i)
+        lines.push_back(m_list->RowCells(i));
     const QueryExportResult written = ExportQueryLines(path, headings, lines);
     if (!written.ok) {
         wxMessageBox(wxString::Format(_("The file '%s' could not be written."), written.path), _("Message"),

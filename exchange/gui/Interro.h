@@ -53,6 +53,7 @@ public:
     QueryResultList(wxWindow* parent, wxWindowID id);
     void Show(const QueryResult& result, int dateOrder, bool comma);
     wxString Cell(long row, int column) const;
+    std::vector<wxString> RowCells(long row) const;
     long Count() const { return static_cast<long>(m_rows.size() + m_totals.size()); }
     std::vector<QueryRow>& Rows() { return m_rows; }
     void Refill();
