@@ -549,23 +549,14 @@ void Interro::OnThirdPartyLetter(wxCommandEvent&) {
 
 void Interro::OnCategoryLetter(wxCommandEvent&) {
     const int letter = PickLetter(m_category);
-    if (letter > 0 && m_categoryRoot.IsOk()) {
-        wxArrayString mains;
-        std::vector<wxTreeItemId> items;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId it = m_category->GetFirstChild(m_categoryRoot, cookie); it.IsOk();
-             it = m_category->GetNextChild(m_categoryRoot, cookie)) {
-            mains.Add(m_category->GetItemText(it));
-            items.push_back(it);
-        }
-        const int at = CategoryLetterIndex(mains, wxChar(letter));
-        if (at >= 0) {
-            // Scrolled to the end first, the tree then brings the found item to its top edge.
-            wxTreeItemId lastShown = items.back();
-            if (m_category->ItemHasChildren(lastShown)) lastShown = m_category->GetLastChild(lastShown);
-            m_category->EnsureVisible(lastShown);
-            m_category->ScrollTo(items[at]);
-        }
+    const wxTreeItemId found =
+        letter > 0 ? MainItemWithLetter(m_category, m_categoryRoot, wxChar(letter)) : wxTreeItemId();
+    if (found.IsOk()) {
+        // Scrolled to the end first, the tree then brings the found item to its top edge.
+        wxTreeItemId lastShown = m_category->GetLastChild(m_categoryRoot);
+        if (m_category->ItemHasChildren(lastShown)) lastShown = m_category->GetLastChild(lastShown);
+        m_category->EnsureVisible(lastShown);
+        m_category->ScrollTo(found);
     }
     m_category->SetFocus();
 }
