@@ -15,6 +15,7 @@
 #include <wx/ffile.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -96,6 +97,11 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     auto* months = Get<wxListBox>(dlg, Interro::ID_PERIOD_LIST);
     EXPECT_EQ(Items(months), (std::vector<wxString>{"All", "January", "February", "March"}));
     EXPECT_EQ(dlg.PeriodCaption()->GetLabel(), "Month");
+    bool periodTitled = false;
+    for (wxWindow* child : dlg.GetChildren())
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            periodTitled |= box->GetLabel() == "Year (Current: 2023)";
+    EXPECT_TRUE(periodTitled);
 
     // Bakery (no similar name: no picker), reconciled, in March of the open year.
     auto* tiers = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES);
