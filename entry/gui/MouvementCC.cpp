@@ -312,6 +312,7 @@ void MouvementCC::Finish(int result, bool commit) {
     if (m_ended) return;
     m_ended = true;
     m_timer.Stop();
+    bool committed = commit;
     if (m_tx) {
         std::unique_ptr<WriteTransaction> tx = std::move(m_tx);
         if (commit) {
@@ -319,11 +320,31 @@ void MouvementCC::Finish(int result, bool commit) {
                 tx->Commit();
             } catch (const wxSQLite3Exception&) {
                 // The guard rolled back: what the handlers wrote is lost, and the user is told.
+                committed = false;
                 result = kResultAbandon;
                 wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
             }
         }
         tx.reset(); // without a commit the guard rolls back
+    }
+    // Names the composite's items brought in are in Tiers now (the items that used them are).
+    if (committed && m_itemThirdPartiesCopied && Data.ThirdParties) {
+        bool added = false;
+        try {
+            wxSQLite3Statement known = m_yearDb->PrepareStatement("SELECT 1 FROM Tiers WHERE Tier = ?");
+            for (const wxString& name : m_itemThirdParties) {
+                if (Data.ThirdParties->Index(name) != wxNOT_FOUND) continue;
+                known.Bind(1, name);
+                const bool stored = known.ExecuteQuery().NextRow();
+                known.Reset();
+                if (!stored) continue; // typed for an item that was not kept
+                Data.ThirdParties->Add(name);
+                added = true;
+            }
+        } catch (const wxSQLite3Exception&) {
+            // The list is only an offer: it is read from the file again when the year is opened.
+        }
+        if (added) Data.ThirdParties->Sort();
     }
     m_nextYear.reset();
     if (IsModal())
@@ -1148,7 +1169,11 @@ void MouvementCC::EditCompositeAmount() {
     d.EnglishTerms = Data.EnglishTerms;
     d.CardNumbers = Data.CardNumbersInUse;
     d.UsedLedgerNumbers = Data.LedgerNumbersInUse;
-    d.ThirdParties = Data.ThirdParties;
+    if (!m_itemThirdPartiesCopied) {
+        if (Data.ThirdParties) m_itemThirdParties = *Data.ThirdParties;
+        m_itemThirdPartiesCopied = true;
+    }
+    d.ThirdParties = &m_itemThirdParties;
     d.CategoryPaths = Data.Categories;
     d.CardNumbering = Data.MemberCards;
     d.DecimalComma = Data.CommaSeparator;

@@ -199,4 +199,8 @@ private:
     bool m_filling = false; // fields are being filled: their events change nothing
     bool m_ended = false;
     wxString m_lastRefusal;
+    // The third parties the composite dialog offers: the shared list learns the names it added
+    // only once the dialog's transaction is committed.
+    wxArrayString m_itemThirdParties;
+    bool m_itemThirdPartiesCopied = false;
 };
