@@ -2,13 +2,12 @@
 // database error leave in the yearly file.
 #include "entry/gui/MouvementCC.h"
 
-#include "entry/gui/CompositeAmount.h"
-#include "entry/gui/CompositeAmountItem.h"
 #include "reference/gui/Categories.h"
 
 #include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
+#include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/RunModal.h"
@@ -357,34 +356,6 @@ TEST_F(MouvementCCTest, MostUsedNamesStandAboveTheFullList) {
         EXPECT_EQ(d.ThirdPartyList->GetString(first), "Bakery");
         EXPECT_EQ(d.ThirdPartyList->GetCount(), static_cast<unsigned>(first + thirdParties.size()));
         ClickButton(d.AbandonButton);
-    });
-}
-
-// The composite dialogs answer as a user would: the item editor writes one item, changes an amount
-// or deletes its item; the composite dialog runs a script and then OK's work.
-ExpectScripted<CompositeAmountItem> NewItem(const wxString& designation, const wxString& amount) {
-    return ExpectScripted<CompositeAmountItem>([designation, amount](CompositeAmountItem* e) {
-        e->DateText->ChangeValue("06-03-2024");
-        e->DesignationText->ChangeValue(designation);
-        e->InstrumentText->ChangeValue("Check");
-        e->CategoryText->ChangeValue("Food");
-        e->AmountText->SetValue(amount);
-        return e->CommitItem() ? wxID_OK : wxID_CANCEL;
-    });
-}
-ExpectScripted<CompositeAmountItem> ItemAmount(const wxString& amount) {
-    return ExpectScripted<CompositeAmountItem>([amount](CompositeAmountItem* e) {
-        e->AmountText->SetValue(amount);
-        return e->CommitItem() ? wxID_OK : wxID_CANCEL;
-    });
-}
-ExpectScripted<CompositeAmountItem> DeleteTheItem() {
-    return ExpectScripted<CompositeAmountItem>([](CompositeAmountItem*) { return kCompositeDeleteResult; });
-}
-ExpectScripted<CompositeAmount> Composite(const std::function<void(CompositeAmount*)>& steps) {
-    return ExpectScripted<CompositeAmount>([steps](CompositeAmount* c) {
-        steps(c);
-        return c->CommitOk() ? wxID_OK : wxID_CANCEL;
     });
 }
 
