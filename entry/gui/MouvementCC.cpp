@@ -745,8 +745,9 @@ void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
                 }
             } else {
                 Data.Tier = ThirdPartyText->GetValue();
-                InstrumentText->ChangeValue(wxString());
+                // A composite's instrument and category come from its items, whoever the third party.
                 if (!m_groupHead) {
+                    InstrumentText->ChangeValue(wxString());
                     CategoryText->ChangeValue(wxString());
                     Data.Categorie.clear();
                 }
@@ -1112,6 +1113,8 @@ void MouvementCC::FillItemGrid(const std::vector<CompositeItem>& items) {
 void MouvementCC::ShowGroupFields(bool credit, const wxString& instrumentLabel, int64_t totalCents,
                                   const wxString& reference) {
     m_groupHead = true;
+    // A third party typed afterwards keeps the items' instrument.
+    m_changes.groupEdited = true;
     m_transfer.reset();
     Data.DebitCredit = credit ? "C" : "D";
     Data.Instrument = StoredName(Data, instrumentLabel);

@@ -74,6 +74,19 @@ protected:
         return -1;
     }
     int PendingCount() { return Count("SELECT COUNT(*) FROM MouvementsEnAttente"); }
+    // A pending debit group "G1" of 10,00: its group row 1, a "Detail" item 2 and a "Multi" item 3.
+    void PendingGroup() {
+        auto put = [&](int ordinal, long cents, const wxString& category, const wxString& nature) {
+            MovementRow r = Movement(ordinal, "A", "2024-08-01", cents, "D", "G1");
+            r.tier = wxString::Format("Item %d", ordinal);
+            r.categorie = category;
+            r.nature = nature;
+            InsertMovement(year, MovementTable::Pending, r);
+        };
+        put(1, 1000, "Grouped debits", "Global");
+        put(2, 600, "Food", "Detail");
+        put(3, 400, "Food", "Multi");
+    }
 };
 
 TEST_F(DetailDesOperationsTest, PendingViewOfAnEmptyYearSaysSoAndCloses) {
@@ -313,16 +326,7 @@ TEST_F(DetailDesOperationsTest, ShareOperationsSkipAMissingFileWithoutMakingIt) 
 }
 
 TEST_F(DetailDesOperationsTest, GroupRowShowsItsItemsAndIsDeletedWhole) {
-    auto put = [&](int ordinal, long cents, const wxString& category, const wxString& nature) {
-        MovementRow r = Movement(ordinal, "A", "2024-08-01", cents, "D", "G1");
-        r.tier = wxString::Format("Item %d", ordinal);
-        r.categorie = category;
-        r.nature = nature;
-        InsertMovement(year, MovementTable::Pending, r);
-    };
-    put(1, 1000, "Grouped debits", "Global");
-    put(2, 600, "Food", "Detail");
-    put(3, 400, "Food", "Multi");
+    PendingGroup();
     DetailDesOperations dlg(nullptr, "List of transactions");
     Open(dlg, PendingView());
     ASSERT_EQ(dlg.Lines().TransactionCount(), 2); // the group and its "Multi" item
@@ -353,16 +357,7 @@ TEST_F(DetailDesOperationsTest, GroupRowShowsItsItemsAndIsDeletedWhole) {
 }
 
 TEST_F(DetailDesOperationsTest, GroupRowModifiedInTheCompositeDialog) {
-    auto put = [&](int ordinal, long cents, const wxString& category, const wxString& nature) {
-        MovementRow r = Movement(ordinal, "A", "2024-08-01", cents, "D", "G1");
-        r.tier = wxString::Format("Item %d", ordinal);
-        r.categorie = category;
-        r.nature = nature;
-        InsertMovement(year, MovementTable::Pending, r);
-    };
-    put(1, 1000, "Grouped debits", "Global");
-    put(2, 600, "Food", "Detail");
-    put(3, 400, "Food", "Multi");
+    PendingGroup();
     // New numbers come after the rows above.
     general.ExecuteUpdate("DELETE FROM Ordinals");
     general.ExecuteUpdate("INSERT INTO Ordinals (Ordinal) VALUES (100)");

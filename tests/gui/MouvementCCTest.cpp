@@ -74,6 +74,24 @@ protected:
         return d;
     }
 
+    // The data object of a modification of row `ordinal` of account A, as the statement fills it.
+    MouvementCCDTX ModifyData(const wxString& ordinal, const wxString& thirdParty, const wxString& amount,
+                              const wxString& category, const wxString& note, const wxString& date,
+                              const wxString& direction) {
+        MouvementCCDTX d = Data("A", "Checking");
+        d.NewTransaction = false;
+        d.Table = "Mouvements";
+        d.Ordinal = ordinal;
+        d.Tier = thirdParty;
+        d.Montant = amount;
+        d.Instrument = "Check";
+        d.Categorie = category;
+        d.Note = note;
+        d.DateOperation = date;
+        d.DebitCredit = direction;
+        return d;
+    }
+
     int Run(MouvementCCDTX& data, const std::function<void(MouvementCC&)>& steps) {
         MouvementCC dlg(nullptr, "Financial account operation");
         dlg.Data.CopyFrom(data);
@@ -372,7 +390,6 @@ TEST_F(MouvementCCTest, ANewCompositeAmountIsRecordedWithItsItemsAtOk) {
     const int result = Run(data, [&](MouvementCC& d) {
         EXPECT_TRUE(d.CompositeButton->IsEnabled());
         PickDay(d, "2024-03-15");
-        Type(d, "Bank");
         wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
                           EXPECT_EQ(c->Data.Mode, "New");
                           c->ReferenceText->SetValue("Remise 12");
@@ -386,6 +403,10 @@ TEST_F(MouvementCCTest, ANewCompositeAmountIsRecordedWithItsItemsAtOk) {
         EXPECT_EQ(d.CategoryText->GetValue(), "Grouped credits");
         EXPECT_EQ(d.CompositeItemGrid->GetNumberRows(), 2);
         EXPECT_EQ(MovementCount(), 0); // a new transaction's items wait for OK
+        // The third party typed afterwards leaves the items' instrument and category alone.
+        Type(d, "Bank");
+        EXPECT_EQ(d.InstrumentText->GetValue(), "Check");
+        EXPECT_EQ(d.CategoryText->GetValue(), "Grouped credits");
 
         // Again: Martin's item, held by the dialog but never stored, goes; Petit's joins.
         wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
@@ -429,18 +450,8 @@ TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItem
         head = RecordNew(year, general, Context(), in, std::nullopt, items).row.ordinal;
         tr.Commit();
     }
-    MouvementCCDTX data = Data("A", "Checking");
-    data.NewTransaction = false;
-    data.Table = "Mouvements";
-    data.Ordinal = head;
-    data.Tier = "Remise";
-    data.Montant = "150,00";
-    data.Instrument = "Check";
-    data.Categorie = "Grouped debits";
-    data.Note = "REF-1";
+    MouvementCCDTX data = ModifyData(head, "Remise", "150,00", "Grouped debits", "REF-1", "2024-03-05", "D");
     data.Nature = "Global";
-    data.DateOperation = "2024-03-05";
-    data.DebitCredit = "D";
     int result = Run(data, [&](MouvementCC& d) {
         wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
                           EXPECT_EQ(c->Data.Mode, "Modify");
@@ -463,17 +474,7 @@ TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItem
     // 5123 and says how many.
     Store(MovementTable::Posted, "70", "A", "2024-03-08", "Check", "Bank", "30001", "Food");
     year.ExecuteUpdate("UPDATE Mouvements SET Note = 'Remise', DebitCredit = 'C' WHERE Ordinal = 70");
-    MouvementCCDTX plain = Data("A", "Checking");
-    plain.NewTransaction = false;
-    plain.Table = "Mouvements";
-    plain.Ordinal = "70";
-    plain.Tier = "Bank";
-    plain.Montant = "300,01";
-    plain.Instrument = "Check";
-    plain.Categorie = "Food";
-    plain.Note = "Remise";
-    plain.DateOperation = "2024-03-08";
-    plain.DebitCredit = "C";
+    MouvementCCDTX plain = ModifyData("70", "Bank", "300,01", "Food", "Remise", "2024-03-08", "C");
     result = Run(plain, [&](MouvementCC& d) {
         wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
                           EXPECT_EQ(c->Data.Mode, "New");
