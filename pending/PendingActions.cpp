@@ -169,23 +169,14 @@ std::vector<CompositeItem> PendingGroupItems(wxSQLite3Database& yearDb, const Mo
                                  LoadCompositeGroup(yearDb, MovementTable::Pending, head.compte, head.note));
 }
 
-void WritePendingGroupChange(wxSQLite3Database& yearDb, const EntryContext& context, const MovementRow& head,
-                             const std::vector<CompositeItem>& items, const std::vector<size_t>& changed) {
-    if (changed.empty()) return;
+StoredGroupChange ApplyPendingGroupChange(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                          const EntryContext& context, const MovementRow& head,
+                                          const CompositeAnswer& answer) {
     EntryContext pending = context;
     pending.account = head.compte;
     pending.table = MovementTableName(MovementTable::Pending);
     WriteTransaction transaction(yearDb);
-    for (size_t index : changed)
-        if (index < items.size()) UpdateCompositeItem(yearDb, pending, items[index], head.note);
-    // The group row holds the total of all its items, "Multi" ones included.
-    int64_t total = 0;
-    for (const CompositeItem& item : items)
-        total += ParseAmountText(item.amount, true).cents;
-    wxSQLite3Statement st = yearDb.PrepareStatement(
-        "UPDATE MouvementsEnAttente SET Montant = ? WHERE Ordinal = ? AND Nature = 'Global'");
-    st.Bind(1, wxLongLong(total));
-    st.Bind(2, head.ordinal);
-    st.ExecuteUpdate();
+    StoredGroupChange change = ApplyToStoredGroup(yearDb, generalDb, pending, head, answer);
     transaction.Commit();
+    return change;
 }

@@ -4,6 +4,8 @@
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 
+#include <wx/intl.h>
+
 wxString FollowingYearLabel(const wxString& label) {
     int first = 0, last = 0;
     if (!IsYearLabel(label) || !YearsFromLabel(label, first, last)) return wxString();
@@ -54,4 +56,17 @@ StatementFollowUp NewTransactionFollowUp(int result, bool reload, const wxString
 StatementFollowUp ModificationFollowUp(int result, bool reload) {
     if (result == kEntryAbandon && !reload) return StatementFollowUp::Nothing;
     return StatementFollowUp::Refill;
+}
+
+wxString ComponentsReplacedMessage(const wxString& note, int count) {
+    wxString message = _("Transaction '*' was replaced by it $ components");
+    message.Replace("$", wxString::Format("%d", count), false);
+    message.Replace("*", note, false);
+    return message;
+}
+
+long LineToShowAfterReplacement(long firstVisible, long line, long count, long lineCount) {
+    if (lineCount <= 0) return -1;
+    const long shown = firstVisible - line < count ? line - count : line + count;
+    return shown < 0 ? 0 : (shown >= lineCount ? lineCount - 1 : shown);
 }

@@ -8,6 +8,7 @@
 #include "entry/gui/MouvementCC.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/StatementBook.h"
+#include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
@@ -230,6 +231,33 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsShownAgainWithTheBalances) {
     EXPECT_EQ(f->BalanceToDate, toDate - 750);
     EXPECT_EQ(f->ProjectedBalance, projected - 750);
     EXPECT_EQ(f->ReconciledBalance, reconciled - 750); // the row is ticked
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+}
+
+TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Note = 'Remise' WHERE Ordinal = 2");
+    Show("Courant");
+    Accounts* f = frame.get();
+    const int64_t toDate = f->BalanceToDate;
+    const long line = LineOf("2");
+    ASSERT_GE(line, 0);
+    wxTEST_DIALOG(f->OpenCashTransactionForRow(line), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      wxTEST_DIALOG(ClickButton(d->CompositeButton), Composite([](CompositeAmount* c) {
+                                        c->ReferenceText->SetValue("Remise 2");
+                                        wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Martin", "5,00"));
+                                        wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Durand", "5,00"));
+                                        wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Petit", "3,00"));
+                                    }));
+                      return d->GetReturnCode();
+                  }),
+                  ExpectMessage(wxOK, "Transaction 'Remise' was replaced by it 3 components", "Message"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Note = 'Remise 2' AND Nature = 'Detail'"), 3);
+    // The statement shows the group row with the items' total; the items themselves are not listed.
+    const long shown = LineOf("2");
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(f->StatementList->GetCell(shown, 6), "13,00");
+    EXPECT_EQ(f->BalanceToDate, toDate - 50);
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
 }
 
