@@ -147,11 +147,16 @@ int DeletePendingGroup(wxSQLite3Database& yearDb, const MovementRow& head) {
     row.Bind(1, head.ordinal);
     int deleted = row.ExecuteUpdate();
     for (MovementTable table : {MovementTable::Pending, MovementTable::Posted}) {
+        // Items already posted belong to this group only while no posted group row of the same
+        // account bears the reference: a posted group noted alike keeps its own items.
         wxSQLite3Statement items = yearDb.PrepareStatement(wxString::Format(
-            "DELETE FROM %s WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')",
-            MovementTableName(table)));
+            "DELETE FROM %s WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')"
+            " AND NOT EXISTS (SELECT 1 FROM %s WHERE Compte = ? AND Note = ? AND Nature = 'Global')",
+            MovementTableName(table), MovementTableName(table)));
         items.Bind(1, head.compte);
         items.Bind(2, head.note);
+        items.Bind(3, head.compte);
+        items.Bind(4, head.note);
         deleted += items.ExecuteUpdate();
     }
     transaction.Commit();

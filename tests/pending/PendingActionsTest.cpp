@@ -131,6 +131,19 @@ TEST_F(PendingGroupTest, DeletingAGroupTakesItsItemsFromBothTablesAndNothingElse
     EXPECT_TRUE(ColumnTexts(year, "SELECT Ordinal FROM Mouvements").empty());
 }
 
+TEST_F(PendingGroupTest, APostedGroupNotedAlikeKeepsItsItems) {
+    Group();
+    MovementRow posted = Movement(7, "A", "2024-07-01", 50, "D", "G1");
+    posted.tier = "Shops";
+    posted.categorie = "Grouped debits";
+    posted.nature = "Global";
+    InsertMovement(year, MovementTable::Posted, posted);
+    EXPECT_EQ(DeletePendingGroup(year, Row("1", MovementTable::Pending)), 3);
+    EXPECT_EQ(PendingOrdinals(), (std::vector<wxString>{"5", "6"}));
+    EXPECT_EQ(ColumnTexts(year, "SELECT Ordinal FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"4", "7"}));
+}
+
 TEST_F(PendingGroupTest, ChangingAnItemRewritesItAndTheGroupTotalTogether) {
     Group();
     const MovementRow head = Row("1", MovementTable::Pending);
