@@ -217,6 +217,14 @@ TEST_F(SettingsCommands, LoanLimitCommandShowsTheNewLimitOfTheDisplayedLoan) {
     EXPECT_EQ(f->ProjectedText->GetLabel(), "2300,00");
     EXPECT_EQ(f->AccountLimit, 250000);
     SaveScreenshotIfAsked("loan-limit-header");
+
+    // Back to 1500 under either separator setting: the header writes both figures with it.
+    for (bool comma : {true, false}) {
+        f->General.preferences.separatorComma = comma;
+        wxTEST_DIALOG(Command(frameid::UpdateLoanLimit), setLimit(anna, "1500"));
+        EXPECT_EQ(f->ToComeText->GetLabel(), comma ? "1500,00" : "1500.00");
+        EXPECT_EQ(f->ProjectedText->GetLabel(), comma ? "1300,00" : "1300.00");
+    }
 }
 
 } // namespace
