@@ -23,14 +23,9 @@ BenchBookSize PrototypesBook() {
     return size;
 }
 
-wxString BookYearFile() {
-    const BenchBookSize size = PrototypesBook();
-    return BenchBookYearFile(BenchBookDataFolder(size), BenchBookYearLabels(size).back());
-}
-
 // Arg 0: three columns; 1: four, as for a displayed "Checking Pro" account.
 void BM_FillPrototypeList(benchmark::State& state) {
-    const wxString path = BookYearFile();
+    const wxString path = BenchBookNewestYearFile(PrototypesBook());
     wxSQLite3Database year;
     OpenBenchFile(year, path);
     wxArrayString banks, categories, instruments;
@@ -56,7 +51,7 @@ BENCHMARK(BM_FillPrototypeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What "Finished" reads again: the main window's four parallel lists.
 void BM_ReloadPrototypeLists(benchmark::State& state) {
-    const wxString path = BookYearFile();
+    const wxString path = BenchBookNewestYearFile(PrototypesBook());
     wxSQLite3Database year;
     OpenBenchFile(year, path);
     wxArrayString thirdParties, instruments, categories, banks;
