@@ -14,6 +14,7 @@
 #include "exchange/gui/ImportQuickenFile.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
+#include "mainframe/gui/Apropos.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "pending/gui/DetailDesOperations.h"
 #include "reference/gui/Bank.h"
@@ -40,6 +41,7 @@
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/dirdlg.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -361,6 +363,17 @@ TEST_F(ManagementMenu, TheStatementIsShownAgainAfterEveryStoredChangeWhicheverBu
     }
     // The third party renamed and then abandoned is shown under its new name.
     EXPECT_TRUE(StatementShows(f, "Banque Azur"));
+}
+
+TEST_F(ManagementMenu, AboutVersionShowsTheRunningVersionAndTheOpenDataFolder) {
+    Start();
+    wxTEST_DIALOG(Command(frameid::About), ExpectScripted<Apropos>([&](Apropos* d) {
+                      EXPECT_EQ(d->GetTitle(), "A propos");
+                      EXPECT_EQ(d->Grid->GetCellValue(1, 1), "2.2088");
+                      EXPECT_EQ(d->Grid->GetCellValue(2, 1), "26/11/2023 23:06");
+                      EXPECT_EQ(d->Grid->GetCellValue(5, 1), dataFolder);
+                      return wxID_OK;
+                  }));
 }
 
 } // namespace
