@@ -49,7 +49,7 @@ public:
             wxEVT_TIMER,
             [frame](wxTimerEvent&) {
                 frame->RunStartupSequence();
-                ExitPainted(frame, frame->StatementRowCount);
+                ExitPainted(frame, frame->StatementList ? frame->StatementList->GetItemCount() : 0);
             },
             frameid::StartupTimer);
         return true;

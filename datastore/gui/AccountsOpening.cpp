@@ -137,7 +137,6 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     }
 
     // Another folder: what belonged to the previous one goes.
-    BankStatementMode = false;
     PendingCutoffDate.clear();
     if (dataFolder != DataFolder) {
         SharedLists.accountNames.clear();

@@ -124,6 +124,9 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     DisplayedAccount = shown;
     if (type == "Stocks") {
         DisplaySharesAccount(shown);
+    } else if (type == "Consolidation") {
+        // Its members' rows together, read-only: never a checking statement of its own.
+        DisplayConsolidatedStatement(shown);
     } else if (type == "Loan") {
         DisplaySavingsLoanStatement(shown);
     } else {
