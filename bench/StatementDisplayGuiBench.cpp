@@ -15,6 +15,7 @@
 #include "bench/GuiBenchMain.h"
 #include "bench/StatementBenchBook.h"
 #include "common/gui/TransactionList.h"
+#include "datastore/GeneralDatabase.h"
 #include "mainframe/gui/Accounts.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,17 @@ namespace {
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The raw read on a connection with the page cache the program sets on its own: what part of the
+// gain over the plain raw read is the cache's alone.
+double RawSecondsWithProgramCache(const wxString& path, const std::string& sql) {
+    sqlite3* db = OpenRawSqlite(path);
+    RawExec(db, "PRAGMA cache_size = -32768");
+    RawQueryRows(db, sql); // the pages into the cache, as in the program after its first display
+    const double seconds = MedianSeconds([&] { RawQueryRows(db, sql); });
+    CloseRawSqlite(db);
+    return seconds;
 }
 
 // Bytes the program has allocated and not freed.
@@ -44,6 +56,7 @@ static void BM_DisplayCheckingStatement(benchmark::State& state) {
     frame->SetSize(wxSize(1900, 1000));
     frame->Show();
     frame->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    ConfigureYearConnection(*frame->YearDatabase, 2); // as the opening of the data does
     frame->YearLabel = book.today.Left(4);
     frame->TodayIso = book.today;
     frame->General.preferences.separatorComma = true;
@@ -87,8 +100,9 @@ static void BM_DisplayCheckingStatement(benchmark::State& state) {
         static_cast<double>((heapAfter - heapBefore) - (sqliteAfter - sqliteBefore)) / rows;
     frame->Destroy();
     wxTheApp->Yield();
-    SetRawSeconds(state, RawQuerySeconds(
-                             book.path, RawStatementSql({account}, book.latest, kDefaultStatementOrderTail)));
+    const std::string sql = RawStatementSql({account}, book.latest, kDefaultStatementOrderTail);
+    SetRawSeconds(state, RawQuerySeconds(book.path, sql));
+    state.counters["raw_cached_ms"] = RawSecondsWithProgramCache(book.path, sql) * 1000;
 }
 BENCHMARK(BM_DisplayCheckingStatement)->Arg(0)->Arg(1)->MinTime(2)->Unit(benchmark::kMillisecond);
 

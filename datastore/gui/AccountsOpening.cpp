@@ -217,7 +217,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         YearDatabase->Open(OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     }
 
-    YearDatabase->SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(General.databaseFileList.size()));
+    ConfigureYearConnection(*YearDatabase, General.databaseFileList.size());
 
     NextYearFile = files.nextFile;
     platform::MakePrivateFolder(ExcelFolder);

@@ -93,7 +93,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     // The file is one of the folder's: a missing one is reported by the open, never made empty.
     YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-    YearDatabase->SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(General.databaseFileList.size()));
+    ConfigureYearConnection(*YearDatabase, General.databaseFileList.size());
     YearLabel = label;
     OpenYearFile = path;
     OpenYearFilePosition = General.databaseFileList.Index(path, true);

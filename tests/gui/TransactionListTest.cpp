@@ -156,6 +156,10 @@ TEST_F(ListFixture, FillShowsLinesTotalsAndNet) {
     EXPECT_EQ(list->GetItemText(0, 1), "02-01-2020");
     EXPECT_EQ(list->GetItemText(0, 6), "15,00");
     EXPECT_EQ(list->GetItemText(0, 9), "Grouped debits");
+    // The hidden number is kept for the code, not handed to the paint to measure.
+    ASSERT_EQ(list->GetColumnWidth(kColOrdinal), 0);
+    EXPECT_FALSE(list->GetCell(0, kColOrdinal).empty());
+    EXPECT_EQ(list->GetItemText(0, kColOrdinal), "");
     EXPECT_EQ(list->GetLineTextColour(0), *wxLIGHT_GREY);
     EXPECT_EQ(list->GetLine(1).data, 100);
     EXPECT_EQ(list->GetLineBackground(0), wxColour(220, 255, 220));
