@@ -248,7 +248,7 @@ TEST_F(ListFixture, LinesChangedByTheCaller) {
     EXPECT_EQ(list->GetItemText(0, kColRec), "r");
     EXPECT_EQ(list->GetItemBackgroundColour(0), wxColour(1, 2, 3));
     list->InsertLine(0, TransactionLine());
-    EXPECT_EQ(list->GetItemText(1, kColOrdinal), "1");
+    EXPECT_EQ(list->GetCell(1, kColOrdinal), "1");
     EXPECT_EQ(list->GetCell(99, kColOrdinal), "");
 }
 
