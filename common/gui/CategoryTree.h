@@ -10,3 +10,7 @@ class wxTreeCtrl;
 // its sub names beneath it. With an empty root label (a tree that hides its root) the first main
 // item is scrolled into view instead of the root. Returns the root item.
 wxTreeItemId FillCategoryTree(wxTreeCtrl* tree, wxString rootLabel, wxArrayString* names);
+
+// The first main item (a child of `root`) whose text starts with exactly `letter`, for the letter
+// jumps of the category trees; not ok when there is none.
+wxTreeItemId MainItemWithLetter(wxTreeCtrl* tree, const wxTreeItemId& root, wxChar letter);
