@@ -186,7 +186,9 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
 
         const bool debitRow = direction == debitMark;
         const ValueRow value = ValueRowOf(instrument);
-        const MarkKind markKind = mark.empty() ? MarkKind::None : mark == tickedMark ? MarkKind::Ticked : MarkKind::Other;
+        const MarkKind markKind = mark.empty()          ? MarkKind::None
+                                  : mark == tickedMark ? MarkKind::Ticked
+                                                       : MarkKind::Other;
         int64_t recordedCents = 0;
         wxString recorded;
         const bool hasRecorded = value == ValueRow::YearEndValue && note.StartsWith(recordedValue, &recorded);
@@ -209,7 +211,8 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
                 t.groupSetAside = true;
             }
             if (s.display)
-                Put(line.cells[shown.debit ? kColDebit : kColCredit], Cents64ToAmountText(shown.cents, s.comma));
+                Put(line.cells[shown.debit ? kColDebit : kColCredit],
+                    Cents64ToAmountText(shown.cents, s.comma));
         }
 
         if (s.display) Put(line.cells[kColCategory], category);
