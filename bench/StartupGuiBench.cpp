@@ -5,6 +5,7 @@
 // Run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StartupGuiBench
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
+#include "common/gui/TransactionList.h"
 #include "datastore/gui/ProgramWindow.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
@@ -49,7 +50,7 @@ public:
             wxEVT_TIMER,
             [frame](wxTimerEvent&) {
                 frame->RunStartupSequence();
-                ExitPainted(frame, frame->StatementRowCount);
+                ExitPainted(frame, frame->StatementList ? frame->StatementList->GetItemCount() : 0);
             },
             frameid::StartupTimer);
         return true;

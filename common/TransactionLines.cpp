@@ -56,6 +56,54 @@ private:
 
 } // namespace
 
+ValueRow ValueRowOf(const wxString& instrument) {
+    if (instrument == wxS("Update value")) return ValueRow::UpdateValue;
+    if (instrument == wxS("Year-end value")) return ValueRow::YearEndValue;
+    return ValueRow::None;
+}
+
+ShownAmount AddRowToSums(StatementSums& sums, bool debitRow, int64_t amount, ValueRow value, bool past,
+                         MarkKind mark, const int64_t* recordedValue) {
+    ShownAmount shown;
+    int64_t reconciledPart = 0;
+    if (value == ValueRow::None) {
+        shown.debit = debitRow;
+        shown.cents = amount;
+        (debitRow ? sums.debitTotal : sums.creditTotal) += amount;
+        const int64_t signedAmount = debitRow ? -amount : amount;
+        sums.running += signedAmount;
+        sums.projected += signedAmount;
+        if (past) sums.balanceToDate += signedAmount;
+        reconciledPart = signedAmount;
+    } else {
+        // The running balance follows, so that a later value row is measured from this one.
+        const int64_t adjustment = amount - sums.running;
+        shown.debit = adjustment < 0;
+        shown.cents = adjustment < 0 ? -adjustment : adjustment;
+        (shown.debit ? sums.debitTotal : sums.creditTotal) += shown.cents;
+        sums.balanceToDate += adjustment;
+        sums.running += adjustment;
+        reconciledPart = value == ValueRow::YearEndValue ? amount : adjustment;
+    }
+    AddMarkToSums(sums, mark, reconciledPart);
+    if (value == ValueRow::YearEndValue && recordedValue) sums.reconciled = *recordedValue;
+    return shown;
+}
+
+MarkKind MarkKindOf(std::string_view mark) {
+    if (mark.empty()) return MarkKind::None;
+    return mark == "r" ? MarkKind::Ticked : MarkKind::Other;
+}
+
+void AddMarkToSums(StatementSums& sums, MarkKind mark, int64_t reconciledPart) {
+    if (mark == MarkKind::None) {
+        ++sums.open;
+        return;
+    }
+    ++(mark == MarkKind::Ticked ? sums.ticked : sums.marked);
+    sums.reconciled += reconciledPart;
+}
+
 int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSettings& s,
                               std::vector<TransactionLine>& lines, TransactionFillTotals& t) {
     lines.clear();
@@ -68,7 +116,6 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     // The stored words, made once: comparing with a narrow literal converts it at every row.
     const wxString detail = wxS("Detail"), multi = wxS("Multi"), split = wxS("Split"), debitMark = wxS("D"), tickedMark = wxS("r");
     const wxString storedGroupedDebits = wxS("Grouped debits"), storedGroupedCredits = wxS("Grouped credits");
-    const wxString updateValueName = wxS("Update value"), yearEndValueName = wxS("Year-end value");
     const wxString groupedDebits = _("Grouped debits");
     const wxString groupedCredits = _("Grouped credits");
     const wxString recordedValue = _("Recorded value: ");
@@ -76,7 +123,12 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     DisplayDates operationDates(s.dateOrder), accountingDates(s.dateOrder);
 
     bool toDatePending = s.toDateLine && s.display;
-    int64_t running = s.openingBalance;
+    // The balances go on from what the caller set; the running balance from the opening balance.
+    StatementSums sums;
+    sums.running = s.openingBalance;
+    sums.balanceToDate = t.balanceToDate;
+    sums.projected = t.projectedBalance;
+    sums.reconciled = t.reconciledBalance;
     RgbColour previous = s.colours.futureSecond;
     long index = 0;
 
@@ -100,11 +152,11 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             TransactionLine& sub = lines.back();
             sub.kind = LineKind::TotalsToDate;
             Put(sub.cells[kColTransactionDate], _("Totals to-date"));
-            Put(sub.cells[kColDebit], Cents64ToAmountText(t.debitTotal, s.comma));
-            Put(sub.cells[kColCredit], Cents64ToAmountText(t.creditTotal, s.comma));
+            Put(sub.cells[kColDebit], Cents64ToAmountText(sums.debitTotal, s.comma));
+            Put(sub.cells[kColCredit], Cents64ToAmountText(sums.creditTotal, s.comma));
             Put(sub.cells[kColCategory],
                 _("Engaged*") + _(": ") +
-                    Cents64ToAmountText(s.openingBalance + t.creditTotal - t.debitTotal, s.comma));
+                    Cents64ToAmountText(s.openingBalance + sums.creditTotal - sums.debitTotal, s.comma));
             sub.hasBackground = true;
             sub.background = kTotalsToDateBackground;
             previous = kTotalsToDateBackground;
@@ -132,61 +184,40 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             Put(line.cells[kColThirdParty], rows.GetAsString(kResultTier));
         }
 
-        const int sign = direction == debitMark ? -1 : 1;
-        const bool updateValue = instrument == updateValueName;
-        const bool yearEndValue = instrument == yearEndValueName;
-        int64_t reconciledPart = 0;
-        if (!updateValue && !yearEndValue) {
-            const bool debit = sign < 0;
-            const wxString& groupName = debit ? groupedDebits : groupedCredits;
-            if (s.groupAside && category == groupName) {
+        const bool debitRow = direction == debitMark;
+        const ValueRow value = ValueRowOf(instrument);
+        const MarkKind markKind = mark.empty()          ? MarkKind::None
+                                  : mark == tickedMark ? MarkKind::Ticked
+                                                       : MarkKind::Other;
+        int64_t recordedCents = 0;
+        wxString recorded;
+        const bool hasRecorded = value == ValueRow::YearEndValue && note.StartsWith(recordedValue, &recorded);
+        if (hasRecorded) recordedCents = AmountTextToCents(recorded);
+        if (value != ValueRow::None && s.groupAside) {
+            // The query shows the recorded value as it stands and keeps it out of every sum.
+            if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(amount, s.comma));
+            AddMarkToSums(sums, markKind, value == ValueRow::YearEndValue ? amount : 0);
+            if (hasRecorded) sums.reconciled = recordedCents;
+        } else {
+            const int64_t debitsBefore = sums.debitTotal, creditsBefore = sums.creditTotal;
+            const ShownAmount shown = AddRowToSums(sums, debitRow, amount, value, operationDate <= s.today,
+                                                   markKind, hasRecorded ? &recordedCents : nullptr);
+            if (s.groupAside && category == (debitRow ? groupedDebits : groupedCredits)) {
+                // The query's group lines stand aside: their items are counted instead.
+                sums.debitTotal = debitsBefore;
+                sums.creditTotal = creditsBefore;
                 line.hasTextColour = true;
                 line.textColour = kGroupAsideText;
                 t.groupSetAside = true;
-            } else {
-                (debit ? t.debitTotal : t.creditTotal) += amount;
             }
             if (s.display)
-                Put(line.cells[debit ? kColDebit : kColCredit], Cents64ToAmountText(amount, s.comma));
-            const int64_t signedAmount = amount * sign;
-            running += signedAmount;
-            t.projectedBalance += signedAmount;
-            if (operationDate <= s.today) t.balanceToDate += signedAmount;
-            reconciledPart = signedAmount;
-        } else if (s.groupAside) {
-            // The query shows the recorded value as it stands and keeps it out of every sum.
-            if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(amount, s.comma));
-            reconciledPart = yearEndValue ? amount : 0;
-        } else {
-            // A recorded value shows as the change from the balance before it. The running
-            // balance follows, so that a later value row is measured from this one.
-            const int64_t adjustment = amount - running;
-            if (adjustment < 0) {
-                if (s.display) Put(line.cells[kColDebit], Cents64ToAmountText(-adjustment, s.comma));
-                t.debitTotal += -adjustment;
-            } else {
-                if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(adjustment, s.comma));
-                t.creditTotal += adjustment;
-            }
-            t.balanceToDate += adjustment;
-            running += adjustment;
-            reconciledPart = yearEndValue ? amount : adjustment;
+                Put(line.cells[shown.debit ? kColDebit : kColCredit],
+                    Cents64ToAmountText(shown.cents, s.comma));
         }
 
         if (s.display) Put(line.cells[kColCategory], category);
-        if (mark.empty())
-            ++t.open;
-        else if (mark == tickedMark)
-            ++t.ticked;
-        else
-            ++t.other;
-        if (!mark.empty()) t.reconciledBalance += reconciledPart;
         if (s.display) Put(line.cells[kColRec], mark);
-
-        wxString recorded;
-        if (yearEndValue && note.StartsWith(recordedValue, &recorded))
-            t.reconciledBalance = AmountTextToCents(recorded);
-        if (s.display && !(s.groupAside && updateValue)) Put(line.cells[kColNote], note);
+        if (s.display && !(s.groupAside && value == ValueRow::UpdateValue)) Put(line.cells[kColNote], note);
 
         line.hasBackground = true;
         if (operationDate <= s.today)
@@ -197,6 +228,15 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
         ++index;
         ++t.transactionLines;
     }
+
+    t.balanceToDate = sums.balanceToDate;
+    t.projectedBalance = sums.projected;
+    t.reconciledBalance = sums.reconciled;
+    t.debitTotal = sums.debitTotal;
+    t.creditTotal = sums.creditTotal;
+    t.ticked = sums.ticked;
+    t.other = sums.marked;
+    t.open = sums.open;
 
     int32_t result = static_cast<int32_t>(index);
     if (!s.display) return result;

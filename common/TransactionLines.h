@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -49,6 +50,43 @@ enum MovementResultColumn {
     kResultNote = 10,
     kResultNature = 11
 };
+
+// The sums a statement keeps over its rows, and the one rule by which a row adds to them (shared by
+// the statement's model and every list built by BuildTransactionLines).
+struct StatementSums {
+    int64_t running = 0; // the balance after the last row, recorded values included
+    int64_t balanceToDate = 0, projected = 0, reconciled = 0;
+    int64_t debitTotal = 0, creditTotal = 0; // positive sums of the shown amounts
+    int32_t ticked = 0, marked = 0, open = 0; // marked "r", another mark, no mark
+    // Every balance starts from the opening balance; the totals and counts from zero.
+    void Start(int64_t openingBalance) {
+        *this = StatementSums();
+        running = balanceToDate = projected = reconciled = openingBalance;
+    }
+};
+
+// A row that records the account's value instead of moving money.
+enum class ValueRow { None, UpdateValue, YearEndValue };
+ValueRow ValueRowOf(const wxString& instrument);
+
+// What a row's amount cell shows: a debit or a credit, never negative.
+struct ShownAmount {
+    bool debit = false;
+    int64_t cents = 0;
+};
+
+// Adds one row to the sums. An ordinary row moves the running balance, the projected balance and,
+// when past, the balance to date by its signed amount. A recorded value shows as the change from
+// the running balance and moves the running balance and the balance to date by it (the projected
+// balance not). A marked row's part goes to the reconciled balance (a year-end value's whole
+// amount); a year-end value whose note records a value (recordedValue) sets the reconciled balance
+// to it. The mark counts follow the mark.
+enum class MarkKind { None, Ticked, Other }; // no mark, "r", any other
+MarkKind MarkKindOf(std::string_view mark);
+ShownAmount AddRowToSums(StatementSums& sums, bool debitRow, int64_t amount, ValueRow value, bool past,
+                         MarkKind mark, const int64_t* recordedValue);
+// The mark's count, and the row's part in the reconciled balance when it is marked.
+void AddMarkToSums(StatementSums& sums, MarkKind mark, int64_t reconciledPart);
 
 struct TransactionLine {
     std::array<wxString, kLineCellCount> cells; // by position of the cash layout

@@ -91,6 +91,11 @@ int AttachLimitFor(size_t databaseFileCount) {
     return static_cast<int>(std::min<size_t>(databaseFileCount + 1, 30));
 }
 
+void ConfigureYearConnection(wxSQLite3Database& yearDb, size_t databaseFileCount) {
+    yearDb.SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(databaseFileCount));
+    yearDb.ExecuteUpdate("PRAGMA cache_size = -32768");
+}
+
 bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
     // The base is made under another name and takes its own only when complete: an interruption
     // leaves no half-made base, and a base already there is left as it was until the new one is

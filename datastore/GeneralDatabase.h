@@ -92,6 +92,11 @@ wxArrayString ListDatabaseFiles(const wxString& folder);
 // The attach limit asked for a data folder with that many database files: 10 up to 10 files, then
 // one more than the files, at most 30. SQLite here caps it at 10 whatever is asked.
 int AttachLimitFor(size_t databaseFileCount);
+// What the open year's connection is set to once opened: the attach limit for a folder of that many
+// database files, and a page cache that holds a year's file (at most 32 MiB, taken as pages are
+// read). A statement walks an account's rows by index over the whole table: with SQLite's 2 MiB
+// default, each display would read most of the file's pages from the disk again.
+void ConfigureYearConnection(wxSQLite3Database& yearDb, size_t databaseFileCount);
 
 // Creates a new general database at the path with its tables and default rows, in one
 // transaction, under FileBeingMadePath(path) renamed into place once complete; the connection is

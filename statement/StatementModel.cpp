@@ -45,7 +45,7 @@ uint8_t OtherOfPair(uint8_t colour) {
 // ---- What is shown -------------------------------------------------------------------------------
 
 void StatementModel::ClearLines() {
-    m_running = m_opening;
+    m_sums.running = m_opening;
     m_previousColour = kRowFutureSecond;
     m_pool.clear();
     m_interned.clear();
@@ -55,8 +55,8 @@ void StatementModel::ClearLines() {
     m_transactionLines = 0;
     m_toDateLine = -1;
     m_toDateDebit = m_toDateCredit = 0;
-    m_ticked = m_marked = m_open = m_listedCount = 0;
-    m_debitTotal = m_creditTotal = 0;
+    m_sums.ticked = m_sums.marked = m_sums.open = m_listedCount = 0;
+    m_sums.debitTotal = m_sums.creditTotal = 0;
 }
 
 void StatementModel::Clear() {
@@ -66,7 +66,9 @@ void StatementModel::Clear() {
     m_type.clear();
     m_members.clear();
     m_opening = 0;
-    m_balanceToDate = m_projected = m_reconciled = 0;
+    m_sums.balanceToDate = m_sums.projected = m_sums.reconciled = 0;
+    m_limit = 0;
+    m_limitShown = false;
     m_appended.clear();
     m_reorderNeeded = false;
     m_bankStatementOffered = false;
@@ -82,7 +84,7 @@ void StatementModel::ShowAccount(const wxString& account, const wxString& type, 
     m_account = account;
     m_type = type;
     m_opening = openingBalance;
-    m_balanceToDate = m_projected = m_reconciled = openingBalance;
+    m_sums.balanceToDate = m_sums.projected = m_sums.reconciled = openingBalance;
 }
 
 void StatementModel::ShowConsolidated(const wxString& name, const std::vector<wxString>& members,
@@ -97,12 +99,12 @@ void StatementModel::ShowShareAccount(const wxString& account, const Transaction
     m_kind = StatementKind::Shares;
     m_account = account;
     m_type = "Stocks";
-    m_balanceToDate = associated.balanceToDate;
-    m_projected = associated.projectedBalance;
-    m_reconciled = associated.reconciledBalance;
-    m_ticked = associated.ticked;
-    m_marked = associated.other;
-    m_open = associated.open;
+    m_sums.balanceToDate = associated.balanceToDate;
+    m_sums.projected = associated.projectedBalance;
+    m_sums.reconciled = associated.reconciledBalance;
+    m_sums.ticked = associated.ticked;
+    m_sums.marked = associated.other;
+    m_sums.open = associated.open;
 }
 
 std::vector<wxString> StatementModel::ListedAccounts() const {
@@ -145,7 +147,7 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
     const std::vector<wxString> accounts = ListedAccounts();
     if (accounts.empty()) {
         ClearLines();
-        m_balanceToDate = m_projected = m_reconciled = m_opening;
+        m_sums.balanceToDate = m_sums.projected = m_sums.reconciled = m_opening;
         m_reorderNeeded = false;
         return false;
     }
@@ -174,8 +176,7 @@ struct StatementModel::Pass {
 
 bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill) {
     ClearLines();
-    m_balanceToDate = m_projected = m_reconciled = m_opening;
-    m_running = m_opening;
+    m_sums.Start(m_opening);
     m_previousColour = kRowFutureSecond;
     m_reorderNeeded = false;
 
@@ -191,8 +192,8 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
             sub.colour = kRowTotalsToDate;
             m_previousColour = kRowTotalsToDate;
             m_toDateLine = static_cast<long>(m_lines.size());
-            m_toDateDebit = m_debitTotal;
-            m_toDateCredit = m_creditTotal;
+            m_toDateDebit = m_sums.debitTotal;
+            m_toDateCredit = m_sums.creditTotal;
             m_lines.push_back(sub);
             toDatePending = false;
         }
@@ -222,7 +223,7 @@ void StatementModel::AddSummaryLines() {
         totals.kind = LineKind::Totals;
         totals.colour = kRowNoColour;
         m_lines.push_back(totals);
-        if (m_debitTotal != 0 && m_creditTotal != 0) {
+        if (m_sums.debitTotal != 0 && m_sums.creditTotal != 0) {
             StatementRow net;
             net.kind = LineKind::Net;
             net.colour = kRowNoColour;
@@ -257,44 +258,22 @@ StatementRow StatementModel::ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long 
 
     const bool debitRow = ColumnBytes(rows, kResultDebitCredit) == "D";
     const int64_t amount = rows.GetInt64(kResultMontant).GetValue();
-    const bool isUpdateValue = instrument == "Update value";
-    const bool isYearEndValue = instrument == "Year-end value";
+    const ValueRow value = instrument == "Update value"     ? ValueRow::UpdateValue
+                           : instrument == "Year-end value" ? ValueRow::YearEndValue
+                                                            : ValueRow::None;
     const bool past = operation <= std::string_view(pass.today);
-    int64_t reconciledPart = 0;
-    if (!isUpdateValue && !isYearEndValue) {
-        row.debit = debitRow;
-        row.shownAmount = amount;
-        (debitRow ? m_debitTotal : m_creditTotal) += amount;
-        const int64_t signedAmount = debitRow ? -amount : amount;
-        m_running += signedAmount;
-        m_projected += signedAmount;
-        if (past) m_balanceToDate += signedAmount;
-        reconciledPart = signedAmount;
-    } else {
-        // A recorded value shows as the change from the balance before it; the running balance
-        // follows, so that a later value row is measured from this one.
-        row.valueRow = true;
-        const int64_t adjustment = amount - m_running;
-        row.debit = adjustment < 0;
-        row.shownAmount = adjustment < 0 ? -adjustment : adjustment;
-        (row.debit ? m_debitTotal : m_creditTotal) += row.shownAmount;
-        m_balanceToDate += adjustment;
-        m_running += adjustment;
-        reconciledPart = isYearEndValue ? amount : adjustment;
-    }
-
-    if (mark.empty())
-        ++m_open;
-    else if (mark == "r")
-        ++m_ticked;
-    else
-        ++m_marked;
-    if (!mark.empty()) m_reconciled += reconciledPart;
-    if (isYearEndValue) {
+    int64_t recordedCents = 0;
+    bool hasRecorded = false;
+    if (value == ValueRow::YearEndValue) {
         wxString recorded;
-        if (wxString::FromUTF8(note.data(), note.size()).StartsWith(pass.recordedValue, &recorded))
-            m_reconciled = AmountTextToCents(recorded);
+        hasRecorded = wxString::FromUTF8(note.data(), note.size()).StartsWith(pass.recordedValue, &recorded);
+        if (hasRecorded) recordedCents = AmountTextToCents(recorded);
     }
+    const ShownAmount shown = AddRowToSums(m_sums, debitRow, amount, value, past, MarkKindOf(mark),
+                                           hasRecorded ? &recordedCents : nullptr);
+    row.valueRow = value != ValueRow::None;
+    row.debit = shown.debit;
+    row.shownAmount = shown.cents;
 
     if (past)
         row.colour = position % 2 == 0 ? kRowPastEven : kRowPastOdd;
@@ -372,11 +351,11 @@ wxString StatementModel::CellText(long line, int column) const {
             count.Replace("*", wxString::Format("%ld", m_transactionLines));
             return count;
         }
-        if (column == kColDebit) return AmountText(m_debitTotal);
-        if (column == kColCredit) return AmountText(m_creditTotal);
+        if (column == kColDebit) return AmountText(m_sums.debitTotal);
+        if (column == kColCredit) return AmountText(m_sums.creditTotal);
         return wxString();
     case LineKind::Net: {
-        const int64_t net = m_creditTotal - m_debitTotal;
+        const int64_t net = m_sums.creditTotal - m_sums.debitTotal;
         if (column == kColTransactionDate) return _("Net");
         if (column == kColDebit && net <= 0) return AmountText(net);
         if (column == kColCredit && net > 0) return AmountText(net);
@@ -428,7 +407,7 @@ LineColours StatementModel::ColoursOf(long line) const {
     colours.hasBackground = row.colour != kRowNoColour;
     if (row.kind == LineKind::Net) {
         colours.hasTextColour = true;
-        colours.textColour = m_creditTotal - m_debitTotal <= 0 ? kNetNegativeText : kNetPositiveText;
+        colours.textColour = m_sums.creditTotal - m_sums.debitTotal <= 0 ? kNetNegativeText : kNetPositiveText;
     }
     return colours;
 }
@@ -475,24 +454,24 @@ void StatementModel::RemoveLine(long line) {
         return;
     }
 
-    (row.debit ? m_debitTotal : m_creditTotal) -= row.shownAmount;
+    (row.debit ? m_sums.debitTotal : m_sums.creditTotal) -= row.shownAmount;
     const int64_t signedAmount = row.SignedAmount();
     const std::string_view date = Bytes(row.operationDate);
     if (row.valueRow || date <= std::string_view(m_display.today.utf8_string()))
-        m_balanceToDate -= signedAmount;
-    if (!row.valueRow) m_projected -= signedAmount;
+        m_sums.balanceToDate -= signedAmount;
+    if (!row.valueRow) m_sums.projected -= signedAmount;
     // The balance a row appended later starts from: a recorded value after the removed row set it
     // afresh.
     bool valueAfter = false;
     for (size_t i = static_cast<size_t>(line); i < m_lines.size() && !valueAfter; ++i)
         valueAfter = m_lines[i].kind == LineKind::Transaction && m_lines[i].valueRow;
-    if (!row.valueRow && !valueAfter) m_running -= signedAmount;
+    if (!row.valueRow && !valueAfter) m_sums.running -= signedAmount;
     const std::string_view mark = Bytes(row.mark);
     if (mark.empty()) {
-        --m_open;
+        --m_sums.open;
     } else {
-        if (!row.valueRow) m_reconciled -= signedAmount;
-        --(mark == "r" ? m_ticked : m_marked);
+        if (!row.valueRow) m_sums.reconciled -= signedAmount;
+        --(mark == "r" ? m_sums.ticked : m_sums.marked);
     }
     --m_transactionLines;
     if (m_toDateLine > line) {
@@ -529,6 +508,7 @@ int StatementModel::RemoveRowsAfterYear(const wxString& year) {
 void StatementModel::ResetOrder() {
     m_orderTail = kDefaultStatementOrderTail;
     m_sortColumn = "DateOperation";
+    m_sortDirection = "ASC"; // a click on the date then turns the order round
 }
 
 void StatementModel::NoteAppended(int64_t ordinal) {
@@ -542,7 +522,7 @@ StatementCommands StatementModel::Commands() const {
     const bool readOnly = m_kind == StatementKind::Consolidated;
     c.newTransaction = !readOnly;
     c.query = !readOnly;
-    c.validateRecon = MarksChangeable() && m_ticked > 0;
+    c.validateRecon = MarksChangeable() && m_sums.ticked > 0;
     c.bankStatement = !readOnly && m_bankStatementOffered;
     c.previousMonth = !readOnly;
     c.reorder = m_reorderNeeded;
@@ -568,16 +548,16 @@ void StatementModel::SetMark(long line, const wxString& mark) {
     if (old == mark) return;
     const int64_t signedAmount = row.valueRow ? 0 : row.SignedAmount();
     if (old.empty()) {
-        --m_open;
-        m_reconciled += signedAmount;
+        --m_sums.open;
+        m_sums.reconciled += signedAmount;
     } else {
-        --(old == "r" ? m_ticked : m_marked);
+        --(old == "r" ? m_sums.ticked : m_sums.marked);
     }
     if (mark.empty()) {
-        ++m_open;
-        m_reconciled -= signedAmount;
+        ++m_sums.open;
+        m_sums.reconciled -= signedAmount;
     } else {
-        ++(mark == "r" ? m_ticked : m_marked);
+        ++(mark == "r" ? m_sums.ticked : m_sums.marked);
     }
     const wxScopedCharBuffer bytes = mark.utf8_str();
     row.mark = Append(bytes.data(), static_cast<int>(bytes.length()));

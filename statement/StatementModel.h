@@ -87,6 +87,8 @@ struct StatementDisplaySettings {
 
 class StatementModel : public TransactionLineSource {
 public:
+    StatementModel() { ResetOrder(); }
+
     // ---- What is shown
     // A cash account (of its stored type) or a consolidated account with its members. Both forget
     // the lines, the order and the rows appended since the last sort.
@@ -151,21 +153,34 @@ public:
     size_t MemoryBytes() const;
 
     // ---- Balances and counts (cents)
-    int64_t BalanceToDate() const { return m_balanceToDate; }
-    int64_t ProjectedBalance() const { return m_projected; }
-    int64_t ReconciledBalance() const { return m_reconciled; }
-    int32_t TickedCount() const { return m_ticked; } // marked "r": reconciled, not validated
-    int32_t MarkedCount() const { return m_marked; } // any other mark
-    int32_t OpenCount() const { return m_open; }     // no mark
+    int64_t BalanceToDate() const { return m_sums.balanceToDate; }
+    int64_t ProjectedBalance() const { return m_sums.projected; }
+    int64_t ReconciledBalance() const { return m_sums.reconciled; }
+    // A savings or loan statement shows, in place of the projected balance, what is still
+    // available: its authorized limit plus the balance to date. Showing an account forgets it.
+    void SetAvailableLimit(int64_t limit) {
+        m_limit = limit;
+        m_limitShown = true;
+    }
+    // The third balance of the header: what is available, or the projected balance.
+    int64_t ShownProjectedBalance() const { return m_limitShown ? m_limit + m_sums.balanceToDate : m_sums.projected; }
+    int32_t TickedCount() const { return m_sums.ticked; } // marked "r": reconciled, not validated
+    int32_t MarkedCount() const { return m_sums.marked; } // any other mark
+    int32_t OpenCount() const { return m_sums.open; }     // no mark
+    // The share statement lists its rows itself: the counts are then its rows' marks.
+    void SetShareMarkCounts(int32_t ticked, int32_t marked) {
+        m_sums.ticked = ticked;
+        m_sums.marked = marked;
+    }
     // The balances of the whole statement, for a view that lists only some of its rows; the marks
     // changed later move the reconciled balance from there.
     void SetBalances(int64_t balanceToDate, int64_t projected, int64_t reconciled) {
-        m_balanceToDate = balanceToDate;
-        m_projected = projected;
-        m_reconciled = reconciled;
+        m_sums.balanceToDate = balanceToDate;
+        m_sums.projected = projected;
+        m_sums.reconciled = reconciled;
     }
-    int64_t DebitTotal() const { return m_debitTotal; }
-    int64_t CreditTotal() const { return m_creditTotal; }
+    int64_t DebitTotal() const { return m_sums.debitTotal; }
+    int64_t CreditTotal() const { return m_sums.creditTotal; }
     // What a fill reports as listed: the lines before "Totals", plus one when "Net" was appended.
     int32_t ListedCount() const { return m_listedCount; }
 
@@ -192,9 +207,9 @@ public:
     // balance follow.
     void SetMark(long line, const wxString& mark);
     // "Validate Recon." is green while a row waits for validation.
-    bool ValidateReconHighlighted() const { return m_ticked > 0; }
+    bool ValidateReconHighlighted() const { return m_sums.ticked > 0; }
     // A statement whose every transaction line is "r" or "R" (summary lines aside).
-    bool AllRowsMarked() const { return m_open == 0; }
+    bool AllRowsMarked() const { return m_sums.open == 0; }
 
     // ---- Views
     StatementView View() const { return m_view; }
@@ -227,7 +242,7 @@ public:
         SetOrder(tail, column);
         m_sortDirection = direction;
     }
-    void ResetOrder(); // by date and amount, as a display starts
+    void ResetOrder(); // by date and amount ascending, as a display starts
     bool SortedByDate() const { return m_sortColumn == "DateOperation"; }
 
     // ---- Rows appended since the last sort (new transactions put at the end)
@@ -273,10 +288,10 @@ private:
     long m_toDateLine = -1;
     int64_t m_toDateDebit = 0, m_toDateCredit = 0;
 
-    int64_t m_balanceToDate = 0, m_projected = 0, m_reconciled = 0;
-    int64_t m_debitTotal = 0, m_creditTotal = 0;
-    int32_t m_ticked = 0, m_marked = 0, m_open = 0, m_listedCount = 0;
-    int64_t m_running = 0;        // the balance after the last row read, value rows included
+    StatementSums m_sums; // balances from the opening balance, totals and mark counts
+    int64_t m_limit = 0;
+    bool m_limitShown = false;
+    int32_t m_listedCount = 0;
     uint8_t m_previousColour = 0; // the background of the last row read
 
     wxString m_orderTail, m_sortColumn, m_sortDirection;

@@ -14,10 +14,10 @@ void Accounts::OnUpdateLoanLimit(wxCommandEvent&) {
     // Another loan's limit does not belong in the header of the account shown.
     const std::optional<int64_t> projected =
         LoanProjectedAfterLimit(data.ChosenAccount, DisplayedAccount, DisplayedAccountType, data.LimitCentsText,
-                                BalanceToDate);
+                                Statement().BalanceToDate());
     if (!projected) return;
-    AccountLimit = *projected - BalanceToDate;
-    ProjectedBalance = *projected;
-    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    AccountLimit = *projected - Statement().BalanceToDate();
+    m_statement.SetAvailableLimit(AccountLimit);
+    ShowStatementBalances();
     Layout();
 }

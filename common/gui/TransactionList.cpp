@@ -117,6 +117,10 @@ wxColour TransactionListCtrl::GetLineTextColour(long index) const {
 }
 
 wxString TransactionListCtrl::OnGetItemText(long item, long column) const {
+    // A column of width 0 holds what is never seen (the number, the account). The list would still
+    // measure its text at each paint of each line in view, then shorten it character by character
+    // to fit no room at all: most of a paint's work. The code reads such cells through GetCell.
+    if (GetColumnWidth(static_cast<int>(column)) <= 0) return wxString();
     return GetCell(item, static_cast<int>(column));
 }
 

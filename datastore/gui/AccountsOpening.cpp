@@ -138,7 +138,6 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     }
 
     // Another folder: what belonged to the previous one goes.
-    BankStatementMode = false;
     PendingCutoffDate.clear();
     if (dataFolder != DataFolder) {
         SharedLists.accountNames.clear();
@@ -219,7 +218,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         YearDatabase->Open(OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     }
 
-    YearDatabase->SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(General.databaseFileList.size()));
+    ConfigureYearConnection(*YearDatabase, General.databaseFileList.size());
 
     NextYearFile = files.nextFile;
     platform::MakePrivateFolder(ExcelFolder);

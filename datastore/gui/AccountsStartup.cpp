@@ -26,9 +26,7 @@ void Accounts::RunStartupSequence() {
     // The program's folder was taken from the executable's path at construction.
 
     // The statement's first sort: by transaction date, ascending.
-    const int dateColumn = ColumnNames.Index(_("DateOperation"), true);
-    StatementSortColumn = dateColumn != wxNOT_FOUND ? ColumnNames[dateColumn] : wxString("DateOperation");
-    SortDirection = "ASC";
+    m_statement.ResetOrder();
 
     // The data folder's name, which is also the prefix of every database file.
     DataFolderName = _("Quendrix");

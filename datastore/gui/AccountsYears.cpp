@@ -93,7 +93,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     // The file is one of the folder's: a missing one is reported by the open, never made empty.
     YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-    YearDatabase->SetLimit(WXSQLITE_LIMIT_ATTACHED, AttachLimitFor(General.databaseFileList.size()));
+    ConfigureYearConnection(*YearDatabase, General.databaseFileList.size());
     YearLabel = label;
     OpenYearFile = path;
     OpenYearFilePosition = General.databaseFileList.Index(path, true);
@@ -124,6 +124,9 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     DisplayedAccount = shown;
     if (type == "Stocks") {
         DisplaySharesAccount(shown);
+    } else if (type == "Consolidation") {
+        // Its members' rows together, read-only: never a checking statement of its own.
+        DisplayConsolidatedStatement(shown);
     } else if (type == "Loan") {
         DisplaySavingsLoanStatement(shown);
     } else {

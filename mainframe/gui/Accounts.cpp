@@ -171,9 +171,7 @@ void Accounts::InitData() {
     FirstStart = false;
     StatementSqlTemplate = kStatementSqlTemplate;
     OrderByPosition = OrderByPositionOf(StatementSqlTemplate);
-    TotalsToDateRow = -1;
     HelpController.reset();
-    BankStatementMode = false;
 
     // Known before the start-up timer fires, so that a caller may point it elsewhere.
     ProgramFolder = ProgramFolderOf(wxStandardPaths::Get().GetExecutablePath());

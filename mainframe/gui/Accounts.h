@@ -118,12 +118,12 @@ public:
     bool CheckBeforeClosing();
 
     // The count the closing question is about: the displayed statement's rows marked "r".
-    int ReconciledUnvalidatedCount() const { return TickedRowCount; }
+    int ReconciledUnvalidatedCount() const { return m_statement.TickedCount(); }
     // Reconciliation of the shown statement: ticks or unticks one line (asking first for a
     // validated one); validates (or clears) every ticked line.
     void ToggleReconciliation(long line);
     void ValidateReconciliation(bool validate);
-    // What the shown statement is; the statement members of the frame are copies of it.
+    // What the shown statement is: its lines, balances, counts and order are read here.
     const StatementModel& Statement() const { return m_statement; }
 
     // ---- The statement of the displayed account
@@ -137,9 +137,8 @@ public:
     wxString DisplayCheckingStatement(const wxString& account);
     wxString DisplaySavingsLoanStatement(const wxString& account);
     // Lists the rows of the shown statement (the account, or the members of a consolidated one)
-    // dated up to latestDate in the statement's order (turned round first when ReverseOrder is
-    // set), with the balances and counts, and copies them to the window. False when no row is
-    // listed.
+    // dated up to latestDate in the statement's order, with the balances and counts, and shows
+    // them. False when no row is listed.
     bool FillStatement(bool totalsToDate, const wxString& latestDate);
     // Puts the statement back in order: the rows appended since the last sort that are dated after
     // the cut-off become pending, then the statement is listed again in its order (the
@@ -257,31 +256,16 @@ public:
 
     // ---- The statement and its state
     TransactionListCtrl* StatementList = nullptr;
+    // What is listed, its balances, counts and order are the model's (Statement()).
     wxString StatementSqlTemplate;
     int OrderByPosition = 0;
-    wxString StatementSortColumn;
-    wxString SortDirection;
     wxString DisplayedAccount;
     wxString DisplayedAccountType;
     wxString PendingCutoffDate;
-    wxArrayString OrdinalsAppendedSinceSort;
     bool SharesStatementShown = false;
     bool CashStatementShown = true;
-    int TickedRowCount = 0; // rows marked "r": reconciled, not yet validated
-    int MarkedRowCount = 0; // rows with another mark
-    int OpenRowCount = 0;   // rows without a mark
-    int ListedRowCount = 0;
-    int StatementRowCount = 0; // lines of StatementList after a display
-    int TotalsToDateRow = -1;
-    bool BankStatementMode = false;
-    int64_t StatementOpeningBalance = 0; // cents, as the three balances
-    int64_t BalanceToDate = 0;
-    int64_t ProjectedBalance = 0;
-    int64_t ReconciledBalance = 0;
-    wxString StatementOrderTail;
-    bool ReverseOrder = false;
-    bool TotalsToDateShown = false;
-    wxString TotalsToDateDate;
+    int64_t StatementOpeningBalance = 0; // cents: the displayed account's, read with its settings
+    wxString TotalsToDateDate; // the last date the "Totals to-date" line includes
     // Left and right x of "Transaction date", "Category", "Rec" and "Third party" in the list.
     int32_t DateColumnLeft = 0, DateColumnRight = 0, CategoryColumnLeft = 0, CategoryColumnRight = 0;
     int32_t RecColumnLeft = 0, RecColumnRight = 0, ThirdPartyColumnLeft = 0, ThirdPartyColumnRight = 0;
@@ -494,9 +478,10 @@ private:
     void FillShareRows(const wxString& orderTail);
     // The two cash displays; database errors leave them as wxSQLite3Exception.
     wxString ShowCashStatement(const wxString& account, bool savingsLoan);
-    // The statement's figures into the frame's members, its lines into the list, its commands
-    // into the buttons.
-    void CopyStatementState();
+    // The model's lines into the list (shown afresh, or redrawn after a change).
+    void ShowStatementLines();
+    // The model's three balances in the header, under the displayed type.
+    void ShowStatementBalances();
     // Copies the marks, counts and reconciled balance to the widgets after a reconciliation.
     void ShowReconciliationState();
     // Font sizes: the general size applied to the header; a step of the list size.

@@ -49,8 +49,7 @@ void Accounts::ShowUnmatchedTransactions() {
         wxMessageBox(_("No unmatched transactions for last month"), _("Message"), wxOK, this);
         return;
     }
-    StatementRowCount = StatementList->GetItemCount();
-    if (StatementRowCount > 0) StatementList->EnsureVisible(0);
+    if (StatementList->GetItemCount() > 0) StatementList->EnsureVisible(0);
 }
 
 void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {
@@ -59,7 +58,6 @@ void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {
         if (!CashStatementShown || SharesStatementShown || m_statement.Kind() != StatementKind::Cash) return;
         ShowUnmatchedTransactions();
         PreviousMonthCheck->SetValue(true);
-        BankStatementMode = m_statement.BankStatementMode();
         return;
     }
     // Back to the statement in its usual order, from the open year.
@@ -69,7 +67,6 @@ void Accounts::OnBankStatementCheckBox(wxCommandEvent&) {
     RefillStatement(m_statement.Account(), PendingCutoffDate, false);
     ShowReconciliationState();
     PreviousMonthCheck->SetValue(false);
-    BankStatementMode = false;
 }
 
 void Accounts::OnFormerAccountStatement(wxCommandEvent&) {
@@ -102,8 +99,7 @@ void Accounts::OnFormerAccountStatement(wxCommandEvent&) {
         ReportDatabaseError(e);
     }
     ShowReconciliationState();
-    StatementRowCount = StatementList->GetItemCount();
-    if (StatementRowCount > 0) StatementList->EnsureVisible(0);
+    if (StatementList->GetItemCount() > 0) StatementList->EnsureVisible(0);
     BankStatementCheck->SetValue(true); // unticking it brings the statement back
     BankStatementCheck->SetFocus();
     wxMessageBox(_("Uncheck Bank statement for normal display"), _("Message"), wxOK, this);

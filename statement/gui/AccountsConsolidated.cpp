@@ -71,8 +71,6 @@ void Accounts::DisplayConsolidatedStatement(const wxString& account) {
     StatementDay = withDay == 1 ? day : 0;
 
     m_statement.ShowConsolidated(account, members.members, members.openingBalance);
-    TotalsToDateShown = false;
-    ReverseOrder = false;
     const bool listed = FillStatement(false, StatementListLimit(wxString()));
 
     if (listed) {
@@ -83,13 +81,12 @@ void Accounts::DisplayConsolidatedStatement(const wxString& account) {
     } else {
         // Members without rows, or no member at all.
         EnableMainControls();
-        ShowBalances("Checking", BalanceToDate, ProjectedBalance, ReconciledBalance);
+        ShowStatementBalances();
         MeasuresPending = true;
         Refresh();
         wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
     }
     ApplyStatementCommands();
-    StatementRowCount = StatementList->GetItemCount();
     DisplayedAccount = account;
     Layout();
 }

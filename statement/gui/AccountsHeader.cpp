@@ -40,7 +40,6 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
     if (type != "Stocks") {
         BankStatementCheck->Enable();
         AccountTitleText->SetLabel(wxString());
-        OrdinalsAppendedSinceSort.Clear();
         const CashHeaderCaptions captions =
             ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);
         BalancesBoxSizer->GetStaticBox()->SetLabel(captions.boxTitle);
@@ -60,8 +59,8 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         MovePendingAcrossCutoff(associated, PendingCutoffDate);
         m_statement.ShowShareAccount(
             account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
-        CopyStatementState();
-        AccountTitleText->SetLabel(AssociatedAccountTitle(associated, ProjectedBalance,
+        ShowStatementLines();
+        AccountTitleText->SetLabel(AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
                                                           ReadAccountCurrency(*YearDatabase, associated)));
         AccountTitleText->SetFont(HeaderFont);
     }
@@ -88,7 +87,7 @@ void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {
     // Reconciled rows not yet validated.
-    if (TickedRowCount > 0) {
+    if (m_statement.TickedCount() > 0) {
         const int answer =
             wxMessageBox(_("This account has reconciled transactions which have not been validated.\n\n"
                            "Should they be validated now?"),

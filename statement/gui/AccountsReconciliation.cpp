@@ -51,12 +51,12 @@ void Accounts::ValidateReconciliation(bool validate) {
 }
 
 void Accounts::ShowReconciliationState() {
-    CopyStatementState();
+    ShowStatementLines();
     const bool ticked = m_statement.Commands().validateRecon;
     ValidateReconButton->Enable(ticked);
     ValidateReconButton->SetBackgroundColour(RowColours[ticked ? 3 : 6]);
     if (!SharesStatementShown)
-        ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+        ShowStatementBalances();
     Layout();
     Refresh();
 }

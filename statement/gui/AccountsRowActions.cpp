@@ -92,8 +92,7 @@ void Accounts::OfferTotalsToDateRemoval(const wxPoint& at) {
     menu.Append(frameid::DeleteOrMoveRow, _("Delete"));
     if (PickFromRowMenu(StatementList, menu, at) != frameid::DeleteOrMoveRow) return;
     if (!m_statement.RemoveTotalsToDateLine()) return;
-    CopyStatementState();
-    StatementRowCount = StatementList->GetItemCount();
+    ShowStatementLines();
 }
 
 void Accounts::OfferRowMenu(long line, const wxPoint& at) {
@@ -160,8 +159,7 @@ void Accounts::OnDeleteOrMove(wxCommandEvent&) {
     const long line = m_clickedRow;
     if (line < 0 || line >= m_statement.LineCount()) return;
     if (line == m_statement.TotalsToDateLine()) {
-        if (m_statement.RemoveTotalsToDateLine()) CopyStatementState();
-        StatementRowCount = StatementList->GetItemCount();
+        if (m_statement.RemoveTotalsToDateLine()) ShowStatementLines();
         return;
     }
     // A share row's deletion and move belong to the share statement's own actions.

@@ -74,7 +74,7 @@ int Accounts::OpenShareOperationDialog(long row) {
     MouvementCT dialog(this, _("Stocks account operation"), wxDefaultPosition, wxSize(400, 300));
     dialog.Data.CopyFrom(data);
     const int result = dialog.ShowModal();
-    if (result == wxID_OK) FillShareRows(StatementOrderTail);
+    if (result == wxID_OK) FillShareRows(m_statement.OrderTail());
     try {
         LoadHeldShares(*GeneralDatabase, General.heldShares);
     } catch (const wxSQLite3Exception& e) {
@@ -89,7 +89,7 @@ void Accounts::DeleteOrMoveShareRow(long row) {
         ReadShareOperation(*YearDatabase, StatementList->GetCell(row, 0));
     if (!stored) {
         wxMessageBox(_("The share operation is no longer in the file."), "Message", wxOK, this);
-        FillShareRows(StatementOrderTail);
+        FillShareRows(m_statement.OrderTail());
         return;
     }
 
@@ -144,7 +144,7 @@ void Accounts::DeleteOrMoveShareRow(long row) {
         } else if (result == kMoveOrDeleteMove) {
             const wxString target = view.Data.TargetAccount;
             if (!MoveShareOperation(*YearDatabase, stored->ordinal, target)) {
-                FillShareRows(StatementOrderTail);
+                FillShareRows(m_statement.OrderTail());
                 return;
             }
             message = _("Transaction transferred to account '*'");
@@ -165,7 +165,6 @@ void Accounts::DeleteOrMoveShareRow(long row) {
         ShareRowColour(static_cast<size_t>(i), red, green, blue);
         StatementList->SetLineBackground(i, wxColour(red, green, blue));
     }
-    StatementRowCount = ListedRowCount = static_cast<int>(StatementList->GetLineCount());
     try {
         LoadHeldShares(*GeneralDatabase, General.heldShares);
     } catch (const wxSQLite3Exception& e) {

@@ -100,23 +100,18 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
             AccountNameText->SetLabel(account + _(" (Inactive)"));
             NewTransactionButton->Disable();
         }
-        TickedRowCount = 0;
-        MarkedRowCount = contents.closedMarks;
-        StatementOrderTail = kShareStatementOrderTail;
+        m_statement.SetShareMarkCounts(contents.lines.empty() ? 0 : contents.reconciledMarks, contents.closedMarks);
+        m_statement.SetOrder(kShareStatementOrderTail, m_statement.SortColumn());
         if (contents.lines.empty()) {
-            StatementRowCount = 0;
-            ListedRowCount = 0;
             EnableMainControls();
             ReorderButton->Disable();
             if (!FirstStart)
                 wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
         } else {
-            TickedRowCount = contents.reconciledMarks;
             StatementList->SetLines(ToListLines(contents));
-            StatementRowCount = ListedRowCount = static_cast<int>(contents.lines.size());
             EnableMainControls();
         }
-        if (TickedRowCount >= 1) {
+        if (m_statement.TickedCount() >= 1) {
             ValidateReconButton->Enable();
             ValidateReconButton->SetBackgroundColour(RowColours[3]);
         } else {
@@ -144,10 +139,9 @@ void Accounts::FillShareRows(const wxString& orderTail) {
         if (!LoadShareStatement(*YearDatabase, DisplayedAccount, orderTail,
                                 General.preferences.separatorComma, General.preferences.dateOrder, contents))
             return;
-        StatementOrderTail = orderTail;
+        m_statement.SetOrder(orderTail, m_statement.SortColumn());
         SetupSharesListColumns(StatementList, false);
         StatementList->SetLines(ToListLines(contents));
-        StatementRowCount = ListedRowCount = static_cast<int>(contents.lines.size());
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);
     }

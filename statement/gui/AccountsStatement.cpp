@@ -155,11 +155,11 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     }
 
     EnableMainControls();
-    TotalsToDateShown = false;
-    ReverseOrder = false;
     m_statement.ShowAccount(account, savingsLoan ? DisplayedAccountType : storedType, StatementOpeningBalance);
     m_statement.SetAccountActive(AccountActive);
-    const bool listed = FillStatement(TotalsToDateShown, PendingCutoffDate);
+    // A loan's "Available" is its limit plus its balance.
+    if (savingsLoan) m_statement.SetAvailableLimit(AccountLimit);
+    const bool listed = FillStatement(false, PendingCutoffDate);
 
     if (listed) {
         // Reconciliation state of the statement and of the year.
@@ -167,7 +167,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         const bool validate = m_statement.Commands().validateRecon;
         ValidateReconButton->Enable(validate);
         ValidateReconButton->SetBackgroundColour(RowColours[validate ? 3 : 6]);
-        if (OpenRowCount == 0 && TickedRowCount == 0) {
+        if (m_statement.AllRowsMarked() && m_statement.TickedCount() == 0) {
             const bool yearReconciled = !HasBlankReconciliationMark(*YearDatabase);
             EnableMenuItem(frameid::NewYearUpdate, yearReconciled);
             EnableMenuItem(frameid::NewYearGeneration, yearReconciled);
@@ -181,10 +181,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
     }
 
-    // A loan's "Available" is its limit plus its balance.
-    if (savingsLoan) ProjectedBalance = AccountLimit + BalanceToDate;
-    ShowBalances(storedType, BalanceToDate, ProjectedBalance, ReconciledBalance);
-    StatementRowCount = StatementList->GetItemCount();
+    ShowBalances(storedType, m_statement.BalanceToDate(), m_statement.ShownProjectedBalance(),
+                 m_statement.ReconciledBalance());
     DisplayedAccount = account;
 
     // The bank-statement period of a checking account.
@@ -206,7 +204,6 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     Layout();
     Refresh();
 
-    if (ReverseOrder) m_statement.SetOrder(ReverseOrderTail(m_statement.OrderTail()), m_statement.SortColumn());
     StatementDisplaySettings display;
     display.dateOrder = General.preferences.dateOrder;
     display.comma = General.preferences.separatorComma;
@@ -227,7 +224,7 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
         wxBusyCursor busy;
         listed = m_statement.Fill(StatementDatabase(), fill);
     }
-    CopyStatementState();
+    ShowStatementLines();
     if (!listed) {
         MeasuresPending = true;
         Refresh();
@@ -236,33 +233,26 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     const long lineCount = StatementList->GetItemCount();
     if (lineCount > 1) StatementList->EnsureVisible(lineCount - 1);
 
-    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    ShowStatementBalances();
     EnableMainControls();
     ApplyStatementCommands(); // a fresh fill needs no reorder; a consolidation stays read-only
     return true;
 }
 
-void Accounts::CopyStatementState() {
-    const StatementModel& m = m_statement;
-    TickedRowCount = m.TickedCount();
-    MarkedRowCount = m.MarkedCount();
-    OpenRowCount = m.OpenCount();
-    BalanceToDate = m.BalanceToDate();
-    ProjectedBalance = m.ProjectedBalance();
-    ReconciledBalance = m.ReconciledBalance();
-    ListedRowCount = m.ListedCount();
-    TotalsToDateRow = static_cast<int>(m.TotalsToDateLine());
-    StatementOrderTail = m.OrderTail();
-    StatementSortColumn = m.SortColumn();
-    BankStatementMode = m.BankStatementMode();
+void Accounts::ShowStatementLines() {
     // The other year's file is held only while lines of it are shown.
-    if (m.RowsFile().empty()) m_viewDatabase.reset();
+    if (m_statement.RowsFile().empty()) m_viewDatabase.reset();
     if (StatementList) {
         if (StatementList->Source() != &m_statement)
             StatementList->ShowSource(&m_statement);
         else
             StatementList->RefreshSource();
     }
+}
+
+void Accounts::ShowStatementBalances() {
+    ShowBalances(DisplayedAccountType, m_statement.BalanceToDate(), m_statement.ShownProjectedBalance(),
+                 m_statement.ReconciledBalance());
 }
 
 void Accounts::ApplyStatementCommands() {
@@ -326,8 +316,8 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
     CardDebitDayText = settings.cardDebitDay;
     StatementDay = settings.statementDay;
     AccountBank = settings.bank;
-    BalanceToDate = ProjectedBalance = ReconciledBalance = StatementOpeningBalance;
-    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    // Until the statement is listed, the header shows the opening balance.
+    ShowBalances(DisplayedAccountType, StatementOpeningBalance, StatementOpeningBalance, StatementOpeningBalance);
 }
 
 void Accounts::LoadInstrumentsForAccountType(const wxString& type) {

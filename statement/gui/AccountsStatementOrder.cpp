@@ -45,7 +45,6 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
         m_statement.ForgetAppended();
     }
 
-    ReverseOrder = false;
     // The former statement ends with a refill: the lines are the statement's own again.
     if (m_statement.View() == StatementView::FormerStatement) m_statement.SetView(StatementView::Normal);
     if (m_statement.BankStatementMode()) {
@@ -57,9 +56,7 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     } else {
         FillStatement(totalsToDate, StatementListLimit(latestDate));
         m_statement.SetOrder(m_statement.OrderTail(), "DateOperation");
-        StatementSortColumn = m_statement.SortColumn();
     }
-    StatementRowCount = StatementList->GetItemCount();
     ReorderButton->Disable();
 }
 
@@ -88,10 +85,8 @@ void Accounts::OnStatementColumnClick(wxListEvent& event) {
         FillShareRows(sort.tail);
         return;
     }
-    ReverseOrder = false;
     const bool bankStatementBox = BankStatementCheck->IsChecked();
     FillStatement(!bankStatementBox && m_statement.TotalsToDateLine() >= 0, StatementListLimit(wxString()));
-    StatementRowCount = StatementList->GetItemCount();
     if (StatementList->GetItemCount() > 0) StatementList->EnsureVisible(0);
 }
 
@@ -110,16 +105,14 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
 
 void Accounts::AdjustTotalsOnRemoval(long row) {
     m_statement.RemoveLine(row);
-    CopyStatementState();
-    StatementRowCount = StatementList ? StatementList->GetItemCount() : 0;
-    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    ShowStatementLines();
+    ShowStatementBalances();
 }
 
 void Accounts::RemoveRowsAfterYear() {
     if (m_statement.RemoveRowsAfterYear(CurrentYearText) == 0) return;
-    CopyStatementState();
-    StatementRowCount = StatementList ? StatementList->GetItemCount() : 0;
-    ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+    ShowStatementLines();
+    ShowStatementBalances();
 }
 
 void Accounts::OnTotalsToDateClick(wxMouseEvent&) {
@@ -132,8 +125,7 @@ void Accounts::OnTotalsToDateClick(wxMouseEvent&) {
     }
     if (m_statement.TotalsToDateLine() >= 0) {
         m_statement.RemoveTotalsToDateLine();
-        CopyStatementState();
-        StatementRowCount = StatementList->GetItemCount();
+        ShowStatementLines();
         return;
     }
     ChoixDate picker(this);

@@ -29,7 +29,7 @@ void FillCommonDialogData(Accounts& f, MouvementCCDTX& d) {
     d.AccountBank = f.AccountBank;
     d.CardCutoffDay = f.CardCutoffDayText;
     d.CardDebitDay = f.CardDebitDayText;
-    d.BalanceToDate = f.BalanceToDate;
+    d.BalanceToDate = f.Statement().BalanceToDate();
     d.Font = f.ApplicationFont;
     d.CommaSeparator = f.General.preferences.separatorComma;
     d.DateOrder = f.General.preferences.dateOrder;
@@ -119,9 +119,8 @@ void Accounts::OpenNewCashTransaction() {
         // The row joins the end of the statement until the next sort; a row the statement does not
         // list (another file's view, an item) is shown by listing the statement again.
         if (m_statement.RowsFile().empty() && m_statement.AppendTransaction(*YearDatabase, ordinal)) {
-            CopyStatementState();
-            StatementRowCount = static_cast<int>(StatementList->GetItemCount());
-            ShowBalances(DisplayedAccountType, BalanceToDate, ProjectedBalance, ReconciledBalance);
+            ShowStatementLines();
+            ShowStatementBalances();
             const bool validate = m_statement.Commands().validateRecon;
             ValidateReconButton->Enable(validate);
             ValidateReconButton->SetBackgroundColour(RowColours[validate ? 3 : 6]);

@@ -143,7 +143,7 @@ TEST_F(AccountStatement, LoanShowsItsLimitAndWhatIsAvailable) {
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "-120,00");
     EXPECT_EQ(f->BalanceToDateText->GetForegroundColour(), *wxRED);
     EXPECT_EQ(f->ProjectedText->GetForegroundColour(), *wxBLACK);
-    EXPECT_EQ(f->ProjectedBalance, 38000);
+    EXPECT_EQ(f->Statement().ShownProjectedBalance(), 38000);
     EXPECT_EQ(f->AccountLineSecondText->GetLabel(), "Loan");
     EXPECT_EQ(f->AccountLineFirstText->GetLabel(), "2024");
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::UpdateLoanLimit));
@@ -161,10 +161,10 @@ TEST_F(AccountStatement, CheckingStatementPostponesTheRowAfterTheCutoff) {
 
     EXPECT_EQ(book.Ordinals(MovementTable::Pending, "Courant"), std::vector<wxString>{"3"});
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2"}));
-    EXPECT_EQ(f->StatementRowCount, 4); // the two rows, "Totals" and "Net"
-    EXPECT_EQ(f->BalanceToDate, 350000);
-    EXPECT_EQ(f->ProjectedBalance, 345500);
-    EXPECT_EQ(f->ReconciledBalance, 345500);
+    EXPECT_EQ(f->StatementList->GetItemCount(), 4); // the two rows, "Totals" and "Net"
+    EXPECT_EQ(f->Statement().BalanceToDate(), 350000);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), 345500);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), 345500);
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "3500,00");
     EXPECT_EQ(f->ToComeText->GetLabel(), "-45,00");
     EXPECT_EQ(f->ToComeHeading->GetLabel(), "To come");
@@ -172,7 +172,7 @@ TEST_F(AccountStatement, CheckingStatementPostponesTheRowAfterTheCutoff) {
     EXPECT_EQ(f->AccountLineFourthText->GetLabel(), "(EUR)");
     EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (1000,00)"));
     // One row ticked "r": the validation is offered, in its colour.
-    EXPECT_EQ(f->TickedRowCount, 1);
+    EXPECT_EQ(f->Statement().TickedCount(), 1);
     EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
     EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[3]);
     EXPECT_FALSE(f->ReorderButton->IsEnabled());
@@ -201,16 +201,16 @@ TEST_F(AccountStatement, AccountWithoutRowsShowsItsOpeningBalanceAndSaysSo) {
 
     wxTEST_DIALOG(ShowChecking("Vide"), ExpectMessage(wxOK, kNoRowsMessage, "Message"));
     EXPECT_EQ(f->StatementList->GetItemCount(), 0);
-    EXPECT_EQ(f->BalanceToDate, 12345);
-    EXPECT_EQ(f->ProjectedBalance, 12345);
-    EXPECT_EQ(f->ReconciledBalance, 12345);
+    EXPECT_EQ(f->Statement().BalanceToDate(), 12345);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), 12345);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), 12345);
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "123,45");
     EXPECT_EQ(f->ToComeText->GetLabel(), "");
     EXPECT_EQ(f->ProjectedText->GetLabel(), "123,45");
     EXPECT_EQ(f->ReconciledText->GetLabel(), "123,45");
     EXPECT_FALSE(f->ReorderButton->IsEnabled());
     // The previous account's tick is not taken for this one's.
-    EXPECT_EQ(f->TickedRowCount, 0);
+    EXPECT_EQ(f->Statement().TickedCount(), 0);
     EXPECT_EQ(f->DisplayedAccount, "Vide");
 
     // Not on the program's first start.
@@ -282,7 +282,7 @@ TEST_F(AccountStatement, ChoosingASavingsAccountLoadsItsInstruments) {
     EXPECT_EQ(f->DisplayedAccountType, "Savings");
     EXPECT_FALSE(f->SharesStatementShown);
     EXPECT_TRUE(f->CashStatementShown);
-    EXPECT_EQ(f->BalanceToDate, 210000);
+    EXPECT_EQ(f->Statement().BalanceToDate(), 210000);
     const wxArrayString& labels = f->SharedLists.instrumentLabels;
     const wxArrayString& names = f->SharedLists.instrumentNames;
     const wxArrayString& directions = f->SharedLists.instrumentDirections;
@@ -304,7 +304,7 @@ TEST_F(AccountStatement, AccountsButtonAsksAboutTicksAndLeavesOutTheShownAccount
     book.AddRow({2, "Ancien", "2024-01-11", 700, "D"});
     Accounts* f = frame.get();
     ShowChecking("Courant");
-    ASSERT_EQ(f->TickedRowCount, 1);
+    ASSERT_EQ(f->Statement().TickedCount(), 1);
     const wxString question = "This account has reconciled transactions which have not been "
                               "validated.\n\nShould they be validated now?";
 
@@ -495,13 +495,13 @@ TEST_F(AccountStatement, ColumnSortReorderAndTheAppendedRowAfterTheCutoff) {
     ShowChecking("Courant");
 
     ClickColumn(kColThirdParty);
-    EXPECT_EQ(f->StatementOrderTail, " Tier ASC , DateOperation ASC, Montant ASC");
+    EXPECT_EQ(f->Statement().OrderTail(), " Tier ASC , DateOperation ASC, Montant ASC");
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "3", "1"}));
     ClickColumn(kColThirdParty);
-    EXPECT_EQ(f->StatementOrderTail, " Tier DESC , DateOperation ASC, Montant ASC");
+    EXPECT_EQ(f->Statement().OrderTail(), " Tier DESC , DateOperation ASC, Montant ASC");
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "3", "2"}));
     ClickColumn(kColRec);
-    EXPECT_EQ(f->StatementOrderTail, " Rapprochement DESC , DateOperation, Montant ASC");
+    EXPECT_EQ(f->Statement().OrderTail(), " Rapprochement DESC , DateOperation, Montant ASC");
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"3", "1", "2"})); // marked rows first
     ClickColumn(kColOrdinal); // no key: nothing changes
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"3", "1", "2"}));
@@ -518,7 +518,7 @@ TEST_F(AccountStatement, ColumnSortReorderAndTheAppendedRowAfterTheCutoff) {
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"3", "1", "2"}));
     EXPECT_FALSE(f->ReorderButton->IsEnabled());
     EXPECT_EQ(f->PendingCutoffDate, "2024-06-20"); // the refill does not move the cut-off
-    EXPECT_EQ(f->StatementSortColumn, "DateOperation");
+    EXPECT_EQ(f->Statement().SortColumn(), "DateOperation");
 }
 
 TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
@@ -532,7 +532,7 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
     wxString caption;
     wxTEST_DIALOG(ClickBalancesHeading(), wxExpectModal<ChoixDate>("2024-02-10", &caption));
     EXPECT_EQ(caption, "Last included date");
-    ASSERT_EQ(f->TotalsToDateRow, 2);
+    ASSERT_EQ(f->Statement().TotalsToDateLine(), 2);
     EXPECT_EQ(f->StatementList->GetCell(2, kColTransactionDate), "Totals to-date");
     EXPECT_EQ(f->StatementList->GetCell(2, kColDebit), "25,00");
     EXPECT_EQ(f->StatementList->GetCell(2, kColCredit), "900,00");
@@ -541,12 +541,12 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
     SaveScreenshotIfAsked("statement-totals-to-date");
 
     ClickBalancesHeading(); // a second click takes it away
-    EXPECT_EQ(f->TotalsToDateRow, -1);
+    EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2", "3"}));
 
     // Cancel: before every row, with zero totals.
     wxTEST_DIALOG(ClickBalancesHeading(), wxExpectModal<ChoixDate>(""));
-    EXPECT_EQ(f->TotalsToDateRow, 0);
+    EXPECT_EQ(f->Statement().TotalsToDateLine(), 0);
     EXPECT_EQ(f->StatementList->GetCell(0, kColDebit), "");
     ClickBalancesHeading();
 
@@ -556,7 +556,7 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
                                 "'Totals to-date' info can only be displayed when page is sorted by "
                                 "transaction date",
                                 "Message"));
-    EXPECT_EQ(f->TotalsToDateRow, -1);
+    EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
 }
 
 TEST_F(AccountStatement, SearchFindsTextsAndAmountsAndRemembersEachTextOnce) {
@@ -612,7 +612,7 @@ TEST_F(AccountStatement, ConsolidatedStatementListsItsMembersReadOnly) {
     EXPECT_EQ(f->StatementOpeningBalance, 125050);
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2"}));
     EXPECT_EQ(f->StatementList->GetCell(1, kColAccount), "O'Brien");
-    EXPECT_EQ(f->ProjectedBalance, 125050 - 2500 + 90000);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), 125050 - 2500 + 90000);
     EXPECT_FALSE(f->NewTransactionButton->IsEnabled());
     EXPECT_FALSE(f->ValidateReconButton->IsEnabled()); // even with a row ticked
     EXPECT_FALSE(f->QueryButton->IsEnabled());
@@ -635,6 +635,15 @@ TEST_F(AccountStatement, ConsolidatedStatementListsItsMembersReadOnly) {
     EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
     EXPECT_TRUE(f->QueryButton->IsEnabled());
     EXPECT_TRUE(f->PreviousMonthCheck->IsEnabled());
+
+    // A year shown with the consolidated account (its first account, or the one shown before the
+    // switch) lists the members too, read-only.
+    f->ApplicationFont = f->FrameFont; // the opening of the data sets it
+    ASSERT_TRUE(f->ShowYearDatabase("2024", book.path, "Family"));
+    EXPECT_TRUE(f->Statement().IsConsolidated());
+    EXPECT_EQ(f->DisplayedAccount, "Family");
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2"}));
+    EXPECT_FALSE(f->NewTransactionButton->IsEnabled());
 }
 
 // Deletes an account in the account list opened by Management > Accounts, then applies.
@@ -697,13 +706,13 @@ TEST_F(AccountStatement, BankStatementBoxListsTheRowsToMatchUntilUnticked) {
     TickBankStatementBox(true);
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "1"})); // by instrument, then date
     EXPECT_TRUE(f->PreviousMonthCheck->IsChecked());
-    EXPECT_TRUE(f->BankStatementMode);
+    EXPECT_TRUE(f->Statement().BankStatementMode());
 
-    const int64_t reconciled = f->ReconciledBalance;
+    const int64_t reconciled = f->Statement().ReconciledBalance();
     f->ToggleReconciliation(0);
     EXPECT_EQ(StoredMark(book.db, 2), "r");
     EXPECT_EQ(f->StatementList->GetCell(0, kColRec), "r");
-    EXPECT_EQ(f->ReconciledBalance, reconciled - 4500);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled - 4500);
     EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
     EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[3]);
     SaveScreenshotIfAsked("statement-bank-statement-view");
@@ -711,7 +720,7 @@ TEST_F(AccountStatement, BankStatementBoxListsTheRowsToMatchUntilUnticked) {
     TickBankStatementBox(false);
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "3", "1", "4"}));
     EXPECT_FALSE(f->PreviousMonthCheck->IsChecked());
-    EXPECT_FALSE(f->BankStatementMode);
+    EXPECT_FALSE(f->Statement().BankStatementMode());
 }
 
 TEST_F(AccountStatement, BankStatementViewInJanuaryReadsAndTicksLastYearsFile) {
@@ -728,7 +737,7 @@ TEST_F(AccountStatement, BankStatementViewInJanuaryReadsAndTicksLastYearsFile) {
     wxTEST_DIALOG(TickBankStatementBox(true),
                   ExpectMessage(wxOK, "No unmatched transactions for last month", "Message"));
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"4"}));
-    EXPECT_TRUE(f->BankStatementMode);
+    EXPECT_TRUE(f->Statement().BankStatementMode());
     EXPECT_FALSE(wxFileExists(missing));
     TickBankStatementBox(false);
 
@@ -772,7 +781,7 @@ TEST_F(AccountStatement, FormerStatementReadsBothYearsAndLeavesNoFileAttached) {
     EXPECT_EQ(offered.back(), "2023-02-15");
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"2", "10"}));
     EXPECT_TRUE(f->BankStatementCheck->IsChecked());
-    EXPECT_FALSE(f->BankStatementMode);
+    EXPECT_FALSE(f->Statement().BankStatementMode());
     EXPECT_FALSE(f->ValidateReconButton->IsEnabled()); // the former statement's marks stay
     EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM pragma_database_list"), 1);
 
@@ -809,7 +818,7 @@ TEST_F(AccountStatement, ValidateReconStaysOffOnAnInactiveAccount) {
     book.AddRow({1, "Ancien", "2024-02-01", 4500, "D", "Check", "A", "Food", "r"});
     Accounts* f = frame.get();
     ShowChecking("Ancien");
-    EXPECT_EQ(f->TickedRowCount, 1);
+    EXPECT_EQ(f->Statement().TickedCount(), 1);
     EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
     EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[6]);
 }
@@ -840,7 +849,7 @@ TEST_F(AccountStatement, CtrlClickOnValidateReconValidatesThroughTheDisplay) {
         PumpEvents(50);
         sim.KeyUp(WXK_CONTROL);
         wxStopWatch watch;
-        while (f->TickedRowCount > 0 && watch.Time() < 3000) {
+        while (f->Statement().TickedCount() > 0 && watch.Time() < 3000) {
             wxYield();
             wxMilliSleep(10);
         }
@@ -848,7 +857,7 @@ TEST_F(AccountStatement, CtrlClickOnValidateReconValidatesThroughTheDisplay) {
     // Were the modifier lost, the refusal would be answered here and the row would stay "r".
     wxTEST_DIALOG(clickWithCtrl(), ExpectMessage(wxOK).Optional());
     EXPECT_EQ(StoredMark(book.db, 1), "R");
-    EXPECT_EQ(f->TickedRowCount, 0);
+    EXPECT_EQ(f->Statement().TickedCount(), 0);
     EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
 }
 

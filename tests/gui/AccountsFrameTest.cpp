@@ -209,8 +209,8 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     EXPECT_TRUE(f->CatalogName.empty());
     f->RunStartupSequence(); // any message box here would fail the test
     EXPECT_EQ(f->DataFolderName, "Quendrix");
-    EXPECT_EQ(f->StatementSortColumn, "DateOperation");
-    EXPECT_EQ(f->SortDirection, "ASC");
+    EXPECT_EQ(f->Statement().SortColumn(), "DateOperation");
+    EXPECT_EQ(f->Statement().SortDirection(), "ASC");
     EXPECT_EQ(f->ReportInteger, 44);
     EXPECT_EQ(f->HelpFolder, wxString(QX_BUILD_DIR) + "/en/");
     EXPECT_FALSE(f->HelpController) << "the help book is read on first use, not at start-up";
@@ -273,7 +273,7 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
 
     f->RunStartupSequence();
     EXPECT_EQ(f->DataFolderName, "QuendrixFR");
-    EXPECT_EQ(f->StatementSortColumn, "DateOperation");
+    EXPECT_EQ(f->Statement().SortColumn(), "DateOperation");
     SaveScreenshotIfAsked("frame-fr");
     f->GetSizer()->ShowItems(true);
     f->Layout();
@@ -360,9 +360,14 @@ TEST_F(AccountsFrame, MissingHelpBookIsReported) {
 TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
     LanguageScope english("C");
     ReadyBase();
+    {
+        wxSQLite3Database year;
+        year.Open(folder.Drive('C') + "/Quendrix/Quendrix" + TodayIso().Left(4) + ".db");
+        year.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'r'");
+    }
     Accounts* f = MakeFrame();
     f->RunStartupSequence();
-    f->TickedRowCount = 2;
+    ASSERT_EQ(1, f->ReconciledUnvalidatedCount());
     const wxString question = "There are reconciled transactions which have not been validated.\n\n"
                               "Should they be validated before closing the application?";
     // Help first, so that its book is loaded when the close is cancelled.

@@ -246,7 +246,7 @@ TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
     EXPECT_EQ(Count(year, "SELECT COUNT(*) FROM Mouvements WHERE DateOperation = '2024-02-01'"), 1);
     EXPECT_EQ(Count(year, "SELECT COUNT(*) FROM MouvementsEnAttente"), 0);
     EXPECT_EQ(Count(DataFolder() + "Quendrix2023.db", "SELECT COUNT(*) FROM MouvementsEnAttente"), 0);
-    EXPECT_EQ(f->ListedRowCount, 1);
+    EXPECT_EQ(f->Statement().ListedCount(), 1);
     EXPECT_EQ(f->PendingCutoffDate, "2024-06-30");
     EXPECT_TRUE(f->AccountsButton->IsEnabled());
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
@@ -330,7 +330,7 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     EXPECT_EQ(f->General.exercisePeriod.firstYear, 2023);
     EXPECT_EQ(f->General.exercisePeriod.lastYear, 2023);
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
-    EXPECT_EQ(f->ListedRowCount, 1);
+    EXPECT_EQ(f->Statement().ListedCount(), 1);
     EXPECT_EQ(f->StatementList->GetCell(0, kColThirdParty), "Garage");
     // The year before the newest: the next year's base exists and may be brought up to date.
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
@@ -378,7 +378,7 @@ TEST_F(Opening, AYearWithoutTheShownAccountShowsItsFirstWithTheDisplayOfItsType)
     EXPECT_EQ(f->DisplayedAccount, loan);
     EXPECT_EQ(f->DisplayedAccountType, "Loan");
     EXPECT_EQ(f->ToComeHeading->GetLabel(), "Limit") << "a loan has the savings and loan display";
-    EXPECT_EQ(f->ListedRowCount, 1);
+    EXPECT_EQ(f->Statement().ListedCount(), 1);
     // Back in 2024 the loan does not exist: the account of Rank 0 again.
     wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 1));
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");

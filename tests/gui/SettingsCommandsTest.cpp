@@ -100,7 +100,7 @@ TEST_F(SettingsCommands, PreferencesMoveTheRowsAcrossTheNewCutoffAndTheFrameTake
     EXPECT_EQ(book.Ordinals(MovementTable::Pending, "Courant"), (Ordinals{"20", "24", "40"}));
     EXPECT_EQ(ListedOrdinals(), (Ordinals{"5", "12"}));
     // The statement is shown again with the separator now stored.
-    EXPECT_EQ(f->BalanceToDateText->GetLabel(), Cents64ToAmountText(f->BalanceToDate, false));
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), Cents64ToAmountText(f->Statement().BalanceToDate(), false));
     EXPECT_TRUE(f->BalanceToDateText->GetLabel().Contains("."));
 
     wxTEST_DIALOG(Command(frameid::Preferences), setDays("15"));

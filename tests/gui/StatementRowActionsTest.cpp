@@ -160,7 +160,7 @@ TEST_F(StatementRowActions, DeletingATransferTakesItsOtherSideAndUndoBringsBothB
         Whole("3", "Joint", "2024-03-01", "Transfer received", "Courant", "C", "3000", "R");
     InsertMovement(book.db, MovementTable::Posted, twin);
     Show("Courant");
-    const int64_t projected = frame->ProjectedBalance, reconciled = frame->ReconciledBalance;
+    const int64_t projected = frame->Statement().ProjectedBalance(), reconciled = frame->Statement().ReconciledBalance();
     ASSERT_FALSE(frame->UndoButton->IsEnabled());
 
     const long line = LineOf("2");
@@ -186,14 +186,14 @@ TEST_F(StatementRowActions, DeletingATransferTakesItsOtherSideAndUndoBringsBothB
     EXPECT_EQ(-1, LineOf("2"));
     EXPECT_FALSE(Stored("2"));
     EXPECT_FALSE(Stored("3"));
-    EXPECT_EQ(projected + 3000, frame->ProjectedBalance);
-    EXPECT_EQ(reconciled + 3000, frame->ReconciledBalance);
+    EXPECT_EQ(projected + 3000, frame->Statement().ProjectedBalance());
+    EXPECT_EQ(reconciled + 3000, frame->Statement().ReconciledBalance());
     EXPECT_TRUE(frame->UndoButton->IsEnabled());
 
     PressUndo();
     EXPECT_FALSE(frame->UndoButton->IsEnabled());
     EXPECT_GE(LineOf("2"), 0);
-    EXPECT_EQ(projected, frame->ProjectedBalance);
+    EXPECT_EQ(projected, frame->Statement().ProjectedBalance());
     ASSERT_TRUE(Stored("3"));
     EXPECT_EQ("7", Stored("3")->numGrandLivre);
     EXPECT_EQ("2024-03-01", Stored("3")->dateValidationRap);

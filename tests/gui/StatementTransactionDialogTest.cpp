@@ -107,8 +107,8 @@ protected:
 TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     Show("Courant");
     Accounts* f = frame.get();
-    const int64_t toDate = f->BalanceToDate, projected = f->ProjectedBalance,
-                  reconciled = f->ReconciledBalance;
+    const int64_t toDate = f->Statement().BalanceToDate(), projected = f->Statement().ProjectedBalance(),
+                  reconciled = f->Statement().ReconciledBalance();
     ASSERT_EQ(f->StatementList->GetLineKind(f->StatementList->GetLineCount() - 1), LineKind::Net);
     f->SharedLists.thirdParties.Add("Auto"); // the dialog receives the list sorted
 
@@ -141,9 +141,9 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     EXPECT_EQ(f->StatementList->GetCell(line, 6), "12,50");
     EXPECT_EQ(line, LineOf("3") + 1); // at the end, before the summary lines that follow it
     EXPECT_EQ(f->StatementList->GetLineKind(f->StatementList->GetLineCount() - 1), LineKind::Net);
-    EXPECT_EQ(f->BalanceToDate, toDate - 1250);
-    EXPECT_EQ(f->ProjectedBalance, projected - 1250);
-    EXPECT_EQ(f->ReconciledBalance, reconciled); // not ticked
+    EXPECT_EQ(f->Statement().BalanceToDate(), toDate - 1250);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), projected - 1250);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled); // not ticked
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "3435,00");
     EXPECT_TRUE(f->ReorderButton->IsEnabled());
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
@@ -164,8 +164,8 @@ TEST_F(StatementTransactionDialog, InactiveAccountRefusesBothOpeners) {
 TEST_F(StatementTransactionDialog, ModifiedRowIsShownAgainWithTheBalances) {
     Show("Courant");
     Accounts* f = frame.get();
-    const int64_t toDate = f->BalanceToDate, projected = f->ProjectedBalance,
-                  reconciled = f->ReconciledBalance;
+    const int64_t toDate = f->Statement().BalanceToDate(), projected = f->Statement().ProjectedBalance(),
+                  reconciled = f->Statement().ReconciledBalance();
     const long lines = f->StatementList->GetLineCount();
     const long line = LineOf("2");
     ASSERT_GE(line, 0);
@@ -201,9 +201,9 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsShownAgainWithTheBalances) {
     EXPECT_EQ(Count("SELECT Montant FROM Mouvements WHERE Ordinal = 2"), 2000);
     EXPECT_EQ(f->StatementList->GetLineCount(), lines);
     EXPECT_EQ(f->StatementList->GetCell(LineOf("2"), 6), "20,00");
-    EXPECT_EQ(f->BalanceToDate, toDate - 750);
-    EXPECT_EQ(f->ProjectedBalance, projected - 750);
-    EXPECT_EQ(f->ReconciledBalance, reconciled - 750); // the row is ticked
+    EXPECT_EQ(f->Statement().BalanceToDate(), toDate - 750);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), projected - 750);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled - 750); // the row is ticked
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
 }
 

@@ -156,6 +156,10 @@ TEST_F(ListFixture, FillShowsLinesTotalsAndNet) {
     EXPECT_EQ(list->GetItemText(0, 1), "02-01-2020");
     EXPECT_EQ(list->GetItemText(0, 6), "15,00");
     EXPECT_EQ(list->GetItemText(0, 9), "Grouped debits");
+    // The hidden number is kept for the code, not handed to the paint to measure.
+    ASSERT_EQ(list->GetColumnWidth(kColOrdinal), 0);
+    EXPECT_FALSE(list->GetCell(0, kColOrdinal).empty());
+    EXPECT_EQ(list->GetItemText(0, kColOrdinal), "");
     EXPECT_EQ(list->GetLineTextColour(0), *wxLIGHT_GREY);
     EXPECT_EQ(list->GetLine(1).data, 100);
     EXPECT_EQ(list->GetLineBackground(0), wxColour(220, 255, 220));
@@ -244,7 +248,7 @@ TEST_F(ListFixture, LinesChangedByTheCaller) {
     EXPECT_EQ(list->GetItemText(0, kColRec), "r");
     EXPECT_EQ(list->GetItemBackgroundColour(0), wxColour(1, 2, 3));
     list->InsertLine(0, TransactionLine());
-    EXPECT_EQ(list->GetItemText(1, kColOrdinal), "1");
+    EXPECT_EQ(list->GetCell(1, kColOrdinal), "1");
     EXPECT_EQ(list->GetCell(99, kColOrdinal), "");
 }
 

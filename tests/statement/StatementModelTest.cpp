@@ -163,6 +163,21 @@ TEST_F(TotalsLinesTest, RemovingARowPatchesTheTotalsTheNetTheColoursAndTheBalanc
     EXPECT_EQ(model.BalanceToDate(), -4000);
 }
 
+// A loan shows what is still available (its limit plus its balance to date) in place of the
+// projected balance, also once a row has left; the next account shown forgets the limit.
+TEST_F(TotalsLinesTest, AnAvailableLimitFollowsTheBalanceToDate) {
+    book.AddRow({4, "Courant", "2024-09-10", 100000, "C"}); // a future row: projected, not available
+    model.SetAvailableLimit(50000);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    EXPECT_EQ(model.ProjectedBalance(), 103500);
+    EXPECT_EQ(model.ShownProjectedBalance(), 50000 + 3500);
+    model.RemoveLine(1); // the debit of 25,00
+    EXPECT_EQ(model.ShownProjectedBalance(), 50000 + 6000);
+    Show("Courant", 0);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    EXPECT_EQ(model.ShownProjectedBalance(), model.ProjectedBalance());
+}
+
 TEST_F(TotalsLinesTest, ANetOfZeroShowsAnEmptyDebitCellInRed) {
     book.AddRow({4, "Courant", "2024-04-10", 3500, "D"}); // debits now equal the credit
     ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));

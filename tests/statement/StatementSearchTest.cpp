@@ -77,6 +77,16 @@ TEST_F(StatementSearchTest, TextsAndAmountsAsTheListShowsThem) {
     }
 }
 
+// A transaction recorded since the display stands at the end of the statement until the next sort:
+// the search reaches it there.
+TEST_F(StatementSearchTest, FindsARowAppendedSinceTheDisplay) {
+    book.AddRow({5, "Courant", "2024-01-05", 100, "D", "Check", "Plombier"});
+    ASSERT_TRUE(model.AppendTransaction(book.db, 5));
+    const StatementSearch::Step s = search.Next(model, "plombier", true);
+    EXPECT_EQ(s.outcome, Outcome::FoundAtEnd);
+    EXPECT_EQ(s.line, 4);
+}
+
 TEST_F(StatementSearchTest, ANewTextStartsFromTheFirstLine) {
     EXPECT_EQ(search.Next(model, "garage", true).line, 3);
     search.Reset();
