@@ -211,7 +211,7 @@ TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
     book.db.ExecuteUpdate("UPDATE Mouvements SET Note = 'Remise' WHERE Ordinal = 2");
     Show("Courant");
     Accounts* f = frame.get();
-    const int64_t toDate = f->BalanceToDate;
+    const int64_t toDate = f->Statement().BalanceToDate();
     const long line = LineOf("2");
     ASSERT_GE(line, 0);
     wxTEST_DIALOG(f->OpenCashTransactionForRow(line), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
@@ -230,7 +230,7 @@ TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
     const long shown = LineOf("2");
     ASSERT_GE(shown, 0);
     EXPECT_EQ(f->StatementList->GetCell(shown, 6), "13,00");
-    EXPECT_EQ(f->BalanceToDate, toDate - 50);
+    EXPECT_EQ(f->Statement().BalanceToDate(), toDate - 50);
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
 }
 
