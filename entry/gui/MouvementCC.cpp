@@ -979,7 +979,12 @@ void MouvementCC::OnCategoryLetter(wxCommandEvent&) {
             items.push_back(it);
         }
         const int at = CategoryLetterIndex(mains, wxChar(letter));
-        if (at >= 0) CategoryTree->ScrollTo(items[at]);
+        if (at >= 0) {
+            // The tree scrolls only as far as needed to show an item: from the end, an item above the
+            // view comes to the top, which is where the user looks for it.
+            CategoryTree->ScrollTo(items.back());
+            CategoryTree->ScrollTo(items[at]);
+        }
     }
     CategoryTree->SetFocus();
     UpdateButtonStates();
