@@ -91,12 +91,12 @@ protected:
         unsetenv("LC_ALL");
     }
 
-    void Show(const wxString& account) {
+    void Show(const wxString& account, const wxString& type = "Checking") {
         Accounts* f = frame.get();
-        f->DisplayedAccountType = "Checking";
-        f->BuildAccountHeader(account, "Checking");
-        ASSERT_EQ(f->DisplayCheckingStatement(account), "Checking");
-        f->LoadInstrumentsForAccountType("Checking");
+        f->DisplayedAccountType = type;
+        f->BuildAccountHeader(account, type);
+        ASSERT_EQ(f->DisplayCheckingStatement(account), type);
+        f->LoadInstrumentsForAccountType(type);
     }
 
     long LineOf(const wxString& ordinal) {
@@ -328,6 +328,36 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
               1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 3"), 0);
     EXPECT_EQ(f->ProjectedBalance, projected + 3250 + 4000);
+}
+
+// A new life-insurance row lists the statement again, and the reconciled figure is the one the
+// statement computes from its marked rows, not the amount just entered.
+TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRows) {
+    book.AddAccount({"Vie", "Life Insurance", 0, "Y", "Y", 0, "EUR", "5"});
+    book.AddRow({10, "Vie", "2024-01-10", 100000, "C", "Transfer received", "Courant", "Food", "R"});
+    book.AddRow({11, "Vie", "2024-02-10", 50000, "C", "Transfer received", "Courant", "Food"});
+    Show("Vie", "Life Insurance");
+    Accounts* f = frame.get();
+    ASSERT_EQ(f->ReconciledBalance, 100000);
+    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-03-01");
+                      d->AmountText->SetValue("2000,00");
+                      ChooseInList(d->InstrumentList, "Update value");
+                      EXPECT_TRUE(d->OkButton->IsEnabled());
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_EQ(
+        Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Instrument = 'Update value' AND "
+              "Montant = 200000 AND Rapprochement = 'r'"),
+        1);
+    // The value of 2000,00 is 500,00 more than the rows before it; of those only 1000,00 are marked.
+    EXPECT_GE(LineOf("101"), 0);
+    EXPECT_EQ(f->ReconciledBalance, 150000);
+    EXPECT_EQ(f->ReconciledBalance, f->Statement().ReconciledBalance());
+    EXPECT_EQ(f->ReconciledText->GetLabel(), "1500,00");
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "2000,00");
 }
 
 } // namespace
