@@ -14,6 +14,7 @@
 #include "tests/support/gui/Screenshot.h"
 
 #include <cstdlib>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
@@ -154,7 +155,8 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     f->SharedLists.thirdParties.Add("Auto"); // the dialog receives the list sorted
     f->MenuBar->Enable(frameid::ReportByCategory, false);
 
-    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+    // The "New transaction" button opens the dialog.
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
                       EXPECT_TRUE(d->Data.NewTransaction);
                       EXPECT_EQ(d->Data.Ordinal, "-1");
                       EXPECT_EQ(d->Data.Compte, "Courant");
