@@ -197,6 +197,10 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     tick.SetInt(1);
     f->ProcessWindowEvent(tick);
     ASSERT_TRUE(f->Statement().BankStatementMode());
+    // The view ticks "Operations of previous month", which dates a new row in the month before the
+    // real today (and says so in January): the test's file is of 2024, so the box is unticked.
+    ASSERT_TRUE(f->PreviousMonthCheck->IsChecked());
+    f->PreviousMonthCheck->SetValue(false);
     const int64_t toDate2 = f->BalanceToDate, projected2 = f->ProjectedBalance,
                   reconciled2 = f->ReconciledBalance;
     wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
