@@ -165,13 +165,14 @@ protected:
         PickCategoryItem(d, "Food", "Market");
     }
     int MovementCount() { return Count("SELECT COUNT(*) FROM Mouvements"); }
-    // The list's top row once its scrolling has come to rest.
+    // The list's top row once its (smooth) scrolling has come to rest: unchanged over 200 ms, after
+    // at least 300 ms.
     static int SettledTopRow(wxListBox* list) {
-        int top = list->GetTopItem();
-        for (int i = 0; i < 40; ++i) {
+        int top = list->GetTopItem(), same = 0;
+        for (int i = 0; i < 60 && (i < 6 || same < 4); ++i) {
             PumpEvents(50);
             const int now = list->GetTopItem();
-            if (now == top && i > 2) break;
+            same = now == top ? same + 1 : 0;
             top = now;
         }
         return top;
