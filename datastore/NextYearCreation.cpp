@@ -134,7 +134,7 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
         result.outcome = NextYearCreationResult::Outcome::AlreadyExists;
         return result;
     }
-    const wxString privatePath = input.newPath + ".creating";
+    const wxString privatePath = FileBeingMadePath(input.newPath);
     bool inPlace = false;
     try {
         // Pending rows follow the fiscal year; share operations the calendar year of the new label.

@@ -307,6 +307,24 @@ std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, boo
     return groups;
 }
 
+std::vector<wxString> QueryCategoryChoice(const CategoryBranch& main, int child) {
+    if (child >= 0)
+        return static_cast<size_t>(child) < main.children.size()
+                   ? std::vector<wxString>{main.name + ":" + main.children[child]}
+                   : std::vector<wxString>();
+    std::vector<wxString> chosen = {main.name};
+    for (const wxString& sub : main.children)
+        chosen.push_back(main.name + ":" + sub);
+    return chosen;
+}
+
+wxString QueryChosenCountText(size_t count) {
+    if (count <= 1) return wxString();
+    wxString text = _("* items");
+    text.Replace("*", wxString::Format("%d", static_cast<int>(count)));
+    return text;
+}
+
 SimilarNameCandidates SimilarThirdPartyCandidates(const std::vector<wxString>& listed,
                                                   const wxString& clicked) {
     wxString key = clicked.Lower();
@@ -437,11 +455,13 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
 std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma) {
     const wxString amount = Cents64ToAmountText(row.cents, comma);
     const bool credit = row.debitCredit == "C";
+    // Shown in the user's language, as the statement shows it (stored in English).
+    const wxString operation = row.instrument.empty() ? wxString() : wxGetTranslation(row.instrument);
     return {wxString::Format("%lld", static_cast<long long>(row.ordinal)),
             IsoToDisplayDate(row.operationDate, dateOrder),
             IsoToDisplayDate(row.bookingDate, dateOrder),
             row.account,
-            row.instrument,
+            operation,
             row.thirdParty,
             credit ? wxString() : amount,
             credit ? amount : wxString(),

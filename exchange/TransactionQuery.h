@@ -4,6 +4,8 @@
 // re-sorted in memory by a clicked heading, and written to a ";"-separated ".XLS" file.
 #pragma once
 
+#include "common/CategoryTreeOrder.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -101,6 +103,14 @@ struct QueryGroup {
 };
 std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, bool categoryKind);
 
+// The categories a choice in the category tree stands for: a main category (`child` < 0) with
+// each of its sub-categories as "Main:Sub", or the one sub-category at `child`.
+std::vector<wxString> QueryCategoryChoice(const CategoryBranch& main, int child);
+
+// What the count beside the third parties says once the similar names are chosen: "n items" for
+// more than one name, nothing for one or none.
+wxString QueryChosenCountText(size_t count);
+
 // The names a click on a third party offers beside it: every listed name holding the clicked
 // name's key (its first word in lower case, or the rest after a leading "the", "le", "la", "les",
 // "dr"; the whole name when it starts with a number), and the clicked name's place among them.
@@ -147,7 +157,8 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
                                    const std::vector<std::vector<wxString>>& lines);
 
 // The eleven cells of a listed or exported row: Ordinal, the transaction and accounting dates in
-// the display order, account, operation, third party, Debit, Credit, Rec, category, note.
+// the display order, account, operation (translated), third party, Debit, Credit, Rec, category,
+// note.
 constexpr int kQueryCellCount = 11;
 std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma);
 // The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and, when both sums are

@@ -71,14 +71,15 @@ std::vector<GlobalAccount> ReadGlobalAccounts(wxSQLite3Database& yearDb, const w
     }
     for (GlobalAccount& a : accounts) {
         if (a.type != kLifeInsurance) continue;
-        std::optional<wxString> note = FirstNote(
-            yearDb, "SELECT Note FROM Mouvements WHERE Compte = ? AND Instrument = 'Year-end value' LIMIT 1",
-            a.name);
-        if (!note)
-            note = FirstNote(yearDb,
-                             "SELECT Note FROM Mouvements WHERE Compte = ? AND Instrument = 'Update value' "
-                             "ORDER BY DateOperation DESC, Ordinal DESC LIMIT 1",
-                             a.name);
+        // One pass over the account's valuation rows (Compte has no index): the first "Year-end
+        // value" row when there is one, else the latest "Update value" row.
+        std::optional<wxString> note =
+            FirstNote(yearDb,
+                      "SELECT Note FROM Mouvements WHERE Compte = ? AND Instrument IN ('Year-end value', "
+                      "'Update value') ORDER BY Instrument = 'Year-end value' DESC, "
+                      "CASE WHEN Instrument = 'Year-end value' THEN rowid END ASC, DateOperation DESC, "
+                      "Ordinal DESC LIMIT 1",
+                      a.name);
         if (note) {
             a.cents = RecordedAmount(*note);
         } else {

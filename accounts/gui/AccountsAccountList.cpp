@@ -4,6 +4,7 @@
 #include "accounts/AccountList.h"
 #include "accounts/GroupStore.h"
 #include "accounts/PrincipalCurrencyStore.h"
+#include "accounts/gui/Compte.h"
 #include "accounts/gui/Composites.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "mainframe/ManagementCommands.h"
@@ -68,6 +69,26 @@ bool YearOpen(Accounts& frame) {
 }
 
 } // namespace
+
+CompteDTX Accounts::AccountDialogData(const wxString& existingAccount) {
+    CompteDTX data;
+    data.YearDb = YearDatabase.get();
+    data.GeneralDb = GeneralDatabase.get();
+    data.ApplicationFont = ApplicationFont;
+    data.HeaderFont = HeaderFont;
+    data.AccountNameList = &SharedLists.accountNames;
+    data.AccountTypeList = &SharedLists.accountTypes;
+    data.CashAccountList = &SharedLists.cashAccounts;
+    data.ShareAccountList = &SharedLists.shareAccounts;
+    data.ConsolidatedEntries = &SharedLists.consolidatedAccounts;
+    data.EnglishTerms = &SharedLists.termsEnglish;
+    data.TranslatedTerms = &SharedLists.termsTranslated;
+    data.GroupKindWords = &GroupKindLabels;
+    data.CommaSeparator = General.preferences.separatorComma;
+    data.IsExisting = !existingAccount.empty();
+    data.AccountName = existingAccount;
+    return data;
+}
 
 void Accounts::OnAccountsManagement(wxCommandEvent&) {
     if (!YearOpen(*this)) return;

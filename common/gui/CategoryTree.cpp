@@ -1,6 +1,7 @@
 #include "common/gui/CategoryTree.h"
 
 #include "common/CategoryTreeOrder.h"
+#include "entry/TransactionEntryRules.h"
 
 #include <wx/treectrl.h>
 
@@ -24,4 +25,27 @@ wxTreeItemId FillCategoryTree(wxTreeCtrl* tree, wxString rootLabel, wxArrayStrin
     }
     tree->Enable();
     return root;
+}
+
+wxTreeItemId MainItemWithLetter(wxTreeCtrl* tree, const wxTreeItemId& root, wxChar letter) {
+    if (!root.IsOk()) return wxTreeItemId();
+    wxArrayString mains;
+    std::vector<wxTreeItemId> items;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId it = tree->GetFirstChild(root, cookie); it.IsOk();
+         it = tree->GetNextChild(root, cookie)) {
+        mains.Add(tree->GetItemText(it));
+        items.push_back(it);
+    }
+    const int at = CategoryLetterIndex(mains, letter);
+    return at >= 0 ? items[at] : wxTreeItemId();
+}
+
+void ScrollMainItemToTop(wxTreeCtrl* tree, const wxTreeItemId& root, const wxTreeItemId& item) {
+    // The tree scrolls only as far as needed to show an item: from the end, an item above the view
+    // comes to the top.
+    if (!item.IsOk()) return;
+    const wxTreeItemId last = root.IsOk() ? tree->GetLastChild(root) : wxTreeItemId();
+    if (last.IsOk()) tree->ScrollTo(last);
+    tree->ScrollTo(item);
 }

@@ -356,21 +356,7 @@ void Accounts::AskForFirstAccount(bool firstYear) {
         "Message", wxOK, this);
 
     // As the Add command of the account list opens it.
-    CompteDTX data;
-    data.YearDb = YearDatabase.get();
-    data.GeneralDb = GeneralDatabase.get();
-    data.ApplicationFont = ApplicationFont;
-    data.HeaderFont = HeaderFont;
-    data.AccountNameList = &SharedLists.accountNames;
-    data.AccountTypeList = &SharedLists.accountTypes;
-    data.CashAccountList = &SharedLists.cashAccounts;
-    data.ShareAccountList = &SharedLists.shareAccounts;
-    data.ConsolidatedEntries = &SharedLists.consolidatedAccounts;
-    data.EnglishTerms = &SharedLists.termsEnglish;
-    data.TranslatedTerms = &SharedLists.termsTranslated;
-    data.GroupKindWords = &GroupKindLabels;
-    data.CommaSeparator = General.preferences.separatorComma;
-    data.IsExisting = false;
+    CompteDTX data = AccountDialogData(wxString());
     Compte dialog(this, _("Account"));
     dialog.GetData().CopyFrom(data);
     if (dialog.ShowModal() != wxID_OK) {

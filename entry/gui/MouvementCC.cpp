@@ -969,22 +969,9 @@ void MouvementCC::OnCategoryLetter(wxCommandEvent&) {
     Lettres picker(this, wxString(),
                    wxPoint(GetPosition().x + CategoryTree->GetPosition().x, GetPosition().y));
     const int letter = picker.ShowModal();
-    if (letter > 0 && m_root.IsOk()) {
-        wxArrayString mains;
-        std::vector<wxTreeItemId> items;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId it = CategoryTree->GetFirstChild(m_root, cookie); it.IsOk();
-             it = CategoryTree->GetNextChild(m_root, cookie)) {
-            mains.Add(CategoryTree->GetItemText(it));
-            items.push_back(it);
-        }
-        const int at = CategoryLetterIndex(mains, wxChar(letter));
-        if (at >= 0) {
-            // The tree scrolls only as far as needed to show an item: from the end, an item above the
-            // view comes to the top, which is where the user looks for it.
-            CategoryTree->ScrollTo(items.back());
-            CategoryTree->ScrollTo(items[at]);
-        }
+    if (letter > 0) {
+        const wxTreeItemId found = MainItemWithLetter(CategoryTree, m_root, wxChar(letter));
+        if (found.IsOk()) ScrollMainItemToTop(CategoryTree, m_root, found);
     }
     CategoryTree->SetFocus();
     UpdateButtonStates();

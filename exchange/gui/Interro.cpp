@@ -7,19 +7,25 @@
 #include "reference/gui/SimilarThirdParties.h"
 #include "common/TransactionLines.h"
 #include "datastore/YearFiles.h"
+#include "common/gui/CategoryTree.h"
 #include "common/gui/Date.h"
+#include "common/gui/Images.h"
+#include "common/gui/Lettres.h"
+#include "entry/TransactionEntryRules.h"
 
 #include <algorithm>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
-#include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -80,16 +86,26 @@ void QueryResultList::Show(const QueryResult& result, int dateOrder, bool comma)
     Refill();
 }
 
+void QueryResultList::Clear() {
+    m_rows.clear();
+    m_totals.clear();
+    Refill();
+}
+
 void QueryResultList::Refill() {
     SetItemCount(Count());
     Refresh();
 }
 
+std::vector<wxString> QueryResultList::RowCells(long row) const {
+    if (row < 0 || row >= Count()) return std::vector<wxString>(kQueryCellCount);
+    if (row < static_cast<long>(m_rows.size())) return QueryRowCells(m_rows[row], m_dateOrder, m_comma);
+    return m_totals[row - m_rows.size()];
+}
+
 wxString QueryResultList::Cell(long row, int column) const {
-    if (row < 0 || row >= Count() || column < 0 || column >= kQueryCellCount) return wxString();
-    if (row < static_cast<long>(m_rows.size()))
-        return QueryRowCells(m_rows[row], m_dateOrder, m_comma)[column];
-    return m_totals[row - m_rows.size()][column];
+    if (column < 0 || column >= kQueryCellCount) return wxString();
+    return RowCells(row)[column];
 }
 
 wxString QueryResultList::OnGetItemText(long item, long column) const {
@@ -112,94 +128,208 @@ Interro::~Interro() {
     m_timer.Stop();
 }
 
+namespace {
+
+// Fills a tree whose root is hidden with main items and their children, all expanded, the first
+// main item in view. Returns the root.
+wxTreeItemId FillBranches(wxTreeCtrl* tree, const std::vector<CategoryBranch>& branches) {
+    tree->DeleteAllItems();
+    const wxTreeItemId root = tree->AddRoot(wxString());
+    for (const CategoryBranch& branch : branches) {
+        const wxTreeItemId main = tree->AppendItem(root, branch.name);
+        for (const wxString& child : branch.children)
+            tree->AppendItem(main, child);
+    }
+    tree->ExpandAll();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree->GetFirstChild(root, cookie);
+    if (first.IsOk()) tree->EnsureVisible(first);
+    return root;
+}
+
+int IndexUnder(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxTreeItemId& item) {
+    wxTreeItemIdValue cookie;
+    int i = 0;
+    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk();
+         c = tree->GetNextChild(parent, cookie), ++i)
+        if (c == item) return i;
+    return -1;
+}
+
+// Where the selected item of a two-level tree sits: its main item's place under the root, and
+// its own place under that main item (-1 when it is the main item). {-1, -1} for no selection or
+// the hidden root, which the tree selects by itself when nothing else is.
+std::pair<int, int> SelectedPlace(wxTreeCtrl* tree, const wxTreeItemId& root) {
+    const wxTreeItemId item = tree->GetSelection();
+    if (!item.IsOk() || !root.IsOk() || item == root) return {-1, -1};
+    const wxTreeItemId parent = tree->GetItemParent(item);
+    if (parent == root) return {IndexUnder(tree, root, item), -1};
+    return {IndexUnder(tree, root, parent), IndexUnder(tree, parent, item)};
+}
+
+std::vector<CategoryBranch> BranchesOfGroups(const std::vector<QueryGroup>& groups) {
+    std::vector<CategoryBranch> branches;
+    for (const QueryGroup& g : groups)
+        branches.push_back({g.name, g.members});
+    return branches;
+}
+
+} // namespace
+
 void Interro::CreateControls() {
+    // Columns side by side as the criteria read from left to right: the period, the month or year,
+    // the account, the third party, the instrument, the category, then amount, marks and note.
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* period = new wxBoxSizer(wxHORIZONTAL);
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+
+    auto* periodBox =
+        new wxStaticBoxSizer(wxVERTICAL, this, _("Year") + " (" + _("Current: ") + m_data.yearLabel + ")");
+    auto* radios = new wxBoxSizer(wxHORIZONTAL);
     m_current =
         new wxRadioButton(this, ID_CURRENT, _("Current year"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_chosen = new wxRadioButton(this, ID_CHOSEN, _("Chosen year"));
     m_allYears = new wxRadioButton(this, ID_ALL_YEARS, _("All years"));
-    m_periodList = new wxChoice(this, ID_PERIOD_LIST);
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_current, m_chosen, m_allYears, m_periodList})
-        period->Add(w, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_current, m_chosen, m_allYears})
+        radios->Add(w, 0, wxALL, 3);
+    periodBox->Add(radios);
+    auto* datesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Between two dates"));
+    auto* dates = new wxFlexGridSizer(2, 2, 4, 4);
     auto* from = new wxButton(this, ID_FROM, _("From"));
-    m_fromText = new wxTextCtrl(this, ID_FROM_TEXT, "", wxDefaultPosition, wxSize(100, -1), wxTE_READONLY);
+    m_fromText = new wxTextCtrl(this, ID_FROM_TEXT, "", wxDefaultPosition, wxSize(100, -1),
+                                wxTE_READONLY | wxTE_CENTRE);
     auto* to = new wxButton(this, ID_TO, _("To"));
-    m_toText = new wxTextCtrl(this, ID_TO_TEXT, "", wxDefaultPosition, wxSize(100, -1), wxTE_READONLY);
-    auto* clear = new wxButton(this, ID_CLEAR_DATES, _("Clear"));
-    for (wxWindow* w : std::initializer_list<wxWindow*>{from, m_fromText, to, m_toText, clear})
-        period->Add(w, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
-    top->Add(period);
+    m_toText =
+        new wxTextCtrl(this, ID_TO_TEXT, "", wxDefaultPosition, wxSize(100, -1), wxTE_READONLY | wxTE_CENTRE);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{from, m_fromText, to, m_toText})
+        dates->Add(w, 0, wxALIGN_CENTER_VERTICAL);
+    datesBox->Add(dates, 0, wxALL, 3);
+    datesBox->Add(new wxButton(this, ID_CLEAR_DATES, _("Clear")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    periodBox->Add(datesBox, 0, wxALL, 3);
+    auto* first = new wxBoxSizer(wxVERTICAL);
+    first->Add(periodBox);
+    m_export = new wxButton(this, ID_EXPORT, _("Export"));
+    m_export->Disable();
+    first->Add(m_export, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 8);
+    columns->Add(first, 0, wxALL, 4);
 
-    auto* criteria = new wxFlexGridSizer(4, 4, 4);
-    m_account = new wxChoice(this, ID_ACCOUNT);
-    m_instrument = new wxChoice(this, ID_INSTRUMENT);
-    m_category = new wxChoice(this, ID_CATEGORY);
-    m_thirdPartyList = new wxCheckListBox(this, ID_THIRD_PARTIES, wxDefaultPosition, wxSize(200, 90));
-    // Each kind that has groups: its plain list, or (when "Grouped" is ticked) its groups with the
-    // group editor's button.
-    auto withGroups = [this](wxWindow* plain, GroupSlot slot, int choiceId, int boxId, int editId) {
+    const wxSize listSize(160, 155);
+    auto column = [this, columns](wxSizer* caption, wxWindow* list, wxWindow* tree, wxSizer* below) {
+        auto* col = new wxBoxSizer(wxVERTICAL);
+        col->Add(caption, 0, wxBOTTOM, 2);
+        col->Add(list, 1, wxEXPAND);
+        if (tree) col->Add(tree, 1, wxEXPAND);
+        if (below) col->Add(below, 0, wxTOP, 2);
+        columns->Add(col, 0, wxALL | wxEXPAND, 4);
+        return col;
+    };
+    auto captionRow = [](wxWindow* a, wxWindow* b, wxWindow* letter) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        m_groupChoice[slot] = new wxChoice(this, choiceId, wxDefaultPosition, wxSize(160, -1));
+        row->Add(a, 0, wxALIGN_CENTER_VERTICAL);
+        if (b) row->Add(b, 0, wxALIGN_CENTER_VERTICAL);
+        if (letter) row->Add(letter, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 6);
+        return row;
+    };
+    // Each kind that has groups: its plain list, or (when "Grouped" is ticked) the tree of its
+    // groups with their members, and the group editor's button.
+    auto groups = [this](GroupSlot slot, const wxString& plain, const wxString& grouped, int treeId,
+                         int boxId, int editId, const wxSize& size) {
+        m_plainCaption[slot] = new wxStaticText(this, wxID_ANY, plain);
+        m_groupCaption[slot] = new wxStaticText(this, wxID_ANY, grouped);
+        m_groupCaption[slot]->Hide();
+        m_groupTree[slot] = new wxTreeCtrl(this, treeId, wxDefaultPosition, size,
+                                           wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT |
+                                               wxTR_SINGLE | wxBORDER_SUNKEN);
+        m_groupTree[slot]->Hide();
         m_grouped[slot] = new wxCheckBox(this, boxId, _("Grouped"));
-        m_groupEdit[slot] = new wxButton(this, editId, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        m_groupEdit[slot] = new wxBitmapButton(this, editId, CompiledBitmap("plus.xpm"));
         m_groupEdit[slot]->SetToolTip(_("Groups"));
         m_groupEdit[slot]->Disable();
-        m_groupChoice[slot]->Hide();
-        row->Add(plain);
-        row->Add(m_groupChoice[slot]);
-        row->Add(m_grouped[slot], 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(m_grouped[slot], 0, wxALIGN_CENTER_VERTICAL);
         row->Add(m_groupEdit[slot], 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
         return row;
     };
-    criteria->Add(new wxStaticText(this, wxID_ANY, _("Account")));
-    criteria->Add(
-        withGroups(m_account, AccountGroups, ID_ACCOUNT_GROUP, ID_ACCOUNT_GROUPED, ID_ACCOUNT_GROUP_EDIT));
-    criteria->Add(new wxStaticText(this, wxID_ANY, _("Third party")));
-    criteria->Add(
-        withGroups(m_thirdPartyList, ThirdPartyGroups, ID_TIER_GROUP, ID_TIER_GROUPED, ID_TIER_GROUP_EDIT));
-    criteria->Add(new wxStaticText(this, wxID_ANY, _("Operation")));
-    criteria->Add(m_instrument);
-    criteria->Add(new wxStaticText(this, wxID_ANY, _("Category")));
-    criteria->Add(withGroups(m_category, CategoryGroups, ID_CATEGORY_GROUP, ID_CATEGORY_GROUPED,
-                             ID_CATEGORY_GROUP_EDIT));
 
-    m_amount = new wxTextCtrl(this, ID_AMOUNT);
-    auto* amount = new wxBoxSizer(wxHORIZONTAL);
+    m_periodCaption = new wxStaticText(this, wxID_ANY, _("Month"));
+    m_periodList =
+        new wxListBox(this, ID_PERIOD_LIST, wxDefaultPosition, wxSize(100, 155), 0, nullptr, wxLB_SINGLE);
+    column(captionRow(m_periodCaption, nullptr, nullptr), m_periodList, nullptr, nullptr);
+
+    m_account = new wxListBox(this, ID_ACCOUNT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    wxSizer* accountBelow = groups(AccountGroups, _("Account"), _("Grouped accounts"), ID_ACCOUNT_GROUP,
+                                   ID_ACCOUNT_GROUPED, ID_ACCOUNT_GROUP_EDIT, listSize);
+    column(captionRow(m_plainCaption[AccountGroups], m_groupCaption[AccountGroups], nullptr), m_account,
+           m_groupTree[AccountGroups], accountBelow);
+
+    m_thirdPartyList =
+        new wxListBox(this, ID_THIRD_PARTIES, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    wxSizer* tierBelow = groups(ThirdPartyGroups, _("Third party"), _("Grouped third parties"), ID_TIER_GROUP,
+                                ID_TIER_GROUPED, ID_TIER_GROUP_EDIT, listSize);
+    m_tierLetter = new wxBitmapButton(this, ID_TIER_LETTER, CompiledBitmap("A.xpm"));
+    m_tierLetter->SetToolTip(_("Go to the first name beginning with a letter"));
+    // The count of the third parties chosen with the similar names.
+    m_count = new wxStaticText(this, wxID_ANY, _("n items"));
+    wxBoxSizer* tierColumn =
+        column(captionRow(m_plainCaption[ThirdPartyGroups], m_groupCaption[ThirdPartyGroups], m_tierLetter),
+               m_thirdPartyList, m_groupTree[ThirdPartyGroups], tierBelow);
+    tierColumn->Add(m_count, 0, wxTOP, 2);
+
+    m_instrument = new wxListBox(this, ID_INSTRUMENT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    column(captionRow(new wxStaticText(this, wxID_ANY, _("Operation")), nullptr, nullptr), m_instrument,
+           nullptr, nullptr);
+
+    const wxSize treeSize(250, 155);
+    m_category = new wxTreeCtrl(this, ID_CATEGORY, wxDefaultPosition, treeSize,
+                                wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE |
+                                    wxBORDER_SUNKEN);
+    wxSizer* categoryBelow = groups(CategoryGroups, _("Category"), _("Grouped categories"), ID_CATEGORY_GROUP,
+                                    ID_CATEGORY_GROUPED, ID_CATEGORY_GROUP_EDIT, treeSize);
+    m_categoryLetter = new wxBitmapButton(this, ID_CATEGORY_LETTER, CompiledBitmap("A.xpm"));
+    m_categoryLetter->SetToolTip(_("Go to the first name beginning with a letter"));
+    column(captionRow(m_plainCaption[CategoryGroups], m_groupCaption[CategoryGroups], m_categoryLetter),
+           m_category, m_groupTree[CategoryGroups], categoryBelow);
+
+    auto* last = new wxBoxSizer(wxVERTICAL);
+    last->Add(new wxStaticText(this, wxID_ANY, _("Amount")));
+    auto* amountBox = new wxStaticBoxSizer(wxVERTICAL, this);
+    m_amount = new wxTextCtrl(this, ID_AMOUNT, "", wxDefaultPosition, wxSize(120, -1), wxTE_CENTRE);
+    amountBox->Add(m_amount);
+    auto* operators = new wxBoxSizer(wxHORIZONTAL);
     m_equal = new wxRadioButton(this, ID_EQUAL, "=", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_below = new wxRadioButton(this, ID_BELOW, "<");
     m_above = new wxRadioButton(this, ID_ABOVE, ">");
-    amount->Add(m_amount);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_equal, m_below, m_above})
-        amount->Add(w, 0, wxLEFT, 4);
-    criteria->Add(new wxStaticText(this, wxID_ANY, _("Amount")));
-    criteria->Add(amount);
-
-    auto* rec = new wxBoxSizer(wxHORIZONTAL);
+        operators->Add(w, 0, wxRIGHT, 4);
+    amountBox->Add(operators, 0, wxTOP, 2);
+    last->Add(amountBox);
+    last->Add(new wxStaticText(this, wxID_ANY, _("Reconciliation")), 0, wxTOP, 4);
     m_recYes = new wxRadioButton(this, ID_REC_YES, _("Yes"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_recNo = new wxRadioButton(this, ID_REC_NO, _("No"));
     m_recAll = new wxRadioButton(this, ID_REC_ALL, _("All"));
     m_recAll->SetValue(true);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_recYes, m_recNo, m_recAll})
-        rec->Add(w, 0, wxRIGHT, 4);
-    criteria->Add(new wxStaticText(this, wxID_ANY, _("Rec")));
-    criteria->Add(rec);
-    m_note = new wxTextCtrl(this, ID_NOTE);
-    criteria->Add(new wxStaticText(this, wxID_ANY, _("Note")));
-    criteria->Add(m_note, 1, wxEXPAND);
-    top->Add(criteria, 0, wxALL, 6);
+        last->Add(w);
+    last->Add(new wxStaticText(this, wxID_ANY, _("Note")), 0, wxTOP, 4);
+    m_note = new wxTextCtrl(this, ID_NOTE, "", wxDefaultPosition, wxSize(120, -1));
+    last->Add(m_note);
+    // The note is looked for regardless of the case of plain letters only.
+    last->Add(new wxStaticText(
+        this, wxID_ANY,
+        wxString::Format(_("(%s does not find %s)"), wxString(L"\u00e9"), wxString(L"\u00c9"))));
+    columns->Add(last, 0, wxALL, 4);
+    top->Add(columns);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* hint = new wxStaticText(this, wxID_ANY, _("Click-right to deselect"));
+    hint->SetFont(hint->GetFont().Bold());
+    buttons->Add(hint, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
+    buttons->AddSpacer(20);
+    buttons->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALL, 4);
+    buttons->Add(new wxButton(this, wxID_CANCEL, _("Close")), 0, wxALL, 4);
+    top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
 
     m_list = new QueryResultList(this, ID_RESULTS);
     top->Add(m_list, 1, wxEXPAND | wxALL, 6);
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, _("OK"));
-    m_export = new wxButton(this, ID_EXPORT, _("Export"));
-    m_export->Disable();
-    buttons->Add(ok, 0, wxALL, 4);
-    buttons->Add(m_export, 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Close")), 0, wxALL, 4);
-    top->Add(buttons, 0, wxALIGN_RIGHT);
     SetSizerAndFit(top);
 
     Bind(wxEVT_RADIOBUTTON, &Interro::OnPeriod, this, ID_CURRENT, ID_ALL_YEARS);
@@ -208,9 +338,21 @@ void Interro::CreateControls() {
     Bind(wxEVT_BUTTON, &Interro::OnClearDates, this, ID_CLEAR_DATES);
     Bind(wxEVT_BUTTON, &Interro::OnOk, this, wxID_OK);
     Bind(wxEVT_BUTTON, &Interro::OnExport, this, ID_EXPORT);
+    Bind(wxEVT_BUTTON, &Interro::OnThirdPartyLetter, this, ID_TIER_LETTER);
+    Bind(wxEVT_BUTTON, &Interro::OnCategoryLetter, this, ID_CATEGORY_LETTER);
     Bind(wxEVT_LIST_COL_CLICK, &Interro::OnColumnClick, this, ID_RESULTS);
-    m_thirdPartyList->Bind(wxEVT_CHECKLISTBOX, &Interro::OnThirdPartyToggled, this);
-    Bind(wxEVT_CHOICE, &Interro::OnAccountChosen, this, ID_ACCOUNT);
+    Bind(wxEVT_LISTBOX, &Interro::OnPeriodChosen, this, ID_PERIOD_LIST);
+    Bind(wxEVT_LISTBOX, &Interro::OnAccountChosen, this, ID_ACCOUNT);
+    Bind(wxEVT_LISTBOX, &Interro::OnThirdPartyChosen, this, ID_THIRD_PARTIES);
+    Bind(
+        wxEVT_LISTBOX, [this](wxCommandEvent&) { ClearResults(); }, ID_INSTRUMENT);
+    for (wxTreeCtrl* tree : {m_category, m_groupTree[0], m_groupTree[1], m_groupTree[2]}) {
+        tree->Bind(wxEVT_TREE_SEL_CHANGED, &Interro::OnTreeChosen, this);
+        tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &Interro::OnTreeRightClick, this);
+    }
+    for (wxWindow* w :
+         std::initializer_list<wxWindow*>{m_periodList, m_account, m_thirdPartyList, m_instrument, m_amount})
+        w->Bind(wxEVT_RIGHT_DOWN, &Interro::OnListRightDown, this);
     for (int id : {ID_ACCOUNT_GROUPED, ID_TIER_GROUPED, ID_CATEGORY_GROUPED})
         Bind(wxEVT_CHECKBOX, &Interro::OnGrouped, this, id);
     for (int id : {ID_ACCOUNT_GROUP_EDIT, ID_TIER_GROUP_EDIT, ID_CATEGORY_GROUP_EDIT})
@@ -224,11 +366,12 @@ void Interro::OnTimer(wxTimerEvent&) {
 void Interro::SetUpLists() {
     if (m_setUp) return;
     m_setUp = true;
+    m_periodCaption->SetLabel(_("Month"));
     m_periodList->Clear();
     m_periodList->Append(_("All"));
-    for (int m : QueryMonthNumbers(m_data.monthStartOfExercise, m_data.latestMonth))
-        m_periodList->Append(wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(m - 1)),
-                             reinterpret_cast<void*>(static_cast<intptr_t>(m)));
+    m_monthNumbers = QueryMonthNumbers(m_data.monthStartOfExercise, m_data.latestMonth);
+    for (int m : m_monthNumbers)
+        m_periodList->Append(wxDateTime::GetMonthName(static_cast<wxDateTime::Month>(m - 1)));
     m_periodList->SetSelection(0);
     LoadLists();
 }
@@ -247,31 +390,41 @@ std::vector<wxString> Interro::FilesOfPeriod() const {
     return {m_data.yearFile};
 }
 
+void Interro::ClearResults() {
+    m_result = QueryResult();
+    m_hasResult = false;
+    m_list->Clear();
+    m_export->Disable();
+}
+
 void Interro::LoadLists() {
     const std::vector<wxString> files = FilesOfPeriod();
-    auto fill = [&files](wxChoice* choice, std::vector<wxString>& names, const char* table,
-                         const char* column) {
+    wxString error;
+    auto load = [&files, &error](std::vector<wxString>& names, const char* table, const char* column) {
         QueryNameList list = LoadQueryNames(files, table, column);
         names = list.ok ? list.names : std::vector<wxString>();
-        choice->Clear();
-        choice->Append(_("All"));
-        for (const wxString& n : names)
-            choice->Append(n);
-        choice->SetSelection(0);
-        return list.ok ? wxString() : list.error;
+        if (error.empty() && !list.ok) error = list.error;
     };
-    wxString error = fill(m_account, m_accounts, "TousLesComptes", "Compte");
-    QueryNameList instruments = LoadQueryNames(files, "Instruments", "Instrument");
-    m_instruments = instruments.ok ? instruments.names : std::vector<wxString>();
+    load(m_accounts, "TousLesComptes", "Compte");
+    load(m_instruments, "Instruments", "Instrument");
+    load(m_categories, "Categories", "Categorie");
+    load(m_thirdParties, "Tiers", "Tier");
+
+    m_account->Clear();
+    m_account->Append(_("All accounts"));
+    for (const wxString& n : m_accounts)
+        m_account->Append(n);
+    m_account->SetSelection(0);
     FillInstruments(m_instruments);
-    if (error.empty() && !instruments.ok) error = instruments.error;
-    if (error.empty()) error = fill(m_category, m_categories, "Categories", "Categorie");
-    QueryNameList tiers = LoadQueryNames(files, "Tiers", "Tier");
-    m_thirdParties = tiers.ok ? tiers.names : std::vector<wxString>();
+    wxArrayString categories(m_categories.size(), m_categories.data());
+    m_categoryTree = BuildCategoryTreeOrder(categories);
+    m_categoryRoot = FillBranches(m_category, m_categoryTree);
     m_thirdPartyList->Clear();
     for (const wxString& n : m_thirdParties)
         m_thirdPartyList->Append(n);
-    if (error.empty() && !tiers.ok) error = tiers.error;
+    // The names of another period may not hold the chosen ones.
+    m_thirdPartyCriteria.clear();
+    m_count->SetLabel(wxString());
     LoadGroups();
     if (!error.empty())
         wxMessageBox(_("The name lists could not be loaded:") + "\n" + error, _("Message"), wxOK, this);
@@ -284,27 +437,39 @@ void Interro::LoadGroups() {
             LoadQueryNames(files, kGroupSources[slot].table, kGroupSources[slot].column);
         m_groupRows[slot] = rows.ok ? rows.names : std::vector<wxString>();
         m_groups[slot] = QueryGroupsOfRows(m_groupRows[slot], slot == CategoryGroups);
-        m_groupChoice[slot]->Clear();
-        for (const QueryGroup& g : m_groups[slot])
-            m_groupChoice[slot]->Append(g.name);
+        m_groupRoot[slot] = FillBranches(m_groupTree[slot], BranchesOfGroups(m_groups[slot]));
     }
 }
 
 void Interro::FillInstruments(const std::vector<wxString>& stored) {
-    m_shownInstruments = stored;
-    m_instrument->Clear();
-    m_instrument->Append(_("All"));
+    // Shown in the user's language and in the order of the names shown.
+    std::vector<std::pair<wxString, wxString>> shown;
     for (const wxString& name : stored) {
         const int at = m_data.englishTerms.Index(name, true);
-        m_instrument->Append(at != wxNOT_FOUND && static_cast<size_t>(at) < m_data.translatedTerms.size()
-                                 ? m_data.translatedTerms[at]
-                                 : name);
+        shown.emplace_back(at != wxNOT_FOUND && static_cast<size_t>(at) < m_data.translatedTerms.size()
+                               ? m_data.translatedTerms[at]
+                               : name,
+                           name);
     }
-    m_instrument->SetSelection(0);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.first.CmpNoCase(b.first) < 0; });
+    m_shownInstruments.clear();
+    m_instrument->Clear();
+    for (const auto& [text, name] : shown) {
+        m_instrument->Append(text);
+        m_shownInstruments.push_back(name);
+    }
+}
+
+void Interro::OnPeriodChosen(wxCommandEvent&) {
+    // A year chosen in the list brings that year's names; a month only changes the period read.
+    ClearResults();
+    if (m_chosen->GetValue() && m_periodList->GetSelection() != wxNOT_FOUND) LoadLists();
 }
 
 void Interro::OnAccountChosen(wxCommandEvent&) {
-    // An account offers the instruments of its type; "All" offers them all again.
+    // An account offers the instruments of its type; "All accounts" offers them all again.
+    ClearResults();
     if (m_account->GetSelection() <= 0) {
         FillInstruments(m_instruments);
         return;
@@ -314,15 +479,107 @@ void Interro::OnAccountChosen(wxCommandEvent&) {
     FillInstruments(narrowed.ok ? narrowed.names : std::vector<wxString>());
 }
 
+void Interro::OnThirdPartyChosen(wxCommandEvent&) {
+    ClearResults();
+    m_thirdPartyCriteria.clear();
+    m_count->SetLabel(wxString());
+    const int i = m_thirdPartyList->GetSelection();
+    if (i == wxNOT_FOUND || !m_similar) return;
+    m_thirdPartyCriteria = m_similar(m_thirdPartyList->GetString(i));
+    if (m_thirdPartyCriteria.empty()) m_thirdPartyList->SetSelection(wxNOT_FOUND);
+    m_count->SetLabel(QueryChosenCountText(m_thirdPartyCriteria.size()));
+    Layout();
+}
+
+void Interro::OnListRightDown(wxMouseEvent& event) {
+    // A right click takes the control's choice back; the context menu is not wanted here.
+    wxObject* control = event.GetEventObject();
+    ClearResults();
+    if (control == m_amount) {
+        m_amount->ChangeValue(wxString());
+        return;
+    }
+    if (auto* list = dynamic_cast<wxListBox*>(control)) list->SetSelection(wxNOT_FOUND);
+    if (control == m_account) FillInstruments(m_instruments);
+    if (control == m_thirdPartyList) {
+        m_thirdPartyCriteria.clear();
+        m_count->SetLabel(wxString());
+    }
+}
+
+void Interro::OnTreeChosen(wxTreeEvent& event) {
+    auto* tree = dynamic_cast<wxTreeCtrl*>(event.GetEventObject());
+    if (!tree) return;
+    const wxTreeItemId root = tree == m_category                      ? m_categoryRoot
+                              : tree == m_groupTree[AccountGroups]    ? m_groupRoot[AccountGroups]
+                              : tree == m_groupTree[ThirdPartyGroups] ? m_groupRoot[ThirdPartyGroups]
+                                                                      : m_groupRoot[CategoryGroups];
+    const std::pair<int, int> place = SelectedPlace(tree, root);
+    if (place.first < 0) return; // the hidden root, selected by the tree itself
+    ClearResults();
+    if (tree == m_category) return;
+    // Only a group with members stands for something: a member alone, or an empty group, is
+    // taken back.
+    const GroupSlot slot = tree == m_groupTree[AccountGroups]      ? AccountGroups
+                           : tree == m_groupTree[ThirdPartyGroups] ? ThirdPartyGroups
+                                                                   : CategoryGroups;
+    if (place.second >= 0 || m_groups[slot][place.first].members.empty()) tree->Unselect();
+}
+
+void Interro::OnTreeRightClick(wxTreeEvent& event) {
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(event.GetEventObject())) tree->Unselect();
+    ClearResults();
+}
+
+int Interro::PickLetter(wxWindow* under) {
+    InitLetterGridGlobals();
+    Lettres picker(this, wxString(), wxPoint(under->GetScreenPosition().x, GetScreenPosition().y));
+    return picker.ShowModal();
+}
+
+void Interro::OnThirdPartyLetter(wxCommandEvent&) {
+    const int letter = PickLetter(m_thirdPartyList);
+    if (letter > 0) {
+        const int row = ThirdPartyLetterRow(m_thirdPartyList->GetStrings(), 0, wxChar(letter));
+        if (row >= 0) m_thirdPartyList->SetFirstItem(row);
+    }
+    // The list is not given the focus: GTK selects its first row on focus, which would choose
+    // that third party behind the user's back.
+}
+
+void Interro::OnCategoryLetter(wxCommandEvent&) {
+    const int letter = PickLetter(m_category);
+    const wxTreeItemId found =
+        letter > 0 ? MainItemWithLetter(m_category, m_categoryRoot, wxChar(letter)) : wxTreeItemId();
+    if (found.IsOk()) {
+        // Scrolled to the end first, the tree then brings the found item to its top edge.
+        wxTreeItemId lastShown = m_category->GetLastChild(m_categoryRoot);
+        if (m_category->ItemHasChildren(lastShown)) lastShown = m_category->GetLastChild(lastShown);
+        m_category->EnsureVisible(lastShown);
+        m_category->ScrollTo(found);
+    }
+    m_category->SetFocus();
+}
+
 void Interro::ShowGroups(GroupSlot slot, bool grouped) {
     wxWindow* plain = slot == AccountGroups      ? static_cast<wxWindow*>(m_account)
                       : slot == ThirdPartyGroups ? static_cast<wxWindow*>(m_thirdPartyList)
                                                  : static_cast<wxWindow*>(m_category);
     m_grouped[slot]->SetValue(grouped);
     plain->Show(!grouped);
-    m_groupChoice[slot]->Show(grouped);
-    m_groupChoice[slot]->SetSelection(wxNOT_FOUND);
+    m_plainCaption[slot]->Show(!grouped);
+    m_groupTree[slot]->Show(grouped);
+    m_groupCaption[slot]->Show(grouped);
+    m_groupTree[slot]->Unselect();
     m_groupEdit[slot]->Enable(grouped && m_data.yearDatabase && m_data.groupKindWords.size() >= 3);
+    if (slot == ThirdPartyGroups) {
+        m_tierLetter->Enable(!grouped);
+        m_thirdPartyCriteria.clear();
+        m_thirdPartyList->SetSelection(wxNOT_FOUND);
+        m_count->SetLabel(wxString());
+    }
+    if (slot == CategoryGroups) m_categoryLetter->Enable(!grouped);
+    ClearResults();
     Layout();
 }
 
@@ -346,8 +603,13 @@ void Interro::OnEditGroups(wxCommandEvent& event) {
     static const char* const treeCaptions[3] = {wxTRANSLATE("Grouped accounts"),
                                                 wxTRANSLATE("Grouped third parties"),
                                                 wxTRANSLATE("Grouped categories")};
-    // The editor keeps the open year's stored rows up to date; the query's groups are read again
-    // from the files of the period afterwards.
+    // Groups are stored in each yearly file and the editor keeps the open year's. When the query
+    // reads other years too (all years, another year, a range), the caption says whose groups are
+    // edited; the query's groups are read again from the files of the period afterwards.
+    wxString groupCaption = wxGetTranslation(treeCaptions[slot]);
+    const std::vector<wxString> files = FilesOfPeriod();
+    if (files.size() != 1 || files.front() != m_data.yearFile)
+        groupCaption += " " + wxString::Format(_("(open year %s)"), m_data.yearLabel);
     wxArrayString sources(names.size(), names.data());
     wxArrayString rows;
     try {
@@ -362,7 +624,7 @@ void Interro::OnEditGroups(wxCommandEvent& event) {
     editor.GroupKindWords = &m_data.groupKindWords;
     editor.KindWord = m_data.groupKindWords[static_cast<int>(kGroupSources[slot].kind)];
     editor.SourceCaption = wxGetTranslation(listCaptions[slot]);
-    editor.GroupCaption = wxGetTranslation(treeCaptions[slot]);
+    editor.GroupCaption = groupCaption;
     editor.GroupNameLabel = _("Group name");
     editor.SourceNames = &sources;
     editor.GroupEntries = &rows;
@@ -370,12 +632,20 @@ void Interro::OnEditGroups(wxCommandEvent& event) {
     dialog.GetData().CopyFrom(editor);
     dialog.ShowModal();
     LoadGroups();
+    ClearResults();
 }
 
 std::vector<wxString> Interro::ChosenGroupMembers(GroupSlot slot) const {
-    const int at = m_groupChoice[slot]->GetSelection();
-    if (at == wxNOT_FOUND || static_cast<size_t>(at) >= m_groups[slot].size()) return {};
-    return m_groups[slot][at].members;
+    const std::pair<int, int> place = SelectedPlace(m_groupTree[slot], m_groupRoot[slot]);
+    if (place.first < 0 || place.second >= 0 || static_cast<size_t>(place.first) >= m_groups[slot].size())
+        return {};
+    return m_groups[slot][place.first].members;
+}
+
+std::vector<wxString> Interro::ChosenCategories() const {
+    const std::pair<int, int> place = SelectedPlace(m_category, m_categoryRoot);
+    if (place.first < 0 || static_cast<size_t>(place.first) >= m_categoryTree.size()) return {};
+    return QueryCategoryChoice(m_categoryTree[place.first], place.second);
 }
 
 std::vector<wxString> Interro::OfferSimilarNames(const wxString& clicked) {
@@ -392,31 +662,21 @@ std::vector<wxString> Interro::OfferSimilarNames(const wxString& clicked) {
 
 void Interro::OnPeriod(wxCommandEvent& event) {
     if (!m_setUp) return;
+    ClearResults();
     if (event.GetId() == ID_CHOSEN) {
+        m_periodCaption->SetLabel(_("Year"));
         m_periodList->Clear();
         for (const wxString& f : QueryYearFiles(m_data.databaseFiles))
             m_periodList->Append(YearLabelOfFile(f, m_data.dataFolderName));
         m_periodList->SetSelection(m_periodList->FindString(m_data.yearLabel));
-    } else {
-        m_setUp = false;
-        SetUpLists();
-        m_periodList->Enable(event.GetId() == ID_CURRENT);
-        if (event.GetId() == ID_CURRENT) return;
+        m_periodList->Enable();
+        LoadLists();
+        return;
     }
-    m_periodList->Enable();
-    LoadLists();
-}
-
-void Interro::OnThirdPartyToggled(wxCommandEvent& event) {
-    const int i = event.GetInt();
-    if (!m_similar || i < 0 || !m_thirdPartyList->IsChecked(i)) return;
-    // The similar names the user keeps are ticked beside the clicked one; none kept unticks it.
-    const std::vector<wxString> kept = m_similar(m_thirdPartyList->GetString(i));
-    if (kept.empty()) m_thirdPartyList->Check(i, false);
-    for (const wxString& name : kept) {
-        const int at = m_thirdPartyList->FindString(name, true);
-        if (at != wxNOT_FOUND) m_thirdPartyList->Check(at);
-    }
+    // The open year's months; with all years every month of every file is read.
+    m_setUp = false;
+    SetUpLists();
+    m_periodList->Enable(event.GetId() == ID_CURRENT);
 }
 
 void Interro::AcceptStartDate(const wxString& iso) {
@@ -473,27 +733,13 @@ QueryCriteria Interro::Criteria(bool& ok) {
         c.accounts = ChosenGroupMembers(AccountGroups);
     else if (m_account->GetSelection() > 0)
         c.accounts = {m_account->GetStringSelection()};
-    if (m_grouped[ThirdPartyGroups]->GetValue()) {
-        c.thirdParties = ChosenGroupMembers(ThirdPartyGroups);
-    } else {
-        wxArrayInt checked;
-        m_thirdPartyList->GetCheckedItems(checked);
-        for (int i : checked)
-            c.thirdParties.push_back(m_thirdPartyList->GetString(i));
-    }
+    c.thirdParties =
+        m_grouped[ThirdPartyGroups]->GetValue() ? ChosenGroupMembers(ThirdPartyGroups) : m_thirdPartyCriteria;
     const int instrument = m_instrument->GetSelection();
-    if (instrument > 0 && static_cast<size_t>(instrument) <= m_shownInstruments.size())
-        c.instrument = m_shownInstruments[instrument - 1];
-    if (m_grouped[CategoryGroups]->GetValue()) {
-        c.categories = ChosenGroupMembers(CategoryGroups);
-    } else if (m_category->GetSelection() > 0) {
-        // A main category takes its sub-categories with it.
-        const wxString chosen = m_category->GetStringSelection();
-        c.categories = {chosen};
-        if (chosen.Find(':') == wxNOT_FOUND)
-            for (const wxString& n : m_categories)
-                if (n.StartsWith(chosen + ":")) c.categories.push_back(n);
-    }
+    if (instrument != wxNOT_FOUND && static_cast<size_t>(instrument) < m_shownInstruments.size())
+        c.instrument = m_shownInstruments[instrument];
+    c.categories =
+        m_grouped[CategoryGroups]->GetValue() ? ChosenGroupMembers(CategoryGroups) : ChosenCategories();
     if (!m_amount->GetValue().empty()) {
         int64_t cents = 0;
         if (!ParseQueryAmount(m_amount->GetValue(), cents)) {
@@ -517,7 +763,7 @@ QueryCriteria Interro::Criteria(bool& ok) {
     } else {
         const int i = m_periodList->GetSelection();
         const int month =
-            i > 0 ? static_cast<int>(reinterpret_cast<intptr_t>(m_periodList->GetClientData(i))) : 0;
+            i > 0 && static_cast<size_t>(i) <= m_monthNumbers.size() ? m_monthNumbers[i - 1] : 0;
         std::tie(c.startIso, c.endIso) =
             QueryMonthPeriod(m_data.yearLabel, month, m_data.firstYear, m_data.lastYear,
                              m_data.monthStartOfExercise, m_data.monthEndOfExercise);
@@ -527,6 +773,11 @@ QueryCriteria Interro::Criteria(bool& ok) {
 
 bool Interro::RunQuery() {
     if (!m_setUp) return false;
+    if (m_chosen->GetValue() && m_periodList->GetSelection() == wxNOT_FOUND &&
+        (m_startIso.empty() || m_endIso.empty())) {
+        wxMessageBox(_("Choose a year in the list."), _("Message"), wxOK, this);
+        return false;
+    }
     bool ok = false;
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
@@ -566,12 +817,9 @@ void Interro::OnColumnClick(wxListEvent& event) {
 bool Interro::ExportTo(const wxString& path) {
     const std::vector<wxString> headings = Headings();
     std::vector<std::vector<wxString>> lines;
-    for (long i = 0; i < m_list->Count(); ++i) {
-        std::vector<wxString> cells;
-        for (int c = 0; c < kQueryCellCount; ++c)
-            cells.push_back(m_list->Cell(i, c));
-        lines.push_back(std::move(cells));
-    }
+    lines.reserve(m_list->Count());
+    for (long i = 0; i < m_list->Count(); ++i)
+        lines.push_back(m_list->RowCells(i));
     const QueryExportResult written = ExportQueryLines(path, headings, lines);
     if (!written.ok) {
         wxMessageBox(wxString::Format(_("The file '%s' could not be written."), written.path), _("Message"),

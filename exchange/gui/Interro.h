@@ -12,16 +12,20 @@
 #include <wx/font.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
+#include <wx/treebase.h>
 
+class wxBitmapButton;
 class wxButton;
 class wxCheckBox;
-class wxCheckListBox;
+class wxListBox;
+class wxMouseEvent;
 class wxSQLite3Database;
-class wxChoice;
 class wxListEvent;
 class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
+class wxTreeCtrl;
+class wxTreeEvent;
 
 // What the opener hands over.
 struct InterroDTX {
@@ -49,9 +53,11 @@ public:
     QueryResultList(wxWindow* parent, wxWindowID id);
     void Show(const QueryResult& result, int dateOrder, bool comma);
     wxString Cell(long row, int column) const;
+    std::vector<wxString> RowCells(long row) const;
     long Count() const { return static_cast<long>(m_rows.size() + m_totals.size()); }
     std::vector<QueryRow>& Rows() { return m_rows; }
     void Refill();
+    void Clear();
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
@@ -77,9 +83,20 @@ public:
         ID_EXPORT = 10295,
         ID_PERIOD_LIST = 10296,
         ID_ACCOUNT = 10297,
-        ID_THIRD_PARTIES = 10300,
-        ID_INSTRUMENT = 10302,
-        ID_CATEGORY = 10304,
+        ID_ACCOUNT_GROUP = 10298, // the tree of account groups
+        ID_ACCOUNT_GROUPED = 10299,
+        ID_ACCOUNT_GROUP_EDIT = 10300,
+        ID_TIER_LETTER = 10301,
+        ID_THIRD_PARTIES = 10302,
+        ID_TIER_GROUP = 10303,
+        ID_TIER_GROUPED = 10304,
+        ID_TIER_GROUP_EDIT = 10305,
+        ID_INSTRUMENT = 10306,
+        ID_CATEGORY_LETTER = 10307,
+        ID_CATEGORY = 10308, // the category tree
+        ID_CATEGORY_GROUP = 10309,
+        ID_CATEGORY_GROUPED = 10310,
+        ID_CATEGORY_GROUP_EDIT = 10311,
         ID_AMOUNT = 10312,
         ID_EQUAL = 10313,
         ID_BELOW = 10314,
@@ -88,17 +105,7 @@ public:
         ID_REC_NO = 10317,
         ID_REC_ALL = 10318,
         ID_NOTE = 10319,
-        ID_RESULTS = 10320,
-        // Per kind of group: the "Grouped" box, the group choice and the group editor's button.
-        ID_ACCOUNT_GROUP = 10298,
-        ID_ACCOUNT_GROUPED = 10299,
-        ID_ACCOUNT_GROUP_EDIT = 10301,
-        ID_TIER_GROUP = 10303,
-        ID_TIER_GROUPED = 10305,
-        ID_TIER_GROUP_EDIT = 10306,
-        ID_CATEGORY_GROUP = 10307,
-        ID_CATEGORY_GROUPED = 10308,
-        ID_CATEGORY_GROUP_EDIT = 10309
+        ID_RESULTS = 10320
     };
     // The kinds in the order of the controls above; values are GroupKind's.
     enum GroupSlot { AccountGroups = 0, ThirdPartyGroups = 1, CategoryGroups = 2 };
@@ -110,8 +117,8 @@ public:
     void SetUpLists();
     bool IsSetUp() const { return m_setUp; }
 
-    // The names to tick when a third party is ticked (empty: untick it). By default the similar
-    // names are offered in the similar-third-parties dialog when there are more than one.
+    // The names chosen with a clicked third party (empty: the click is undone). By default the
+    // similar names are offered in the similar-third-parties dialog when there are more than one.
     using SimilarNames = std::function<std::vector<wxString>(const wxString& clicked)>;
     void SetSimilarNames(SimilarNames similar) { m_similar = std::move(similar); }
 
@@ -133,7 +140,11 @@ public:
     // Names offered in the lists, for tests.
     const std::vector<wxString>& ThirdPartyNames() const { return m_thirdParties; }
     const std::vector<QueryGroup>& Groups(GroupSlot slot) const { return m_groups[slot]; }
-    // Shows the kind's groups instead of its plain list, as the "Grouped" box does.
+    // The third parties a click chose (the clicked one and the similar names kept).
+    const std::vector<wxString>& ChosenThirdParties() const { return m_thirdPartyCriteria; }
+    wxStaticText* CountText() const { return m_count; }
+    wxStaticText* PeriodCaption() const { return m_periodCaption; }
+    // Shows the kind's group tree instead of its plain list, as the "Grouped" box does.
     void ShowGroups(GroupSlot slot, bool grouped);
 
 private:
@@ -141,10 +152,20 @@ private:
     void LoadLists();
     void LoadGroups();
     void FillInstruments(const std::vector<wxString>& stored);
+    void ClearResults();
     void OnAccountChosen(wxCommandEvent&);
     void OnGrouped(wxCommandEvent&);
     void OnEditGroups(wxCommandEvent&);
+    void OnThirdPartyChosen(wxCommandEvent&);
+    void OnPeriodChosen(wxCommandEvent&);
+    void OnTreeChosen(wxTreeEvent&);
+    void OnTreeRightClick(wxTreeEvent&);
+    void OnListRightDown(wxMouseEvent&);
+    void OnThirdPartyLetter(wxCommandEvent&);
+    void OnCategoryLetter(wxCommandEvent&);
+    int PickLetter(wxWindow* under);
     std::vector<wxString> ChosenGroupMembers(GroupSlot slot) const;
+    std::vector<wxString> ChosenCategories() const;
     std::vector<wxString> OfferSimilarNames(const wxString& clicked);
     QueryCriteria Criteria(bool& ok);
     void OnTimer(wxTimerEvent&);
@@ -155,7 +176,6 @@ private:
     void OnOk(wxCommandEvent&);
     void OnExport(wxCommandEvent&);
     void OnColumnClick(wxListEvent&);
-    void OnThirdPartyToggled(wxCommandEvent&);
     bool PickDate(wxString& iso);
 
     InterroDTX m_data;
@@ -164,22 +184,31 @@ private:
     SimilarNames m_similar;
     std::vector<wxString> m_thirdParties;
     std::vector<wxString> m_accounts, m_instruments, m_categories;
-    std::vector<wxString> m_shownInstruments; // stored names, parallel to the choice after "All"
+    std::vector<wxString> m_shownInstruments; // stored names, parallel to the instrument list
+    std::vector<int> m_monthNumbers;          // parallel to the month list after "All"
+    std::vector<CategoryBranch> m_categoryTree;
+    wxTreeItemId m_categoryRoot;
+    std::vector<wxString> m_thirdPartyCriteria;
     std::array<std::vector<wxString>, 3> m_groupRows;
     std::array<std::vector<QueryGroup>, 3> m_groups;
     std::array<wxCheckBox*, 3> m_grouped{};
-    std::array<wxChoice*, 3> m_groupChoice{};
-    std::array<wxButton*, 3> m_groupEdit{};
+    std::array<wxTreeCtrl*, 3> m_groupTree{};
+    std::array<wxTreeItemId, 3> m_groupRoot;
+    std::array<wxBitmapButton*, 3> m_groupEdit{};
+    std::array<wxStaticText*, 3> m_plainCaption{}, m_groupCaption{};
     wxString m_startIso, m_endIso;
     wxString m_sortColumn = "DateOperation", m_sortOrder = "DESC";
     QueryResult m_result;
     bool m_hasResult = false;
 
     wxRadioButton *m_current = nullptr, *m_chosen = nullptr, *m_allYears = nullptr;
-    wxChoice* m_periodList = nullptr;
+    wxStaticText* m_periodCaption = nullptr;
+    wxListBox* m_periodList = nullptr;
     wxTextCtrl *m_fromText = nullptr, *m_toText = nullptr;
-    wxChoice *m_account = nullptr, *m_instrument = nullptr, *m_category = nullptr;
-    wxCheckListBox* m_thirdPartyList = nullptr;
+    wxListBox *m_account = nullptr, *m_instrument = nullptr, *m_thirdPartyList = nullptr;
+    wxTreeCtrl* m_category = nullptr;
+    wxBitmapButton *m_tierLetter = nullptr, *m_categoryLetter = nullptr;
+    wxStaticText* m_count = nullptr;
     wxTextCtrl *m_amount = nullptr, *m_note = nullptr;
     wxRadioButton *m_equal = nullptr, *m_below = nullptr, *m_above = nullptr;
     wxRadioButton *m_recYes = nullptr, *m_recNo = nullptr, *m_recAll = nullptr;

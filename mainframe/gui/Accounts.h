@@ -25,6 +25,7 @@
 #include <wx/timer.h>
 #include <wx/wxsqlite3.h>
 
+class CompteDTX;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxButton;
@@ -469,6 +470,9 @@ private:
     // Held while a data folder is open, so that a second copy of the program stays off it.
     DataFolderLock FolderLock;
 
+    // The account dialog's data as the frame opens it, on the open year's lists: for a new account
+    // when `existingAccount` is empty, else for that account.
+    CompteDTX AccountDialogData(const wxString& existingAccount);
     // The two ways of asking for the first account of a base: a new base (firstYear), or a year
     // without an account of Rank 0.
     void AskForFirstAccount(bool firstYear);

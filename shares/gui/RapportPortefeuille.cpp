@@ -6,9 +6,12 @@
 #include "reports/PrintSettings.h"
 #include "reports/gui/PrintGrid.h"
 #include "reports/gui/PrintRunner.h"
+#include "shares/ValueChart.h"
+#include "shares/gui/ValeurBourse.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
@@ -46,6 +49,7 @@ RapportPortefeuille::RapportPortefeuille(wxWindow* parent, const wxString& title
     CreateControls();
     Bind(wxEVT_TIMER, &RapportPortefeuille::OnTimer, this, ID_COMPLETION_TIMER);
     Bind(wxEVT_BUTTON, &RapportPortefeuille::OnPrint, this, ID_PRINT);
+    Bind(wxEVT_CHOICE, &RapportPortefeuille::OnEvolutionChoice, this, ID_EVOLUTION);
     Grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &RapportPortefeuille::OnCellClick, this);
 }
 
@@ -66,6 +70,12 @@ void RapportPortefeuille::CreateControls() {
     WaitingText = new wxStaticText(this, wxID_ANY, _("Getting information from the internet..."));
     top->Add(WaitingText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, _("Evolution")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    wxArrayString periods;
+    for (const char* name : ChartPeriodNames())
+        periods.Add(wxGetTranslation(name));
+    EvolutionChoice = new wxChoice(this, ID_EVOLUTION, wxDefaultPosition, wxDefaultSize, periods);
+    row->Add(EvolutionChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     PrintButton = new wxBitmapButton(this, ID_PRINT, wxArtProvider::GetBitmap(wxART_PRINT, wxART_BUTTON));
     PrintButton->SetToolTip(_("Print"));
     PrintButton->Disable();
@@ -229,6 +239,24 @@ void RapportPortefeuille::OnTimer(wxTimerEvent&) {
 
 void RapportPortefeuille::OnPrint(wxCommandEvent&) {
     Print();
+}
+
+void RapportPortefeuille::OnEvolutionChoice(wxCommandEvent& event) {
+    OpenValueChart(event.GetString());
+}
+
+void RapportPortefeuille::OpenValueChart(const wxString& periodName) {
+    ValeursBourseDTX d;
+    d.Font = Data.ListFont;
+    d.GeneralDatabase = Data.GeneralDatabase;
+    d.PeriodName = periodName;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    ValeurBourse chart(this, "Valeur Bourse", wxDefaultPosition,
+                       wxSize(area.GetWidth() - 10, area.GetHeight() - 10));
+    chart.Data.CopyFrom(d);
+    chart.ShowChart();
 }
 
 void RapportPortefeuille::OnCellClick(wxGridEvent& event) {

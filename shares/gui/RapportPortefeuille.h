@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 class wxBitmapButton;
+class wxChoice;
 class wxGauge;
 class wxGrid;
 class wxGridEvent;
@@ -37,6 +38,7 @@ public:
     enum {
         ID_DIALOG = 10441,
         ID_GAUGE = 10442,
+        ID_EVOLUTION = 10443,
         ID_PRINT = 10444,
         ID_GRID = 10445,
         ID_COMPLETION_TIMER = 10449,
@@ -54,12 +56,15 @@ public:
     void Print();
     // The print title: "Shares portfolio?Quotes of <quote time of the last held share>".
     wxString PrintTitle() const;
+    // Opens the value chart over the period chosen in "Evolution" (the choice's translated text).
+    void OpenValueChart(const wxString& periodName);
 
     RapportPortefeuilleDTX Data;
     // Tests step the wait with Tick themselves.
     bool TimerDriven = true;
     wxGauge* Gauge = nullptr;
     wxStaticText* WaitingText = nullptr;
+    wxChoice* EvolutionChoice = nullptr;
     wxBitmapButton* PrintButton = nullptr;
     wxGrid* Grid = nullptr;
     int TotalsRow = -1;
@@ -70,6 +75,7 @@ private:
     void Complete();
     void OnTimer(wxTimerEvent& event);
     void OnPrint(wxCommandEvent& event);
+    void OnEvolutionChoice(wxCommandEvent& event);
     void OnCellClick(wxGridEvent& event);
 
     QuoteSiteSettings m_sites;

@@ -54,22 +54,7 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
             wxMessageBox(_("Before using this account, an associated current account must be defined\n\n "),
                          "Message", wxOK, this);
             NewTransactionButton->Hide();
-            CompteDTX data;
-            data.YearDb = YearDatabase.get();
-            data.GeneralDb = GeneralDatabase.get();
-            data.ApplicationFont = ApplicationFont;
-            data.HeaderFont = HeaderFont;
-            data.AccountNameList = &SharedLists.accountNames;
-            data.AccountTypeList = &SharedLists.accountTypes;
-            data.CashAccountList = &SharedLists.cashAccounts;
-            data.ShareAccountList = &SharedLists.shareAccounts;
-            data.ConsolidatedEntries = &SharedLists.consolidatedAccounts;
-            data.EnglishTerms = &SharedLists.termsEnglish;
-            data.TranslatedTerms = &SharedLists.termsTranslated;
-            data.GroupKindWords = &GroupKindLabels;
-            data.CommaSeparator = General.preferences.separatorComma;
-            data.IsExisting = true;
-            data.AccountName = account;
+            CompteDTX data = AccountDialogData(account);
             Compte dialog(this, _("Account"));
             dialog.GetData().CopyFrom(data);
             // The account is shown only once it has its current account: read it again after the

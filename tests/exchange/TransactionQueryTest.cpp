@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -177,6 +178,7 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
         MakeYearDatabase(temp.Path(wxString::Format("Qx%d.db", y)));
         wxSQLite3Database db;
         db.Open(temp.Path(wxString::Format("Qx%d.db", y)));
+        db.ExecuteUpdate(wxString::Format("INSERT INTO Tiers (Tier) VALUES ('Bakery'), ('Shop%d')", y));
         // Newest years first in the files, so the merge must order them.
         AddMovement(db, MovementTable::Posted,
                     Row(y * 10 + 1, wxString::Format("%d-06-01", y), "Bakery", 100));
@@ -200,8 +202,13 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     EXPECT_EQ(r.debitCents, 1200);
     EXPECT_EQ(r.creditCents, 3000);
 
+    // The names of every year, each once, sorted.
     QueryNameList tiers = LoadQueryNames(years, "Tiers", "Tier");
     ASSERT_TRUE(tiers.ok) << tiers.error;
+    std::vector<wxString> expected = {"Bakery"};
+    for (int y = 2012; y <= 2023; ++y)
+        expected.push_back(wxString::Format("Shop%d", y));
+    EXPECT_EQ(tiers.names, expected);
     for (const auto& groups : {std::make_pair("CompositeAccounts", "CompositeAccount"),
                                std::make_pair("CompositeTiers", "CompositeTier"),
                                std::make_pair("CompositeCategories", "CompositeCategorie")})
@@ -299,6 +306,56 @@ TEST(QueryExportTest, WritesCrLfUtf8QuotedAndMovesOver) {
 
 } // namespace
 
+TEST(QueryExportTest, CellsOfRowsTotalsAndNet) {
+    QueryRow debit;
+    debit.ordinal = 7;
+    debit.operationDate = "2023-03-05";
+    debit.bookingDate = "2023-03-07";
+    debit.account = "Checking";
+    debit.instrument = "Check";
+    debit.thirdParty = "Bakery";
+    debit.debitCredit = "D";
+    debit.cents = 123456;
+    debit.mark = "R";
+    debit.category = "Food";
+    debit.note = "a;b";
+    EXPECT_EQ(QueryRowCells(debit, 1, true),
+              (std::vector<wxString>{"7", "05-03-2023", "07-03-2023", "Checking", "Check", "Bakery",
+                                     "1234,56", "", "R", "Food", "a;b"}));
+    QueryRow credit = debit;
+    credit.debitCredit = "C";
+    credit.cents = 5;
+    const std::vector<wxString> cells = QueryRowCells(credit, 0, false);
+    EXPECT_EQ(cells[1], "2023-03-05");
+    EXPECT_EQ(cells[6], "");
+    EXPECT_EQ(cells[7], "0.05");
+
+    // The operation is shown in the user's language, as the statement shows it.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage("fr");
+    const bool loaded = translations->AddCatalog("fr_FR");
+    const wxString french = QueryRowCells(debit, 1, true)[4];
+    wxTranslations::Set(nullptr);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(french, wxString::FromUTF8("Chèque"));
+
+    // "Totals", then "Net" on the larger side only when both sums are non-zero.
+    QueryResult result;
+    result.debitCents = 123456;
+    result.creditCents = 5;
+    auto lines = QueryTotalsCells(result, "Totals", "Transactions: 2", true);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (std::vector<wxString>{"", "Totals", "", "", "Transactions: 2", "", "1234,56", "0,05",
+                                               "", "", ""}));
+    EXPECT_EQ(lines[1], (std::vector<wxString>{"", "Net", "", "", "", "", "1234,51", "", "", "", ""}));
+    result.debitCents = 0;
+    lines = QueryTotalsCells(result, "Totals", "Transactions: 1", true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][6], "");
+}
+
 TEST(QueryGroupsTest, RowsBecomeGroupsWithMembers) {
     const std::vector<wxString> rows = {"Car", "Car:Car.Fuel", "Car:Car.Repairs", "Empty", "Home:Rent"};
     const std::vector<QueryGroup> categories = QueryGroupsOfRows(rows, true);
@@ -311,6 +368,24 @@ TEST(QueryGroupsTest, RowsBecomeGroupsWithMembers) {
     // Third parties and accounts keep their dots.
     EXPECT_EQ(QueryGroupsOfRows({"Shops", "Shops:St. Mary's"}, false)[0].members,
               (std::vector<wxString>{"St. Mary's"}));
+}
+
+TEST(QueryGroupsTest, TreeChoicesAndTheChosenCount) {
+    // The category tree as the dialog shows it: a main name takes its sub-categories with it.
+    wxArrayString names;
+    for (const char* n : {"Home:Rent", "Car", "Car:Repairs", "Car:Fuel", "Home"})
+        names.Add(n);
+    const std::vector<CategoryBranch> tree = BuildCategoryTreeOrder(names);
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(QueryCategoryChoice(tree[0], -1), (std::vector<wxString>{"Car", "Car:Fuel", "Car:Repairs"}));
+    EXPECT_EQ(QueryCategoryChoice(tree[0], 1), (std::vector<wxString>{"Car:Repairs"}));
+    EXPECT_EQ(QueryCategoryChoice(tree[1], -1), (std::vector<wxString>{"Home", "Home:Rent"}));
+    EXPECT_TRUE(QueryCategoryChoice(tree[1], 5).empty());
+
+    // The count speaks only when the similar names made more than one choice.
+    EXPECT_EQ(QueryChosenCountText(0), "");
+    EXPECT_EQ(QueryChosenCountText(1), "");
+    EXPECT_EQ(QueryChosenCountText(3), "3 items");
 }
 
 TEST(QuerySimilarNamesTest, KeyFromTheClickedName) {

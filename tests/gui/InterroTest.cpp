@@ -1,5 +1,7 @@
 #include "exchange/gui/Interro.h"
 
+#include "accounts/gui/Composites.h"
+#include "common/gui/Lettres.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -10,20 +12,37 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
 #include <wx/ffile.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
 
 MovementRow Row(long long ordinal, const wxString& date, const wxString& tier, long long cents,
-                const wxString& mark, const wxString& note = wxString()) {
+                const wxString& mark, const wxString& note = wxString(),
+                const wxString& category = wxString()) {
     MovementRow row = Movement(ordinal, "Checking", date, cents, "D", note);
     row.tier = tier;
     row.rapprochement = mark;
+    row.categorie = category;
     return row;
+}
+
+std::vector<wxString> Items(wxListBox* list) {
+    const wxArrayString items = list->GetStrings();
+    return std::vector<wxString>(items.begin(), items.end());
+}
+
+// A right click on a list: what takes its choice back.
+void RightClick(wxWindow* control) {
+    wxMouseEvent event(wxEVT_RIGHT_DOWN);
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
 }
 
 class InterroTest : public ::testing::Test {
@@ -63,6 +82,11 @@ protected:
             cells.push_back(dlg.Results()->Cell(i, column));
         return cells;
     }
+    void Select(wxTreeCtrl* tree, const wxString& text) {
+        const wxTreeItemId item = FindTreeItem(tree, tree->GetRootItem(), text);
+        ASSERT_TRUE(item.IsOk()) << text.utf8_string();
+        tree->SelectItem(item);
+    }
 };
 
 TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
@@ -70,23 +94,35 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     EXPECT_FALSE(dlg.RunQuery()); // nothing runs before the lists are loaded
     dlg.SetUpLists();
     EXPECT_EQ(dlg.ThirdPartyNames(), (std::vector<wxString>{"Bakery", "Garage"}));
+    auto* months = Get<wxListBox>(dlg, Interro::ID_PERIOD_LIST);
+    EXPECT_EQ(Items(months), (std::vector<wxString>{"All", "January", "February", "March"}));
+    EXPECT_EQ(dlg.PeriodCaption()->GetLabel(), "Month");
+    bool periodTitled = false;
+    for (wxWindow* child : dlg.GetChildren())
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            periodTitled |= box->GetLabel() == "Year (Current: 2023)";
+    EXPECT_TRUE(periodTitled);
 
-    // Bakery, reconciled, in March of the open year.
-    auto* tiers = Get<wxCheckListBox>(dlg, Interro::ID_THIRD_PARTIES);
-    tiers->Check(0);
+    // Bakery (no similar name: no picker), reconciled, in March of the open year.
+    auto* tiers = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES);
+    ChooseInList(tiers, "Bakery");
+    EXPECT_EQ(dlg.ChosenThirdParties(), std::vector<wxString>{"Bakery"});
     Get<wxRadioButton>(dlg, Interro::ID_REC_YES)->SetValue(true);
-    Get<wxChoice>(dlg, Interro::ID_PERIOD_LIST)->SetSelection(3); // All, January, February, March
+    ChooseInList(months, "March");
     ASSERT_TRUE(dlg.RunQuery());
-    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{
-                                  "20231",
-                                  "",
-                              }));
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20231", ""}));
     EXPECT_EQ(Column(dlg, 1)[1], "Totals");
 
+    // A right click takes the third party back and the results go, as they no longer match.
+    RightClick(tiers);
+    EXPECT_EQ(tiers->GetSelection(), wxNOT_FOUND);
+    EXPECT_TRUE(dlg.ChosenThirdParties().empty());
+    EXPECT_EQ(dlg.Results()->Count(), 0);
+
     // All years, every mark: rows of both files in date order, one "Totals" line.
-    tiers->Check(0, false);
     Get<wxRadioButton>(dlg, Interro::ID_REC_ALL)->SetValue(true);
-    Get<wxRadioButton>(dlg, Interro::ID_ALL_YEARS)->SetValue(true);
+    ChooseRadio(Get<wxRadioButton>(dlg, Interro::ID_ALL_YEARS));
+    EXPECT_FALSE(months->IsEnabled());
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 0),
               (std::vector<wxString>{"20221", "20223", "20222", "20231", "20233", "20232", ""}));
@@ -120,77 +156,225 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
                            "Credit;Rec;Category;Note\r\n"));
     EXPECT_NE(content.Find("\"tyres; winter\""), wxNOT_FOUND);
     EXPECT_TRUE(content.EndsWith(";Totals;;;Transactions: 6;;256,00;;;;\r\n")) << content.utf8_string();
+
+    // A chosen year: the list offers the labels; with none chosen nothing runs.
+    ChooseRadio(Get<wxRadioButton>(dlg, Interro::ID_CHOSEN));
+    EXPECT_EQ(dlg.PeriodCaption()->GetLabel(), "Year");
+    EXPECT_EQ(Items(months), (std::vector<wxString>{"2022", "2023"}));
+    ChooseInList(months, "2022");
+    Get<wxTextCtrl>(dlg, Interro::ID_AMOUNT)->ChangeValue("5");
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20221", ""}));
+    RightClick(months);
+    wxTEST_DIALOG(EXPECT_FALSE(dlg.RunQuery()), ExpectMessage(wxOK, "Choose a year in the list.", "Message"));
 }
 
 TEST_F(InterroTest, ALaterFromDateThanToSwapsAndTheRangeReadsBothYears) {
     Interro dlg(nullptr, data);
     dlg.SetUpLists();
     dlg.AcceptStartDate("2023-03-05");
-    dlg.AcceptEndDate("2022-03-10");
-    EXPECT_EQ(Get<wxTextCtrl>(dlg, Interro::ID_FROM_TEXT)->GetValue(), "10-03-2022");
+    dlg.AcceptEndDate("2023-01-10");
+    EXPECT_EQ(Get<wxTextCtrl>(dlg, Interro::ID_FROM_TEXT)->GetValue(), "10-01-2023");
     EXPECT_EQ(Get<wxTextCtrl>(dlg, Interro::ID_TO_TEXT)->GetValue(), "05-03-2023");
+    EXPECT_EQ(dlg.StartIso(), "2023-01-10");
+    EXPECT_EQ(dlg.EndIso(), "2023-03-05");
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20231", "20233", ""}));
+    // A range across calendar years reads both files.
+    dlg.AcceptStartDate("2022-03-10");
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20222", "20231", "20233", ""}));
 }
 
-TEST_F(InterroTest, GroupsSimilarNamesAndTheAccountsInstruments) {
+TEST_F(InterroTest, GroupTreesSimilarNamesTheCountAndTheAccountsInstruments) {
     {
         wxSQLite3Database db;
         db.Open(data.yearFile);
         AddAccount(db, "Checking", "Checking", 0);
         db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Bakery Central')");
-        db.ExecuteUpdate("INSERT INTO CompositeTiers (CompositeTier) VALUES ('Cars'), ('Cars:Garage')");
+        db.ExecuteUpdate(
+            "INSERT INTO CompositeTiers (CompositeTier) VALUES ('Cars'), ('Cars:Garage'), ('Empty')");
     }
     data.englishTerms = wxArrayString(1, wxString("Check"));
     data.translatedTerms = wxArrayString(1, wxString::FromUTF8("Chèque"));
     Interro dlg(nullptr, data);
     dlg.SetUpLists();
-    auto tick = [&dlg](wxCheckListBox* list, const wxString& name) {
-        const int at = list->FindString(name, true);
-        list->Check(at);
-        wxCommandEvent event(wxEVT_CHECKLISTBOX, list->GetId());
-        event.SetInt(at);
-        list->GetEventHandler()->ProcessEvent(event);
-    };
 
-    // A group of third parties stands for its members.
-    ASSERT_EQ(dlg.Groups(Interro::ThirdPartyGroups).size(), 1u);
+    // A group of third parties, chosen in its tree, stands for its members; a member alone or a
+    // group without members is taken back.
     TickCheckBox(Get<wxCheckBox>(dlg, Interro::ID_TIER_GROUPED), true);
-    Get<wxChoice>(dlg, Interro::ID_TIER_GROUP)->SetSelection(0);
+    auto* groups = Get<wxTreeCtrl>(dlg, Interro::ID_TIER_GROUP);
+    EXPECT_TRUE(groups->IsShown());
+    EXPECT_FALSE(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES)->IsShown());
+    EXPECT_FALSE(Get<wxWindow>(dlg, Interro::ID_TIER_LETTER)->IsEnabled());
+    Select(groups, "Cars");
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20232", ""}));
+    for (const char* notAGroup : {"Garage", "Empty"}) {
+        Select(groups, notAGroup);
+        EXPECT_FALSE(groups->GetSelection().IsOk() &&
+                     groups->GetItemText(groups->GetSelection()) == notAGroup)
+            << notAGroup;
+    }
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(dlg.Results()->Count(), 4); // every row of 2023
     TickCheckBox(Get<wxCheckBox>(dlg, Interro::ID_TIER_GROUPED), false);
 
-    // Ticking Bakery offers Bakery Central beside it, Bakery ticked; Cancel unticks it.
-    auto* tiers = Get<wxCheckListBox>(dlg, Interro::ID_THIRD_PARTIES);
-    wxTEST_DIALOG(tick(tiers, "Bakery"), ExpectScripted<SimilarThirdParties>([](SimilarThirdParties* d) {
+    // Clicking Bakery offers Bakery Central beside it, Bakery ticked; Cancel takes the click back.
+    auto* tiers = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES);
+    EXPECT_EQ(dlg.CountText()->GetLabel(), "");
+    wxTEST_DIALOG(ChooseInList(tiers, "Bakery"),
+                  ExpectScripted<SimilarThirdParties>([](SimilarThirdParties* d) {
                       EXPECT_EQ(d->Boxes().size(), 2u);
                       EXPECT_TRUE(!d->Boxes().empty() && d->Boxes()[0]->GetValue());
                       return wxID_CANCEL;
                   }));
-    EXPECT_FALSE(tiers->IsChecked(tiers->FindString("Bakery")));
-    // A name without a similar one opens nothing; the names the picker keeps are ticked.
-    tick(tiers, "Garage");
-    EXPECT_TRUE(tiers->IsChecked(tiers->FindString("Garage")));
+    EXPECT_EQ(tiers->GetSelection(), wxNOT_FOUND);
+    EXPECT_TRUE(dlg.ChosenThirdParties().empty());
+    // A name without a similar one opens nothing; the names the picker keeps are counted.
+    ChooseInList(tiers, "Garage");
+    EXPECT_EQ(dlg.ChosenThirdParties(), std::vector<wxString>{"Garage"});
+    EXPECT_EQ(dlg.CountText()->GetLabel(), "");
     dlg.SetSimilarNames([](const wxString&) { return std::vector<wxString>{"Bakery", "Bakery Central"}; });
-    tick(tiers, "Bakery");
-    EXPECT_TRUE(tiers->IsChecked(tiers->FindString("Bakery Central")));
+    ChooseInList(tiers, "Bakery");
+    EXPECT_EQ(dlg.CountText()->GetLabel(), "2 items");
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20231", "20233", ""}));
+    RightClick(tiers);
+    EXPECT_EQ(dlg.CountText()->GetLabel(), "");
 
     // The account's type narrows the instruments, shown in the user's language, queried as stored.
-    auto* account = Get<wxChoice>(dlg, Interro::ID_ACCOUNT);
-    account->SetSelection(account->FindString("Checking"));
-    wxCommandEvent chosen(wxEVT_CHOICE, Interro::ID_ACCOUNT);
-    account->GetEventHandler()->ProcessEvent(chosen);
-    auto* instrument = Get<wxChoice>(dlg, Interro::ID_INSTRUMENT);
+    auto* instrument = Get<wxListBox>(dlg, Interro::ID_INSTRUMENT);
+    const unsigned allInstruments = instrument->GetCount();
+    ChooseInList(Get<wxListBox>(dlg, Interro::ID_ACCOUNT), "Checking");
     EXPECT_EQ(instrument->FindString("Buy"), wxNOT_FOUND);
-    const int check = instrument->FindString(wxString::FromUTF8("Chèque"));
-    ASSERT_NE(check, wxNOT_FOUND);
-    instrument->SetSelection(check);
-    for (const char* name : {"Bakery", "Bakery Central", "Garage"})
-        tiers->Check(tiers->FindString(name), false);
+    EXPECT_LT(instrument->GetCount(), allInstruments);
+    ChooseInList(instrument, wxString::FromUTF8("Chèque"));
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 4).front(), "Check");
     EXPECT_EQ(dlg.Results()->Count(), 4); // the three rows of 2023 and the totals
+    // A right click on the account brings every instrument back.
+    RightClick(Get<wxListBox>(dlg, Interro::ID_ACCOUNT));
+    EXPECT_EQ(instrument->GetCount(), allInstruments);
+}
+
+TEST_F(InterroTest, CategoryTreesAndLetterJumps) {
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        db.ExecuteUpdate("DELETE FROM Categories");
+        db.ExecuteUpdate("DELETE FROM Tiers");
+        // Enough names that a letter has to scroll the lists.
+        for (char c = 'A'; c <= 'Z'; ++c) {
+            db.ExecuteUpdate(wxString::Format("INSERT INTO Tiers (Tier) VALUES ('%c shop')", c));
+            for (const char* sub : {"", ":One", ":Two"})
+                db.ExecuteUpdate(
+                    wxString::Format("INSERT INTO Categories (Categorie) VALUES ('%cmain%s')", c, sub));
+        }
+        for (const char* c : {"Car", "Car:Fuel", "Car:Repairs"})
+            db.ExecuteUpdate(wxString::Format("INSERT INTO Categories (Categorie) VALUES ('%s')", c));
+        db.ExecuteUpdate("INSERT INTO CompositeCategories (CompositeCategorie) VALUES ('Transport'), "
+                         "('Transport:Car.Fuel')");
+        AddMovement(db, MovementTable::Posted, Row(1001, "2023-02-01", "A shop", 100, "", "", "Car"));
+        AddMovement(db, MovementTable::Posted, Row(1002, "2023-02-02", "A shop", 200, "", "", "Car:Fuel"));
+        AddMovement(db, MovementTable::Posted, Row(1003, "2023-02-03", "A shop", 300, "", "", "Amain:One"));
+    }
+    Interro dlg(nullptr, data);
+    EXPECT_EQ(dlg.CountText()->GetLabel(), "n items"); // until a third party is clicked
+    dlg.SetUpLists();
+    dlg.Show();
+    PumpEvents(300);
+
+    // The letter brings the first name starting with it to the top of the list.
+    auto* tiers = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES);
+    wxTEST_DIALOG(ClickButton(dlg.FindWindow(Interro::ID_TIER_LETTER)),
+                  ExpectScripted<Lettres>([](Lettres*) { return int('F'); }));
+    // GTK moves the list over a few frames.
+    for (int waited = 0; waited < 2000 && tiers->GetTopItem() != tiers->FindString("F shop"); waited += 50)
+        PumpEvents(50);
+    EXPECT_EQ(tiers->GetTopItem(), tiers->FindString("F shop"));
+    // It only scrolls: no third party is chosen by it.
+    EXPECT_EQ(tiers->GetSelection(), wxNOT_FOUND);
+    EXPECT_TRUE(dlg.ChosenThirdParties().empty());
+    // In the category tree the main category comes to the top, its sub-categories below it.
+    auto* categories = Get<wxTreeCtrl>(dlg, Interro::ID_CATEGORY);
+    wxTEST_DIALOG(ClickButton(dlg.FindWindow(Interro::ID_CATEGORY_LETTER)),
+                  ExpectScripted<Lettres>([](Lettres*) { return int('P'); }));
+    PumpEvents(100);
+    ASSERT_TRUE(categories->GetFirstVisibleItem().IsOk());
+    EXPECT_EQ(categories->GetItemText(categories->GetFirstVisibleItem()), "Pmain");
+    // A closed picker (code 0) leaves the list where it was.
+    wxTEST_DIALOG(ClickButton(dlg.FindWindow(Interro::ID_CATEGORY_LETTER)),
+                  ExpectScripted<Lettres>([](Lettres*) { return 0; }));
+    EXPECT_EQ(categories->GetItemText(categories->GetFirstVisibleItem()), "Pmain");
+
+    // A main category takes its sub-categories; a sub-category stands alone.
+    Select(categories, "Car");
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"1001", "1002", ""}));
+    PumpEvents(200);
+    SaveScreenshotIfAsked("InterroCategoryTree");
+    Select(categories, "Fuel");
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"1002", ""}));
+    categories->Unselect();
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(dlg.Results()->Count(), 7); // the six rows of 2023 and the totals
+
+    // A category group: its member stored as "Car.Fuel" shows and queries as the category Car:Fuel.
+    TickCheckBox(Get<wxCheckBox>(dlg, Interro::ID_CATEGORY_GROUPED), true);
+    EXPECT_FALSE(dlg.FindWindow(Interro::ID_CATEGORY_LETTER)->IsEnabled());
+    auto* groups = Get<wxTreeCtrl>(dlg, Interro::ID_CATEGORY_GROUP);
+    ASSERT_TRUE(FindTreeItem(groups, groups->GetRootItem(), "Car:Fuel").IsOk());
+    Select(groups, "Transport");
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"1002", ""}));
+    dlg.Hide();
+}
+
+TEST_F(InterroTest, AllYearsGroupEditorEditsTheOpenYearAndSaysSo) {
+    wxSQLite3Database year;
+    year.Open(data.yearFile);
+    AddAccount(year, "Checking", "Checking", 0);
+    data.yearDatabase = &year;
+    for (const char* word :
+         {"Grouped categories", "Grouped third parties", "Grouped accounts", "Consolidated accounts"})
+        data.groupKindWords.Add(word);
+    Interro dlg(nullptr, data);
+    dlg.SetUpLists();
+    ChooseRadio(Get<wxRadioButton>(dlg, Interro::ID_ALL_YEARS));
+    TickCheckBox(Get<wxCheckBox>(dlg, Interro::ID_ACCOUNT_GROUPED), true);
+    ASSERT_TRUE(dlg.FindWindow(Interro::ID_ACCOUNT_GROUP_EDIT)->IsEnabled());
+
+    wxTEST_DIALOG(ClickButton(dlg.FindWindow(Interro::ID_ACCOUNT_GROUP_EDIT)),
+                  ExpectScripted<Composites>([&year](Composites* d) {
+                      EXPECT_EQ(d->GetData().YearDb, &year);
+                      EXPECT_EQ(d->GetData().GroupCaption, "Grouped accounts (open year 2023)");
+                      dynamic_cast<wxTextCtrl*>(d->FindWindow(Composites::ID_GROUP_NAME))->SetValue("Savers");
+                      ClickButton(d->FindWindow(Composites::ID_NEW_GROUP));
+                      ChooseInList(d->SourceList(), "Checking");
+                      ClickButton(d->FindWindow(Composites::ID_ADD_MEMBER));
+                      return wxID_OK;
+                  }));
+    // Stored in the open year only, and offered at once by the query over all years.
+    EXPECT_EQ(ColumnTexts(year, "SELECT CompositeAccount FROM CompositeAccounts ORDER BY 1"),
+              (std::vector<wxString>{"Savers", "Savers:Checking"}));
+    wxSQLite3Database other;
+    other.Open(temp.Path("Qx2022.db"));
+    EXPECT_TRUE(ColumnTexts(other, "SELECT CompositeAccount FROM CompositeAccounts").empty());
+    auto* groups = Get<wxTreeCtrl>(dlg, Interro::ID_ACCOUNT_GROUP);
+    ASSERT_TRUE(FindTreeItem(groups, groups->GetRootItem(), "Checking").IsOk());
+    Select(groups, "Savers");
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(dlg.Results()->Count(), 7); // every Checking row of both years and the totals
+
+    // On the open year alone the caption is the plain one.
+    ChooseRadio(Get<wxRadioButton>(dlg, Interro::ID_CURRENT));
+    wxTEST_DIALOG(ClickButton(dlg.FindWindow(Interro::ID_ACCOUNT_GROUP_EDIT)),
+                  ExpectScripted<Composites>([](Composites* d) {
+                      EXPECT_EQ(d->GetData().GroupCaption, "Grouped accounts");
+                      return wxID_CANCEL;
+                  }));
 }
 
 } // namespace

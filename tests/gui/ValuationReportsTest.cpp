@@ -2,10 +2,16 @@
 #include "shares/gui/RapportPortefeuille.h"
 
 #include "datastore/GeneralDatabase.h"
+#include "pending/gui/DetailDesOperations.h"
+#include "common/ListColumnLayouts.h"
+#include "common/gui/TransactionList.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/PdfPrintRunner.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 
 #include <array>
 #include <fstream>
@@ -47,6 +53,44 @@ protected:
         held.HeldQuoteDates.Add("");
     }
 
+    // ACME, held in EUR and quoted 120,50 on 12 Jun 2023 17:35, with the rate page of the euro.
+    void HoldServedAcme() {
+        Hold("ACME", "Euronext", "FR0000000001", "", 10, "100.500000", "EUR");
+        Serve("/actions/cours/acme-FR0000000001,FR.html",
+              "<div>Cotation du 12/06/2023 - 17:35</div><div>+0,52% 120,50 &euro;</div>");
+        Serve("/quote/EUREUR:CUR", "X-RATE: 1 EUR");
+    }
+    void OpenPortfolio(RapportPortefeuille& dlg) {
+        RapportPortefeuilleDTX d;
+        d.GeneralDatabase = &general;
+        d.YearDatabase = &year;
+        d.PrincipalCurrency = "EUR";
+        d.Held = &held;
+        d.YearFileList.Add(folder.Path("Quendrix.db"));
+        d.YearFileList.Add(folder.Path("Quendrix2024.db"));
+        d.DataFolderName = "Quendrix";
+        dlg.Data.CopyFrom(d);
+        dlg.TimerDriven = false;
+        dlg.TransferDataToWindow();
+        dlg.Show();
+    }
+    void OpenGlobal(GlobalReport& dlg) {
+        GlobalReportDTX d;
+        d.YearDatabase = &year;
+        d.Held = &held;
+        d.PrincipalCurrency = "EUR";
+        d.Now = "2024-06-15T10:30:00";
+        dlg.Data.CopyFrom(d);
+        dlg.TimerDriven = false;
+        dlg.TransferDataToWindow();
+        dlg.Show();
+        dlg.Build();
+    }
+    static void ClickCell(wxGrid* grid, int row, int col = 0) {
+        wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, row, col);
+        grid->GetEventHandler()->ProcessEvent(event);
+    }
+
     TempDataFolder folder;
     wxSQLite3Database general, year;
     std::unique_ptr<LoopbackHttpServer> server;
@@ -57,24 +101,13 @@ protected:
 TEST_F(ValuationReports, PortfolioShowsValuesGainsInColourAndTotalsThenAllowsPrinting) {
     Hold("XYZ", "NYSE", "", "XYZ:US", 5, "50.000000", "EUR");
     Hold("BOEING", "NYSE", "", "BA:US", 4, "250.000000", "USD");
-    Hold("ACME", "Euronext", "FR0000000001", "", 10, "100.500000", "EUR");
+    HoldServedAcme();
     Serve("/quote/XYZ:US", "COMPANY INFO\n40 EUR\nAs of 03:45 PM EDT 06/12/2023");
     Serve("/quote/BA:US", "COMPANY INFO\n1,234.56 USD\nAs of 03:45 PM EDT 06/12/2023");
-    Serve("/actions/cours/acme-FR0000000001,FR.html",
-          "<div>Cotation du 12/06/2023 - 17:35</div><div>+0,52% 120,50 &euro;</div>");
-    Serve("/quote/EUREUR:CUR", "X-RATE: 1 EUR");
     Serve("/quote/USDEUR:CUR", "X-RATE: 0.9 EUR");
 
     RapportPortefeuille dlg(nullptr, "Shares portfolio", sites);
-    RapportPortefeuilleDTX d;
-    d.GeneralDatabase = &general;
-    d.YearDatabase = &year;
-    d.PrincipalCurrency = "EUR";
-    d.Held = &held;
-    dlg.Data.CopyFrom(d);
-    dlg.TimerDriven = false;
-    dlg.TransferDataToWindow();
-    dlg.Show();
+    OpenPortfolio(dlg);
     EXPECT_EQ(dlg.Gauge->GetRange(), 600);
     EXPECT_FALSE(dlg.PrintButton->IsEnabled());
     EXPECT_EQ(dlg.Grid->GetColLabelValue(10), "Value (EUR)");
@@ -105,16 +138,7 @@ TEST_F(ValuationReports, GlobalReportListsAccountsAndTotalsAtOnceWithoutSharesOr
     AddAccount(year, "All", "Consolidation", 2);
     AddAccount(year, "Savings", "Savings", 3, 1500000000LL);
     GlobalReport dlg(nullptr, "Global report", wxSize(600, -1), sites);
-    GlobalReportDTX d;
-    d.YearDatabase = &year;
-    d.Held = &held;
-    d.PrincipalCurrency = "EUR";
-    d.Now = "2024-06-15T10:30:00";
-    dlg.Data.CopyFrom(d);
-    dlg.TimerDriven = false;
-    dlg.TransferDataToWindow();
-    dlg.Show();
-    dlg.Build();
+    OpenGlobal(dlg);
     EXPECT_FALSE(dlg.Waiting());
     EXPECT_EQ(dlg.Header->GetCellValue(0, 1), "15-06-2024 10h30");
     ASSERT_EQ(dlg.Grid->GetNumberRows(), 3);
@@ -125,6 +149,146 @@ TEST_F(ValuationReports, GlobalReportListsAccountsAndTotalsAtOnceWithoutSharesOr
     EXPECT_EQ(dlg.Gauge->GetValue(), 0);
     PumpEvents(200);
     SaveScreenshotIfAsked("global-report");
+    dlg.Hide();
+}
+
+TEST_F(ValuationReports, PortfolioTimeOutLeavesTheValuesEmptyAndPrintingOff) {
+    Hold("XYZ", "NYSE", "", "XYZ:US", 5, "50.000000", "EUR");
+    Hold("BOEING", "NYSE", "", "BA:US", 4, "250.000000", "USD");
+    HoldServedAcme();
+    Serve("/quote/BA:US", "COMPANY INFO\n1,234.56 USD\nAs of 03:45 PM EDT 06/12/2023");
+    Serve("/quote/USDEUR:CUR", "X-RATE: 0.9 EUR");
+    server->HoldWithoutAnswer("/quote/XYZ:US");
+    RapportPortefeuille dlg(nullptr, "Shares portfolio", sites);
+    OpenPortfolio(dlg);
+    ASSERT_EQ(dlg.Gauge->GetRange(), 600);
+    auto tickToTheLimit = [&dlg] {
+        for (int i = 0; i < 600; ++i)
+            dlg.Tick();
+    };
+    wxTEST_DIALOG(tickToTheLimit(), ExpectMessage(wxOK, "Internet data not available", "Message"));
+    EXPECT_EQ(dlg.Gauge->GetValue(), 600);
+    dlg.Tick(); // shown once
+    EXPECT_EQ(dlg.TotalsRow, -1);
+    EXPECT_EQ(dlg.Grid->GetNumberRows(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 6; c < 12; ++c)
+            EXPECT_EQ(dlg.Grid->GetCellValue(r, c), "") << r << "," << c;
+    EXPECT_FALSE(dlg.PrintButton->IsEnabled());
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM StatBourse"), 0);
+    dlg.Hide();
+}
+
+TEST_F(ValuationReports, PortfolioShareRowOpensTheShareOperations) {
+    HoldServedAcme();
+    AddShareOperation(year, 1, "PEA", "2024-05-02", "Buy", "ACME", 10, 100500, 0);
+    AddShareOperation(year, 2, "PEA", "2024-05-03", "Buy", "OTHER", 3, 9000, 0);
+    RapportPortefeuille dlg(nullptr, "Shares portfolio", sites);
+    OpenPortfolio(dlg);
+    // Before the quotes are in as after: the click does not wait for the web.
+    wxTEST_DIALOG(ClickCell(dlg.Grid, 0, 4),
+                  ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
+                      EXPECT_EQ(list->ChosenView(), DetailDesOperations::View::ShareOperations);
+                      EXPECT_EQ(list->Data.ShareName, "ACME");
+                      list->FillNow();
+                      EXPECT_TRUE(list->Label->GetLabel().StartsWith("Transaction details for 'ACME'"));
+                      EXPECT_EQ(list->ShareList->GetItemCount(), 2); // the buy and the totals
+                      EXPECT_EQ(list->ShareList->GetItemText(0, 3), "ACME");
+                      EXPECT_EQ(list->ShareList->GetItemText(1, 7), "1005,00");
+                      return wxID_OK;
+                  }));
+    dlg.Hide();
+}
+
+TEST_F(ValuationReports, PortfolioPrintAsksThePageSetupOnceThenPrintsLandscapeA4) {
+    HoldServedAcme();
+    RapportPortefeuille dlg(nullptr, "Shares portfolio", sites);
+    OpenPortfolio(dlg);
+    dlg.Data.PageSetupFlag = true;
+    for (int i = 0; i < 5000 && dlg.TotalsRow < 0; ++i) {
+        dlg.Tick();
+        wxMilliSleep(2);
+    }
+    ASSERT_EQ(dlg.TotalsRow, 1);
+    ASSERT_TRUE(dlg.PrintButton->IsEnabled());
+
+    ScopedPdfPrinting printer(folder.Path("portfolio.pdf"));
+    wxPageSetupDialogData offered;
+    printer.state.changePageSetup = [&offered](wxPageSetupDialogData& data) { offered = data; };
+    wxTEST_DIALOG(ClickButton(dlg.PrintButton),
+                  ExpectMessage(wxYES, "Deactivate Page Setup button?", "Page Setup Dialog option"));
+    EXPECT_EQ(printer.state.pageSetupCalls, 1);
+    EXPECT_EQ(printer.state.printCalls, 1);
+    // The page setup starts from A4, landscape, 20 mm margins.
+    EXPECT_EQ(offered.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_EQ(offered.GetPaperId(), wxPAPER_A4);
+    EXPECT_EQ(offered.GetMarginTopLeft(), wxPoint(20, 20));
+    EXPECT_EQ(offered.GetMarginBottomRight(), wxPoint(20, 20));
+    EXPECT_FALSE(dlg.Data.PageSetupFlag);
+    EXPECT_EQ(general.ExecuteQuery("SELECT DisplayPageSetupDialog FROM Preferences").GetAsString(0), "N");
+    const std::string text = PdfText(printer.state.path);
+    EXPECT_NE(text.find("Shares portfolio"), std::string::npos) << text;
+    EXPECT_NE(text.find("Quotes of 12 Jun 2023 17:35 CET"), std::string::npos) << text;
+    EXPECT_NE(text.find("1205,00"), std::string::npos) << text;
+
+    // With the flag now clear, the next print goes straight to the printer.
+    ClickButton(dlg.PrintButton);
+    EXPECT_EQ(printer.state.pageSetupCalls, 1);
+    EXPECT_EQ(printer.state.printCalls, 2);
+    EXPECT_EQ(printer.state.orientation, wxLANDSCAPE);
+    EXPECT_EQ(printer.state.paper, wxPAPER_A4);
+    dlg.Hide();
+}
+
+TEST_F(ValuationReports, GlobalAccountLineOpensItsStatementOrSaysThereIsNone) {
+    AddAccount(year, "Bank", "Checking", 1, 100000);
+    AddAccount(year, "Idle", "Savings", 2, 5000);
+    AddMovement(year, MovementTable::Posted, Movement(1, "Bank", "2024-02-01", 2500, "C"));
+    AddMovement(year, MovementTable::Posted, Movement(2, "Bank", "2024-07-01", 700, "D")); // after the report
+    GlobalReport dlg(nullptr, "Global report", wxSize(600, -1), sites);
+    OpenGlobal(dlg);
+    ASSERT_EQ(dlg.Grid->GetNumberRows(), 3);
+    EXPECT_EQ(dlg.Grid->GetCellValue(0, 1), "1025,00");
+    wxTEST_DIALOG(ClickCell(dlg.Grid, 0), ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
+                      EXPECT_EQ(list->ChosenView(), DetailDesOperations::View::AccountStatement);
+                      list->FillNow();
+                      EXPECT_EQ(list->Label->GetLabel(), "Details of account Bank");
+                      EXPECT_EQ(list->List->GetLineCount(), 2); // the February row and the balance
+                      if (list->List->GetLineCount() == 2) {
+                          EXPECT_EQ(list->List->GetCell(1, kColOperation), "1025,00");
+                      }
+                      return wxID_OK;
+                  }));
+    wxTEST_DIALOG(ClickCell(dlg.Grid, 1),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
+    dlg.Hide();
+}
+
+TEST_F(ValuationReports, GlobalShareValueLineOpensTheShareValuesGrid) {
+    AddAccount(year, "Bank", "Checking", 1, 100000);
+    HoldServedAcme();
+    GlobalReport dlg(nullptr, "Global report", wxSize(600, -1), sites);
+    OpenGlobal(dlg);
+    for (int i = 0; i < 5000 && dlg.Waiting(); ++i) {
+        dlg.Tick();
+        wxMilliSleep(2);
+    }
+    ASSERT_FALSE(dlg.Waiting());
+    int shareLine = -1;
+    const std::vector<GlobalLine>& lines = dlg.CurrentLayout().lines;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == GlobalLineKind::ShareValues) shareLine = static_cast<int>(i);
+    ASSERT_GE(shareLine, 0);
+    wxTEST_DIALOG(ClickCell(dlg.Grid, shareLine),
+                  ExpectScripted<SharesInstantReport>([](SharesInstantReport* grid) {
+                      EXPECT_EQ(grid->GetTitle(), "Shares Instant Report");
+                      EXPECT_EQ(grid->Grid->GetNumberRows(), 2);
+                      if (grid->Grid->GetNumberRows() != 2) return wxID_OK;
+                      EXPECT_EQ(grid->Grid->GetCellValue(0, 0), "ACME");
+                      EXPECT_EQ(grid->Grid->GetCellValue(0, 3), "120.50");
+                      EXPECT_EQ(grid->Grid->GetCellValue(1, 0), "Total");
+                      return wxID_OK;
+                  }));
     dlg.Hide();
 }
 

@@ -41,6 +41,8 @@ wxString Quoted(const wxString& path) {
 
 bool PdfPrintRunner::Print(wxWindow*, wxPrintout& printout, wxPrintDialogData& data) {
     ++state->printCalls;
+    state->orientation = data.GetPrintData().GetOrientation();
+    state->paper = data.GetPrintData().GetPaperId();
     if (state->cancelPrint) return false;
     // A4 in points; the print data's orientation turns it.
     double w = 595.276, h = 841.89;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <wx/cmndata.h>
 #include <wx/string.h>
 
 class PdfPrintRunner : public PrintRunner {
@@ -21,6 +22,8 @@ public:
         int printCalls = 0;
         int pageSetupCalls = 0;
         int pagesPrinted = 0;
+        wxPrintOrientation orientation = wxPORTRAIT; // of the last print
+        wxPaperSize paper = wxPAPER_NONE;            // of the last print
     };
 
     bool Print(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data) override;
