@@ -472,6 +472,10 @@ wxString BenchBookYearFile(const wxString& dataFolder, const wxString& label) {
     return dataFolder + "Quendrix" + label + ".db";
 }
 
+wxString BenchBookNewestYearFile(const BenchBookSize& size) {
+    return BenchBookYearFile(BenchBookDataFolder(size), BenchBookYearLabels(size).back());
+}
+
 void OpenBenchFile(wxSQLite3Database& db, const wxString& path) {
     if (!wxFileExists(path)) Fail("no file " + path);
     try {

@@ -54,6 +54,8 @@ std::vector<wxString> BenchBookYearLabels(const BenchBookSize& size = BenchBookS
 // "<data folder>Quendrix.db" and "<data folder>Quendrix<label>.db".
 wxString BenchBookGeneralFile(const wxString& dataFolder);
 wxString BenchBookYearFile(const wxString& dataFolder, const wxString& label);
+// The newest year's file of the book of that size, the book made when needed.
+wxString BenchBookNewestYearFile(const BenchBookSize& size = BenchBookSize());
 
 // Opens an existing file of a book read-write (never creates one). Aborts when it cannot.
 void OpenBenchFile(wxSQLite3Database& db, const wxString& path);

@@ -25,13 +25,8 @@ BenchBookSize ThirdPartiesBook() {
     return size;
 }
 
-wxString BookYearFile() {
-    const BenchBookSize size = ThirdPartiesBook();
-    return BenchBookYearFile(BenchBookDataFolder(size), BenchBookYearLabels(size).back());
-}
-
 void BM_FillThirdPartiesManager(benchmark::State& state) {
-    const wxString path = BookYearFile();
+    const wxString path = BenchBookNewestYearFile(ThirdPartiesBook());
     wxSQLite3Database year, general;
     OpenBenchFile(year, path);
     wxArrayString thirdParties, files;
@@ -55,7 +50,7 @@ BENCHMARK(BM_FillThirdPartiesManager)->Unit(benchmark::kMillisecond);
 
 // The dialog's one query and the shared list alone, without the window.
 void BM_ReloadThirdParties(benchmark::State& state) {
-    const wxString path = BookYearFile();
+    const wxString path = BenchBookNewestYearFile(ThirdPartiesBook());
     wxSQLite3Database year;
     OpenBenchFile(year, path);
     wxArrayString thirdParties;

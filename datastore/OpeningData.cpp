@@ -35,11 +35,14 @@ void LoadTermLists(wxSQLite3Database& yearDb, const wxString& languageCode, wxAr
 
 void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& instruments,
                         wxArrayString& categories, wxArrayString& banks) {
-    thirdParties.clear();
-    instruments.clear();
-    categories.clear();
-    banks.clear();
-    for (const PrototypeRow& row : ReadPrototypeRows(yearDb)) {
+    const std::vector<PrototypeRow> rows = ReadPrototypeRows(yearDb);
+    // Room for every row at once: grown one row at a time, the arrays copy their strings again
+    // and again, which made this reload several times slower than the query.
+    for (wxArrayString* list : {&thirdParties, &instruments, &categories, &banks}) {
+        list->clear();
+        list->Alloc(rows.size());
+    }
+    for (const PrototypeRow& row : rows) {
         if (row.thirdParty.empty()) continue;
         thirdParties.Add(row.thirdParty);
         instruments.Add(row.instrument);

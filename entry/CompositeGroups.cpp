@@ -24,6 +24,19 @@ wxString LedgerOrZero(const wxString& ledger) {
     return trimmed.empty() ? wxString("0") : trimmed;
 }
 
+// An item's designation is a third party like any other: one the file does not know yet joins
+// Tiers with the item, so that it is offered the next time.
+void StoreItemThirdParty(wxSQLite3Database& yearDb, const wxString& designation) {
+    if (designation.empty()) return;
+    wxSQLite3Statement known = yearDb.PrepareStatement("SELECT 1 FROM Tiers WHERE Tier = ?");
+    known.Bind(1, designation);
+    if (known.ExecuteQuery().NextRow()) return;
+    wxSQLite3Statement st =
+        yearDb.PrepareStatement("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES (?, '', '0')");
+    st.Bind(1, designation);
+    st.ExecuteUpdate();
+}
+
 void StoreItemCard(wxSQLite3Database& yearDb, const EntryContext& context, const CompositeItem& item) {
     if (item.cardNumber.empty()) return;
     StoreMemberCard(yearDb, item.designation, wxString::Format("%d-", context.firstYear) + item.cardNumber);
@@ -84,6 +97,7 @@ MovementRow InsertCompositeItem(wxSQLite3Database& yearDb, wxSQLite3Database& ge
     row.numGrandLivre = LedgerOrZero(item.ledgerNumber);
     row.nature = StoredItemNature(item.nature);
     InsertMovement(yearDb, MovementTableFromName(context.table), row);
+    StoreItemThirdParty(yearDb, item.designation);
     StoreItemCard(yearDb, context, item);
     return row;
 }
@@ -110,6 +124,7 @@ void UpdateCompositeItem(wxSQLite3Database& yearDb, const EntryContext& context,
     st.Bind(10, LedgerOrZero(item.ledgerNumber));
     st.Bind(11, item.ordinal);
     st.ExecuteUpdate();
+    StoreItemThirdParty(yearDb, item.designation);
     StoreItemCard(yearDb, context, item);
 }
 

@@ -28,13 +28,15 @@ struct CompositeItem {
 std::vector<CompositeItem> CompositeItemsOfGroup(wxSQLite3Database& yearDb, const CompositeGroup& group);
 
 // Writes a new item of the group with that reference and direction into the context's table under a new
-// number (checked), and its member card when the row has one. Returns the row written.
+// number (checked), its designation into Tiers when the file does not know it, and its member card
+// when the row has one. Returns the row written.
 MovementRow InsertCompositeItem(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                                 const EntryContext& context, const CompositeItem& item,
                                 const wxString& reference, const wxString& direction);
 // Items keep the natures "Multi" and "Split"; any other is stored as "Detail".
 // Rewrites the stored item of column `ordinal` in the context's table (its direction unchanged),
-// and its member card when the row has one. An empty ledger cell stores "0"; the category and the
+// its designation into Tiers when new, and its member card when the row has one. An empty ledger
+// cell stores "0"; the category and the
 // instrument are stored in their English form, as the insert stores them.
 void UpdateCompositeItem(wxSQLite3Database& yearDb, const EntryContext& context, const CompositeItem& item,
                          const wxString& reference);

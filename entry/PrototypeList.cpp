@@ -2,10 +2,13 @@
 
 #include "common/WriteTransaction.h"
 
+#include <algorithm>
 #include <wx/wxsqlite3.h>
 
 std::vector<PrototypeRow> ReadPrototypeRows(wxSQLite3Database& yearDb) {
     std::vector<PrototypeRow> rows;
+    // Growing, the vector copies every string it holds (wxString is not moved): room first.
+    rows.reserve(size_t(std::max(0, yearDb.ExecuteScalar("SELECT COUNT(*) FROM MouvementsType"))));
     wxSQLite3ResultSet rs =
         yearDb.ExecuteQuery("SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier");
     while (rs.NextRow())

@@ -147,11 +147,16 @@ int DeletePendingGroup(wxSQLite3Database& yearDb, const MovementRow& head) {
     row.Bind(1, head.ordinal);
     int deleted = row.ExecuteUpdate();
     for (MovementTable table : {MovementTable::Pending, MovementTable::Posted}) {
+        // Items already posted belong to this group only while no posted group row of the same
+        // account bears the reference: a posted group noted alike keeps its own items.
         wxSQLite3Statement items = yearDb.PrepareStatement(wxString::Format(
-            "DELETE FROM %s WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')",
-            MovementTableName(table)));
+            "DELETE FROM %s WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')"
+            " AND NOT EXISTS (SELECT 1 FROM %s WHERE Compte = ? AND Note = ? AND Nature = 'Global')",
+            MovementTableName(table), MovementTableName(table)));
         items.Bind(1, head.compte);
         items.Bind(2, head.note);
+        items.Bind(3, head.compte);
+        items.Bind(4, head.note);
         deleted += items.ExecuteUpdate();
     }
     transaction.Commit();
@@ -169,23 +174,14 @@ std::vector<CompositeItem> PendingGroupItems(wxSQLite3Database& yearDb, const Mo
                                  LoadCompositeGroup(yearDb, MovementTable::Pending, head.compte, head.note));
 }
 
-void WritePendingGroupChange(wxSQLite3Database& yearDb, const EntryContext& context, const MovementRow& head,
-                             const std::vector<CompositeItem>& items, const std::vector<size_t>& changed) {
-    if (changed.empty()) return;
+StoredGroupChange ApplyPendingGroupChange(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                          const EntryContext& context, const MovementRow& head,
+                                          const CompositeAnswer& answer) {
     EntryContext pending = context;
     pending.account = head.compte;
     pending.table = MovementTableName(MovementTable::Pending);
     WriteTransaction transaction(yearDb);
-    for (size_t index : changed)
-        if (index < items.size()) UpdateCompositeItem(yearDb, pending, items[index], head.note);
-    // The group row holds the total of all its items, "Multi" ones included.
-    int64_t total = 0;
-    for (const CompositeItem& item : items)
-        total += ParseAmountText(item.amount, true).cents;
-    wxSQLite3Statement st = yearDb.PrepareStatement(
-        "UPDATE MouvementsEnAttente SET Montant = ? WHERE Ordinal = ? AND Nature = 'Global'");
-    st.Bind(1, wxLongLong(total));
-    st.Bind(2, head.ordinal);
-    st.ExecuteUpdate();
+    StoredGroupChange change = ApplyToStoredGroup(yearDb, generalDb, pending, head, answer);
     transaction.Commit();
+    return change;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datastore/MovementInsert.h"
+#include "entry/CompositeEntry.h"
 #include "entry/CompositeGroups.h"
 
 #include <cstdint>
@@ -53,7 +54,10 @@ wxString GroupDeletedMessage(const MovementRow& head);
 // The items of a pending group, "Detail" and "Multi" alike, as the composite amount dialog edits them.
 std::vector<CompositeItem> PendingGroupItems(wxSQLite3Database& yearDb, const MovementRow& head);
 
-// Writes back the items the user changed (positions in `items`) and gives the group row the total
-// of every item. `context` names the account and the pending table and carries the term lists.
-void WritePendingGroupChange(wxSQLite3Database& yearDb, const EntryContext& context, const MovementRow& head,
-                             const std::vector<CompositeItem>& items, const std::vector<size_t>& changed);
+// The composite amount dialog's answer for a pending group, in one transaction: the items
+// changed, added and deleted in MouvementsEnAttente, and the group row given the total of its
+// items; when no item is left, the group row and its pending items are deleted. `context` carries
+// the term lists; new items take their numbers from `generalDb`. Errors roll back and throw.
+StoredGroupChange ApplyPendingGroupChange(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                          const EntryContext& context, const MovementRow& head,
+                                          const CompositeAnswer& answer);

@@ -4,6 +4,8 @@
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 
+#include <wx/intl.h>
+
 wxString FollowingYearLabel(const wxString& label) {
     int first = 0, last = 0;
     if (!IsYearLabel(label) || !YearsFromLabel(label, first, last)) return wxString();
@@ -56,4 +58,17 @@ StatementFollowUp ModificationFollowUp(int result, bool reload, const wxString& 
     if (result == kEntryAbandon) return StatementFollowUp::Nothing;
     if (result == kEntryOk && amount != "0") return StatementFollowUp::Rewrite;
     return StatementFollowUp::Refill;
+}
+
+wxString ComponentsReplacedMessage(const wxString& note, int count) {
+    wxString message = _("Transaction '*' was replaced by it $ components");
+    message.Replace("$", wxString::Format("%d", count), false);
+    message.Replace("*", note, false);
+    return message;
+}
+
+long LineToShowAfterReplacement(long firstVisible, long line, long count, long lineCount) {
+    if (lineCount <= 0) return -1;
+    const long shown = firstVisible - line < count ? line - count : line + count;
+    return shown < 0 ? 0 : (shown >= lineCount ? lineCount - 1 : shown);
 }

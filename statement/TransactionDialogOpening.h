@@ -39,3 +39,13 @@ StatementFollowUp ModificationFollowUp(int result, bool reload, const wxString& 
 // The dialog's endings.
 constexpr int kEntryOk = 5100;
 constexpr int kEntryAbandon = 5101;
+constexpr int kEntryGroupDeleted = 5038; // a stored group lost its last item and is gone
+constexpr int kEntryReplaced = 5123;     // the transaction was replaced by the items of a composite
+
+// What the statement says after kEntryReplaced: "Transaction '<note>' was replaced by it <count>
+// components", translated; the note goes in last, so a note holding "$" stays as it is.
+wxString ComponentsReplacedMessage(const wxString& note, int count);
+// The line brought into view after kEntryReplaced, with the first line in view `firstVisible` before
+// the dialog, the modified line `line` and `count` items: line − count when the view began less
+// than `count` lines after the line, else line + count; kept within the `lineCount` lines.
+long LineToShowAfterReplacement(long firstVisible, long line, long count, long lineCount);

@@ -18,6 +18,7 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 #include "reference/MostUsedTiers.h"
+#include "statement/gui/RowColours.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -252,15 +253,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     }
     Layout();
 
-    const wxColour colours[] = {{220, 255, 255},
-                                {145, 215, 250},
-                                {220, 255, 220},
-                                {140, 240, 140},
-                                {240, 240, 240},
-                                {255, 220, 220},
-                                AccountsButton->GetBackgroundColour()};
-    for (size_t i = 0; i < RowColours.size(); ++i)
-        RowColours[i] = colours[i];
+    RowColours = DefaultRowColours(AccountsButton->GetBackgroundColour());
 
     // The years are listed for the Years window whichever way the opening ends.
     DatabaseFileCountBeforeOpening = static_cast<int>(General.databaseFileList.size()) - 1;

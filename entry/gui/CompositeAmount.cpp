@@ -211,8 +211,7 @@ void CompositeAmount::FillItems() {
     }
     try {
         if (m_db && !Data.Reference.empty())
-            items =
-                LoadCompositeItems(*m_db, GroupTable(), Data.Account, Data.Reference);
+            items = LoadCompositeItems(*m_db, GroupTable(), Data.Account, Data.Reference);
     } catch (const wxSQLite3Exception& e) {
         ShowDatabaseError(e.GetMessage());
     }
@@ -333,8 +332,8 @@ void CompositeAmount::ClickCell(int row, int column) {
     const CompositeItem clicked = m_items.At(static_cast<size_t>(row));
     if (column == 5 && clicked.nature == kMultiNature && m_db) {
         try {
-            const wxArrayString persons = PersonsOfMultiItem(*m_db, GroupTable(),
-                                                             clicked.designation, clicked.date);
+            const wxArrayString persons =
+                PersonsOfMultiItem(*m_db, GroupTable(), clicked.designation, clicked.date);
             if (!persons.empty()) {
                 wxString text;
                 for (const wxString& p : persons)
@@ -428,18 +427,28 @@ void CompositeAmount::OnCellChanged(wxGridEvent& event) {
 }
 
 void CompositeAmount::OnOk(wxCommandEvent&) {
+    if (CommitOk()) EndModal(wxID_OK);
+}
+
+bool CompositeAmount::CommitOk() {
     if (Data.Mode == "New") {
         if (CurrentReference().empty() || (!CreditButton->GetValue() && !DebitButton->GetValue())) {
             wxMessageBox(wxGetTranslation(kReferenceNeededMessage), _("Message"), wxOK, this);
-            return;
+            return false;
         }
-        if (ReferenceTaken()) return;
+        if (ReferenceTaken()) return false;
     }
     if (m_items.Changed()) Data.Total = m_items.TotalText();
-    Finish();
+    HandBack();
+    return true;
 }
 
 void CompositeAmount::Finish() {
+    HandBack();
+    EndModal(wxID_OK);
+}
+
+void CompositeAmount::HandBack() {
     Data.Reference = CurrentReference();
     Data.Credit = CreditButton->GetValue();
     Data.Changed = Data.Changed || m_items.Changed();
@@ -463,7 +472,6 @@ void CompositeAmount::Finish() {
             Data.DeletedOrdinals->insert(Data.DeletedOrdinals->end(), back.deletedOrdinals.begin(),
                                          back.deletedOrdinals.end());
     }
-    EndModal(wxID_OK);
 }
 
 int ShowCompositeAmountReadOnly(wxWindow* parent, wxSQLite3Database& yearDb, const wxString& table,

@@ -83,6 +83,9 @@ public:
     // What the user does on the grid, for the handlers and the tests.
     void ClickCell(int row, int column);
     void RightClickCell(int row, int column);
+    // OK's work without the ending: the checks of "New", then the items handed back to the opener.
+    // False when a check refused (its message shown). Tests script the dialog through it.
+    bool CommitOk();
 
     CompositeAmountDTX Data;
     wxTextCtrl* ReferenceText = nullptr;
@@ -105,6 +108,7 @@ private:
     bool ReferenceTaken();
     void ShowDatabaseError(const wxString& detail);
     void Finish();
+    void HandBack();
     MovementTable GroupTable() const;
     CompositeAmountItemDTX ItemData();
 

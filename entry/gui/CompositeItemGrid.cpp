@@ -43,3 +43,14 @@ void WriteCompositeGridRow(wxGrid* grid, int row, const CompositeItem& item) {
     grid->SetCellAlignment(row, 0, wxALIGN_CENTRE, wxALIGN_CENTRE);
     grid->SetCellAlignment(row, 4, wxALIGN_RIGHT, wxALIGN_CENTRE);
 }
+
+void FillCompositeItemGrid(wxGrid* grid, const std::vector<CompositeItem>& items) {
+    grid->BeginBatch();
+    if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+    if (!items.empty()) grid->AppendRows(static_cast<int>(items.size()));
+    for (size_t r = 0; r < items.size(); ++r) {
+        WriteCompositeGridRow(grid, static_cast<int>(r), items[r]);
+        grid->SetCellValue(static_cast<int>(r), 8, items[r].ordinal);
+    }
+    grid->EndBatch();
+}

@@ -20,3 +20,5 @@ CompositeItem ReadCompositeGridRow(const wxGrid* grid, int row);
 std::vector<CompositeItem> ReadCompositeGrid(const wxGrid* grid);
 // Writes columns 0 to 7 of the row (its stored number stays as it is), date centred and amount right.
 void WriteCompositeGridRow(wxGrid* grid, int row, const CompositeItem& item);
+// Makes the grid hold exactly `items`, one row each, stored numbers included.
+void FillCompositeItemGrid(wxGrid* grid, const std::vector<CompositeItem>& items);

@@ -16,6 +16,8 @@
 #include "entry/TransactionEntryQueries.h"
 #include "entry/TransactionEntryRules.h"
 #include "entry/gui/CAVCreditTransaction.h"
+#include "entry/CompositeEntry.h"
+#include "entry/gui/CompositeAmount.h"
 #include "entry/gui/CompositeItemGrid.h"
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/Repetition.h"
@@ -194,8 +196,6 @@ void MouvementCC::CreateControls() {
     ThirdPartyList->SetToolTip(_("To remove an item from 'Most used' list, select it and right-click"));
     grid->Add(ThirdPartyList, wxGBPosition(2, 2), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CompositeButton = new wxButton(this, ID_COMPOSITE, _("Composite amount"));
-    // Not offered yet: the composite amount dialog is not wired into this dialog.
-    CompositeButton->Enable(false);
     CompositeButton->SetToolTip(_("An amount formed from a number of items to be recorded (i.e. checks of a "
                                   "remittance, details of an expenses note)"));
     grid->Add(CompositeButton, wxGBPosition(2, 3), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
@@ -283,6 +283,7 @@ void MouvementCC::CreateControls() {
     BankText->Bind(wxEVT_TEXT, &MouvementCC::OnBankText, this);
     BankList->Bind(wxEVT_LISTBOX, &MouvementCC::OnBankSelected, this);
     TransferButton->Bind(wxEVT_BUTTON, &MouvementCC::OnTransfer, this);
+    CompositeButton->Bind(wxEVT_BUTTON, &MouvementCC::OnCompositeAmount, this);
     RepetitionButton->Bind(wxEVT_BUTTON, &MouvementCC::OnRepetition, this);
     OkButton->Bind(wxEVT_BUTTON, &MouvementCC::OnOk, this);
     AbandonButton->Bind(wxEVT_BUTTON, &MouvementCC::OnAbandon, this);
@@ -311,6 +312,7 @@ void MouvementCC::Finish(int result, bool commit) {
     if (m_ended) return;
     m_ended = true;
     m_timer.Stop();
+    bool committed = commit;
     if (m_tx) {
         std::unique_ptr<WriteTransaction> tx = std::move(m_tx);
         if (commit) {
@@ -318,11 +320,31 @@ void MouvementCC::Finish(int result, bool commit) {
                 tx->Commit();
             } catch (const wxSQLite3Exception&) {
                 // The guard rolled back: what the handlers wrote is lost, and the user is told.
+                committed = false;
                 result = kResultAbandon;
                 wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
             }
         }
         tx.reset(); // without a commit the guard rolls back
+    }
+    // Names the composite's items brought in are in Tiers now (the items that used them are).
+    if (committed && m_itemThirdPartiesCopied && Data.ThirdParties) {
+        bool added = false;
+        try {
+            wxSQLite3Statement known = m_yearDb->PrepareStatement("SELECT 1 FROM Tiers WHERE Tier = ?");
+            for (const wxString& name : m_itemThirdParties) {
+                if (Data.ThirdParties->Index(name) != wxNOT_FOUND) continue;
+                known.Bind(1, name);
+                const bool stored = known.ExecuteQuery().NextRow();
+                known.Reset();
+                if (!stored) continue; // typed for an item that was not kept
+                Data.ThirdParties->Add(name);
+                added = true;
+            }
+        } catch (const wxSQLite3Exception&) {
+            // The list is only an offer: it is read from the file again when the year is opened.
+        }
+        if (added) Data.ThirdParties->Sort();
     }
     m_nextYear.reset();
     if (IsModal())
@@ -511,6 +533,9 @@ void MouvementCC::DeferredSetUp() {
             const MovementTable table = MovementTableFromName(Data.Table.empty() ? "Mouvements" : Data.Table);
             m_opening = ReadMovement(*m_yearDb, table, Data.Ordinal);
             const bool grouped = IsGroupCategory(Data.Categorie);
+            // A recorded value is one figure, never made of items.
+            if (Data.Instrument == kUpdateValue || Data.Instrument == kYearEndValue)
+                CompositeButton->Enable(false);
             if (!(Data.AccountType == "Checking" || Data.AccountType == "Checking Pro") || grouped)
                 RepetitionButton->Hide();
             if (Data.Categorie == wxGetTranslation(kAccountTransferTerm) ||
@@ -518,6 +543,8 @@ void MouvementCC::DeferredSetUp() {
                 CategoryTree->Enable(false);
                 ThirdPartyList->Enable(false);
                 InstrumentList->Enable(false);
+                // Its other side would no longer mirror it.
+                CompositeButton->Enable(false);
             }
             m_filling = true;
             DateText->ChangeValue(IsoToDisplayDate(Data.DateOperation, Data.DateOrder));
@@ -718,8 +745,9 @@ void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
                 }
             } else {
                 Data.Tier = ThirdPartyText->GetValue();
-                InstrumentText->ChangeValue(wxString());
+                // A composite's instrument and category come from its items, whoever the third party.
                 if (!m_groupHead) {
+                    InstrumentText->ChangeValue(wxString());
                     CategoryText->ChangeValue(wxString());
                     Data.Categorie.clear();
                 }
@@ -1066,6 +1094,162 @@ void MouvementCC::OnTransfer(wxCommandEvent&) {
     });
 }
 
+void MouvementCC::OnCompositeAmount(wxCommandEvent&) {
+    Safely([this] { EditCompositeAmount(); });
+}
+
+void MouvementCC::FillItemGrid(const std::vector<CompositeItem>& items) {
+    FillCompositeItemGrid(CompositeItemGrid, items);
+}
+
+void MouvementCC::ShowGroupFields(bool credit, const wxString& instrumentLabel, int64_t totalCents,
+                                  const wxString& reference) {
+    m_groupHead = true;
+    // A third party typed afterwards keeps the items' instrument.
+    m_changes.groupEdited = true;
+    m_transfer.reset();
+    Data.DebitCredit = credit ? "C" : "D";
+    Data.Instrument = StoredName(Data, instrumentLabel);
+    m_filling = true;
+    InstrumentText->ChangeValue(instrumentLabel);
+    PutCategory(GroupCategoryFor(Data.DebitCredit));
+    AmountText->ChangeValue(Cents64ToAmountText(totalCents, Data.CommaSeparator));
+    NoteText->ChangeValue(reference);
+    m_filling = false;
+    Data.Note = reference;
+    m_savedGroupNote = reference;
+    // The items make the amount, the kind and the reference: those fields follow them only.
+    AmountText->Enable(false);
+    NoteText->Enable(false);
+    CategoryTree->Enable(false);
+    TransferButton->Enable(false);
+    m_amountAccepted = true;
+    SetBookingDate();
+    UpdateButtonStates();
+}
+
+void MouvementCC::EditCompositeAmount() {
+    if (m_modify && (!m_opening || (m_groupHead && m_opening->note.empty()))) return;
+    const EntryContext context = Context();
+    const MovementTable table = MovementTableFromName(context.table);
+    // A stored group is changed item by item at once; a stored plain transaction is replaced by
+    // the items at once; a new transaction keeps its items in the grid until OK records them.
+    const bool storedGroup = m_modify && m_groupHead;
+    const bool replacing = m_modify && !m_groupHead;
+    if (storedGroup) {
+        std::vector<CompositeItem> items =
+            LoadCompositeItems(*m_yearDb, table, m_opening->compte, m_opening->note);
+        for (CompositeItem& item : items)
+            item.instrument = LabelOfStored(Data, item.instrument);
+        FillItemGrid(items);
+    } else if (replacing) {
+        FillItemGrid({});
+    }
+    const std::vector<CompositeItem> before = ReadCompositeGrid(CompositeItemGrid);
+
+    std::vector<int> newRows, changedRows, deletedRows;
+    std::vector<wxString> deletedOrdinals;
+    wxString newThirdParty;
+    CompositeAmountDTX d;
+    d.Database = m_yearDb;
+    d.NewItemRows = &newRows;
+    d.ChangedItemRows = &changedRows;
+    d.DeletedItemRows = &deletedRows;
+    d.DeletedOrdinals = &deletedOrdinals;
+    d.NewThirdPartyName = &newThirdParty;
+    d.Font = Data.Font;
+    d.ItemGrid = CompositeItemGrid;
+    d.InstrumentLabels = Data.InstrumentLabels;
+    d.TranslatedTerms = Data.TranslatedTerms;
+    d.EnglishTerms = Data.EnglishTerms;
+    d.CardNumbers = Data.CardNumbersInUse;
+    d.UsedLedgerNumbers = Data.LedgerNumbersInUse;
+    if (!m_itemThirdPartiesCopied) {
+        if (Data.ThirdParties) m_itemThirdParties = *Data.ThirdParties;
+        m_itemThirdPartiesCopied = true;
+    }
+    d.ThirdParties = &m_itemThirdParties;
+    d.CategoryPaths = Data.Categories;
+    d.CardNumbering = Data.MemberCards;
+    d.DecimalComma = Data.CommaSeparator;
+    d.Table = context.table;
+    d.Account = Data.Compte;
+    d.DebitCredit = Data.DebitCredit;
+    if (before.empty()) {
+        d.Mode = "New";
+    } else {
+        d.Mode = "Modify";
+        d.Reference = NoteText->GetValue();
+        d.Total = Cents64ToAmountText(CountedTotalCents(before), true);
+        d.Category = GroupCategoryFor(Data.DebitCredit);
+    }
+    CompositeAmount dialog(this, _("Composite amount"));
+    dialog.Data.CopyFrom(d);
+    if (dialog.ShowModal() != wxID_OK) {
+        // Nothing handed back; the grid keeps the items it held.
+        FillItemGrid(before);
+        return;
+    }
+    d.CopyFrom(dialog.Data);
+
+    CompositeAnswer answer = AnswerFromHandBack(ReadCompositeGrid(CompositeItemGrid), newRows, changedRows,
+                                                deletedRows, deletedOrdinals);
+    answer.reference = d.Reference;
+    answer.credit = d.Credit;
+    answer.changed = d.Changed;
+    const int64_t total = CountedTotalCents(answer.grid);
+    const wxString firstInstrument = answer.grid.empty() ? wxString() : answer.grid.front().instrument;
+
+    if (storedGroup) {
+        const StoredGroupChange change =
+            ApplyToStoredGroup(*m_yearDb, *m_generalDb, context, *m_opening, answer);
+        if (change.ending.kind == CompositeEnding::Kind::GroupDeleted) {
+            // The transaction is gone with its items: the statement lists the file again.
+            Data.Montant = "0";
+            Data.ReloadStatement = true;
+            Finish(kResultGroupDeleted, true);
+            return;
+        }
+        if (change.head) m_opening = change.head;
+        FillItemGrid(answer.grid);
+        if (answer.changed) Data.ReloadStatement = true;
+        ShowGroupFields(answer.credit, firstInstrument, total, answer.reference);
+        return;
+    }
+    if (total == 0) {
+        // No item left: the transaction is entered as before, without a composite amount.
+        FillItemGrid({});
+        if (m_groupHead && !m_modify) {
+            m_groupHead = false;
+            m_filling = true;
+            AmountText->ChangeValue(wxString());
+            NoteText->ChangeValue(wxString());
+            InstrumentText->ChangeValue(wxString());
+            CategoryText->ChangeValue(wxString());
+            m_filling = false;
+            Data.Categorie.clear();
+            Data.Instrument.clear();
+            Data.Note.clear();
+            AmountText->Enable(true);
+            NoteText->Enable(true);
+            CategoryTree->Enable(true);
+            TransferButton->Enable(true);
+            UpdateButtonStates();
+        }
+        return;
+    }
+    FillItemGrid(answer.grid);
+    if (replacing) {
+        const int written = ReplaceByComponents(*m_yearDb, *m_generalDb, context, *m_opening, answer);
+        if (written == 0) return;
+        Data.ComponentCount = written;
+        Data.ReloadStatement = true;
+        Finish(kResultReplaced, true);
+        return;
+    }
+    ShowGroupFields(answer.credit, firstInstrument, total, answer.reference);
+}
+
 void MouvementCC::OnRepetition(wxCommandEvent&) {
     Safely([this] {
         Repetition dialog(this, _("Repetition"));
@@ -1147,7 +1331,10 @@ void MouvementCC::Ok() {
     try {
         if (newBank) AddBankIfMissing(*m_yearDb, bank);
         if (!m_modify) {
-            const RecordOutcome out = RecordNew(*m_yearDb, *m_generalDb, context, in, m_transfer, {});
+            // A composite amount's items wait in the hidden grid until now.
+            const std::vector<CompositeItem> items =
+                m_groupHead ? ReadCompositeGrid(CompositeItemGrid) : std::vector<CompositeItem>();
+            const RecordOutcome out = RecordNew(*m_yearDb, *m_generalDb, context, in, m_transfer, items);
             if (out.status == RecordOutcome::Status::OutsideYear) {
                 wxMessageBox(wxGetTranslation(kOtherExerciseMessage), _("Message"), wxOK, this);
                 return;

@@ -10,9 +10,11 @@
 #include "entry/TransferRules.h"
 #include "entry/gui/MouvementCCDTX.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 #include <wx/treebase.h>
@@ -71,6 +73,10 @@ public:
     };
     static constexpr int kResultOk = 5100;
     static constexpr int kResultAbandon = 5101;
+    // The composite endings: a stored group lost its last item and was deleted; a stored
+    // transaction was replaced by the items of a composite amount (their count in ComponentCount).
+    static constexpr int kResultGroupDeleted = 5038;
+    static constexpr int kResultReplaced = 5123;
 
     MouvementCC(wxWindow* parent, const wxString& title);
     ~MouvementCC() override;
@@ -132,6 +138,12 @@ private:
     void ShowCategory(const wxString& category);
     void PutCategory(const wxString& category);
     void StartTransfer();
+    void EditCompositeAmount();
+    // The group fields the dialog shows for a composite: direction, grouped category, first item's
+    // instrument, total and reference; the amount and the note then come from the items.
+    void ShowGroupFields(bool credit, const wxString& instrumentLabel, int64_t totalCents,
+                         const wxString& reference);
+    void FillItemGrid(const std::vector<CompositeItem>& items);
 
     void OnTimer(wxTimerEvent& event);
     void OnCalendarDay(wxCalendarEvent& event);
@@ -153,6 +165,7 @@ private:
     void OnBankText(wxCommandEvent& event);
     void OnBankSelected(wxCommandEvent& event);
     void OnTransfer(wxCommandEvent& event);
+    void OnCompositeAmount(wxCommandEvent& event);
     void OnRepetition(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
     void OnAbandon(wxCommandEvent& event);
@@ -186,4 +199,8 @@ private:
     bool m_filling = false; // fields are being filled: their events change nothing
     bool m_ended = false;
     wxString m_lastRefusal;
+    // The third parties the composite dialog offers: the shared list learns the names it added
+    // only once the dialog's transaction is committed.
+    wxArrayString m_itemThirdParties;
+    bool m_itemThirdPartiesCopied = false;
 };

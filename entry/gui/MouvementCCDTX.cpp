@@ -72,6 +72,7 @@ void MouvementCCDTX::CopyFrom(const MouvementCCDTX& other) {
     MembersList = other.MembersList;
     NewestYearLabel = other.NewestYearLabel;
     RowId = other.RowId;
+    ComponentCount = other.ComponentCount;
 }
 
 EntryContext EntryContextFrom(const MouvementCCDTX& data) {

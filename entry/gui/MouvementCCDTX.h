@@ -89,6 +89,8 @@ public:
     wxArrayString* MembersList = nullptr;
     wxString NewestYearLabel;
     wxString RowId;
+    // out, after the ending 5123: how many items replaced the transaction.
+    int ComponentCount = 0;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(MouvementCCDTX);

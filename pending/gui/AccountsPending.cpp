@@ -10,6 +10,7 @@ void Accounts::OnPendingTransactions(wxCommandEvent&) {
     CloseFloatingWindows();
     DetailDesOperationsDTX data;
     data.YearConnection = YearDatabase.get();
+    data.GeneralConnection = GeneralDatabase.get();
     data.PendingView = true;
     data.WindowTitle = _("Pending transactions");
     data.LabelTemplate =

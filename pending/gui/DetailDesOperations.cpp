@@ -6,7 +6,9 @@
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 #include "entry/EntryContext.h"
+#include "entry/CompositeEntry.h"
 #include "entry/gui/CompositeAmount.h"
+#include "entry/gui/CompositeItemGrid.h"
 #include "pending/PendingActions.h"
 #include "pending/ShareOperations.h"
 #include "pending/gui/ModifyAmount.h"
@@ -14,6 +16,7 @@
 
 #include <wx/datetime.h>
 #include <wx/display.h>
+#include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -27,6 +30,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(DetailDesOperationsDTX, wxObject);
 void DetailDesOperationsDTX::CopyFrom(const DetailDesOperationsDTX& o) {
     if (&o == this) return;
     YearConnection = o.YearConnection;
+    GeneralConnection = o.GeneralConnection;
     WindowTitle = o.WindowTitle;
     LabelTemplate = o.LabelTemplate;
     PendingView = o.PendingView;
@@ -82,10 +86,88 @@ void ShowPendingGroupItems(wxWindow* parent, const PendingGroupRequest& request)
                                 lists ? const_cast<wxArrayString*>(lists->TermNameList) : nullptr);
 }
 
+// The label a stored term shows: its DBTerms translation, the catalog's otherwise.
+wxString LabelOfTerm(const wxString& stored, const DetailDesOperationsDTX* lists) {
+    if (lists && lists->TermNameList && lists->TermLabelList) {
+        const int at = lists->TermNameList->Index(stored, true);
+        if (at != wxNOT_FOUND && static_cast<size_t>(at) < lists->TermLabelList->size())
+            return (*lists->TermLabelList)[at];
+    }
+    return wxGetTranslation(stored);
+}
+
+bool EditPendingGroupItems(wxWindow* parent, const PendingGroupRequest& request, CompositeAnswer& answer) {
+    const MovementRow& head = request.head;
+    const DetailDesOperationsDTX* lists = request.lists;
+    // The composite dialog hands its answer back into an item grid of its opener: a hidden one.
+    wxGrid* grid = new wxGrid(parent, wxID_ANY);
+    grid->CreateGrid(0, kCompositeGridColumns);
+    grid->Hide();
+    SetUpCompositeItemGrid(grid);
+    std::vector<CompositeItem> items = request.items;
+    for (CompositeItem& item : items)
+        item.instrument = LabelOfTerm(item.instrument, lists);
+    FillCompositeItemGrid(grid, items);
+
+    // Copies of the shared lists: the dialog may add to them, and the pending rows are not written yet.
+    wxArrayString thirdParties, categories, instruments, cardNumbers, ledgerNumbers;
+    wxArrayString* translated = lists ? const_cast<wxArrayString*>(lists->TermLabelList) : nullptr;
+    wxArrayString* english = lists ? const_cast<wxArrayString*>(lists->TermNameList) : nullptr;
+    if (lists && lists->ThirdPartyList) thirdParties = *lists->ThirdPartyList;
+    if (lists && lists->CategoryList) categories = *lists->CategoryList;
+    if (lists && lists->InstrumentNameList)
+        for (const wxString& name : *lists->InstrumentNameList)
+            instruments.Add(LabelOfTerm(name, lists));
+
+    std::vector<int> newRows, changedRows, deletedRows;
+    std::vector<wxString> deletedOrdinals;
+    wxString newThirdParty;
+    CompositeAmountDTX d;
+    d.Database = request.yearDb;
+    d.Font = request.font;
+    d.ItemGrid = grid;
+    d.NewItemRows = &newRows;
+    d.ChangedItemRows = &changedRows;
+    d.DeletedItemRows = &deletedRows;
+    d.DeletedOrdinals = &deletedOrdinals;
+    d.NewThirdPartyName = &newThirdParty;
+    d.InstrumentLabels = &instruments;
+    d.TranslatedTerms = translated;
+    d.EnglishTerms = english;
+    d.ThirdParties = &thirdParties;
+    d.CategoryPaths = &categories;
+    d.CardNumbers = &cardNumbers;
+    d.UsedLedgerNumbers = &ledgerNumbers;
+    d.DecimalComma = lists ? lists->CommaSeparator : true;
+    d.Mode = "Modify";
+    d.Table = MovementTableName(MovementTable::Pending);
+    d.Account = head.compte;
+    d.Reference = head.note;
+    d.Total = Cents64ToAmountText(CountedTotalCents(request.items), true);
+    d.Category = head.categorie;
+    d.DebitCredit = head.debitCredit;
+    bool accepted = false;
+    {
+        CompositeAmount dialog(parent, _("Composite amount"));
+        dialog.Data.CopyFrom(d);
+        accepted = dialog.ShowModal() == wxID_OK;
+        if (accepted) d.CopyFrom(dialog.Data);
+    }
+    if (accepted) {
+        answer =
+            AnswerFromHandBack(ReadCompositeGrid(grid), newRows, changedRows, deletedRows, deletedOrdinals);
+        answer.reference = d.Reference;
+        answer.credit = d.Credit;
+        answer.changed = d.Changed;
+    }
+    grid->Destroy();
+    return accepted;
+}
+
 } // namespace
 
 PendingCompositeAmountDialogs& PendingCompositeAmount() {
-    static PendingCompositeAmountDialogs dialogs{ShowPendingGroupItems, nullptr};
+    static PendingCompositeAmountDialogs dialogs{ShowPendingGroupItems, EditPendingGroupItems};
     return dialogs;
 }
 
@@ -492,9 +574,9 @@ void DetailDesOperations::ModifyOrDelete(long line) {
         choiceData.ThirdParty = row->tier;
     }
     choice.Data.CopyFrom(choiceData);
-    // A group's items are changed in the composite amount dialog; until it is there, a group can
-    // only be deleted.
-    choice.OfferModify(!group || static_cast<bool>(composite.editItems));
+    // A group's items are changed in the composite amount dialog; new items need numbers from the
+    // general file, so without it a group can only be deleted.
+    choice.OfferModify(!group || (static_cast<bool>(composite.editItems) && Data.GeneralConnection));
     const int code = choice.ShowModal();
     if (code != ModifyOrDeleteFutureTransactions::kDeleteResult && code != wxID_OK) return;
     choiceData.CopyFrom(choice.Data);
@@ -522,7 +604,7 @@ void DetailDesOperations::ModifyOrDelete(long line) {
             return;
         }
     } else if (group) {
-        if (!composite.editItems) return;
+        if (!composite.editItems || !Data.GeneralConnection) return;
         PendingGroupRequest request;
         request.yearDb = &db;
         request.font = Data.ListFontOfDialog;
@@ -536,16 +618,22 @@ void DetailDesOperations::ModifyOrDelete(long line) {
             ShowDatabaseError(this, _("Database Error"), e);
             return;
         }
-        std::vector<CompositeItem> items = request.items;
-        std::vector<size_t> changed;
-        if (!composite.editItems(this, request, items, changed) || changed.empty()) return;
+        CompositeAnswer answer;
+        if (!composite.editItems(this, request, answer) || !answer.changed) return;
         EntryContext context;
         context.termsTranslated = const_cast<wxArrayString*>(Data.TermLabelList);
         context.termsEnglish = const_cast<wxArrayString*>(Data.TermNameList);
         try {
-            WritePendingGroupChange(db, context, *row, items, changed);
+            const StoredGroupChange change =
+                ApplyPendingGroupChange(db, *Data.GeneralConnection, context, *row, answer);
+            if (change.ending.kind == CompositeEnding::Kind::GroupDeleted)
+                message = GroupDeletedMessage(*row);
         } catch (const wxSQLite3Exception& e) {
             ShowDatabaseError(this, _("Database Error\n\nThe group was not changed"), e);
+            return;
+        } catch (const OrdinalUnavailable&) {
+            ShowMessage(this, wxGetTranslation(kOrdinalsFailedMessage));
+            return;
         }
     } else {
         ModifyAmount amount(this, _("Modify Amount"));

@@ -27,6 +27,7 @@ public:
     void CopyFrom(const DetailDesOperationsDTX& other);
 
     wxSQLite3Database* YearConnection = nullptr;
+    wxSQLite3Database* GeneralConnection = nullptr; // numbers for items added to a pending group
     wxString WindowTitle;
     wxString LabelTemplate; // "*", "$", "?" and "%" are put in as the view needs
     bool PendingView = false;
@@ -92,15 +93,13 @@ struct PendingGroupRequest {
     const DetailDesOperationsDTX* lists = nullptr; // the term, instrument, third-party and category lists
 };
 
-// The composite amount dialog as the pending list opens it. The read-only view is the composite
-// dialog's own; the change of a group's items waits for that dialog's edit mode to be connected here
-// (editItems stays empty until then, and Modify stays disabled for a group row).
+// The composite amount dialog as the pending list opens it: read-only, or to change a group's
+// items (tests put scripted dialogs in their place).
 struct PendingCompositeAmountDialogs {
     // Shows the items read-only.
     std::function<void(wxWindow* parent, const PendingGroupRequest& request)> showItems;
-    // Lets the user change the items; true after OK, with the items and the positions changed.
-    std::function<bool(wxWindow* parent, const PendingGroupRequest& request,
-                       std::vector<CompositeItem>& items, std::vector<size_t>& changed)>
+    // Lets the user change, add and delete the items; true after OK, with the dialog's answer.
+    std::function<bool(wxWindow* parent, const PendingGroupRequest& request, CompositeAnswer& answer)>
         editItems;
 };
 PendingCompositeAmountDialogs& PendingCompositeAmount();

@@ -231,7 +231,15 @@ void Accounts::OpenCashTransactionForRow(long line) {
             const long shown = m_statement.FindOrdinal(number);
             if (shown >= 0) StatementList->EnsureVisible(shown);
         }
-        if (result == kEntryOk) UpdateReportAvailability(*YearDatabase);
+        if (result == kEntryReplaced && data.ComponentCount > 0) {
+            // The row's items now follow it: the view moves by their number, then says so.
+            const long shown = LineToShowAfterReplacement(firstVisible, line, data.ComponentCount, count);
+            if (shown >= 0) StatementList->EnsureVisible(shown);
+            wxMessageBox(ComponentsReplacedMessage(stored->note, data.ComponentCount), _("Message"), wxOK,
+                         this);
+        }
+        if (result == kEntryOk || result == kEntryReplaced || result == kEntryGroupDeleted)
+            UpdateReportAvailability(*YearDatabase);
     }
     if (line < StatementList->GetItemCount()) StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
     Layout();

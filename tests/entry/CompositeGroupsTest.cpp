@@ -40,7 +40,9 @@ CompositeEnding Apply(EntryFixture& f, const CompositeAnswer& answer, const wxSt
 TEST(CompositeGroups, LoadsTheStoredItemsIntoGridRows) {
     EntryFixture f;
     StoredGroup g(f);
-    f.year.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-007')");
+    // The items' designations joined Tiers with them.
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Tiers WHERE Tier IN ('Martin', 'Durand')"), 2);
+    f.year.ExecuteUpdate("UPDATE Tiers SET NCarte = '2024-007' WHERE Tier = 'Martin'");
     const std::vector<CompositeItem> grid = CompositeItemsOfGroup(f.year, g.group);
     ASSERT_EQ(grid.size(), 2u);
     EXPECT_EQ(grid[0].date, "04-03-2024");

@@ -14,6 +14,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/StatementFrame.h"
 #include "common/ListColumnLayouts.h"
 
 #include <cstdlib>
@@ -34,47 +35,15 @@ const wxString kNoRowsMessage = "No transactions recorded for the period\n\n ";
 class AccountStatement : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("LC_ALL", "C", 1);
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-
         // What the opening of the data leaves in the frame.
-        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        f->YearLabel = "2024";
-        f->General.preferences.separatorComma = true;
-        f->General.preferences.dateOrder = 1;
-        f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
-        f->TodayIso = "2024-06-15";
-        f->PendingCutoffDate = "2024-06-20";
-        const wxColour colours[] = {{220, 255, 255},
-                                    {145, 215, 250},
-                                    {220, 255, 220},
-                                    {140, 240, 140},
-                                    {240, 240, 240},
-                                    {255, 220, 220},
-                                    f->AccountsButton->GetBackgroundColour()};
-        for (size_t i = 0; i < 7; ++i)
-            f->RowColours[i] = colours[i];
-        f->ListFont = f->FrameFont;
-        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
-        f->DataFolder = book.folder.Drive('C') + "/Quendrix/";
-        f->CompanionWatch = std::make_unique<CompanionWatchTimer>(f, f->DataFolder);
+        StatementFrameSetup setup(book.path, "2024", "2024-06-15", "2024-06-20");
+        setup.rowColours = true;
+        setup.dataFolder = book.folder.Drive('C') + "/Quendrix/";
+        frame = OpenStatementFrame(setup);
         PumpEvents(50);
     }
 
-    void TearDown() override {
-        if (Accounts* f = frame.get()) {
-            f->CompanionWatch.reset();
-            f->Destroy();
-        }
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
+    void TearDown() override { CloseStatementFrame(frame); }
 
     // Adds accounts to the book and to the frame's account list. A checking account without a
     // statement day gets the 5th unless asked, since its display tells the user it has none.

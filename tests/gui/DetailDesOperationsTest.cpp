@@ -8,12 +8,14 @@
 #include "pending/gui/ModifyOrDeleteFutureTransactions.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/gui/AroundEntryDialogsSupport.h"
+#include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/filefn.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -72,6 +74,19 @@ protected:
         return -1;
     }
     int PendingCount() { return Count("SELECT COUNT(*) FROM MouvementsEnAttente"); }
+    // A pending debit group "G1" of 10,00: its group row 1, a "Detail" item 2 and a "Multi" item 3.
+    void PendingGroup() {
+        auto put = [&](int ordinal, long cents, const wxString& category, const wxString& nature) {
+            MovementRow r = Movement(ordinal, "A", "2024-08-01", cents, "D", "G1");
+            r.tier = wxString::Format("Item %d", ordinal);
+            r.categorie = category;
+            r.nature = nature;
+            InsertMovement(year, MovementTable::Pending, r);
+        };
+        put(1, 1000, "Grouped debits", "Global");
+        put(2, 600, "Food", "Detail");
+        put(3, 400, "Food", "Multi");
+    }
 };
 
 TEST_F(DetailDesOperationsTest, PendingViewOfAnEmptyYearSaysSoAndCloses) {
@@ -311,16 +326,7 @@ TEST_F(DetailDesOperationsTest, ShareOperationsSkipAMissingFileWithoutMakingIt) 
 }
 
 TEST_F(DetailDesOperationsTest, GroupRowShowsItsItemsAndIsDeletedWhole) {
-    auto put = [&](int ordinal, long cents, const wxString& category, const wxString& nature) {
-        MovementRow r = Movement(ordinal, "A", "2024-08-01", cents, "D", "G1");
-        r.tier = wxString::Format("Item %d", ordinal);
-        r.categorie = category;
-        r.nature = nature;
-        InsertMovement(year, MovementTable::Pending, r);
-    };
-    put(1, 1000, "Grouped debits", "Global");
-    put(2, 600, "Food", "Detail");
-    put(3, 400, "Food", "Multi");
+    PendingGroup();
     DetailDesOperations dlg(nullptr, "List of transactions");
     Open(dlg, PendingView());
     ASSERT_EQ(dlg.Lines().TransactionCount(), 2); // the group and its "Multi" item
@@ -341,12 +347,51 @@ TEST_F(DetailDesOperationsTest, GroupRowShowsItsItemsAndIsDeletedWhole) {
         ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
             Select(choice->OnlyThisButton);
             EXPECT_TRUE(choice->DeleteButton->IsEnabled());
-            EXPECT_FALSE(choice->ModifyButton->IsEnabled()); // the items change in the composite dialog
+            // Without the general file no item could be added: a group can only be deleted.
+            EXPECT_FALSE(choice->ModifyButton->IsEnabled());
             return ModifyOrDeleteFutureTransactions::kDeleteResult;
         }),
         ExpectMessage(wxOK, "Group 'G1' was deleted", "Message"),
         ExpectMessage(wxOK, "No data for this query", "Message"));
     EXPECT_EQ(PendingCount(), 0);
+}
+
+TEST_F(DetailDesOperationsTest, GroupRowModifiedInTheCompositeDialog) {
+    PendingGroup();
+    // New numbers come after the rows above.
+    general.ExecuteUpdate("DELETE FROM Ordinals");
+    general.ExecuteUpdate("INSERT INTO Ordinals (Ordinal) VALUES (100)");
+    DetailDesOperationsDTX data = PendingView();
+    data.GeneralConnection = &general;
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, data);
+    const long group = LineOf(dlg, 1);
+    ASSERT_GE(group, 0);
+
+    // Item 2 becomes 7,50 and Baker's item of 2,25 joins: the group row takes the new total.
+    wxTEST_DIALOG(
+        dlg.ActOnLine(group, DetailDesOperations::ID_MODIFY_OR_DELETE),
+        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            Select(choice->OnlyThisButton);
+            EXPECT_TRUE(choice->ModifyButton->IsEnabled());
+            return static_cast<int>(wxID_OK);
+        }),
+        Composite([](CompositeAmount* c) {
+            EXPECT_EQ(c->Data.Mode, "Modify");
+            EXPECT_EQ(c->Data.Reference, "G1");
+            ASSERT_EQ(c->Grid->GetNumberRows(), 2);
+            EXPECT_EQ(c->Grid->GetCellValue(0, 1), "Item 2");
+            wxTEST_DIALOG(c->ClickCell(0, 1), ItemAmount("7,50"));
+            wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Baker", "2,25"));
+        }));
+    EXPECT_EQ(Row("1", MovementTable::Pending).montant, "1375");
+    EXPECT_EQ(Row("2", MovementTable::Pending).montant, "750");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Tier = 'Baker' AND Note = 'G1' AND "
+                    "Nature = 'Detail' AND Ordinal > 100"),
+              1);
+    EXPECT_EQ(dlg.List->GetCell(LineOf(dlg, 1), kColDebit), "13,75"); // refilled
+    EXPECT_TRUE(year.GetAutoCommit());
+    dlg.Hide();
 }
 
 TEST_F(DetailDesOperationsTest, PendingCommandOfTheMainWindowOpensThePendingView) {

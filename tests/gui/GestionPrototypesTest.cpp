@@ -134,6 +134,20 @@ TEST_F(PrototypeList, FinishedReloadsTheFramesListsAndAbandonKeepsTheDeletions) 
     EXPECT_EQ(lists.prototypeThirdParties[1], "Zoe");
     EXPECT_EQ(lists.prototypeCategories[1], "Food");
     EXPECT_EQ(lists.prototypeBanks[0], "B1");
+    {
+        // The four lists, row by row, are the table read by third party.
+        wxSQLite3ResultSet rows = frame->YearDatabase->ExecuteQuery(
+            "SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier");
+        size_t i = 0;
+        for (; rows.NextRow(); ++i) {
+            ASSERT_LT(i, lists.prototypeThirdParties.size());
+            EXPECT_EQ(lists.prototypeThirdParties[i], rows.GetString(0));
+            EXPECT_EQ(lists.prototypeInstruments[i], rows.GetString(1));
+            EXPECT_EQ(lists.prototypeCategories[i], rows.GetString(2));
+            EXPECT_EQ(lists.prototypeBanks[i], rows.GetString(3));
+        }
+        EXPECT_EQ(i, lists.prototypeThirdParties.size());
+    }
     frame->Destroy();
     while (frame)
         wxTheApp->Yield();

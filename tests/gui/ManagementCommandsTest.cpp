@@ -4,14 +4,17 @@
 
 #include "accounts/AccountList.h"
 #include "accounts/AccountStore.h"
+#include "accounts/gui/Compte.h"
 #include "accounts/gui/Composites.h"
 #include "accounts/gui/Preferences.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "accounts/gui/Updateloanlimit.h"
+#include "common/gui/TransactionList.h"
 #include "entry/gui/GestionPrototypes.h"
 #include "exchange/gui/ImportQuickenFile.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
+#include "mainframe/gui/Apropos.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "pending/gui/DetailDesOperations.h"
 #include "reference/gui/Bank.h"
@@ -19,6 +22,7 @@
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/Instruments.h"
 #include "reference/gui/MostFrequentThirdParties.h"
+#include "reference/gui/ReferenceList.h"
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/ReportParameters.h"
 #include "shares/gui/GestionTitres.h"
@@ -30,13 +34,17 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <typeinfo>
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/dirdlg.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
@@ -249,6 +257,123 @@ TEST_F(ManagementMenu, TheAccountsCommandShowsWhatRemainsAndSetsTheAccountsButto
                       "Message"));
     EXPECT_EQ(f->DisplayedAccount, "PEA");
     EXPECT_FALSE(f->AccountsButton->IsEnabled());
+}
+
+// Whether a transaction line of the statement shows the text in one of its columns.
+bool StatementShows(Accounts* f, const wxString& text) {
+    for (long i = 0; i < f->StatementList->GetLineCount(); ++i)
+        if (f->StatementList->GetLineKind(i) == LineKind::Transaction)
+            for (int c = 0; c < f->StatementList->GetColumnCount(); ++c)
+                if (f->StatementList->GetCell(i, c) == text) return true;
+    return false;
+}
+
+TEST_F(ManagementMenu, ARenameInTheAccountListShowsTheDisplayedAccountUnderItsNewName) {
+    Accounts* f = Start();
+    ASSERT_TRUE(f->ShowChosenAccount("Livret"));
+    const wxString renamed = "Livret d'Anna";
+    wxTEST_DIALOG(Command(frameid::AccountsManagement), ExpectScripted<RevizizIrodazu>([](RevizizIrodazu* d) {
+                      ChooseInList(wxDynamicCast(d->FindWindow(RevizizIrodazu::ID_LIST), wxListBox), "Livret");
+                      ClickButton(d->FindWindow(RevizizIrodazu::ID_MODIFY));
+                      return wxID_OK;
+                  }),
+                  ExpectScripted<Compte>([&](Compte* d) {
+                      auto* name = wxDynamicCast(d->FindWindow(10176), wxTextCtrl);
+                      EXPECT_EQ(name->GetValue(), "Livret");
+                      name->SetValue(renamed);
+                      wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                      ok.SetEventObject(d->FindWindow(wxID_OK));
+                      d->GetEventHandler()->ProcessEvent(ok);
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(f->DisplayedAccount, renamed);
+    EXPECT_EQ(f->AccountNameText->GetLabel(), renamed);
+    EXPECT_EQ(f->SharedLists.accountNames.Index("Livret"), wxNOT_FOUND);
+    EXPECT_NE(f->SharedLists.accountNames.Index(renamed), wxNOT_FOUND);
+    // Its transaction went with it and is shown.
+    EXPECT_EQ(f->Statement().TransactionLineCount(), 1);
+    EXPECT_TRUE(StatementShows(f, "Banque"));
+}
+
+// The managers of third parties, categories and instruments store each change when it is made, so
+// a change stands after Abandon too: the statement is shown again whenever one was stored, and
+// only then. The other reference commands change nothing the statement shows.
+TEST_F(ManagementMenu, TheStatementIsShownAgainAfterEveryStoredChangeWhicheverButtonClosedTheManager) {
+    {
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES ('Banque', '', '')");
+    }
+    Accounts* f = Start();
+    ASSERT_TRUE(f->ShowChosenAccount("Livret"));
+    // The frame's list is sorted before the third parties manager opens, even when it is abandoned.
+    f->SharedLists.thirdParties = wxSplit("Zoe,Banque,Abel", ',');
+    std::vector<wxDialog*> seen;
+    bool sortedAtOpening = false;
+    wxTEST_DIALOG(Command(frameid::ThirdParties), AnyDialog(&seen, [&](wxDialog* d) {
+                      auto* manager = dynamic_cast<GestionTiers*>(d);
+                      sortedAtOpening = manager && *manager->DTX.ThirdParties == wxSplit("Abel,Banque,Zoe", ',');
+                  }));
+    EXPECT_TRUE(sortedAtOpening);
+
+    const auto renameBanque = [](wxDialog* d) {
+        auto* manager = static_cast<GestionTiers*>(d);
+        ReferenceList* list = manager->List();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row) == "Banque") manager->RightClickRow(row);
+        manager->NameField()->SetValue("Banque Azur");
+        ClickButton(manager->ModifyButton());
+        EXPECT_TRUE(manager->DTX.Changed);
+    };
+    struct Case {
+        int id;
+        int button;
+        std::function<void(wxDialog*)> change; // empty: nothing is changed
+        bool shownAgain;
+    };
+    const Case cases[] = {
+        {frameid::ThirdParties, wxID_OK, nullptr, false},
+        {frameid::ThirdParties, wxID_CANCEL, renameBanque, true},
+        {frameid::Categories, wxID_CANCEL, [](wxDialog* d) { static_cast<Categories*>(d)->DTX.Changed = true; },
+         true},
+        {frameid::Categories, wxID_OK, nullptr, false},
+        {frameid::Instruments, wxID_OK, [](wxDialog* d) { static_cast<Instruments*>(d)->DTX.Refresh = true; },
+         true},
+        {frameid::Instruments, wxID_CANCEL, nullptr, false},
+        {frameid::AccountGroups, wxID_OK, nullptr, false},
+        {frameid::CategoryGroups, wxID_OK, nullptr, false},
+        {frameid::ThirdPartyGroups, wxID_OK, nullptr, false},
+        {frameid::ConsolidatedAccounts, wxID_OK, nullptr, false},
+        {frameid::Banks, wxID_OK, nullptr, false},
+        {frameid::MostFrequentThirdParties, wxID_OK, nullptr, false},
+    };
+    wxSQLite3Database db;
+    db.Open(YearPath(year));
+    long ordinal = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("menu item %d, button %d", c.id, c.button).ToStdString());
+        // A row written behind the frame's back is listed only when the statement is read again.
+        const long listed = f->Statement().TransactionLineCount();
+        DataFolderFixture::AddMovement(db, "Mouvements", ++ordinal, "Livret", year + "-01-04", "Banque", "C");
+        wxTEST_DIALOG(Command(c.id), ExpectScripted<wxDialog>([&](wxDialog* d) {
+                          if (c.change) c.change(d);
+                          return c.button;
+                      }));
+        EXPECT_EQ(f->Statement().TransactionLineCount(), c.shownAgain ? long(ordinal - 100 + 1) : listed);
+    }
+    // The third party renamed and then abandoned is shown under its new name.
+    EXPECT_TRUE(StatementShows(f, "Banque Azur"));
+}
+
+TEST_F(ManagementMenu, AboutVersionShowsTheRunningVersionAndTheOpenDataFolder) {
+    Start();
+    wxTEST_DIALOG(Command(frameid::About), ExpectScripted<Apropos>([&](Apropos* d) {
+                      EXPECT_EQ(d->GetTitle(), "A propos");
+                      EXPECT_EQ(d->Grid->GetCellValue(1, 1), "2.2088");
+                      EXPECT_EQ(d->Grid->GetCellValue(2, 1), "26/11/2023 23:06");
+                      EXPECT_EQ(d->Grid->GetCellValue(5, 1), dataFolder);
+                      return wxID_OK;
+                  }));
 }
 
 } // namespace

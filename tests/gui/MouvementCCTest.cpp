@@ -11,14 +11,17 @@
 #include "reference/gui/Categories.h"
 #include "statement/AccountInstruments.h"
 
+#include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
+#include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include <map>
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/checkbox.h>
@@ -103,6 +106,24 @@ protected:
         d.PrototypeBanks = &protoBanks;
         d.Font = wxFont(wxFontInfo(10).FaceName("Arial"));
         d.Hint = "For transactions in another year\nload that year (Menu Year)";
+        return d;
+    }
+
+    // The data object of a modification of row `ordinal` of account A, as the statement fills it.
+    MouvementCCDTX ModifyData(const wxString& ordinal, const wxString& thirdParty, const wxString& amount,
+                              const wxString& category, const wxString& note, const wxString& date,
+                              const wxString& direction) {
+        MouvementCCDTX d = Data("A", "Checking");
+        d.NewTransaction = false;
+        d.Table = "Mouvements";
+        d.Ordinal = ordinal;
+        d.Tier = thirdParty;
+        d.Montant = amount;
+        d.Instrument = "Check";
+        d.Categorie = category;
+        d.Note = note;
+        d.DateOperation = date;
+        d.DebitCredit = direction;
         return d;
     }
 
@@ -753,6 +774,126 @@ TEST_F(MouvementCCTest, AFutureDateWarnsUntilTheWarningIsSwitchedOff) {
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(Row(data.Ordinal).dateOperation, (later + wxDateSpan::Days(1)).FormatISODate());
+}
+
+std::map<wxString, wxString> ItemAmounts(wxSQLite3Database& db, const wxString& account,
+                                         const wxString& reference) {
+    std::map<wxString, wxString> amounts;
+    for (const MovementRow& item : LoadCompositeGroup(db, MovementTable::Posted, account, reference).items)
+        amounts[item.tier] = item.montant;
+    return amounts;
+}
+
+TEST_F(MouvementCCTest, ANewCompositeAmountIsRecordedWithItsItemsAtOk) {
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_TRUE(d.CompositeButton->IsEnabled());
+        PickDay(d, "2024-03-15");
+        wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
+                          EXPECT_EQ(c->Data.Mode, "New");
+                          c->ReferenceText->SetValue("Remise 12");
+                          ChooseRadio(c->CreditButton);
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Martin", "10,00"));
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Durand", "5,50"));
+                      }));
+        EXPECT_EQ(d.AmountText->GetValue(), "15,50");
+        EXPECT_FALSE(d.AmountText->IsEnabled());
+        EXPECT_EQ(d.NoteText->GetValue(), "Remise 12");
+        EXPECT_EQ(d.CategoryText->GetValue(), "Grouped credits");
+        EXPECT_EQ(d.CompositeItemGrid->GetNumberRows(), 2);
+        EXPECT_EQ(MovementCount(), 0); // a new transaction's items wait for OK
+        // The third party typed afterwards leaves the items' instrument and category alone.
+        Type(d, "Bank");
+        EXPECT_EQ(d.InstrumentText->GetValue(), "Check");
+        EXPECT_EQ(d.CategoryText->GetValue(), "Grouped credits");
+
+        // Again: Martin's item, held by the dialog but never stored, goes; Petit's joins.
+        wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
+                          EXPECT_EQ(c->Data.Mode, "Modify");
+                          EXPECT_EQ(c->Grid->GetNumberRows(), 2);
+                          wxTEST_DIALOG(c->ClickCell(0, 1), DeleteTheItem());
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Petit", "2,00"));
+                      }));
+        EXPECT_EQ(d.AmountText->GetValue(), "7,50");
+        EXPECT_EQ(d.CompositeItemGrid->GetNumberRows(), 2);
+        EXPECT_EQ(thirdParties.Index("Petit"), wxNOT_FOUND); // not before the commit
+        ASSERT_TRUE(d.OkButton->IsEnabled());
+        ClickButton(d.OkButton);
+    });
+    ASSERT_EQ(result, wxID_OK);
+    const MovementRow head = Row(data.Ordinal);
+    EXPECT_EQ(head.nature, "Global");
+    EXPECT_EQ(head.montant, "750");
+    EXPECT_EQ(head.debitCredit, "C");
+    EXPECT_EQ(head.categorie, "Grouped credits");
+    EXPECT_EQ(head.note, "Remise 12");
+    EXPECT_EQ(ItemAmounts(year, "A", "Remise 12"),
+              (std::map<wxString, wxString>{{"Durand", "550"}, {"Petit", "200"}}));
+    EXPECT_EQ(MovementCount(), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Tiers WHERE Tier IN ('Durand', 'Petit', 'Martin')"), 2);
+    EXPECT_NE(thirdParties.Index("Petit"), wxNOT_FOUND);
+    EXPECT_EQ(thirdParties.Index("Martin"), wxNOT_FOUND);
+}
+
+TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItems) {
+    // A stored debit group of 150,00 noted "REF-1": Martin 100,00 and Durand 50,00.
+    EntryInput in = EntryFixture::Input("2024-03-05", "Remise", "150,00", "Check", "Grouped debits", "REF-1");
+    in.direction = "D";
+    in.isGroupRow = true;
+    std::vector<CompositeItem> items(2);
+    items[0] = {"04-03-2024", "Martin", "Check", "Food", "100,00", "Detail", "", "", ""};
+    items[1] = {"05-03-2024", "Durand", "Check", "Food", "50,00", "Detail", "", "", ""};
+    wxString head;
+    {
+        WriteTransaction tr(year);
+        head = RecordNew(year, general, Context(), in, std::nullopt, items).row.ordinal;
+        tr.Commit();
+    }
+    MouvementCCDTX data = ModifyData(head, "Remise", "150,00", "Grouped debits", "REF-1", "2024-03-05", "D");
+    data.Nature = "Global";
+    int result = Run(data, [&](MouvementCC& d) {
+        wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
+                          EXPECT_EQ(c->Data.Mode, "Modify");
+                          ASSERT_EQ(c->Grid->GetNumberRows(), 2);
+                          EXPECT_EQ(c->Grid->GetCellValue(1, 1), "Durand");
+                          wxTEST_DIALOG(c->ClickCell(1, 1), ItemAmount("60,00"));
+                      }));
+        EXPECT_EQ(d.AmountText->GetValue(), "160,00");
+        // Written at once, in the dialog's transaction: Abandon keeps it, as it keeps what
+        // every handler wrote.
+        ClickButton(d.AbandonButton);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(data.ReloadStatement);
+    EXPECT_EQ(Row(head).montant, "16000");
+    EXPECT_EQ(ItemAmounts(year, "A", "REF-1"),
+              (std::map<wxString, wxString>{{"Martin", "10000"}, {"Durand", "6000"}}));
+
+    // A plain credit of 300,01 noted "Remise" is replaced by three items: the dialog ends with
+    // 5123 and says how many.
+    Store(MovementTable::Posted, "70", "A", "2024-03-08", "Check", "Bank", "30001", "Food");
+    year.ExecuteUpdate("UPDATE Mouvements SET Note = 'Remise', DebitCredit = 'C' WHERE Ordinal = 70");
+    MouvementCCDTX plain = ModifyData("70", "Bank", "300,01", "Food", "Remise", "2024-03-08", "C");
+    result = Run(plain, [&](MouvementCC& d) {
+        wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
+                          EXPECT_EQ(c->Data.Mode, "New");
+                          EXPECT_TRUE(c->CreditButton->GetValue());
+                          c->ReferenceText->SetValue("Remise 8");
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Martin", "100,00"));
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Durand", "150,00"));
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Petit", "50,01"));
+                      }));
+    });
+    EXPECT_EQ(result, MouvementCC::kResultReplaced);
+    EXPECT_EQ(plain.ComponentCount, 3);
+    EXPECT_TRUE(plain.ReloadStatement);
+    const MovementRow replaced = Row("70");
+    EXPECT_EQ(replaced.nature, "Global");
+    EXPECT_EQ(replaced.note, "Remise 8");
+    EXPECT_EQ(replaced.montant, "30001");
+    EXPECT_EQ(replaced.categorie, "Grouped credits");
+    EXPECT_EQ(ItemAmounts(year, "A", "Remise 8"),
+              (std::map<wxString, wxString>{{"Martin", "10000"}, {"Durand", "15000"}, {"Petit", "5001"}}));
 }
 
 } // namespace

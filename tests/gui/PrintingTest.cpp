@@ -14,6 +14,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PdfPrintRunner.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/StatementFrame.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <cstdlib>
@@ -106,36 +107,23 @@ ExpectScripted<SelectMonthToPrint> ChooseMonth(const wxString& entry) {
 class Printing : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("LC_ALL", "C", 1);
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        StatementFrameSetup setup(book.path, "2026", "2026-12-30", "2027-01-14");
+        setup.loadGeneral = [this](Accounts& f) {
+            ASSERT_TRUE(CreateGeneralDatabase(*f.GeneralDatabase, book.folder.Path("Quendrix.db")));
+            f.GeneralDatabase->ExecuteUpdate(
+                "UPDATE Preferences SET DaysInAdvance = 15, DisplayPageSetupDialog = 'N', SeparatorComma = 'Y'");
+            LoadGeneralDatabaseState(*f.GeneralDatabase, f.General, "2026-12-30");
+        };
+        Accounts* f = OpenStatementFrame(setup);
         frame = f;
-        f->StartupTimer.Stop();
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-        ASSERT_TRUE(CreateGeneralDatabase(*f->GeneralDatabase, book.folder.Path("Quendrix.db")));
-        f->GeneralDatabase->ExecuteUpdate(
-            "UPDATE Preferences SET DaysInAdvance = 15, DisplayPageSetupDialog = 'N', SeparatorComma = 'Y'");
-        LoadGeneralDatabaseState(*f->GeneralDatabase, f->General, "2026-12-30");
-        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        f->YearLabel = f->CurrentYearLabel = "2026";
-        f->General.exercisePeriod = ExercisePeriod{1, 12, 2026, 2026, 0, true};
-        f->TodayIso = "2026-12-30";
-        f->PendingCutoffDate = "2027-01-14";
-        f->ListFont = f->FrameFont;
-        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
+        f->CurrentYearLabel = "2026";
         book.AddAccount({"Compte courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"});
         f->SharedLists.accountNames.Add("Compte courant");
         f->SharedLists.accountTypes.Add("Checking");
         PumpEvents(50);
     }
 
-    void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
+    void TearDown() override { CloseStatementFrame(frame); }
 
     void Show() {
         LoadSharedLists(book.db, frame->SharedLists);

@@ -12,6 +12,7 @@
 #include "tests/support/StatementBook.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/StatementFrame.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <cstdlib>
@@ -26,26 +27,17 @@ namespace {
 class SettingsCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("LC_ALL", "C", 1);
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-
         // What the opening of the data leaves in the frame: the current year 2026 open on 2026-02-10,
         // 15 days in advance.
-        ASSERT_TRUE(CreateGeneralDatabase(*f->GeneralDatabase, book.folder.Path("Quendrix.db")));
-        f->GeneralDatabase->ExecuteUpdate("UPDATE Preferences SET DaysInAdvance = 15");
-        LoadGeneralDatabaseState(*f->GeneralDatabase, f->General, "2026-02-10");
-        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        f->YearLabel = f->CurrentYearLabel = "2026";
-        f->General.exercisePeriod = ExercisePeriod{1, 12, 2026, 2026, 0, true};
-        f->TodayIso = "2026-02-10";
-        f->PendingCutoffDate = "2026-02-25";
-        f->ListFont = f->FrameFont;
-        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
+        StatementFrameSetup setup(book.path, "2026", "2026-02-10", "2026-02-25");
+        setup.loadGeneral = [this](Accounts& f) {
+            ASSERT_TRUE(CreateGeneralDatabase(*f.GeneralDatabase, book.folder.Path("Quendrix.db")));
+            f.GeneralDatabase->ExecuteUpdate("UPDATE Preferences SET DaysInAdvance = 15");
+            LoadGeneralDatabaseState(*f.GeneralDatabase, f.General, "2026-02-10");
+        };
+        Accounts* f = OpenStatementFrame(setup);
+        frame = f;
+        f->CurrentYearLabel = "2026";
 
         Add({"Courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"});
         Add({anna, "Loan", 0, "Y", "Y", 150000});
@@ -58,12 +50,7 @@ protected:
         PumpEvents(50);
     }
 
-    void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
+    void TearDown() override { CloseStatementFrame(frame); }
 
     void Add(const BookAccount& account) {
         book.AddAccount(account);
@@ -217,6 +204,14 @@ TEST_F(SettingsCommands, LoanLimitCommandShowsTheNewLimitOfTheDisplayedLoan) {
     EXPECT_EQ(f->ProjectedText->GetLabel(), "2300,00");
     EXPECT_EQ(f->AccountLimit, 250000);
     SaveScreenshotIfAsked("loan-limit-header");
+
+    // Back to 1500 under either separator setting: the header writes both figures with it.
+    for (bool comma : {true, false}) {
+        f->General.preferences.separatorComma = comma;
+        wxTEST_DIALOG(Command(frameid::UpdateLoanLimit), setLimit(anna, "1500"));
+        EXPECT_EQ(f->ToComeText->GetLabel(), comma ? "1500,00" : "1500.00");
+        EXPECT_EQ(f->ProjectedText->GetLabel(), comma ? "1300,00" : "1300.00");
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/StatementFrame.h"
 
 #include <cstdlib>
 #include <wx/button.h>
@@ -50,36 +51,15 @@ protected:
         AddShareAccount("CTO", "Compte courant");
         book.AddAccount({"Livret", "Savings", 100000, "Y", "Y", 0, "EUR", "5"});
 
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        StatementFrameSetup setup(book.path, "2024", "2024-06-15", "2024-06-20");
+        setup.rowColours = true;
+        setup.dataFolder = book.folder.Drive('C') + "/Quendrix/";
+        Accounts* f = OpenStatementFrame(setup);
         frame = f;
-        f->StartupTimer.Stop();
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        f->YearLabel = "2024";
-        f->General.preferences.separatorComma = true;
-        f->General.preferences.dateOrder = 1;
-        f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
         f->General.shareCatalog = ReadShareCatalog(general);
-        f->TodayIso = "2024-06-15";
-        f->PendingCutoffDate = "2024-06-20";
-        const wxColour colours[] = {{220, 255, 255},
-                                    {145, 215, 250},
-                                    {220, 255, 220},
-                                    {140, 240, 140},
-                                    {240, 240, 240},
-                                    {255, 220, 220},
-                                    f->AccountsButton->GetBackgroundColour()};
-        for (size_t i = 0; i < 7; ++i)
-            f->RowColours[i] = colours[i];
-        f->ListFont = f->FrameFont;
         f->ApplicationFont = f->FrameFont;
         f->HeaderFont = f->FrameFont;
-        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
-        f->DataFolder = book.folder.Drive('C') + "/Quendrix/";
-        f->CompanionWatch = std::make_unique<CompanionWatchTimer>(f, f->DataFolder);
         for (const char* name : {"Compte courant", "PEA", "CTO", "Livret"}) {
             f->SharedLists.accountNames.Add(name);
             f->SharedLists.accountTypes.Add(wxString(name) == "PEA" || wxString(name) == "CTO"
@@ -93,15 +73,7 @@ protected:
         PumpEvents(50);
     }
 
-    void TearDown() override {
-        if (Accounts* f = frame.get()) {
-            f->CompanionWatch.reset();
-            f->Destroy();
-        }
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
+    void TearDown() override { CloseStatementFrame(frame); }
 
     void AddShareAccount(const wxString& name, const wxString& associated) {
         book.AddAccount({name, "Stocks"});

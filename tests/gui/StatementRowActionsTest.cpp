@@ -13,6 +13,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/StatementFrame.h"
 
 #include <cstdlib>
 #include <wx/button.h>
@@ -65,32 +66,10 @@ struct OfferedMenu {
 class StatementRowActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("LC_ALL", "C", 1);
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        f->YearLabel = "2024";
-        f->OpenYearFile = book.path;
-        f->General.preferences.separatorComma = true;
-        f->General.preferences.dateOrder = 1;
-        f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
-        f->TodayIso = "2024-06-15";
-        f->PendingCutoffDate = "2024-12-31";
-        const wxColour colours[] = {{220, 255, 255},
-                                    {145, 215, 250},
-                                    {220, 255, 220},
-                                    {140, 240, 140},
-                                    {240, 240, 240},
-                                    {255, 220, 220},
-                                    f->AccountsButton->GetBackgroundColour()};
-        for (size_t i = 0; i < 7; ++i)
-            f->RowColours[i] = colours[i];
-        f->ListFont = f->FrameFont;
-        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
+        StatementFrameSetup setup(book.path, "2024", "2024-06-15", "2024-12-31");
+        setup.rowColours = true;
+        frame = OpenStatementFrame(setup);
+        frame->OpenYearFile = book.path;
         previousPicker = SetRowMenuPicker([this](wxWindow*, wxMenu& menu, const wxPoint&) {
             OfferedMenu offered;
             for (wxMenuItem* item : menu.GetMenuItems()) {
@@ -106,10 +85,7 @@ protected:
 
     void TearDown() override {
         SetRowMenuPicker(previousPicker);
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
+        CloseStatementFrame(frame);
     }
 
     void Add(const BookAccount& account) {

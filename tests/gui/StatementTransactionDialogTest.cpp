@@ -9,9 +9,11 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/StatementBook.h"
+#include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/StatementFrame.h"
 
 #include <cstdlib>
 #include <wx/bmpbuttn.h>
@@ -43,34 +45,14 @@ protected:
         book.AddRow({2, "Courant", "2024-03-01", 1250, "D", "Check", "Boulangerie", "Food", "r"});
         book.AddRow({3, "Courant", "2024-04-01", 4000, "D", "Check", "Garage", "Food"});
 
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        StatementFrameSetup setup(book.path, "2024", "2024-06-15", "2024-06-20");
+        setup.rowColours = true;
+        setup.dataFolder = book.folder.Drive('C') + "/Quendrix/";
+        Accounts* f = OpenStatementFrame(setup);
         frame = f;
-        f->StartupTimer.Stop();
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-        f->YearDatabase->Open(book.path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        f->YearLabel = "2024";
-        f->General.preferences.separatorComma = true;
-        f->General.preferences.dateOrder = 1;
-        f->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
-        f->TodayIso = "2024-06-15";
-        f->PendingCutoffDate = "2024-06-20";
-        const wxColour colours[] = {{220, 255, 255},
-                                    {145, 215, 250},
-                                    {220, 255, 220},
-                                    {140, 240, 140},
-                                    {240, 240, 240},
-                                    {255, 220, 220},
-                                    f->AccountsButton->GetBackgroundColour()};
-        for (size_t i = 0; i < 7; ++i)
-            f->RowColours[i] = colours[i];
-        f->ListFont = f->ApplicationFont = f->HeaderFont = f->FrameFont;
-        f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
-        f->DataFolder = book.folder.Drive('C') + "/Quendrix/";
+        f->ApplicationFont = f->HeaderFont = f->FrameFont;
         f->DataFolderName = "Quendrix";
-        f->CompanionWatch = std::make_unique<CompanionWatchTimer>(f, f->DataFolder);
         for (const char* name : {"Courant", "Ferme"}) {
             f->SharedLists.accountNames.Add(name);
             f->SharedLists.accountTypes.Add("Checking");
@@ -82,15 +64,7 @@ protected:
         PumpEvents(50);
     }
 
-    void TearDown() override {
-        if (Accounts* f = frame.get()) {
-            f->CompanionWatch.reset();
-            f->Destroy();
-        }
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
+    void TearDown() override { CloseStatementFrame(frame); }
 
     void Show(const wxString& account, const wxString& type = "Checking") {
         Accounts* f = frame.get();
@@ -364,6 +338,33 @@ TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRo
     EXPECT_EQ(f->ReconciledBalance, f->Statement().ReconciledBalance());
     EXPECT_EQ(f->ReconciledText->GetLabel(), "1500,00");
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "2000,00");
+}
+
+TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Note = 'Remise' WHERE Ordinal = 2");
+    Show("Courant");
+    Accounts* f = frame.get();
+    const int64_t toDate = f->BalanceToDate;
+    const long line = LineOf("2");
+    ASSERT_GE(line, 0);
+    wxTEST_DIALOG(f->OpenCashTransactionForRow(line), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      wxTEST_DIALOG(ClickButton(d->CompositeButton), Composite([](CompositeAmount* c) {
+                                        c->ReferenceText->SetValue("Remise 2");
+                                        wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Martin", "5,00"));
+                                        wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Durand", "5,00"));
+                                        wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Petit", "3,00"));
+                                    }));
+                      return d->GetReturnCode();
+                  }),
+                  ExpectMessage(wxOK, "Transaction 'Remise' was replaced by it 3 components", "Message"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Note = 'Remise 2' AND Nature = 'Detail'"), 3);
+    // The statement shows the group row with the items' total; the items themselves are not listed.
+    const long shown = LineOf("2");
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(f->StatementList->GetCell(shown, 6), "13,00");
+    EXPECT_EQ(f->BalanceToDate, toDate - 50);
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
 }
 
 } // namespace

@@ -131,6 +131,19 @@ TEST_F(PendingGroupTest, DeletingAGroupTakesItsItemsFromBothTablesAndNothingElse
     EXPECT_TRUE(ColumnTexts(year, "SELECT Ordinal FROM Mouvements").empty());
 }
 
+TEST_F(PendingGroupTest, APostedGroupNotedAlikeKeepsItsItems) {
+    Group();
+    MovementRow posted = Movement(7, "A", "2024-07-01", 50, "D", "G1");
+    posted.tier = "Shops";
+    posted.categorie = "Grouped debits";
+    posted.nature = "Global";
+    InsertMovement(year, MovementTable::Posted, posted);
+    EXPECT_EQ(DeletePendingGroup(year, Row("1", MovementTable::Pending)), 3);
+    EXPECT_EQ(PendingOrdinals(), (std::vector<wxString>{"5", "6"}));
+    EXPECT_EQ(ColumnTexts(year, "SELECT Ordinal FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"4", "7"}));
+}
+
 TEST_F(PendingGroupTest, ChangingAnItemRewritesItAndTheGroupTotalTogether) {
     Group();
     const MovementRow head = Row("1", MovementTable::Pending);
@@ -139,14 +152,30 @@ TEST_F(PendingGroupTest, ChangingAnItemRewritesItAndTheGroupTotalTogether) {
     EXPECT_EQ(items[1].nature, "Multi");
     items[0].amount = "7,50";
 
-    MakeCommitFailAfterWriteTo(year, "MouvementsEnAttente");
-    EXPECT_THROW(WritePendingGroupChange(year, Context(), head, items, {0}), wxSQLite3Exception);
-    LetCommitSucceed(year);
-    EXPECT_EQ(Row("2", MovementTable::Pending).montant, "600");
+    // The dialog's answer: the first item changed, a new one added, nothing deleted.
+    std::vector<CompositeItem> rows = items;
+    rows.push_back({"05-09-2024", "Baker", "Check", "Food", "2,25", "Detail", "", "", ""});
+    CompositeAnswer answer = AnswerFromHandBack(rows, {2}, {0}, {}, {});
+    answer.reference = "G1";
+    answer.changed = true;
 
-    WritePendingGroupChange(year, Context(), head, items, {0});
+    // New numbers come after the rows of the fixture.
+    general.ExecuteUpdate("DELETE FROM Ordinals");
+    general.ExecuteUpdate("INSERT INTO Ordinals (Ordinal) VALUES (100)");
+    const std::vector<wxString> before = Dump("MouvementsEnAttente");
+    MakeCommitFailAfterWriteTo(year, "MouvementsEnAttente");
+    EXPECT_THROW(ApplyPendingGroupChange(year, general, Context(), head, answer), wxSQLite3Exception);
+    LetCommitSucceed(year);
+    EXPECT_EQ(Dump("MouvementsEnAttente"), before);
+
+    const StoredGroupChange change = ApplyPendingGroupChange(year, general, Context(), head, answer);
+    ASSERT_TRUE(change.head.has_value());
     EXPECT_EQ(Row("2", MovementTable::Pending).montant, "750");
-    EXPECT_EQ(Row("1", MovementTable::Pending).montant, "1150"); // 7,50 + 4,00 of the Multi item
+    EXPECT_EQ(Row("1", MovementTable::Pending).montant, "1375"); // 7,50 + 4,00 of the Multi item + 2,25
+    EXPECT_EQ(change.head->montant, "1375");
+    ASSERT_EQ(change.ending.insertedOrdinals.size(), 1u);
+    EXPECT_EQ(Row(change.ending.insertedOrdinals[0], MovementTable::Pending).tier, "Baker");
+    EXPECT_EQ(Row(change.ending.insertedOrdinals[0], MovementTable::Pending).note, "G1");
     EXPECT_EQ(Row("3", MovementTable::Pending).montant, "400");
 }
 

@@ -95,4 +95,23 @@ TEST(TransactionDialogOpening, WhatTheStatementDoesAfterTheDialog) {
     EXPECT_EQ(ModificationFollowUp(5038, false, "2000"), F::Refill);
 }
 
+TEST(TransactionDialogOpening, AReplacementIsShownNearItsRowAndSaid) {
+    // The note goes in last: a "$" or "*" of its own stays as typed.
+    EXPECT_EQ(ComponentsReplacedMessage("Remise $*", 3),
+              "Transaction 'Remise $*' was replaced by it 3 components");
+    struct Case {
+        long firstVisible, line, count, lineCount, expected;
+    };
+    const Case cases[] = {
+        {10, 12, 3, 40, 9},  // the view began before the row: the lines above it come into view
+        {20, 12, 3, 40, 15}, // the view began well after it: the items below it
+        {0, 1, 3, 40, 0},    // never above the first line
+        {50, 38, 3, 40, 39}, // nor below the last
+        {0, 0, 3, 0, -1},    // an empty statement shows nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LineToShowAfterReplacement(c.firstVisible, c.line, c.count, c.lineCount), c.expected)
+            << c.firstVisible << " " << c.line;
+}
+
 } // namespace

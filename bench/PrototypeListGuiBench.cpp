@@ -1,0 +1,70 @@
+// The prototype list with 5,000 prototypes: filling the dialog (its one query, the list control and
+// its first paint), and the reading again of the main window's four prototype lists after
+// "Finished". The raw SQLite query on the same file stands beside both.
+// Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/PrototypeListGuiBench
+#include "bench/BenchBook.h"
+#include "bench/GuiBenchMain.h"
+#include "datastore/OpeningData.h"
+#include "entry/gui/GestionPrototypes.h"
+#include "reference/gui/ReferenceList.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// The book records a prototype for every third third party: 15,000 of them give 5,000.
+BenchBookSize PrototypesBook() {
+    BenchBookSize size;
+    size.years = 1;
+    size.transactionsPerYear = 20000;
+    size.thirdParties = 15000;
+    return size;
+}
+
+// Arg 0: three columns; 1: four, as for a displayed "Checking Pro" account.
+void BM_FillPrototypeList(benchmark::State& state) {
+    const wxString path = BenchBookNewestYearFile(PrototypesBook());
+    wxSQLite3Database year;
+    OpenBenchFile(year, path);
+    wxArrayString banks, categories, instruments;
+    for (auto _ : state) {
+        GestionPrototypes dialog(nullptr, "Management of transaction prototypes");
+        dialog.DTX.YearDatabase = &year;
+        dialog.DTX.ShowBank = state.range(0) == 1;
+        dialog.DTX.Banks = &banks;
+        dialog.DTX.Categories = &categories;
+        dialog.DTX.OfferedInstruments = &instruments;
+        dialog.TransferDataToWindow();
+        dialog.Show();
+        dialog.Update(); // the rows in view are painted
+        state.counters["rows"] = double(dialog.List()->GetItemCount());
+        dialog.Hide();
+    }
+    wxTheApp->Yield();
+    SetRawSeconds(state,
+                  RawQuerySeconds(
+                      path, "SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier"));
+}
+BENCHMARK(BM_FillPrototypeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What "Finished" reads again: the main window's four parallel lists.
+void BM_ReloadPrototypeLists(benchmark::State& state) {
+    const wxString path = BenchBookNewestYearFile(PrototypesBook());
+    wxSQLite3Database year;
+    OpenBenchFile(year, path);
+    wxArrayString thirdParties, instruments, categories, banks;
+    for (auto _ : state) {
+        LoadPrototypeLists(year, thirdParties, instruments, categories, banks);
+        state.counters["rows"] = double(thirdParties.size());
+    }
+    SetRawSeconds(state, RawQuerySeconds(path, "SELECT * FROM MouvementsType ORDER BY Tier"));
+}
+BENCHMARK(BM_ReloadPrototypeLists)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunGuiBenchmarks(argc, argv);
+}
