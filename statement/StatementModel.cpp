@@ -283,19 +283,25 @@ StatementRow StatementModel::ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long 
     return row;
 }
 
-bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordinal) {
+bool StatementModel::ReadListedRow(wxSQLite3Database& yearDb, int64_t ordinal, wxSQLite3Statement& st,
+                                   wxSQLite3ResultSet& rows) const {
     if (m_kind != StatementKind::Cash && m_kind != StatementKind::Consolidated) return false;
-    wxSQLite3Statement st = yearDb.PrepareStatement(wxString("SELECT ") + kStatementLineColumns +
-                                                    " FROM Mouvements WHERE Ordinal = ? AND (Nature = "
-                                                    "'Global' OR Nature = '')");
+    st = yearDb.PrepareStatement(wxString("SELECT ") + kStatementLineColumns +
+                                 " FROM Mouvements WHERE Ordinal = ? AND (Nature = 'Global' OR Nature = '')");
     st.Bind(1, wxLongLong(ordinal));
-    wxSQLite3ResultSet rows = st.ExecuteQuery();
+    rows = st.ExecuteQuery();
     if (!rows.NextRow()) return false;
     const wxString account = rows.GetAsString(kResultCompte);
     const std::vector<wxString> listed = ListedAccounts();
-    if (std::find(listed.begin(), listed.end(), account) == listed.end()) return false;
+    return std::find(listed.begin(), listed.end(), account) != listed.end();
+}
 
-    // The summary lines follow the rows: they come back after the new one.
+bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordinal) {
+    wxSQLite3Statement st;
+    wxSQLite3ResultSet rows;
+    if (!ReadListedRow(yearDb, ordinal, st, rows)) return false;
+
+    // The summary lines stay away until the next sort: the new row is the last line.
     while (!m_lines.empty() &&
            (m_lines.back().kind == LineKind::Totals || m_lines.back().kind == LineKind::Net))
         m_lines.pop_back();
@@ -303,10 +309,38 @@ bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordina
     pass.today = m_display.today.utf8_string();
     m_lines.push_back(ReadRow(rows, pass, static_cast<long>(m_lines.size())));
     ++m_transactionLines;
+    if (m_transactionLines > 1) m_lines.back().colour = kRowAppended;
     m_interned.clear();
     m_internedKeys.clear();
-    AddSummaryLines();
+    m_listedCount = static_cast<int32_t>(m_lines.size());
     NoteAppended(ordinal);
+    return true;
+}
+
+bool StatementModel::RewriteTransaction(wxSQLite3Database& yearDb, long line) {
+    if (line < 0 || line >= LineCount()) return false;
+    const StatementRow old = m_lines[static_cast<size_t>(line)];
+    if (old.kind != LineKind::Transaction) return false;
+    for (size_t i = static_cast<size_t>(line); i < m_lines.size(); ++i)
+        if (m_lines[i].kind == LineKind::Transaction && m_lines[i].valueRow) return false;
+    wxSQLite3Statement st;
+    wxSQLite3ResultSet rows;
+    if (!ReadListedRow(yearDb, old.ordinal, st, rows)) return false;
+    const std::string_view instrument = ColumnBytes(rows, kResultInstrument);
+    if (instrument == "Update value" || instrument == "Year-end value") return false;
+
+    TakeOutAmounts(old, line, true);
+    const uint8_t previousColour = m_previousColour;
+    Pass pass;
+    pass.today = m_display.today.utf8_string();
+    StatementRow row = ReadRow(rows, pass, line);
+    m_interned.clear();
+    m_internedKeys.clear();
+    // The line keeps its place and its background until the next sort.
+    row.colour = old.colour;
+    m_previousColour = previousColour;
+    if (m_toDateLine > line) (row.debit ? m_toDateDebit : m_toDateCredit) += row.shownAmount;
+    m_lines[static_cast<size_t>(line)] = row;
     return true;
 }
 
@@ -400,9 +434,9 @@ LineColours StatementModel::ColoursOf(long line) const {
     if (line < 0 || line >= LineCount()) return colours;
     const StatementRow& row = m_lines[static_cast<size_t>(line)];
     const TransactionRowColours& c = m_display.colours;
-    const RgbColour* backgrounds[] = {&c.futureSecond, &c.future, &c.pastEven, &c.pastOdd,
-                                      &kTotalsToDateBackground};
-    if (row.colour < sizeof(backgrounds) / sizeof(backgrounds[0]))
+    const RgbColour* backgrounds[] = {&c.futureSecond,          &c.future, &c.pastEven,        &c.pastOdd,
+                                      &kTotalsToDateBackground, nullptr,   &m_display.appended};
+    if (row.colour < sizeof(backgrounds) / sizeof(backgrounds[0]) && backgrounds[row.colour])
         colours.background = *backgrounds[row.colour];
     colours.hasBackground = row.colour != kRowNoColour;
     if (row.kind == LineKind::Net) {
@@ -454,30 +488,14 @@ void StatementModel::RemoveLine(long line) {
         return;
     }
 
-    (row.debit ? m_sums.debitTotal : m_sums.creditTotal) -= row.shownAmount;
-    const int64_t signedAmount = row.SignedAmount();
-    const std::string_view date = Bytes(row.operationDate);
-    if (row.valueRow || date <= std::string_view(m_display.today.utf8_string()))
-        m_sums.balanceToDate -= signedAmount;
-    if (!row.valueRow) m_sums.projected -= signedAmount;
     // The balance a row appended later starts from: a recorded value after the removed row set it
     // afresh.
     bool valueAfter = false;
     for (size_t i = static_cast<size_t>(line); i < m_lines.size() && !valueAfter; ++i)
         valueAfter = m_lines[i].kind == LineKind::Transaction && m_lines[i].valueRow;
-    if (!row.valueRow && !valueAfter) m_sums.running -= signedAmount;
-    const std::string_view mark = Bytes(row.mark);
-    if (mark.empty()) {
-        --m_sums.open;
-    } else {
-        if (!row.valueRow) m_sums.reconciled -= signedAmount;
-        --(mark == "r" ? m_sums.ticked : m_sums.marked);
-    }
+    TakeOutAmounts(row, line, !valueAfter);
     --m_transactionLines;
-    if (m_toDateLine > line) {
-        --m_toDateLine;
-        (row.debit ? m_toDateDebit : m_toDateCredit) -= row.shownAmount;
-    }
+    if (m_toDateLine > line) --m_toDateLine;
     for (size_t i = static_cast<size_t>(line); i < m_lines.size(); ++i)
         if (m_lines[i].kind == LineKind::Transaction && IsAlternating(m_lines[i].colour))
             m_lines[i].colour = OtherOfPair(m_lines[i].colour);
@@ -487,6 +505,24 @@ void StatementModel::RemoveLine(long line) {
                (m_lines.back().kind == LineKind::Totals || m_lines.back().kind == LineKind::Net))
             m_lines.pop_back();
     m_listedCount = static_cast<int32_t>(RowsEnd()) + (KindOf(LineCount() - 1) == LineKind::Net ? 1 : 0);
+}
+
+void StatementModel::TakeOutAmounts(const StatementRow& row, long line, bool running) {
+    (row.debit ? m_sums.debitTotal : m_sums.creditTotal) -= row.shownAmount;
+    const int64_t signedAmount = row.SignedAmount();
+    const std::string_view date = Bytes(row.operationDate);
+    if (row.valueRow || date <= std::string_view(m_display.today.utf8_string()))
+        m_sums.balanceToDate -= signedAmount;
+    if (!row.valueRow) m_sums.projected -= signedAmount;
+    if (!row.valueRow && running) m_sums.running -= signedAmount;
+    const std::string_view mark = Bytes(row.mark);
+    if (mark.empty()) {
+        --m_sums.open;
+    } else {
+        if (!row.valueRow) m_sums.reconciled -= signedAmount;
+        --(mark == "r" ? m_sums.ticked : m_sums.marked);
+    }
+    if (m_toDateLine > line) (row.debit ? m_toDateDebit : m_toDateCredit) -= row.shownAmount;
 }
 
 int StatementModel::RemoveRowsAfterYear(const wxString& year) {

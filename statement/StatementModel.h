@@ -52,7 +52,8 @@ enum StatementRowColour : uint8_t {
     kRowPastEven = 2,
     kRowPastOdd = 3,
     kRowTotalsToDate = 4,
-    kRowNoColour = 5
+    kRowNoColour = 5,
+    kRowAppended = 6 // a new row put at the end, until the next sort
 };
 
 enum class StatementKind { None, Cash, Consolidated, Shares };
@@ -82,7 +83,8 @@ struct StatementDisplaySettings {
     int dateOrder = 0;
     bool comma = true;
     TransactionRowColours colours;
-    wxString today; // ISO; rows after it are future rows
+    RgbColour appended{255, 220, 220}; // the background of a row appended since the last sort
+    wxString today;                    // ISO; rows after it are future rows
 };
 
 class StatementModel : public TransactionLineSource {
@@ -124,11 +126,19 @@ public:
     // already in the order to show. Only the fill's totals-to-date settings are read.
     bool FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill);
     // Puts the transaction with that number at the end of the statement (a new transaction shown
-    // before the next sort), read through the same pass as a fill: the balances, counts, totals
-    // and backgrounds follow, and the next Reorder puts it in its place. False, nothing changed,
-    // when the row is not one the statement lists (another account, an item of a composite
-    // amount, no such number). Errors throw wxSQLite3Exception.
+    // before the next sort), read through the same pass as a fill: the balances, counts and totals
+    // follow, and the next Reorder puts it in its place. Until then the summary lines stay away and,
+    // below other rows, it has the appended background, so that the user sees it is out of order.
+    // False, nothing changed, when the row is not one the statement lists (another account, an item
+    // of a composite amount, no such number). Errors throw wxSQLite3Exception.
     bool AppendTransaction(wxSQLite3Database& yearDb, int64_t ordinal);
+    // Shows the stored transaction behind `line` again after a modification, in the same place and
+    // background: its old amount leaves the balances, totals and counts and its new one comes in,
+    // each by the date and mark rules. False, nothing changed, when the line cannot be rewritten
+    // alone and the statement must be listed again: a recorded value stands at or after it (its
+    // shown change depends on the rows before it), the row became a recorded value, or it is no
+    // longer a row the statement lists. Errors throw wxSQLite3Exception.
+    bool RewriteTransaction(wxSQLite3Database& yearDb, long line);
     // The SQL of the statement query for that many accounts and that order tail; its placeholders
     // are the accounts, then the latest date.
     static wxString StatementSql(size_t accountCount, const wxString& orderTail);
@@ -263,6 +273,13 @@ private:
     // One row of the result (the columns of StatementSql) as a line at that position.
     StatementRow ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long position);
     static bool IsItemRow(wxSQLite3ResultSet& rows);
+    // The statement's row with that number as a one-row result positioned on it; false when the
+    // number names no row the statement lists.
+    bool ReadListedRow(wxSQLite3Database& yearDb, int64_t ordinal, wxSQLite3Statement& statement,
+                       wxSQLite3ResultSet& rows) const;
+    // Takes the amount of the transaction at `line` out of the totals, balances and counts;
+    // `running` says whether the balance a later row starts from follows (no recorded value after).
+    void TakeOutAmounts(const StatementRow& row, long line, bool running);
     // "Totals" after two rows or more, and "Net" when there are debits and credits.
     void AddSummaryLines();
     StatementText Intern(const char* bytes, int length, std::string& last, StatementText& lastRef);

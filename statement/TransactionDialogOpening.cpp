@@ -53,8 +53,10 @@ StatementFollowUp NewTransactionFollowUp(int result, bool reload, const wxString
     return StatementFollowUp::Refill;
 }
 
-StatementFollowUp ModificationFollowUp(int result, bool reload) {
-    if (result == kEntryAbandon && !reload) return StatementFollowUp::Nothing;
+StatementFollowUp ModificationFollowUp(int result, bool reload, const wxString& amount) {
+    if (reload) return StatementFollowUp::Refill;
+    if (result == kEntryAbandon) return StatementFollowUp::Nothing;
+    if (result == kEntryOk && amount != "0") return StatementFollowUp::Rewrite;
     return StatementFollowUp::Refill;
 }
 

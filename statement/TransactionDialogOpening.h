@@ -24,16 +24,17 @@ EntryFields EntryFieldsOfRow(const MovementRow& row, bool comma);
 enum class StatementFollowUp {
     Nothing, // the file did not change, or not in a way the statement shows
     Append,  // the new row goes at the end, the balances follow
+    Rewrite, // the modified row is shown again in its place, the balances follow
     Refill,  // the statement is listed again from the file
 };
 // After "New transaction". `result` is the dialog's ending (5100 OK, 5101 Abandon, others for the
 // composite endings); `reload` is set by the dialog when it wrote other rows too.
 StatementFollowUp NewTransactionFollowUp(int result, bool reload, const wxString& accountType,
                                          const wxString& instrument);
-// After a modification: every ending that may have changed the file lists the statement again
-// (a changed date moves the row, a composite ending adds or removes rows, an amount of "0" means
-// the transaction is gone).
-StatementFollowUp ModificationFollowUp(int result, bool reload);
+// After a modification. OK rewrites the row in its place; the statement is listed again when the
+// dialog wrote other rows too (`reload`), when the transaction is gone (its amount came back as
+// "0") and after a composite ending (items added or removed).
+StatementFollowUp ModificationFollowUp(int result, bool reload, const wxString& amount);
 
 // The dialog's endings.
 constexpr int kEntryOk = 5100;

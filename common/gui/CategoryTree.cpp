@@ -40,3 +40,12 @@ wxTreeItemId MainItemWithLetter(wxTreeCtrl* tree, const wxTreeItemId& root, wxCh
     const int at = CategoryLetterIndex(mains, letter);
     return at >= 0 ? items[at] : wxTreeItemId();
 }
+
+void ScrollMainItemToTop(wxTreeCtrl* tree, const wxTreeItemId& root, const wxTreeItemId& item) {
+    // The tree scrolls only as far as needed to show an item: from the end, an item above the view
+    // comes to the top.
+    if (!item.IsOk()) return;
+    const wxTreeItemId last = root.IsOk() ? tree->GetLastChild(root) : wxTreeItemId();
+    if (last.IsOk()) tree->ScrollTo(last);
+    tree->ScrollTo(item);
+}

@@ -14,3 +14,6 @@ wxTreeItemId FillCategoryTree(wxTreeCtrl* tree, wxString rootLabel, wxArrayStrin
 // The first main item (a child of `root`) whose text starts with exactly `letter`, for the letter
 // jumps of the category trees; not ok when there is none.
 wxTreeItemId MainItemWithLetter(wxTreeCtrl* tree, const wxTreeItemId& root, wxChar letter);
+// Scrolls the tree so that the main item is its first visible one (as far as the items below it
+// allow), where the user of a letter jump looks for it.
+void ScrollMainItemToTop(wxTreeCtrl* tree, const wxTreeItemId& root, const wxTreeItemId& item);

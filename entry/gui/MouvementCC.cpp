@@ -999,7 +999,7 @@ void MouvementCC::OnCategoryLetter(wxCommandEvent&) {
     const int letter = picker.ShowModal();
     if (letter > 0) {
         const wxTreeItemId found = MainItemWithLetter(CategoryTree, m_root, wxChar(letter));
-        if (found.IsOk()) CategoryTree->ScrollTo(found);
+        if (found.IsOk()) ScrollMainItemToTop(CategoryTree, m_root, found);
     }
     CategoryTree->SetFocus();
     UpdateButtonStates();

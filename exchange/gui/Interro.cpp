@@ -551,13 +551,7 @@ void Interro::OnCategoryLetter(wxCommandEvent&) {
     const int letter = PickLetter(m_category);
     const wxTreeItemId found =
         letter > 0 ? MainItemWithLetter(m_category, m_categoryRoot, wxChar(letter)) : wxTreeItemId();
-    if (found.IsOk()) {
-        // Scrolled to the end first, the tree then brings the found item to its top edge.
-        wxTreeItemId lastShown = m_category->GetLastChild(m_categoryRoot);
-        if (m_category->ItemHasChildren(lastShown)) lastShown = m_category->GetLastChild(lastShown);
-        m_category->EnsureVisible(lastShown);
-        m_category->ScrollTo(found);
-    }
+    if (found.IsOk()) ScrollMainItemToTop(m_category, m_categoryRoot, found);
     m_category->SetFocus();
 }
 

@@ -211,6 +211,7 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     display.colours = {
         RowColourOr(RowColours[0], defaults.futureSecond), RowColourOr(RowColours[1], defaults.future),
         RowColourOr(RowColours[2], defaults.pastEven), RowColourOr(RowColours[3], defaults.pastOdd)};
+    display.appended = RowColourOr(RowColours[5], display.appended);
     display.today = TodayIso;
     m_statement.SetDisplaySettings(display);
 

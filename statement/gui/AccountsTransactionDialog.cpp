@@ -15,6 +15,7 @@
 #include <wx/checkbox.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/wxsqlite3.h>
 
 namespace {
 
@@ -195,15 +196,38 @@ void Accounts::OpenCashTransactionForRow(long line) {
     }
     const int result = RunTransactionDialog(this, data);
 
-    if (ModificationFollowUp(result, data.ReloadStatement) == StatementFollowUp::Refill) {
-        // A changed date or amount moves the row and every balance after it: the statement is
-        // listed again, with the rows the user was looking at kept in view.
+    StatementFollowUp next = ModificationFollowUp(result, data.ReloadStatement, data.Montant);
+    if (next == StatementFollowUp::Rewrite) {
+        bool rewritten = false;
+        try {
+            rewritten = m_statement.RewriteTransaction(*YearDatabase, line);
+        } catch (const wxSQLite3Exception&) {
+            rewritten = false; // the statement is listed again from the file
+        }
+        if (rewritten) {
+            // The row keeps its place and background until the next sort (a changed date is listed
+            // again by the dialog's reload flag).
+            ShowReconciliationState();
+            ApplyStatementCommands();
+            StatementList->EnsureVisible(line);
+            UpdateReportAvailability(*YearDatabase);
+        } else {
+            next = StatementFollowUp::Refill;
+        }
+    }
+    if (next == StatementFollowUp::Refill) {
+        // A changed date moves the row and every balance after it: the statement is listed again,
+        // with the rows the user was looking at kept in view. A row now dated after the cut-off goes
+        // to the pending transactions, as a new one does, instead of leaving the statement unseen.
+        long number = 0;
+        const bool numbered = result == kEntryOk && data.Ordinal.ToLong(&number) && number > 0;
+        if (numbered && !PendingCutoffDate.empty() && data.DateOperation > PendingCutoffDate)
+            m_statement.NoteAppended(number);
         RefillStatement(m_statement.Account(), wxString(), false);
         const long count = StatementList->GetItemCount();
         if (firstVisible >= 0 && firstVisible < count) StatementList->EnsureVisible(firstVisible);
-        if (result == kEntryOk && data.Montant != "0") {
-            long number = 0;
-            const long shown = data.Ordinal.ToLong(&number) ? m_statement.FindOrdinal(number) : -1;
+        if (numbered && data.Montant != "0") {
+            const long shown = m_statement.FindOrdinal(number);
             if (shown >= 0) StatementList->EnsureVisible(shown);
         }
         if (result == kEntryReplaced && data.ComponentCount > 0) {

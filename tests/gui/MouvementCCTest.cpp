@@ -2,7 +2,14 @@
 // database error leave in the yearly file.
 #include "entry/gui/MouvementCC.h"
 
+#include "accounts/PreferencesStore.h"
+#include "common/gui/Lettres.h"
+#include "entry/TransactionEntryQueries.h"
+#include "entry/gui/CAVCreditTransaction.h"
+#include "pending/gui/FutureTransaction.h"
+#include "pending/gui/Repetition.h"
 #include "reference/gui/Categories.h"
+#include "statement/AccountInstruments.h"
 
 #include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
@@ -15,7 +22,9 @@
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <map>
+#include <wx/button.h>
 #include <wx/calctrl.h>
+#include <wx/checkbox.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -23,9 +32,35 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 namespace {
+
+// Drives a dialog that the transaction dialog shows for real (its buttons end its own modal
+// loop): once a modal T is up, `steps` act on it from inside that loop.
+template <class T> class WhenShown {
+public:
+    explicit WhenShown(std::function<void(T&)> steps) : m_steps(std::move(steps)) {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                T* dialog = dynamic_cast<T*>(window);
+                if (!dialog || !dialog->IsModal()) continue;
+                m_timer.Stop();
+                m_shown = true;
+                m_steps(*dialog);
+                return;
+            }
+        });
+        m_timer.Start(20);
+    }
+    bool Shown() const { return m_shown; }
+
+private:
+    wxTimer m_timer;
+    std::function<void(T&)> m_steps;
+    bool m_shown = false;
+};
 
 class MouvementCCTest : public EntryFixture, public ::testing::Test {
 protected:
@@ -151,6 +186,18 @@ protected:
         PickCategoryItem(d, "Food", "Market");
     }
     int MovementCount() { return Count("SELECT COUNT(*) FROM Mouvements"); }
+    // The list's top row once its (smooth) scrolling has come to rest: unchanged over 200 ms, after
+    // at least 300 ms.
+    static int SettledTopRow(wxListBox* list) {
+        int top = list->GetTopItem(), same = 0;
+        for (int i = 0; i < 60 && (i < 6 || same < 4); ++i) {
+            PumpEvents(50);
+            const int now = list->GetTopItem();
+            same = now == top ? same + 1 : 0;
+            top = now;
+        }
+        return top;
+    }
 
     wxArrayString mostUsed, categories, banks, ledgers;
 };
@@ -375,6 +422,358 @@ TEST_F(MouvementCCTest, MostUsedNamesStandAboveTheFullList) {
         EXPECT_EQ(d.ThirdPartyList->GetCount(), static_cast<unsigned>(first + thirdParties.size()));
         ClickButton(d.AbandonButton);
     });
+}
+
+// Each account type offers its own instruments, and six of them fill the dialog for the user:
+// the card payment system (a card debit dated by the card's days), the two recorded values of a
+// life insurance, and the two payments out of it toward another account. What the window shows
+// after the choice and what OK stores, case by case.
+TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
+    AddCashAccount("Life2", "Life Insurance");
+    AddCardPaymentInstrument(year, "Visa");
+    year.ExecuteUpdate(
+        "UPDATE ComptesCourants SET CardCutoffDay = '20', CardDebitDay = '25' WHERE Compte = 'A'");
+    cash.Add("Life2");
+
+    const struct {
+        const char* account;
+        const char* type;
+        std::vector<const char*> offered, notOffered;
+        const char* pick;
+        const char* note; // typed before the choice
+        const char* amount;
+        const char* toAccount; // the account picker's choice, "" when none is asked
+        const char* object;    // the life-insurance object asked for that account, "" when none
+        // after the choice
+        const char* instrumentText;
+        const char* thirdParty;
+        const char* category;
+        const char* noteShown;
+        bool ticked;
+        bool treeEnabled;
+        // stored
+        const char* instrument;
+        const char* direction;
+        const char* booking;
+        const char* cents;
+        const char* twinCategory; // the other side's category, "" without one
+    } cases[] = {
+        {"A",
+         "Checking",
+         {"Visa", "Check", "Card debit"},
+         {"Update value", "Advance", "Client check"},
+         "Visa",
+         "x",
+         "45,00",
+         "",
+         "",
+         "Card debit",
+         "Shop",
+         "Food:Market",
+         "Visa - x",
+         false,
+         true,
+         "Card debit",
+         "D",
+         "2024-04-25",
+         "4500",
+         ""},
+        {"Life",
+         "Life Insurance",
+         {"Update value", "Year-end value", "Advance", "Buy up"},
+         {"Check", "Visa"},
+         "Update value",
+         "",
+         "1 234,56",
+         "",
+         "",
+         "Update value",
+         "Banque",
+         "Update value",
+         "Recorded value: 1 234,56",
+         true,
+         false,
+         "Update value",
+         "C",
+         "2024-03-21",
+         "123456",
+         ""},
+        {"Life",
+         "Life Insurance",
+         {},
+         {},
+         "Year-end value",
+         "",
+         "2 000,00",
+         "",
+         "",
+         "Year-end value",
+         "Banque",
+         "Year-end value",
+         "Recorded value: 2 000,00",
+         true,
+         false,
+         "Year-end value",
+         "C",
+         "2024-03-21",
+         "200000",
+         ""},
+        {"Life",
+         "Life Insurance",
+         {},
+         {},
+         "Advance",
+         "",
+         "300,00",
+         "Life2",
+         "New funds deposited",
+         "Advance",
+         "Life2",
+         "Investment:Advance",
+         "",
+         false,
+         false,
+         "Advance",
+         "D",
+         "2024-03-21",
+         "30000",
+         "Investment:New funds deposited"},
+        {"Life",   "Life Insurance",
+         {},       {},
+         "Buy up", "",
+         "50,00",  "Joint",
+         "",       "Buy up",
+         "Joint",  "Investment:Buy up",
+         "",       false,
+         false,    "Buy up",
+         "D",      "2024-03-21",
+         "5000",   "Investment:Buy up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pick);
+        wxArrayString labels, names, directions;
+        ReadInstrumentsForAccountType(year, c.type, labels, names, directions);
+        MouvementCCDTX data = Data(c.account, c.type);
+        data.InstrumentLabels = &labels;
+        data.InstrumentNames = &names;
+        data.InstrumentDirections = &directions;
+        data.CardPaymentSystem = "Visa";
+        data.AccountBank = "Banque";
+        const int result = Run(data, [&](MouvementCC& d) {
+            for (const char* label : c.offered)
+                EXPECT_NE(d.InstrumentList->FindString(label, true), wxNOT_FOUND) << label;
+            for (const char* label : c.notOffered)
+                EXPECT_EQ(d.InstrumentList->FindString(label, true), wxNOT_FOUND) << label;
+            PickDay(d, "2024-03-21");
+            if (std::string(c.toAccount).empty()) Type(d, "Shop");
+            d.AmountText->SetValue(c.amount);
+            d.NoteText->SetValue(c.note);
+            if (std::string(c.object).size()) {
+                wxTEST_DIALOG(ChooseInList(d.InstrumentList, c.pick), wxExpectModal<ChoixCompte>(c.toAccount),
+                              ExpectScripted<CAVCreditTransaction>([&](CAVCreditTransaction* o) {
+                                  ChooseRadio(o->NewFundsButton);
+                                  o->Data.Choice = o->NewFundsButton->GetLabel();
+                                  return wxID_OK;
+                              }));
+            } else if (std::string(c.toAccount).size()) {
+                wxTEST_DIALOG(ChooseInList(d.InstrumentList, c.pick),
+                              wxExpectModal<ChoixCompte>(c.toAccount));
+            } else {
+                ChooseInList(d.InstrumentList, c.pick);
+            }
+            EXPECT_EQ(d.InstrumentText->GetValue(), c.instrumentText);
+            EXPECT_EQ(d.ThirdPartyText->GetValue(), c.thirdParty);
+            if (d.CategoryTree->IsEnabled()) PickCategoryItem(d, "Food", "Market");
+            EXPECT_EQ(d.CategoryText->GetValue(), c.category);
+            EXPECT_EQ(d.NoteText->GetValue(), c.noteShown);
+            EXPECT_EQ(d.BankStatement->GetValue(), c.ticked);
+            EXPECT_EQ(d.CategoryTree->IsEnabled(), c.treeEnabled);
+            EXPECT_TRUE(d.OkButton->IsEnabled());
+            ClickButton(d.OkButton);
+        });
+        ASSERT_EQ(result, wxID_OK);
+        const MovementRow row = Row(data.Ordinal);
+        EXPECT_EQ(row.compte, c.account);
+        EXPECT_EQ(row.instrument, c.instrument);
+        EXPECT_EQ(row.debitCredit, c.direction);
+        EXPECT_EQ(row.dateComptabilisation, c.booking);
+        EXPECT_EQ(row.montant, c.cents);
+        EXPECT_EQ(row.tier, c.thirdParty);
+        EXPECT_EQ(row.categorie, c.category);
+        EXPECT_EQ(row.note, c.noteShown);
+        EXPECT_EQ(row.rapprochement, c.ticked ? "r" : "");
+        if (std::string(c.twinCategory).size()) {
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = ? AND Instrument = 'Transfer "
+                            "received' AND Tier = 'Life' AND Montant = " +
+                                wxString(c.cents),
+                            c.toAccount),
+                      1);
+            EXPECT_EQ(Text("SELECT Categorie FROM Mouvements WHERE Compte = ?", c.toAccount), c.twinCategory);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", c.twinCategory), 1);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", c.category), 1);
+        }
+    }
+
+    // The year already has its year-end value: a second one is refused and nothing is chosen.
+    wxArrayString labels, names, directions;
+    ReadInstrumentsForAccountType(year, "Life Insurance", labels, names, directions);
+    MouvementCCDTX again = Data("Life", "Life Insurance");
+    again.InstrumentLabels = &labels;
+    again.InstrumentNames = &names;
+    again.InstrumentDirections = &directions;
+    Run(again, [&](MouvementCC& d) {
+        PickDay(d, "2024-03-22");
+        d.AmountText->SetValue("2 100,00");
+        wxTEST_DIALOG(ChooseInList(d.InstrumentList, "Year-end value"),
+                      ExpectMessage(wxOK, "Only one transaction 'Year-end value' can be recorded each year",
+                                    "Message"));
+        EXPECT_EQ(d.InstrumentList->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(d.InstrumentText->GetValue(), "");
+        EXPECT_EQ(d.CategoryText->GetValue(), "");
+        EXPECT_FALSE(d.OkButton->IsEnabled());
+        ClickButton(d.AbandonButton);
+    });
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Instrument = 'Year-end value'"), 1);
+}
+
+// The helpers around the lists: the two letter pickers, the right click that takes a name off the
+// most-used list, and the right click that takes the category back; what OK then stores.
+TEST_F(MouvementCCTest, LetterPickersAndRightClicksOnTheLists) {
+    year.ExecuteUpdate("CREATE TABLE IF NOT EXISTS MostUsedTiers (Tier TEXT, Count INT)");
+    for (const char* name : {"Often", "Rarely"}) {
+        mostUsed.Add(name);
+        year.ExecuteUpdate(
+            wxString::Format("INSERT INTO MostUsedTiers (Tier, Count) VALUES ('%s', 3)", name));
+    }
+    // Enough names and categories below the ones looked for, so that the lists can scroll.
+    for (const char* name : {"Garage", "Pharmacy", "Rarely", "Restaurant"})
+        thirdParties.Add(name);
+    for (const char* c : {"Health", "Rent", "rates"})
+        categories.Add(c);
+    for (int i = 0; i < 100; ++i) {
+        thirdParties.Add(wxString::Format("Zoo %03d", i));
+        categories.Add(wxString::Format("Bills %03d", i));
+        categories.Add(wxString::Format("Travel %03d", i));
+    }
+    thirdParties.Sort();
+    categories.Sort();
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        d.Show();
+        PumpEvents(100);
+        ASSERT_EQ(d.FirstFullListRow(), 3);
+        // The third parties' letter: the first name of the full list with that letter, shown from
+        // its first row, which for a most-used name is the most-used row. (The list scrolls
+        // smoothly, and its top row may be the one above, partly hidden.)
+        wxTEST_DIALOG(ClickButton(d.ThirdPartyLetter),
+                      ExpectScripted<Lettres>([](Lettres*) { return int('P'); }));
+        EXPECT_NEAR(SettledTopRow(d.ThirdPartyList), d.ThirdPartyList->FindString("Pharmacy", true), 1);
+        wxTEST_DIALOG(ClickButton(d.ThirdPartyLetter),
+                      ExpectScripted<Lettres>([](Lettres*) { return int('R'); }));
+        EXPECT_NEAR(SettledTopRow(d.ThirdPartyList), 1, 1); // "Rarely", among the most used, not row 7
+
+        // The categories' letter brings the first main category with that letter to the top of the
+        // tree.
+        ASSERT_EQ(d.CategoryTree->GetItemText(d.CategoryTree->GetFirstVisibleItem()), "Bills 000");
+        wxTEST_DIALOG(ClickButton(d.CategoryLetter),
+                      ExpectScripted<Lettres>([](Lettres*) { return int('R'); }));
+        PumpEvents(50);
+        const wxTreeItemId root = d.CategoryTree->GetRootItem();
+        EXPECT_TRUE(d.CategoryTree->IsVisible(FindTreeItem(d.CategoryTree, root, "Rent")));
+        // At the top: at most a sliver of the category above it shows.
+        EXPECT_FALSE(d.CategoryTree->IsVisible(FindTreeItem(d.CategoryTree, root, "Health")));
+
+        // A right click on a most-used name offers to take it off that list.
+        d.ThirdPartyList->SetSelection(0);
+        wxMouseEvent right(wxEVT_RIGHT_UP);
+        right.SetEventObject(d.ThirdPartyList);
+        wxTEST_DIALOG(d.ThirdPartyList->GetEventHandler()->ProcessEvent(right),
+                      ExpectMessage(wxYES, "Delete 'Often'?"));
+        EXPECT_EQ(d.ThirdPartyList->GetString(0), "Rarely");
+        EXPECT_EQ(d.FirstFullListRow(), 2);
+        EXPECT_EQ(mostUsed.Index("Often"), wxNOT_FOUND);
+
+        // The tree's right click takes the chosen category back, and OK waits for another one.
+        PickDay(d, "2024-03-15");
+        Type(d, "Garage");
+        d.AmountText->SetValue("60,00");
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Food", "Market");
+        EXPECT_TRUE(d.OkButton->IsEnabled());
+        wxTreeEvent click(wxEVT_TREE_ITEM_RIGHT_CLICK, d.CategoryTree, d.CategoryTree->GetSelection());
+        d.CategoryTree->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(d.CategoryText->GetValue(), "");
+        EXPECT_EQ(d.Data.Categorie, "");
+        EXPECT_FALSE(d.CategoryTree->GetSelection().IsOk());
+        EXPECT_FALSE(d.OkButton->IsEnabled());
+        EXPECT_TRUE(d.CategoriesButton->IsShown());
+        PickCategoryItem(d, "Health");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Row(data.Ordinal).categorie, "Health");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MostUsedTiers WHERE Tier = 'Often'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MostUsedTiers WHERE Tier = 'Rarely'"), 1);
+}
+
+// The Repetition button hands the transaction as it stands to the recurring copies; they are
+// written in the dialog's transaction and kept with the transaction by OK.
+TEST_F(MouvementCCTest, RepetitionRecordsCopiesOfTheTransaction) {
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_FALSE(d.RepetitionButton->IsEnabled());
+        FillPlain(d, "Bakery", "12,50");
+        EXPECT_TRUE(d.RepetitionButton->IsEnabled());
+        WhenShown<Repetition> copies([](Repetition& r) {
+            EXPECT_EQ(r.ThirdPartyText->GetValue(), "Bakery");
+            EXPECT_EQ(r.AmountText->GetValue(), "12,50");
+            EXPECT_EQ(r.CategoryText->GetValue(), "Food:Market");
+            r.SetToday("2024-03-15");
+            r.NumberText->SetValue("2");
+            wxTEST_DIALOG(ClickButton(r.OkButton),
+                          ExpectMessage(wxOK, "2 Pending future transactions recorded", "Message"));
+        });
+        ClickButton(d.RepetitionButton);
+        EXPECT_TRUE(copies.Shown());
+        EXPECT_TRUE(d.IsModal());
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Row(data.Ordinal).montant, "1250");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Compte = 'A' AND Tier = 'Bakery' AND "
+                    "Montant = 1250 AND DateOperation IN ('2024-04-15', '2024-05-15')"),
+              2);
+}
+
+// A day after today warns; switching the warning off is stored and no later day warns.
+TEST_F(MouvementCCTest, AFutureDateWarnsUntilTheWarningIsSwitchedOff) {
+    StoreFutureTransactionWarning(general, true);
+    const wxDateTime later = wxDateTime::Today() + wxDateSpan::Days(7);
+    MouvementCCDTX data = Data("A", "Checking");
+    data.FirstYear = later.GetYear();
+    data.LastYear = data.FirstYear + 1; // the day after may be in January
+    const wxString day = later.FormatISODate();
+    const int result = Run(data, [&](MouvementCC& d) {
+        WhenShown<FutureTransaction> warning([](FutureTransaction& w) {
+            EXPECT_FALSE(w.RememberButton->IsEnabled());
+            TickCheckBox(w.DoNotDisplayBox, true);
+            ClickButton(w.RememberButton);
+        });
+        PickDay(d, day);
+        EXPECT_TRUE(warning.Shown());
+        EXPECT_FALSE(FutureWarningPreference(general));
+        // No second warning: an unexpected dialog would fail here.
+        wxTEST_DIALOG(PickDay(d, (later + wxDateSpan::Days(1)).FormatISODate()),
+                      ExpectMessage(wxOK).Optional());
+        EXPECT_TRUE(d.IsModal());
+        Type(d, "Bakery");
+        d.AmountText->SetValue("5,00");
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Car");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Row(data.Ordinal).dateOperation, (later + wxDateSpan::Days(1)).FormatISODate());
 }
 
 std::map<wxString, wxString> ItemAmounts(wxSQLite3Database& db, const wxString& account,

@@ -6,6 +6,7 @@
 #include "datastore/GeneralDatabase.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "entry/gui/MouvementCC.h"
+#include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/gui/CompositeScripts.h"
@@ -15,10 +16,13 @@
 #include "tests/support/gui/StatementFrame.h"
 
 #include <cstdlib>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -62,12 +66,12 @@ protected:
 
     void TearDown() override { CloseStatementFrame(frame); }
 
-    void Show(const wxString& account) {
+    void Show(const wxString& account, const wxString& type = "Checking") {
         Accounts* f = frame.get();
-        f->DisplayedAccountType = "Checking";
-        f->BuildAccountHeader(account, "Checking");
-        ASSERT_EQ(f->DisplayCheckingStatement(account), "Checking");
-        f->LoadInstrumentsForAccountType("Checking");
+        f->DisplayedAccountType = type;
+        f->BuildAccountHeader(account, type);
+        ASSERT_EQ(f->DisplayCheckingStatement(account), type);
+        f->LoadInstrumentsForAccountType(type);
     }
 
     long LineOf(const wxString& ordinal) {
@@ -98,6 +102,18 @@ protected:
         ADD_FAILURE() << "no category " << main.utf8_string();
     }
 
+    // A plain debit as the user enters it: day, third party, amount, "Check" and "Food".
+    static void Enter(MouvementCC* d, const wxString& day, const wxString& thirdParty,
+                      const wxString& amount) {
+        PickDay(d, day);
+        for (wxUniChar c : thirdParty)
+            d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
+        d->AmountText->SetValue(amount);
+        ChooseInList(d->InstrumentList, "Check");
+        PickCategory(d, "Food");
+        EXPECT_TRUE(d->OkButton->IsEnabled());
+    }
+
     StatementBook book;
     wxSQLite3Database general;
     wxString generalPath;
@@ -111,8 +127,10 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
                   reconciled = f->Statement().ReconciledBalance();
     ASSERT_EQ(f->StatementList->GetLineKind(f->StatementList->GetLineCount() - 1), LineKind::Net);
     f->SharedLists.thirdParties.Add("Auto"); // the dialog receives the list sorted
+    f->MenuBar->Enable(frameid::ReportByCategory, false);
 
-    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+    // The "New transaction" button opens the dialog.
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
                       EXPECT_TRUE(d->Data.NewTransaction);
                       EXPECT_EQ(d->Data.Ordinal, "-1");
                       EXPECT_EQ(d->Data.Compte, "Courant");
@@ -122,13 +140,7 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
                       EXPECT_TRUE(d->Data.NextYearDatabase.EndsWith("Quendrix2025.db"));
                       EXPECT_EQ(d->Data.FirstYear, 2024);
                       d->DeferredSetUp();
-                      PickDay(d, "2024-05-20");
-                      for (wxUniChar c : wxString("Market"))
-                          d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
-                      d->AmountText->SetValue("12,50");
-                      ChooseInList(d->InstrumentList, "Check");
-                      PickCategory(d, "Food");
-                      EXPECT_TRUE(d->OkButton->IsEnabled());
+                      Enter(d, "2024-05-20", "Market", "12,50");
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();
                   }));
@@ -136,16 +148,74 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 101 AND Compte = 'Courant' AND "
                     "Montant = 1250 AND DebitCredit = 'D'"),
               1);
+    // Totals and Net go: the new row is last, out of order until the next sort.
     const long line = LineOf("101");
     ASSERT_GE(line, 0);
+    EXPECT_EQ(line, LineOf("3") + 1);
+    EXPECT_EQ(line, f->StatementList->GetLineCount() - 1);
     EXPECT_EQ(f->StatementList->GetCell(line, 6), "12,50");
-    EXPECT_EQ(line, LineOf("3") + 1); // at the end, before the summary lines that follow it
-    EXPECT_EQ(f->StatementList->GetLineKind(f->StatementList->GetLineCount() - 1), LineKind::Net);
+    EXPECT_EQ(f->StatementList->GetLineBackground(line), wxColour(255, 220, 220));
     EXPECT_EQ(f->Statement().BalanceToDate(), toDate - 1250);
     EXPECT_EQ(f->Statement().ProjectedBalance(), projected - 1250);
     EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled); // not ticked
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "3435,00");
     EXPECT_TRUE(f->ReorderButton->IsEnabled());
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ReportByCategory)); // the report commands follow
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+
+    // In the bank-statement view a new row is ticked: dated after today, it leaves the balance to
+    // date, moves the projected and reconciled balances and turns Validate Recon. green.
+    f->BankStatementCheck->SetValue(true);
+    wxCommandEvent tick(wxEVT_CHECKBOX, frameid::BankStatementCheck);
+    tick.SetEventObject(f->BankStatementCheck);
+    tick.SetInt(1);
+    f->ProcessWindowEvent(tick);
+    ASSERT_TRUE(f->Statement().BankStatementMode());
+    // The view ticks "Operations of previous month", which dates a new row in the month before the
+    // real today (and says so in January): the test's file is of 2024, so the box is unticked.
+    ASSERT_TRUE(f->PreviousMonthCheck->IsChecked());
+    f->PreviousMonthCheck->SetValue(false);
+    const int64_t toDate2 = f->Statement().BalanceToDate(), projected2 = f->Statement().ProjectedBalance(),
+                  reconciled2 = f->Statement().ReconciledBalance();
+    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      EXPECT_TRUE(d->Data.BankStatementView);
+                      d->DeferredSetUp();
+                      EXPECT_TRUE(d->BankStatement->GetValue());
+                      Enter(d, "2024-06-18", "Garage", "7,25");
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_GE(LineOf("102"), 0);
+    EXPECT_EQ(LineOf("102"), f->StatementList->GetLineCount() - 1);
+    EXPECT_EQ(f->StatementList->GetCell(LineOf("102"), 8), "r");
+    EXPECT_EQ(f->Statement().BalanceToDate(), toDate2);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), projected2 - 725);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled2 - 725);
+    EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
+    EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), wxColour(140, 240, 140));
+    PumpEvents(50);
+    SaveScreenshotIfAsked("statement-appended-rows");
+}
+
+// A dialog that ends neither with OK nor with Abandon: the user is told, and what it wrote in its
+// transaction is not kept.
+TEST_F(StatementTransactionDialog, AnUnexpectedEndingIsReportedAndKeepsNothing) {
+    Show("Courant");
+    Accounts* f = frame.get();
+    const int64_t projected = f->Statement().ProjectedBalance();
+    const long lines = f->StatementList->GetLineCount();
+    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      EXPECT_TRUE(d->TransactionOpen());
+                      // What a handler writes inside the dialog's transaction.
+                      d->Data.YearDb->ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Temp')");
+                      return 4242;
+                  }),
+                  ExpectMessage(wxOK, "Updatefailed. Please retry", "Message"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Temp'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements"), 3);
+    EXPECT_EQ(f->StatementList->GetLineCount(), lines);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), projected);
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
 }
 
@@ -161,9 +231,18 @@ TEST_F(StatementTransactionDialog, InactiveAccountRefusesBothOpeners) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements"), 4);
 }
 
-TEST_F(StatementTransactionDialog, ModifiedRowIsShownAgainWithTheBalances) {
+TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalances) {
     Show("Courant");
     Accounts* f = frame.get();
+    // A row appended before: out of order at the end until the statement is listed again.
+    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      Enter(d, "2024-01-15", "Market", "1,00");
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    const long appended = LineOf("101");
+    ASSERT_EQ(appended, f->StatementList->GetLineCount() - 1);
     const int64_t toDate = f->Statement().BalanceToDate(), projected = f->Statement().ProjectedBalance(),
                   reconciled = f->Statement().ReconciledBalance();
     const long lines = f->StatementList->GetLineCount();
@@ -192,19 +271,73 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsShownAgainWithTheBalances) {
                       EXPECT_GT(d->Data.RowHeight, 0);
                       d->DeferredSetUp();
                       EXPECT_EQ(d->AmountText->GetValue(), "12,50");
+                      // The ticked debit of 12,50 becomes a credit of 20,00.
                       d->AmountText->SetValue("20,00");
+                      ChooseInList(d->InstrumentList, "Deposit Check or Cash");
                       EXPECT_TRUE(d->OkButton->IsEnabled());
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();
                   }));
 
-    EXPECT_EQ(Count("SELECT Montant FROM Mouvements WHERE Ordinal = 2"), 2000);
+    EXPECT_EQ(Count("SELECT Montant FROM Mouvements WHERE Ordinal = 2 AND DebitCredit = 'C' AND "
+                    "Rapprochement = 'r'"),
+              2000);
+    // Rewritten in its place: the appended row is still last, with its own background.
     EXPECT_EQ(f->StatementList->GetLineCount(), lines);
-    EXPECT_EQ(f->StatementList->GetCell(LineOf("2"), 6), "20,00");
-    EXPECT_EQ(f->Statement().BalanceToDate(), toDate - 750);
-    EXPECT_EQ(f->Statement().ProjectedBalance(), projected - 750);
-    EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled - 750); // the row is ticked
+    EXPECT_EQ(LineOf("2"), line);
+    EXPECT_EQ(f->StatementList->GetCell(line, 6), "");
+    EXPECT_EQ(f->StatementList->GetCell(line, 7), "20,00");
+    EXPECT_EQ(LineOf("101"), appended);
+    EXPECT_EQ(f->StatementList->GetLineBackground(appended), wxColour(255, 220, 220));
+    EXPECT_EQ(f->Statement().BalanceToDate(), toDate + 3250);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), projected + 3250);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled + 3250); // the row is ticked
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+
+    // A new date after the cut-off: the statement is listed again and the row goes to the pending
+    // transactions, as a new row after the cut-off does, rather than staying unseen in the file.
+    wxTEST_DIALOG(f->OpenCashTransactionForRow(LineOf("3")), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-06-25");
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(LineOf("3"), -1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 3 AND DateOperation = "
+                    "'2024-06-25'"),
+              1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 3"), 0);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), projected + 3250 + 4000);
+}
+
+// A new life-insurance row lists the statement again, and the reconciled figure is the one the
+// statement computes from its marked rows, not the amount just entered.
+TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRows) {
+    book.AddAccount({"Vie", "Life Insurance", 0, "Y", "Y", 0, "EUR", "5"});
+    book.AddRow({10, "Vie", "2024-01-10", 100000, "C", "Transfer received", "Courant", "Food", "R"});
+    book.AddRow({11, "Vie", "2024-02-10", 50000, "C", "Transfer received", "Courant", "Food"});
+    Show("Vie", "Life Insurance");
+    Accounts* f = frame.get();
+    ASSERT_EQ(f->Statement().ReconciledBalance(), 100000);
+    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-03-01");
+                      d->AmountText->SetValue("2000,00");
+                      ChooseInList(d->InstrumentList, "Update value");
+                      EXPECT_TRUE(d->OkButton->IsEnabled());
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_EQ(
+        Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Instrument = 'Update value' AND "
+              "Montant = 200000 AND Rapprochement = 'r'"),
+        1);
+    // The value of 2000,00 is 500,00 more than the rows before it; of those only 1000,00 are marked.
+    EXPECT_GE(LineOf("101"), 0);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), 150000);
+    EXPECT_EQ(f->Statement().ReconciledBalance(), f->Statement().ReconciledBalance());
+    EXPECT_EQ(f->ReconciledText->GetLabel(), "1500,00");
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "2000,00");
 }
 
 TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {

@@ -8,6 +8,7 @@
 #include "statement/StatementRows.h"
 #include "tests/support/StatementBook.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -305,15 +306,22 @@ TEST_F(ConsolidatedTest, AConsolidationWithoutMembersListsNothing) {
 
 namespace {
 
-// Every cell, background and figure of two models.
-void ExpectSameStatement(const StatementModel& expected, const StatementModel& actual) {
-    ASSERT_EQ(expected.LineCount(), actual.LineCount());
-    for (long i = 0; i < expected.LineCount(); ++i) {
+// Every cell, background and figure of two models. With rows appended (numbered in `appended`),
+// the summary lines are not there yet and those rows have the background of an appended row.
+void ExpectSameStatement(const StatementModel& expected, const StatementModel& actual,
+                         const std::vector<int64_t>& appended = {}) {
+    const long lines = appended.empty() ? expected.LineCount() : expected.RowsEnd();
+    ASSERT_EQ(lines, actual.LineCount());
+    for (long i = 0; i < lines; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(expected.KindOf(i), actual.KindOf(i));
         for (int column = kColOrdinal; column <= kColCard; ++column)
             EXPECT_EQ(expected.CellText(i, column), actual.CellText(i, column)) << "column " << column;
-        EXPECT_EQ(expected.ColoursOf(i).background, actual.ColoursOf(i).background);
+        const bool isAppended =
+            expected.KindOf(i) == LineKind::Transaction &&
+            std::find(appended.begin(), appended.end(), expected.Row(i).ordinal) != appended.end();
+        const RgbColour background = isAppended ? RgbColour{255, 220, 220} : expected.ColoursOf(i).background;
+        EXPECT_EQ(background, actual.ColoursOf(i).background);
         EXPECT_EQ(expected.ColoursOf(i).hasBackground, actual.ColoursOf(i).hasBackground);
     }
     EXPECT_EQ(expected.BalanceToDate(), actual.BalanceToDate());
@@ -321,12 +329,12 @@ void ExpectSameStatement(const StatementModel& expected, const StatementModel& a
     EXPECT_EQ(expected.ReconciledBalance(), actual.ReconciledBalance());
     EXPECT_EQ(expected.TickedCount(), actual.TickedCount());
     EXPECT_EQ(expected.OpenCount(), actual.OpenCount());
-    EXPECT_EQ(expected.ListedCount(), actual.ListedCount());
+    EXPECT_EQ(appended.empty() ? expected.ListedCount() : lines, actual.ListedCount());
 }
 
-// A row appended by its number reads as the same statement filled afresh with that row last:
-// from one row (the totals appear), to a statement with debits only (the Net appears), past and
-// future rows alike, after a recorded value.
+// A row appended by its number reads as the same statement filled afresh with that row last, with
+// the appended background and without the summary lines until the next sort: past and future rows
+// alike, after a recorded value.
 TEST_F(StatementModelTest, AnAppendedTransactionReadsAsAFreshFill) {
     book.AddAccount({"Courant", "Checking", 100000});
     book.AddAccount({"Livret", "Savings"});
@@ -341,15 +349,17 @@ TEST_F(StatementModelTest, AnAppendedTransactionReadsAsAFreshFill) {
         {5, "Courant", "2024-08-01", 700, "D"}, // after today
         {6, "Courant", "2024-09-01", 300, "D"},
     };
+    std::vector<int64_t> numbers;
     for (const BookRow& row : appended) {
         SCOPED_TRACE(row.ordinal);
         book.AddRow(row);
         ASSERT_TRUE(model.AppendTransaction(book.db, row.ordinal));
+        numbers.push_back(row.ordinal);
         StatementModel fresh;
         fresh.ShowAccount("Courant", "Checking", 100000);
         fresh.SetDisplaySettings(Display());
         ASSERT_TRUE(fresh.Fill(book.db, FillUpTo("2024-12-31")));
-        ExpectSameStatement(fresh, model);
+        ExpectSameStatement(fresh, model, numbers);
     }
     EXPECT_EQ(5u, model.AppendedSinceSort().size());
     EXPECT_TRUE(model.Commands().reorder);
@@ -362,6 +372,98 @@ TEST_F(StatementModelTest, AnAppendedTransactionReadsAsAFreshFill) {
         EXPECT_FALSE(model.AppendTransaction(book.db, ordinal)) << ordinal;
         EXPECT_EQ(lines, model.LineCount());
     }
+}
+
+// A modified transaction rewritten in its line reads as the statement filled afresh, as long as
+// the change keeps the row's place: its old amount leaves every balance, total and count, its new one
+// comes in by the date and mark rules (a ticked debit of 12,50 made a credit of 20,00 moves the three
+// balances by 32,50), the "Totals to-date" sums follow, and the lines around it are untouched.
+TEST_F(StatementModelTest, ARewrittenTransactionReadsAsAFreshFill) {
+    book.AddAccount({"Courant", "Checking", 100000});
+    book.AddAccount({"Livret", "Savings"});
+    book.AddRow({1, "Courant", "2024-01-10", 4500, "D", "Check", "Shop", "Food"});
+    book.AddRow({2, "Courant", "2024-03-01", 1250, "D", "Check", "Boulangerie", "Food", "r"});
+    book.AddRow({3, "Courant", "2024-04-01", 9000, "C", "Transfer received", "Salary", "Income"});
+    book.AddRow({4, "Courant", "2024-08-01", 700, "D"}); // after today
+
+    const struct {
+        const char* what;
+        int64_t ordinal;
+        const char* sql; // the modification, as the dialog would store it
+    } changes[] = {
+        {"ticked debit into a credit", 2,
+         "UPDATE Mouvements SET DebitCredit = 'C', Montant = 2000, Tier = 'Marché' WHERE Ordinal = 2"},
+        {"tick removed, amount changed", 2,
+         "UPDATE Mouvements SET Rapprochement = '', Montant = 1999 WHERE Ordinal = 2"},
+        {"validated credit into a debit", 3,
+         "UPDATE Mouvements SET Rapprochement = 'R', DebitCredit = 'D' WHERE Ordinal = 3"},
+        {"future row", 4, "UPDATE Mouvements SET Montant = 7000, Note = 'later' WHERE Ordinal = 4"},
+        {"date within its place", 1, "UPDATE Mouvements SET DateOperation = '2024-01-12' WHERE Ordinal = 1"},
+    };
+    for (const bool toDateLine : {false, true}) {
+        StatementFill fill = FillUpTo("2024-12-31");
+        fill.totalsToDate = toDateLine;
+        fill.toDate = "2024-03-15";
+        Show("Courant", 100000);
+        ASSERT_TRUE(model.Fill(book.db, fill));
+        for (const auto& c : changes) {
+            SCOPED_TRACE(wxString(c.what) + (toDateLine ? " with the Totals to-date line" : ""));
+            const int64_t reconciled = model.ReconciledBalance();
+            book.db.ExecuteUpdate(wxString::FromUTF8(c.sql));
+            const long line = model.FindOrdinal(c.ordinal);
+            ASSERT_TRUE(model.RewriteTransaction(book.db, line));
+            EXPECT_EQ(line, model.FindOrdinal(c.ordinal));
+            StatementModel fresh;
+            fresh.ShowAccount("Courant", "Checking", 100000);
+            fresh.SetDisplaySettings(Display());
+            ASSERT_TRUE(fresh.Fill(book.db, fill));
+            ExpectSameStatement(fresh, model);
+            if (!toDateLine && c.ordinal == 2 && std::string(c.what) == "ticked debit into a credit") {
+                EXPECT_EQ(model.ReconciledBalance(), reconciled + 3250);
+            }
+        }
+    }
+}
+
+// A line that cannot be rewritten alone leaves the model as it was, for the statement to be listed
+// again: a recorded value after it (its shown change is measured from the rows before it), a row
+// that became a recorded value, moved to another account or became an item, a summary line.
+TEST_F(StatementModelTest, ALineThatCannotBeRewrittenAloneIsLeftAsItWas) {
+    book.AddAccount({"Courant", "Checking", 100000});
+    book.AddAccount({"Livret", "Savings"});
+    book.AddRow({1, "Courant", "2024-01-10", 4500, "D"});
+    book.AddRow({2, "Courant", "2024-02-01", 90000, "C", "Update value"});
+    book.AddRow({3, "Courant", "2024-03-01", 1250, "D"});
+    book.AddRow({4, "Courant", "2024-04-01", 800, "C"});
+    book.AddRow({5, "Courant", "2024-05-01", 300, "D"});
+    Show("Courant", 100000);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+
+    const struct {
+        int64_t ordinal;
+        const char* sql;
+    } refused[] = {
+        {1, "UPDATE Mouvements SET Montant = 4600 WHERE Ordinal = 1"},
+        {2, "UPDATE Mouvements SET Montant = 95000 WHERE Ordinal = 2"},
+        {3, "UPDATE Mouvements SET Instrument = 'Update value' WHERE Ordinal = 3"},
+        {4, "UPDATE Mouvements SET Compte = 'Livret' WHERE Ordinal = 4"},
+        {5, "UPDATE Mouvements SET Nature = 'Detail' WHERE Ordinal = 5"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.sql);
+        const int64_t toDate = model.BalanceToDate(), projected = model.ProjectedBalance();
+        const wxString debits = model.CellText(model.RowsEnd(), kColDebit);
+        book.db.ExecuteUpdate(c.sql);
+        const long line = model.FindOrdinal(c.ordinal);
+        const wxString before = model.CellText(line, kColDebit) + "|" + model.CellText(line, kColCredit);
+        EXPECT_FALSE(model.RewriteTransaction(book.db, line));
+        EXPECT_EQ(before, model.CellText(line, kColDebit) + "|" + model.CellText(line, kColCredit));
+        EXPECT_EQ(toDate, model.BalanceToDate());
+        EXPECT_EQ(projected, model.ProjectedBalance());
+        EXPECT_EQ(debits, model.CellText(model.RowsEnd(), kColDebit));
+    }
+    EXPECT_EQ(model.KindOf(model.RowsEnd()), LineKind::Totals);
+    EXPECT_FALSE(model.RewriteTransaction(book.db, model.RowsEnd()));
 }
 
 } // namespace

@@ -86,11 +86,13 @@ TEST(TransactionDialogOpening, WhatTheStatementDoesAfterTheDialog) {
         EXPECT_EQ(NewTransactionFollowUp(c.result, c.reload, c.type, c.instrument), c.expected)
             << c.result << " " << c.reload << " " << c.type << " " << c.instrument;
 
-    EXPECT_EQ(ModificationFollowUp(kEntryOk, false), F::Refill);
-    EXPECT_EQ(ModificationFollowUp(kEntryAbandon, false), F::Nothing);
-    EXPECT_EQ(ModificationFollowUp(kEntryAbandon, true), F::Refill);
-    EXPECT_EQ(ModificationFollowUp(5123, false), F::Refill);
-    EXPECT_EQ(ModificationFollowUp(5038, false), F::Refill);
+    EXPECT_EQ(ModificationFollowUp(kEntryOk, false, "2000"), F::Rewrite);
+    EXPECT_EQ(ModificationFollowUp(kEntryOk, true, "2000"), F::Refill); // a category was added too
+    EXPECT_EQ(ModificationFollowUp(kEntryOk, false, "0"), F::Refill);   // the transaction is gone
+    EXPECT_EQ(ModificationFollowUp(kEntryAbandon, false, "12,50"), F::Nothing);
+    EXPECT_EQ(ModificationFollowUp(kEntryAbandon, true, "12,50"), F::Refill);
+    EXPECT_EQ(ModificationFollowUp(5123, false, "2000"), F::Refill);
+    EXPECT_EQ(ModificationFollowUp(5038, false, "2000"), F::Refill);
 }
 
 TEST(TransactionDialogOpening, AReplacementIsShownNearItsRowAndSaid) {
