@@ -28,7 +28,16 @@ void TransactionListCtrl::ShowSource(const TransactionLineSource* source) {
 
 void TransactionListCtrl::RefreshSource() {
     SetItemCount(GetLineCount());
-    Refresh();
+    RefreshLines();
+}
+
+void TransactionListCtrl::RefreshLines() {
+    // Refresh() of the control also repaints its column header, which new lines leave as it was;
+    // the lines are drawn by the window the control scrolls.
+    if (wxWindow* lines = GetTargetWindow())
+        lines->Refresh();
+    else
+        Refresh();
 }
 
 long TransactionListCtrl::GetLineCount() const {
@@ -50,7 +59,7 @@ void TransactionListCtrl::SetLines(std::vector<TransactionLine> lines) {
     m_source = nullptr;
     m_lines = std::move(lines);
     SetItemCount(GetLineCount());
-    Refresh();
+    RefreshLines();
 }
 
 void TransactionListCtrl::ClearLines() {
@@ -62,7 +71,7 @@ void TransactionListCtrl::InsertLine(long index, TransactionLine line) {
     if (index < 0 || index > GetLineCount()) index = GetLineCount();
     m_lines.insert(m_lines.begin() + index, std::move(line));
     SetItemCount(GetLineCount());
-    Refresh();
+    RefreshLines();
 }
 
 void TransactionListCtrl::DeleteLine(long index) {
@@ -70,7 +79,7 @@ void TransactionListCtrl::DeleteLine(long index) {
     if (index < 0 || index >= GetLineCount()) return;
     m_lines.erase(m_lines.begin() + index);
     SetItemCount(GetLineCount());
-    Refresh();
+    RefreshLines();
 }
 
 void TransactionListCtrl::SetCell(long index, int column, const wxString& text) {

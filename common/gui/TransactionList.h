@@ -50,6 +50,8 @@ protected:
     wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:
+    void RefreshLines();
+
     std::vector<TransactionLine> m_lines;
     const TransactionLineSource* m_source = nullptr;
     mutable wxItemAttr m_attr; // filled for the one line the control asks about

@@ -7,13 +7,12 @@
 
 namespace {
 
-void EmptyList(wxListCtrl* list) {
+void EmptyLines(wxListCtrl* list) {
     // A transaction list keeps its lines beside the control: empty both.
     if (auto* lines = dynamic_cast<TransactionListCtrl*>(list))
         lines->ClearLines();
     else
         list->DeleteAllItems();
-    list->DeleteAllColumns();
 }
 
 wxListColumnFormat Format(ColumnAlign align) {
@@ -27,7 +26,24 @@ wxListColumnFormat Format(ColumnAlign align) {
     }
 }
 
-void InsertColumns(wxListCtrl* list, const ListLayout& layout) {
+bool HasColumns(wxListCtrl* list, const ListLayout& layout) {
+    if (list->GetColumnCount() != static_cast<int>(layout.columns.size())) return false;
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const ListColumn& c = layout.columns[i];
+        wxListItem shown;
+        shown.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT | wxLIST_MASK_WIDTH);
+        if (!list->GetColumn(static_cast<int>(i), shown) || shown.GetText() != c.header ||
+            shown.GetAlign() != Format(c.align) || shown.GetWidth() != c.width)
+            return false;
+    }
+    return true;
+}
+
+// The columns are rebuilt only when they differ from the layout: the statement shows the same
+// columns account after account, and rebuilding them made the header be laid out and painted again.
+void ReplaceColumns(wxListCtrl* list, const ListLayout& layout) {
+    if (HasColumns(list, layout)) return;
+    list->DeleteAllColumns();
     long position = 0;
     for (const ListColumn& c : layout.columns)
         list->InsertColumn(position++, c.header, Format(c.align), c.width);
@@ -54,32 +70,32 @@ void SetupCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccou
                               int32_t* dateRight, int32_t* categoryLeft, int32_t* categoryRight,
                               int32_t* recLeft, int32_t* recRight, int32_t* thirdPartyLeft,
                               int32_t* thirdPartyRight) {
-    EmptyList(list);
+    EmptyLines(list); // before the widths are measured: the lines' scroll bar goes with them
     const ListLayout layout =
         ComputeCheckingListLayout(list->GetClientSize().GetWidth(), showAccount, showAccountingDate);
     WriteSpans(layout, dateLeft, dateRight, categoryLeft, categoryRight, recLeft, recRight, thirdPartyLeft,
                thirdPartyRight);
-    InsertColumns(list, layout);
+    ReplaceColumns(list, layout);
 }
 
 void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft, int32_t* dateRight,
                                   int32_t* categoryLeft, int32_t* categoryRight, int32_t* recLeft,
                                   int32_t* recRight, int32_t* thirdPartyLeft, int32_t* thirdPartyRight) {
-    EmptyList(list);
+    EmptyLines(list);
     const ListLayout layout = ComputeConsolidatedListLayout(list->GetClientSize().GetWidth());
     WriteSpans(layout, dateLeft, dateRight, categoryLeft, categoryRight, recLeft, recRight, thirdPartyLeft,
                thirdPartyRight);
-    InsertColumns(list, layout);
+    ReplaceColumns(list, layout);
 }
 
 void SetupSharesListColumns(wxListCtrl* list, bool showAccount) {
-    EmptyList(list);
-    InsertColumns(list, ComputeSharesListLayout(list->GetClientSize().GetWidth(), showAccount));
+    EmptyLines(list);
+    ReplaceColumns(list, ComputeSharesListLayout(list->GetClientSize().GetWidth(), showAccount));
 }
 
 void SetupPortfolioListColumns(wxListCtrl* list) {
-    EmptyList(list);
+    EmptyLines(list);
     const wxSize before = list->GetClientSize();
     list->SetSize(wxDefaultCoord, wxDefaultCoord, before.GetWidth() / 2, before.GetHeight());
-    InsertColumns(list, ComputePortfolioListLayout(list->GetClientSize().GetWidth()));
+    ReplaceColumns(list, ComputePortfolioListLayout(list->GetClientSize().GetWidth()));
 }

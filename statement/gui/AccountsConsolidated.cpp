@@ -55,6 +55,10 @@ void Accounts::DisplayConsolidatedStatement(const wxString& account) {
     const ConsolidatedMembers members = ReadConsolidatedMembers(*YearDatabase, account);
     for (const wxString& member : members.members)
         MovePendingAcrossCutoff(member, PendingCutoffDate);
+    // Until the statement is listed, the header shows the last member's opening balance.
+    if (!members.members.empty())
+        ShowBalances(DisplayedAccountType, StatementOpeningBalance, StatementOpeningBalance,
+                     StatementOpeningBalance);
     StatementOpeningBalance = members.openingBalance;
 
     BalancesBoxSizer->GetStaticBox()->SetLabel(BalancesBoxTitle(RealOpeningBalance));

@@ -57,6 +57,8 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
 
         const wxString& associated = AssociatedCashAccount;
         MovePendingAcrossCutoff(associated, PendingCutoffDate);
+        ShowBalances(DisplayedAccountType, StatementOpeningBalance, StatementOpeningBalance,
+                     StatementOpeningBalance);
         m_statement.ShowShareAccount(
             account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
         ShowStatementLines();

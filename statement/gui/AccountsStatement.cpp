@@ -34,6 +34,12 @@ RgbColour RowColourOr(const wxColour& colour, const RgbColour& fallback) {
     return colour.IsOk() ? FromWxColour(colour) : fallback;
 }
 
+// GTK lays a label out again and repaints it at each SetLabel, even with the same text; a display
+// of the statement rewrites most header labels with what they already read.
+void SetLabelIfChanged(wxStaticText* text, const wxString& label) {
+    if (text->GetLabel() != label) text->SetLabel(label);
+}
+
 // The top menus a statement offers: Year, Management, Reports, Association (when present) and
 // About, or Help in its place when Association was removed.
 constexpr size_t kStatementTopMenus = 5;
@@ -77,13 +83,13 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // A new display ends the bank-statement views.
     BankStatementCheck->SetValue(false);
     if (!savingsLoan) {
-        AccountTitleText->SetLabel(wxString());
-        AccountLineFourthText->SetLabel(wxString());
+        SetLabelIfChanged(AccountTitleText, wxString());
+        SetLabelIfChanged(AccountLineFourthText, wxString());
         PreviousMonthCheck->SetValue(false);
         PreviousMonthCheck->Enable(); // a consolidated statement left it disabled
     }
-    ToComeHeading->SetLabel(savingsLoan ? _("Limit") : _("To come"));
-    ProjectedHeading->SetLabel(savingsLoan ? _("Available") : _("Projected"));
+    SetLabelIfChanged(ToComeHeading, savingsLoan ? _("Limit") : _("To come"));
+    SetLabelIfChanged(ProjectedHeading, savingsLoan ? _("Available") : _("Projected"));
     // A share account's header hid the balances; a cash account shows them.
     BalancesBoxSizer->GetStaticBox()->Show();
     BalancesBoxSizer->ShowItems(true);
@@ -97,7 +103,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     if (savingsLoan) {
         AccountLimit = settings.authorizedLimit;
         LoadInstrumentsForAccountType(DisplayedAccountType);
-        AccountLineFirstText->SetLabel(YearLabel);
+        SetLabelIfChanged(AccountLineFirstText, YearLabel);
         MemberCardsUsed = false;
         LedgerNumbersUsed = false;
     } else {
@@ -116,8 +122,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         }
         // The exercise caption.
         AssociationExercise = IsAssociationExercise(period.startMonth, period.endMonth);
-        AccountLineFirstText->SetLabel(
-            ExerciseCaption(YearLabel, period.startMonth, period.endMonth, MonthNames));
+        SetLabelIfChanged(AccountLineFirstText,
+                          ExerciseCaption(YearLabel, period.startMonth, period.endMonth, MonthNames));
         MemberCardsUsed = settings.memberCards;
         LedgerNumbersUsed = settings.ledgerNumbers;
         OtherYearMessage = BuildOtherYearMessage(period.firstYear, period.lastYear, LanguageCode);
@@ -137,10 +143,11 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // The captions that depend on the account, as the header build writes them.
     const CashHeaderCaptions captions =
         ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);
-    AccountNameText->SetLabel(captions.accountName);
-    BalancesHeading->SetLabel(captions.firstHeading);
-    AccountLineSecondText->SetLabel(wxGetTranslation(DisplayedAccountType));
-    AccountLineFourthText->SetLabel(AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
+    SetLabelIfChanged(AccountNameText, captions.accountName);
+    SetLabelIfChanged(BalancesHeading, captions.firstHeading);
+    SetLabelIfChanged(AccountLineSecondText, wxGetTranslation(DisplayedAccountType));
+    SetLabelIfChanged(AccountLineFourthText,
+                      AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
     // Painted once the display is complete, not at each step of it.
     Layout();
 
@@ -200,9 +207,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
 
 bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     CloseFloatingWindows();
-    BalancesHintText->SetLabel(BalanceHintText(m_statement.OpeningBalance()));
+    SetLabelIfChanged(BalancesHintText, BalanceHintText(m_statement.OpeningBalance()));
     Layout();
-    Refresh();
 
     StatementDisplaySettings display;
     display.dateOrder = General.preferences.dateOrder;
@@ -273,7 +279,7 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     const BalanceCells cells = ComputeBalanceCells(type, balanceToDate, projectedBalance, reconciledBalance,
                                                    General.preferences.separatorComma, RealOpeningBalance);
     auto put = [](wxStaticText* text, const BalanceCell& cell) {
-        text->SetLabel(cell.text);
+        SetLabelIfChanged(text, cell.text);
         text->SetForegroundColour(cell.negative ? *wxRED : *wxBLACK);
     };
     put(BalanceToDateText, cells.first);
@@ -317,8 +323,6 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
     CardDebitDayText = settings.cardDebitDay;
     StatementDay = settings.statementDay;
     AccountBank = settings.bank;
-    // Until the statement is listed, the header shows the opening balance.
-    ShowBalances(DisplayedAccountType, StatementOpeningBalance, StatementOpeningBalance, StatementOpeningBalance);
 }
 
 void Accounts::LoadInstrumentsForAccountType(const wxString& type) {

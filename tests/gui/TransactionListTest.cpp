@@ -79,6 +79,13 @@ std::vector<int> ColumnWidths(wxListCtrl* l) {
     return w;
 }
 
+std::vector<int> LayoutWidths(int clientWidth, bool showAccount) {
+    std::vector<int> w;
+    for (const ListColumn& c : ComputeCheckingListLayout(clientWidth, showAccount, false).columns)
+        w.push_back(c.width);
+    return w;
+}
+
 TEST_F(ListFixture, CheckingColumnsAtWidth1000) {
     ASSERT_EQ(list->GetClientSize().GetWidth(), 1000);
     int32_t dl = -1, dr = -1, cl = -1, cr = -1, rl = -1, rr = -1, tl = -1, tr = -1;
@@ -225,6 +232,29 @@ TEST_F(ListFixture, ErrorsReachTheCallerWithTheListEmpty) {
     ASSERT_GT(list->GetItemCount(), 0);
     EXPECT_THROW(Fill(o, false, false, "SELECT Ordinal FROM Mouvements"), wxSQLite3Exception);
     EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(ListFixture, ASecondSetupEmptiesTheLinesAndLeavesTheColumnsAsTheLayoutSays) {
+    SetupCheckingListColumns(list, false, false);
+    const std::vector<int> laidOut = ColumnWidths(list);
+    Add("2020-01-02", "D", 100);
+    Out o;
+    Fill(o);
+    ASSERT_GT(list->GetItemCount(), 0);
+    // The same layout again: the lines go, the columns stay as they were laid out.
+    SetupCheckingListColumns(list, false, false);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(ColumnWidths(list), laidOut);
+    // A column the user widened, or another width of the list, gets the layout back.
+    list->SetColumnWidth(kColDebit, laidOut[kColDebit] + 40);
+    SetupCheckingListColumns(list, false, false);
+    EXPECT_EQ(ColumnWidths(list), laidOut);
+    list->SetClientSize(700, 400);
+    SetupCheckingListColumns(list, false, false);
+    EXPECT_EQ(ColumnWidths(list), LayoutWidths(list->GetClientSize().GetWidth(), false));
+    // Another layout over the same count of columns takes its own widths.
+    SetupCheckingListColumns(list, true, false);
+    EXPECT_EQ(ColumnWidths(list), LayoutWidths(list->GetClientSize().GetWidth(), true));
 }
 
 TEST_F(ListFixture, LinesChangedByTheCaller) {
