@@ -36,8 +36,8 @@ RgbColour RowColourOr(const wxColour& colour, const RgbColour& fallback) {
 
 // GTK lays a label out again and repaints it at each SetLabel, even with the same text; a display
 // of the statement rewrites most header labels with what they already read.
-void SetLabelIfChanged(wxStaticText* text, const wxString& label) {
-    if (text->GetLabel() != label) text->SetLabel(label);
+void SetLabelIfChanged(wxWindow* window, const wxString& label) {
+    if (window->GetLabel() != label) window->SetLabel(label);
 }
 
 // The top menus a statement offers: Year, Management, Reports, Association (when present) and
@@ -84,7 +84,6 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     BankStatementCheck->SetValue(false);
     if (!savingsLoan) {
         SetLabelIfChanged(AccountTitleText, wxString());
-        SetLabelIfChanged(AccountLineFourthText, wxString());
         PreviousMonthCheck->SetValue(false);
         PreviousMonthCheck->Enable(); // a consolidated statement left it disabled
     }
@@ -288,7 +287,7 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     put(ReconciledText, cells.fourth);
     ToComeHeading->Enable(cells.middleHeadingsEnabled);
     ProjectedHeading->Enable(cells.middleHeadingsEnabled);
-    BalancesBoxSizer->GetStaticBox()->SetLabel(BalancesBoxTitle(RealOpeningBalance));
+    SetLabelIfChanged(BalancesBoxSizer->GetStaticBox(), BalancesBoxTitle(RealOpeningBalance));
     FitHeaderToTexts();
 }
 

@@ -97,7 +97,8 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
         wxMessageBox(_("Account statement issue day is not specified for this account.\nPlease use menu "
                        "'Management/Accounts' to update this element in the account data"),
                      "Message", wxOK, this);
-    BankStatementCheck->SetLabel(period.label);
+    // Rewriting the same caption would lay the header out again.
+    if (BankStatementCheck->GetLabel() != period.label) BankStatementCheck->SetLabel(period.label);
     BankStatementCheck->Enable(period.enabled && !m_statement.IsConsolidated());
     m_statement.SetBankStatementOffered(period.enabled);
     Layout();
