@@ -78,6 +78,18 @@ void SetupCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccou
     ReplaceColumns(list, layout);
 }
 
+bool KeepCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccountingDate, int32_t* dateLeft,
+                             int32_t* dateRight, int32_t* categoryLeft, int32_t* categoryRight,
+                             int32_t* recLeft, int32_t* recRight, int32_t* thirdPartyLeft,
+                             int32_t* thirdPartyRight) {
+    const ListLayout layout =
+        ComputeCheckingListLayout(list->GetClientSize().GetWidth(), showAccount, showAccountingDate);
+    if (!HasColumns(list, layout)) return false;
+    WriteSpans(layout, dateLeft, dateRight, categoryLeft, categoryRight, recLeft, recRight, thirdPartyLeft,
+               thirdPartyRight);
+    return true;
+}
+
 void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft, int32_t* dateRight,
                                   int32_t* categoryLeft, int32_t* categoryRight, int32_t* recLeft,
                                   int32_t* recRight, int32_t* thirdPartyLeft, int32_t* thirdPartyRight) {

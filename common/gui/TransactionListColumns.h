@@ -14,6 +14,12 @@ void SetupCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccou
                               int32_t* categoryLeft = nullptr, int32_t* categoryRight = nullptr,
                               int32_t* recLeft = nullptr, int32_t* recRight = nullptr,
                               int32_t* thirdPartyLeft = nullptr, int32_t* thirdPartyRight = nullptr);
+// When the list already has those columns at its present width, writes the pairs as the set-up
+// does and gives true, leaving the lines for the caller to replace; otherwise changes nothing.
+bool KeepCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccountingDate, int32_t* dateLeft,
+                             int32_t* dateRight, int32_t* categoryLeft, int32_t* categoryRight,
+                             int32_t* recLeft, int32_t* recRight, int32_t* thirdPartyLeft,
+                             int32_t* thirdPartyRight);
 // A consolidated account: the cash layout with the account shown and the card column "Carte".
 void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft = nullptr, int32_t* dateRight = nullptr,
                                   int32_t* categoryLeft = nullptr, int32_t* categoryRight = nullptr,

@@ -136,9 +136,14 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     NewTransactionButton->Enable(AccountActive);
 
     // Columns and account line.
-    SetupCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight,
-                             &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft, &RecColumnRight,
-                             &ThirdPartyColumnLeft, &ThirdPartyColumnRight);
+    // A list already laid out keeps its lines until the fill replaces them: emptied first, it would
+    // lose its scroll bar and widen, then narrow again at the fill, its header repainted each time.
+    if (!KeepCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight,
+                                 &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft, &RecColumnRight,
+                                 &ThirdPartyColumnLeft, &ThirdPartyColumnRight))
+        SetupCheckingListColumns(StatementList, false, false, &DateColumnLeft, &DateColumnRight,
+                                 &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft, &RecColumnRight,
+                                 &ThirdPartyColumnLeft, &ThirdPartyColumnRight);
     // The captions that depend on the account, as the header build writes them.
     const CashHeaderCaptions captions =
         ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);

@@ -257,6 +257,27 @@ TEST_F(ListFixture, ASecondSetupEmptiesTheLinesAndLeavesTheColumnsAsTheLayoutSay
     EXPECT_EQ(ColumnWidths(list), LayoutWidths(list->GetClientSize().GetWidth(), true));
 }
 
+TEST_F(ListFixture, KeptColumnsLeaveTheLinesAndWriteTheSpans) {
+    SetupCheckingListColumns(list, false, false);
+    Add("2020-01-02", "D", 100);
+    Out o;
+    Fill(o);
+    const long shown = list->GetItemCount();
+    ASSERT_GT(shown, 0);
+    int32_t dl = -1, dr = -1, cl = -1, cr = -1, rl = -1, rr = -1, tl = -1, tr = -1;
+    ASSERT_TRUE(KeepCheckingListColumns(list, false, false, &dl, &dr, &cl, &cr, &rl, &rr, &tl, &tr));
+    EXPECT_EQ(list->GetItemCount(), shown);
+    int32_t sdl = 0, sdr = 0, scl = 0, scr = 0, srl = 0, srr = 0, stl = 0, str = 0;
+    SetupCheckingListColumns(list, false, false, &sdl, &sdr, &scl, &scr, &srl, &srr, &stl, &str);
+    EXPECT_EQ((std::vector<int32_t>{dl, dr, cl, cr, rl, rr, tl, tr}),
+              (std::vector<int32_t>{sdl, sdr, scl, scr, srl, srr, stl, str}));
+    // Another layout, or the same at another width, is not kept and changes nothing.
+    EXPECT_FALSE(KeepCheckingListColumns(list, true, false, &dl, &dr, &cl, &cr, &rl, &rr, &tl, &tr));
+    list->SetClientSize(700, 400);
+    EXPECT_FALSE(KeepCheckingListColumns(list, false, false, &dl, &dr, &cl, &cr, &rl, &rr, &tl, &tr));
+    EXPECT_EQ(dl, sdl);
+}
+
 TEST_F(ListFixture, LinesChangedByTheCaller) {
     SetupCheckingListColumns(list, false, false);
     Add("2020-01-02", "D", 1000);
