@@ -77,11 +77,7 @@ protected:
         if (dialog) dialog->Destroy();
         ActiveQuoteSiteSettings() = savedSites;
     }
-    void Serve(const wxString& path, const std::string& body) {
-        const wxString file = folder.Path("site") + path;
-        wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        std::ofstream(std::string(file.utf8_str()), std::ios::binary) << body;
-    }
+    void Serve(const wxString& path, const std::string& body) { server->Serve(path, body); }
     void Click(wxButton* button) {
         wxCommandEvent event(wxEVT_BUTTON, button->GetId());
         event.SetEventObject(button);

@@ -5,6 +5,7 @@
 #include "pending/gui/DetailDesOperations.h"
 #include "common/ListColumnLayouts.h"
 #include "common/gui/TransactionList.h"
+#include "tests/support/HeldShareRows.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
@@ -35,22 +36,10 @@ protected:
         ASSERT_TRUE(server->IsRunning());
         sites.euronextSite = sites.otherSite = server->Address();
     }
-    void Serve(const wxString& path, const std::string& body) {
-        const wxString file = folder.Path("www") + path;
-        wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        std::ofstream(std::string(file.utf8_str()), std::ios::binary) << body;
-    }
+    void Serve(const wxString& path, const std::string& body) { server->Serve(path, body); }
     void Hold(const char* name, const char* exchange, const char* isin, const char* code, int quantity,
               const char* cost, const char* currency) {
-        held.HeldNames.Add(name);
-        held.HeldExchanges.Add(exchange);
-        held.HeldIsinCodes.Add(isin);
-        held.HeldExchangeCodes.Add(code);
-        held.HeldQuantities.push_back(quantity);
-        held.HeldAverageCosts.Add(cost);
-        held.HeldCurrencies.Add(currency);
-        held.HeldQuotes.Add("");
-        held.HeldQuoteDates.Add("");
+        AddHeldShare(held, name, exchange, isin, code, quantity, cost, currency);
     }
 
     // ACME, held in EUR and quoted 120,50 on 12 Jun 2023 17:35, with the rate page of the euro.

@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "datastore/GeneralDatabase.h"
 #include "tests/support/FailingCommit.h"
+#include "tests/support/HeldShareRows.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -27,23 +28,10 @@ protected:
         sites.otherSite = server->Address();
         sites.timeLimitSeconds = 20;
     }
-    void Serve(const wxString& path, const std::string& body) {
-        const wxString file = folder.Path("www") + path;
-        wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        std::ofstream(std::string(file.utf8_str()), std::ios::binary) << body;
-    }
+    void Serve(const wxString& path, const std::string& body) { server->Serve(path, body); }
     void Hold(const char* name, const char* exchange, const char* isin, const char* code, int quantity,
               const char* cost, const char* currency) {
-        held.HeldNames.Add(name);
-        held.HeldExchanges.Add(exchange);
-        held.HeldIsinCodes.Add(isin);
-        held.HeldExchangeCodes.Add(code);
-        held.HeldQuantities.push_back(quantity);
-        held.HeldAverageCosts.Add(cost);
-        held.HeldCurrencies.Add(currency);
-        held.HeldQuotes.Add("");
-        held.HeldQuoteDates.Add("");
-        held.HeldCount = static_cast<int32_t>(held.HeldNames.size());
+        AddHeldShare(held, name, exchange, isin, code, quantity, cost, currency);
     }
     // XYZ and BOEING, then ACME last in list order, with their pages and the two rate pages.
     void ServeThreeShares() {

@@ -21,11 +21,7 @@ protected:
         sites.otherSite = server->Address();
         sites.timeLimitSeconds = 5;
     }
-    void Serve(const wxString& path, const std::string& body) {
-        const wxString file = folder.Root() + path;
-        wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        std::ofstream(std::string(file.utf8_str()), std::ios::binary) << body;
-    }
+    void Serve(const wxString& path, const std::string& body) { server->Serve(path, body); }
     // Polls until the reader ends; its last progress.
     PageReaderBase::Progress Run(PageReaderBase& reader) {
         wxStopWatch sw;

@@ -62,7 +62,7 @@ server.serve_forever()
 
 } // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(const wxString& rootFolder) {
+LoopbackHttpServer::LoopbackHttpServer(const wxString& rootFolder) : m_root(rootFolder) {
     char tmpl[] = "/tmp/qx-http-XXXXXX";
     if (!mkdtemp(tmpl)) return;
     m_scriptFolder = wxString::FromUTF8(tmpl);
@@ -116,4 +116,10 @@ wxArrayString LoopbackHttpServer::RequestedPaths() const {
 
 wxString LoopbackHttpServer::Address() const {
     return wxString::Format("http://127.0.0.1:%d", m_port);
+}
+
+void LoopbackHttpServer::Serve(const wxString& path, const std::string& body) const {
+    const wxString file = m_root + path;
+    wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    std::ofstream(std::string(file.utf8_str()), std::ios::binary) << body;
 }

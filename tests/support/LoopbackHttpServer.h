@@ -20,6 +20,9 @@ public:
     // "http://127.0.0.1:<port>"
     wxString Address() const;
 
+    // Writes the page answered for that path (beginning with "/"), its folders made as needed.
+    void Serve(const wxString& path, const std::string& body) const;
+
     // Rules for later requests of exactly that path (as sent, percent-encoded).
     void AnswerWithStatus(const wxString& path, int status);
     void HoldWithoutAnswer(const wxString& path);
@@ -29,6 +32,7 @@ public:
 private:
     void AddRule(const std::string& line);
 
+    wxString m_root;
     pid_t m_pid = -1;
     int m_port = 0;
     wxString m_scriptFolder;
