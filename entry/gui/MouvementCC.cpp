@@ -976,7 +976,7 @@ void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
             UpdateButtonStates();
             return;
         }
-        if (category == MembershipFeeCategory() && CardText->IsShown()) {
+        if (IsMembershipFeeCategory(category) && CardText->IsShown()) {
             CardText->Enable(true);
             CardText->ChangeValue(wxString::Format("%ld", LastMemberCardNumber(*m_yearDb) + 1));
         }
