@@ -427,7 +427,7 @@ bool MouvementCC::TransferDataToWindow() {
         }
         m_filling = true;
         if (Data.MemberCards) {
-            const wxString card = MemberCardNumberPart(*m_yearDb, Data.Tier);
+            const wxString card = MemberCardNumberPart(*m_yearDb, Data.Tier, Data.FirstYear);
             Data.CardNumber = card;
             if (!card.empty()) CardText->ChangeValue(card);
         }
@@ -752,7 +752,7 @@ void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
                     Data.Categorie.clear();
                 }
             }
-            Data.CardNumber = MemberCardNumberPart(*m_yearDb, Data.Tier);
+            Data.CardNumber = MemberCardNumberPart(*m_yearDb, Data.Tier, Data.FirstYear);
         } else {
             Data.Tier = ThirdPartyText->GetValue();
         }
@@ -778,7 +778,7 @@ void MouvementCC::OnThirdPartySelected(wxCommandEvent&) {
         static const wxArrayString kNoNames;
         m_completion =
             std::make_unique<ThirdPartyCompletion>(Data.ThirdParties ? *Data.ThirdParties : kNoNames);
-        const wxString card = MemberCardNumberPart(*m_yearDb, name);
+        const wxString card = MemberCardNumberPart(*m_yearDb, name, Data.FirstYear);
         if (!card.empty()) Data.CardNumber = card;
         if (!m_groupHead) ApplyPrototype(name);
         UpdateButtonStates();
