@@ -245,7 +245,8 @@ EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in) {
         long y = 0;
         if (in.yearLabels->front().Left(4).ToLong(&y)) firstYear = static_cast<int>(y);
         const wxString newest = in.newestYearLabel.empty() ? in.yearLabels->back() : in.newestYearLabel;
-        if ((newest.length() == 4 ? newest : newest.AfterFirst('-')).ToLong(&y)) lastYear = static_cast<int>(y);
+        if ((newest.length() == 4 ? newest : newest.AfterFirst('-')).ToLong(&y))
+            lastYear = static_cast<int>(y);
     }
     EntryCalendar calendar;
     calendar.firstDay = wxString::Format("%04d-%02d-01", firstYear, in.firstMonth);

@@ -142,7 +142,7 @@ struct EntryCalendarInput {
     // A modification may move the row into any year of the data folder: the calendar then runs from
     // the oldest label's first year to the newest label's last year.
     bool modify = false;
-    wxString operationDate; // the modified row's "YYYY-MM-DD" date, shown when given
+    wxString operationDate;                    // the modified row's "YYYY-MM-DD" date, shown when given
     const wxArrayString* yearLabels = nullptr; // oldest first
     wxString newestYearLabel;                  // "" for the last of yearLabels
     bool previousMonth = false;                // the statement asked for last month's transactions

@@ -25,9 +25,9 @@ std::vector<MemberCard> NumberMemberCards(wxSQLite3Database& yearDb, const wxStr
     std::vector<wxString> payers;
     std::set<wxString> paid;
     {
-        wxSQLite3Statement fees = yearDb.PrepareStatement(wxString("SELECT Tier FROM Mouvements WHERE ") +
-                                                          kMembershipFeeCondition +
-                                                          " AND DebitCredit = 'C' ORDER BY DateOperation, Ordinal");
+        wxSQLite3Statement fees =
+            yearDb.PrepareStatement(wxString("SELECT Tier FROM Mouvements WHERE ") + kMembershipFeeCondition +
+                                    " AND DebitCredit = 'C' ORDER BY DateOperation, Ordinal");
         fees.Bind(1, MembershipFeeCategory());
         wxSQLite3ResultSet rs = fees.ExecuteQuery();
         while (rs.NextRow()) {

@@ -83,8 +83,9 @@ TEST(CashAccount, MembershipFeesAreFoundWhateverTheLetterCaseOfTheirCategory) {
     // The category dialog capitalises the names it is given: a fee category typed there is stored
     // "Membership fee". The dialog's test and the year's test agree on every form.
     const std::pair<const char*, bool> cases[] = {
-        {"Membership Fee", true},   {"Membership fee", true}, {"MEMBERSHIP FEE", true},
-        {"membership fEE", true},   {"Membership Fees", false}, {" Membership Fee", false},
+        {"Membership Fee", true},   {"Membership fee", true},
+        {"MEMBERSHIP FEE", true},   {"membership fEE", true},
+        {"Membership Fees", false}, {" Membership Fee", false},
         {"Membership", false},      {"Food", false},
     };
     StatementBook book;
