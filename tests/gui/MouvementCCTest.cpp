@@ -395,6 +395,27 @@ TEST_F(MouvementCCTest, OnlyAMemberCardOfTheOpenFiscalYearIsShown) {
     }
 }
 
+TEST_F(MouvementCCTest, AFeeCategoryTypedInAnotherCaseProposesTheNextCard) {
+    // The category dialog stored the fee category as "Membership fee".
+    categories.Add("Membership fee");
+    StoreMemberCard(year, "Dupont", "2024-041");
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    data.MemberCards = true;
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_FALSE(d.CardText->IsEnabled());
+        PickDay(d, "2024-03-15");
+        Type(d, "Bakery");
+        d.AmountText->SetValue("20,00");
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Membership fee");
+        EXPECT_TRUE(d.CardText->IsEnabled());
+        EXPECT_EQ(d.CardText->GetValue(), "42");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Tiers WHERE Tier = 'Bakery' AND NCarte = ?", "2024-042"), 1);
+}
+
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {
     const wxString bank = wxString::FromUTF8("Banque d'Épargne");
     MouvementCCDTX data = Data("Pro", "Checking Pro");
