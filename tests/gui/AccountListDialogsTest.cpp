@@ -232,7 +232,7 @@ TEST_F(AccountListDialogs, DeletingAsksRefusesAccountsInUseAndRenumbers) {
     wxTEST_DIALOG(SelectInList(list, RevizizIrodazu::ID_LIST, "Family"), ExpectFamilyGroups());
     EXPECT_FALSE(Enabled(list, RevizizIrodazu::ID_MODIFY));
     wxTEST_DIALOG(Press(list, RevizizIrodazu::ID_DELETE), ExpectMessage(wxYES),
-                  ExpectMessage(wxOK, "Le compte consolide Family est supprime", "Message"));
+                  ExpectMessage(wxOK, "Consolidated account Family is deleted", "Message"));
     EXPECT_EQ(list->GetData().DeletedAccount, "Family");
     EXPECT_EQ(consolidated, wxSplit("Family2,Family2:Compte joint", ','));
     EXPECT_EQ(Ranks(),

@@ -168,7 +168,7 @@ TEST_F(PrototypeList, TheAboutBoxShowsTheVersionAndTheDataFolder) {
             translations->SetLanguage("fr");
             ASSERT_TRUE(translations->AddCatalog("fr_FR"));
         }
-        Apropos dialog(nullptr, _("A propos"));
+        Apropos dialog(nullptr, _("About"));
         AproposDTX values;
         values.Title = "Quendrix";
         values.Version = "2.2088";
@@ -192,7 +192,7 @@ TEST_F(PrototypeList, TheAboutBoxShowsTheVersionAndTheDataFolder) {
             EXPECT_EQ(grid->GetCellValue(5, 0), wxString::FromUTF8("Chemin de la base de données :"))
                 << "the labels come from the catalog";
         } else {
-            EXPECT_EQ(dialog.GetTitle(), "A propos");
+            EXPECT_EQ(dialog.GetTitle(), "About");
             EXPECT_EQ(grid->GetCellValue(5, 0), "Database path :");
         }
         SaveScreenshotIfAsked(wxString("about-") + language);

@@ -393,7 +393,7 @@ TEST_F(ManagementMenu, CreatingABudgetWithoutACheckingAccountSaysWhy) {
 TEST_F(ManagementMenu, AboutVersionShowsTheRunningVersionAndTheOpenDataFolder) {
     Start();
     wxTEST_DIALOG(Command(frameid::About), ExpectScripted<Apropos>([&](Apropos* d) {
-                      EXPECT_EQ(d->GetTitle(), "A propos");
+                      EXPECT_EQ(d->GetTitle(), "About");
                       EXPECT_EQ(d->Grid->GetCellValue(1, 1), "2.2088");
                       EXPECT_EQ(d->Grid->GetCellValue(2, 1), "26/11/2023 23:06");
                       EXPECT_EQ(d->Grid->GetCellValue(5, 1), dataFolder);
