@@ -173,10 +173,10 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
         st.ExecuteUpdate();
         // The list of the year's accounts is TousLesComptes: without a row there the account could
         // not be chosen. A year opens on its rank-0 account, so the first account of a year takes 0.
-        wxSQLite3Statement all = db.PrepareStatement(
-            "INSERT INTO TousLesComptes (Compte, Type, Rank) "
-            "SELECT ?, ?, (SELECT IFNULL(MAX(Rank) + 1, 0) FROM TousLesComptes) "
-            "WHERE NOT EXISTS (SELECT 1 FROM TousLesComptes WHERE Compte = ?)");
+        wxSQLite3Statement all =
+            db.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank) "
+                                "SELECT ?, ?, (SELECT IFNULL(MAX(Rank) + 1, 0) FROM TousLesComptes) "
+                                "WHERE NOT EXISTS (SELECT 1 FROM TousLesComptes WHERE Compte = ?)");
         all.Bind(1, target.account);
         all.Bind(2, target.accountType);
         all.Bind(3, target.account);

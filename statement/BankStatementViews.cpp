@@ -87,9 +87,10 @@ UnmatchedSource UnmatchedSourceFor(const wxString& todayIso, int startMonth, int
 bool ShowUnmatched(wxSQLite3Database& db, StatementModel& model, const wxString& limit,
                    const wxString& rowsFile) {
     // A row of an older file may have no mark at all: it is not validated either.
-    const wxString where = wxString(" FROM Mouvements WHERE Compte = ? AND IFNULL(Rapprochement, '') != 'R' AND "
-                                    "DateOperation <= ? AND ") +
-                           kStatementListedRows;
+    const wxString where =
+        wxString(" FROM Mouvements WHERE Compte = ? AND IFNULL(Rapprochement, '') != 'R' AND "
+                 "DateOperation <= ? AND ") +
+        kStatementListedRows;
     // The lines on screen stay when there is nothing to match.
     wxSQLite3Statement any = db.PrepareStatement("SELECT 1" + where + " LIMIT 1");
     any.Bind(1, model.Account());

@@ -47,8 +47,8 @@ wxString StatementSql(size_t accountCount, const wxString& orderTail) {
         accounts += i == 0 ? "?" : ", ?";
     const wxString tail =
         orderTail.Strip(wxString::both).empty() ? wxString(kDefaultStatementOrderTail) : orderTail;
-    return wxString("SELECT ") + kLineColumns + " FROM Mouvements WHERE (Compte IN (" + accounts +
-           ")) AND " + kStatementListedRows + " AND DateOperation <= ? ORDER BY " + tail;
+    return wxString("SELECT ") + kLineColumns + " FROM Mouvements WHERE (Compte IN (" + accounts + ")) AND " +
+           kStatementListedRows + " AND DateOperation <= ? ORDER BY " + tail;
 }
 
 StatementContents LoadStatementContents(wxSQLite3Database& yearDb, const StatementRequest& request) {

@@ -374,8 +374,9 @@ TEST_F(QifImportTest, AnImportIntoANewYearIsOfferedShownAndReported) {
     target.accountType = "Checking";
     target.accountRank = 0;
     ASSERT_TRUE(Import("!Type:Bank\nD2/1/23\nT-10.00\nPBaker\n^\n", questions).Imported());
-    EXPECT_EQ(ColumnTexts(year, "SELECT Compte || ' ' || Type || ' ' || Rank FROM TousLesComptes ORDER BY Rank"),
-              (std::vector<wxString>{"Livret Savings 0", "Courant Checking 1"}));
+    EXPECT_EQ(
+        ColumnTexts(year, "SELECT Compte || ' ' || Type || ' ' || Rank FROM TousLesComptes ORDER BY Rank"),
+        (std::vector<wxString>{"Livret Savings 0", "Courant Checking 1"}));
 }
 
 } // namespace

@@ -158,8 +158,8 @@ TEST_F(ReportWindowTest, ADatabaseErrorClosesTheWindowAfterSayingSo) {
 TEST_F(ReportWindowTest, TheListBehindACellTotalsTheCell) {
     {
         WriteTransaction transaction(db);
-        auto add = [this](int ordinal, const char* date, long long cents, const char* dc, const char* category,
-                          const char* nature, const char* instrument = "Check") {
+        auto add = [this](int ordinal, const char* date, long long cents, const char* dc,
+                          const char* category, const char* nature, const char* instrument = "Check") {
             MovementRow row = Movement(ordinal, "A", date, cents, dc, "G");
             row.categorie = category;
             row.nature = nature;

@@ -42,10 +42,12 @@ protected:
         AddMovement(db, table, row);
         const wxString tableName = MovementTableName(table);
         if (nature == "NULL")
-            db.ExecuteUpdate(wxString::Format(
-                "UPDATE %s SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal = %lld", tableName, ordinal));
+            db.ExecuteUpdate(
+                wxString::Format("UPDATE %s SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal = %lld",
+                                 tableName, ordinal));
         if (party == "NULL")
-            db.ExecuteUpdate(wxString::Format("UPDATE %s SET Tier = NULL WHERE Ordinal = %lld", tableName, ordinal));
+            db.ExecuteUpdate(
+                wxString::Format("UPDATE %s SET Tier = NULL WHERE Ordinal = %lld", tableName, ordinal));
         if (category == "NULL")
             db.ExecuteUpdate(
                 wxString::Format("UPDATE %s SET Categorie = NULL WHERE Ordinal = %lld", tableName, ordinal));
@@ -56,8 +58,10 @@ protected:
     void GenerateYear() {
         WriteTransaction transaction(db);
         const wxString accounts[] = {"Courant", "Livret", "Carte d'O"};
-        const wxString categories[] = {"Car",   "Car:Fuel", "Car:Insurance", "Food", "Food:Market",
-                                       "Salary", "Gifts",    "Account to account transfer", "NULL"};
+        const wxString categories[] = {
+            "Car",         "Car:Fuel", "Car:Insurance", "Food",
+            "Food:Market", "Salary",   "Gifts",         "Account to account transfer",
+            "NULL"};
         const wxString parties[] = {"Garage", "Grocer", "O'Brien", "Employer", "", "NULL"};
         const wxString natures[] = {"", "", "NULL"};
         unsigned seed = 12345;

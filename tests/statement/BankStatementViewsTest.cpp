@@ -216,7 +216,8 @@ TEST_F(BankStatementViewsTest, RowsWithoutANatureOrAMarkAreListed) {
     book.AddRow({2, "Courant", "2024-03-05", 1000, "D", "Check", "X", "Food", "R"});
     book.AddRow({3, "Courant", "2024-03-06", 700, "D", "Check", "X", "Food"});
     book.AddRow({4, "Courant", "2024-03-07", 900, "D", "Check", "X", "Food", "R"});
-    book.db.ExecuteUpdate("UPDATE Mouvements SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal IN (1, 2, 3)");
+    book.db.ExecuteUpdate(
+        "UPDATE Mouvements SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal IN (1, 2, 3)");
     book.db.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = NULL WHERE Ordinal = 3");
     Show(model);
 

@@ -475,7 +475,8 @@ TEST_F(StatementModelTest, RowsWithoutANatureAreSimpleRows) {
     book.AddRow({3, "Courant", "2024-03-05", 10000, "D", "Check", "Shop", "Grouped debits", "", "Global"});
     book.AddRow({4, "Courant", "2024-03-05", 10000, "D", "Check", "Shop", "Food", "", "Detail"});
     book.AddRow({5, "Courant", "2024-04-01", 1200, "D"});
-    book.db.ExecuteUpdate("UPDATE Mouvements SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal IN (1, 2)");
+    book.db.ExecuteUpdate(
+        "UPDATE Mouvements SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal IN (1, 2)");
 
     Show("Courant", 100000);
     ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
