@@ -169,6 +169,8 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         return false;
     }
     ApplyGeneralDatabaseState();
+    // A creation of the next year that the program did not finish, before any year is read.
+    FinishInterruptedNextYearCreation(DataFolder);
 
     // The fiscal year, asked once per data folder.
     ExercisePeriod& period = General.exercisePeriod;

@@ -21,7 +21,14 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include "tests/support/DataFolderFixture.h"
+
 #include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -235,6 +242,57 @@ TEST_F(FirstYearFiles, TheNewYearItemsYearsWindowAndGenerationWorkBeforeAnyResta
                                 "basis of last year.",
                                 "Message"));
     SaveScreenshotIfAsked("first-year-after-creation");
+}
+
+TEST_F(FirstYearFiles, TheStartAfterAKilledCreationEndsItAndRemovesWhatWasLeftHalfMade) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 7, "Compte courant", "2025-02-01", "Loyer",
+                                       "D");
+    }
+    // New year > Creation killed once the new file had its name, before the old year gave up its rows.
+    NextYearCreationInput input;
+    input.oldPath = Year("2024");
+    input.newPath = Year("2025");
+    input.oldLabel = "2024";
+    input.newLabel = "2025";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        input.afterStep = [](const char* step) {
+            if (std::strcmp(step, "renamed") == 0) _exit(0);
+        };
+        CreateNextYearDatabase(input);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(wxFileExists(Year("2025")));
+    // And an earlier creation killed before its rename.
+    ASSERT_TRUE(wxFFile(Year("2026") + ".creating", "w").Write("half"));
+
+    auto* f = new Accounts(wxString(), wxSize(800, 500));
+    frame = f;
+    f->StartupTimer.Stop();
+    f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+    f->TodayIso = "2024-06-15";
+    f->CurrentYearText = "2024";
+    f->TodayYear = 2024;
+    f->TodayMonth = 6;
+    f->TodayDay = 15;
+    f->Show();
+    PumpEvents(50);
+    f->RunStartupSequence(); // a ready base: no question
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(Rows(Year("2025"), "SELECT Ordinal FROM MouvementsEnAttente"), Texts({"7"}));
+    EXPECT_EQ(Rows(Year("2024"), "SELECT COUNT(*) FROM MouvementsEnAttente"), Texts({"0"}));
+    EXPECT_FALSE(wxFileExists(Year("2026") + ".creating"));
+    EXPECT_FALSE(wxFileExists(Year("2025") + ".creating"));
+    EXPECT_EQ(f->YearLabels, Texts({"2024", "2025"}));
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
 }
 
 } // namespace
