@@ -247,12 +247,12 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder) {
         oldDb.Open(before, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         AttachedYear attached(oldDb, newest);
         const wxString next = YearSchemaName(YearFile::Attached);
-        // Read first: an opening after a whole creation writes nothing.
+        // Read first, by number only: an opening after a whole creation writes nothing.
         const int unfinished = oldDb.ExecuteScalar(
-            "SELECT (SELECT COUNT(*) FROM (SELECT * FROM " + next +
-            ".MouvementsEnAttente INTERSECT SELECT * FROM main.MouvementsEnAttente)) + (SELECT COUNT(*) FROM "
-            "(SELECT * FROM " +
-            next + ".MouvementsTitres INTERSECT SELECT * FROM main.MouvementsTitres))");
+            "SELECT EXISTS (SELECT 1 FROM " + next +
+            ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON o.Ordinal = n.Ordinal) OR EXISTS "
+            "(SELECT 1 FROM " +
+            next + ".MouvementsTitres n JOIN main.MouvementsTitres o ON o.Ordinal = n.Ordinal)");
         if (unfinished == 0) return;
         WriteTransaction tr(oldDb);
         RemoveMovedRows(oldDb);
