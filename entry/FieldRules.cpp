@@ -52,10 +52,12 @@ NumberFieldCheck CheckCardNumber(const wxString& text) {
     return check;
 }
 
-wxString MemberCardNumberPart(wxSQLite3Database& yearDb, const wxString& thirdParty) {
+wxString MemberCardNumberPart(wxSQLite3Database& yearDb, const wxString& thirdParty, int firstYear) {
     wxSQLite3Statement st = yearDb.PrepareStatement("SELECT NCarte FROM Tiers WHERE Tier = ?");
     st.Bind(1, thirdParty);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     if (!rs.NextRow() || rs.IsNull(0)) return wxString();
-    return rs.GetAsString(0).Mid(5);
+    wxString number;
+    if (!rs.GetAsString(0).StartsWith(wxString::Format("%d-", firstYear), &number)) return wxString();
+    return number;
 }

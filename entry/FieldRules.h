@@ -37,5 +37,7 @@ NumberFieldCheck CheckLedgerNumber(const wxString& text);
 // refused and leaves "20240" (the dashes removed, then the last character).
 NumberFieldCheck CheckCardNumber(const wxString& text);
 
-// The number part of a third party's member card ("2024-012" gives "012"), "" without a card or row.
-wxString MemberCardNumberPart(wxSQLite3Database& yearDb, const wxString& thirdParty);
+// The number part of a third party's member card of the fiscal year that begins in `firstYear`
+// ("2024-012" gives "012" in 2024 or 2024-2025); "" without a row, or for a card of another year
+// (which the Members list clears at its next opening) or no card at all ('' or 0).
+wxString MemberCardNumberPart(wxSQLite3Database& yearDb, const wxString& thirdParty, int firstYear);

@@ -1,5 +1,6 @@
 #include "entry/TransactionEntryRules.h"
 
+#include "common/Dates.h"
 #include "common/TextHelpers.h"
 #include "entry/EntryContext.h"
 #include "entry/Prototypes.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <wx/datetime.h>
 #include <wx/intl.h>
 
 const char* const kAccountNameRefusal =
@@ -235,4 +237,31 @@ BankCompletion CompleteBank(const wxArrayString& banks, const wxString& fieldTex
 
 wxString BankStatementMark(const wxString& openingMark) {
     return openingMark.empty() ? wxString("r") : openingMark;
+}
+
+EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in) {
+    int firstYear = in.firstYear, lastYear = in.lastYear;
+    if (in.modify && in.yearLabels && !in.yearLabels->empty()) {
+        long y = 0;
+        if (in.yearLabels->front().Left(4).ToLong(&y)) firstYear = static_cast<int>(y);
+        const wxString newest = in.newestYearLabel.empty() ? in.yearLabels->back() : in.newestYearLabel;
+        if ((newest.length() == 4 ? newest : newest.AfterFirst('-')).ToLong(&y))
+            lastYear = static_cast<int>(y);
+    }
+    EntryCalendar calendar;
+    calendar.firstDay = wxString::Format("%04d-%02d-01", firstYear, in.firstMonth);
+    const int lastDayOfMonth =
+        wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(in.lastMonth - 1), lastYear);
+    calendar.lastDay = wxString::Format("%04d-%02d-%02d", lastYear, in.lastMonth, lastDayOfMonth);
+    calendar.shownDay = in.todayIso;
+    int year = 0, month = 0, day = 0;
+    if (in.modify && !in.operationDate.empty()) {
+        calendar.shownDay = in.operationDate;
+    } else if (in.previousMonth && ParseIsoDate(in.todayIso, year, month, day)) {
+        if (month == 1)
+            calendar.lastMonthInLastYear = true;
+        else
+            calendar.shownDay = wxString::Format("%04d-%02d-01", year, month - 1);
+    }
+    return calendar;
 }

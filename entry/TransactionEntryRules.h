@@ -133,3 +133,26 @@ wxString BankStatementMark(const wxString& openingMark);
 
 // A category that marks the head of a composite group, stored or translated.
 bool IsGroupCategory(const wxString& category);
+
+// The calendar of the transaction dialog: the days it offers and the day it opens on.
+struct EntryCalendarInput {
+    // The fiscal year: its months and the calendar years of its first and last month.
+    int firstMonth = 1, lastMonth = 12;
+    int firstYear = 0, lastYear = 0;
+    // A modification may move the row into any year of the data folder: the calendar then runs from
+    // the oldest label's first year to the newest label's last year.
+    bool modify = false;
+    wxString operationDate;                    // the modified row's "YYYY-MM-DD" date, shown when given
+    const wxArrayString* yearLabels = nullptr; // oldest first
+    wxString newestYearLabel;                  // "" for the last of yearLabels
+    bool previousMonth = false;                // the statement asked for last month's transactions
+    wxString todayIso;
+};
+struct EntryCalendar {
+    wxString firstDay, lastDay; // "YYYY-MM-DD", both offered
+    wxString shownDay;          // the day the calendar opens on
+    // Last month was asked for in January: that month belongs to last year's file, the user is
+    // told so and the calendar keeps today.
+    bool lastMonthInLastYear = false;
+};
+EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in);

@@ -197,7 +197,7 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                 out.itemOrdinals.push_back(
                     InsertCompositeItem(yearDb, generalDb, context, item, row.note, row.debitCredit).ordinal);
         } else {
-            if (row.categorie == MembershipFeeCategory() || input.category == MembershipFeeCategory()) {
+            if (IsMembershipFeeCategory(row.categorie) || IsMembershipFeeCategory(input.category)) {
                 row.noteDetail = row.note;
                 row.note.clear();
             }

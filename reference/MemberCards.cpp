@@ -1,5 +1,6 @@
 #include "reference/MemberCards.h"
 
+#include "common/MembershipFee.h"
 #include "common/WriteTransaction.h"
 
 #include <set>
@@ -9,31 +10,52 @@ wxString CardNumber(const wxString& card) {
     return card.Mid(5);
 }
 
-std::vector<MemberCard> NumberMemberCards(wxSQLite3Database& yearDb, const wxString& yearText,
-                                          const wxString& feeCategory) {
+std::vector<MemberCard> NumberMemberCards(wxSQLite3Database& yearDb, const wxString& yearText) {
     std::vector<MemberCard> members;
     WriteTransaction tr(yearDb);
-    // A member whose payment was deleted must not keep a number the renumbering hands to another.
-    yearDb.ExecuteUpdate("UPDATE Tiers SET NCarte = '' WHERE NCarte IS NULL OR NCarte != ''");
-    wxSQLite3Statement fees =
-        yearDb.PrepareStatement("SELECT Tier FROM Mouvements WHERE Categorie = ? AND DebitCredit = 'C' "
-                                "ORDER BY DateOperation, Ordinal");
-    fees.Bind(1, feeCategory);
+    // Cards sort as text: those of earlier years come before "<year>-000". A number stored by an
+    // older version (0, or any number) sorts before every text.
+    wxSQLite3Statement clear =
+        yearDb.PrepareStatement("UPDATE Tiers SET NCarte = '' WHERE NCarte < ? OR NCarte = '0'");
+    clear.Bind(1, yearText + "-000");
+    clear.ExecuteUpdate();
+    clear.Finalize();
+
+    // The members, in the order of their first payments.
+    std::vector<wxString> payers;
+    std::set<wxString> paid;
+    {
+        wxSQLite3Statement fees =
+            yearDb.PrepareStatement(wxString("SELECT Tier FROM Mouvements WHERE ") + kMembershipFeeCondition +
+                                    " AND DebitCredit = 'C' ORDER BY DateOperation, Ordinal");
+        fees.Bind(1, MembershipFeeCategory());
+        wxSQLite3ResultSet rs = fees.ExecuteQuery();
+        while (rs.NextRow()) {
+            const wxString name = rs.GetString(0, wxString());
+            if (!name.empty() && paid.insert(name).second) payers.push_back(name);
+        }
+    }
+    // Cards the renumbering must not hand out again: those of third parties who are not numbered.
+    std::set<wxString> held;
+    {
+        wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier, NCarte FROM Tiers WHERE NCarte != ''");
+        while (rs.NextRow())
+            if (paid.count(rs.GetString(0, wxString())) == 0) held.insert(rs.GetAsString(1));
+    }
+
     wxSQLite3Statement store = yearDb.PrepareStatement("UPDATE Tiers SET NCarte = ? WHERE Tier = ?");
-    std::set<wxString> numbered;
-    wxSQLite3ResultSet rs = fees.ExecuteQuery();
-    while (rs.NextRow()) {
-        const wxString name = rs.GetString(0, wxString());
-        if (name.empty() || !numbered.insert(name).second) continue;
-        const wxString card = wxString::Format("%s-%03d", yearText, int(members.size()) + 1);
+    int number = 0;
+    for (const wxString& name : payers) {
+        wxString card;
+        do
+            card = wxString::Format("%s-%03d", yearText, ++number);
+        while (held.count(card) != 0);
         store.Bind(1, card);
         store.Bind(2, name);
         store.ExecuteUpdate();
         store.Reset();
         members.push_back({name, card});
     }
-    rs.Finalize();
-    fees.Finalize();
     store.Finalize();
     tr.Commit();
     return members;

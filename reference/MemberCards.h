@@ -15,12 +15,14 @@ struct MemberCard {
 // "2023-001" gives "001": the number the list shows.
 wxString CardNumber(const wxString& card);
 
-// Numbers the members from the fee payments (credits in `feeCategory`) of the open year, in date
-// order; a later payment of a member changes nothing. Every card stored before is cleared first,
-// in the same transaction, so no two third parties ever hold one number. Returns the numbered
-// members in their order. A database error throws wxSQLite3Exception with every card as it was.
-std::vector<MemberCard> NumberMemberCards(wxSQLite3Database& yearDb, const wxString& yearText,
-                                          const wxString& feeCategory);
+// Numbers the members from the membership fees (credits in the fee category, whatever its letter
+// case) of the open year, in date order; a later payment of a member changes nothing. Cards of
+// earlier years and the value 0 are cleared first, in the same transaction; the cards of the year
+// stay. A card of the year held by a third party who paid no fee (its payment was deleted) keeps
+// its number, and the numbering passes over it, so no two third parties ever hold one card.
+// Returns the numbered members in their order. A database error throws wxSQLite3Exception with
+// every card as it was.
+std::vector<MemberCard> NumberMemberCards(wxSQLite3Database& yearDb, const wxString& yearText);
 
 // The card holders, by name (column 0) or by card text (column 1).
 std::vector<MemberCard> SortedMemberCards(wxSQLite3Database& yearDb, int column);

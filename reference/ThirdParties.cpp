@@ -13,6 +13,17 @@ std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb) {
     return rows;
 }
 
+std::vector<wxString> StoredThirdParties(wxSQLite3Database& yearDb, const wxArrayString& names) {
+    std::vector<wxString> stored;
+    wxSQLite3Statement known = yearDb.PrepareStatement("SELECT 1 FROM Tiers WHERE Tier = ?");
+    for (const wxString& name : names) {
+        known.Bind(1, name);
+        if (known.ExecuteQuery().NextRow()) stored.push_back(name);
+        known.Reset();
+    }
+    return stored;
+}
+
 wxString InfoOnOneLine(const wxString& info) {
     wxString line = info;
     line.Replace("\r\n", " ");

@@ -19,6 +19,9 @@ struct ThirdPartyRow {
 // Every row of Tiers in ascending order of the exact name (character code order, as the shared
 // list is sorted).
 std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb);
+// The names of `names` that are third parties of the open year (rows of Tiers, exact name), in
+// their order.
+std::vector<wxString> StoredThirdParties(wxSQLite3Database& yearDb, const wxArrayString& names);
 // The information on one line, as the list shows it: each line break becomes one blank.
 wxString InfoOnOneLine(const wxString& info);
 

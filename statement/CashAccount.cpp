@@ -95,7 +95,8 @@ void ReadThirdPartiesAndCardNumbers(wxSQLite3Database& yearDb, wxArrayString& th
 }
 
 bool HasMembershipFees(wxSQLite3Database& yearDb) {
-    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT 1 FROM Mouvements WHERE Categorie = ? LIMIT 1");
+    wxSQLite3Statement st = yearDb.PrepareStatement(wxString("SELECT 1 FROM Mouvements WHERE ") +
+                                                    kMembershipFeeCondition + " LIMIT 1");
     st.Bind(1, MembershipFeeCategory());
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     return rs.NextRow();

@@ -46,7 +46,8 @@ wxArrayString ReadUsedLedgerNumbers(wxSQLite3Database& yearDb);
 // of each card longer than five characters, sorted. Both lists are emptied and refilled in place.
 void ReadThirdPartiesAndCardNumbers(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
                                     wxArrayString& usedCardNumbers);
-// True when some transaction carries the category of membership fees (MembershipFeeCategory).
+// True when some transaction carries the category of membership fees, in any letter case
+// (IsMembershipFeeCategory).
 bool HasMembershipFees(wxSQLite3Database& yearDb);
 // True when some transaction of the year carries the mark " ", which keeps the year from being
 // taken as fully reconciled.

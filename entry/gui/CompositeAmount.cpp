@@ -405,23 +405,32 @@ void CompositeAmount::RightClickCell(int row, int column) {
     if (Data.Mode == "DisplayOnly" || !Data.ItemGrid) return;
     if (row < 0 || static_cast<size_t>(row) >= m_items.Count()) return;
     Grid->SetGridCursor(row, column);
+    // Checked before the editor opens, so that the editor starts from the text the check kept.
+    if (CheckNumberCell(row, column)) OkButton->Enable(true);
     Grid->EnableCellEditControl();
+}
+
+bool CompositeAmount::CheckNumberCell(int row, int column) {
+    const NumberFieldCheck check = CheckLedgerNumber(Grid->GetCellValue(row, column));
+    if (check.accepted) return true;
+    wxMessageBox(wxGetTranslation(kDigitsOnlyMessage), _("Message"), wxOK, this);
+    Grid->SetCellValue(row, column, check.fieldText);
+    KeepNumberOfCell(row, column);
+    return false;
+}
+
+void CompositeAmount::KeepNumberOfCell(int row, int column) {
+    // A number typed here is part of the item: it goes back to the opener as a change.
+    CompositeItem item = m_items.At(static_cast<size_t>(row));
+    (column == 6 ? item.cardNumber : item.ledgerNumber) = Grid->GetCellValue(row, column);
+    m_items.Edit(static_cast<size_t>(row), item);
 }
 
 void CompositeAmount::OnCellChanged(wxGridEvent& event) {
     const int row = event.GetRow(), column = event.GetCol();
     if ((column != 6 && column != 7) || row < 0 || static_cast<size_t>(row) >= m_items.Count()) return;
-    wxString text = Grid->GetCellValue(row, column);
-    const NumberFieldCheck check = CheckLedgerNumber(text);
-    if (!check.accepted) {
-        wxMessageBox(wxGetTranslation(kDigitsOnlyMessage), _("Message"), wxOK, this);
-        text = check.fieldText;
-        Grid->SetCellValue(row, column, text);
-    }
-    // A number typed here is part of the item: it goes back to the opener as a change.
-    CompositeItem item = m_items.At(static_cast<size_t>(row));
-    (column == 6 ? item.cardNumber : item.ledgerNumber) = text;
-    m_items.Edit(static_cast<size_t>(row), item);
+    CheckNumberCell(row, column);
+    KeepNumberOfCell(row, column);
     Data.Changed = true;
     OkButton->Enable(true);
 }

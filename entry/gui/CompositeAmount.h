@@ -109,6 +109,10 @@ private:
     void ShowDatabaseError(const wxString& detail);
     void Finish();
     void HandBack();
+    // The digits-only check of a card or ledger number cell: a refused text loses its last
+    // character ("Digits only" is shown) and the item keeps what the cell then holds.
+    bool CheckNumberCell(int row, int column);
+    void KeepNumberOfCell(int row, int column);
     MovementTable GroupTable() const;
     CompositeAmountItemDTX ItemData();
 

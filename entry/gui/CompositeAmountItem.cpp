@@ -346,7 +346,7 @@ void CompositeAmountItem::OnCategorySelected(wxTreeEvent& event) {
         Data.Category = CategoryTree->GetItemText(parent) + ":" + CategoryTree->GetItemText(item);
     }
     CategoryText->ChangeValue(Data.Category);
-    if (Data.Category == MembershipFeeCategory() && m_db) {
+    if (IsMembershipFeeCategory(Data.Category) && m_db) {
         CardText->Enable(true);
         try {
             const long last = LastMemberCardNumber(*m_db);

@@ -22,6 +22,7 @@
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/Repetition.h"
 #include "reference/MostUsedTiers.h"
+#include "reference/ThirdParties.h"
 #include "reference/gui/Categories.h"
 
 #include <wx/bmpbuttn.h>
@@ -331,13 +332,9 @@ void MouvementCC::Finish(int result, bool commit) {
     if (committed && m_itemThirdPartiesCopied && Data.ThirdParties) {
         bool added = false;
         try {
-            wxSQLite3Statement known = m_yearDb->PrepareStatement("SELECT 1 FROM Tiers WHERE Tier = ?");
-            for (const wxString& name : m_itemThirdParties) {
+            // A name typed for an item that was not kept is in no row.
+            for (const wxString& name : StoredThirdParties(*m_yearDb, m_itemThirdParties)) {
                 if (Data.ThirdParties->Index(name) != wxNOT_FOUND) continue;
-                known.Bind(1, name);
-                const bool stored = known.ExecuteQuery().NextRow();
-                known.Reset();
-                if (!stored) continue; // typed for an item that was not kept
                 Data.ThirdParties->Add(name);
                 added = true;
             }
@@ -396,38 +393,30 @@ bool MouvementCC::TransferDataToWindow() {
         LedgerLabel->Show(Data.GeneralLedger);
         LedgerText->Show(Data.GeneralLedger);
 
-        int firstYear = Data.FirstYear, lastYear = Data.LastYear;
-        if (m_modify && Data.YearLabels && !Data.YearLabels->empty()) {
-            long y = 0;
-            if (Data.YearLabels->front().Left(4).ToLong(&y)) firstYear = static_cast<int>(y);
-            const wxString newest =
-                Data.NewestYearLabel.empty() ? Data.YearLabels->back() : Data.NewestYearLabel;
-            if ((newest.length() == 4 ? newest : newest.AfterFirst('-')).ToLong(&y))
-                lastYear = static_cast<int>(y);
-        }
-        const wxDateTime first(1, static_cast<wxDateTime::Month>(Data.FirstMonth - 1), firstYear);
-        wxDateTime last(1, static_cast<wxDateTime::Month>(Data.LastMonth - 1), lastYear);
-        last.SetToLastMonthDay();
-        Calendar->SetDateRange(first, last);
-        if (m_modify && !Data.DateOperation.empty()) {
-            Calendar->SetDate(DateFromIsoText(Data.DateOperation));
-        } else if (Data.PreviousMonth) {
-            wxDateTime today = wxDateTime::Today();
-            if (today.GetMonth() == wxDateTime::Jan) {
-                wxMessageBox(_("For December of last year, please select last year in Years menu"),
-                             _("Message"), wxOK, this);
-            } else {
-                Calendar->SetDate(
-                    wxDateTime(1, static_cast<wxDateTime::Month>(today.GetMonth() - 1), today.GetYear()));
-            }
-        }
+        EntryCalendarInput when;
+        when.firstMonth = Data.FirstMonth;
+        when.lastMonth = Data.LastMonth;
+        when.firstYear = Data.FirstYear;
+        when.lastYear = Data.LastYear;
+        when.modify = m_modify;
+        when.operationDate = Data.DateOperation;
+        when.yearLabels = Data.YearLabels;
+        when.newestYearLabel = Data.NewestYearLabel;
+        when.previousMonth = Data.PreviousMonth;
+        when.todayIso = m_today;
+        const EntryCalendar calendar = PlanEntryCalendar(when);
+        Calendar->SetDateRange(DateFromIsoText(calendar.firstDay), DateFromIsoText(calendar.lastDay));
+        Calendar->SetDate(DateFromIsoText(calendar.shownDay));
+        if (calendar.lastMonthInLastYear)
+            wxMessageBox(_("For December of last year, please select last year in Years menu"), _("Message"),
+                         wxOK, this);
         if (Data.BankStatementView) {
             BankStatement->SetValue(true);
             Data.Rapprochement = "r";
         }
         m_filling = true;
         if (Data.MemberCards) {
-            const wxString card = MemberCardNumberPart(*m_yearDb, Data.Tier);
+            const wxString card = MemberCardNumberPart(*m_yearDb, Data.Tier, Data.FirstYear);
             Data.CardNumber = card;
             if (!card.empty()) CardText->ChangeValue(card);
         }
@@ -752,7 +741,7 @@ void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
                     Data.Categorie.clear();
                 }
             }
-            Data.CardNumber = MemberCardNumberPart(*m_yearDb, Data.Tier);
+            Data.CardNumber = MemberCardNumberPart(*m_yearDb, Data.Tier, Data.FirstYear);
         } else {
             Data.Tier = ThirdPartyText->GetValue();
         }
@@ -778,7 +767,7 @@ void MouvementCC::OnThirdPartySelected(wxCommandEvent&) {
         static const wxArrayString kNoNames;
         m_completion =
             std::make_unique<ThirdPartyCompletion>(Data.ThirdParties ? *Data.ThirdParties : kNoNames);
-        const wxString card = MemberCardNumberPart(*m_yearDb, name);
+        const wxString card = MemberCardNumberPart(*m_yearDb, name, Data.FirstYear);
         if (!card.empty()) Data.CardNumber = card;
         if (!m_groupHead) ApplyPrototype(name);
         UpdateButtonStates();
@@ -976,7 +965,7 @@ void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
             UpdateButtonStates();
             return;
         }
-        if (category == MembershipFeeCategory() && CardText->IsShown()) {
+        if (IsMembershipFeeCategory(category) && CardText->IsShown()) {
             CardText->Enable(true);
             CardText->ChangeValue(wxString::Format("%ld", LastMemberCardNumber(*m_yearDb) + 1));
         }

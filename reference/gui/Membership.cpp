@@ -1,6 +1,5 @@
 #include "reference/gui/Membership.h"
 
-#include "common/MembershipFee.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/GridCsvExportGui.h"
 
@@ -52,7 +51,7 @@ bool Membership::TransferDataToWindow() {
     m_grid->SetMinSize(wxSize(-1, 600));
     std::vector<MemberCard> members;
     try {
-        members = NumberMemberCards(*DTX.YearDatabase, DTX.YearText, MembershipFeeCategory());
+        members = NumberMemberCards(*DTX.YearDatabase, DTX.YearText);
     } catch (const wxSQLite3Exception& e) {
         // Nothing was numbered: the grid stays empty rather than show numbers that were not kept.
         ShowMembers({});

@@ -159,8 +159,9 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     if (savingsLoan || AssociationExercise) {
         UsedLedgerNumbers = ReadUsedLedgerNumbers(*YearDatabase);
         ReadThirdPartiesAndCardNumbers(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
+        // Members is offered once a card is held or a fee is recorded: it numbers the payers.
         if (!savingsLoan)
-            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty());
+            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || HasMembershipFees(*YearDatabase));
         else if (!HasMembershipFees(*YearDatabase))
             EnableMenuItem(frameid::Members, false);
     }

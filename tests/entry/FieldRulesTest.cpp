@@ -80,8 +80,12 @@ TEST_F(DayChoiceTest, FutureWarningAndCardBookingDate) {
 
 TEST_F(DayChoiceTest, MemberCardNumberPart) {
     StoreMemberCard(year, "O'Hara", "2024-012");
-    EXPECT_EQ(MemberCardNumberPart(year, "O'Hara"), "012");
-    EXPECT_EQ(MemberCardNumberPart(year, "Nobody"), "");
+    EXPECT_EQ(MemberCardNumberPart(year, "O'Hara", 2024), "012");
+    EXPECT_EQ(MemberCardNumberPart(year, "O'Hara", 2023), ""); // a card of another year
+    EXPECT_EQ(MemberCardNumberPart(year, "O'Hara", 2025), "");
+    EXPECT_EQ(MemberCardNumberPart(year, "Nobody", 2024), "");
+    StoreMemberCard(year, "O'Hara", "0");
+    EXPECT_EQ(MemberCardNumberPart(year, "O'Hara", 2024), "");
 }
 
 } // namespace

@@ -294,4 +294,69 @@ TEST(TransactionEntryQueries, TheCardRuleReadsTheAccountsStoredDays) {
     }
 }
 
+TEST(TransactionEntryRules, TheCalendarRunsOverTheFiscalYearAndOpensOnTheDayAsked) {
+    wxArrayString labels;
+    for (const char* label : {"2021-2022", "2022-2023", "2023-2024"})
+        labels.Add(label);
+    struct Case {
+        const char* what;
+        int firstMonth, lastMonth, firstYear, lastYear;
+        bool modify;
+        const char* operationDate;
+        bool previousMonth;
+        const char* today;
+        const char *firstDay, *lastDay, *shownDay;
+        bool lastMonthInLastYear;
+    };
+    const Case cases[] = {
+        {"a calendar year opens on today", 1, 12, 2024, 2024, false, "", false, "2024-03-10", "2024-01-01",
+         "2024-12-31", "2024-03-10", false},
+        {"September to August, in a leap year", 9, 8, 2023, 2024, false, "", false, "2023-11-02",
+         "2023-09-01", "2024-08-31", "2023-11-02", false},
+        {"February's last day outside a leap year", 3, 2, 2022, 2023, false, "", false, "2022-05-01",
+         "2022-03-01", "2023-02-28", "2022-05-01", false},
+        {"last month's first day", 1, 12, 2024, 2024, false, "", true, "2024-03-10", "2024-01-01",
+         "2024-12-31", "2024-02-01", false},
+        {"last month in January is last year's", 1, 12, 2024, 2024, false, "", true, "2024-01-20",
+         "2024-01-01", "2024-12-31", "2024-01-20", true},
+        {"last month in December", 1, 12, 2024, 2024, false, "", true, "2024-12-31", "2024-01-01",
+         "2024-12-31", "2024-11-01", false},
+        {"a modification runs over every year and opens on its row", 9, 8, 2023, 2024, true, "2023-10-05",
+         true, "2024-01-20", "2021-09-01", "2024-08-31", "2023-10-05", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryCalendarInput in;
+        in.firstMonth = c.firstMonth;
+        in.lastMonth = c.lastMonth;
+        in.firstYear = c.firstYear;
+        in.lastYear = c.lastYear;
+        in.modify = c.modify;
+        in.operationDate = c.operationDate;
+        in.yearLabels = &labels;
+        in.previousMonth = c.previousMonth;
+        in.todayIso = c.today;
+        const EntryCalendar calendar = PlanEntryCalendar(in);
+        EXPECT_EQ(calendar.firstDay, c.firstDay);
+        EXPECT_EQ(calendar.lastDay, c.lastDay);
+        EXPECT_EQ(calendar.shownDay, c.shownDay);
+        EXPECT_EQ(calendar.lastMonthInLastYear, c.lastMonthInLastYear);
+    }
+    // The newest label, when the list does not end with it; a calendar year's label has no dash.
+    EntryCalendarInput in;
+    in.firstMonth = 1;
+    in.lastMonth = 12;
+    in.modify = true;
+    wxArrayString years;
+    years.Add("2022");
+    years.Add("2023");
+    in.yearLabels = &years;
+    in.newestYearLabel = "2025";
+    in.todayIso = "2023-06-01";
+    const EntryCalendar calendar = PlanEntryCalendar(in);
+    EXPECT_EQ(calendar.firstDay, "2022-01-01");
+    EXPECT_EQ(calendar.lastDay, "2025-12-31");
+    EXPECT_EQ(calendar.shownDay, "2023-06-01");
+}
+
 } // namespace

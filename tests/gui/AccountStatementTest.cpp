@@ -8,15 +8,20 @@
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
+#include "reference/gui/Membership.h"
 #include "statement/PendingCutoff.h"
 #include "statement/StatementHeader.h"
+#include "tests/support/SqlFixture.h"
 #include "tests/support/StatementBook.h"
+#include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
+#include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "common/ListColumnLayouts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <wx/filefn.h>
@@ -25,6 +30,7 @@
 #include <wx/uiaction.h>
 #include <wx/listbox.h>
 #include <wx/gbsizer.h>
+#include <wx/grid.h>
 #include <wx/statbox.h>
 #include <wx/weakref.h>
 
@@ -247,6 +253,54 @@ TEST_F(AccountStatement, SplitFiscalYearGetsItsCaptionAndOneAssociationMenu) {
     ShowChecking("Club");
     EXPECT_EQ(CountMenus(association), 0);
     EXPECT_EQ(f->MenuBar->GetMenuLabelText(3), "About");
+}
+
+TEST_F(AccountStatement, MembersKeepTheirCardsWhenTheFeeCategoryWasTypedInAnotherCase) {
+    // The category dialog stored the fee category "Membership fee"; the catalog says "Membership Fee".
+    Add({"Club", "Checking Pro", 0, "Y", "Y", 0, "EUR", "0", 9, 8});
+    book.db.ExecuteUpdate("UPDATE ComptesCourants SET NCarte = 'Y' WHERE Compte = 'Club'");
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2023-001'), "
+                          "('Durand', '2023-002'), ('Bernard', ''), ('Old', '2022-005')");
+    const char* payers[] = {"Martin", "Durand", "Bernard"};
+    for (int i = 0; i < 3; ++i)
+        book.AddRow({i + 1, "Club", wxString::Format("2023-09-%02d", 11 + i), 2000, "C", "Deposit cash",
+                     payers[i], "Membership fee"});
+    Accounts* f = frame.get();
+    // The commands of the Association menu need the data folder's general file open.
+    const wxString generalPath = book.folder.Path("Quendrix.db");
+    ASSERT_TRUE(CreateGeneralDatabase(*f->GeneralDatabase, generalPath));
+    if (!f->GeneralDatabase->IsOpen())
+        f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    f->YearLabel = "2023-2024";
+    f->General.exercisePeriod = ExercisePeriod{9, 8, 2023, 2024, 2022, false};
+    auto show = [&] {
+        f->DisplayedAccountType = "Checking Pro";
+        f->BuildAccountHeader("Club", "Checking Pro");
+        f->DisplayCheckingStatement("Club");
+    };
+    show();
+    ASSERT_TRUE(f->AssociationExercise);
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::Members));
+
+    wxCommandEvent members(wxEVT_MENU, frameid::Members);
+    wxTEST_DIALOG(f->ProcessWindowEvent(members), ExpectScripted<Membership>([](Membership* d) {
+                      wxGrid* grid = d->Grid();
+                      EXPECT_EQ(grid->GetNumberRows(), 3);
+                      for (int row = 0; row < std::min(grid->GetNumberRows(), 3); ++row) {
+                          const char* names[] = {"Martin", "Durand", "Bernard"};
+                          EXPECT_EQ(grid->GetCellValue(row, 0), names[row]);
+                          EXPECT_EQ(grid->GetCellValue(row, 1), wxString::Format("%03d", row + 1));
+                      }
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(QueryRows(book.db, "SELECT Tier, NCarte FROM Tiers ORDER BY Tier"),
+              TextList({"Bernard|2023-003", "Durand|2023-002", "Martin|2023-001", "Old|"}));
+
+    // Fees recorded and no card held yet: Members is still offered, to number them.
+    book.db.ExecuteUpdate("UPDATE Tiers SET NCarte = ''");
+    show();
+    EXPECT_TRUE(f->UsedCardNumbers.empty());
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::Members));
 }
 
 TEST_F(AccountStatement, UnknownFiscalMonthsAreTakenFromTheAccountAndStored) {

@@ -202,6 +202,42 @@ TEST_F(CompositeAmountTest, TotalFollowsAnEditAndFallsToZeroWithTheLastItem) {
     EXPECT_EQ(deleted, std::vector<wxString>{"11"});
 }
 
+TEST_F(CompositeAmountTest, ARightClickOnACardOrLedgerCellChecksItsDigits) {
+    OpenerRow("Martin", "10,00", "11");
+    OpenerRow("Durand", "17,50", "12");
+    CompositeAmountDTX data = Data("Modify");
+    data.Reference = "R";
+    data.Total = "27,50";
+    const int result = Run(data, [&](CompositeAmount& d) {
+        auto rightClick = [&](int row, int column) {
+            wxGridEvent click(d.Grid->GetId(), wxEVT_GRID_CELL_RIGHT_CLICK, d.Grid, row, column);
+            d.Grid->GetEventHandler()->ProcessEvent(click);
+        };
+        // OK starts enabled on a stored composite: off, it shows what the right click turns on.
+        d.OkButton->Enable(false);
+        d.Grid->SetCellValue(0, 6, "7x");
+        wxTEST_DIALOG(rightClick(0, 6), ExpectMessage(wxOK, "Digits only", "Message"));
+        EXPECT_EQ(d.Grid->GetCellValue(0, 6), "7");
+        EXPECT_FALSE(d.OkButton->IsEnabled()); // a refused number enables nothing
+        d.Grid->DisableCellEditControl();
+
+        // A valid number: no message, OK enabled.
+        d.Grid->SetCellValue(1, 7, "-12");
+        rightClick(1, 7);
+        EXPECT_EQ(d.Grid->GetCellValue(1, 7), "-12");
+        EXPECT_TRUE(d.OkButton->IsEnabled());
+        d.Grid->DisableCellEditControl();
+        // Other columns are left alone.
+        d.Grid->SetCellValue(1, 1, "Durand 2x");
+        rightClick(1, 1);
+        EXPECT_EQ(d.Grid->GetCellValue(1, 1), "Durand 2x");
+        Press(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    // The number kept in the cell is the item's: it goes back to the opener's row.
+    EXPECT_EQ(opener->GetCellValue(0, 6), "7");
+}
+
 TEST_F(CompositeAmountTest, ADatabaseErrorIsShownAndNothingIsHandedBack) {
     const int result = Run(Data("New"), [&](CompositeAmount& d) {
         d.ReferenceText->SetValue("Remise 12");

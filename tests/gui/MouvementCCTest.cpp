@@ -14,6 +14,7 @@
 #include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
+#include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
@@ -365,6 +366,54 @@ TEST_F(MouvementCCTest, ALedgerNumberInUseNeedsAYes) {
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(Row(data.Ordinal).numGrandLivre, "13");
     EXPECT_NE(ledgers.Index("13"), wxNOT_FOUND);
+}
+
+TEST_F(MouvementCCTest, OnlyAMemberCardOfTheOpenFiscalYearIsShown) {
+    // A September-August year labelled 2023-2024: its cards begin with 2023.
+    const std::pair<const char*, const char*> cases[] = {
+        {"2023-017", "017"}, {"2021-004", ""}, {"2024-003", ""}, {"0", ""}};
+    Store(MovementTable::Posted, "7", "A", "2023-10-05", "Check", "Dupont", "2000", "Food");
+    for (const auto& [card, shown] : cases) {
+        SCOPED_TRACE(card);
+        StoreMemberCard(year, "Dupont", card);
+        MouvementCCDTX data = ModifyData("7", "Dupont", "20,00", "Food", "", "2023-10-05", "D");
+        data.FirstYear = 2023;
+        data.LastYear = 2024;
+        data.FirstMonth = 9;
+        data.LastMonth = 8;
+        data.MemberCards = true;
+        Run(data, [&](MouvementCC& d) {
+            EXPECT_TRUE(d.CardText->IsShown());
+            EXPECT_EQ(d.CardText->GetValue(), shown);
+            // Taken from the list, the third party brings no card of another year either.
+            ChooseInList(d.ThirdPartyList, "Dupont");
+            EXPECT_EQ(d.Data.CardNumber, shown);
+            ClickButton(d.AbandonButton);
+        });
+        EXPECT_EQ(data.CardNumber, shown);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Tiers WHERE NCarte = ?", card), 1); // kept as it was
+    }
+}
+
+TEST_F(MouvementCCTest, AFeeCategoryTypedInAnotherCaseProposesTheNextCard) {
+    // The category dialog stored the fee category as "Membership fee".
+    categories.Add("Membership fee");
+    StoreMemberCard(year, "Dupont", "2024-041");
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    data.MemberCards = true;
+    const int result = Run(data, [&](MouvementCC& d) {
+        EXPECT_FALSE(d.CardText->IsEnabled());
+        PickDay(d, "2024-03-15");
+        Type(d, "Bakery");
+        d.AmountText->SetValue("20,00");
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Membership fee");
+        EXPECT_TRUE(d.CardText->IsEnabled());
+        EXPECT_EQ(d.CardText->GetValue(), "42");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Tiers WHERE Tier = 'Bakery' AND NCarte = ?", "2024-042"), 1);
 }
 
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {

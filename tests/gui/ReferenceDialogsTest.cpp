@@ -273,12 +273,14 @@ TEST_F(ReferenceDialogs, MembersAreNumberedFromTheirFeesUnderTheFrenchCatalogAnd
     EXPECT_EQ(grid->GetCellValue(1, 1), "002");
     EXPECT_EQ(grid->GetColLabelValue(1), wxString::FromUTF8("N° de carte"));
     EXPECT_EQ(QueryRows(fiscal, "SELECT Tier, NCarte FROM Tiers ORDER BY Tier"),
-              TextList({"A|2023-002", "B|2023-001", "C|"}));
+              TextList({"A|2023-002", "B|2023-001", "C|2023-004"}));
     SaveScreenshotIfAsked("member-list");
 
+    // Every holder of a card of the year, C's kept from a payment since deleted included.
     dialog.SortByColumn(0);
-    ASSERT_EQ(grid->GetNumberRows(), 2);
+    ASSERT_EQ(grid->GetNumberRows(), 3);
     EXPECT_EQ(grid->GetCellValue(0, 0), "A");
+    EXPECT_EQ(grid->GetCellValue(2, 1), "004");
     dialog.SortByColumn(2);
     EXPECT_EQ(grid->GetCellValue(0, 0), "A");
 

@@ -6,6 +6,8 @@
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -16,7 +18,7 @@ protected:
         MakeYearDatabase(temp.Path("Quendrix2023-2024.db"));
         db.Open(temp.Path("Quendrix2023-2024.db"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
     }
-    void Fee(const wxString& tier, const wxString& date, const wxString& category = "0 Cotisation",
+    void Fee(const wxString& tier, const wxString& date, const wxString& category = "Membership Fee",
              const wxString& direction = "C") {
         MovementRow row = Movement(++ordinal, "Club", date, 2000, direction);
         row.tier = tier;
@@ -30,27 +32,83 @@ protected:
     long long ordinal = 0;
 };
 
-TEST_F(MemberCards, FirstPaymentsNumberTheMembersAndEveryOtherCardIsCleared) {
-    db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('A', '2022-015'), ('B', '0'), "
-                     "('C', '2023-004'), ('D''Arc', ''), ('E', '2023-001')");
-    Fee("B", "2023-09-10");
-    Fee("A", "2023-10-01");
-    Fee("B", "2023-11-05");
-    Fee("D'Arc", "2023-12-01");
-    Fee("C", "2023-08-01", "0 Cotisation", "D"); // a debit is no fee
-    Fee("E", "2023-08-02", "Dons");              // another category is no fee
+// One opening of Members on a year 2023-2024: the cards before, the fees in date order (a name,
+// its category as stored, its direction), then the members numbered and every card after.
+struct NumberingCase {
+    const char* what;
+    const char* cardsBefore; // an INSERT's VALUES list into Tiers (Tier, NCarte)
+    std::vector<std::tuple<const char*, const char*, const char*>> fees;
+    std::vector<const char*> members; // "name|card", in the order numbered
+    std::vector<const char*> cardsAfter;
+};
 
-    const std::vector<MemberCard> members = NumberMemberCards(db, "2023", "0 Cotisation");
-    ASSERT_EQ(members.size(), 3u);
-    EXPECT_EQ(members[0].name, "B");
-    EXPECT_EQ(members[0].card, "2023-001");
-    EXPECT_EQ(members[1].name, "A");
-    EXPECT_EQ(members[2].card, "2023-003");
-    EXPECT_EQ(CardNumber(members[1].card), "002");
-    // The non-payers' cards of this year are cleared too: no number is held twice.
-    EXPECT_EQ(Cards(), TextList({"A|2023-002", "B|2023-001", "C|", "D'Arc|2023-003", "E|"}));
+TEST_F(MemberCards, EveryPayerHoldsOneCardOfTheYearAndNoCardIsHeldTwice) {
+    const NumberingCase cases[] = {
+        {"first payments give the order, a later one changes nothing, the category's case does not count",
+         "('A', ''), ('B', ''), ('D''Arc', ''), ('E', '')",
+         {{"B", "Membership fee", "C"},
+          {"A", "MEMBERSHIP FEE", "C"},
+          {"B", "Membership Fee", "C"},
+          {"D'Arc", "membership fee", "C"},
+          {"E", "Membership fee", "D"}, // a refund is no fee
+          {"E", "Dons", "C"}},
+         {"B|2023-001", "A|2023-002", "D'Arc|2023-003"},
+         {"A|2023-002", "B|2023-001", "D'Arc|2023-003", "E|"}},
+        {"no fee: earlier years and 0 are cleared, the year's and later years' cards stay",
+         "('A', '2022-015'), ('B', '0'), ('C', '2023-004'), ('D', 12), ('F', '2024-002')",
+         {},
+         {},
+         {"A|", "B|", "C|2023-004", "D|", "F|2024-002"}},
+        {"the fees found under the category as the category dialog stores it keep the payers' cards",
+         "('A', '2023-001'), ('B', '2023-002')",
+         {{"A", "Membership fee", "C"}, {"B", "Membership fee", "C"}},
+         {"A|2023-001", "B|2023-002"},
+         {"A|2023-001", "B|2023-002"}},
+        {"a card of the year held by a third party who paid no fee is passed over",
+         "('A', ''), ('B', '2023-001'), ('C', '2023-003'), ('D', ''), ('E', '')",
+         {{"A", "Membership fee", "C"},
+          {"D", "Membership fee", "C"},
+          {"E", "Membership fee", "C"},
+          {"B", "Membership fee", "D"}},
+         {"A|2023-002", "D|2023-004", "E|2023-005"},
+         {"A|2023-002", "B|2023-001", "C|2023-003", "D|2023-004", "E|2023-005"}},
+        {"a payer's own card of the year or of an earlier one is renumbered",
+         "('A', '2023-007'), ('B', '2022-001')",
+         {{"B", "Membership fee", "C"}, {"A", "Membership fee", "C"}},
+         {"B|2023-001", "A|2023-002"},
+         {"A|2023-002", "B|2023-001"}},
+    };
+    for (const NumberingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.ExecuteUpdate("DELETE FROM Tiers");
+        db.ExecuteUpdate("DELETE FROM Mouvements");
+        db.ExecuteUpdate(wxString("INSERT INTO Tiers (Tier, NCarte) VALUES ") + c.cardsBefore);
+        int day = 0;
+        for (const auto& [tier, category, direction] : c.fees)
+            Fee(tier, wxString::Format("2023-10-%02d", ++day), category, direction);
 
-    EXPECT_EQ(QueryRows(db, "SELECT COUNT(*) FROM Tiers WHERE NCarte != ''"), TextList({"3"}));
+        wxArrayString members;
+        for (const MemberCard& m : NumberMemberCards(db, "2023"))
+            members.Add(m.name + "|" + m.card);
+        wxArrayString expected;
+        for (const char* m : c.members)
+            expected.Add(wxString::FromUTF8(m));
+        EXPECT_EQ(members, expected);
+        wxArrayString after;
+        for (const char* m : c.cardsAfter)
+            after.Add(wxString::FromUTF8(m));
+        EXPECT_EQ(Cards(), after);
+        // No card is held by two third parties.
+        EXPECT_TRUE(QueryRows(db, "SELECT NCarte FROM Tiers WHERE NCarte != '' GROUP BY NCarte "
+                                  "HAVING COUNT(*) > 1")
+                        .empty());
+    }
+}
+
+TEST_F(MemberCards, TheListIsSortedByNameOrByCardAndShowsTheNumber) {
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('A', '2023-002'), ('B', '2023-001'), "
+                     "('C', ''), ('D''Arc', '2023-003')");
+    EXPECT_EQ(CardNumber("2023-002"), "002");
     std::vector<MemberCard> byName = SortedMemberCards(db, 0);
     ASSERT_EQ(byName.size(), 3u);
     EXPECT_EQ(byName[0].name, "A");
@@ -61,18 +119,14 @@ TEST_F(MemberCards, FirstPaymentsNumberTheMembersAndEveryOtherCardIsCleared) {
     EXPECT_EQ(byCard[1].name, "A");
 }
 
-TEST_F(MemberCards, AYearWithoutFeesClearsEveryCardAndAFailureKeepsThemAll) {
-    db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('A', '2022-015'), ('C', '2023-004')");
-    EXPECT_TRUE(NumberMemberCards(db, "2023", "0 Cotisation").empty());
-    EXPECT_EQ(Cards(), TextList({"A|", "C|"}));
-
-    db.ExecuteUpdate("UPDATE Tiers SET NCarte = '2023-009'");
+TEST_F(MemberCards, AFailureKeepsEveryCard) {
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('A', '2022-015'), ('C', '2023-009')");
     Fee("A", "2023-10-01");
     // A trigger stands for a database error in the middle of the numbering.
     db.ExecuteUpdate("CREATE TRIGGER failing BEFORE UPDATE OF NCarte ON Tiers WHEN NEW.NCarte != '' "
                      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    EXPECT_THROW(NumberMemberCards(db, "2023", "0 Cotisation"), wxSQLite3Exception);
-    EXPECT_EQ(Cards(), TextList({"A|2023-009", "C|2023-009"}));
+    EXPECT_THROW(NumberMemberCards(db, "2023"), wxSQLite3Exception);
+    EXPECT_EQ(Cards(), TextList({"A|2022-015", "C|2023-009"}));
     EXPECT_TRUE(db.GetAutoCommit());
 }
 

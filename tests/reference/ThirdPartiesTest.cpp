@@ -180,4 +180,13 @@ TEST_F(ThirdParties, TheListIsReadInOneSortedPass) {
     EXPECT_EQ(rows[2].info, "");
 }
 
+TEST_F(ThirdParties, StoredNamesAreTheExactNamesOfTheOpenYear) {
+    year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('O''Hara'), ('Durand')");
+    older.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Martin')");
+    wxArrayString asked = TextList({"Martin", "O'Hara", "durand", "Durand", ""});
+    const std::vector<wxString> stored = StoredThirdParties(year, asked);
+    EXPECT_EQ(stored, (std::vector<wxString>{"O'Hara", "Durand"}));
+    EXPECT_TRUE(StoredThirdParties(year, wxArrayString()).empty());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/StatementBook.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <wx/translation.h>
 
 namespace {
@@ -98,6 +99,26 @@ TEST(CashAccount, MembershipFeesAreFoundByTheCategoryOfTheUsersLanguage) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(french, "0 Cotisation");
     EXPECT_TRUE(found);
+}
+
+TEST(CashAccount, MembershipFeesAreFoundWhateverTheLetterCaseOfTheirCategory) {
+    // The category dialog capitalises the names it is given: a fee category typed there is stored
+    // "Membership fee". The dialog's test and the year's test agree on every form.
+    const std::pair<const char*, bool> cases[] = {
+        {"Membership Fee", true},   {"Membership fee", true},
+        {"MEMBERSHIP FEE", true},   {"membership fEE", true},
+        {"Membership Fees", false}, {" Membership Fee", false},
+        {"Membership", false},      {"Food", false},
+    };
+    StatementBook book;
+    book.AddAccount({"Club"});
+    for (const auto& [stored, fee] : cases) {
+        SCOPED_TRACE(stored);
+        book.db.ExecuteUpdate("DELETE FROM Mouvements");
+        book.AddRow({1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", stored});
+        EXPECT_EQ(IsMembershipFeeCategory(stored), fee);
+        EXPECT_EQ(HasMembershipFees(book.db), fee);
+    }
 }
 
 TEST(CashAccount, BlankMarkKeepsTheYearFromBeingReconciled) {
