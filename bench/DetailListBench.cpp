@@ -12,6 +12,7 @@
 #include <string>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -80,6 +81,47 @@ std::string Inline(const BoundQuery& query) {
     return sql;
 }
 
+// The rows a detail list shows and their amounts, as the raw side adds up the same rows.
+ReadTally LinesTally(const DetailLines& lines) {
+    return {lines.TransactionCount(), lines.DebitTotal() + lines.CreditTotal()};
+}
+
+// SQLite alone stepping through the query's rows, every column read as text; the rows the list
+// shows (not the items of composite amounts) counted, their amounts (column 7) added up.
+ReadTally RawDetailTally(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
+    int nature = -1;
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+        if (std::string(sqlite3_column_name(st, c)) == "Nature") nature = c;
+    ReadTally tally;
+    size_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (sqlite3_column_text(st, c)) bytes += size_t(sqlite3_column_bytes(st, c));
+        const unsigned char* kind = nature >= 0 ? sqlite3_column_text(st, nature) : nullptr;
+        if (kind && std::string(reinterpret_cast<const char*>(kind)) == "Detail") continue;
+        ++tally.rows;
+        tally.sum += sqlite3_column_int64(st, 7);
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(bytes);
+    return tally;
+}
+
+// Column 7 of a detail query's rows (those of Mouvements in table order) is the amount.
+void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const BoundQuery& query) {
+    DetailLines lines = book.Lines();
+    sqlite3* raw = OpenRawSqlite(book.path);
+    const std::string sql = Inline(query);
+    RunBesideRaw(state, {[&] {
+                             lines.Fill(book.db, query);
+                             return LinesTally(lines);
+                         },
+                         [&] { return RawDetailTally(raw, sql); }});
+    CloseRawSqlite(raw);
+}
+
 void BM_ReportCellOfAYear(benchmark::State& state) {
     DetailBenchBook& book = TheBook();
     DetailCriteria criteria;
@@ -89,25 +131,15 @@ void BM_ReportCellOfAYear(benchmark::State& state) {
     criteria.dateAfter = book.year + "-01-00";
     criteria.dateBefore = book.year + "-12-32";
     criteria.includePending = true;
-    const BoundQuery query = ReportCellQuery(criteria, DetailOrder());
-    DetailLines lines = book.Lines();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lines.Fill(book.db, query));
-    state.counters["rows"] = static_cast<double>(lines.TransactionCount());
-    SetRawSeconds(state, RawQuerySeconds(book.path, Inline(query)));
+    RunQueryBesideRaw(state, book, ReportCellQuery(criteria, DetailOrder()));
 }
-BENCHMARK(BM_ReportCellOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ReportCellOfAYear);
 
 void BM_PendingListOf10000(benchmark::State& state) {
     DetailBenchBook& book = TheBook();
-    const BoundQuery query = PendingListQuery(DetailOrder());
-    DetailLines lines = book.Lines();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lines.Fill(book.db, query));
-    state.counters["rows"] = static_cast<double>(lines.TransactionCount());
-    SetRawSeconds(state, RawQuerySeconds(book.path, Inline(query)));
+    RunQueryBesideRaw(state, book, PendingListQuery(DetailOrder()));
 }
-BENCHMARK(BM_PendingListOf10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_PendingListOf10000);
 
 void BM_ShareOperationsOverTenYears(benchmark::State& state) {
     DetailBenchBook& book = TheBook();
@@ -117,13 +149,6 @@ void BM_ShareOperationsOverTenYears(benchmark::State& state) {
     request.dataFolderName = "Quendrix";
     request.share = book.share;
     request.accounts = {kAllAccountsMarker};
-    size_t lines = 0;
-    for (auto _ : state) {
-        const ShareOperationsList list = LoadShareOperations(request);
-        lines = list.lines.size();
-        benchmark::DoNotOptimize(lines);
-    }
-    state.counters["rows"] = static_cast<double>(lines - 1);
     // SQLite alone opens each file, reads the share's rows and closes it, as the list does.
     wxString quoted = book.share;
     quoted.Replace("'", "''");
@@ -132,14 +157,22 @@ void BM_ShareOperationsOverTenYears(benchmark::State& state) {
          "Categorie, Rapprochement, Dividends, Note FROM MouvementsTitres WHERE Titre = '" +
          quoted + "' ORDER BY Ordinal")
             .utf8_string();
-    SetRawSeconds(state, MedianSeconds([&] {
-                      for (const wxString& file : request.yearFiles) {
-                          sqlite3* raw = OpenRawSqlite(file);
-                          RawQueryRows(raw, sql);
-                          CloseRawSqlite(raw);
-                      }
-                  }));
+    RunBesideRaw(state, {[&] {
+                             const ShareOperationsList list = LoadShareOperations(request);
+                             return ReadTally{static_cast<long long>(list.lines.size()) - 1, list.feesTotal};
+                         },
+                         [&] {
+                             ReadTally tally;
+                             for (const wxString& file : request.yearFiles) {
+                                 sqlite3* raw = OpenRawSqlite(file);
+                                 const ReadTally one = RawQueryTally(raw, sql, 7);
+                                 tally.rows += one.rows;
+                                 tally.sum += one.sum;
+                                 CloseRawSqlite(raw);
+                             }
+                             return tally;
+                         }});
 }
-BENCHMARK(BM_ShareOperationsOverTenYears)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ShareOperationsOverTenYears);
 
 } // namespace

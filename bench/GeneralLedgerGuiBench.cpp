@@ -25,26 +25,33 @@ void BM_GenerateLedgerWindow(benchmark::State& state) {
     data.LedgerDatabasePath = file;
     dialog->TransferDataToWindow();
     dialog->Show();
-    for (auto _ : state) {
-        if (!dialog->Generate()) state.SkipWithError("not generated");
-        dialog->Update();
-        wxYield();
-    }
-    state.counters["rows"] = static_cast<double>(dialog->Grid()->GetNumberRows());
+    sqlite3* raw = OpenRawSqlite(file);
+    const std::string sql = ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, Categorie, Tier, "
+                             "DebitCredit, Montant FROM Mouvements WHERE COALESCE(Nature, '') != 'Global' AND "
+                             "DateOperation BETWEEN '" +
+                             label + "-01-01' AND '" + label + "-12-31' ORDER BY Compte, DateOperation, Categorie")
+                                .utf8_string();
+    // The grid adds a line of totals per account and one at the end: the raw side counts the same.
+    const long long accounts =
+        RawInteger(raw, "SELECT COUNT(DISTINCT Compte) FROM Mouvements WHERE COALESCE(Nature, '') != 'Global' "
+                        "AND DateOperation BETWEEN '" +
+                            (label + "-01-01' AND '" + label + "-12-31'").utf8_string());
+    RunBesideRaw(state, {[&] {
+                             if (!dialog->Generate()) state.SkipWithError("not generated");
+                             dialog->Update();
+                             wxYield();
+                             return ReadTally{dialog->Grid()->GetNumberRows(), 0};
+                         },
+                         [&] { return ReadTally{RawQueryRows(raw, sql) + accounts + 1, 0}; }});
+    CloseRawSqlite(raw);
+    state.counters["grid_rows"] = static_cast<double>(dialog->Grid()->GetNumberRows());
     dialog->Destroy();
     wxYield();
-    SetRawSeconds(state,
-                  RawQuerySeconds(file, ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, "
-                                         "Categorie, Tier, DebitCredit, Montant FROM Mouvements WHERE "
-                                         "COALESCE(Nature, '') != 'Global' AND DateOperation BETWEEN '" +
-                                         label + "-01-01' AND '" + label +
-                                         "-12-31' ORDER BY Compte, DateOperation, Categorie")
-                                            .utf8_string()));
 }
 
 } // namespace
 
-BENCHMARK(BM_GenerateLedgerWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_GenerateLedgerWindow);
 
 int main(int argc, char** argv) {
     return RunGuiBenchmarks(argc, argv);
