@@ -86,29 +86,6 @@ ReadTally LinesTally(const DetailLines& lines) {
     return {lines.TransactionCount(), lines.DebitTotal() + lines.CreditTotal()};
 }
 
-// SQLite alone stepping through the query's rows, every column read as text; the rows the list
-// shows (not the items of composite amounts) counted, their amounts (column 7) added up.
-ReadTally RawDetailTally(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
-    int nature = -1;
-    for (int c = 0; c < sqlite3_column_count(st); ++c)
-        if (std::string(sqlite3_column_name(st, c)) == "Nature") nature = c;
-    ReadTally tally;
-    size_t bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            if (sqlite3_column_text(st, c)) bytes += size_t(sqlite3_column_bytes(st, c));
-        const unsigned char* kind = nature >= 0 ? sqlite3_column_text(st, nature) : nullptr;
-        if (kind && std::string(reinterpret_cast<const char*>(kind)) == "Detail") continue;
-        ++tally.rows;
-        tally.sum += sqlite3_column_int64(st, 7);
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(bytes);
-    return tally;
-}
-
 // Column 7 of a detail query's rows (those of Mouvements in table order) is the amount.
 void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const BoundQuery& query) {
     DetailLines lines = book.Lines();
@@ -118,7 +95,7 @@ void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const Bou
                              lines.Fill(book.db, query);
                              return LinesTally(lines);
                          },
-                         [&] { return RawDetailTally(raw, sql); }});
+                         [&] { return RawListedTally(raw, sql, 7); }});
     CloseRawSqlite(raw);
 }
 

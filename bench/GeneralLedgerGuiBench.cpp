@@ -31,18 +31,14 @@ void BM_GenerateLedgerWindow(benchmark::State& state) {
                              "DateOperation BETWEEN '" +
                              label + "-01-01' AND '" + label + "-12-31' ORDER BY Compte, DateOperation, Categorie")
                                 .utf8_string();
-    // The grid adds a line of totals per account and one at the end: the raw side counts the same.
-    const long long accounts =
-        RawInteger(raw, "SELECT COUNT(DISTINCT Compte) FROM Mouvements WHERE COALESCE(Nature, '') != 'Global' "
-                        "AND DateOperation BETWEEN '" +
-                            (label + "-01-01' AND '" + label + "-12-31'").utf8_string());
+    // The grid ends with a line of totals: the raw side counts it too.
     RunBesideRaw(state, {[&] {
                              if (!dialog->Generate()) state.SkipWithError("not generated");
                              dialog->Update();
                              wxYield();
                              return ReadTally{dialog->Grid()->GetNumberRows(), 0};
                          },
-                         [&] { return ReadTally{RawQueryRows(raw, sql) + accounts + 1, 0}; }});
+                         [&] { return ReadTally{RawQueryRows(raw, sql) + 1, 0}; }});
     CloseRawSqlite(raw);
     state.counters["grid_rows"] = static_cast<double>(dialog->Grid()->GetNumberRows());
     dialog->Destroy();

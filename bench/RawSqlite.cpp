@@ -121,6 +121,15 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
             break;
         }
     }
+    // A median needs a few turns: the slow benchmarks, which the library stops after one or two,
+    // take more pairs after its loop (QX_BENCH_MIN_PAIRS, 3 when unset).
+    const char* wanted = std::getenv("QX_BENCH_MIN_PAIRS");
+    const size_t minPairs = wanted && std::atoi(wanted) > 0 ? size_t(std::atoi(wanted)) : 3;
+    while (!oursTimes.empty() && !state.error_occurred() && oursTimes.size() < minPairs) {
+        oursTimes.push_back(turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours));
+        rawTimes.push_back(turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw));
+        if (ours != raw) state.SkipWithError("ours and raw differ during the loop");
+    }
     if (oursTimes.empty()) return;
     state.counters["ours_min_ms"] = *std::min_element(oursTimes.begin(), oursTimes.end()) * 1000;
     state.counters["ours_med_ms"] = Median(oursTimes) * 1000;
@@ -146,9 +155,15 @@ void CloseRawSqlite(sqlite3* db) {
     sqlite3_close_v2(db);
 }
 
-ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn) {
+namespace {
+
+ReadTally Tally(sqlite3* db, const std::string& sql, int sumColumn, bool skipItems) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
+    int nature = -1;
+    if (skipItems)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (std::string(sqlite3_column_name(st, c)) == "Nature") nature = c;
     ReadTally tally;
     size_t bytes = 0;
     int rc;
@@ -158,6 +173,10 @@ ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn) {
             const unsigned char* text = sqlite3_column_text(st, c);
             if (text) bytes += size_t(sqlite3_column_bytes(st, c));
         }
+        if (nature >= 0) {
+            const unsigned char* kind = sqlite3_column_text(st, nature);
+            if (kind && std::string(reinterpret_cast<const char*>(kind)) == "Detail") continue;
+        }
         if (sumColumn >= 0) tally.sum += sqlite3_column_int64(st, sumColumn);
         ++tally.rows;
     }
@@ -165,6 +184,16 @@ ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn) {
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(bytes);
     return tally;
+}
+
+} // namespace
+
+ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn) {
+    return Tally(db, sql, sumColumn, false);
+}
+
+ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn) {
+    return Tally(db, sql, sumColumn, true);
 }
 
 long long RawQueryRows(sqlite3* db, const std::string& sql) {

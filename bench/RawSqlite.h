@@ -15,7 +15,7 @@
 // RunBesideRaw first runs each side once, untimed, and fails the benchmark when they do not read the
 // same number of rows and the same sum: a ratio between two different pieces of work means nothing.
 // It then alternates them in the benchmark's own loop (ours, raw, ours, raw …), the same number of
-// times, and records both sides' minimum and median ("ours_min_ms", "ours_med_ms", "raw_min_ms",
+// times (at least three pairs: QX_BENCH_MIN_PAIRS), and records both sides' minimum and median ("ours_min_ms", "ours_med_ms", "raw_min_ms",
 // "raw_med_ms"), their ratio of medians ("x_raw") and the load average of the machine at the end
 // ("load"): the load is what makes two runs' absolute times differ, the ratio from one loop holds.
 // The run ends with a table of every benchmark's figures.
@@ -73,6 +73,9 @@ void CloseRawSqlite(sqlite3* db);
 // that shows the rows must. Gives the number of rows and the sum of column `sumColumn` read as
 // an integer (no sum when it is negative). Aborts on an error.
 ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn = -1);
+// The same, but the rows whose column "Nature" holds "Detail" (the items of a composite amount, which
+// a list of transactions does not show) are stepped through and not counted.
+ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn = -1);
 // The number of rows only.
 long long RawQueryRows(sqlite3* db, const std::string& sql);
 // Runs statements that give no rows (several may be separated by ";"). Aborts on an error.

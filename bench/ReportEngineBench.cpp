@@ -52,14 +52,19 @@ void BM_Report(benchmark::State& state) {
     // report's totals of the whole period.
     RunBesideRaw(state, {[&] {
                              const ReportData data = BuildReportData(db, request);
+                             // The budget comparison's rows are the budget's, in whole units: only
+                             // the two reports of amounts are summed.
+                             if (kind == ReportKind::BudgetComparison) return ReadTally{1, 0};
                              return ReadTally{1, kind == ReportKind::ByThirdParties
                                                      ? data.creditTotals[0] - data.debitTotals[0]
                                                      : data.categoryTotals[0]};
                          },
                          [&] {
                              ReadTally tally{1, RawQueryTally(raw, RawSql(label, "Mouvements"), 3).sum};
-                             if (kind == ReportKind::BudgetComparison)
-                                 tally.sum += RawQueryTally(raw, RawSql(label, "MouvementsEnAttente"), 3).sum;
+                             if (kind == ReportKind::BudgetComparison) {
+                                 RawQueryTally(raw, RawSql(label, "MouvementsEnAttente"), 3);
+                                 tally.sum = 0;
+                             }
                              return tally;
                          }});
     CloseRawSqlite(raw);

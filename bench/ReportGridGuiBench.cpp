@@ -66,18 +66,23 @@ void BM_PaintThirdPartyReport(benchmark::State& state) {
     report->BuildNow();
     wxYield();
     sqlite3* raw = OpenRawSqlite(path);
-    // Both add up every amount of the year: the report's totals, the raw side's groups.
+    // Both add up every amount of the year, credits less debits: the report's monthly totals, the
+    // raw side's groups.
     RunBesideRaw(state, {[&] {
                              report->Refresh();
                              report->Update();
                              const ReportData& data = report->Model().Data();
-                             return ReadTally{1, data.debitTotals.back() + data.creditTotals.back()};
+                             ReadTally tally{1, 0};
+                             for (int month = 1; month < kReportColumns; ++month)
+                                 tally.sum += data.creditTotals[month] - data.debitTotals[month];
+                             return tally;
                          },
                          [&] {
                              return ReadTally{
                                  1, RawQueryTally(raw,
                                                   "SELECT Tier, substr(DateOperation, 6, 2), DebitCredit, "
-                                                  "SUM(Montant) FROM Mouvements WHERE DateOperation BETWEEN "
+                                                  "SUM(CASE WHEN DebitCredit = 'D' THEN -Montant ELSE "
+                                                  "Montant END) FROM Mouvements WHERE DateOperation BETWEEN "
                                                   "'2023-01-00' AND '2023-12-32' GROUP BY 1, 2, 3",
                                                   3)
                                         .sum};

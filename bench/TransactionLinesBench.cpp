@@ -24,6 +24,6 @@ static void BM_BuildTransactionLines(benchmark::State& state) {
                              BuildTransactionLines(rows, settings, lines, totals);
                              return ReadTally{totals.ticked + totals.other + totals.open, 0};
                          },
-                         [&] { return RawQueryTally(raw, sql); }});
+                         [&] { return RawListedTally(raw, sql); }});
 }
 BENCHMARK_BESIDE_RAW(BM_BuildTransactionLines)->Arg(50000);

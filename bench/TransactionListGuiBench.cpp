@@ -33,7 +33,7 @@ static void BM_FillTransactionList(benchmark::State& state) {
                              list->Update(); // the rows in view are painted
                              return ReadTally{ticked + other + open, 0};
                          },
-                         [&] { return RawQueryTally(raw, sql); }});
+                         [&] { return RawListedTally(raw, sql); }});
     frame->Destroy();
     wxTheApp->Yield();
 }
