@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -34,35 +35,35 @@ void BM_DeleteAccountWithChecks(benchmark::State& state) {
     YearCopy year;
     wxSQLite3Database db;
     OpenBenchFile(db, year.path);
-    for (auto _ : state) {
-        state.PauseTiming();
-        db.ExecuteUpdate("BEGIN");
-        for (const wxString& sql : wxSplit(kAddSpare, ';', '\0'))
-            db.ExecuteUpdate(sql);
-        db.ExecuteUpdate("COMMIT");
-        state.ResumeTiming();
-        if (DeleteAccount(db, "Spare").outcome != DeleteOutcome::Deleted) state.SkipWithError("not deleted");
-    }
-    db.Close();
-
     sqlite3* raw = OpenRawSqlite(year.path);
-    SetRawSeconds(state, MedianSeconds(
-                             [&] {
-                                 RawExec(raw, "BEGIN IMMEDIATE");
-                                 for (const char* check :
-                                      {"SELECT 1 FROM Mouvements WHERE Compte = 'Spare' LIMIT 1",
-                                       "SELECT 1 FROM MouvementsEnAttente WHERE Compte = 'Spare' LIMIT 1",
-                                       "SELECT 1 FROM ComptesTitres WHERE CompteAssocie = 'Spare' LIMIT 1"})
-                                     if (RawQueryRows(raw, check) != 0) std::abort();
-                                 RawExec(raw, "DELETE FROM ComptesCourants WHERE Compte = 'Spare';"
-                                              "DELETE FROM TousLesComptes WHERE Compte = 'Spare';"
-                                              "UPDATE TousLesComptes SET Rank = Rank - 1;"
-                                              "COMMIT");
-                             },
-                             5, [&] { RawExec(raw, std::string("BEGIN;") + kAddSpare + ";COMMIT"); }));
+    const auto addSpare = [&] { RawExec(raw, std::string("BEGIN;") + kAddSpare + ";COMMIT"); };
+    // Both leave the accounts without the spare one, the others renumbered from 0.
+    const auto accounts = [&] {
+        return ReadTally{RawInteger(raw, "SELECT COUNT(*) FROM TousLesComptes"),
+                         RawInteger(raw, "SELECT SUM(Rank) FROM TousLesComptes")};
+    };
+    RunBesideRaw(state, {[&] {
+                             if (DeleteAccount(db, "Spare").outcome != DeleteOutcome::Deleted)
+                                 state.SkipWithError("not deleted");
+                             return ReadTally{};
+                         },
+                         [&] {
+                             RawExec(raw, "BEGIN IMMEDIATE");
+                             for (const char* check : {"SELECT 1 FROM Mouvements WHERE Compte = 'Spare' LIMIT 1",
+                                                       "SELECT 1 FROM MouvementsEnAttente WHERE Compte = 'Spare' LIMIT 1",
+                                                       "SELECT 1 FROM ComptesTitres WHERE CompteAssocie = 'Spare' LIMIT 1"})
+                                 if (RawQueryRows(raw, check) != 0) std::abort();
+                             RawExec(raw, "DELETE FROM ComptesCourants WHERE Compte = 'Spare';"
+                                          "DELETE FROM TousLesComptes WHERE Compte = 'Spare';"
+                                          "UPDATE TousLesComptes SET Rank = Rank - 1;"
+                                          "COMMIT");
+                             return ReadTally{};
+                         },
+                         addSpare, addSpare, accounts, accounts});
     CloseRawSqlite(raw);
+    db.Close();
 }
-BENCHMARK(BM_DeleteAccountWithChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_DeleteAccountWithChecks);
 
 // An account with rows: refused at its first row, nothing written.
 void BM_RefuseAccountWithRows(benchmark::State& state) {
@@ -71,15 +72,16 @@ void BM_RefuseAccountWithRows(benchmark::State& state) {
     wxSQLite3Database db;
     OpenBenchFile(db, file);
     const wxString account = db.ExecuteQuery("SELECT Compte FROM Mouvements LIMIT 1").GetAsString(0);
-    for (auto _ : state)
-        if (DeleteAccount(db, account).outcome != DeleteOutcome::HasTransactions)
-            state.SkipWithError("not refused");
-    db.Close();
     wxString quoted = account;
     quoted.Replace("'", "''");
-    SetRawSeconds(state, RawQuerySeconds(file, "SELECT 1 FROM Mouvements WHERE Compte = '" +
-                                                   quoted.utf8_string() + "' LIMIT 1"));
+    const std::string sql = "SELECT 1 FROM Mouvements WHERE Compte = '" + quoted.utf8_string() + "' LIMIT 1";
+    sqlite3* raw = OpenRawSqlite(file);
+    RunBesideRaw(state,
+                 {[&] { return ReadTally{DeleteAccount(db, account).outcome == DeleteOutcome::HasTransactions, 0}; },
+                  [&] { return ReadTally{RawQueryRows(raw, sql), 0}; }});
+    CloseRawSqlite(raw);
+    db.Close();
 }
-BENCHMARK(BM_RefuseAccountWithRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_RefuseAccountWithRows);
 
 } // namespace

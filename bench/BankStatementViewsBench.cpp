@@ -10,6 +10,7 @@
 #include <string>
 #include <wx/datetime.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -33,30 +34,31 @@ const char* const kTickTwoInFive =
 void BM_Validate20000Of50000(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
     StatementModel model;
-    size_t validated = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        book.db.ExecuteUpdate(kTickTwoInFive);
-        book.Show(model, {kFifty});
-        model.Fill(book.db, book.Fill());
-        state.ResumeTiming();
-        validated = Reconciliation::Validate(book.db, model, true, "2024-03-01").changedLines.size();
-    }
-    state.counters["validated"] = static_cast<double>(validated);
-    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
-    // SQLite alone: one UPDATE of the ticked rows and the account's flag, committed.
     sqlite3* raw = OpenRawSqlite(book.path);
-    SetRawSeconds(state, MedianSeconds(
-                             [&] {
-                                 RawExec(raw, "BEGIN; UPDATE Mouvements SET Rapprochement = 'R', "
-                                              "DateValidationRap = '2024-03-01' WHERE Compte = 'Releve' AND "
-                                              "Rapprochement = 'r'; UPDATE ComptesCourants SET Matched = 'N' "
-                                              "WHERE Compte = 'Releve'; COMMIT");
-                             },
-                             5, [&] { RawExec(raw, kTickTwoInFive); }));
+    RunBesideRaw(state,
+                 {[&] {
+                      const long long validated =
+                          Reconciliation::Validate(book.db, model, true, "2024-03-01").changedLines.size();
+                      return ReadTally{validated, 0};
+                  },
+                  // SQLite alone: one UPDATE of the ticked rows and the account's flag, committed.
+                  [&] {
+                      RawExec(raw, "BEGIN");
+                      const long long validated =
+                          RawChanges(raw, "UPDATE Mouvements SET Rapprochement = 'R', DateValidationRap = "
+                                          "'2024-03-01' WHERE Compte = 'Releve' AND Rapprochement = 'r'");
+                      RawExec(raw, "UPDATE ComptesCourants SET Matched = 'N' WHERE Compte = 'Releve'; COMMIT");
+                      return ReadTally{validated, 0};
+                  },
+                  [&] {
+                      book.db.ExecuteUpdate(kTickTwoInFive);
+                      book.Show(model, {kFifty});
+                      model.Fill(book.db, book.Fill());
+                  },
+                  [&] { RawExec(raw, kTickTwoInFive); }});
     CloseRawSqlite(raw);
 }
-BENCHMARK(BM_Validate20000Of50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_Validate20000Of50000);
 
 void BM_BankStatementViewOfTheLargestAccount(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
@@ -66,23 +68,24 @@ void BM_BankStatementViewOfTheLargestAccount(benchmark::State& state) {
     const BankStatementViews::UnmatchedSource source =
         BankStatementViews::UnmatchedSourceFor(book.today, 1, 12, book.today.Left(4));
     StatementModel model;
-    for (auto _ : state) {
-        // The box is ticked while the account's statement is shown.
-        state.PauseTiming();
-        book.Show(model, {account});
-        model.Fill(book.db, book.Fill());
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(BankStatementViews::ShowUnmatched(book.db, model, source.limit));
-    }
-    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
-    const std::string raw =
-        "SELECT " + std::string(kStatementLineColumns) +
-        " FROM Mouvements WHERE Compte = " + QuotedForRaw(account) +
-        " AND Rapprochement != 'R' AND DateOperation <= " + QuotedForRaw(source.limit) +
-        " AND (Nature = 'Global' OR Nature = '') ORDER BY Instrument ASC, DateOperation ASC, "
-        "Montant ASC";
-    SetRawSeconds(state, RawQuerySeconds(book.path, raw));
+    const std::string sql = "SELECT " + std::string(kStatementLineColumns) +
+                            " FROM Mouvements WHERE Compte = " + QuotedForRaw(account) +
+                            " AND Rapprochement != 'R' AND DateOperation <= " + QuotedForRaw(source.limit) +
+                            " AND (Nature = 'Global' OR Nature = '') ORDER BY Instrument ASC, DateOperation "
+                            "ASC, Montant ASC";
+    sqlite3* raw = OpenRawSqlite(book.path);
+    RunBesideRaw(state, {[&] {
+                             BankStatementViews::ShowUnmatched(book.db, model, source.limit);
+                             return ModelTally(model);
+                         },
+                         [&] { return RawQueryTally(raw, sql, kRawStatementAmountColumn); },
+                         // The box is ticked while the account's statement is shown.
+                         [&] {
+                             book.Show(model, {account});
+                             model.Fill(book.db, book.Fill());
+                         }});
+    CloseRawSqlite(raw);
 }
-BENCHMARK(BM_BankStatementViewOfTheLargestAccount)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_BankStatementViewOfTheLargestAccount);
 
 } // namespace

@@ -24,7 +24,7 @@
 namespace {
 
 // Raise it whenever the generated content changes, so that cached books are made again.
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 
 [[noreturn]] void Fail(const wxString& what) {
     std::fprintf(stderr, "benchmark book: %s\n", what.utf8_str().data());
@@ -162,11 +162,13 @@ void AddReferenceRows(wxSQLite3Database& db, const std::vector<AccountSpec>& acc
              {a.name, a.type, wxString::Format("%d", rank)});
         Exec(db,
              "INSERT INTO ComptesCourants (Compte, Type, RANK, SoldeInitial, SoldeReel, Modifiable, Matched, "
-             "Etablissement, NumeroDeCompte, CardCutoffDay, CardDebitDay) VALUES (?, ?, ?, ?, 'Y', 'Y', 'N', "
-             "?, ?, "
-             "'0', '0')",
+             "Etablissement, NumeroDeCompte, CardCutoffDay, CardDebitDay, JourReleve) VALUES (?, ?, ?, ?, 'Y', "
+             "'Y', 'N', ?, ?, '0', '0', ?)",
              {a.name, a.type, wxString::Format("%d", rank), wxString::Format("%d", 150000 + rank * 10000),
-              "Banque Populaire", wxString::Format("0001234%04d", rank)});
+              "Banque Populaire", wxString::Format("0001234%04d", rank),
+              // Every account has its statement day, as the account dialog requires: without one the
+              // program stops its start-up on a message.
+              wxString::Format("%d", 5 + rank * 3)});
         ++rank;
     }
     for (const char* share : kShareAccounts) {

@@ -29,19 +29,27 @@ void BM_BudgetFromLastYear(benchmark::State& state) {
     OpenBenchFile(db, target);
     AlwaysYes yes;
     size_t lines = 0;
-    for (auto _ : state) {
-        if (DeriveBudgetFromLastYear(db, previous, kAccount, yes) != BudgetDerivation::Created)
-            state.SkipWithError("the budget was not made");
-        lines = ReadBudgetLines(db, kAccount).size();
-    }
+    sqlite3* raw = OpenRawSqlite(previous);
+    RunBesideRaw(state, {[&] {
+                             if (DeriveBudgetFromLastYear(db, previous, kAccount, yes) != BudgetDerivation::Created)
+                                 state.SkipWithError("the budget was not made");
+                             lines = ReadBudgetLines(db, kAccount).size();
+                             // The budget's lines (mains with their subs, amounts rounded to units) are
+                             // checked by its own tests; here both sides only have to give some.
+                             return ReadTally{lines > 0, 0};
+                         },
+                         // SQLite alone: the same totals by category of last year's rows of the account.
+                         [&] {
+                             return ReadTally{
+                                 RawQueryRows(raw, "SELECT Categorie, SUM(CASE WHEN DebitCredit = 'D' THEN "
+                                                   "-Montant ELSE Montant END) FROM Mouvements WHERE Compte = "
+                                                   "'Compte Courant' GROUP BY Categorie") > 0,
+                                 0};
+                         }});
+    CloseRawSqlite(raw);
     state.counters["lines"] = static_cast<double>(lines);
     db.Close();
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
-    // SQLite alone: the same totals by category of last year's rows of the account.
-    SetRawSeconds(state, RawQuerySeconds(previous,
-                                         "SELECT Categorie, SUM(CASE WHEN DebitCredit = 'D' THEN -Montant "
-                                         "ELSE Montant END) FROM Mouvements WHERE Compte = 'Compte Courant' "
-                                         "GROUP BY Categorie"));
 }
 
 void BM_ReportAvailability(benchmark::State& state) {
@@ -52,16 +60,23 @@ void BM_ReportAvailability(benchmark::State& state) {
     OpenBenchFile(db, file);
     ReportAvailabilityInput input;
     input.previousYearFile = BenchBookYearFile(folder, labels[labels.size() - 2]);
-    for (auto _ : state) {
-        const ReportItemStates states = ComputeReportAvailability(db, input);
-        benchmark::DoNotOptimize(states.budgetReport);
-    }
-    // The full reads the rule would make if it read the tables instead of asking whether rows exist.
-    SetRawSeconds(state, RawQuerySeconds(file, "SELECT * FROM Mouvements") +
-                             RawQuerySeconds(file, "SELECT * FROM Budget"));
+    sqlite3* raw = OpenRawSqlite(file);
+    // SQLite alone asks the same questions: two accounts or more, any row, any budget line.
+    RunBesideRaw(state, {[&] {
+                             const ReportItemStates states = ComputeReportAvailability(db, input);
+                             return ReadTally{states.global.value_or(false) + 2 * states.budgetReport.value_or(false), 0};
+                         },
+                         [&] {
+                             const long long accounts =
+                                 RawInteger(raw, "SELECT COUNT(*) FROM (SELECT 1 FROM TousLesComptes LIMIT 2)");
+                             const long long rows = RawInteger(raw, "SELECT EXISTS (SELECT 1 FROM Mouvements)");
+                             const long long budget = RawInteger(raw, "SELECT EXISTS (SELECT 1 FROM Budget)");
+                             return ReadTally{(accounts >= 2 && rows) + 2 * budget, 0};
+                         }});
+    CloseRawSqlite(raw);
 }
 
 } // namespace
 
-BENCHMARK(BM_BudgetFromLastYear)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportAvailability)->Unit(benchmark::kMicrosecond);
+BENCHMARK_BESIDE_RAW(BM_BudgetFromLastYear);
+BENCHMARK_BESIDE_RAW(BM_ReportAvailability)->Unit(benchmark::kMicrosecond);

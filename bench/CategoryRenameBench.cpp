@@ -11,6 +11,7 @@
 #include <vector>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -57,37 +58,47 @@ struct Scratch {
 
 void BM_RenameCategoryInTenYears(benchmark::State& state) {
     Scratch s;
+    // Both sides rename on the same files, each from the name the other left: the turn counts both.
     int turn = 0;
-    for (auto _ : state) {
-        const CategoryRenameOutcome outcome = RenameCategoryInAllYears(
-            s.general, s.year, s.yearPath, s.files, s.categories, kNames[turn % 2], kNames[(turn + 1) % 2]);
-        if (!outcome.ok) state.SkipWithError(outcome.error.utf8_str().data());
-        ++turn;
-    }
-    state.counters["rows_per_year"] = double(s.usedRows);
-    state.counters["years"] = double(s.files.size() - 1);
-
-    // SQLite alone: the same statements on each file, one transaction per file.
-    s.year.Close();
     std::vector<sqlite3*> raw;
     for (size_t i = 1; i < s.files.size(); ++i)
         raw.push_back(OpenRawSqlite(s.files[i]));
-    const auto rename = [&raw, &turn] {
-        const std::string from = kNames[turn % 2], to = kNames[(turn + 1) % 2];
-        ++turn;
-        std::string sql = "BEGIN IMMEDIATE;";
-        for (const char* table :
-             {"Categories", "MouvementsType", "Mouvements", "MouvementsEnAttente", "Budget"})
-            sql += std::string("UPDATE ") + table + " SET Categorie = '" + to + "' WHERE Categorie = '" +
-                   from + "';";
-        sql += "COMMIT;";
+    // The rows of every year under the name the last turn gave.
+    const auto renamedRows = [&] {
+        ReadTally tally;
         for (sqlite3* db : raw)
-            RawExec(db, sql);
+            tally.rows += RawInteger(db, std::string("SELECT COUNT(*) FROM Mouvements WHERE Categorie = '") +
+                                             kNames[turn % 2] + "'");
+        return tally;
     };
-    SetRawSeconds(state, MedianSeconds(rename));
+    RunBesideRaw(state, {[&] {
+                             const CategoryRenameOutcome outcome =
+                                 RenameCategoryInAllYears(s.general, s.year, s.yearPath, s.files, s.categories,
+                                                          kNames[turn % 2], kNames[(turn + 1) % 2]);
+                             if (!outcome.ok) state.SkipWithError(outcome.error.utf8_str().data());
+                             ++turn;
+                             return ReadTally{};
+                         },
+                         // SQLite alone: the same statements on each file, one transaction per file.
+                         [&] {
+                             const std::string from = kNames[turn % 2], to = kNames[(turn + 1) % 2];
+                             ++turn;
+                             std::string sql = "BEGIN IMMEDIATE;";
+                             for (const char* table :
+                                  {"Categories", "MouvementsType", "Mouvements", "MouvementsEnAttente", "Budget"})
+                                 sql += std::string("UPDATE ") + table + " SET Categorie = '" + to +
+                                        "' WHERE Categorie = '" + from + "';";
+                             sql += "COMMIT;";
+                             for (sqlite3* db : raw)
+                                 RawExec(db, sql);
+                             return ReadTally{};
+                         },
+                         nullptr, nullptr, renamedRows, renamedRows});
     for (sqlite3* db : raw)
         CloseRawSqlite(db);
+    state.counters["rows_per_year"] = double(s.usedRows);
+    state.counters["years"] = double(s.files.size() - 1);
 }
-BENCHMARK(BM_RenameCategoryInTenYears)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_BESIDE_RAW(BM_RenameCategoryInTenYears)->Iterations(6);
 
 } // namespace

@@ -62,40 +62,44 @@ struct Scratch {
 
 void BM_LoadGroupOf200Items(benchmark::State& state) {
     Scratch s;
-    for (auto _ : state) {
-        CompositeItems items;
-        items.Load(LoadCompositeItems(s.year, MovementTable::Posted, s.account, kReference), true);
-        if (items.Count() != 200) state.SkipWithError("the group was not read whole");
-        benchmark::DoNotOptimize(items.Count());
-    }
-    // SQLite alone: the group's rows, then each item's member card.
     sqlite3* raw = OpenRawSqlite(s.yearPath);
     const std::string account = s.account.utf8_string();
-    SetRawSeconds(state, MedianSeconds([&] {
-                      RawQueryRows(raw, "SELECT * FROM Mouvements WHERE Compte = '" + account +
-                                            "' AND Note = '" + kReference +
-                                            "' AND Nature IN ('Global', 'Detail', 'Multi', 'Split') ORDER BY "
-                                            "Ordinal");
-                      for (int i = 0; i < 200; ++i) {
-                          char name[32];
-                          std::snprintf(name, sizeof name, "Member %03d", i);
-                          RawQueryRows(raw,
-                                       std::string("SELECT NCarte FROM Tiers WHERE Tier = '") + name + "'");
-                      }
-                  }));
+    RunBesideRaw(state, {[&] {
+                             CompositeItems items;
+                             items.Load(LoadCompositeItems(s.year, MovementTable::Posted, s.account, kReference),
+                                        true);
+                             return ReadTally{static_cast<long long>(items.Count()), 0};
+                         },
+                         // SQLite alone: the group's rows (its "Global" row and its items), then each
+                         // item's member card.
+                         [&] {
+                             const long long rows = RawQueryRows(
+                                 raw, "SELECT * FROM Mouvements WHERE Compte = '" + account + "' AND Note = '" +
+                                          kReference +
+                                          "' AND Nature IN ('Global', 'Detail', 'Multi', 'Split') ORDER BY Ordinal");
+                             for (int i = 0; i < 200; ++i) {
+                                 char name[32];
+                                 std::snprintf(name, sizeof name, "Member %03d", i);
+                                 RawQueryRows(raw, std::string("SELECT NCarte FROM Tiers WHERE Tier = '") + name + "'");
+                             }
+                             return ReadTally{rows - 1, 0};
+                         }});
     CloseRawSqlite(raw);
 }
-BENCHMARK(BM_LoadGroupOf200Items)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_LoadGroupOf200Items);
 
 void BM_ReferenceNotInUse(benchmark::State& state) {
     Scratch s;
-    for (auto _ : state) {
-        if (CompositeReferenceInUse(s.year, "A reference nobody uses")) state.SkipWithError("found");
-    }
-    SetRawSeconds(state,
-                  RawQuerySeconds(s.yearPath,
-                                  "SELECT 1 FROM Mouvements WHERE Note = 'A reference nobody uses' LIMIT 1"));
+    sqlite3* raw = OpenRawSqlite(s.yearPath);
+    RunBesideRaw(state,
+                 {[&] { return ReadTally{CompositeReferenceInUse(s.year, "A reference nobody uses"), 0}; },
+                  [&] {
+                      return ReadTally{
+                          RawQueryRows(raw, "SELECT 1 FROM Mouvements WHERE Note = 'A reference nobody uses' LIMIT 1"),
+                          0};
+                  }});
+    CloseRawSqlite(raw);
 }
-BENCHMARK(BM_ReferenceNotInUse)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ReferenceNotInUse);
 
 } // namespace

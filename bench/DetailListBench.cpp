@@ -12,6 +12,7 @@
 #include <string>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -80,6 +81,24 @@ std::string Inline(const BoundQuery& query) {
     return sql;
 }
 
+// The rows a detail list shows and their amounts, as the raw side adds up the same rows.
+ReadTally LinesTally(const DetailLines& lines) {
+    return {lines.TransactionCount(), lines.DebitTotal() + lines.CreditTotal()};
+}
+
+// Column 7 of a detail query's rows (those of Mouvements in table order) is the amount.
+void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const BoundQuery& query) {
+    DetailLines lines = book.Lines();
+    sqlite3* raw = OpenRawSqlite(book.path);
+    const std::string sql = Inline(query);
+    RunBesideRaw(state, {[&] {
+                             lines.Fill(book.db, query);
+                             return LinesTally(lines);
+                         },
+                         [&] { return RawListedTally(raw, sql, 7); }});
+    CloseRawSqlite(raw);
+}
+
 void BM_ReportCellOfAYear(benchmark::State& state) {
     DetailBenchBook& book = TheBook();
     ReportDetailCriteria criteria;
@@ -87,25 +106,15 @@ void BM_ReportCellOfAYear(benchmark::State& state) {
     criteria.fromDate = book.year + "-01-00";
     criteria.toDate = book.year + "-12-32";
     criteria.includePending = true;
-    const BoundQuery query = ReportCellQuery(criteria, DetailOrder());
-    DetailLines lines = book.Lines();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lines.Fill(book.db, query));
-    state.counters["rows"] = static_cast<double>(lines.TransactionCount());
-    SetRawSeconds(state, RawQuerySeconds(book.path, Inline(query)));
+    RunQueryBesideRaw(state, book, ReportCellQuery(criteria, DetailOrder()));
 }
-BENCHMARK(BM_ReportCellOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ReportCellOfAYear);
 
 void BM_PendingListOf10000(benchmark::State& state) {
     DetailBenchBook& book = TheBook();
-    const BoundQuery query = PendingListQuery(DetailOrder());
-    DetailLines lines = book.Lines();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(lines.Fill(book.db, query));
-    state.counters["rows"] = static_cast<double>(lines.TransactionCount());
-    SetRawSeconds(state, RawQuerySeconds(book.path, Inline(query)));
+    RunQueryBesideRaw(state, book, PendingListQuery(DetailOrder()));
 }
-BENCHMARK(BM_PendingListOf10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_PendingListOf10000);
 
 void BM_ShareOperationsOverTenYears(benchmark::State& state) {
     DetailBenchBook& book = TheBook();
@@ -115,13 +124,6 @@ void BM_ShareOperationsOverTenYears(benchmark::State& state) {
     request.dataFolderName = "Quendrix";
     request.share = book.share;
     request.accounts = {kAllAccountsMarker};
-    size_t lines = 0;
-    for (auto _ : state) {
-        const ShareOperationsList list = LoadShareOperations(request);
-        lines = list.lines.size();
-        benchmark::DoNotOptimize(lines);
-    }
-    state.counters["rows"] = static_cast<double>(lines - 1);
     // SQLite alone opens each file, reads the share's rows and closes it, as the list does.
     wxString quoted = book.share;
     quoted.Replace("'", "''");
@@ -130,14 +132,22 @@ void BM_ShareOperationsOverTenYears(benchmark::State& state) {
          "Categorie, Rapprochement, Dividends, Note FROM MouvementsTitres WHERE Titre = '" +
          quoted + "' ORDER BY Ordinal")
             .utf8_string();
-    SetRawSeconds(state, MedianSeconds([&] {
-                      for (const wxString& file : request.yearFiles) {
-                          sqlite3* raw = OpenRawSqlite(file);
-                          RawQueryRows(raw, sql);
-                          CloseRawSqlite(raw);
-                      }
-                  }));
+    RunBesideRaw(state, {[&] {
+                             const ShareOperationsList list = LoadShareOperations(request);
+                             return ReadTally{static_cast<long long>(list.lines.size()) - 1, list.feesTotal};
+                         },
+                         [&] {
+                             ReadTally tally;
+                             for (const wxString& file : request.yearFiles) {
+                                 sqlite3* raw = OpenRawSqlite(file);
+                                 const ReadTally one = RawQueryTally(raw, sql, 7);
+                                 tally.rows += one.rows;
+                                 tally.sum += one.sum;
+                                 CloseRawSqlite(raw);
+                             }
+                             return tally;
+                         }});
 }
-BENCHMARK(BM_ShareOperationsOverTenYears)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ShareOperationsOverTenYears);
 
 } // namespace

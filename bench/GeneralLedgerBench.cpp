@@ -14,49 +14,56 @@ wxString YearLabel() {
     return labels[labels.size() - 2];
 }
 
+std::string LedgerSql(const wxString& start, const wxString& end) {
+    return ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, Categorie, Tier, DebitCredit, "
+            "Montant FROM Mouvements WHERE COALESCE(Nature, '') != 'Global' AND DateOperation BETWEEN '" +
+            start + "' AND '" + end + "' ORDER BY Compte, DateOperation, Categorie")
+        .utf8_string();
+}
+
+ReadTally LedgerTally(const std::vector<wxString>& files, const wxString& start, const wxString& end) {
+    const LedgerResult ledger = BuildGeneralLedger(files, start, end);
+    if (!ledger.ok) return {-1, 0};
+    return {static_cast<long long>(ledger.rows.size()), ledger.debitCents + ledger.creditCents};
+}
+
+// SQLite alone reads each file on a connection opened beforehand.
+void RunLedgerBesideRaw(benchmark::State& state, const std::vector<wxString>& files, const wxString& start,
+                        const wxString& end) {
+    std::vector<sqlite3*> raw;
+    for (const wxString& file : files)
+        raw.push_back(OpenRawSqlite(file));
+    const std::string sql = LedgerSql(start, end);
+    RunBesideRaw(state, {[&] { return LedgerTally(files, start, end); },
+                         [&] {
+                             ReadTally tally;
+                             for (sqlite3* db : raw) {
+                                 const ReadTally one = RawQueryTally(db, sql, 8);
+                                 tally.rows += one.rows;
+                                 tally.sum += one.sum;
+                             }
+                             return tally;
+                         }});
+    for (sqlite3* db : raw)
+        CloseRawSqlite(db);
+}
+
 void BM_GeneralLedgerYear(benchmark::State& state) {
-    const wxString file = BenchBookYearFile(BenchBookDataFolder(), YearLabel());
-    const wxString start = YearLabel() + "-01-01", end = YearLabel() + "-12-31";
-    size_t rows = 0;
-    for (auto _ : state) {
-        const LedgerResult ledger = BuildGeneralLedger({file}, start, end);
-        if (!ledger.ok) state.SkipWithError(ledger.error.utf8_string().c_str());
-        rows = ledger.rows.size();
-        benchmark::DoNotOptimize(ledger.balanceCents);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    SetRawSeconds(
-        state, RawQuerySeconds(file, ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, "
-                                      "Categorie, Tier, DebitCredit, Montant FROM Mouvements WHERE "
-                                      "COALESCE(Nature, '') != 'Global' AND DateOperation BETWEEN '" +
-                                      start + "' AND '" + end + "' ORDER BY Compte, DateOperation, Categorie")
-                                         .utf8_string()));
+    RunLedgerBesideRaw(state, {BenchBookYearFile(BenchBookDataFolder(), YearLabel())}, YearLabel() + "-01-01",
+                       YearLabel() + "-12-31");
 }
 
 // Two files: the last two full years, read and merged into one ledger order.
 void BM_GeneralLedgerTwoYears(benchmark::State& state) {
     const std::vector<wxString> labels = BenchBookYearLabels();
     const wxString folder = BenchBookDataFolder();
-    const std::vector<wxString> files = {BenchBookYearFile(folder, labels[labels.size() - 3]),
-                                         BenchBookYearFile(folder, labels[labels.size() - 2])};
-    const wxString start = labels[labels.size() - 3] + "-01-01", end = labels[labels.size() - 2] + "-12-31";
-    size_t rows = 0;
-    for (auto _ : state) {
-        const LedgerResult ledger = BuildGeneralLedger(files, start, end);
-        rows = ledger.rows.size();
-        benchmark::DoNotOptimize(ledger.balanceCents);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    const std::string sql =
-        ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, Categorie, Tier, "
-         "DebitCredit, Montant FROM Mouvements WHERE COALESCE(Nature, '') != 'Global' AND "
-         "DateOperation BETWEEN '" +
-         start + "' AND '" + end + "' ORDER BY Compte, DateOperation, Categorie")
-            .utf8_string();
-    SetRawSeconds(state, RawQuerySeconds(files[0], sql) + RawQuerySeconds(files[1], sql));
+    RunLedgerBesideRaw(state,
+                       {BenchBookYearFile(folder, labels[labels.size() - 3]),
+                        BenchBookYearFile(folder, labels[labels.size() - 2])},
+                       labels[labels.size() - 3] + "-01-01", labels[labels.size() - 2] + "-12-31");
 }
 
 } // namespace
 
-BENCHMARK(BM_GeneralLedgerYear)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeneralLedgerTwoYears)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_GeneralLedgerYear);
+BENCHMARK_BESIDE_RAW(BM_GeneralLedgerTwoYears);

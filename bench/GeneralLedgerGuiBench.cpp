@@ -25,26 +25,29 @@ void BM_GenerateLedgerWindow(benchmark::State& state) {
     data.LedgerDatabasePath = file;
     dialog->TransferDataToWindow();
     dialog->Show();
-    for (auto _ : state) {
-        if (!dialog->Generate()) state.SkipWithError("not generated");
-        dialog->Update();
-        wxYield();
-    }
-    state.counters["rows"] = static_cast<double>(dialog->Grid()->GetNumberRows());
+    sqlite3* raw = OpenRawSqlite(file);
+    const std::string sql = ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, Categorie, Tier, "
+                             "DebitCredit, Montant FROM Mouvements WHERE COALESCE(Nature, '') != 'Global' AND "
+                             "DateOperation BETWEEN '" +
+                             label + "-01-01' AND '" + label + "-12-31' ORDER BY Compte, DateOperation, Categorie")
+                                .utf8_string();
+    // The grid ends with a line of totals: the raw side counts it too.
+    RunBesideRaw(state, {[&] {
+                             if (!dialog->Generate()) state.SkipWithError("not generated");
+                             dialog->Update();
+                             wxYield();
+                             return ReadTally{dialog->Grid()->GetNumberRows(), 0};
+                         },
+                         [&] { return ReadTally{RawQueryRows(raw, sql) + 1, 0}; }});
+    CloseRawSqlite(raw);
+    state.counters["grid_rows"] = static_cast<double>(dialog->Grid()->GetNumberRows());
     dialog->Destroy();
     wxYield();
-    SetRawSeconds(state,
-                  RawQuerySeconds(file, ("SELECT Compte, Ordinal, DateOperation, Note, NumGrandLivre, "
-                                         "Categorie, Tier, DebitCredit, Montant FROM Mouvements WHERE "
-                                         "COALESCE(Nature, '') != 'Global' AND DateOperation BETWEEN '" +
-                                         label + "-01-01' AND '" + label +
-                                         "-12-31' ORDER BY Compte, DateOperation, Categorie")
-                                            .utf8_string()));
 }
 
 } // namespace
 
-BENCHMARK(BM_GenerateLedgerWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_GenerateLedgerWindow);
 
 int main(int argc, char** argv) {
     return RunGuiBenchmarks(argc, argv);

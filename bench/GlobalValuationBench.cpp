@@ -23,26 +23,30 @@ void BM_GlobalValuationAccountLines(benchmark::State& state) {
     OpenBenchFile(db, file);
     const HeldShareLists noShares;
     size_t lines = 0;
-    int transactions = 0;
-    for (auto _ : state) {
-        const std::vector<GlobalAccount> accounts = ReadGlobalAccounts(db, stamp);
-        const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
-        const GlobalLayout layout = LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false);
-        lines = layout.lines.size();
-        transactions = 0;
-        for (const GlobalAccount& a : accounts)
-            transactions += a.count;
-        benchmark::DoNotOptimize(layout.totalValueCents);
-    }
+    sqlite3* raw = OpenRawSqlite(file);
+    const std::string sql = ("SELECT Compte, SUM(CASE WHEN DebitCredit = 'D' THEN -Montant ELSE Montant END), "
+                             "COUNT(*) FROM Mouvements WHERE DateOperation < '" +
+                             stamp + "' GROUP BY Compte")
+                                .utf8_string();
+    // Both list the accounts with rows (the valuation leaves the items of composite amounts and the
+    // valuation rows out of its counts, which the plain GROUP BY keeps).
+    RunBesideRaw(state, {[&] {
+                             const std::vector<GlobalAccount> accounts = ReadGlobalAccounts(db, stamp);
+                             const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
+                             const GlobalLayout layout =
+                                 LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false);
+                             lines = layout.lines.size();
+                             ReadTally tally;
+                             for (const GlobalAccount& a : accounts)
+                                 if (a.count > 0) ++tally.rows;
+                             benchmark::DoNotOptimize(layout.totalValueCents);
+                             return tally;
+                         },
+                         [&] { return ReadTally{RawQueryRows(raw, sql), 0}; }});
+    CloseRawSqlite(raw);
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["transactions"] = transactions;
-    SetRawSeconds(
-        state, RawQuerySeconds(file, ("SELECT Compte, SUM(CASE WHEN DebitCredit = 'D' THEN -Montant "
-                                      "ELSE Montant END), COUNT(*) FROM Mouvements WHERE DateOperation < '" +
-                                      stamp + "' GROUP BY Compte")
-                                         .utf8_string()));
 }
 
 } // namespace
 
-BENCHMARK(BM_GlobalValuationAccountLines)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_GlobalValuationAccountLines);

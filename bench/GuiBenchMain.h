@@ -1,11 +1,38 @@
-// The main of the window benchmarks: opens the display, runs the benchmarks, closes it.
+// The main of the window benchmarks: opens the display, runs the benchmarks, closes it. A modal
+// window met on the way ends the run at once with its title and text, instead of waiting for a
+// click that never comes.
 #pragma once
 
 #include "bench/RawSqlite.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+class FailOnModalHook : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override {
+        wxString text;
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) text = message->GetMessage();
+        std::fprintf(stderr, "benchmark stopped: a modal window opened: \"%s\"%s%s\n",
+                     dialog->GetTitle().utf8_str().data(), text.empty() ? "" : ": ", text.utf8_str().data());
+        std::fflush(stderr);
+        std::_Exit(3);
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Makes every modal window of this process end it (exit code 3) with its title on stderr.
+inline void FailOnModalWindows() {
+    static FailOnModalHook hook;
+    static bool registered = false;
+    if (!registered) hook.Register();
+    registered = true;
+}
 
 inline int RunGuiBenchmarks(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
@@ -14,6 +41,7 @@ inline int RunGuiBenchmarks(int argc, char** argv) {
         return 2;
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    FailOnModalWindows();
     wxTheApp->CallOnInit();
     const int code = RunBenchmarksBesideRaw(argc, argv);
     wxTheApp->OnExit();

@@ -7,6 +7,12 @@
 #include <wx/datetime.h>
 #include <wx/wxsqlite3.h>
 
+// The book's connection, whose SQLite handle the raw side of a benchmark reads through.
+class MovementBookDatabase : public wxSQLite3Database {
+public:
+    struct sqlite3* Handle() { return static_cast<struct sqlite3*>(GetDatabaseHandle()); }
+};
+
 inline void CreateMovementBook(wxSQLite3Database& db, int rows) {
     db.Open(":memory:");
     db.ExecuteUpdate(CreateYearTableSql(YearTableByName("Mouvements"), "Mouvements", true));

@@ -14,17 +14,26 @@
 
 namespace {
 
-// SQLite's own copy of the whole year, without its free pages.
-double VacuumIntoSeconds(const wxString& year, const wxString& scratch) {
-    const wxString vacuumed = scratch + "vacuumed.db";
-    sqlite3* raw = OpenRawSqlite(year);
-    const double seconds =
-        MedianSeconds([&] { RawExec(raw, "VACUUM INTO '" + vacuumed.utf8_string() + "'"); }, 5,
-                      [&] {
-                          if (wxFileExists(vacuumed)) wxRemoveFile(vacuumed);
-                      });
-    CloseRawSqlite(raw);
-    return seconds;
+// SQLite's own copy of the whole year, without its free pages: the raw side of both benchmarks.
+struct VacuumInto {
+    VacuumInto(const wxString& year, const wxString& scratch) : vacuumed(scratch + "vacuumed.db") {
+        raw = OpenRawSqlite(year);
+    }
+    ~VacuumInto() { CloseRawSqlite(raw); }
+    void Remove() const {
+        if (wxFileExists(vacuumed)) wxRemoveFile(vacuumed);
+    }
+    ReadTally Run() const {
+        RawExec(raw, "VACUUM INTO '" + vacuumed.utf8_string() + "'");
+        return ReadTally{};
+    }
+    wxString vacuumed;
+    sqlite3* raw = nullptr;
+};
+
+// A file exists where it should: the check both sides make of the copy they wrote.
+ReadTally Written(const wxString& path) {
+    return ReadTally{wxFileExists(path), 0};
 }
 
 void BM_CreateNextYearDatabase(benchmark::State& state) {
@@ -39,15 +48,22 @@ void BM_CreateNextYearDatabase(benchmark::State& state) {
     input.oldLabel = label;
     input.newLabel = wxString::Format("%d", wxAtoi(label) + 1);
     input.newPath = scratch + "Quendrix" + input.newLabel + ".db";
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Each round starts from the same year, since a creation moves rows out of it.
-        if (wxFileExists(input.newPath)) wxRemoveFile(input.newPath);
-        CopyBenchFile(pristine, input.oldPath);
-        state.ResumeTiming();
-        const NextYearCreationResult result = CreateNextYearDatabase(input);
-        if (result.outcome != NextYearCreationResult::Outcome::Created)
-            state.SkipWithError("creation failed");
+    {
+        const VacuumInto vacuum(pristine, scratch);
+        RunBesideRaw(state, {[&] {
+                                 const NextYearCreationResult result = CreateNextYearDatabase(input);
+                                 if (result.outcome != NextYearCreationResult::Outcome::Created)
+                                     state.SkipWithError("creation failed");
+                                 return ReadTally{};
+                             },
+                             [&] { return vacuum.Run(); },
+                             // Each round starts from the same year, since a creation moves rows out of it.
+                             [&] {
+                                 if (wxFileExists(input.newPath)) wxRemoveFile(input.newPath);
+                                 CopyBenchFile(pristine, input.oldPath);
+                             },
+                             [&] { vacuum.Remove(); }, [&] { return Written(input.newPath); },
+                             [&] { return Written(vacuum.vacuumed); }});
     }
     state.counters["new_file_kB"] = double(wxFileName::GetSize(input.newPath).ToDouble() / 1024);
     {
@@ -58,11 +74,9 @@ void BM_CreateNextYearDatabase(benchmark::State& state) {
         CloseRawSqlite(created);
         state.counters["packed_kB"] = double(wxFileName::GetSize(packed).ToDouble() / 1024);
     }
-
-    SetRawSeconds(state, VacuumIntoSeconds(pristine, scratch));
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
-BENCHMARK(BM_CreateNextYearDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_CreateNextYearDatabase);
 
 // The creation as it was made before: a copy of the whole file, then the deletion of what the new
 // year does not keep, with its journal, in one transaction over both files.
@@ -73,37 +87,43 @@ void BM_CopyThenDeleteNextYear(benchmark::State& state) {
     const wxString scratch = MakeBenchScratchFolder();
     const wxString oldPath = scratch + "old.db", newPath = scratch + "new.db";
     const wxString cut = wxString::Format("%d-01-01", wxAtoi(label) + 1);
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (wxFileExists(newPath)) wxRemoveFile(newPath);
-        CopyBenchFile(pristine, oldPath);
-        state.ResumeTiming();
-        wxSQLite3Database db;
-        OpenBenchFile(db, oldPath);
-        db.Backup(newPath);
-        wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS next");
-        attach.Bind(1, newPath);
-        attach.ExecuteUpdate();
-        attach.Finalize();
-        WriteTransaction tr(db);
-        db.ExecuteUpdate("DELETE FROM next.Mouvements");
-        for (const char* table : {"MouvementsTitres", "MouvementsEnAttente"}) {
-            wxSQLite3Statement st =
-                db.PrepareStatement(wxString("DELETE FROM next.") + table + " WHERE DateOperation < ?");
-            st.Bind(1, cut);
-            st.ExecuteUpdate();
-            wxSQLite3Statement moved =
-                db.PrepareStatement(wxString("DELETE FROM main.") + table +
-                                    " WHERE Ordinal IN (SELECT Ordinal FROM next." + table + ")");
-            moved.ExecuteUpdate();
-        }
-        tr.Commit();
-        db.ExecuteUpdate("DETACH DATABASE next");
+    {
+        const VacuumInto vacuum(pristine, scratch);
+        RunBesideRaw(state, {[&] {
+                                 wxSQLite3Database db;
+                                 OpenBenchFile(db, oldPath);
+                                 db.Backup(newPath);
+                                 wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS next");
+                                 attach.Bind(1, newPath);
+                                 attach.ExecuteUpdate();
+                                 attach.Finalize();
+                                 WriteTransaction tr(db);
+                                 db.ExecuteUpdate("DELETE FROM next.Mouvements");
+                                 for (const char* table : {"MouvementsTitres", "MouvementsEnAttente"}) {
+                                     wxSQLite3Statement st = db.PrepareStatement(wxString("DELETE FROM next.") + table +
+                                                                                 " WHERE DateOperation < ?");
+                                     st.Bind(1, cut);
+                                     st.ExecuteUpdate();
+                                     wxSQLite3Statement moved =
+                                         db.PrepareStatement(wxString("DELETE FROM main.") + table +
+                                                             " WHERE Ordinal IN (SELECT Ordinal FROM next." + table + ")");
+                                     moved.ExecuteUpdate();
+                                 }
+                                 tr.Commit();
+                                 db.ExecuteUpdate("DETACH DATABASE next");
+                                 return ReadTally{};
+                             },
+                             [&] { return vacuum.Run(); },
+                             [&] {
+                                 if (wxFileExists(newPath)) wxRemoveFile(newPath);
+                                 CopyBenchFile(pristine, oldPath);
+                             },
+                             [&] { vacuum.Remove(); }, [&] { return Written(newPath); },
+                             [&] { return Written(vacuum.vacuumed); }});
     }
     state.counters["new_file_kB"] = double(wxFileName::GetSize(newPath).ToDouble() / 1024);
-    SetRawSeconds(state, VacuumIntoSeconds(pristine, scratch));
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
-BENCHMARK(BM_CopyThenDeleteNextYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_CopyThenDeleteNextYear);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -43,48 +44,52 @@ void BM_PreferencesOkMovesCutoffTenDays(benchmark::State& state) {
     change.oldCutoff = far;
     row.daysInAdvance = 15;
 
-    size_t moved = 0;
-    for (auto _ : state) {
-        row.daysInAdvance = row.daysInAdvance == 15 ? 5 : 15;
-        StorePreferences(general, row);
-        change.daysInAdvance = row.daysInAdvance;
-        const PreferencesFollowUp done = FollowUpStoredPreferences(year, lists, change);
-        if (done.moved.failed) state.SkipWithError("the move failed");
-        moved += done.moved.moved;
-        change.oldCutoff = done.cutoff;
-    }
-    state.counters["rows_moved"] = static_cast<double>(moved) / static_cast<double>(state.iterations());
-    if (change.oldCutoff != far) {
-        change.daysInAdvance = 15;
-        FollowUpStoredPreferences(year, lists, change);
-    }
-    year.Close();
-    general.Close();
-
-    // SQLite alone: the row updated, the rows between the two cut-offs copied and deleted in one
-    // transaction, one way then the other.
+    // SQLite alone: the row updated, the rows past the nearer cut-off copied and deleted in one
+    // transaction. Each side's turn moves the cut-off ten days earlier; before it, untimed, the rows
+    // are put back across the farther one.
     sqlite3* rawYear = OpenRawSqlite(yearPath);
     sqlite3* rawGeneral = OpenRawSqlite(generalPath);
-    bool earlier = true;
     const std::string nearText = near.utf8_string(), farText = far.utf8_string();
-    SetRawSeconds(state, MedianSeconds(
-                             [&] {
-                                 RawExec(rawGeneral, earlier ? "UPDATE Preferences SET DaysInAdvance = 5"
-                                                             : "UPDATE Preferences SET DaysInAdvance = 15");
-                                 const std::string where = earlier ? "DateOperation > '" + nearText + "'"
-                                                                   : "DateOperation <= '" + farText + "'";
-                                 const std::string from = earlier ? "Mouvements" : "MouvementsEnAttente";
-                                 const std::string to = earlier ? "MouvementsEnAttente" : "Mouvements";
-                                 RawExec(rawYear, "BEGIN IMMEDIATE; INSERT INTO " + to + " SELECT * FROM " +
-                                                      from + " WHERE " + where + "; DELETE FROM " + from +
-                                                      " WHERE " + where + "; COMMIT");
-                                 earlier = !earlier;
-                             },
-                             6));
+    const auto move = [&](bool earlier) {
+        RawExec(rawGeneral, earlier ? "UPDATE Preferences SET DaysInAdvance = 5"
+                                    : "UPDATE Preferences SET DaysInAdvance = 15");
+        const std::string where =
+            earlier ? "DateOperation > '" + nearText + "'" : "DateOperation <= '" + farText + "'";
+        const std::string from = earlier ? "Mouvements" : "MouvementsEnAttente";
+        const std::string to = earlier ? "MouvementsEnAttente" : "Mouvements";
+        RawExec(rawYear, "BEGIN IMMEDIATE");
+        RawExec(rawYear, "INSERT INTO " + to + " SELECT * FROM " + from + " WHERE " + where);
+        const long long moved = RawChanges(rawYear, "DELETE FROM " + from + " WHERE " + where);
+        RawExec(rawYear, "COMMIT");
+        return moved;
+    };
+    const auto putBack = [&] {
+        if (row.daysInAdvance == 15) return;
+        move(false);
+        row.daysInAdvance = 15;
+        change.oldCutoff = far;
+    };
+    RunBesideRaw(state, {[&] {
+                             row.daysInAdvance = 5;
+                             StorePreferences(general, row);
+                             change.daysInAdvance = row.daysInAdvance;
+                             const PreferencesFollowUp done = FollowUpStoredPreferences(year, lists, change);
+                             if (done.moved.failed) state.SkipWithError("the move failed");
+                             change.oldCutoff = done.cutoff;
+                             return ReadTally{static_cast<long long>(done.moved.moved), 0};
+                         },
+                         [&] {
+                             row.daysInAdvance = 5;
+                             return ReadTally{move(true), 0};
+                         },
+                         putBack, putBack});
+    putBack();
     CloseRawSqlite(rawYear);
     CloseRawSqlite(rawGeneral);
+    year.Close();
+    general.Close();
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
-BENCHMARK(BM_PreferencesOkMovesCutoffTenDays)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_PreferencesOkMovesCutoffTenDays)->Iterations(6);
 
 } // namespace

@@ -29,25 +29,30 @@ void BM_FillPrototypeList(benchmark::State& state) {
     wxSQLite3Database year;
     OpenBenchFile(year, path);
     wxArrayString banks, categories, instruments;
-    for (auto _ : state) {
-        GestionPrototypes dialog(nullptr, "Management of transaction prototypes");
-        dialog.DTX.YearDatabase = &year;
-        dialog.DTX.ShowBank = state.range(0) == 1;
-        dialog.DTX.Banks = &banks;
-        dialog.DTX.Categories = &categories;
-        dialog.DTX.OfferedInstruments = &instruments;
-        dialog.TransferDataToWindow();
-        dialog.Show();
-        dialog.Update(); // the rows in view are painted
-        state.counters["rows"] = double(dialog.List()->GetItemCount());
-        dialog.Hide();
-    }
+    sqlite3* raw = OpenRawSqlite(path);
+    RunBesideRaw(state, {[&] {
+                             GestionPrototypes dialog(nullptr, "Management of transaction prototypes");
+                             dialog.DTX.YearDatabase = &year;
+                             dialog.DTX.ShowBank = state.range(0) == 1;
+                             dialog.DTX.Banks = &banks;
+                             dialog.DTX.Categories = &categories;
+                             dialog.DTX.OfferedInstruments = &instruments;
+                             dialog.TransferDataToWindow();
+                             dialog.Show();
+                             dialog.Update(); // the rows in view are painted
+                             const long long rows = dialog.List()->GetItemCount();
+                             dialog.Hide();
+                             return ReadTally{rows, 0};
+                         },
+                         [&] {
+                             return ReadTally{RawQueryRows(raw, "SELECT Tier, Instrument, Categorie, Banque FROM "
+                                                                "MouvementsType ORDER BY Tier"),
+                                              0};
+                         }});
+    CloseRawSqlite(raw);
     wxTheApp->Yield();
-    SetRawSeconds(state,
-                  RawQuerySeconds(
-                      path, "SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier"));
 }
-BENCHMARK(BM_FillPrototypeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_FillPrototypeList)->Arg(0)->Arg(1);
 
 // What "Finished" reads again: the main window's four parallel lists.
 void BM_ReloadPrototypeLists(benchmark::State& state) {
@@ -55,13 +60,15 @@ void BM_ReloadPrototypeLists(benchmark::State& state) {
     wxSQLite3Database year;
     OpenBenchFile(year, path);
     wxArrayString thirdParties, instruments, categories, banks;
-    for (auto _ : state) {
-        LoadPrototypeLists(year, thirdParties, instruments, categories, banks);
-        state.counters["rows"] = double(thirdParties.size());
-    }
-    SetRawSeconds(state, RawQuerySeconds(path, "SELECT * FROM MouvementsType ORDER BY Tier"));
+    sqlite3* raw = OpenRawSqlite(path);
+    RunBesideRaw(state, {[&] {
+                             LoadPrototypeLists(year, thirdParties, instruments, categories, banks);
+                             return ReadTally{static_cast<long long>(thirdParties.size()), 0};
+                         },
+                         [&] { return ReadTally{RawQueryRows(raw, "SELECT * FROM MouvementsType ORDER BY Tier"), 0}; }});
+    CloseRawSqlite(raw);
 }
-BENCHMARK(BM_ReloadPrototypeLists)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ReloadPrototypeLists);
 
 } // namespace
 

@@ -130,9 +130,8 @@ public:
     }
     ~RawInserter() { CloseRawSqlite(m_db); }
 
-    // Seconds of one insert of every row; the rows are removed afterwards, untimed.
-    double Run() {
-        const auto start = std::chrono::steady_clock::now();
+    // One insert of every row, in one transaction; the rows inserted.
+    ReadTally Run() {
         RawExec(m_db, "BEGIN IMMEDIATE");
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(m_db,
@@ -143,6 +142,7 @@ public:
         long long ordinal = 500000000;
         static const char account[] = "Raw";
         sqlite3_bind_text(st, 2, account, 3, SQLITE_STATIC);
+        ReadTally tally;
         for (const Row& row : m_rows) {
             sqlite3_bind_int64(st, 1, ordinal++);
             sqlite3_bind_text(st, 3, row.date.data(), 10, SQLITE_STATIC);
@@ -157,14 +157,21 @@ public:
             sqlite3_bind_text(st, 10, row.note.data(), static_cast<int>(row.note.size()), SQLITE_STATIC);
             if (sqlite3_step(st) != SQLITE_DONE) std::abort();
             sqlite3_reset(st);
+            ++tally.rows;
+            tally.sum += row.cents;
         }
         sqlite3_finalize(st);
         RawExec(m_db, "COMMIT");
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        RawExec(m_db, "DELETE FROM Mouvements WHERE Compte = 'Raw'");
-        return seconds;
+        return tally;
     }
+    // The rows of an account and their amounts, as they stand in the file.
+    ReadTally RowsOf(const std::string& account) {
+        ReadTally tally;
+        tally.rows = RawInteger(m_db, "SELECT COUNT(*) FROM Mouvements WHERE Compte = '" + account + "'");
+        tally.sum = RawInteger(m_db, "SELECT TOTAL(Montant) FROM Mouvements WHERE Compte = '" + account + "'");
+        return tally;
+    }
+    void DeleteRaw() { RawExec(m_db, "DELETE FROM Mouvements WHERE Compte = 'Raw'"); }
 
 private:
     struct Row {
@@ -175,51 +182,48 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// Reads the book's file and imports it into a new account. With `raw`, each import is followed
-// (untimed) by the raw insert of the same rows, so that both see the same load of the machine.
-void ImportRuns(benchmark::State& state, const Book& book, RawInserter* raw) {
+// Reads the book's file and imports it into a new account, alternated with the raw insert of the
+// same rows; each side's rows are removed before its next turn, untimed.
+void ImportRuns(benchmark::State& state, const Book& book) {
+    RawInserter raw(book);
     wxSQLite3Database general, year;
     general.Open(book.generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     year.Open(book.yearPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     NoQuestions questions;
     QifImportTarget target{"Imported", "Checking", 1, wxString::Format("%d", book.year)};
-    std::vector<double> rawSeconds;
-    for (auto _ : state) {
-        const QifDocument doc = QifDocument::Load(book.qifPath, Terms(), book.year);
-        const QifImportResult result = ImportQifDocument(doc, year, year, general, target, questions);
-        if (!result.Imported() || result.recorded != book.records) state.SkipWithError("import failed");
-        if (!raw) continue;
-        state.PauseTiming();
-        DeleteAccountRows(year, target.account);
-        rawSeconds.push_back(raw->Run());
-        state.ResumeTiming();
-    }
-    if (rawSeconds.empty()) return;
-    std::sort(rawSeconds.begin(), rawSeconds.end());
-    const double median = rawSeconds[rawSeconds.size() / 2];
-    state.counters["raw_records_per_s"] = static_cast<double>(book.records) / median;
-    SetRawSeconds(state, median);
+    RunBesideRaw(state, {[&] {
+                             const QifDocument doc = QifDocument::Load(book.qifPath, Terms(), book.year);
+                             const QifImportResult result =
+                                 ImportQifDocument(doc, year, year, general, target, questions);
+                             if (!result.Imported() || result.recorded != book.records)
+                                 state.SkipWithError("import failed");
+                             return ReadTally{};
+                         },
+                         [&] { return raw.Run(); }, [&] { DeleteAccountRows(year, target.account); },
+                         [&] { raw.DeleteRaw(); }, [&] { return raw.RowsOf("Imported"); },
+                         [&] { return raw.RowsOf("Raw"); }});
+    DeleteAccountRows(year, target.account);
+    raw.DeleteRaw();
 }
 
 void BM_QifImport(benchmark::State& state) {
     const Book& book = MakeBook(1000000, "million");
-    RawInserter raw(book);
-    ImportRuns(state, book, &raw);
+    ImportRuns(state, book);
     state.counters["records_per_s"] = benchmark::Counter(
         static_cast<double>(book.records) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_QifImport)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK_BESIDE_RAW(BM_QifImport)->Iterations(5);
 
 void BM_PeakMemory100MB(benchmark::State& state) {
     // About 1.45 million records make 100 MB.
     const Book& book = MakeBook(1450000, "hundred");
-    ImportRuns(state, book, nullptr);
+    ImportRuns(state, book);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["file_MB"] = static_cast<double>(wxFileName::GetSize(book.qifPath).ToDouble()) / 1e6;
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_PeakMemory100MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK_BESIDE_RAW(BM_PeakMemory100MB)->Iterations(1);
 
 } // namespace
 
@@ -227,15 +231,30 @@ namespace {
 // Reading alone: the check of the whole file, then every record handed out.
 void BM_QifReadOnly(benchmark::State& state) {
     const Book& book = MakeBook(1000000, "million");
-    for (auto _ : state) {
-        const QifDocument doc = QifDocument::Load(book.qifPath, Terms(), book.year);
-        QifDocument::Reader reader(doc);
-        QifRecord r;
-        size_t n = 0;
-        while (reader.Next(r))
-            ++n;
-        benchmark::DoNotOptimize(n);
-    }
+    RunBesideRaw(state, {[&] {
+                             const QifDocument doc = QifDocument::Load(book.qifPath, Terms(), book.year);
+                             QifDocument::Reader reader(doc);
+                             QifRecord r;
+                             ReadTally tally;
+                             while (reader.Next(r))
+                                 ++tally.rows;
+                             return tally;
+                         },
+                         // The file read whole and its records counted by their ending "^" lines.
+                         [&] {
+                             ReadTally tally;
+                             std::FILE* f = std::fopen(book.qifPath.utf8_str().data(), "rb");
+                             std::vector<char> buffer(1 << 20);
+                             bool lineStart = true;
+                             size_t n;
+                             while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
+                                 for (size_t i = 0; i < n; ++i) {
+                                     if (lineStart && buffer[i] == '^') ++tally.rows;
+                                     lineStart = buffer[i] == '\n';
+                                 }
+                             std::fclose(f);
+                             return tally;
+                         }});
 }
-BENCHMARK(BM_QifReadOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_BESIDE_RAW(BM_QifReadOnly)->Iterations(3);
 } // namespace

@@ -14,55 +14,140 @@ namespace {
     std::abort();
 }
 
-const char* const kRawCounter = "raw_ms";
-const char* const kRatioCounter = "x_raw";
+double LoadAverage() {
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
 
-// The console output with the ratio added to every run that recorded a raw figure, and the table
-// of those runs once all are done.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double SecondsOf(const std::function<ReadTally()>& work, ReadTally& tally) {
+    const auto start = std::chrono::steady_clock::now();
+    tally = work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The console output, then the table of every benchmark that ran beside raw SQLite.
 class BesideRawReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
-        std::vector<Run> runs = reports;
-        for (Run& run : runs) {
-            const auto raw = run.counters.find(kRawCounter);
-            if (run.error_occurred || raw == run.counters.end() || raw->second.value <= 0) continue;
-            // A spread (standard deviation, coefficient of variation) has no ratio to a time.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean" &&
-                run.aggregate_name != "median")
-                continue;
-            const double oursMs =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000;
-            run.counters[kRatioCounter] = oursMs / raw->second.value;
-            m_lines.push_back({run.benchmark_name(), oursMs, raw->second.value});
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            Line line;
+            line.name = run.benchmark_name();
+            line.error = run.error_occurred ? run.error_message : std::string();
+            const auto get = [&](const char* name) {
+                const auto c = run.counters.find(name);
+                return c == run.counters.end() ? -1.0 : c->second.value;
+            };
+            line.oursMin = get("ours_min_ms");
+            line.oursMed = get("ours_med_ms");
+            line.rawMin = get("raw_min_ms");
+            line.rawMed = get("raw_med_ms");
+            line.load = get("load");
+            line.count = get("n");
+            m_lines.push_back(line);
         }
-        benchmark::ConsoleReporter::ReportRuns(runs);
+        benchmark::ConsoleReporter::ReportRuns(reports);
     }
 
     void Finalize() override {
         benchmark::ConsoleReporter::Finalize();
         if (m_lines.empty()) return;
-        std::printf("\n%-60s %12s %12s %8s\n", "beside the raw figure", "ours (ms)", "raw (ms)", "ratio");
-        for (const Line& line : m_lines)
-            std::printf("%-60s %12.3f %12.3f %7.2fx\n", line.name.c_str(), line.oursMs, line.rawMs,
-                        line.oursMs / line.rawMs);
+        std::printf("\n%-58s %9s %9s %9s %9s %7s %4s %5s\n", "beside raw SQLite (ms)", "ours min", "ours med",
+                    "raw min", "raw med", "ratio", "n", "load");
+        for (const Line& l : m_lines) {
+            if (!l.error.empty()) {
+                std::printf("%-58s FAILED: %s\n", l.name.c_str(), l.error.c_str());
+                continue;
+            }
+            if (l.oursMed < 0) {
+                std::printf("%-58s (not run beside raw)\n", l.name.c_str());
+                continue;
+            }
+            std::printf("%-58s %9.3f %9.3f %9.3f %9.3f %6.2fx %4.0f %5.2f\n", l.name.c_str(), l.oursMin,
+                        l.oursMed, l.rawMin, l.rawMed, l.oursMed / l.rawMed, l.count, l.load);
+        }
         std::fflush(stdout);
     }
 
 private:
     struct Line {
-        std::string name;
-        double oursMs;
-        double rawMs;
+        std::string name, error;
+        double oursMin, oursMed, rawMin, rawMed, load, count;
     };
     std::vector<Line> m_lines;
 };
 
 } // namespace
 
+void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
+    const auto turn = [](const std::function<void()>& before, const std::function<ReadTally()>& work,
+                         const std::function<ReadTally()>& after, ReadTally& tally) {
+        if (before) before();
+        const double seconds = SecondsOf(work, tally);
+        if (after) tally = after();
+        return seconds;
+    };
+    // The check, untimed; it also brings both sides' pages into their caches.
+    ReadTally ours, raw;
+    turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours);
+    turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw);
+    if (ours != raw) {
+        const std::string message = "ours and raw differ: ours " + std::to_string(ours.rows) + " rows, sum " +
+                                    std::to_string(ours.sum) + "; raw " + std::to_string(raw.rows) +
+                                    " rows, sum " + std::to_string(raw.sum);
+        state.SkipWithError(message.c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    std::vector<double> oursTimes, rawTimes;
+    for (auto _ : state) {
+        const double oursSeconds = turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours);
+        oursTimes.push_back(oursSeconds);
+        rawTimes.push_back(turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw));
+        state.SetIterationTime(oursSeconds);
+        if (ours != raw) {
+            state.SkipWithError("ours and raw differ during the loop");
+            break;
+        }
+    }
+    // A median needs a few turns: the slow benchmarks, which the library stops after one or two,
+    // take more pairs after its loop (QX_BENCH_MIN_PAIRS, 3 when unset).
+    const char* wanted = std::getenv("QX_BENCH_MIN_PAIRS");
+    const size_t minPairs = wanted && std::atoi(wanted) > 0 ? size_t(std::atoi(wanted)) : 3;
+    while (!oursTimes.empty() && !state.error_occurred() && oursTimes.size() < minPairs) {
+        oursTimes.push_back(turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours));
+        rawTimes.push_back(turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw));
+        if (ours != raw) state.SkipWithError("ours and raw differ during the loop");
+    }
+    if (oursTimes.empty()) return;
+    state.counters["ours_min_ms"] = *std::min_element(oursTimes.begin(), oursTimes.end()) * 1000;
+    state.counters["ours_med_ms"] = Median(oursTimes) * 1000;
+    state.counters["raw_min_ms"] = *std::min_element(rawTimes.begin(), rawTimes.end()) * 1000;
+    state.counters["raw_med_ms"] = Median(rawTimes) * 1000;
+    state.counters["x_raw"] = Median(oursTimes) / Median(rawTimes);
+    state.counters["rows"] = static_cast<double>(ours.rows);
+    state.counters["n"] = static_cast<double>(oursTimes.size());
+    state.counters["load"] = LoadAverage();
+}
+
 sqlite3* OpenRawSqlite(const wxString& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.utf8_str().data(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         Fail(db, "cannot open " + path.utf8_string());
+    // As ConfigureYearConnection sets the program's year connection.
+    RawExec(db, "PRAGMA cache_size = -32768");
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 30);
     return db;
 }
 
@@ -70,10 +155,16 @@ void CloseRawSqlite(sqlite3* db) {
     sqlite3_close_v2(db);
 }
 
-long long RawQueryRows(sqlite3* db, const std::string& sql) {
+namespace {
+
+ReadTally Tally(sqlite3* db, const std::string& sql, int sumColumn, bool skipItems) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
-    long long rows = 0;
+    int nature = -1;
+    if (skipItems)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            if (std::string(sqlite3_column_name(st, c)) == "Nature") nature = c;
+    ReadTally tally;
     size_t bytes = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -82,12 +173,49 @@ long long RawQueryRows(sqlite3* db, const std::string& sql) {
             const unsigned char* text = sqlite3_column_text(st, c);
             if (text) bytes += size_t(sqlite3_column_bytes(st, c));
         }
-        ++rows;
+        if (nature >= 0) {
+            const unsigned char* kind = sqlite3_column_text(st, nature);
+            if (kind && std::string(reinterpret_cast<const char*>(kind)) == "Detail") continue;
+        }
+        if (sumColumn >= 0) tally.sum += sqlite3_column_int64(st, sumColumn);
+        ++tally.rows;
     }
     if (rc != SQLITE_DONE) Fail(db, sql);
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(bytes);
-    return rows;
+    return tally;
+}
+
+} // namespace
+
+ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn) {
+    return Tally(db, sql, sumColumn, false);
+}
+
+ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn) {
+    return Tally(db, sql, sumColumn, true);
+}
+
+long long RawQueryRows(sqlite3* db, const std::string& sql) {
+    return RawQueryTally(db, sql).rows;
+}
+
+long long RawInteger(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db, sql);
+    const long long value = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return value;
+}
+
+long long RawChanges(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
+    if (sqlite3_step(st) != SQLITE_DONE) Fail(db, sql);
+    sqlite3_finalize(st);
+    return sqlite3_changes64(db);
 }
 
 void RawExec(sqlite3* db, const std::string& sql) {
@@ -96,29 +224,6 @@ void RawExec(sqlite3* db, const std::string& sql) {
         std::fprintf(stderr, "raw SQLite: %s: %s\n", sql.c_str(), message ? message : "");
         std::abort();
     }
-}
-
-double MedianSeconds(const std::function<void()>& work, int repeats, const std::function<void()>& setup) {
-    std::vector<double> times;
-    for (int i = 0; i < std::max(1, repeats); ++i) {
-        if (setup) setup();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double RawQuerySeconds(const wxString& path, const std::string& sql, int repeats) {
-    sqlite3* db = OpenRawSqlite(path);
-    const double seconds = MedianSeconds([&] { RawQueryRows(db, sql); }, repeats);
-    CloseRawSqlite(db);
-    return seconds;
-}
-
-void SetRawSeconds(benchmark::State& state, double rawSeconds) {
-    state.counters[kRawCounter] = rawSeconds * 1000;
 }
 
 int RunBenchmarksBesideRaw(int argc, char** argv) {

@@ -1,17 +1,30 @@
-// The same work done by SQLite alone, beside a benchmark of the program's own code, in the same run
+// The same work done by SQLite alone, beside a benchmark of the program's own code, in the same loop
 // and on the same file: the ratio between the two is the program's own cost.
 //
 //     void BM_Statement(benchmark::State& state) {
-//         const wxString file = BenchBookYearFile(BenchBookDataFolder(), "2026");
-//         for (auto _ : state) { ... the program's code ... }
-//         SetRawSeconds(state, RawQuerySeconds(file, "SELECT * FROM Mouvements WHERE Compte = 'Joint
-//         Account'"));
+//         const wxString file = BenchBookNewestYearFile();
+//         wxSQLite3Database db;  ... the program's connection ...
+//         sqlite3* raw = OpenRawSqlite(file);
+//         RunBesideRaw(state, {
+//             [&] { const Rows rows = ReadTheStatement(db, ...); return ReadTally{rows.size(), rows.sum}; },
+//             [&] { return RawQueryTally(raw, "SELECT ..., Montant FROM Mouvements WHERE ...", 7); }});
+//         CloseRawSqlite(raw);
 //     }
+//     BENCHMARK_BESIDE_RAW(BM_Statement);
 //
-// The benchmark then shows the counters "raw_ms" (SQLite alone, per iteration) and "x_raw" (the
-// benchmark's real time divided by it), and the run ends with a table of every benchmark beside
-// its raw figure. Programs linking qx_bench_main get that main; window benchmarks call
-// RunBenchmarksBesideRaw from their own main.
+// RunBesideRaw first runs each side once, untimed, and fails the benchmark when they do not read the
+// same number of rows and the same sum: a ratio between two different pieces of work means nothing.
+// It then alternates them in the benchmark's own loop (ours, raw, ours, raw …), the same number of
+// times (at least three pairs: QX_BENCH_MIN_PAIRS), and records both sides' minimum and median ("ours_min_ms", "ours_med_ms", "raw_min_ms",
+// "raw_med_ms"), their ratio of medians ("x_raw") and the load average of the machine at the end
+// ("load"): the load is what makes two runs' absolute times differ, the ratio from one loop holds.
+// The run ends with a table of every benchmark's figures.
+//
+// The raw side opens its file with the program's own SQLite settings (OpenRawSqlite): the same open
+// flags, so the same mutex mode, and the year connection's page cache.
+//
+// Programs linking qx_bench_main get the main; window benchmarks call RunGuiBenchmarks
+// (GuiBenchMain.h), which also makes any modal window fail the run at once with its title.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -21,26 +34,56 @@
 
 struct sqlite3;
 
-// Opens a file through the C API (read-write, never created). Aborts when it cannot.
+// What one side read: both sides must give the same before anything is timed.
+struct ReadTally {
+    long long rows = 0;
+    long long sum = 0; // of amounts in cents, quantities, lengths: whatever both sides can add up
+    bool operator==(const ReadTally& other) const { return rows == other.rows && sum == other.sum; }
+    bool operator!=(const ReadTally& other) const { return !(*this == other); }
+};
+
+// The two sides of a benchmark. `beforeOurs` and `beforeRaw`, when given, run before each side's
+// turn and are not timed (a fresh copy of a file for work that writes, for example).
+struct BesideRawSides {
+    std::function<ReadTally()> ours;
+    std::function<ReadTally()> raw;
+    std::function<void()> beforeOurs = nullptr;
+    std::function<void()> beforeRaw = nullptr;
+    // For work that writes: when given, what the side left is read after its turn, untimed, and
+    // stands for the tally it returned.
+    std::function<ReadTally()> afterOurs = nullptr;
+    std::function<ReadTally()> afterRaw = nullptr;
+};
+
+// Checks, then alternates, the two sides in the benchmark's loop (see above). The benchmark must be
+// registered through BENCHMARK_BESIDE_RAW, which makes its time the program's side alone.
+void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides);
+
+// The registration every benchmark of this folder goes through: manual time (ours alone), in
+// milliseconds; more settings may follow, as after BENCHMARK.
+#define BENCHMARK_BESIDE_RAW(function) BENCHMARK(function)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+// Opens a file through the C API as the program opens its files: read-write, never created, with
+// the same flags (so the library's default mutex mode, as wxSQLite3 passes the flags unchanged),
+// the year connection's page cache and attachment limit. Aborts when it cannot.
 sqlite3* OpenRawSqlite(const wxString& path);
 void CloseRawSqlite(sqlite3* db);
 
 // Runs the statement and steps through every row, reading every column as text, as a program
-// that shows the rows must. Gives the number of rows. Aborts on an error.
+// that shows the rows must. Gives the number of rows and the sum of column `sumColumn` read as
+// an integer (no sum when it is negative). Aborts on an error.
+ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn = -1);
+// The same, but the rows whose column "Nature" holds "Detail" (the items of a composite amount, which
+// a list of transactions does not show) are stepped through and not counted.
+ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn = -1);
+// The number of rows only.
 long long RawQueryRows(sqlite3* db, const std::string& sql);
 // Runs statements that give no rows (several may be separated by ";"). Aborts on an error.
 void RawExec(sqlite3* db, const std::string& sql);
-
-// The median time, in seconds, of `repeats` runs of `work`; `setup` (when given) runs before each
-// and is not timed.
-double MedianSeconds(const std::function<void()>& work, int repeats = 5,
-                     const std::function<void()>& setup = nullptr);
-
-// RawQueryRows of the statement on the file, on a connection opened once: the median time.
-double RawQuerySeconds(const wxString& path, const std::string& sql, int repeats = 5);
-
-// Records the raw figure (seconds per iteration) on the benchmark, for the counters and the table.
-void SetRawSeconds(benchmark::State& state, double rawSeconds);
+// Runs one statement that gives no rows; the number of rows it changed.
+long long RawChanges(sqlite3* db, const std::string& sql);
+// The first column of the first row as an integer (0 when there is no row).
+long long RawInteger(sqlite3* db, const std::string& sql);
 
 // Runs the registered benchmarks with the console output that adds the ratio to the raw figure
 // and prints the table at the end. Gives main's exit code.

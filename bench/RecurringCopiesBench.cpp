@@ -77,51 +77,53 @@ struct Scratch {
 void BM_CompleteToYearEndAndWrite12Copies(benchmark::State& state) {
     Scratch s;
     const wxString today = s.label + "-01-10";
-    for (auto _ : state) {
-        WriteTransaction dialog(s.year); // never committed: the next run finds the same file
-        RecurrencePlanner planner(s.Source());
-        planner.CompleteToYearEnd(s.year, true);
-        if (planner.Count() != 11) state.SkipWithError("unexpected count");
-        const std::vector<PlannedCopy> copies =
-            PlanCopies(planner.Source().operationDate, planner.Source().bookingDate, 12, 1, today);
-        if (WriteRecurringCopies(s.year, s.general, planner.Source(), copies) != 12)
-            state.SkipWithError("copies not written");
-    }
     // SQLite alone: the look-up, then twelve numbers from the counter (each in its own transaction)
-    // and twelve rows written in a savepoint of an open transaction, rolled back as above.
+    // and twelve rows written in a savepoint of an open transaction, rolled back as ours are.
     sqlite3* general = OpenRawSqlite(s.generalPath);
     sqlite3* year = OpenRawSqlite(s.yearPath);
     const std::string account = s.account.utf8_string();
     const int y = wxAtoi(s.label);
     long long next = 900000000;
-    SetRawSeconds(
-        state, MedianSeconds([&] {
-            RawExec(year, "BEGIN IMMEDIATE");
-            RawQueryRows(year, "SELECT DateOperation, DateComptabilisation FROM MouvementsEnAttente "
-                               "WHERE Montant = '75000' AND Categorie = 'Housing' AND Tier = 'Rent "
-                               "Office' AND Instrument = 'Check' AND Note = 'bench' ORDER BY "
-                               "DateOperation DESC LIMIT 2");
-            std::string sql = "SAVEPOINT s; ";
-            for (int i = 1; i <= 12; ++i) {
-                RawExec(general, "BEGIN IMMEDIATE; SELECT Ordinal FROM Ordinals; UPDATE Ordinals SET "
-                                 "Ordinal = Ordinal + 1; COMMIT");
-                const int month = 1 + i;
-                const std::string date =
-                    std::to_string(y + (month > 12 ? 1 : 0)) + "-" +
-                    (month > 12 ? "01" : (month < 10 ? "0" : "") + std::to_string(month)) + "-10";
-                sql += "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateComptabilisation, "
-                       "DateOperation, Instrument, Tier, DebitCredit, Montant, Categorie, "
-                       "Rapprochement, Note, NumGrandLivre, Nature, NoteDetail, DateValidationRap) "
-                       "VALUES (" +
-                       std::to_string(++next) + ", '" + account + "', '" + date + "', '" + date +
-                       "', 'Check', 'Rent Office', 'D', '75000', 'Housing', '', 'bench', 0, '', '', "
-                       "''); ";
-            }
-            RawExec(year, sql + "RELEASE s; ROLLBACK");
-        }));
+    RunBesideRaw(state, {[&] {
+                             WriteTransaction dialog(s.year); // never committed: the next run finds the same file
+                             RecurrencePlanner planner(s.Source());
+                             planner.CompleteToYearEnd(s.year, true);
+                             if (planner.Count() != 11) state.SkipWithError("unexpected count");
+                             const std::vector<PlannedCopy> copies = PlanCopies(
+                                 planner.Source().operationDate, planner.Source().bookingDate, 12, 1, today);
+                             return ReadTally{WriteRecurringCopies(s.year, s.general, planner.Source(), copies), 0};
+                         },
+                         [&] {
+                             RawExec(year, "BEGIN IMMEDIATE");
+                             RawQueryRows(year, "SELECT DateOperation, DateComptabilisation FROM MouvementsEnAttente "
+                                                "WHERE Montant = '75000' AND Categorie = 'Housing' AND Tier = 'Rent "
+                                                "Office' AND Instrument = 'Check' AND Note = 'bench' ORDER BY "
+                                                "DateOperation DESC LIMIT 2");
+                             std::string sql = "SAVEPOINT s; ";
+                             for (int i = 1; i <= 12; ++i) {
+                                 RawExec(general, "BEGIN IMMEDIATE; SELECT Ordinal FROM Ordinals; UPDATE Ordinals "
+                                                  "SET Ordinal = Ordinal + 1; COMMIT");
+                                 const int month = 1 + i;
+                                 const std::string date =
+                                     std::to_string(y + (month > 12 ? 1 : 0)) + "-" +
+                                     (month > 12 ? "01" : (month < 10 ? "0" : "") + std::to_string(month)) + "-10";
+                                 sql += "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateComptabilisation, "
+                                        "DateOperation, Instrument, Tier, DebitCredit, Montant, Categorie, "
+                                        "Rapprochement, Note, NumGrandLivre, Nature, NoteDetail, DateValidationRap) "
+                                        "VALUES (" +
+                                        std::to_string(++next) + ", '" + account + "', '" + date + "', '" + date +
+                                        "', 'Check', 'Rent Office', 'D', '75000', 'Housing', '', 'bench', 0, '', '', "
+                                        "''); ";
+                             }
+                             RawExec(year, sql + "RELEASE s;");
+                             const long long written =
+                                 RawInteger(year, "SELECT COUNT(*) FROM MouvementsEnAttente WHERE Note = 'bench'");
+                             RawExec(year, "ROLLBACK");
+                             return ReadTally{written, 0};
+                         }});
     CloseRawSqlite(year);
     CloseRawSqlite(general);
 }
-BENCHMARK(BM_CompleteToYearEndAndWrite12Copies)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_CompleteToYearEndAndWrite12Copies);
 
 } // namespace

@@ -30,7 +30,10 @@ std::string RawSql(const wxString& label, const wxString& table) {
     wxString excluded;
     for (const wxString& name : DefaultExcludedCategories())
         excluded += (excluded.empty() ? "'" : ",'") + name + "'";
-    return ("SELECT " + label + ", substr(DateOperation, 6, 2), DebitCredit, SUM(Montant) FROM " + table +
+    return ("SELECT " + label +
+            ", substr(DateOperation, 6, 2), DebitCredit, SUM(CASE WHEN DebitCredit = 'D' THEN -Montant ELSE "
+            "Montant END) FROM " +
+            table +
             " WHERE DateOperation BETWEEN '" + YearLabel() + "-01-00' AND '" + YearLabel() +
             "-12-32' AND Nature != 'Global' AND Instrument != 'Update value' AND Categorie NOT IN (" +
             excluded + ") GROUP BY 1, 2, 3")
@@ -43,23 +46,34 @@ void BM_Report(benchmark::State& state) {
     wxSQLite3Database db;
     OpenBenchFile(db, file);
     const ReportRequest request = Request(kind);
-    size_t rows = 0;
-    for (auto _ : state) {
-        const ReportData data = BuildReportData(db, request);
-        rows = data.RowCount(true);
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
     const wxString label = kind == ReportKind::ByThirdParties ? "Tier" : "Categorie";
-    double raw = RawQuerySeconds(file, RawSql(label, "Mouvements"));
-    if (kind == ReportKind::BudgetComparison)
-        raw += RawQuerySeconds(file, RawSql(label, "MouvementsEnAttente"));
-    SetRawSeconds(state, raw);
+    sqlite3* raw = OpenRawSqlite(file);
+    // Both add up the amounts the report holds, credits less debits: the raw side's groups, the
+    // report's totals of the whole period.
+    RunBesideRaw(state, {[&] {
+                             const ReportData data = BuildReportData(db, request);
+                             // The budget comparison's rows are the budget's, in whole units: only
+                             // the two reports of amounts are summed.
+                             if (kind == ReportKind::BudgetComparison) return ReadTally{1, 0};
+                             return ReadTally{1, kind == ReportKind::ByThirdParties
+                                                     ? data.creditTotals[0] - data.debitTotals[0]
+                                                     : data.categoryTotals[0]};
+                         },
+                         [&] {
+                             ReadTally tally{1, RawQueryTally(raw, RawSql(label, "Mouvements"), 3).sum};
+                             if (kind == ReportKind::BudgetComparison) {
+                                 RawQueryTally(raw, RawSql(label, "MouvementsEnAttente"), 3);
+                                 tally.sum = 0;
+                             }
+                             return tally;
+                         }});
+    CloseRawSqlite(raw);
+    state.counters["report_rows"] = static_cast<double>(BuildReportData(db, request).RowCount(true));
 }
 
 } // namespace
 
-BENCHMARK(BM_Report)
+BENCHMARK_BESIDE_RAW(BM_Report)
     ->ArgName("kind")
     ->Arg(static_cast<int>(ReportKind::ByCategories))
     ->Arg(static_cast<int>(ReportKind::ByThirdParties))

@@ -65,21 +65,36 @@ void BM_PaintThirdPartyReport(benchmark::State& state) {
     report->Show();
     report->BuildNow();
     wxYield();
-    for (auto _ : state) {
-        report->Refresh();
-        report->Update();
-    }
+    sqlite3* raw = OpenRawSqlite(path);
+    // Both add up every amount of the year, credits less debits: the report's monthly totals, the
+    // raw side's groups.
+    RunBesideRaw(state, {[&] {
+                             report->Refresh();
+                             report->Update();
+                             const ReportData& data = report->Model().Data();
+                             ReadTally tally{1, 0};
+                             for (int month = 1; month < kReportColumns; ++month)
+                                 tally.sum += data.creditTotals[month] - data.debitTotals[month];
+                             return tally;
+                         },
+                         [&] {
+                             return ReadTally{
+                                 1, RawQueryTally(raw,
+                                                  "SELECT Tier, substr(DateOperation, 6, 2), DebitCredit, "
+                                                  "SUM(CASE WHEN DebitCredit = 'D' THEN -Montant ELSE "
+                                                  "Montant END) FROM Mouvements WHERE DateOperation BETWEEN "
+                                                  "'2023-01-00' AND '2023-12-32' GROUP BY 1, 2, 3",
+                                                  3)
+                                        .sum};
+                         }});
+    CloseRawSqlite(raw);
     report->Destroy();
     wxYield();
-    SetRawSeconds(state,
-                  RawQuerySeconds(path, "SELECT Tier, substr(DateOperation, 6, 2), DebitCredit, SUM(Montant) "
-                                        "FROM Mouvements WHERE DateOperation BETWEEN '2023-01-00' AND "
-                                        "'2023-12-32' GROUP BY 1, 2, 3"));
 }
 
 } // namespace
 
-BENCHMARK(BM_PaintThirdPartyReport)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_PaintThirdPartyReport);
 
 int main(int argc, char** argv) {
     return RunGuiBenchmarks(argc, argv);

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <sqlite3.h>
 
 namespace {
 
@@ -37,43 +38,46 @@ void BM_DeleteWithLinkedRowsOf50000(benchmark::State& state) {
     filled.Fill(book.db, book.Fill());
     const long line = state.range(0) == 0 ? 0 : FirstTransferLine(book, filled);
     const MovementRow row = *RowActions::StoredRowOf(book.db, filled, line);
-    RowActions::DeletedRows deleted;
-    for (auto _ : state) {
-        state.PauseTiming();
-        StatementModel model = filled;
-        state.ResumeTiming();
-        const RowActions::DeletionOutcome outcome = RowActions::Delete(book.db, row);
-        model.RemoveLine(line);
-        benchmark::DoNotOptimize(model.ProjectedBalance());
-        state.PauseTiming();
-        deleted = outcome.deleted;
-        RowActions::Restore(book.db, deleted);
-        state.ResumeTiming();
-    }
-    state.counters["rows_deleted"] = static_cast<double>(deleted.rows.size());
+    // One deletion first, untimed, to know the rows it takes with it (for the raw side's statements).
+    const RowActions::DeletedRows deleted = RowActions::Delete(book.db, row).deleted;
+    const auto restore = [&] {
+        if (!ReadMovement(book.db, deleted.rows.front().table, deleted.rows.front().row.ordinal))
+            RowActions::Restore(book.db, deleted);
+    };
+    restore();
+    StatementModel model;
+    sqlite3* db = OpenRawSqlite(book.path);
     // SQLite alone: the same rows read whole, then deleted, in one committed transaction (written
     // back between runs, untimed), so that both figures include the commit.
-    std::string raw = "BEGIN;";
-    for (const LocatedMovement& located : deleted.rows) {
-        const std::string table = MovementTableName(located.table);
-        const std::string ordinal = located.row.ordinal.utf8_string();
-        raw += " SELECT * FROM " + table + " WHERE Ordinal = " + ordinal + "; DELETE FROM " + table +
-               " WHERE Ordinal = " + ordinal + ";";
-    }
-    raw += " COMMIT";
-    sqlite3* db = OpenRawSqlite(book.path);
-    SetRawSeconds(state, MedianSeconds([&] { RawExec(db, raw); }, 5,
-                                       [&] {
-                                           if (!ReadMovement(book.db, deleted.rows.front().table,
-                                                             deleted.rows.front().row.ordinal))
-                                               RowActions::Restore(book.db, deleted);
-                                       }));
-    if (!ReadMovement(book.db, deleted.rows.front().table, deleted.rows.front().row.ordinal))
-        RowActions::Restore(book.db, deleted);
+    RunBesideRaw(state, {[&] {
+                             const RowActions::DeletionOutcome outcome = RowActions::Delete(book.db, row);
+                             model.RemoveLine(line);
+                             benchmark::DoNotOptimize(model.ProjectedBalance());
+                             return ReadTally{static_cast<long long>(outcome.deleted.rows.size()), 0};
+                         },
+                         [&] {
+                             ReadTally tally;
+                             RawExec(db, "BEGIN");
+                             for (const LocatedMovement& located : deleted.rows) {
+                                 const std::string table = MovementTableName(located.table);
+                                 const std::string ordinal = located.row.ordinal.utf8_string();
+                                 RawQueryRows(db, "SELECT * FROM " + table + " WHERE Ordinal = " + ordinal);
+                                 tally.rows += RawChanges(db, "DELETE FROM " + table + " WHERE Ordinal = " + ordinal);
+                             }
+                             RawExec(db, "COMMIT");
+                             return tally;
+                         },
+                         [&] {
+                             restore();
+                             model = filled;
+                         },
+                         restore});
+    restore();
     CloseRawSqlite(db);
+    state.counters["rows_deleted"] = static_cast<double>(deleted.rows.size());
 }
 // Arg 0: the first row; 1: the first transfer (with its other side).
-BENCHMARK(BM_DeleteWithLinkedRowsOf50000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_DeleteWithLinkedRowsOf50000)->Arg(0)->Arg(1);
 
 // A new transaction of today written in its own committed transaction, then put at the end of a
 // 50,000-row statement by its number (removed again between runs, untimed).
@@ -93,22 +97,7 @@ void BM_AppendNewRowTo50000(benchmark::State& state) {
     row.montant = "1250";
     row.categorie = "Food";
     row.numGrandLivre = "0";
-    const wxString remove = "DELETE FROM Mouvements WHERE Ordinal = " + row.ordinal;
-    for (auto _ : state) {
-        state.PauseTiming();
-        StatementModel model = filled;
-        state.ResumeTiming();
-        {
-            WriteTransaction tx(book.db);
-            InsertMovement(book.db, MovementTable::Posted, row);
-            tx.Commit();
-        }
-        benchmark::DoNotOptimize(model.AppendTransaction(book.db, ordinal));
-        benchmark::DoNotOptimize(model.ProjectedBalance());
-        state.PauseTiming();
-        book.db.ExecuteUpdate(remove);
-        state.ResumeTiming();
-    }
+    const std::string remove = "DELETE FROM Mouvements WHERE Ordinal = " + row.ordinal.utf8_string();
     // SQLite alone: the same row inserted and committed, then read back whole by its number.
     const std::string raw =
         "BEGIN; INSERT INTO Mouvements (Ordinal, Compte, DateComptabilisation, "
@@ -117,30 +106,46 @@ void BM_AppendNewRowTo50000(benchmark::State& state) {
         std::string(row.ordinal.utf8_str()) + ", " + QuotedForRaw(row.compte) + ", " +
         QuotedForRaw(book.today) + ", " + QuotedForRaw(book.today) +
         ", 'Check', 'Boulangerie', 'D', 1250, 'Food', '', '', '', '0', '', ''); COMMIT";
-    const std::string read =
-        "SELECT * FROM Mouvements WHERE Ordinal = " + std::string(row.ordinal.utf8_str());
+    const std::string read = "SELECT Montant FROM Mouvements WHERE Ordinal = " + std::string(row.ordinal.utf8_str());
     sqlite3* db = OpenRawSqlite(book.path);
-    SetRawSeconds(state, MedianSeconds(
-                             [&] {
-                                 RawExec(db, raw);
-                                 RawQueryRows(db, read);
-                             },
-                             5, [&] { RawExec(db, std::string(remove.utf8_str())); }));
-    RawExec(db, std::string(remove.utf8_str()));
+    StatementModel model;
+    RunBesideRaw(state, {[&] {
+                             {
+                                 WriteTransaction tx(book.db);
+                                 InsertMovement(book.db, MovementTable::Posted, row);
+                                 tx.Commit();
+                             }
+                             const bool appended = model.AppendTransaction(book.db, ordinal);
+                             return ReadTally{appended, model.ProjectedBalance() - filled.ProjectedBalance()};
+                         },
+                         [&] {
+                             RawExec(db, raw);
+                             const ReadTally tally = RawQueryTally(db, read, 0);
+                             return ReadTally{tally.rows, -tally.sum};
+                         },
+                         [&] {
+                             RawExec(db, remove);
+                             model = filled;
+                         },
+                         [&] { RawExec(db, remove); }});
+    RawExec(db, remove);
     CloseRawSqlite(db);
 }
-BENCHMARK(BM_AppendNewRowTo50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_AppendNewRowTo50000);
 
 void BM_RefillOf50000(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
     StatementModel model;
     book.Show(model, book.fiftyThousand);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(model.Fill(book.db, book.Fill()));
-    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
-    SetRawSeconds(state, RawQuerySeconds(book.path, RawStatementSql(book.fiftyThousand, book.latest,
-                                                                    kDefaultStatementOrderTail)));
+    sqlite3* raw = OpenRawSqlite(book.path);
+    const std::string sql = RawStatementSql(book.fiftyThousand, book.latest, kDefaultStatementOrderTail);
+    RunBesideRaw(state, {[&] {
+                             model.Fill(book.db, book.Fill());
+                             return ModelTally(model);
+                         },
+                         [&] { return RawQueryTally(raw, sql, kRawStatementAmountColumn); }});
+    CloseRawSqlite(raw);
 }
-BENCHMARK(BM_RefillOf50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_RefillOf50000);
 
 } // namespace

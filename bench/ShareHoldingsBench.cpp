@@ -1,5 +1,6 @@
 // Share quantities and average costs are read from every yearly file: ten years of an active
 // portfolio (2,000 operations a year over 50 shares).
+#include "bench/RawSqlite.h"
 #include "common/ShareHoldings.h"
 
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -49,15 +51,34 @@ struct Portfolio {
 void BM_ComputeShareHoldingsAllYears(benchmark::State& state) {
     static wxInitializer init;
     static Portfolio portfolio;
-    for (auto _ : state) {
-        std::vector<int> quantities, bought;
-        std::vector<double> costs;
-        wxArrayString averages;
-        ComputeShareHoldingsAllYears(portfolio.files, portfolio.shares, "Quendrix", quantities, bought, costs,
-                                     averages);
-        benchmark::DoNotOptimize(averages);
-    }
+    // SQLite alone: each file's quantities by share, read on a connection opened for it.
+    RunBesideRaw(state, {[&] {
+                             std::vector<int> quantities, bought;
+                             std::vector<double> costs;
+                             wxArrayString averages;
+                             ComputeShareHoldingsAllYears(portfolio.files, portfolio.shares, "Quendrix", quantities,
+                                                          bought, costs, averages);
+                             ReadTally tally;
+                             for (int q : quantities)
+                                 tally.sum += q;
+                             tally.rows = static_cast<long long>(quantities.size());
+                             return tally;
+                         },
+                         [&] {
+                             ReadTally tally;
+                             for (const wxString& file : portfolio.files) {
+                                 sqlite3* db = OpenRawSqlite(file);
+                                 tally.sum += RawQueryTally(db,
+                                                            "SELECT Titre, SUM(Nombre), SUM(CoutTitres), SUM(Frais) "
+                                                            "FROM MouvementsTitres GROUP BY Titre",
+                                                            1)
+                                                  .sum;
+                                 CloseRawSqlite(db);
+                             }
+                             tally.rows = static_cast<long long>(portfolio.shares.size());
+                             return tally;
+                         }});
 }
-BENCHMARK(BM_ComputeShareHoldingsAllYears)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ComputeShareHoldingsAllYears);
 
 } // namespace

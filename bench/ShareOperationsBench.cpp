@@ -83,13 +83,6 @@ void BM_RecordAndDeleteShareOperation(benchmark::State& state) {
     FillShareAmounts(ShareOperationKind::Buy, "10", "100000", "500", "", row);
     const wxString cash =
         year.ExecuteQuery("SELECT CompteAssocie FROM ComptesTitres WHERE Compte = 'PEA'").GetAsString(0);
-    for (auto _ : state) {
-        if (HasIdenticalShareOperation(year, row)) state.SkipWithError("left over");
-        const ShareRecordOutcome recorded = RecordShareOperation(year, general, row, cash);
-        const ShareDeleteOutcome deleted = DeleteShareOperation(year, general, recorded.row.ordinal, cash);
-        if (deleted.status != ShareDeleteStatus::Deleted) state.SkipWithError("not deleted");
-    }
-
     // SQLite alone: the same rows written and removed, each in a transaction over both files.
     sqlite3* raw = OpenRawSqlite(files.yearFile);
     RawExec(raw, "ATTACH DATABASE '" + std::string(files.generalFile.utf8_str()) + "' AS g");
@@ -117,30 +110,46 @@ void BM_RecordAndDeleteShareOperation(benchmark::State& state) {
         "UPDATE g.Titres SET NombrePamp = NombrePamp - 10, PAMP = 0, Nombre = Nombre - 10 WHERE Nom = "
         "'ORANGE';"
         "COMMIT;";
-    SetRawSeconds(state, MedianSeconds([&] { RawExec(raw, record); }, 9));
+    const long long before = RawInteger(raw, "SELECT COUNT(*) FROM MouvementsTitres");
+    // Each side records and deletes: both leave the table as they found it.
+    const auto rows = [&] { return ReadTally{RawInteger(raw, "SELECT COUNT(*) FROM MouvementsTitres") - before, 0}; };
+    RunBesideRaw(state, {[&] {
+                             if (HasIdenticalShareOperation(year, row)) state.SkipWithError("left over");
+                             const ShareRecordOutcome recorded = RecordShareOperation(year, general, row, cash);
+                             const ShareDeleteOutcome deleted =
+                                 DeleteShareOperation(year, general, recorded.row.ordinal, cash);
+                             if (deleted.status != ShareDeleteStatus::Deleted) state.SkipWithError("not deleted");
+                             return ReadTally{};
+                         },
+                         [&] {
+                             RawExec(raw, record);
+                             return ReadTally{};
+                         },
+                         nullptr, nullptr, rows, rows});
     CloseRawSqlite(raw);
 }
-BENCHMARK(BM_RecordAndDeleteShareOperation)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_RecordAndDeleteShareOperation);
 
 void BM_ShareStatementOf20000Operations(benchmark::State& state) {
     ShareYear& files = Year();
     wxSQLite3Database year;
     OpenBenchFile(year, files.yearFile);
-    size_t rows = 0;
-    for (auto _ : state) {
-        ShareStatementContents contents;
-        LoadShareStatement(year, "PEA", kShareStatementOrderTail, true, 1, contents);
-        rows = contents.lines.size();
-        benchmark::DoNotOptimize(contents);
-    }
-    if (rows != 20000) state.SkipWithError("not 20,000 rows");
-    SetRawSeconds(
-        state, RawQuerySeconds(files.yearFile,
-                               "SELECT Ordinal, DateOperation, Titre, Nombre, Cours, Operation, CoutTitres, "
-                               "Frais, Categorie, Rapprochement, Dividends, Note FROM MouvementsTitres "
-                               "WHERE Compte = 'PEA' ORDER BY Titre, DateOperation"));
+    sqlite3* raw = OpenRawSqlite(files.yearFile);
+    RunBesideRaw(state, {[&] {
+                             ShareStatementContents contents;
+                             LoadShareStatement(year, "PEA", kShareStatementOrderTail, true, 1, contents);
+                             return ReadTally{static_cast<long long>(contents.lines.size()), 0};
+                         },
+                         [&] {
+                             return ReadTally{
+                                 RawQueryRows(raw, "SELECT Ordinal, DateOperation, Titre, Nombre, Cours, Operation, "
+                                                   "CoutTitres, Frais, Categorie, Rapprochement, Dividends, Note FROM "
+                                                   "MouvementsTitres WHERE Compte = 'PEA' ORDER BY Titre, DateOperation"),
+                                 0};
+                         }});
+    CloseRawSqlite(raw);
 }
-BENCHMARK(BM_ShareStatementOf20000Operations)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ShareStatementOf20000Operations);
 
 struct HistoryBook {
     wxString scratch;
@@ -169,19 +178,24 @@ struct HistoryBook {
 
 void BM_ShareHistoryOverTenYears(benchmark::State& state) {
     static HistoryBook book;
-    size_t rows = 0;
-    for (auto _ : state) {
-        const ShareHistory history = LoadShareHistory(book.files, "Quendrix", "PEA", false, book.shares);
-        rows = history.rows.size();
-        benchmark::DoNotOptimize(history);
-    }
-    if (rows != 20000) state.SkipWithError("not 20,000 rows");
-    double raw = 0;
+    std::vector<sqlite3*> raw;
     for (size_t i = 1; i < book.files.size(); ++i)
-        raw += RawQuerySeconds(book.files[i],
-                               "SELECT * FROM MouvementsTitres WHERE Compte = 'PEA' ORDER BY Ordinal");
-    SetRawSeconds(state, raw);
+        raw.push_back(OpenRawSqlite(book.files[i]));
+    RunBesideRaw(state, {[&] {
+                             const ShareHistory history =
+                                 LoadShareHistory(book.files, "Quendrix", "PEA", false, book.shares);
+                             return ReadTally{static_cast<long long>(history.rows.size()), 0};
+                         },
+                         [&] {
+                             ReadTally tally;
+                             for (sqlite3* db : raw)
+                                 tally.rows += RawQueryRows(
+                                     db, "SELECT * FROM MouvementsTitres WHERE Compte = 'PEA' ORDER BY Ordinal");
+                             return tally;
+                         }});
+    for (sqlite3* db : raw)
+        CloseRawSqlite(db);
 }
-BENCHMARK(BM_ShareHistoryOverTenYears)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ShareHistoryOverTenYears);
 
 } // namespace

@@ -63,66 +63,78 @@ BadNamesYear& Year() {
 }
 
 // The same row changes through the C API: the pairs in a temporary table, one UPDATE per table.
-double RawUpdatesSeconds(const wxString& work) {
-    return MedianSeconds(
-        [&] {
-            sqlite3* db = OpenRawSqlite(work);
-            RawExec(db, "BEGIN IMMEDIATE; CREATE TEMP TABLE r (o TEXT PRIMARY KEY, n TEXT)");
-            sqlite3_stmt* insert = nullptr;
-            sqlite3_prepare_v2(db, "INSERT INTO r VALUES (?, ?)", -1, &insert, nullptr);
-            for (const NameChange& c : Year().repairs) {
-                const wxScopedCharBuffer o = c.oldName.utf8_str(), n = c.newName.utf8_str();
-                sqlite3_bind_text(insert, 1, o.data(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert, 2, n.data(), -1, SQLITE_TRANSIENT);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-            }
-            sqlite3_finalize(insert);
-            for (const char* table : {"Tiers", "MouvementsType", "Mouvements", "MouvementsEnAttente"})
-                RawExec(db, std::string("UPDATE ") + table + " SET Tier = r.n FROM r WHERE " + table +
-                                ".Tier = r.o");
-            RawExec(db, "COMMIT");
-            CloseRawSqlite(db);
-        },
-        5, [&] { CopyBenchFile(Year().path, work); });
+// The names left to repair after it.
+ReadTally RawUpdates(const wxString& work) {
+    sqlite3* db = OpenRawSqlite(work);
+    RawExec(db, "BEGIN IMMEDIATE; CREATE TEMP TABLE r (o TEXT PRIMARY KEY, n TEXT)");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO r VALUES (?, ?)", -1, &insert, nullptr);
+    for (const NameChange& c : Year().repairs) {
+        const wxScopedCharBuffer o = c.oldName.utf8_str(), n = c.newName.utf8_str();
+        sqlite3_bind_text(insert, 1, o.data(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, n.data(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    ReadTally tally;
+    for (const char* table : {"Tiers", "MouvementsType", "Mouvements", "MouvementsEnAttente"})
+        RawExec(db, std::string("UPDATE ") + table + " SET Tier = r.n FROM r WHERE " + table + ".Tier = r.o");
+    RawExec(db, "COMMIT");
+    CloseRawSqlite(db);
+    return tally;
+}
+
+// What the work left: the rows of the shouted names that remain.
+ReadTally LeftShouted(const wxString& work) {
+    sqlite3* db = OpenRawSqlite(work);
+    ReadTally tally;
+    tally.rows = RawInteger(db, "SELECT COUNT(*) FROM Mouvements WHERE Tier = upper(Tier) AND Tier <> lower(Tier)");
+    tally.sum = RawInteger(db, "SELECT COUNT(*) FROM Tiers WHERE Tier = upper(Tier) AND Tier <> lower(Tier)");
+    CloseRawSqlite(db);
+    return tally;
 }
 
 void BM_LoadSharedListsRepairingNames(benchmark::State& state) {
     const wxString work = Year().scratch + "work.db";
     size_t listed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    wxSQLite3Database db;
+    const auto fresh = [&] {
+        if (db.IsOpen()) db.Close();
         CopyBenchFile(Year().path, work);
-        wxSQLite3Database db;
-        OpenBenchFile(db, work);
-        SharedLists lists;
-        state.ResumeTiming();
-        LoadSharedLists(db, lists);
-        listed = lists.thirdParties.size();
-    }
+    };
+    RunBesideRaw(state, {[&] {
+                             OpenBenchFile(db, work);
+                             SharedLists lists;
+                             LoadSharedLists(db, lists);
+                             listed = lists.thirdParties.size();
+                             db.Close();
+                             return ReadTally{};
+                         },
+                         [&] { return RawUpdates(work); }, fresh, fresh, [&] { return LeftShouted(work); },
+                         [&] { return LeftShouted(work); }});
     state.counters["repaired"] = double(Year().repairs.size());
     state.counters["listed"] = double(listed);
-    SetRawSeconds(state, RawUpdatesSeconds(work));
 }
-BENCHMARK(BM_LoadSharedListsRepairingNames)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_LoadSharedListsRepairingNames);
 
 // The repair as it was: a transaction and a full scan of each table per name.
 void BM_RepairNamesOneAtATime(benchmark::State& state) {
     const wxString work = Year().scratch + "work.db";
-    for (auto _ : state) {
-        state.PauseTiming();
-        CopyBenchFile(Year().path, work);
-        wxSQLite3Database db;
-        OpenBenchFile(db, work);
-        state.ResumeTiming();
-        for (const NameChange& c : Year().repairs) {
-            WriteTransaction tr(db);
-            RenameInOpenYear(db, "Tiers", "Tier", c.oldName, c.newName);
-            tr.Commit();
-        }
-    }
-    SetRawSeconds(state, RawUpdatesSeconds(work));
+    const auto fresh = [&] { CopyBenchFile(Year().path, work); };
+    RunBesideRaw(state, {[&] {
+                             wxSQLite3Database db;
+                             OpenBenchFile(db, work);
+                             for (const NameChange& c : Year().repairs) {
+                                 WriteTransaction tr(db);
+                                 RenameInOpenYear(db, "Tiers", "Tier", c.oldName, c.newName);
+                                 tr.Commit();
+                             }
+                             return ReadTally{};
+                         },
+                         [&] { return RawUpdates(work); }, fresh, fresh, [&] { return LeftShouted(work); },
+                         [&] { return LeftShouted(work); }});
 }
-BENCHMARK(BM_RepairNamesOneAtATime)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_BESIDE_RAW(BM_RepairNamesOneAtATime)->Iterations(1);
 
 } // namespace

@@ -38,6 +38,14 @@ inline std::string RawStatementSql(const std::vector<wxString>& accounts, const 
     return filled + sql.substr(from);
 }
 
+// The column of Montant in the statement query's rows.
+constexpr int kRawStatementAmountColumn = 7;
+
+// What a filled model listed, as the raw side tallies the same rows.
+inline ReadTally ModelTally(const StatementModel& model) {
+    return {model.TransactionLineCount(), model.DebitTotal() + model.CreditTotal()};
+}
+
 struct StatementBenchBook {
     static constexpr const char* kLarge = "Grand compte";
     static constexpr const char* kSmall = "Petit compte";

@@ -1,16 +1,17 @@
-// Displaying the statement of an account in the main window, as a click on the account does, beside
-// SQLite alone reading the same rows. Arg 0: an account of 42,000 rows; 1: one of 100 rows.
+// A click on an account in the main window, as the user makes it: from another account's statement
+// to this one's, until the window is painted and the events the click left are handled. Beside it,
+// in the same loop: SQLite alone reading the same rows with the program's page cache (arg 0, an
+// account of 42,000 rows; arg 2, a savings account), or that read with a bare wx list painting the
+// same rows in a frame of the same size (arg 1, an account of 100 rows): the floor of any program
+// that shows them.
 //
-// Each iteration is the click's work until control returns to the event loop (the account's
-// settings, the statement query, the model's single pass, the balances, the header), then the
-// window's first paint after it (the header and the rows in view). The counters give the two parts
-// apart, in milliseconds per iteration:
-//   display_ms  the handler's work (what the user waits for before the program answers again);
-//   paint_ms    the first paint that follows, of the whole 1900 x 1000 window;
-// and the memory the shown statement holds, per listed row:
+// Before each side's turn, untimed, the window shows another account, so that the labels, the
+// columns and the model's capacity are those a real switch finds. The counters give, in
+// milliseconds per click (medians), the handler's work ("display_ms"), the first paint ("paint_ms")
+// and the events after it ("events_ms"); and the memory the shown statement holds, per listed row:
 //   model_B_per_row  what the model says it holds (lines, texts, look-ups);
 //   heap_B_per_row   the heap the display left allocated, SQLite's own memory taken out;
-//   sqlite_B_per_row SQLite's own memory at the same time (page cache, statements).
+//   model_after_small_kB  what the model holds once a small account follows the largest one.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StatementDisplayGuiBench
 #include "bench/GuiBenchMain.h"
 #include "bench/StatementBenchBook.h"
@@ -22,7 +23,12 @@
 #include <chrono>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <algorithm>
+#include <array>
+#include <vector>
 #include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
 
 namespace {
 
@@ -30,15 +36,9 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The raw read on a connection with the page cache the program sets on its own: what part of the
-// gain over the plain raw read is the cache's alone.
-double RawSecondsWithProgramCache(const wxString& path, const std::string& sql) {
-    sqlite3* db = OpenRawSqlite(path);
-    RawExec(db, "PRAGMA cache_size = -32768");
-    RawQueryRows(db, sql); // the pages into the cache, as in the program after its first display
-    const double seconds = MedianSeconds([&] { RawQueryRows(db, sql); });
-    CloseRawSqlite(db);
-    return seconds;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // Bytes the program has allocated and not freed.
@@ -46,11 +46,34 @@ long long HeapInUse() {
     return static_cast<long long>(mallinfo2().uordblks);
 }
 
+// The floor: a frame of the program's size with a plain virtual list of the statement's columns,
+// its texts the rows SQLite read.
+class BareList : public wxListCtrl {
+public:
+    explicit BareList(wxWindow* parent)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(1860, 700), wxLC_REPORT | wxLC_VIRTUAL) {
+        for (const char* column : {"Date", "Instrument", "Third party", "Debit", "Credit", "Balance", "Category",
+                                   "Rec", "Note"})
+            AppendColumn(column, wxLIST_FORMAT_LEFT, 150);
+    }
+    std::vector<std::array<wxString, 9>> rows;
+
+protected:
+    wxString OnGetItemText(long item, long column) const override {
+        return rows[static_cast<size_t>(item)][static_cast<size_t>(column)];
+    }
+};
+
 } // namespace
 
-static void BM_DisplayCheckingStatement(benchmark::State& state) {
+static void BM_ClickAccount(benchmark::State& state) {
     StatementBenchBook book;
-    const wxString account = state.range(0) == 0 ? StatementBenchBook::kLarge : StatementBenchBook::kSmall;
+    const int which = static_cast<int>(state.range(0));
+    const wxString account = which == 0   ? wxString(StatementBenchBook::kLarge)
+                             : which == 1 ? wxString(StatementBenchBook::kSmall)
+                                          : wxString("Livret A");
+    // The account shown before each click: another one, as a user moves from one to the next.
+    const wxString other = which == 0 ? wxString(StatementBenchBook::kSmall) : wxString("Compte Courant");
     auto* frame = new Accounts(wxString(), wxSize(800, 500));
     frame->StartupTimer.Stop();
     frame->SetSize(wxSize(1900, 1000));
@@ -63,48 +86,105 @@ static void BM_DisplayCheckingStatement(benchmark::State& state) {
     frame->General.preferences.dateOrder = 1;
     frame->General.exercisePeriod = ExercisePeriod{1, 12, 2024, 2024, 0, true};
     frame->PendingCutoffDate = book.latest;
-    frame->SharedLists.accountNames.Add(account);
+    for (const wxString& name : book.accounts)
+        frame->SharedLists.accountNames.Add(name);
+    frame->SharedLists.accountNames.Add(StatementBenchBook::kLarge);
+    frame->SharedLists.accountNames.Add(StatementBenchBook::kSmall);
     frame->ListFont = frame->FrameFont;
     frame->CreateStatementList(wxSize(1860, 700));
     frame->DisplayedAccountType = "Checking";
     frame->BuildAccountHeader(account, "Checking");
     wxTheApp->Yield();
 
-    // The memory of one display, measured before the timed ones: the heap and SQLite's memory
-    // before any statement is shown, then once it is.
+    // The memory of one display, measured before the timed ones.
     malloc_trim(0);
     const long long heapBefore = HeapInUse();
     const long long sqliteBefore = sqlite3_memory_used();
-    frame->DisplayCheckingStatement(account);
+    frame->ShowChosenAccount(account);
     frame->Update();
     const long long heapAfter = HeapInUse();
     const long long sqliteAfter = sqlite3_memory_used();
     const double rows = static_cast<double>(frame->Statement().TransactionLineCount());
-
-    double displayMs = 0, paintMs = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(frame->DisplayCheckingStatement(account));
-        displayMs += MillisecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        frame->Update(); // the first paint: the header and the rows in view
-        paintMs += MillisecondsSince(start);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["display_ms"] = displayMs / iterations;
-    state.counters["paint_ms"] = paintMs / iterations;
-    state.counters["rows"] = rows;
     state.counters["model_B_per_row"] = static_cast<double>(frame->Statement().MemoryBytes()) / rows;
-    state.counters["sqlite_B_per_row"] = static_cast<double>(sqliteAfter) / rows;
     state.counters["heap_B_per_row"] =
         static_cast<double>((heapAfter - heapBefore) - (sqliteAfter - sqliteBefore)) / rows;
+    if (which == 0) {
+        frame->ShowChosenAccount(StatementBenchBook::kSmall);
+        state.counters["model_after_small_kB"] = static_cast<double>(frame->Statement().MemoryBytes()) / 1024;
+    }
+
+    // The raw side's connection and, for the small account, the bare list in its own frame.
+    const std::string sql = RawStatementSql({account}, book.latest, kDefaultStatementOrderTail);
+    sqlite3* raw = OpenRawSqlite(book.path);
+    wxFrame* bareFrame = nullptr;
+    BareList* bare = nullptr;
+    if (which == 1) {
+        bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1900, 1000));
+        bare = new BareList(bareFrame);
+        bareFrame->Show();
+        wxTheApp->Yield();
+    }
+    const auto showOther = [&] {
+        frame->ShowChosenAccount(other);
+        frame->Update();
+        wxTheApp->Yield();
+        if (bare) {
+            bare->rows.clear();
+            bare->SetItemCount(0);
+            bare->Refresh();
+            bareFrame->Update();
+        }
+    };
+    std::vector<double> display, paint, events;
+    RunBesideRaw(state, {[&] {
+                             auto start = std::chrono::steady_clock::now();
+                             frame->ShowChosenAccount(account);
+                             display.push_back(MillisecondsSince(start));
+                             start = std::chrono::steady_clock::now();
+                             frame->Update(); // the first paint: the header and the rows in view
+                             paint.push_back(MillisecondsSince(start));
+                             start = std::chrono::steady_clock::now();
+                             wxTheApp->Yield(); // what the click left to handle
+                             events.push_back(MillisecondsSince(start));
+                             return ModelTally(frame->Statement());
+                         },
+                         [&] {
+                             if (!bare) return RawQueryTally(raw, sql, kRawStatementAmountColumn);
+                             // The same rows read, their texts made, the list painted.
+                             sqlite3_stmt* st = nullptr;
+                             sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
+                             ReadTally tally;
+                             bare->rows.clear();
+                             while (sqlite3_step(st) == SQLITE_ROW) {
+                                 std::array<wxString, 9> cells;
+                                 const int columns[] = {3, 4, 5, 7, 7, 7, 8, 9, 10};
+                                 for (size_t c = 0; c < cells.size(); ++c)
+                                     cells[c] = wxString::FromUTF8(
+                                         reinterpret_cast<const char*>(sqlite3_column_text(st, columns[c])));
+                                 bare->rows.push_back(cells);
+                                 tally.sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
+                                 ++tally.rows;
+                             }
+                             sqlite3_finalize(st);
+                             bare->SetItemCount(static_cast<long>(bare->rows.size()));
+                             bare->Refresh();
+                             bareFrame->Update();
+                             wxTheApp->Yield();
+                             return tally;
+                         },
+                         showOther, showOther});
+    state.counters["display_ms"] = Median(display);
+    state.counters["paint_ms"] = Median(paint);
+    state.counters["events_ms"] = Median(events);
+    if (state.counters.count("ours_med_ms"))
+        state.counters["beyond_raw_ms"] = state.counters["ours_med_ms"] - state.counters["raw_med_ms"];
+    CloseRawSqlite(raw);
+    if (bareFrame) bareFrame->Destroy();
     frame->Destroy();
     wxTheApp->Yield();
-    const std::string sql = RawStatementSql({account}, book.latest, kDefaultStatementOrderTail);
-    SetRawSeconds(state, RawQuerySeconds(book.path, sql));
-    state.counters["raw_cached_ms"] = RawSecondsWithProgramCache(book.path, sql) * 1000;
 }
-BENCHMARK(BM_DisplayCheckingStatement)->Arg(0)->Arg(1)->MinTime(2)->Unit(benchmark::kMillisecond);
+// Arg 0: 42,000 rows beside the raw read; 1: 100 rows beside a bare list; 2: a savings account.
+BENCHMARK_BESIDE_RAW(BM_ClickAccount)->Arg(0)->Arg(1)->Arg(2)->MinTime(2);
 
 int main(int argc, char** argv) {
     return RunGuiBenchmarks(argc, argv);

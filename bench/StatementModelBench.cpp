@@ -16,6 +16,7 @@
 #include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -24,21 +25,30 @@ StatementBenchBook& TheBook() {
     return book;
 }
 
+// The model filled by `fill` beside SQLite alone reading the same rows.
+template <class Fill>
+void FillBesideRaw(benchmark::State& state, StatementModel& model, const std::string& sql, Fill fill) {
+    sqlite3* raw = OpenRawSqlite(TheBook().path);
+    RunBesideRaw(state, {[&] {
+                             fill();
+                             return ModelTally(model);
+                         },
+                         [&] { return RawQueryTally(raw, sql, kRawStatementAmountColumn); }});
+    CloseRawSqlite(raw);
+}
+
 // Arg 0: 42,000 rows; 1: 100 rows.
 void BM_StatementFill(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
     const wxString account = state.range(0) == 0 ? StatementBenchBook::kLarge : StatementBenchBook::kSmall;
     StatementModel model;
-    for (auto _ : state) {
+    FillBesideRaw(state, model, RawStatementSql({account}, book.latest, kDefaultStatementOrderTail), [&] {
         book.Show(model, {account});
-        benchmark::DoNotOptimize(model.Fill(book.db, book.Fill()));
-    }
-    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
+        model.Fill(book.db, book.Fill());
+    });
     state.counters["bytes_per_row"] = static_cast<double>(model.MemoryBytes()) / model.TransactionLineCount();
-    SetRawSeconds(state, RawQuerySeconds(
-                             book.path, RawStatementSql({account}, book.latest, kDefaultStatementOrderTail)));
 }
-BENCHMARK(BM_StatementFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_StatementFill)->Arg(0)->Arg(1);
 
 void BM_ColumnSort50000(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
@@ -47,35 +57,28 @@ void BM_ColumnSort50000(benchmark::State& state) {
     model.Fill(book.db, book.Fill());
     const ColumnSort sort =
         SortByColumn(StatementKind::Consolidated, 5 /* third party */, "DateOperation", "ASC");
-    for (auto _ : state) {
+    FillBesideRaw(state, model, RawStatementSql(book.fiftyThousand, book.latest, sort.tail), [&] {
         model.SetSort(sort.column, sort.direction, sort.tail);
-        benchmark::DoNotOptimize(model.Fill(book.db, book.Fill(sort.tail)));
-    }
-    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
-    SetRawSeconds(state,
-                  RawQuerySeconds(book.path, RawStatementSql(book.fiftyThousand, book.latest, sort.tail)));
+        model.Fill(book.db, book.Fill(sort.tail));
+    });
 }
-BENCHMARK(BM_ColumnSort50000)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ColumnSort50000)->MinTime(2);
 
 void BM_ConsolidatedOfEightAccounts(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
     StatementModel model;
     const wxString limit = EndOfMonthLimit(book.today);
-    std::vector<wxString> members;
-    for (auto _ : state) {
+    const std::vector<wxString> members = ReadConsolidatedMembers(book.db, "All").members;
+    FillBesideRaw(state, model, RawStatementSql(members, limit, kDefaultStatementOrderTail), [&] {
         const ConsolidatedMembers all = ReadConsolidatedMembers(book.db, "All");
-        members = all.members;
         model.ShowConsolidated("All", all.members, all.openingBalance);
         StatementFill fill = book.Fill();
         fill.latestDate = limit;
-        benchmark::DoNotOptimize(model.Fill(book.db, fill));
-    }
+        model.Fill(book.db, fill);
+    });
     state.counters["members"] = static_cast<double>(members.size());
-    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
-    SetRawSeconds(state,
-                  RawQuerySeconds(book.path, RawStatementSql(members, limit, kDefaultStatementOrderTail)));
 }
-BENCHMARK(BM_ConsolidatedOfEightAccounts)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ConsolidatedOfEightAccounts)->MinTime(2);
 
 void BM_SearchHitOnTheLastOf50000(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
@@ -89,20 +92,21 @@ void BM_SearchHitOnTheLastOf50000(benchmark::State& state) {
     mark.Bind(1, wxLongLong(model.Row(last).ordinal));
     mark.ExecuteUpdate();
     model.Fill(book.db, book.Fill());
-    long found = -1;
-    for (auto _ : state) {
-        StatementSearch search;
-        found = search.Next(model, "zyxwv", true).line;
-        benchmark::DoNotOptimize(found);
-    }
-    if (found != last) state.SkipWithError("the hit is not the last row");
-    std::string raw = "SELECT Ordinal FROM Mouvements WHERE Compte IN (";
+    std::string sql = "SELECT Ordinal FROM Mouvements WHERE Compte IN (";
     for (size_t i = 0; i < book.fiftyThousand.size(); ++i)
-        raw += (i ? "," : "") + QuotedForRaw(book.fiftyThousand[i]);
-    raw += ") AND (Nature = 'Global' OR Nature = '') AND (Tier LIKE '%zyxwv%' OR Note LIKE '%zyxwv%')";
-    SetRawSeconds(state, RawQuerySeconds(book.path, raw));
+        sql += (i ? "," : "") + QuotedForRaw(book.fiftyThousand[i]);
+    sql += ") AND (Nature = 'Global' OR Nature = '') AND (Tier LIKE '%zyxwv%' OR Note LIKE '%zyxwv%')";
+    sqlite3* raw = OpenRawSqlite(book.path);
+    // Both find one row, by its number.
+    RunBesideRaw(state, {[&] {
+                             StatementSearch search;
+                             const long found = search.Next(model, "zyxwv", true).line;
+                             return found < 0 ? ReadTally{} : ReadTally{1, model.Row(found).ordinal};
+                         },
+                         [&] { return RawQueryTally(raw, sql, 0); }});
+    CloseRawSqlite(raw);
 }
-BENCHMARK(BM_SearchHitOnTheLastOf50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_SearchHitOnTheLastOf50000);
 
 void BM_RemoveFirstOf50000(benchmark::State& state) {
     StatementBenchBook& book = TheBook();
@@ -110,20 +114,23 @@ void BM_RemoveFirstOf50000(benchmark::State& state) {
     book.Show(filled, book.fiftyThousand);
     filled.Fill(book.db, book.Fill());
     const int64_t ordinal = filled.Row(0).ordinal;
-    for (auto _ : state) {
-        state.PauseTiming();
-        StatementModel model = filled;
-        state.ResumeTiming();
-        model.RemoveLine(0);
-        benchmark::DoNotOptimize(model.DebitTotal());
-    }
     // SQLite alone deleting the row (undone).
     sqlite3* raw = OpenRawSqlite(book.path);
-    const std::string remove =
-        "BEGIN; DELETE FROM Mouvements WHERE Ordinal = " + std::to_string(ordinal) + "; ROLLBACK";
-    SetRawSeconds(state, MedianSeconds([&] { RawExec(raw, remove); }));
+    const std::string remove = "DELETE FROM Mouvements WHERE Ordinal = " + std::to_string(ordinal);
+    StatementModel model;
+    RunBesideRaw(state, {[&] {
+                             model.RemoveLine(0);
+                             return ReadTally{filled.TransactionLineCount() - model.TransactionLineCount(), 0};
+                         },
+                         [&] {
+                             RawExec(raw, "BEGIN");
+                             const long long removed = RawChanges(raw, remove);
+                             RawExec(raw, "ROLLBACK");
+                             return ReadTally{removed, 0};
+                         },
+                         [&] { model = filled; }});
     CloseRawSqlite(raw);
 }
-BENCHMARK(BM_RemoveFirstOf50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_RemoveFirstOf50000);
 
 } // namespace

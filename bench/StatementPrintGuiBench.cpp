@@ -30,31 +30,33 @@ void BM_PrepareStatementPrintout(benchmark::State& state) {
     wxBitmap page(1123, 794);
     wxMemoryDC dc(page);
     size_t pages = 0;
-    for (auto _ : state) {
-        StatementRowRequest request;
-        request.openingBalance = 150000;
-        const StatementPrintBody body(model, ChooseStatementRows(model, request), columns.headings.size(),
-                                      true, true,
-                                      {"Opening balance", "Totals", "Results", "Closing balance"});
-        ListCtrlPrint printout(body, columns, "Bench", wxString(), false, DefaultPageSetup(),
-                               wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), 10);
-        printout.SetPPIScreen(96, 96);
-        printout.SetPPIPrinter(96, 96);
-        printout.SetPageSizePixels(1123, 794);
-        printout.SetPageSizeMM(297, 210);
-        printout.SetPaperRectPixels(wxRect(0, 0, 1123, 794));
-        printout.SetDC(&dc);
-        printout.OnPreparePrinting();
-        pages = printout.Plan().pageCount;
-        printout.SetDC(nullptr);
-        benchmark::DoNotOptimize(pages);
-    }
-    state.counters["rows"] = static_cast<double>(model.TransactionLineCount());
+    sqlite3* raw = OpenRawSqlite(book.path);
+    const std::string sql = RawStatementSql(book.fiftyThousand, book.latest, kDefaultStatementOrderTail);
+    RunBesideRaw(state, {[&] {
+                             StatementRowRequest request;
+                             request.openingBalance = 150000;
+                             const StatementRowChoice chosen = ChooseStatementRows(model, request);
+                             const StatementPrintBody body(model, chosen, columns.headings.size(), true, true,
+                                                           {"Opening balance", "Totals", "Results", "Closing balance"});
+                             ListCtrlPrint printout(body, columns, "Bench", wxString(), false, DefaultPageSetup(),
+                                                    wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), 10);
+                             printout.SetPPIScreen(96, 96);
+                             printout.SetPPIPrinter(96, 96);
+                             printout.SetPageSizePixels(1123, 794);
+                             printout.SetPageSizeMM(297, 210);
+                             printout.SetPaperRectPixels(wxRect(0, 0, 1123, 794));
+                             printout.SetDC(&dc);
+                             printout.OnPreparePrinting();
+                             pages = printout.Plan().pageCount;
+                             printout.SetDC(nullptr);
+                             return ReadTally{static_cast<long long>(chosen.rows.size()),
+                                              chosen.debitTotal + chosen.creditTotal};
+                         },
+                         [&] { return RawQueryTally(raw, sql, kRawStatementAmountColumn); }});
+    CloseRawSqlite(raw);
     state.counters["pages"] = static_cast<double>(pages);
-    SetRawSeconds(state, RawQuerySeconds(book.path, RawStatementSql(book.fiftyThousand, book.latest,
-                                                                    kDefaultStatementOrderTail)));
 }
-BENCHMARK(BM_PrepareStatementPrintout)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_PrepareStatementPrintout);
 
 } // namespace
 

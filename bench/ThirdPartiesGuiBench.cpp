@@ -30,23 +30,26 @@ void BM_FillThirdPartiesManager(benchmark::State& state) {
     wxSQLite3Database year, general;
     OpenBenchFile(year, path);
     wxArrayString thirdParties, files;
-    for (auto _ : state) {
-        GestionTiers dialog(nullptr, "Third parties");
-        dialog.DTX.YearDatabase = &year;
-        dialog.DTX.GeneralDatabase = &general;
-        dialog.DTX.ThirdParties = &thirdParties;
-        dialog.DTX.DatabaseFileList = &files;
-        dialog.DTX.YearFile = path;
-        dialog.TransferDataToWindow();
-        dialog.Show();
-        dialog.Update(); // the rows in view are painted
-        state.counters["rows"] = double(dialog.List()->GetItemCount());
-        dialog.Hide();
-    }
+    sqlite3* raw = OpenRawSqlite(path);
+    RunBesideRaw(state, {[&] {
+                             GestionTiers dialog(nullptr, "Third parties");
+                             dialog.DTX.YearDatabase = &year;
+                             dialog.DTX.GeneralDatabase = &general;
+                             dialog.DTX.ThirdParties = &thirdParties;
+                             dialog.DTX.DatabaseFileList = &files;
+                             dialog.DTX.YearFile = path;
+                             dialog.TransferDataToWindow();
+                             dialog.Show();
+                             dialog.Update(); // the rows in view are painted
+                             const long long rows = dialog.List()->GetItemCount();
+                             dialog.Hide();
+                             return ReadTally{rows, 0};
+                         },
+                         [&] { return ReadTally{RawQueryRows(raw, kRawQuery), 0}; }});
+    CloseRawSqlite(raw);
     wxTheApp->Yield();
-    SetRawSeconds(state, RawQuerySeconds(path, kRawQuery));
 }
-BENCHMARK(BM_FillThirdPartiesManager)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_FillThirdPartiesManager);
 
 // The dialog's one query and the shared list alone, without the window.
 void BM_ReloadThirdParties(benchmark::State& state) {
@@ -54,13 +57,12 @@ void BM_ReloadThirdParties(benchmark::State& state) {
     wxSQLite3Database year;
     OpenBenchFile(year, path);
     wxArrayString thirdParties;
-    for (auto _ : state) {
-        const std::vector<ThirdPartyRow> rows = ReloadThirdParties(year, thirdParties);
-        state.counters["rows"] = double(rows.size());
-    }
-    SetRawSeconds(state, RawQuerySeconds(path, kRawQuery));
+    sqlite3* raw = OpenRawSqlite(path);
+    RunBesideRaw(state, {[&] { return ReadTally{static_cast<long long>(ReloadThirdParties(year, thirdParties).size()), 0}; },
+                         [&] { return ReadTally{RawQueryRows(raw, kRawQuery), 0}; }});
+    CloseRawSqlite(raw);
 }
-BENCHMARK(BM_ReloadThirdParties)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ReloadThirdParties);
 
 } // namespace
 

@@ -68,23 +68,33 @@ void BM_OpenTransactionDialog(benchmark::State& state) {
     data.Categories = &categories;
     data.Accounts = &accounts;
     data.Banks = &empty;
-    size_t rows = 0;
-    for (auto _ : state) {
-        MouvementCC dialog(nullptr, "Financial account operation");
-        dialog.Data.CopyFrom(data);
-        dialog.TransferDataToWindow();
-        dialog.Show();
-        dialog.DeferredSetUp();
-        dialog.Update();
-        rows = dialog.ThirdPartyList->GetCount();
-        dialog.Hide();
-    } // the dialog's transaction, which wrote nothing, ends with it
-    state.counters["list rows"] = double(rows);
+    sqlite3* raw = OpenRawSqlite(yearPath);
+    RunBesideRaw(state, {[&] {
+                             MouvementCC dialog(nullptr, "Financial account operation");
+                             dialog.Data.CopyFrom(data);
+                             dialog.TransferDataToWindow();
+                             dialog.Show();
+                             dialog.DeferredSetUp();
+                             dialog.Update();
+                             // The whole list ends the rows, after the most used names that fit and
+                             // their separator.
+                             const long long shown = dialog.ThirdPartyList->GetCount();
+                             const long long whole = static_cast<long long>(thirdParties.size());
+                             const bool endsWithAll =
+                                 shown >= whole && dialog.ThirdPartyList->GetString(static_cast<unsigned>(shown - 1)) ==
+                                                       thirdParties.Last();
+                             dialog.Hide();
+                             return ReadTally{endsWithAll ? whole : shown, 0};
+                         }, // the dialog's transaction, which wrote nothing, ends with it
+                         [&] {
+                             const long long rows = RawQueryRows(raw, "SELECT Tier FROM Tiers ORDER BY Tier");
+                             RawQueryRows(raw, "SELECT Compte FROM TousLesComptes");
+                             return ReadTally{rows, 0};
+                         }});
+    CloseRawSqlite(raw);
     wxTheApp->Yield();
-    SetRawSeconds(state, RawQuerySeconds(yearPath, "SELECT Tier FROM Tiers ORDER BY Tier") +
-                             RawQuerySeconds(yearPath, "SELECT Compte FROM TousLesComptes"));
 }
-BENCHMARK(BM_OpenTransactionDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_OpenTransactionDialog);
 
 } // namespace
 

@@ -8,33 +8,36 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <sqlite3.h>
 
 static void BM_FillTransactionList(benchmark::State& state) {
-    wxSQLite3Database db;
+    MovementBookDatabase db;
     CreateMovementBook(db, static_cast<int>(state.range(0)));
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1600, 900));
     auto* list = new TransactionListCtrl(frame, wxID_ANY);
     frame->Show();
     wxTheApp->Yield();
     SetupCheckingListColumns(list, false, false);
-    for (auto _ : state) {
-        wxSQLite3ResultSet rows = db.ExecuteQuery(
-            "SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant");
-        int32_t ticked = 0, other = 0, open = 0, toDay = 0, projected = 0, reconciled = 0;
-        bool group = false;
-        wxArrayString dates;
-        wxString toDate = "9999-99-99";
-        benchmark::DoNotOptimize(FillTransactionList(
-            list, rows, 0, 1, true, wxColour(220, 255, 255), wxColour(145, 215, 250), wxColour(220, 255, 220),
-            wxColour(140, 240, 140), &group, true, false, &ticked, &other, &open, &dates, &toDay, &projected,
-            &reconciled, true, &toDate));
-        list->Update(); // the rows in view are painted
-        state.counters["lines"] = static_cast<double>(list->GetItemCount());
-    }
+    const char* const sql = "SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant";
+    sqlite3* raw = db.Handle();
+    RunBesideRaw(state, {[&] {
+                             wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
+                             int32_t ticked = 0, other = 0, open = 0, toDay = 0, projected = 0, reconciled = 0;
+                             bool group = false;
+                             wxArrayString dates;
+                             wxString toDate = "9999-99-99";
+                             FillTransactionList(list, rows, 0, 1, true, wxColour(220, 255, 255),
+                                                 wxColour(145, 215, 250), wxColour(220, 255, 220),
+                                                 wxColour(140, 240, 140), &group, true, false, &ticked, &other, &open,
+                                                 &dates, &toDay, &projected, &reconciled, true, &toDate);
+                             list->Update(); // the rows in view are painted
+                             return ReadTally{ticked + other + open, 0};
+                         },
+                         [&] { return RawListedTally(raw, sql); }});
     frame->Destroy();
     wxTheApp->Yield();
 }
-BENCHMARK(BM_FillTransactionList)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_FillTransactionList)->Arg(50000);
 
 int main(int argc, char** argv) {
     return RunGuiBenchmarks(argc, argv);

@@ -5,6 +5,9 @@
 #include "exchange/TransactionQuery.h"
 
 #include <benchmark/benchmark.h>
+#include <set>
+#include <string>
+#include <sqlite3.h>
 
 namespace {
 
@@ -50,28 +53,28 @@ void BM_QueryAllYears(benchmark::State& state) {
     const BenchBookSize size = Book(state.range(0));
     const std::vector<wxString> files = YearFiles(size);
     const Case c = CaseOf(state.range(1));
-    size_t rows = 0;
-    for (auto _ : state) {
-        const QueryResult result = RunTransactionQuery(files, c.criteria);
-        if (!result.ok) state.SkipWithError(result.error.utf8_string().c_str());
-        rows = result.rows.size();
-        benchmark::DoNotOptimize(result.debitCents);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
+    // SQLite alone: one pass over each file, the same rows in the same order, summed as they come.
     const std::string select =
         "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
         "DebitCredit, Montant, Categorie, Rapprochement, Note FROM Mouvements WHERE " +
         c.where + " ORDER BY DateOperation, Ordinal";
-    const std::string sums =
-        "SELECT DebitCredit, SUM(Montant) FROM Mouvements WHERE " + c.where + " GROUP BY DebitCredit";
-    SetRawSeconds(state, MedianSeconds([&] {
-                      for (const wxString& file : files) {
-                          sqlite3* db = OpenRawSqlite(file);
-                          RawQueryRows(db, select);
-                          RawQueryRows(db, sums);
-                          CloseRawSqlite(db);
-                      }
-                  }));
+    RunBesideRaw(state, {[&] {
+                             const QueryResult result = RunTransactionQuery(files, c.criteria);
+                             if (!result.ok) state.SkipWithError(result.error.utf8_string().c_str());
+                             return ReadTally{static_cast<long long>(result.rows.size()),
+                                              result.debitCents + result.creditCents};
+                         },
+                         [&] {
+                             ReadTally tally;
+                             for (const wxString& file : files) {
+                                 sqlite3* db = OpenRawSqlite(file);
+                                 const ReadTally one = RawQueryTally(db, select, 7);
+                                 tally.rows += one.rows;
+                                 tally.sum += one.sum;
+                                 CloseRawSqlite(db);
+                             }
+                             return tally;
+                         }});
 }
 
 const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Compte"},
@@ -84,31 +87,43 @@ const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Co
 
 void BM_QueryNameLists(benchmark::State& state) {
     const std::vector<wxString> files = YearFiles(Book(state.range(0)));
-    size_t names = 0;
-    for (auto _ : state) {
-        names = 0;
-        for (const auto& list : kNameLists)
-            names += LoadQueryNames(files, list.first, list.second).names.size();
-        benchmark::DoNotOptimize(names);
-    }
-    state.counters["names"] = static_cast<double>(names);
-    SetRawSeconds(state, MedianSeconds([&] {
-                      for (const auto& list : kNameLists)
-                          for (const wxString& file : files) {
-                              sqlite3* db = OpenRawSqlite(file);
-                              RawQueryRows(db, std::string("SELECT DISTINCT ") + list.second + " FROM " +
-                                                   list.first + " ORDER BY 1");
-                              CloseRawSqlite(db);
-                          }
-                  }));
+    // Both give the names of each list, each once over the files: SQLite alone reads each list of
+    // each file and the names are merged as they come.
+    RunBesideRaw(state, {[&] {
+                             ReadTally tally;
+                             for (const auto& list : kNameLists)
+                                 tally.rows += static_cast<long long>(
+                                     LoadQueryNames(files, list.first, list.second).names.size());
+                             return tally;
+                         },
+                         [&] {
+                             ReadTally tally;
+                             std::vector<sqlite3*> dbs;
+                             for (const wxString& file : files)
+                                 dbs.push_back(OpenRawSqlite(file));
+                             for (const auto& list : kNameLists) {
+                                 std::set<std::string> names;
+                                 for (sqlite3* db : dbs) {
+                                     sqlite3_stmt* st = nullptr;
+                                     const std::string sql = std::string("SELECT DISTINCT ") + list.second +
+                                                             " FROM " + list.first + " ORDER BY 1";
+                                     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+                                     while (sqlite3_step(st) == SQLITE_ROW)
+                                         if (const unsigned char* text = sqlite3_column_text(st, 0))
+                                             names.insert(reinterpret_cast<const char*>(text));
+                                     sqlite3_finalize(st);
+                                 }
+                                 tally.rows += static_cast<long long>(names.size());
+                             }
+                             for (sqlite3* db : dbs)
+                                 CloseRawSqlite(db);
+                             return tally;
+                         }});
 }
 
 } // namespace
 
 // book: 0 the 10-year book, 1 the 12-year one (two batches of attachments for SQLite's limit);
 // what: 0 a third party, 1 a note text, 2 an amount.
-BENCHMARK(BM_QueryAllYears)
-    ->ArgNames({"book", "what"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QueryNameLists)->ArgName("book")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1}, {0, 1, 2}});
+BENCHMARK_BESIDE_RAW(BM_QueryNameLists)->ArgName("book")->Arg(0)->Arg(1);

@@ -79,12 +79,6 @@ void BM_RecordTransfer(benchmark::State& state) {
     Scratch s;
     const EntryContext context = s.Context();
     const std::optional<TransferPlan> plan = s.Plan();
-    for (auto _ : state) {
-        WriteTransaction tr(s.year);
-        const RecordOutcome out = RecordNew(s.year, s.general, context, s.Input("-06-15"), plan, {});
-        if (out.status != RecordOutcome::Status::Recorded) state.SkipWithError("not recorded");
-        tr.Commit();
-    }
     // SQLite alone: two numbers from the general file's counter, each in its own transaction, then the
     // two rows in one transaction of the yearly file.
     sqlite3* general = OpenRawSqlite(s.generalPath);
@@ -100,20 +94,29 @@ void BM_RecordTransfer(benchmark::State& state) {
                std::to_string(++next) + ", '" + account + "', '" + date + "', '" + date + "', '" +
                instrument + "', '" + party + "', '" + direction + "', 10000, 'x');";
     };
-    SetRawSeconds(state, MedianSeconds([&] {
-                      for (int i = 0; i < 2; ++i)
-                          RawExec(general,
-                                  "BEGIN IMMEDIATE; SELECT Ordinal FROM Ordinals; UPDATE Ordinals SET "
-                                  "Ordinal = Ordinal + 1; COMMIT");
-                      std::string sql = "BEGIN IMMEDIATE; ";
-                      sql += insert(a, "Transfer sent", b, "D");
-                      sql += insert(b, "Transfer received", a, "C");
-                      RawExec(year, sql + " COMMIT");
-                  }));
+    RunBesideRaw(state, {[&] {
+                             WriteTransaction tr(s.year);
+                             const RecordOutcome out =
+                                 RecordNew(s.year, s.general, context, s.Input("-06-15"), plan, {});
+                             if (out.status != RecordOutcome::Status::Recorded) state.SkipWithError("not recorded");
+                             tr.Commit();
+                             return ReadTally{out.twinOrdinal.empty() ? 1 : 2, 0};
+                         },
+                         [&] {
+                             for (int i = 0; i < 2; ++i)
+                                 RawExec(general, "BEGIN IMMEDIATE; SELECT Ordinal FROM Ordinals; UPDATE Ordinals "
+                                                  "SET Ordinal = Ordinal + 1; COMMIT");
+                             const long long before = sqlite3_total_changes64(year);
+                             std::string sql = "BEGIN IMMEDIATE; ";
+                             sql += insert(a, "Transfer sent", b, "D");
+                             sql += insert(b, "Transfer received", a, "C");
+                             RawExec(year, sql + " COMMIT");
+                             return ReadTally{sqlite3_total_changes64(year) - before, 0};
+                         }});
     CloseRawSqlite(year);
     CloseRawSqlite(general);
 }
-BENCHMARK(BM_RecordTransfer)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_RecordTransfer);
 
 void BM_ModifyTransferWith12PendingCopies(benchmark::State& state) {
     Scratch s;
@@ -137,39 +140,41 @@ void BM_ModifyTransferWith12PendingCopies(benchmark::State& state) {
     Yes yes;
     MovementRow opening = recorded.row;
     bool later = true;
-    for (auto _ : state) {
-        // Back and forth by one day, so that every run moves the row, its other side and the copies.
-        EntryInput in = s.Input(later ? "-06-16" : "-06-15");
-        WriteTransaction tr(s.year);
-        const ModificationOutcome out = RecordModification(s.year, context, opening, in, flags, yes);
-        tr.Commit();
-        if (out.copiesUpdated != 12 || !out.twinUpdated)
-            state.SkipWithError("copies or other side not updated");
-        opening = out.row;
-        later = !later;
-    }
     // SQLite alone: finding the other side and the copies by their values, then the row, its other
     // side and the twelve copies updated by number.
     sqlite3* year = OpenRawSqlite(s.yearPath);
     const std::string a = s.accounts[0].utf8_string(), b = s.accounts[1].utf8_string();
     const std::string ordinal = recorded.row.ordinal.utf8_string(), twin = recorded.twinOrdinal.utf8_string();
     const std::string date = recorded.row.dateOperation.utf8_string();
-    SetRawSeconds(
-        state, MedianSeconds([&] {
-            RawQueryRows(year, "SELECT * FROM Mouvements WHERE Compte = '" + b + "' AND Tier = '" + a +
-                                   "' AND Instrument = 'Transfer received' AND DateOperation = '" + date +
-                                   "' AND Montant = 10000");
-            RawQueryRows(year, "SELECT Ordinal FROM MouvementsEnAttente WHERE Compte = '" + a +
-                                   "' AND Tier = '" + b +
-                                   "' AND Instrument = 'Transfer sent' AND Montant = 10000");
-            RawExec(year, "BEGIN IMMEDIATE; UPDATE Mouvements SET DateOperation = DateOperation WHERE "
-                          "Ordinal IN (" +
-                              ordinal + ", " + twin +
-                              "); UPDATE MouvementsEnAttente SET DateOperation = DateOperation WHERE "
-                              "Note = 'bench'; COMMIT");
-        }));
+    RunBesideRaw(state, {[&] {
+                             // Back and forth by one day, so that every run moves the row, its other side
+                             // and the copies.
+                             EntryInput in = s.Input(later ? "-06-16" : "-06-15");
+                             WriteTransaction tr(s.year);
+                             const ModificationOutcome out =
+                                 RecordModification(s.year, context, opening, in, flags, yes);
+                             tr.Commit();
+                             opening = out.row;
+                             later = !later;
+                             return ReadTally{out.copiesUpdated + (out.twinUpdated ? 2 : 1), 0};
+                         },
+                         [&] {
+                             RawQueryRows(year, "SELECT * FROM Mouvements WHERE Compte = '" + b + "' AND Tier = '" +
+                                                    a + "' AND Instrument = 'Transfer received' AND DateOperation = '" +
+                                                    date + "' AND Montant = 10000");
+                             RawQueryRows(year, "SELECT Ordinal FROM MouvementsEnAttente WHERE Compte = '" + a +
+                                                    "' AND Tier = '" + b +
+                                                    "' AND Instrument = 'Transfer sent' AND Montant = 10000");
+                             RawExec(year, "BEGIN IMMEDIATE");
+                             long long changed = RawChanges(year, "UPDATE Mouvements SET DateOperation = DateOperation "
+                                                                  "WHERE Ordinal IN (" + ordinal + ", " + twin + ")");
+                             changed += RawChanges(year, "UPDATE MouvementsEnAttente SET DateOperation = DateOperation "
+                                                         "WHERE Note = 'bench'");
+                             RawExec(year, "COMMIT");
+                             return ReadTally{changed, 0};
+                         }});
     CloseRawSqlite(year);
 }
-BENCHMARK(BM_ModifyTransferWith12PendingCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK_BESIDE_RAW(BM_ModifyTransferWith12PendingCopies);
 
 } // namespace

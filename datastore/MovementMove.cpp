@@ -38,6 +38,12 @@ bool MovementMover::Move(long long oldOrdinal, long long newOrdinal) {
     return true;
 }
 
+long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count) {
+    const long long first = ReserveOrdinals(generalDb, count);
+    if (first <= 0) throw wxSQLite3Exception(WXSQLITE_ERROR, "Update Error in Ordinals");
+    return first;
+}
+
 long long TakeNextOrdinal(wxSQLite3Database& generalDb) {
     const wxString next = GetNextOrdinal(generalDb);
     long long value = 0;

@@ -34,3 +34,6 @@ private:
 // The number GetNextOrdinal handed out; throws wxSQLite3Exception for its "-1" (the counter failed),
 // so that no row is ever written without a fresh number.
 long long TakeNextOrdinal(wxSQLite3Database& generalDb);
+// The first of `count` consecutive numbers taken from the counter in one commit; throws
+// wxSQLite3Exception when the counter gives none.
+long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count);

@@ -112,27 +112,35 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
             yearDb.PrepareStatement("SELECT 1 FROM " + next + ".MouvementsEnAttente WHERE Ordinal = ?");
         wxSQLite3Statement removePending =
             yearDb.PrepareStatement("DELETE FROM main.MouvementsEnAttente WHERE Ordinal = ?");
+        // Which pending rows the next year holds already: those are only removed here.
+        std::vector<bool> alreadyThere;
+        alreadyThere.reserve(pending.size());
+        size_t toNumber = posted.size();
         for (long long ordinal : pending) {
             present.Reset();
             present.Bind(1, wxLongLong(ordinal));
-            bool already = false;
-            {
-                wxSQLite3ResultSet rs = present.ExecuteQuery();
-                already = rs.NextRow();
-            }
-            if (already) {
+            wxSQLite3ResultSet rs = present.ExecuteQuery();
+            alreadyThere.push_back(rs.NextRow());
+            if (!alreadyThere.back()) ++toNumber;
+        }
+        // The new numbers are taken from the counter as one block, in one commit of the general
+        // base, in the order the rows move (pending rows, then posted ones): the numbers one at a
+        // time would give, without a commit per row.
+        long long number = toNumber > 0 ? TakeOrdinalBlock(generalDb, static_cast<long long>(toNumber)) : 0;
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (alreadyThere[i]) {
                 // A creation or an earlier program put it there under the same number.
                 removePending.Reset();
-                removePending.Bind(1, wxLongLong(ordinal));
+                removePending.Bind(1, wxLongLong(pending[i]));
                 removePending.ExecuteUpdate();
                 ++result.pendingAlreadyThere;
             } else {
-                movePending.Move(ordinal, TakeNextOrdinal(generalDb));
+                movePending.Move(pending[i], number++);
                 ++result.pendingMoved;
             }
         }
         for (long long ordinal : posted) {
-            movePosted.Move(ordinal, TakeNextOrdinal(generalDb));
+            movePosted.Move(ordinal, number++);
             ++result.postedMoved;
         }
     }

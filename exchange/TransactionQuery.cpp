@@ -184,7 +184,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
             }
             wxSQLite3ResultSet rs = st.ExecuteQuery();
             while (rs.NextRow()) {
-                QueryRow row;
+                QueryRow& row = result.rows.emplace_back();
                 row.ordinal = rs.GetInt64(0).GetValue();
                 row.bookingDate = Text(rs, 1);
                 row.operationDate = Text(rs, 2);
@@ -197,7 +197,6 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 row.mark = Text(rs, 9);
                 row.note = Text(rs, 10);
                 (row.debitCredit == "C" ? result.creditCents : result.debitCents) += row.cents;
-                result.rows.push_back(std::move(row));
             }
         } catch (const wxSQLite3Exception& e) {
             result = QueryResult();
@@ -207,8 +206,10 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
         }
     }
     // Each file is already in date order: a stable sort keeps the files' order on equal dates.
-    std::stable_sort(result.rows.begin(), result.rows.end(),
-                     [](const QueryRow& a, const QueryRow& b) { return a.operationDate < b.operationDate; });
+    // Yearly files given oldest first are mostly in order already: then nothing moves.
+    const auto byDate = [](const QueryRow& a, const QueryRow& b) { return a.operationDate < b.operationDate; };
+    if (!std::is_sorted(result.rows.begin(), result.rows.end(), byDate))
+        std::stable_sort(result.rows.begin(), result.rows.end(), byDate);
     result.ok = true;
     return result;
 }

@@ -62,6 +62,30 @@ struct QueryRow {
     wxString category;
     wxString mark; // Rapprochement
     wxString note;
+
+    // wxString (3.2) has no move constructor: a row moved by the member-wise default would copy
+    // its nine texts each time the result grows or is sorted. Moves swap them instead.
+    QueryRow() = default;
+    QueryRow(const QueryRow&) = default;
+    QueryRow& operator=(const QueryRow&) = default;
+    QueryRow(QueryRow&& other) noexcept { Swap(other); }
+    QueryRow& operator=(QueryRow&& other) noexcept {
+        Swap(other);
+        return *this;
+    }
+    void Swap(QueryRow& other) noexcept {
+        std::swap(ordinal, other.ordinal);
+        bookingDate.swap(other.bookingDate);
+        operationDate.swap(other.operationDate);
+        account.swap(other.account);
+        instrument.swap(other.instrument);
+        thirdParty.swap(other.thirdParty);
+        debitCredit.swap(other.debitCredit);
+        std::swap(cents, other.cents);
+        category.swap(other.category);
+        mark.swap(other.mark);
+        note.swap(other.note);
+    }
 };
 
 struct QueryResult {

@@ -8,8 +8,11 @@
 std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb) {
     std::vector<ThirdPartyRow> rows;
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier, InfoDivers FROM Tiers ORDER BY Tier");
-    while (rs.NextRow())
-        rows.push_back({rs.GetString(0, wxString()), rs.GetString(1, wxString())});
+    while (rs.NextRow()) {
+        ThirdPartyRow& row = rows.emplace_back();
+        row.name = rs.GetString(0, wxString());
+        row.info = rs.GetString(1, wxString());
+    }
     return rows;
 }
 
@@ -100,6 +103,7 @@ ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb,
 std::vector<ThirdPartyRow> ReloadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties) {
     std::vector<ThirdPartyRow> rows = LoadThirdPartyRows(yearDb);
     thirdParties.Clear();
+    thirdParties.Alloc(rows.size());
     for (const ThirdPartyRow& row : rows)
         thirdParties.Add(row.name);
     return rows;

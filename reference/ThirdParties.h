@@ -14,6 +14,22 @@ class wxSQLite3Database;
 struct ThirdPartyRow {
     wxString name;
     wxString info; // InfoDivers as stored, line breaks kept
+
+    ThirdPartyRow() = default;
+    ThirdPartyRow(const wxString& rowName, const wxString& rowInfo) : name(rowName), info(rowInfo) {}
+    ThirdPartyRow(const ThirdPartyRow&) = default;
+    ThirdPartyRow& operator=(const ThirdPartyRow&) = default;
+    // wxString (3.2) has no move constructor: the list of 20,000 names would copy them each time it
+    // grows. Moves swap them instead.
+    ThirdPartyRow(ThirdPartyRow&& other) noexcept {
+        name.swap(other.name);
+        info.swap(other.info);
+    }
+    ThirdPartyRow& operator=(ThirdPartyRow&& other) noexcept {
+        name.swap(other.name);
+        info.swap(other.info);
+        return *this;
+    }
 };
 
 // Every row of Tiers in ascending order of the exact name (character code order, as the shared

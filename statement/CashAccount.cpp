@@ -105,3 +105,20 @@ bool HasMembershipFees(wxSQLite3Database& yearDb) {
 bool HasBlankReconciliationMark(wxSQLite3Database& yearDb) {
     return AnyRow(yearDb, "SELECT Ordinal FROM Mouvements WHERE Rapprochement = ' ' LIMIT 1");
 }
+
+MembershipFeesOfYear::Stamp MembershipFeesOfYear::StampOf(wxSQLite3Database& yearDb) {
+    Stamp stamp;
+    stamp.file = yearDb.GetDatabaseFilename("main");
+    stamp.category = MembershipFeeCategory();
+    stamp.changes = yearDb.ExecuteScalar("SELECT total_changes()");
+    stamp.version = yearDb.ExecuteScalar("PRAGMA data_version");
+    return stamp;
+}
+
+bool MembershipFeesOfYear::Has(wxSQLite3Database& yearDb) {
+    const Stamp stamp = StampOf(yearDb);
+    if (stamp == m_stamp) return m_has;
+    m_has = HasMembershipFees(yearDb);
+    m_stamp = stamp;
+    return m_has;
+}

@@ -52,3 +52,24 @@ bool HasMembershipFees(wxSQLite3Database& yearDb);
 // True when some transaction of the year carries the mark " ", which keeps the year from being
 // taken as fully reconciled.
 bool HasBlankReconciliationMark(wxSQLite3Database& yearDb);
+
+// HasMembershipFees of the open year, asked of the file again only once the file has changed: a
+// savings or loan statement asks it at each display, and without a fee its answer reads the whole
+// year. A change is any write of the connection (its total of changes) or of another connection
+// (the file's data version), another file, or another name of the category.
+class MembershipFeesOfYear {
+public:
+    bool Has(wxSQLite3Database& yearDb);
+
+private:
+    struct Stamp {
+        wxString file, category;
+        long long changes = -1, version = -1;
+        bool operator==(const Stamp& o) const {
+            return changes == o.changes && version == o.version && file == o.file && category == o.category;
+        }
+    };
+    static Stamp StampOf(wxSQLite3Database& yearDb);
+    Stamp m_stamp;
+    bool m_has = false;
+};

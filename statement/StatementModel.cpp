@@ -206,10 +206,24 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
     m_internedKeys.clear();
     if (m_transactionLines == 0) {
         ClearLines();
+        ReleaseSpareCapacity();
         return false;
     }
     AddSummaryLines();
+    ReleaseSpareCapacity();
     return true;
+}
+
+// The lines and texts keep the capacity of the largest statement shown: after a much smaller one,
+// the difference goes back to the heap. Small spares are kept, so a switch between accounts of
+// similar sizes does not reallocate.
+void StatementModel::ReleaseSpareCapacity() {
+    const size_t kKeptBytes = 256 * 1024;
+    if ((m_lines.capacity() - m_lines.size()) * sizeof(StatementRow) > kKeptBytes &&
+        m_lines.capacity() > 2 * m_lines.size())
+        m_lines.shrink_to_fit();
+    if (m_pool.capacity() - m_pool.size() > kKeptBytes && m_pool.capacity() > 2 * m_pool.size())
+        m_pool.shrink_to_fit();
 }
 
 bool StatementModel::IsItemRow(wxSQLite3ResultSet& rows) {

@@ -290,6 +290,7 @@ private:
     wxString AmountText(int64_t cents) const;
     const wxString& TranslatedInstrument(const StatementText& stored) const;
     void ClearLines();
+    void ReleaseSpareCapacity();
 
     StatementKind m_kind = StatementKind::None;
     wxString m_account, m_type;

@@ -9,6 +9,7 @@
 #include "mainframe/MouvementRecord.h"
 #include "statement/PendingCutoff.h"
 #include "statement/RowActions.h"
+#include "statement/CashAccount.h"
 #include "statement/StatementModel.h"
 #include "statement/StatementSearch.h"
 
@@ -178,6 +179,9 @@ public:
     // Shows an account chosen by the user with the display its type needs, loads its instruments
     // and starts or stops the companion watch. False when it was not shown.
     bool ShowChosenAccount(const wxString& account);
+    // The ledger numbers the year uses, read once after a savings, loan or association display
+    // asked for them (the transaction dialog checks a new number against them and adds to them).
+    wxArrayString& LedgerNumbersInUse();
     // The share operation dialog as New transaction (row -1) and Modify/Repeat (a row of the share
     // statement) open it; after OK the statement is refilled and the held shares read again.
     // Returns the dialog's result.
@@ -527,6 +531,8 @@ private:
     // The other year's file while the bank-statement view lists its rows (January's view of last
     // December): the marks are written there.
     std::unique_ptr<wxSQLite3Database> m_viewDatabase;
+    bool m_ledgerNumbersToRead = false; // UsedLedgerNumbers is read again at the dialog's opening
+    MembershipFeesOfYear m_membershipFees;
     // The file the statement's lines come from: the open year's, or the view's other year.
     wxSQLite3Database& StatementDatabase();
     // The bank-statement view of the shown account: the rows still to match up to the end of last
@@ -535,6 +541,7 @@ private:
     // Inserts or removes the "Association" menu as the fiscal year asks.
     void UpdateAssociationMenu();
     void EnableMenuItem(int id, bool enable);
+    bool MenuItemEnabled(int id) const;
     // Releases what the frame owns and destroys it (the part of the closing after the question).
     void ReleaseAndDestroy();
     // The catalog check of the start-up; false when the user chose to stop.

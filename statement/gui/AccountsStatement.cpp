@@ -155,14 +155,17 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // Painted once the display is complete, not at each step of it.
     Layout();
 
-    // What the transaction dialog needs of an association's books.
+    // What the transaction dialog needs of an association's books. The ledger numbers of the whole
+    // year are read when the dialog opens (LedgerNumbersInUse), not at each display; the year is
+    // searched for fees only when the Members item is on, the one case the answer changes it, and
+    // again only once the file has changed.
     if (savingsLoan || AssociationExercise) {
-        UsedLedgerNumbers = ReadUsedLedgerNumbers(*YearDatabase);
+        m_ledgerNumbersToRead = true;
         ReadThirdPartiesAndCardNumbers(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
         // Members is offered once a card is held or a fee is recorded: it numbers the payers.
         if (!savingsLoan)
-            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || HasMembershipFees(*YearDatabase));
-        else if (!HasMembershipFees(*YearDatabase))
+            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || m_membershipFees.Has(*YearDatabase));
+        else if (MenuItemEnabled(frameid::Members) && !m_membershipFees.Has(*YearDatabase))
             EnableMenuItem(frameid::Members, false);
     }
 
@@ -349,6 +352,18 @@ void Accounts::UpdateAssociationMenu() {
         delete MenuBar->Remove(kAssociationMenu);
         AssociationMenu = nullptr;
     }
+}
+
+bool Accounts::MenuItemEnabled(int id) const {
+    return MenuBar && MenuBar->FindItem(id) && MenuBar->IsEnabled(id);
+}
+
+wxArrayString& Accounts::LedgerNumbersInUse() {
+    if (m_ledgerNumbersToRead && YearDatabase && YearDatabase->IsOpen()) {
+        UsedLedgerNumbers = ReadUsedLedgerNumbers(*YearDatabase);
+        m_ledgerNumbersToRead = false;
+    }
+    return UsedLedgerNumbers;
 }
 
 void Accounts::EnableMenuItem(int id, bool enable) {

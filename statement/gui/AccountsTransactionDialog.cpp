@@ -59,7 +59,7 @@ void FillCommonDialogData(Accounts& f, MouvementCCDTX& d) {
     d.AssociationYear = f.AssociationExercise;
     d.MemberCards = f.MemberCardsUsed;
     d.GeneralLedger = f.LedgerNumbersUsed;
-    d.LedgerNumbersInUse = &f.UsedLedgerNumbers;
+    d.LedgerNumbersInUse = &f.LedgerNumbersInUse();
     d.CardNumbersInUse = &f.UsedCardNumbers;
     d.Hint = f.OtherYearMessage;
     d.BankStatementView = f.Statement().BankStatementMode();

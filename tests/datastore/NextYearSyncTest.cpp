@@ -151,6 +151,32 @@ TEST_F(NextYearSyncTest, APendingRowTheNextYearHoldsAlreadyIsNotCopiedAgain) {
     EXPECT_EQ(GetNextOrdinal(general), "101");
 }
 
+// The numbers are taken as one block: each moved row gets the next one in the order the rows move
+// (pending rows, then posted ones by account), none twice and none skipped, and the counter stands
+// at the last; a pending row the next year holds already takes none.
+TEST_F(NextYearSyncTest, MovedRowsTakeConsecutiveNumbersInTheirOrder) {
+    MakeYears("2024", "2025", 1, 12);
+    AddAccount(year, "Savings", "Savings", 1, 0);
+    Pending(20, "2025-03-01", "p1");
+    Pending(1, "2025-02-01", "ported by the creation"); // already in the next year
+    Pending(21, "2025-04-01", "p2");
+    Posted(30, "2025-01-03", "s1", "Savings");
+    Posted(31, "2025-01-01", "b1");
+    Posted(32, "2024-12-31", "stays");
+    Posted(33, "2025-01-02", "b2");
+    Posted(34, "2025-01-04", "s2", "Savings");
+
+    const NextYearSyncResult result = Sync();
+    ASSERT_EQ(result.outcome, NextYearSyncResult::Outcome::Updated) << result.error;
+    EXPECT_EQ(result.pendingMoved, 2);
+    EXPECT_EQ(result.postedMoved, 4);
+    EXPECT_EQ(ColumnTexts(next, "SELECT Ordinal || ' ' || Note FROM MouvementsEnAttente ORDER BY Ordinal"),
+              (Rows{"1 ported by the creation", "101 p1", "102 p2"}));
+    EXPECT_EQ(ColumnTexts(next, "SELECT Ordinal || ' ' || Note FROM Mouvements ORDER BY Ordinal"),
+              (Rows{"103 b1", "104 b2", "105 s1", "106 s2"}));
+    EXPECT_EQ(GetNextOrdinal(general), "107");
+}
+
 TEST_F(NextYearSyncTest, AFailureInTheMiddleLeavesBothFilesAsTheyWere) {
     MakeYears("2024", "2025", 1, 12);
     year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('New')");

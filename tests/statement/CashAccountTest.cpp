@@ -121,6 +121,26 @@ TEST(CashAccount, MembershipFeesAreFoundWhateverTheLetterCaseOfTheirCategory) {
     }
 }
 
+// The remembered answer follows every write: of the same connection, and of another one.
+TEST(CashAccount, MembershipFeesOfTheYearFollowEveryWrite) {
+    StatementBook book;
+    book.AddAccount({"Club"});
+    book.AddRow({1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", "Food"});
+    MembershipFeesOfYear fees;
+    EXPECT_FALSE(fees.Has(book.db));
+    EXPECT_FALSE(fees.Has(book.db));
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Categorie = '" + MembershipFeeCategory() + "'");
+    EXPECT_TRUE(fees.Has(book.db));
+    {
+        wxSQLite3Database other;
+        other.Open(book.db.GetDatabaseFilename("main"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        other.ExecuteUpdate("DELETE FROM Mouvements");
+    }
+    EXPECT_FALSE(fees.Has(book.db));
+    book.AddRow({2, "Club", "2024-01-02", 100, "C", "Deposit cash", "Durand", MembershipFeeCategory()});
+    EXPECT_TRUE(fees.Has(book.db));
+}
+
 TEST(CashAccount, BlankMarkKeepsTheYearFromBeingReconciled) {
     StatementBook book;
     book.AddAccount({"A"});

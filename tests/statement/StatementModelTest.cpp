@@ -3,6 +3,7 @@
 #include "statement/StatementModel.h"
 
 #include "common/ListColumnLayouts.h"
+#include "common/WriteTransaction.h"
 #include "statement/ConsolidatedStatement.h"
 #include "statement/StatementOrder.h"
 #include "statement/StatementRows.h"
@@ -495,6 +496,38 @@ TEST_F(StatementModelTest, RowsWithoutANatureAreSimpleRows) {
     book.db.ExecuteUpdate("UPDATE Mouvements SET Nature = NULL WHERE Ordinal = 6");
     ASSERT_TRUE(model.AppendTransaction(book.db, 6));
     EXPECT_EQ(model.BalanceToDate(), 100000 - 4000 + 25000 - 10000 - 1200 - 300);
+}
+
+} // namespace
+
+namespace {
+
+// A small statement after a large one: the model gives back what only the large one needed.
+TEST_F(StatementModelTest, ASmallStatementAfterALargeOneGivesTheMemoryBack) {
+    book.AddAccount({"Large", "Checking", 0});
+    book.AddAccount({"Small", "Checking", 0});
+    {
+        WriteTransaction tr(book.db);
+        for (int i = 1; i <= 20000; ++i)
+            book.AddRow({i, "Large", wxString::Format("2024-%02d-%02d", 1 + i % 12, 1 + i % 28), 100 + i % 900, "D",
+                         "Check", wxString::Format("Party %d", i % 500), "Food", "", "",
+                         wxString::Format("Note of row %d", i)});
+        tr.Commit();
+    }
+    book.AddRow({30001, "Small", "2024-02-01", 100, "C"});
+    book.AddRow({30002, "Small", "2024-03-01", 200, "D"});
+
+    Show("Large", 0);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    const size_t large = model.MemoryBytes();
+    Show("Small", 0);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    EXPECT_EQ(model.TransactionLineCount(), 2);
+    EXPECT_LT(model.MemoryBytes(), large / 4) << "large: " << large;
+    // Shown again, the large one lists the same.
+    Show("Large", 0);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    EXPECT_EQ(model.TransactionLineCount(), 20000);
 }
 
 } // namespace
