@@ -20,7 +20,8 @@ static void BM_FillTransactionList(benchmark::State& state) {
     for (auto _ : state) {
         wxSQLite3ResultSet rows = db.ExecuteQuery(
             "SELECT * FROM Mouvements WHERE Compte='Main account' ORDER BY DateOperation, Montant");
-        int32_t ticked = 0, other = 0, open = 0, toDay = 0, projected = 0, reconciled = 0;
+        int32_t ticked = 0, other = 0, open = 0;
+        int64_t toDay = 0, projected = 0, reconciled = 0;
         bool group = false;
         wxArrayString dates;
         wxString toDate = "9999-99-99";

@@ -358,7 +358,7 @@ void ImportQuickenFile::RunImport() {
     if (result.Imported()) {
         Data.TargetAccount = target.account;
         if (result.accountExisted) {
-            Data.ImportNet = static_cast<int32_t>(result.net);
+            Data.ImportNet = result.net;
             Data.ImportYear = target.yearText;
         }
         Data.Imports.push_back({target.account, target.yearText, result.net, result.accountExisted});
