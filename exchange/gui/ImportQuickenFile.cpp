@@ -184,7 +184,8 @@ void ImportQuickenFile::OnBrowse(wxCommandEvent&) {
         wxFileDialog ask(this, _("QIF file"), wxString(), wxString(), "*.QIF;*.qif",
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (ask.ShowModal() != wxID_OK) return;
-        path = wxFileName(ask.GetDirectory(), ask.GetFilename()).GetFullPath();
+        // A path typed into the chooser names its own folder, not the one the chooser shows.
+        path = ask.GetPath();
     }
     if (!path.empty()) LoadFile(path);
 }
