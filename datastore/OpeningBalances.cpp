@@ -2,6 +2,7 @@
 
 #include "common/RenamesAcrossYears.h"
 #include "common/TransactionLines.h"
+#include "datastore/YearFiles.h"
 #include "common/WriteTransaction.h"
 
 #include <algorithm>

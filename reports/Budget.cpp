@@ -90,7 +90,8 @@ bool ClearForNewBudget(wxSQLite3Database& db, const wxString& account, BudgetQue
     return true;
 }
 
-// Last year's signed totals in cents by category, the excluded categories left out.
+// Last year's signed totals in cents by category: the rows a report counts, the excluded
+// categories left out.
 std::map<wxString, int64_t> ReadLastYearTotals(wxSQLite3Database& previous, const wxString& account) {
     const std::vector<wxString> excluded = BudgetExcludedCategories();
     wxString marks;
@@ -98,8 +99,8 @@ std::map<wxString, int64_t> ReadLastYearTotals(wxSQLite3Database& previous, cons
         marks += i ? ",?" : "?";
     wxSQLite3Statement st = previous.PrepareStatement(
         "SELECT Categorie, SUM(CASE WHEN DebitCredit = 'D' THEN -ABS(CAST(Montant AS INTEGER)) "
-        "ELSE ABS(CAST(Montant AS INTEGER)) END) FROM Mouvements WHERE Compte = ? AND Categorie NOT IN (" +
-        marks + ") GROUP BY Categorie");
+        "ELSE ABS(CAST(Montant AS INTEGER)) END) FROM Mouvements WHERE Compte = ? AND " +
+        wxString(kReportCountedRows) + " AND Categorie NOT IN (" + marks + ") GROUP BY Categorie");
     st.Bind(1, account);
     for (size_t i = 0; i < excluded.size(); ++i)
         st.Bind(2 + static_cast<int>(i), excluded[i]);
@@ -168,6 +169,15 @@ std::vector<wxString> ReadBudgetAccounts(wxSQLite3Database& db) {
 
 bool HasBudgetLines(wxSQLite3Database& db) {
     return TableExists(db, "Budget") && db.ExecuteScalar("SELECT EXISTS (SELECT 1 FROM Budget)") != 0;
+}
+
+std::vector<wxString> ReadBudgetableAccounts(wxSQLite3Database& db) {
+    std::vector<wxString> accounts;
+    wxSQLite3ResultSet rs =
+        db.ExecuteQuery("SELECT Compte FROM ComptesCourants WHERE Type = 'Checking' ORDER BY Compte");
+    while (rs.NextRow())
+        accounts.push_back(rs.GetAsString(0));
+    return accounts;
 }
 
 bool CreateEmptyBudget(wxSQLite3Database& db, const wxString& account, BudgetQuestions& questions) {
