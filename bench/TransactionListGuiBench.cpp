@@ -22,7 +22,8 @@ static void BM_FillTransactionList(benchmark::State& state) {
     sqlite3* raw = db.Handle();
     RunBesideRaw(state, {[&] {
                              wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
-                             int32_t ticked = 0, other = 0, open = 0, toDay = 0, projected = 0, reconciled = 0;
+                             int32_t ticked = 0, other = 0, open = 0;
+                             int64_t toDay = 0, projected = 0, reconciled = 0;
                              bool group = false;
                              wxArrayString dates;
                              wxString toDate = "9999-99-99";

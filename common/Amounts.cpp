@@ -9,6 +9,14 @@ namespace {
 
 wxString Separator(bool comma) { return comma ? wxString(",") : wxString("."); }
 
+// "21 474 836,47": the units in groups of three, as a message shows a large amount.
+wxString GroupedAmountText(int64_t cents, bool comma) {
+    wxString units = wxString::Format("%lld", static_cast<long long>(cents / 100));
+    for (int at = static_cast<int>(units.length()) - 3; at > 0; at -= 3)
+        units.insert(static_cast<size_t>(at), " ");
+    return units + Separator(comma) + wxString::Format("%02lld", static_cast<long long>(cents % 100));
+}
+
 } // namespace
 
 wxString Cents64ToAmountText(int64_t cents, bool comma) {
@@ -42,6 +50,9 @@ wxString AmountTextToCentsText(const wxString& text, bool comma) {
     const ParsedAmount parsed = ParseAmountText(text, comma);
     return parsed.ok ? wxString::Format("%lld", static_cast<long long>(parsed.cents)) : wxString();
 }
+
+const char* const kAmountTooLargeMessage =
+    wxTRANSLATE("'%s' is beyond the largest amount the program holds: %s.");
 
 const char* const kInvalidAmountMessage =
     wxTRANSLATE("'%s' is not an amount.\n\nType digits with at most two decimals after a point or a comma; "
@@ -138,21 +149,23 @@ ParsedAmount ParseAmountText(const wxString& typed, bool comma) {
     if (!ReadIntegerPart(text, digits)) return refuse();
     while (fraction.length() < 2) fraction += '0';
     digits += fraction;
-    // Beyond 15 digits no sum of the program stays exact.
     while (digits.length() > 1 && digits[0] == '0') digits.Remove(0, 1);
-    if (digits.length() > 15) return refuse();
+    // Amounts are 32-bit cents: a larger one would wrap wherever it is read back.
     long long value = 0;
-    digits.ToLongLong(&value);
+    if (digits.length() > 10 || !digits.ToLongLong(&value) || value > kLargestAmountCents) {
+        result.message = wxString::Format(wxGetTranslation(kAmountTooLargeMessage), typed,
+                                          GroupedAmountText(kLargestAmountCents, comma));
+        return result;
+    }
     result.ok = true;
     result.cents = negative ? -value : value;
     return result;
 }
 
 int32_t AmountTextToCents(wxString text) {
-    wxString digits = AmountTextToCentsText(text, true);
-    // Read as a base-10 number from the start; a text without a number gives 0.
-    wxScopedCharBuffer buf = digits.utf8_str();
-    return static_cast<int32_t>(std::strtol(buf.data(), nullptr, 10));
+    // A refused text gives 0; an accepted one lies within 32 bits.
+    const ParsedAmount parsed = ParseAmountText(text, true);
+    return parsed.ok ? static_cast<int32_t>(parsed.cents) : 0;
 }
 
 wxString DoubleToAmountText(double value, bool comma) {

@@ -13,7 +13,7 @@ wxString CentsTextToAmountText(wxString digits, bool comma);
 // Display or typed text to digits of cents ("1 234,56" -> "123456"), through ParseAmountText;
 // "" for text it refuses.
 wxString AmountTextToCentsText(const wxString& text, bool comma);
-// Display or typed text to cents; "," is tried first, then ".".
+// Display or typed text to cents; "," is tried first, then ".". A refused text gives 0.
 int32_t AmountTextToCents(wxString text);
 // A double cut (not rounded) after two decimals, with the preferred separator.
 wxString DoubleToAmountText(double value, bool comma);
@@ -31,10 +31,13 @@ struct ParsedAmount {
 // (a blank, or the mark that is not the decimal one) stands only before a group of exactly three
 // digits: "1.234,56", "1,234.56" and "1 234,56" all give 123456. A lone mark before exactly three
 // digits ("1.234") is a thousands separator unless it is the field's preferred decimal mark
-// (`comma`), where three decimals are refused rather than cut.
+// (`comma`), where three decimals are refused rather than cut. Amounts are 32-bit cents: beyond
+// kLargestAmountCents either way the text is refused with its own message.
 ParsedAmount ParseAmountText(const wxString& text, bool comma);
-// The message ParseAmountText gives for refused text, in its source form.
+constexpr int64_t kLargestAmountCents = 2147483647; // 21 474 836,47
+// The messages ParseAmountText gives for refused text, in their source form.
 extern const char* const kInvalidAmountMessage;
+extern const char* const kAmountTooLargeMessage;
 
 // Digits of a 64-bit sum of cents to display text, for totals that can exceed 32 bits.
 wxString Cents64ToAmountText(int64_t cents, bool comma);

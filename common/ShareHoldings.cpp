@@ -57,7 +57,8 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
                 const double b = boughtQuantities[i];
                 // A buy that brings the bought quantity to zero has no average: keep the previous one.
                 if (b + n != 0) {
-                    const double cost = static_cast<double>(rs.GetInt(3)) + static_cast<double>(rs.GetInt(4));
+                    const double cost = static_cast<double>(rs.GetInt64(3).GetValue()) +
+                                        static_cast<double>(rs.GetInt64(4).GetValue());
                     runningAverage[i] = (cost + runningAverage[i] * 100.0 * b) / (b + n) / 100.0;
                     averaged[i] = true;
                 }

@@ -142,7 +142,7 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
         const wxString operationDate = rows.GetAsString(kResultDateOperation);
         const wxString instrument = rows.GetAsString(kResultInstrument);
         const wxString direction = rows.GetAsString(kResultDebitCredit);
-        const int64_t amount = rows.GetInt(kResultMontant);
+        const int64_t amount = rows.GetInt64(kResultMontant).GetValue();
         wxString category = rows.GetAsString(kResultCategorie);
         wxString mark = rows.GetAsString(kResultRapprochement);
         wxString note = rows.GetAsString(kResultNote);

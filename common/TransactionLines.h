@@ -132,7 +132,7 @@ struct TransactionRowColours {
 };
 
 struct TransactionFillSettings {
-    int32_t openingBalance = 0; // cents
+    int64_t openingBalance = 0; // cents
     int dateOrder = 0;
     bool comma = true;
     TransactionRowColours colours;

@@ -1,6 +1,7 @@
 #include "datastore/OpeningBalances.h"
 
 #include "common/RenamesAcrossYears.h"
+#include "common/TransactionLines.h"
 #include "datastore/YearFiles.h"
 #include "common/WriteTransaction.h"
 
@@ -9,21 +10,14 @@
 #include <wx/wxsqlite3.h>
 
 long long ClosingBalance(long long openingBalance, const std::vector<BalanceRow>& rows) {
-    long long credits = 0, debits = 0, reference = openingBalance;
-    for (const BalanceRow& row : rows) {
-        if (row.instrument == "Update value" || row.instrument == "Year-end value") {
-            if (row.amount > reference)
-                credits += row.amount - reference;
-            else
-                debits += reference - row.amount;
-            reference = row.amount;
-        } else if (row.debitCredit == "D") {
-            debits += row.amount;
-        } else {
-            credits += row.amount;
-        }
-    }
-    return openingBalance + credits - debits;
+    // The statement's own rule: a value row moves the balance by its difference from the running
+    // balance before it, so the year closes where the statement ends.
+    StatementSums sums;
+    sums.Start(openingBalance);
+    for (const BalanceRow& row : rows)
+        AddRowToSums(sums, row.debitCredit == "D", row.amount, ValueRowOf(row.instrument), true,
+                     MarkKind::None, nullptr);
+    return sums.running;
 }
 
 namespace {

@@ -23,7 +23,7 @@ struct OpeningBalancesResult {
 
 // A previous year's closing balance from its opening balance and its rows (cents) in date order:
 // movements add ("D" debits, anything else credits); a valuation row ("Update value" or "Year-end
-// value") sets the balance to its amount.
+// value") sets the balance to its amount, and what moves after it adds to that.
 struct BalanceRow {
     long long amount;
     wxString debitCredit;

@@ -83,11 +83,11 @@ bool LoadShareStatement(wxSQLite3Database& yearDb, const wxString& account, cons
         }
         c[4] = rs.GetString(4);
         c[5] = translate(operation);
-        c[6] = CentsToAmountText(rs.GetInt(6), comma);
-        c[7] = CentsToAmountText(rs.GetInt(7), comma);
+        c[6] = Cents64ToAmountText(rs.GetInt64(6).GetValue(), comma);
+        c[7] = Cents64ToAmountText(rs.GetInt64(7).GetValue(), comma);
         c[8] = translate(rs.GetString(8));
         c[9] = rs.GetString(9);
-        c[10] = CentsToAmountText(rs.GetInt(10), comma);
+        c[10] = Cents64ToAmountText(rs.GetInt64(10).GetValue(), comma);
         c[11] = rs.GetString(11);
         if (c[9] == "r") ++contents.reconciledMarks;
         if (c[9] == "R") ++contents.closedMarks;

@@ -1,6 +1,5 @@
 #include "statement/StatementRows.h"
 
-#include <limits>
 #include <wx/wxsqlite3.h>
 
 const char* const kDefaultStatementOrderTail = " DateOperation ASC, Montant ASC";
@@ -15,14 +14,6 @@ const char* const kStatementListedRows = "IFNULL(Nature, '') IN ('Global', '')";
 const char* const kStatementLineColumns = kColumns;
 
 namespace {
-
-// The line builder keeps its running balance in 32 bits; an opening balance beyond them is
-// carried by the 64-bit totals, which is what the header shows.
-int32_t Clamp32(int64_t cents) {
-    if (cents > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (cents < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(cents);
-}
 
 void StartTotals(TransactionFillTotals& totals, int64_t openingBalance) {
     totals.balanceToDate = openingBalance;
@@ -64,7 +55,7 @@ StatementContents LoadStatementContents(wxSQLite3Database& yearDb, const Stateme
     wxSQLite3ResultSet rows = st.ExecuteQuery();
 
     TransactionFillSettings settings = request.fill;
-    settings.openingBalance = Clamp32(request.openingBalance);
+    settings.openingBalance = request.openingBalance;
     contents.listedCount = BuildTransactionLines(rows, settings, contents.lines, contents.totals);
     return contents;
 }
@@ -77,7 +68,7 @@ TransactionFillTotals ComputeWholeAccountTotals(wxSQLite3Database& yearDb, const
     wxSQLite3ResultSet rows = st.ExecuteQuery();
 
     TransactionFillSettings settings;
-    settings.openingBalance = Clamp32(openingBalance);
+    settings.openingBalance = openingBalance;
     settings.display = false;
     settings.today = todayIso;
     TransactionFillTotals totals;

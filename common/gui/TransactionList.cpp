@@ -151,12 +151,12 @@ wxItemAttr* TransactionListCtrl::OnGetItemAttr(long item) const {
     return &m_attr;
 }
 
-int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows, int32_t openingBalance,
+int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows, int64_t openingBalance,
                             int dateOrder, bool comma, wxColour futureSecond, wxColour future,
                             wxColour pastEven, wxColour pastOdd, bool* groupSetAside, bool toDateLine,
                             bool groupAside, int32_t* ticked, int32_t* other, int32_t* open,
-                            wxArrayString* accountingDates, int32_t* balanceToDate, int32_t* projectedBalance,
-                            int32_t* reconciledBalance, bool display, wxString* toDate) {
+                            wxArrayString* accountingDates, int64_t* balanceToDate, int64_t* projectedBalance,
+                            int64_t* reconciledBalance, bool display, wxString* toDate) {
     wxBusyCursor busy;
     list->ClearLines();
 
@@ -191,9 +191,9 @@ int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows,
     if (other) *other = totals.other;
     if (open) *open = totals.open;
     if (accountingDates) *accountingDates = std::move(totals.accountingDates);
-    if (balanceToDate) *balanceToDate = static_cast<int32_t>(totals.balanceToDate);
-    if (projectedBalance) *projectedBalance = static_cast<int32_t>(totals.projectedBalance);
-    if (reconciledBalance) *reconciledBalance = static_cast<int32_t>(totals.reconciledBalance);
+    if (balanceToDate) *balanceToDate = totals.balanceToDate;
+    if (projectedBalance) *projectedBalance = totals.projectedBalance;
+    if (reconciledBalance) *reconciledBalance = totals.reconciledBalance;
     if (toDate && totals.toDateIndex >= 0) *toDate = wxString::Format("%ld", totals.toDateIndex);
 
     // The last line: "Net", else "Totals", else the last transaction.

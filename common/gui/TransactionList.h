@@ -67,9 +67,9 @@ RgbColour FromWxColour(const wxColour& c);
 // to-date in ISO form; when the line was inserted it becomes that line's index. Returns the
 // number of lines before the "Totals" line, plus one when a "Net" line was appended. Database
 // errors of the result set reach the caller, the list left empty.
-int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows, int32_t openingBalance,
+int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows, int64_t openingBalance,
                             int dateOrder, bool comma, wxColour futureSecond, wxColour future,
                             wxColour pastEven, wxColour pastOdd, bool* groupSetAside, bool toDateLine,
                             bool groupAside, int32_t* ticked, int32_t* other, int32_t* open,
-                            wxArrayString* accountingDates, int32_t* balanceToDate, int32_t* projectedBalance,
-                            int32_t* reconciledBalance, bool display, wxString* toDate);
+                            wxArrayString* accountingDates, int64_t* balanceToDate, int64_t* projectedBalance,
+                            int64_t* reconciledBalance, bool display, wxString* toDate);

@@ -5,7 +5,6 @@
 #include "exchange/TextExports.h"
 #include "exchange/gui/SelectMonthToPrint.h"
 #include "mainframe/gui/Accounts.h"
-#include "platform/Drives.h"
 #include "reports/PrintSettings.h"
 #include "reports/StatementPrintBody.h"
 #include "reports/gui/ListCtrlPrint.h"
@@ -156,8 +155,8 @@ void Accounts::OnExportStatementMonth(wxCommandEvent&) {
     wxFileDialog files(this, "Select a file", wxEmptyString, wxEmptyString, "*.*",
                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (files.ShowModal() != wxID_OK) return;
-    // The dialog's own path is not reliable on every toolkit; its folder and name are.
-    const wxString chosen = platform::JoinPath(files.GetDirectory(), files.GetFilename());
+    // A path typed into the chooser names its own folder, not the one the chooser shows.
+    const wxString chosen = files.GetPath();
     const wxString path = StatementExportPath(chosen);
     // The chooser asked about the name chosen, not about the one with ".XLS" added.
     if (path != chosen && wxFileExists(path)) {

@@ -185,7 +185,8 @@ void ImportQuickenFile::OnBrowse(wxCommandEvent&) {
         wxFileDialog ask(this, _("QIF file"), wxString(), wxString(), "*.QIF;*.qif",
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (ask.ShowModal() != wxID_OK) return;
-        path = wxFileName(ask.GetDirectory(), ask.GetFilename()).GetFullPath();
+        // A path typed into the chooser names its own folder, not the one the chooser shows.
+        path = ask.GetPath();
     }
     if (!path.empty()) LoadFile(path);
 }
@@ -352,7 +353,7 @@ void ImportQuickenFile::RunImport() {
     if (result.Imported()) {
         Data.TargetAccount = target.account;
         if (result.accountExisted) {
-            Data.ImportNet = static_cast<int32_t>(result.net);
+            Data.ImportNet = result.net;
             Data.ImportYear = target.yearText;
         }
         Data.Imports.push_back({target.account, target.yearText, result.net, result.accountExisted});

@@ -29,7 +29,7 @@ struct QifImportDone {
 class ImportQuickenFileDTX : public wxObject {
 public:
     wxSQLite3Database* YearDatabase = nullptr; // the main window's; never opened or closed here
-    int32_t ImportNet = 0;                     // out: net of the last import into an existing account
+    int64_t ImportNet = 0;                     // out: net of the last import into an existing account
     wxString TargetAccount;                    // out: account of the last import
     wxString NewestYearLabel;                  // the data folder's newest yearly file
     wxString OpenYearLabel;                    // the main window's open year

@@ -503,7 +503,10 @@ bool DetailDesOperations::GroupCommandsConnected() const {
 
 void DetailDesOperations::OnItemRightClick(wxListEvent& event) {
     if (ChosenView() != View::Pending) return;
+    // While no line of the list is current (its first click), the toolkit sends a right click
+    // that names no line before the one on the clicked line: only a clicked line is acted on.
     const long line = event.GetIndex();
+    if (line < 0 || line >= m_lines.LineCount()) return;
     std::optional<MovementRow> row;
     try {
         row = ReadPendingRow(*Data.YearConnection, m_lines.OrdinalAt(line));

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <wx/translation.h>
 
 namespace {
 
@@ -97,6 +98,51 @@ TEST(Amounts, TypedAmountsAreReadAsTypedOrRefused) {
     EXPECT_EQ(AmountTextToCentsText("-0,5", false), "-50");
     EXPECT_EQ(AmountTextToCentsText("1234.567", true), "");
     EXPECT_TRUE(ParseAmountText("1234.567", true).message.Contains("1234.567"));
+}
+
+// Amounts are 32-bit cents: what lies beyond is refused with a message, never wrapped or stored.
+TEST(Amounts, AmountsBeyondThirtyTwoBitsAreRefusedInEitherLanguage) {
+    struct Case {
+        const char* text;
+        bool ok;
+        long long cents;
+    } cases[] = {
+        {"21474836,47", true, 2147483647},
+        {"21 474 836.47", true, 2147483647},
+        {"-21474836,47", true, -2147483647},
+        {"21474836,48", false, 0},
+        {"-21474836,48", false, 0},
+        {"999999999999", false, 0},
+        {"21474837", false, 0},
+    };
+    auto check = [&](const wxString& limitWords) {
+        for (bool comma : {true, false})
+            for (const Case& c : cases) {
+                const ParsedAmount parsed = ParseAmountText(c.text, comma);
+                EXPECT_EQ(parsed.ok, c.ok) << c.text;
+                if (c.ok) {
+                    EXPECT_EQ(parsed.cents, c.cents) << c.text;
+                    EXPECT_EQ(AmountTextToCents(c.text), c.cents) << c.text;
+                    continue;
+                }
+                EXPECT_EQ(AmountTextToCentsText(c.text, comma), "") << c.text;
+                EXPECT_EQ(AmountTextToCents(c.text), 0) << c.text;
+                EXPECT_TRUE(parsed.message.Contains(c.text)) << parsed.message;
+                EXPECT_TRUE(parsed.message.Contains(limitWords)) << parsed.message;
+                EXPECT_TRUE(parsed.message.Contains(comma ? "21 474 836,47" : "21 474 836.47"))
+                    << parsed.message;
+            }
+    };
+    check("largest amount");
+    // The French catalog built next to the program.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage("fr");
+    const bool loaded = translations->AddCatalog("fr_FR");
+    check(wxString::FromUTF8("plus grand montant"));
+    wxTranslations::Set(nullptr);
+    EXPECT_TRUE(loaded);
 }
 
 TEST(Amounts, AmountTextToCentsReadsEitherSeparator) {

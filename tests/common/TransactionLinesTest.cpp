@@ -281,6 +281,19 @@ TEST_F(TransactionLinesTest, WithoutDisplayOnlyNumberAndAccountAreWritten) {
     EXPECT_EQ(totals.toDateIndex, -1);
 }
 
+// A file written before amounts were held to 32 bits may store a larger one: it is shown and counted
+// as stored, never wrapped.
+TEST_F(TransactionLinesTest, AStoredAmountBeyondThirtyTwoBitsIsNotWrapped) {
+    Add("2024-01-02", "C", 0);
+    Add("2024-01-03", "D", 100);
+    db.ExecuteUpdate("UPDATE Mouvements SET Montant = 99999999999900 WHERE Ordinal = '1'");
+    // The sum of several opening balances: the caller starts the balances from it.
+    settings.openingBalance = totals.balanceToDate = 5000000000;
+    Fill();
+    EXPECT_EQ(lines[0].cells[kColCredit], "999999999999,00");
+    EXPECT_EQ(totals.balanceToDate, 5000000000LL + 99999999999900LL - 100);
+}
+
 TEST_F(TransactionLinesTest, TooFewColumnsThrow) {
     Add("2024-01-02", "D", 1000);
     try {

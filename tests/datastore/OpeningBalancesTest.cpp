@@ -15,18 +15,23 @@ using Rows = std::vector<wxString>;
 TEST(OpeningBalances, ClosingBalanceAddsMovementsAndTakesValuations) {
     const BalanceRow credit{50000, "C", "Transfer received"}, debit{20000, "D", "Check"};
     const BalanceRow yearEnd{150000, "C", "Year-end value"}, update{140000, "C", "Update value"};
+    const BalanceRow deposit{100000, "C", "Deposit"}, valued{1150000, "C", "Update value"};
     struct Case {
+        long long opening;
         std::vector<BalanceRow> rows;
         long long expected;
     } cases[] = {
-        {{credit, debit}, 130000},
-        // The valuation compares with the opening balance, not with what the movements made of it.
-        {{credit, debit, yearEnd}, 180000},
-        {{credit, debit, yearEnd, update}, 170000},
-        {{}, 100000},
+        {100000, {credit, debit}, 130000},
+        // A value row sets the balance: it is measured from the balance the movements before it made.
+        {100000, {credit, debit, yearEnd}, 150000},
+        {100000, {credit, debit, yearEnd, update}, 140000},
+        {100000, {yearEnd, credit}, 200000}, // what moved after the value counts on top of it
+        {100000, {}, 100000},
+        // A life insurance: 10 000,00, a deposit of 1 000,00, valued 11 500,00.
+        {1000000, {deposit, valued}, 1150000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ClosingBalance(100000, c.rows), c.expected) << c.rows.size();
+        EXPECT_EQ(ClosingBalance(c.opening, c.rows), c.expected) << c.rows.size();
 }
 
 class OpeningBalancesTest : public ::testing::Test {
@@ -79,14 +84,25 @@ TEST_F(OpeningBalancesTest, EveryAccountTakesLastYearsClosingBalance) {
     const OpeningBalancesResult result = GenerateOpeningBalances(open, files, files[2]);
     ASSERT_EQ(result.outcome, OpeningBalancesResult::Outcome::Updated);
     // 100000 + 50000 - 20000 - 3000 for the bank; the insurance takes its year-end value.
-    EXPECT_EQ(Balances(), (Rows{"Bank=127000", "Assurance d'Anne=180000", "New=555"}));
+    EXPECT_EQ(Balances(), (Rows{"Bank=127000", "Assurance d'Anne=150000", "New=555"}));
     EXPECT_EQ(result.skipped, Rows{"New"});
     EXPECT_EQ(
         OpeningBalancesMessage(result),
         "Opening balances of all accounts are up to date.\nA budget is created on the basis of last year.");
     // Computed again from the same data, the same balances.
     GenerateOpeningBalances(open, files, files[2]);
-    EXPECT_EQ(Balances(), (Rows{"Bank=127000", "Assurance d'Anne=180000", "New=555"}));
+    EXPECT_EQ(Balances(), (Rows{"Bank=127000", "Assurance d'Anne=150000", "New=555"}));
+}
+
+TEST_F(OpeningBalancesTest, ALifeInsuranceOpensAtItsLastRecordedValue) {
+    AddAccount(previous, "Vie", "Life Insurance", 2, 1000000);
+    AddAccount(open, "Vie", "Life Insurance", 5, 0);
+    Row(20, "Vie", "2023-05-02", 100000, "C", "Deposit");
+    Row(21, "Vie", "2023-11-30", 1150000, "C", "Update value");
+    const OpeningBalancesResult result = GenerateOpeningBalances(open, files, files[2]);
+    ASSERT_EQ(result.outcome, OpeningBalancesResult::Outcome::Updated);
+    EXPECT_EQ(ColumnTexts(open, "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Vie'"),
+              Rows{"1150000"});
 }
 
 TEST_F(OpeningBalancesTest, ATransactionNotValidatedLastYearChangesNoAccount) {

@@ -193,6 +193,9 @@ TEST(QifReader, AValueThatDoesNotParseNamesItsLine) {
          "Line 8 cannot be read:\n\nD13/45/23\n\nNothing was imported."},
         {"D1/7/23\nT12a\n^\n", QifProblem::BadAmount, 9,
          "Line 9 cannot be read:\n\nT12a\n\nNothing was imported."},
+        // Beyond the 32-bit cents a row holds.
+        {"D1/7/23\nT-999999999999\n^\n", QifProblem::BadAmount, 9,
+         "Line 9 cannot be read:\n\nT-999999999999\n\nNothing was imported."},
         {"PNo date\nT3\n^\n", QifProblem::NoDate, 8,
          "The transaction that starts on line 8 has no date.\n\nNothing was imported."},
     };

@@ -19,7 +19,11 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
+
+#include <functional>
 
 namespace {
 
@@ -392,6 +396,109 @@ TEST_F(DetailDesOperationsTest, GroupRowModifiedInTheCompositeDialog) {
     EXPECT_EQ(dlg.List->GetCell(LineOf(dlg, 1), kColDebit), "13,75"); // refilled
     EXPECT_TRUE(year.GetAutoCommit());
     dlg.Hide();
+}
+
+// The pending list as the user first meets it: Management > Pending future transactions opens it,
+// its own timer fills it, and a real right click (no row chosen before) picks a row. Three monthly
+// copies of a rent, numbered 10 to 12; the third one's amount was raised.
+class PendingListFirstOpening : public DetailDesOperationsTest {
+protected:
+    void SetUp() override {
+        const long cents[] = {50000, 50000, 52000};
+        for (int i = 0; i < 3; ++i) {
+            MovementRow r = Movement(10 + i, "A", wxString::Format("2025-%02d-01", i + 1), cents[i]);
+            r.tier = "Landlord";
+            r.categorie = "Rent";
+            InsertMovement(year, MovementTable::Pending, r);
+        }
+    }
+    // Opens the list through the main window's command and runs `steps` on it once it is filled;
+    // the list is closed afterwards.
+    void WithFirstOpening(const std::function<void(DetailDesOperations*)>& steps) {
+        wxWeakRef<Accounts> frame = new Accounts(wxString(), wxSize(800, 500));
+        frame->StartupTimer.Stop();
+        frame->YearDatabase->Open(folder.Path("Quendrix2024.db"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        frame->General.preferences.separatorComma = true;
+        frame->General.preferences.dateOrder = 1;
+        bool ran = false;
+        frame->CallAfter([&] {
+            DetailDesOperations* list = nullptr;
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* found = dynamic_cast<DetailDesOperations*>(top)) list = found;
+            ASSERT_NE(list, nullptr);
+            wxStopWatch watch;
+            while (list->Lines().TransactionCount() == 0 && watch.Time() < 5000)
+                PumpEvents(20);
+            if (list->Lines().TransactionCount() == 3) {
+                ran = true;
+                steps(list);
+            }
+            list->Close();
+        });
+        wxCommandEvent command(wxEVT_MENU, frameid::PendingTransactions);
+        frame->ProcessWindowEvent(command);
+        EXPECT_TRUE(ran) << "the list was not filled by its timer";
+        frame->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+    }
+    // A real right click in the Third party cell of a list line.
+    static void RightClick(DetailDesOperations* list, long line) {
+        wxRect row;
+        ASSERT_TRUE(list->List->GetItemRect(line, row));
+        int x = row.x;
+        for (int c = 0; c < kColThirdParty; ++c)
+            x += list->List->GetColumnWidth(c);
+        x += list->List->GetColumnWidth(kColThirdParty) / 2;
+        const wxPoint at = list->List->ClientToScreen(wxPoint(x, row.y + row.height / 2));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        PumpEvents(50);
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        PumpEvents(300);
+    }
+    std::vector<wxString> Pending() {
+        return ColumnTexts(year,
+                           "SELECT Ordinal || '=' || Montant FROM MouvementsEnAttente ORDER BY Ordinal");
+    }
+};
+
+TEST_F(PendingListFirstOpening, DeleteOnTheThirdRowRemovesThatCopyOnly) {
+    WithFirstOpening([&](DetailDesOperations* list) {
+        ASSERT_EQ(LineOf(*list, 12), 2);
+        wxTEST_DIALOG(
+            RightClick(list, 2),
+            ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+                EXPECT_EQ(choice->ThirdPartyText->GetValue(), "Landlord");
+                EXPECT_EQ(choice->AmountText->GetValue(), "520,00");
+                Select(choice->OnlyThisButton);
+                return ModifyOrDeleteFutureTransactions::kDeleteResult;
+            }),
+            ExpectMessage(wxOK, "1 transaction deleted\n", "Message"));
+        EXPECT_EQ(list->Lines().TransactionCount(), 2); // refilled
+    });
+    EXPECT_EQ(Pending(), (std::vector<wxString>{"10=50000", "11=50000"}));
+}
+
+TEST_F(PendingListFirstOpening, ModifyOnTheFirstRowShowsAndChangesThatRow) {
+    WithFirstOpening([&](DetailDesOperations* list) {
+        ASSERT_EQ(LineOf(*list, 10), 0);
+        wxTEST_DIALOG(
+            RightClick(list, 0),
+            ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+                EXPECT_EQ(choice->ThirdPartyText->GetValue(), "Landlord");
+                EXPECT_EQ(choice->AmountText->GetValue(), "500,00");
+                Select(choice->OnlyThisButton);
+                return static_cast<int>(wxID_OK);
+            }),
+            ExpectScripted<ModifyAmount>([](ModifyAmount* amount) {
+                EXPECT_EQ(amount->CurrentAmountText->GetValue(), "500,00");
+                Type(amount->NewAmountText, "510");
+                return static_cast<int>(wxID_OK);
+            }),
+            ExpectMessage(wxOK, "1 transaction modified", "Message"));
+    });
+    EXPECT_EQ(Pending(), (std::vector<wxString>{"10=51000", "11=50000", "12=52000"}));
 }
 
 TEST_F(DetailDesOperationsTest, PendingCommandOfTheMainWindowOpensThePendingView) {

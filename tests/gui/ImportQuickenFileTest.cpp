@@ -8,15 +8,18 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/FileChooserTyping.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 
 #include <functional>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/utils.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -124,6 +127,26 @@ TEST_F(ImportDialogTest, AFileReadOffersItsYearAndTheNewestAccountsThenImports) 
               std::vector<wxString>{"Check deposit"});
     EXPECT_EQ(ColumnTexts(year, "SELECT CodeQX FROM QuickenTransactionCodes WHERE CodeQuicken = 'DEP'"),
               std::vector<wxString>{"Check deposit"});
+}
+
+// Browse opens the toolkit's chooser in the working folder; a full path typed into it (Ctrl+L) names
+// a file of the same name in another folder: that file is the one read.
+TEST_F(ImportDialogTest, APathTypedIntoTheChooserIsTheFileRead) {
+    MakeFolder({"2023", "2024"});
+    const wxString here = data.drives.Path("here"), there = data.drives.Path("there");
+    ASSERT_TRUE(wxMkdir(here) && wxMkdir(there));
+    WriteFile(here + "/bank.qif", "!Type:Bank\nD1/5/24\nT-10.00\nPGrocer\n^\n");
+    WriteFile(there + "/bank.qif", "!Type:Bank\nD1/5/23\nT-20.00\nPBaker\n^\n");
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(here));
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.Show();
+    wxTEST_DIALOG(ClickButton(dlg.BrowseButton), TypePathIntoChooser(there + "/bank.qif"));
+    wxSetWorkingDirectory(before);
+    EXPECT_EQ(dlg.PathText->GetValue(), there + "/bank.qif");
+    EXPECT_EQ(dlg.YearText->GetValue(), "2023");
+    dlg.Hide();
 }
 
 TEST_F(ImportDialogTest, AFileWithoutBankRecordsLeavesTheDialogAsItWas) {

@@ -11,6 +11,7 @@
 #include "reports/gui/PrintRunner.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/WxStringPrinter.h"
+#include "tests/support/gui/FileChooserTyping.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PdfPrintRunner.h"
 #include "tests/support/gui/Screenshot.h"
@@ -25,6 +26,7 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/grid.h>
+#include <wx/utils.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -110,8 +112,8 @@ protected:
         StatementFrameSetup setup(book.path, "2026", "2026-12-30", "2027-01-14");
         setup.loadGeneral = [this](Accounts& f) {
             ASSERT_TRUE(CreateGeneralDatabase(*f.GeneralDatabase, book.folder.Path("Quendrix.db")));
-            f.GeneralDatabase->ExecuteUpdate(
-                "UPDATE Preferences SET DaysInAdvance = 15, DisplayPageSetupDialog = 'N', SeparatorComma = 'Y'");
+            f.GeneralDatabase->ExecuteUpdate("UPDATE Preferences SET DaysInAdvance = 15, "
+                                             "DisplayPageSetupDialog = 'N', SeparatorComma = 'Y'");
             LoadGeneralDatabaseState(*f.GeneralDatabase, f.General, "2026-12-30");
         };
         Accounts* f = OpenStatementFrame(setup);
@@ -389,7 +391,7 @@ TEST_F(TextExportCommands, MonthExportOfTheWholeStatementWithThePointPreference)
                       ChooseInList(d->MonthList, "All");
                       return wxID_OK;
                   }),
-                  wxExpectModal<wxFileDialog>(chosen),
+                  TypePathIntoChooser(chosen),
                   ExpectMessage(wxOK, "Excel file created: '" + written + "'", "Message"));
     const std::vector<std::string> lines = FileLines(written);
     ASSERT_EQ(9u, lines.size());
@@ -401,9 +403,27 @@ TEST_F(TextExportCommands, MonthExportOfTheWholeStatementWithThePointPreference)
     EXPECT_EQ("Closing balance;;;;;;;1120,00", lines[8]);
 
     // "export" again: the chooser asked about "export", so the program asks about "export.XLS".
-    wxTEST_DIALOG(Press(frameid::ExcelButton), ChooseMonth("January"), wxExpectModal<wxFileDialog>(chosen),
+    wxTEST_DIALOG(Press(frameid::ExcelButton), ChooseMonth("January"), TypePathIntoChooser(chosen),
                   ExpectMessage(wxNO, "The file '" + written + "' already exists.\nReplace it?"));
     EXPECT_EQ(9u, FileLines(written).size()) << "the file is kept as it was";
+}
+
+// The chooser opens in the working folder; a full path typed into it (Ctrl+L) names another folder:
+// the export is written there, and nothing in the working folder.
+TEST_F(TextExportCommands, MonthExportIsWrittenWhereTheTypedPathSays) {
+    book.AddRow({1, "Compte courant", "2026-01-05", 5000, "D", "Check", "Boulangerie"});
+    Show();
+    const wxString here = book.folder.Path("here"), there = book.folder.Path("there");
+    ASSERT_TRUE(wxMkdir(here) && wxMkdir(there));
+    const wxString before = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(here));
+    const wxString written = there + "/export.XLS";
+    wxTEST_DIALOG(Press(frameid::ExcelButton), ChooseMonth("January"), TypePathIntoChooser(there + "/export"),
+                  ExpectMessage(wxOK, "Excel file created: '" + written + "'", "Message"));
+    wxSetWorkingDirectory(before);
+    EXPECT_EQ("Compte courant January 2026", FileLines(written).at(0));
+    EXPECT_FALSE(wxFileExists(here + "/export.XLS"));
+    EXPECT_FALSE(wxFileExists(here + "/export"));
 }
 
 TEST_F(TextExportCommands, TransactionExportWritesTitlesAndOneLinePerRow) {

@@ -52,7 +52,7 @@ protected:
         bool group = false;
         int32_t ticked = -1, other = -1, open = -1;
         wxArrayString dates;
-        int32_t toDay = 0, projected = 0, reconciled = 0;
+        int64_t toDay = 0, projected = 0, reconciled = 0;
         wxString toDate;
     };
     int32_t Fill(Out& o, bool toDateLine = false, bool groupAside = false,
