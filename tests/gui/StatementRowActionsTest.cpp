@@ -11,6 +11,7 @@
 #include "statement/gui/RowMenu.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/StatementFrame.h"
@@ -268,16 +269,38 @@ TEST_F(StatementRowActions, SelectionTotalAndRefusals) {
     EXPECT_TRUE(Stored("1"));
 }
 
-TEST_F(StatementRowActions, RecClickTogglesTheMarkThenOffersTheMenu) {
+// A right click in "Rec" toggles the mark and does nothing else: no row menu (which the next
+// right click would meet on the row ticked before) and no selection left behind.
+TEST_F(StatementRowActions, RecClickTogglesTheMarkAndOffersNoMenu) {
     Add({"Courant"});
     InsertMovement(book.db, MovementTable::Posted,
                    Whole("1", "Courant", "2024-02-01", "Check", "Boulangerie", "D", "1250"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Courant", "2024-02-03", "Check", "Boucherie", "D", "725", "r"));
     Show("Courant");
-    const long line = LineOf("1");
-    Select({line});
-    RightClick(line, (frame->RecColumnLeft + frame->RecColumnRight) / 2);
-    EXPECT_EQ("r", Stored("1")->rapprochement);
-    EXPECT_EQ(1u, menus.size());
+    SetRowMenuPicker([](wxWindow*, wxMenu& menu, const wxPoint&) {
+        wxString labels;
+        for (wxMenuItem* item : menu.GetMenuItems())
+            labels += " '" + item->GetItemLabelText() + "'";
+        ADD_FAILURE() << "unexpected row menu:" << labels.utf8_str().data();
+        return wxID_NONE;
+    });
+    const int recX = (frame->RecColumnLeft + frame->RecColumnRight) / 2;
+    const struct {
+        const char* ordinal;
+        const char* newMark;
+    } clicks[] = {{"1", "r"}, {"2", ""}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.ordinal);
+        const long line = LineOf(click.ordinal);
+        ASSERT_GE(line, 0);
+        Select({line}); // as the click itself selects the row
+        wxTEST_DIALOG(RightClick(line, recX), ExpectNoDialog());
+        EXPECT_EQ(click.newMark, Stored(click.ordinal)->rapprochement);
+        EXPECT_EQ(click.newMark, frame->StatementList->GetCell(line, kColRec));
+        EXPECT_EQ(0, frame->StatementList->GetSelectedItemCount());
+    }
+    EXPECT_TRUE(frame->ValidateReconButton->IsEnabled()); // row 1 now waits for validation
 }
 
 TEST_F(StatementRowActions, TotalsToDateLineOffersOnlyItsRemoval) {
