@@ -1,5 +1,6 @@
 #include "statement/CashAccount.h"
 
+#include "accounts/AccountStore.h"
 #include "common/MembershipFee.h"
 
 #include <wx/wxsqlite3.h>
@@ -30,6 +31,11 @@ CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxS
     s.monthStartOfExercise = rs.GetInt(12);
     s.monthEndOfExercise = rs.GetInt(13);
     return s;
+}
+
+bool IsShareAccountActive(wxSQLite3Database& yearDb, const wxString& account) {
+    StoredShareAccount stored;
+    return !LoadShareAccount(yearDb, account, stored) || stored.modifiable != "N";
 }
 
 namespace {

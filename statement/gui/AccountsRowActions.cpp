@@ -278,14 +278,15 @@ void Accounts::OnUndo(wxCommandEvent&) {
 
 void Accounts::OnNewTransaction(wxCommandEvent&) {
     CloseFloatingWindows();
+    // An inactive account, cash or share, takes no new transaction.
+    if (!AccountActive && (SharesStatementShown || m_statement.Kind() == StatementKind::Cash)) {
+        wxMessageBox(_("Account is not modifiable"), _("Message"), wxOK, this);
+        return;
+    }
     if (SharesStatementShown) {
         if (OpenShareOperationDialog(-1) == wxID_OK && YearDatabase && YearDatabase->IsOpen())
             UpdateReportAvailability(*YearDatabase);
         ReorderButton->Enable();
-        return;
-    }
-    if (!AccountActive && m_statement.Kind() == StatementKind::Cash) {
-        wxMessageBox(_("Account is not modifiable"), _("Message"), wxOK, this);
         return;
     }
     OpenNewCashTransaction();
