@@ -303,6 +303,32 @@ TEST_F(StatementRowActions, RecClickTogglesTheMarkAndOffersNoMenu) {
     EXPECT_TRUE(frame->ValidateReconButton->IsEnabled()); // row 1 now waits for validation
 }
 
+// A recorded value shows its change from the balance before it: once a deposit before it is
+// deleted, the value row shows the larger change and the balance stays the value recorded.
+TEST_F(StatementRowActions, DeletingADepositBeforeARecordedValueShowsTheValueRowAgain) {
+    Add({"Vie", "Life Insurance", 1000000});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Vie", "2024-02-01", "New funds deposited", "Assureur", "C", "100000"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Vie", "2024-03-01", "Update value", "Assureur", "C", "1150000"));
+    frame->DisplayedAccountType = "Life Insurance";
+    frame->BuildAccountHeader("Vie", "Life Insurance");
+    ASSERT_EQ("Life Insurance", frame->DisplaySavingsLoanStatement("Vie"));
+    ASSERT_EQ("500,00", frame->StatementList->GetCell(LineOf("2"), kColCredit));
+    ASSERT_EQ("11500,00", frame->BalanceToDateText->GetLabel());
+
+    const long deposit = LineOf("1");
+    Select({deposit});
+    menuChoice = frameid::DeleteOrMoveRow;
+    wxTEST_DIALOG(RightClick(deposit), ExpectScripted<MoveOrDeleteMovement>(
+                                           [](MoveOrDeleteMovement*) { return kMoveOrDeleteDelete; }));
+    EXPECT_FALSE(Stored("1"));
+    EXPECT_EQ(-1, LineOf("1"));
+    EXPECT_EQ("1500,00", frame->StatementList->GetCell(LineOf("2"), kColCredit));
+    EXPECT_EQ("11500,00", frame->BalanceToDateText->GetLabel());
+    EXPECT_EQ(1150000, frame->Statement().BalanceToDate());
+}
+
 TEST_F(StatementRowActions, TotalsToDateLineOffersOnlyItsRemoval) {
     Add({"Courant"});
     InsertMovement(book.db, MovementTable::Posted,
