@@ -3,7 +3,6 @@
 #include "mainframe/gui/Accounts.h"
 #include "mainframe/ManagementCommands.h"
 
-#include "accounts/AccountStore.h"
 #include "common/Dates.h"
 #include "common/gui/ChoixCompte.h"
 #include "common/gui/FontHelpers.h"
