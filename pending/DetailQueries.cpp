@@ -112,6 +112,7 @@ bool DetailLines::FillFrom(wxSQLite3Database& yearDb, const BoundQuery& query, i
     const bool listed = model.FillFromStatement(statement, fill);
     m_model = std::move(model);
     m_extra.clear();
+    m_startOfYearLine = -1;
     return listed;
 }
 
@@ -123,11 +124,10 @@ bool DetailLines::FillAccountStatement(wxSQLite3Database& yearDb, const wxString
                                        const wxString& lastDate, int64_t openingBalance) {
     if (!FillFrom(yearDb, AccountStatementQuery(account, lastDate), openingBalance)) return false;
     const bool comma = m_model.DisplaySettings().comma;
+    // Two rows or more end with their summary lines: the last of them takes the opening balance.
     if (m_model.TransactionLineCount() > 1) {
-        ExtraLine start;
-        start.cells[kColTransactionDate] = _("Start of year:");
-        start.cells[kColOperation] = BalanceText(openingBalance, comma);
-        m_extra.push_back(start);
+        m_startOfYearLine = m_model.LineCount() - 1;
+        m_startOfYearAmount = BalanceText(openingBalance, comma);
     }
     ExtraLine balance;
     balance.cells[kColTransactionDate] = _("Balance: ");
@@ -143,6 +143,7 @@ void DetailLines::Clear() {
     model.SetDisplaySettings(m_model.DisplaySettings());
     m_model = std::move(model);
     m_extra.clear();
+    m_startOfYearLine = -1;
 }
 
 long DetailLines::LineCount() const {
@@ -156,6 +157,10 @@ LineKind DetailLines::KindOf(long line) const {
 
 wxString DetailLines::CellText(long line, int column) const {
     if (line < 0 || line >= LineCount()) return wxString();
+    if (line == m_startOfYearLine) {
+        if (column == kColTransactionDate) return _("Start of year:");
+        if (column == kColOperation) return m_startOfYearAmount;
+    }
     if (line < m_model.LineCount()) return m_model.CellText(line, column);
     const ExtraLine& extra = m_extra[static_cast<size_t>(line - m_model.LineCount())];
     return column >= 0 && column < kLineCellCount ? extra.cells[static_cast<size_t>(column)] : wxString();

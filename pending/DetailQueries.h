@@ -63,9 +63,10 @@ public:
     // Lists the rows of the query; false when it lists none (the lines are then empty). Errors
     // throw wxSQLite3Exception and leave the lines as they were.
     bool Fill(wxSQLite3Database& yearDb, const BoundQuery& query);
-    // Lists an account's rows up to a date, then, when at least two rows are listed, a "Start of
-    // year:" line with the opening balance, and always a "Balance: " line in blue with the opening
-    // balance plus the credits less the debits listed.
+    // Lists an account's rows up to a date. When at least two rows are listed, the last summary
+    // line ("Net", or "Totals" without it) reads "Start of year:" with the opening balance in place
+    // of its caption and count; then always a "Balance: " line in blue with the opening balance
+    // plus the credits less the debits listed.
     bool FillAccountStatement(wxSQLite3Database& yearDb, const wxString& account, const wxString& lastDate,
                               int64_t openingBalance);
     void Clear();
@@ -90,4 +91,7 @@ private:
 
     StatementModel m_model;
     std::vector<ExtraLine> m_extra; // after the model's lines
+    // The model's line that shows the opening balance, -1 when none does, and that balance.
+    long m_startOfYearLine = -1;
+    wxString m_startOfYearAmount;
 };

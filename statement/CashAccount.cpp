@@ -1,5 +1,6 @@
 #include "statement/CashAccount.h"
 
+#include "accounts/AccountStore.h"
 #include "common/MembershipFee.h"
 
 #include <wx/wxsqlite3.h>
@@ -31,6 +32,11 @@ CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxS
     s.monthEndOfExercise = rs.GetInt(13);
     s.rank = rs.GetInt(14);
     return s;
+}
+
+bool IsShareAccountActive(wxSQLite3Database& yearDb, const wxString& account) {
+    StoredShareAccount stored;
+    return !LoadShareAccount(yearDb, account, stored) || stored.modifiable != "N";
 }
 
 wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb) {

@@ -35,6 +35,10 @@ wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb);
 // Whether the account has a posted transaction (Mouvements), pending ones left aside.
 bool HasPostedTransactions(wxSQLite3Database& yearDb, const wxString& account);
 
+// A share account takes new operations unless its ComptesTitres row has Modifiable "N"; an
+// account without a row counts as active, as a cash account without one does.
+bool IsShareAccountActive(wxSQLite3Database& yearDb, const wxString& account);
+
 // Type of the account in TousLesComptes; empty when the account is not listed.
 wxString ReadAccountType(wxSQLite3Database& yearDb, const wxString& account);
 // Currency of a cash account in ComptesCourants; empty without a row.

@@ -67,7 +67,7 @@ enum class ClickZone {
     TotalsToDateMenu, // the one-item menu that takes the "Totals to-date" line away
     SelectionTotal,
     NotModifiable, // an inactive account refuses the row's actions
-    ToggleMark,    // in "Rec": the mark toggles, then the row's menu opens
+    ToggleMark,    // in "Rec": the mark toggles, the selection goes, no menu opens
     RowMenu,       // Modify/Repeat, Delete/Move (after the share-operation check of a cash row)
     ShowComposite, // right of "Category" on a composite group row: its items, read-only
 };

@@ -77,10 +77,9 @@ bool LoadShareStatement(wxSQLite3Database& yearDb, const wxString& account, cons
         c[0] = rs.GetString(0);
         c[1] = IsoToDisplayDate(rs.GetString(1), dateOrder);
         c[2] = rs.GetString(2);
-        if (operation != "Dividends") {
-            const long long quantity = rs.GetInt64(3).GetValue();
-            c[3] = wxString::Format("%lld", quantity < 0 ? -quantity : quantity);
-        }
+        // As stored: a sale's quantity is negative, as the share history shows it.
+        if (operation != "Dividends")
+            c[3] = wxString::Format("%lld", static_cast<long long>(rs.GetInt64(3).GetValue()));
         c[4] = rs.GetString(4);
         c[5] = translate(operation);
         c[6] = Cents64ToAmountText(rs.GetInt64(6).GetValue(), comma);

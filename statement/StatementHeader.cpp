@@ -38,8 +38,11 @@ BalanceCells ComputeBalanceCells(const wxString& accountType, int64_t balanceToD
 wxString BalanceHintText(int64_t openingBalance) {
     wxString first = _("(*) Year start balance (%) - Debits + Credits up to today");
     first.Replace("%", openingBalance == 0 ? wxString("0") : Cents64ToAmountText(openingBalance, true));
-    return first + "\n" +
-           _("Right click:\nSingle row: Reconcile/unreconcile (in 'Rec' col), Modify, Delete/Move\nMultiple "
+    return first + "\n" + RightClickHintText();
+}
+
+wxString RightClickHintText() {
+    return _("Right click:\nSingle row: Reconcile/unreconcile (in 'Rec' col), Modify, Delete/Move\nMultiple "
              "selected "
              "rows: Calculate total");
 }

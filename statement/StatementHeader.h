@@ -31,6 +31,9 @@ BalanceCells ComputeBalanceCells(const wxString& accountType, int64_t balanceToD
 // The blue text under the box, which explains the first balance; the opening balance is written
 // with a comma whatever the preference.
 wxString BalanceHintText(int64_t openingBalance);
+// Its second part alone, what the right click does: the hint of a share statement, which shows no
+// balance of its own.
+wxString RightClickHintText();
 
 // True when the fiscal year does not run from January to December.
 bool IsAssociationExercise(int startMonth, int endMonth);

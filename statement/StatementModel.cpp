@@ -334,9 +334,7 @@ bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordina
 bool StatementModel::RewriteTransaction(wxSQLite3Database& yearDb, long line) {
     if (line < 0 || line >= LineCount()) return false;
     const StatementRow old = m_lines[static_cast<size_t>(line)];
-    if (old.kind != LineKind::Transaction) return false;
-    for (size_t i = static_cast<size_t>(line); i < m_lines.size(); ++i)
-        if (m_lines[i].kind == LineKind::Transaction && m_lines[i].valueRow) return false;
+    if (old.kind != LineKind::Transaction || RecordedValueFrom(line)) return false;
     wxSQLite3Statement st;
     wxSQLite3ResultSet rows;
     if (!ReadListedRow(yearDb, old.ordinal, st, rows)) return false;
@@ -356,6 +354,12 @@ bool StatementModel::RewriteTransaction(wxSQLite3Database& yearDb, long line) {
     if (m_toDateLine > line) (row.debit ? m_toDateDebit : m_toDateCredit) += row.shownAmount;
     m_lines[static_cast<size_t>(line)] = row;
     return true;
+}
+
+bool StatementModel::RecordedValueFrom(long line) const {
+    for (size_t i = static_cast<size_t>(std::max(line, 0L)); i < m_lines.size(); ++i)
+        if (m_lines[i].kind == LineKind::Transaction && m_lines[i].valueRow) return true;
+    return false;
 }
 
 // ---- Lines ---------------------------------------------------------------------------------------

@@ -142,6 +142,10 @@ public:
     // shown change depends on the rows before it), the row became a recorded value, or it is no
     // longer a row the statement lists. Errors throw wxSQLite3Exception.
     bool RewriteTransaction(wxSQLite3Database& yearDb, long line);
+    // A recorded value ("Update value", "Year-end value") stands at or after the line: the change
+    // it shows is measured from the rows before it, so a row there is not taken out or rewritten
+    // alone: the statement is listed again.
+    bool RecordedValueFrom(long line) const;
     // The SQL of the statement query for that many accounts and that order tail; its placeholders
     // are the accounts, then the latest date.
     static wxString StatementSql(size_t accountCount, const wxString& orderTail);

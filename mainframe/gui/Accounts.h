@@ -484,6 +484,8 @@ private:
     wxString DisplaySharesAccount(const wxString& account);
     // Refills the share statement in the order of the tail; a tail naming other columns is ignored.
     void FillShareRows(const wxString& orderTail);
+    // The share statement's title: its associated current account with that account's balance now.
+    void ShowAssociatedAccountTitle();
     // The two cash displays; database errors leave them as wxSQLite3Exception.
     wxString ShowCashStatement(const wxString& account, bool savingsLoan);
     // The model's lines into the list (shown afresh, or redrawn after a change).

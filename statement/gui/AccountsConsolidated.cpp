@@ -7,6 +7,7 @@
 #include "statement/ConsolidatedStatement.h"
 #include "statement/StatementHeader.h"
 #include "statement/StatementOrder.h"
+#include "statement/gui/HeaderLabels.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -42,6 +43,8 @@ void Accounts::DisplayConsolidatedStatement(const wxString& account) {
                                  &CategoryColumnRight, &RecColumnLeft, &RecColumnRight, &ThirdPartyColumnLeft,
                                  &ThirdPartyColumnRight);
     AccountNameText->SetLabel(account);
+    // A share statement before this one reworded the search explanation.
+    SetLabelIfChanged(SearchExplanationText, SearchExplanation(DisplayedAccountType));
 
     for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, false);

@@ -13,6 +13,7 @@
 #include "statement/CashAccount.h"
 #include "statement/StatementHeader.h"
 #include "statement/StatementRows.h"
+#include "statement/gui/HeaderLabels.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -57,19 +58,35 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
 
         const wxString& associated = AssociatedCashAccount;
         MovePendingAcrossCutoff(associated, PendingCutoffDate);
+        // The cut-off moves loaded the current account's settings: whether the share account takes
+        // new operations is its own flag.
+        AccountActive = IsShareAccountActive(*YearDatabase, account);
         ShowBalances(DisplayedAccountType, StatementOpeningBalance, StatementOpeningBalance,
                      StatementOpeningBalance);
         m_statement.ShowShareAccount(
             account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
+        m_statement.SetAccountActive(AccountActive);
         ShowStatementLines();
-        AccountTitleText->SetLabel(AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
-                                                          ReadAccountCurrency(*YearDatabase, associated)));
+        SetLabelIfChanged(AccountTitleText,
+                          AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
+                                                 ReadAccountCurrency(*YearDatabase, associated)));
         AccountTitleText->SetFont(HeaderFont);
     }
 
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
     FitHeaderToTexts();
+}
+
+void Accounts::ShowAssociatedAccountTitle() {
+    // Every share operation has its cash side in the current account: the title's balance follows.
+    const wxString& associated = AssociatedCashAccount;
+    const int64_t opening = ReadCashAccountSettings(*YearDatabase, associated).openingBalance;
+    const TransactionFillTotals totals =
+        ComputeWholeAccountTotals(*YearDatabase, associated, opening, TodayIso);
+    SetLabelIfChanged(AccountTitleText,
+                      AssociatedAccountTitle(associated, totals.projectedBalance,
+                                             ReadAccountCurrency(*YearDatabase, associated)));
 }
 
 void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {

@@ -70,10 +70,9 @@ void Accounts::OnStatementRightClick(wxListEvent& event) {
         wxMessageBox(_("Account is not modifiable"), _("Message"), wxOK, this);
         break;
     case RowActions::ClickZone::ToggleMark:
+        // The toggle is the whole answer: it clears the selection and opens no menu, which the
+        // next right click would otherwise meet on the row ticked before.
         ToggleReconciliation(line);
-        // The toggle clears the selection; the menu still belongs to the clicked row.
-        StatementList->SetItemState(line, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        OfferRowMenu(line, at);
         break;
     case RowActions::ClickZone::RowMenu:
         if (m_statement.Kind() == StatementKind::Cash && OfferShareAccountOf(line)) break;
@@ -279,14 +278,15 @@ void Accounts::OnUndo(wxCommandEvent&) {
 
 void Accounts::OnNewTransaction(wxCommandEvent&) {
     CloseFloatingWindows();
+    // An inactive account, cash or share, takes no new transaction.
+    if (!AccountActive && (SharesStatementShown || m_statement.Kind() == StatementKind::Cash)) {
+        wxMessageBox(_("Account is not modifiable"), _("Message"), wxOK, this);
+        return;
+    }
     if (SharesStatementShown) {
         if (OpenShareOperationDialog(-1) == wxID_OK && YearDatabase && YearDatabase->IsOpen())
             UpdateReportAvailability(*YearDatabase);
         ReorderButton->Enable();
-        return;
-    }
-    if (!AccountActive && m_statement.Kind() == StatementKind::Cash) {
-        wxMessageBox(_("Account is not modifiable"), _("Message"), wxOK, this);
         return;
     }
     OpenNewCashTransaction();

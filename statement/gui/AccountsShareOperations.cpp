@@ -74,8 +74,11 @@ int Accounts::OpenShareOperationDialog(long row) {
     MouvementCT dialog(this, _("Stocks account operation"), wxDefaultPosition, wxSize(400, 300));
     dialog.Data.CopyFrom(data);
     const int result = dialog.ShowModal();
-    if (result == wxID_OK) FillShareRows(m_statement.OrderTail());
     try {
+        if (result == wxID_OK) {
+            FillShareRows(m_statement.OrderTail());
+            ShowAssociatedAccountTitle();
+        }
         LoadHeldShares(*GeneralDatabase, General.heldShares);
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);
@@ -166,6 +169,7 @@ void Accounts::DeleteOrMoveShareRow(long row) {
         StatementList->SetLineBackground(i, wxColour(red, green, blue));
     }
     try {
+        ShowAssociatedAccountTitle();
         LoadHeldShares(*GeneralDatabase, General.heldShares);
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);

@@ -8,6 +8,8 @@
 #include "common/gui/TransactionListColumns.h"
 #include "mainframe/FrameIds.h"
 #include "statement/ShareStatementRows.h"
+#include "statement/StatementHeader.h"
+#include "statement/gui/HeaderLabels.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -90,6 +92,9 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
         ToComeText->SetLabel(wxString());
         ProjectedText->SetLabel(wxString());
         ReconciledText->SetLabel(wxString());
+        // The hint under the balances explains a cash account's first balance: a share statement
+        // keeps only what the right click does.
+        SetLabelIfChanged(BalancesHintText, RightClickHintText());
         BuildAccountHeader(account, "Stocks");
 
         SetupSharesListColumns(StatementList, false);
@@ -111,13 +116,10 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
             StatementList->SetLines(ToListLines(contents));
             EnableMainControls();
         }
-        if (m_statement.TickedCount() >= 1) {
-            ValidateReconButton->Enable();
-            ValidateReconButton->SetBackgroundColour(RowColours[3]);
-        } else {
-            ValidateReconButton->Disable();
-            ValidateReconButton->SetBackgroundColour(RowColours[6]);
-        }
+        // An inactive account's rows keep their marks: the button stays off there.
+        const bool validate = m_statement.Commands().validateRecon;
+        ValidateReconButton->Enable(validate);
+        ValidateReconButton->SetBackgroundColour(RowColours[validate ? 3 : 6]);
         SharesStatementShown = true;
         CashStatementShown = false;
         DisplayedAccountType = "Stocks";

@@ -13,6 +13,7 @@
 #include "statement/PendingCutoff.h"
 #include "statement/StatementHeader.h"
 #include "statement/StatementRows.h"
+#include "statement/gui/HeaderLabels.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -32,12 +33,6 @@ namespace {
 // The row colours a base sets when it opens; the statement's own before that.
 RgbColour RowColourOr(const wxColour& colour, const RgbColour& fallback) {
     return colour.IsOk() ? FromWxColour(colour) : fallback;
-}
-
-// GTK lays a label out again and repaints it at each SetLabel, even with the same text; a display
-// of the statement rewrites most header labels with what they already read.
-void SetLabelIfChanged(wxWindow* window, const wxString& label) {
-    if (window->GetLabel() != label) window->SetLabel(label);
 }
 
 // The top menus a statement offers: Year, Management, Reports, Association (when present) and
@@ -82,8 +77,9 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     NewTransactionButton->Enable();
     // A new display ends the bank-statement views.
     BankStatementCheck->SetValue(false);
+    // The title names a share account's current account: no cash statement has one.
+    SetLabelIfChanged(AccountTitleText, wxString());
     if (!savingsLoan) {
-        SetLabelIfChanged(AccountTitleText, wxString());
         PreviousMonthCheck->SetValue(false);
         PreviousMonthCheck->Enable(); // a consolidated statement left it disabled
     }
@@ -152,6 +148,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     SetLabelIfChanged(AccountLineSecondText, wxGetTranslation(DisplayedAccountType));
     SetLabelIfChanged(AccountLineFourthText,
                       AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
+    // A share statement before this one reworded the search explanation.
+    SetLabelIfChanged(SearchExplanationText, SearchExplanation(DisplayedAccountType));
     // Painted once the display is complete, not at each step of it.
     Layout();
 
@@ -175,6 +173,9 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // A loan's "Available" is its limit plus its balance.
     if (savingsLoan) m_statement.SetAvailableLimit(AccountLimit);
     const bool listed = FillStatement(false, PendingCutoffDate);
+    // Shown before any message about the statement, which the user reads under these figures.
+    ShowBalances(storedType, m_statement.BalanceToDate(), m_statement.ShownProjectedBalance(),
+                 m_statement.ReconciledBalance());
 
     if (listed) {
         // Reconciliation state of the statement and of the year.
@@ -196,8 +197,6 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
     }
 
-    ShowBalances(storedType, m_statement.BalanceToDate(), m_statement.ShownProjectedBalance(),
-                 m_statement.ReconciledBalance());
     DisplayedAccount = account;
 
     // The bank-statement period of a checking account.

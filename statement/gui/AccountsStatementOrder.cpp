@@ -105,6 +105,11 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
 }
 
 void Accounts::AdjustTotalsOnRemoval(long row) {
+    // A recorded value below shows its change from the rows before it, the removed one included.
+    if (m_statement.RecordedValueFrom(row)) {
+        RefillStatement(m_statement.Account(), wxString(), false);
+        return;
+    }
     m_statement.RemoveLine(row);
     ShowStatementLines();
     ShowStatementBalances();

@@ -18,6 +18,7 @@
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "common/ListColumnLayouts.h"
 
@@ -222,6 +223,40 @@ TEST_F(AccountStatement, AccountWithoutRowsShowsItsOpeningBalanceAndSaysSo) {
     // Not on the program's first start.
     f->FirstStart = true;
     ShowChecking("Vide");
+}
+
+// A year whose account has no rows yet (a next year before its opening balances are generated):
+// while the message says so, the box already shows that year's balances, not last year's figures
+// under the new year's hint.
+TEST_F(AccountStatement, AYearWithoutRowsShowsItsOwnBalancesWithItsMessage) {
+    Add({"Courant", "Checking", 100000});
+    book.AddRow({1, "Courant", "2024-01-10", 25000, "C", "Transfer received", "X", "Income", "r"});
+    StatementBook next("2025");
+    next.AddAccount({"Courant", "Checking", 0, "N", "Y", 0, "EUR", "5"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    ASSERT_EQ(f->BalanceToDateText->GetLabel(), "1250,00");
+    f->ApplicationFont = f->FrameFont; // the opening of the data sets it
+
+    struct Shown {
+        wxString hint, box, first, second, third, fourth;
+    } shown;
+    wxTEST_DIALOG(f->ShowYearDatabase("2025", next.path, "Courant"),
+                  ExpectScripted<wxMessageDialog>([&](wxMessageDialog* message) {
+                      EXPECT_EQ(message->GetMessage(), kNoRowsMessage);
+                      shown = {
+                          f->BalancesHintText->GetLabel(),  f->BalancesBoxSizer->GetStaticBox()->GetLabel(),
+                          f->BalanceToDateText->GetLabel(), f->ToComeText->GetLabel(),
+                          f->ProjectedText->GetLabel(),     f->ReconciledText->GetLabel()};
+                      return wxID_OK;
+                  }));
+    EXPECT_TRUE(shown.hint.StartsWith("(*) Year start balance (0)")) << shown.hint;
+    EXPECT_EQ(shown.box, "Provisional balances");
+    EXPECT_EQ(shown.first, "");
+    EXPECT_EQ(shown.second, "");
+    EXPECT_EQ(shown.third, "");
+    EXPECT_EQ(shown.fourth, "----------");
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "");
 }
 
 TEST_F(AccountStatement, SplitFiscalYearGetsItsCaptionAndOneAssociationMenu) {

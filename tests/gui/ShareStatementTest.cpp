@@ -22,6 +22,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/StatementFrame.h"
+#include "common/Amounts.h"
 
 #include <cstdlib>
 #include <wx/button.h>
@@ -126,6 +127,21 @@ protected:
         return Record(ShareOperationKind::Buy, account, date, quantity, cost, fees, note);
     }
 
+    void ClickNewTransaction() {
+        wxCommandEvent click(wxEVT_BUTTON, frameid::NewTransactionButton);
+        click.SetEventObject(frame->NewTransactionButton);
+        frame->ProcessWindowEvent(click);
+    }
+    // The title the header should read: the current account's balance taken from its rows.
+    wxString ExpectedTitle() {
+        const wxLongLong cents = book.db.ExecuteScalar(
+            "SELECT (SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Compte courant') + "
+            "COALESCE(SUM(CASE WHEN DebitCredit = 'D' THEN -Montant ELSE Montant END), 0) FROM Mouvements "
+            "WHERE Compte = 'Compte courant'");
+        return "(Associated current account: Compte courant - balance: " +
+               Cents64ToAmountText(cents.GetValue(), true) + " (EUR))";
+    }
+
     StatementBook book;
     wxString generalPath;
     wxSQLite3Database general;
@@ -172,7 +188,7 @@ TEST_F(ShareStatement, TheAccountsButtonShowsShareAndCashAccountsWithTheirOwnHea
               "(Associated current account: Compte courant - balance: 3995,00 (EUR))");
     // Grouped by share, then by date.
     EXPECT_EQ(Column(2), (std::vector<wxString>{"ACME", "ACME", "ZETA"}));
-    EXPECT_EQ(Column(3), (std::vector<wxString>{"10", "", "25"}));
+    EXPECT_EQ(Column(3), (std::vector<wxString>{"10", "", "-25"})); // a sale as stored
     EXPECT_EQ(Column(10), (std::vector<wxString>{"", "25,00", ""}));
     EXPECT_EQ(f->StatementList->GetLineBackground(0), wxColour(140, 240, 140));
     EXPECT_EQ(f->StatementList->GetLineBackground(1), wxColour(220, 255, 220));
@@ -279,7 +295,7 @@ TEST_F(ShareStatement, ModifyOpensOnTheStoredRowWithItsOperationFixed) {
                       return d->Commit();
                   }),
                   ExpectMessage(wxOK, "The cash transaction was also modified", "Message"));
-    EXPECT_EQ(Column(3), std::vector<wxString>{"12"});
+    EXPECT_EQ(Column(3), std::vector<wxString>{"-12"});
     EXPECT_EQ(Nombre(), 18);
 }
 
@@ -463,6 +479,140 @@ TEST_F(ShareStatement, AShareAccountWithoutCurrentAccountIsShownOnlyOnceItHasOne
     EXPECT_EQ(f->DisplayedAccount, "PEA");
     EXPECT_TRUE(f->SharesStatementShown);
     EXPECT_TRUE(f->NewTransactionButton->IsShown());
+}
+
+// An inactive share account is shown as an inactive cash account is: "(Inactive)" after its name,
+// no new operation and no validation of its marks. Its own flag counts, not its current account's.
+TEST_F(ShareStatement, AnInactiveShareAccountIsShownInactive) {
+    book.db.ExecuteUpdate(
+        "INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation, Operation, Titre, Nombre, CoutTitres, "
+        "Frais, Cours, Categorie, Rapprochement, Note, Dividends) VALUES "
+        "(50, 'PEA', '2024-02-01', 'Buy', 'ACME', 5, 50000, 0, 100, 'Investments', 'r', '', '')");
+    const struct {
+        const char* shareFlag;
+        const char* cashFlag;
+        const char* name;
+        bool active;
+    } cases[] = {
+        {"N", "Y", "PEA (Inactive)", false}, {"Y", "N", "PEA", true}, {"N", "N", "PEA (Inactive)", false}};
+    Accounts* f = frame.get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shareFlag) + c.cashFlag);
+        wxSQLite3Statement share =
+            book.db.PrepareStatement("UPDATE ComptesTitres SET Modifiable = ? WHERE Compte = 'PEA'");
+        share.Bind(1, c.shareFlag);
+        share.ExecuteUpdate();
+        wxSQLite3Statement cash = book.db.PrepareStatement(
+            "UPDATE ComptesCourants SET Modifiable = ? WHERE Compte = 'Compte courant'");
+        cash.Bind(1, c.cashFlag);
+        cash.ExecuteUpdate();
+        // Another account first, so that each case is a display of its own.
+        // (The tick left unvalidated is kept.)
+        wxTEST_DIALOG(ClickAccountsButton(), ExpectMessage(wxNO).Optional(),
+                      wxExpectModal<ChoixCompte>("Livret"), ExpectMessage(wxOK).Optional());
+        wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+        ASSERT_EQ(f->DisplayedAccount, "PEA");
+        EXPECT_EQ(f->AccountNameText->GetLabel(), c.name);
+        EXPECT_EQ(f->NewTransactionButton->IsEnabled(), c.active);
+        EXPECT_EQ(f->ValidateReconButton->IsEnabled(), c.active); // one row is ticked "r"
+        EXPECT_EQ(f->AccountActive, c.active);
+        if (!c.active) wxTEST_DIALOG(ClickNewTransaction(), ExpectMessage(wxOK, "Account is not modifiable"));
+    }
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 1);
+}
+
+// Every share operation moves money in the current account: the title's balance follows each one,
+// and a sale's quantity shows as stored, negative.
+TEST_F(ShareStatement, TheHeaderFollowsEachOperationAndASaleShowsItsStoredQuantity) {
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n "));
+    EXPECT_EQ(f->AccountTitleText->GetLabel(),
+              "(Associated current account: Compte courant - balance: 5000,00 (EUR))");
+
+    wxTEST_DIALOG(ClickNewTransaction(), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+                      FillEntry(d, "2024-03-01", "ACME", "Buy");
+                      ChooseCategory(d, "Investments");
+                      d->QuantityText->SetValue("10");
+                      d->CostText->SetValue("1000,00");
+                      d->FeesText->SetValue("5,00");
+                      return d->Commit();
+                  }),
+                  ExpectMessage(wxOK));
+    EXPECT_EQ(f->AccountTitleText->GetLabel(),
+              "(Associated current account: Compte courant - balance: 3995,00 (EUR))");
+    SaveScreenshotIfAsked("share-statement-after-buy");
+
+    wxTEST_DIALOG(ClickNewTransaction(), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+                      FillEntry(d, "2024-04-01", "ACME", "Sell");
+                      ChooseCategory(d, "Investments");
+                      d->QuantityText->SetValue("5");
+                      d->CostText->SetValue("600,00");
+                      d->FeesText->SetValue("5,00");
+                      return d->Commit();
+                  }),
+                  ExpectMessage(wxOK));
+    // The sale brings 600,00 less 5,00 of fees.
+    EXPECT_EQ(f->AccountTitleText->GetLabel(),
+              "(Associated current account: Compte courant - balance: 4590,00 (EUR))");
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), ExpectedTitle());
+    EXPECT_EQ(Column(5), (std::vector<wxString>{"Buy", "Sell"}));
+    EXPECT_EQ(Column(3), (std::vector<wxString>{"10", "-5"}));
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT Nombre FROM MouvementsTitres WHERE Operation = 'Sell'"), -5);
+    SaveScreenshotIfAsked("share-statement-after-sell");
+
+    wxTEST_DIALOG(ClickNewTransaction(), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+                      FillEntry(d, "2024-05-01", "ACME", "Dividends");
+                      d->QuantityText->SetValue("25,00");
+                      return d->Commit();
+                  }),
+                  ExpectMessage(wxOK).Optional());
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), ExpectedTitle());
+    EXPECT_EQ(Column(3), (std::vector<wxString>{"10", "-5", ""}));
+
+    // The deletion of the dividend takes its cash side away: the title follows too.
+    const wxString beforeDeletion = f->AccountTitleText->GetLabel();
+    ASSERT_EQ(Column(5)[2], "Dividends");
+    wxTEST_DIALOG(f->DeleteOrMoveShareRow(2), ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement*) {
+                      return kMoveOrDeleteDelete;
+                  }),
+                  ExpectMessage(wxOK));
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), ExpectedTitle());
+    EXPECT_NE(f->AccountTitleText->GetLabel(), beforeDeletion);
+}
+
+// A share statement writes the hint under the balances itself: what a life insurance or another
+// cash account left there (its opening balance) is gone; a cash account shown afterwards writes
+// its own again, and its search explanation.
+TEST_F(ShareStatement, TheHintsOfTheHeaderBelongToTheAccountShown) {
+    book.AddAccount({"Vie", "Life Insurance", 1000000});
+    frame->SharedLists.accountNames.Add("Vie");
+    frame->SharedLists.accountTypes.Add("Life Insurance");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Vie"), ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "Vie");
+    EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (10000,00)"));
+
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"), ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+    EXPECT_FALSE(f->BalancesHintText->GetLabel().Contains("Year start balance"));
+    EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("Right click:"));
+    EXPECT_EQ(f->SearchExplanationText->GetLabel(), "In Share name, Amounts,\n(full or partial)");
+    EXPECT_TRUE(f->AccountTitleText->GetLabel().StartsWith("(Associated current account: Compte courant"));
+
+    // A savings account next: none of the share statement's texts stays, its title neither.
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Livret"),
+                  ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "Livret");
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), "");
+    EXPECT_EQ(f->SearchExplanationText->GetLabel(), "In Parties, Amounts,\nNotes, (full or partial)");
+    EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (1000,00)"));
+
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Compte courant"),
+                  ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(f->SearchExplanationText->GetLabel(), "In Parties, Amounts,\nNotes, (full or partial)");
+    EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (5000,00)"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "statement/gui/RowMenu.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/StatementFrame.h"
@@ -268,16 +269,64 @@ TEST_F(StatementRowActions, SelectionTotalAndRefusals) {
     EXPECT_TRUE(Stored("1"));
 }
 
-TEST_F(StatementRowActions, RecClickTogglesTheMarkThenOffersTheMenu) {
+// A right click in "Rec" toggles the mark and does nothing else: no row menu (which the next
+// right click would meet on the row ticked before) and no selection left behind.
+TEST_F(StatementRowActions, RecClickTogglesTheMarkAndOffersNoMenu) {
     Add({"Courant"});
     InsertMovement(book.db, MovementTable::Posted,
                    Whole("1", "Courant", "2024-02-01", "Check", "Boulangerie", "D", "1250"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Courant", "2024-02-03", "Check", "Boucherie", "D", "725", "r"));
     Show("Courant");
-    const long line = LineOf("1");
-    Select({line});
-    RightClick(line, (frame->RecColumnLeft + frame->RecColumnRight) / 2);
-    EXPECT_EQ("r", Stored("1")->rapprochement);
-    EXPECT_EQ(1u, menus.size());
+    SetRowMenuPicker([](wxWindow*, wxMenu& menu, const wxPoint&) {
+        wxString labels;
+        for (wxMenuItem* item : menu.GetMenuItems())
+            labels += " '" + item->GetItemLabelText() + "'";
+        ADD_FAILURE() << "unexpected row menu:" << labels.utf8_str().data();
+        return wxID_NONE;
+    });
+    const int recX = (frame->RecColumnLeft + frame->RecColumnRight) / 2;
+    const struct {
+        const char* ordinal;
+        const char* newMark;
+    } clicks[] = {{"1", "r"}, {"2", ""}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.ordinal);
+        const long line = LineOf(click.ordinal);
+        ASSERT_GE(line, 0);
+        Select({line}); // as the click itself selects the row
+        wxTEST_DIALOG(RightClick(line, recX), ExpectNoDialog());
+        EXPECT_EQ(click.newMark, Stored(click.ordinal)->rapprochement);
+        EXPECT_EQ(click.newMark, frame->StatementList->GetCell(line, kColRec));
+        EXPECT_EQ(0, frame->StatementList->GetSelectedItemCount());
+    }
+    EXPECT_TRUE(frame->ValidateReconButton->IsEnabled()); // row 1 now waits for validation
+}
+
+// A recorded value shows its change from the balance before it: once a deposit before it is
+// deleted, the value row shows the larger change and the balance stays the value recorded.
+TEST_F(StatementRowActions, DeletingADepositBeforeARecordedValueShowsTheValueRowAgain) {
+    Add({"Vie", "Life Insurance", 1000000});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Vie", "2024-02-01", "New funds deposited", "Assureur", "C", "100000"));
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("2", "Vie", "2024-03-01", "Update value", "Assureur", "C", "1150000"));
+    frame->DisplayedAccountType = "Life Insurance";
+    frame->BuildAccountHeader("Vie", "Life Insurance");
+    ASSERT_EQ("Life Insurance", frame->DisplaySavingsLoanStatement("Vie"));
+    ASSERT_EQ("500,00", frame->StatementList->GetCell(LineOf("2"), kColCredit));
+    ASSERT_EQ("11500,00", frame->BalanceToDateText->GetLabel());
+
+    const long deposit = LineOf("1");
+    Select({deposit});
+    menuChoice = frameid::DeleteOrMoveRow;
+    wxTEST_DIALOG(RightClick(deposit), ExpectScripted<MoveOrDeleteMovement>(
+                                           [](MoveOrDeleteMovement*) { return kMoveOrDeleteDelete; }));
+    EXPECT_FALSE(Stored("1"));
+    EXPECT_EQ(-1, LineOf("1"));
+    EXPECT_EQ("1500,00", frame->StatementList->GetCell(LineOf("2"), kColCredit));
+    EXPECT_EQ("11500,00", frame->BalanceToDateText->GetLabel());
+    EXPECT_EQ(1150000, frame->Statement().BalanceToDate());
 }
 
 TEST_F(StatementRowActions, TotalsToDateLineOffersOnlyItsRemoval) {

@@ -4,6 +4,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UpdateFixtures.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -52,17 +53,6 @@ protected:
 private:
     int m_answer;
     wxMessageDialog* m_shown;
-};
-
-// Stands for "no dialog at all": an optional expectation of a window that never appears, so
-// that any dialog shown is reported as unexpected (wxTEST_DIALOG needs one expectation).
-class NeverShown : public wxDialog {};
-class ExpectNoDialog : public wxExpectModalBase<NeverShown, ExpectNoDialog> {
-public:
-    ExpectNoDialog() { m_isOptional = true; }
-
-protected:
-    int OnInvoked(NeverShown*) const override { return wxID_CANCEL; }
 };
 
 } // namespace

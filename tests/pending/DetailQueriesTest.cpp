@@ -163,13 +163,24 @@ TEST_F(DetailQueriesTest, AccountStatementEndsWithTheClosingBalance) {
     EXPECT_TRUE(lines.ColoursOf(1).hasTextColour);
     EXPECT_TRUE(lines.ColoursOf(1).textColour == (RgbColour{0, 0, 255}));
 
+    // Two rows or more: the last summary line carries the opening balance, no line is added for it.
+    auto layout = [this] {
+        std::vector<wxString> cells;
+        for (long i = 0; i < lines.LineCount(); ++i)
+            cells.push_back(lines.CellText(i, kColTransactionDate) + "|" + lines.CellText(i, kColOperation) +
+                            "|" + lines.CellText(i, kColDebit) + "|" + lines.CellText(i, kColCredit));
+        return cells;
+    };
     ASSERT_TRUE(lines.FillAccountStatement(year, "A", "2024-12-31", 10000));
-    std::vector<wxString> firstCells;
-    for (long i = 0; i < lines.LineCount(); ++i)
-        firstCells.push_back(lines.CellText(i, kColTransactionDate) + "|" + lines.CellText(i, kColOperation));
-    ASSERT_GE(firstCells.size(), 4u);
-    EXPECT_EQ(firstCells[firstCells.size() - 2], "Start of year:|100,00");
-    EXPECT_EQ(firstCells.back(), "Balance: |85,00");
+    EXPECT_EQ(layout(), (std::vector<wxString>{"2024-02-01|Check|25,00|", "2024-05-01|Check||10,00",
+                                               "Totals|Transactions: 2|25,00|10,00",
+                                               "Start of year:|100,00|-15,00|", "Balance: |85,00||"}));
+    // Debits only: no "Net" line, the "Totals" line takes it.
+    year.ExecuteUpdate("UPDATE Mouvements SET DebitCredit = 'D' WHERE Ordinal = 2");
+    ASSERT_TRUE(lines.FillAccountStatement(year, "A", "2024-12-31", 10000));
+    EXPECT_EQ(layout(), (std::vector<wxString>{"2024-02-01|Check|25,00|", "2024-05-01|Check|10,00|",
+                                               "Start of year:|100,00|35,00|", "Balance: |65,00||"}));
+    EXPECT_TRUE(lines.ColoursOf(3).hasTextColour);
 
     EXPECT_FALSE(lines.FillAccountStatement(year, "B", "2024-12-31", 0));
 }

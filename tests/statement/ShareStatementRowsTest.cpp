@@ -45,7 +45,8 @@ TEST_F(ShareStatementRowsTest, CellsFollowThePreferencesAndRowsComeGroupedByShar
     ASSERT_TRUE(LoadShareStatement(db, account, "", true, 1, c));
     EXPECT_EQ(Column(c, 0), (std::vector<wxString>{"3", "2", "1"}));
     EXPECT_EQ(Column(c, 1), (std::vector<wxString>{"30-06-2023", "01-03-2023", "15-11-2023"}));
-    EXPECT_EQ(Column(c, 3), (std::vector<wxString>{"", "40", "25"}));
+    // The quantity as stored: a sale's is negative.
+    EXPECT_EQ(Column(c, 3), (std::vector<wxString>{"", "40", "-25"}));
     EXPECT_EQ(Column(c, 6), (std::vector<wxString>{"", "3000,00", "2500,00"}));
     EXPECT_EQ(Column(c, 7), (std::vector<wxString>{"", "", "12,50"}));
     EXPECT_EQ(Column(c, 10), (std::vector<wxString>{"25,00", "", ""}));
