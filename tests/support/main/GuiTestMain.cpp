@@ -3,7 +3,11 @@
 #include "tests/support/WxAssert.h"
 
 #include <cstdio>
+#include <cstring>
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include <wx/app.h>
 #include <wx/toplevel.h>
 #include <wx/image.h>
@@ -26,11 +30,60 @@ class FreshWindows : public ::testing::EmptyTestEventListener {
     }
 };
 
+// A toolkit warning or critical fails the case that caused it, by name; one outside any case
+// (start-up, exit) fails the run.
+std::vector<std::string> g_toolkitMessagesOutsideCases;
+
+void ReportToolkitMessage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (::testing::UnitTest::GetInstance()->current_test_info())
+        ADD_FAILURE() << "toolkit message: " << text;
+    else
+        g_toolkitMessagesOutsideCases.push_back(text);
+}
+
+bool IsToolkitDomain(const char* domain) {
+    return domain && (std::strcmp(domain, "Gtk") == 0 || std::strcmp(domain, "Gdk") == 0);
+}
+
+// GTK logs through the structured writer; messages of the older g_log path reach the handler.
+GLogWriterOutput WriteToolkitMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+        const char* domain = nullptr;
+        const char* message = nullptr;
+        for (gsize i = 0; i < count; ++i) {
+            if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
+            if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
+        }
+        if (IsToolkitDomain(domain)) {
+            ReportToolkitMessage(std::string(domain) +
+                                 ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL **: " : "-WARNING **: ") +
+                                 (message ? message : ""));
+            return G_LOG_WRITER_HANDLED;
+        }
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+void OnToolkitMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    ReportToolkitMessage(std::string(domain ? domain : "") +
+                         ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL **: " : "-WARNING **: ") +
+                         (message ? message : ""));
+}
+
+void CatchToolkitMessages() {
+    g_log_set_writer_func(WriteToolkitMessage, nullptr, nullptr);
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_FLAG_RECURSION);
+    for (const char* domain : {"Gtk", "Gdk"})
+        g_log_set_handler(domain, levels, OnToolkitMessage, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    CatchToolkitMessages();
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "no X display? use xvfb-run -a\n");
@@ -44,5 +97,7 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return rc;
+    for (const std::string& text : g_toolkitMessagesOutsideCases)
+        std::fprintf(stderr, "toolkit message outside the cases: %s\n", text.c_str());
+    return g_toolkitMessagesOutsideCases.empty() ? rc : 1;
 }
