@@ -20,7 +20,6 @@
 #include <iostream>
 #include <map>
 #include <set>
-#include <wx/dcscreen.h>
 #include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -50,17 +49,16 @@ wxString PictureFolder(const wxString& language) {
     return folder;
 }
 
-// The window's own pixels, read from the screen once it has painted.
+// The window's own pixels, cut from a picture of the screen once it has painted (the toolkit's
+// screen context does not see the other top-level windows).
 void SavePicture(wxWindow* window, const wxString& path) {
-    PumpEvents(60);
     const wxRect rect = window->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
     if (rect.IsEmpty()) return;
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+    const wxString crop = wxString::Format("%dx%d+%d+%d", rect.width, rect.height, rect.x, rect.y);
+    const wxScopedCharBuffer cropText = crop.utf8_str();
+    const wxScopedCharBuffer pathText = path.utf8_str();
+    const char* argv[] = {"/usr/bin/import", "-window", "root", "-crop", cropText.data(), pathText.data(), nullptr};
+    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC);
 }
 
 struct SeenWindow {
@@ -75,9 +73,12 @@ public:
     explicit WindowInspector(const wxString& language) : m_folder(PictureFolder(language)) {}
 
     void Inspect(wxTopLevelWindow* window, const wxString& name) {
-        PumpEvents(80);
+        window->Raise();
+        window->Update();
+        PumpEvents(200);
         SeenWindow seen{name, window->GetSize(), LayoutProblems(window, WorkArea())};
-        wxString file = name;
+        const int seenBefore = m_count[name]++;
+        wxString file = seenBefore ? wxString::Format("%s-%d", name, seenBefore + 1) : name;
         file.Replace(" ", "-");
         file.Replace("/", "-");
         SavePicture(window, m_folder + "/" + file + ".png");
@@ -104,6 +105,7 @@ public:
 private:
     wxString m_folder;
     std::vector<SeenWindow> m_seen;
+    std::map<wxString, int> m_count;
 };
 
 // Every modal window met while a command runs is shown as the user would see it, inspected, then
