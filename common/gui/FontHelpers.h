@@ -9,6 +9,8 @@ class wxWindow;
 // Sets the font on the window and all its descendants (depth first), then fits, lays out and
 // redraws each of them.
 void ApplyFontRecursively(wxWindow* window, const wxFont& font);
+// Once the top-level window is shown, measures its controls again and grows it to fit them.
+void RefitOnceShown(wxWindow* top);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font);
 // Ends a modal dialog with wxID_OK.
