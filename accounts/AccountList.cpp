@@ -7,7 +7,7 @@
 
 const char* const kAccountHasTransactionsMessage =
     wxTRANSLATE("It is impossible to suppress an account with transactions");
-const char* const kConsolidatedDeletedMessage = wxTRANSLATE("Le compte consolide % est supprime");
+const char* const kConsolidatedDeletedMessage = wxTRANSLATE("Consolidated account % is deleted");
 
 namespace {
 

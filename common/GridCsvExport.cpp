@@ -8,7 +8,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-const char* const kGridExportWrittenMessage = "Ecriture du fichier CSV Excel dans :\n\n";
+const char* const kGridExportWrittenMessage = wxTRANSLATE("Writing the Excel CSV file to:\n\n");
 
 namespace {
 

@@ -25,7 +25,7 @@ struct GridExportResult {
 };
 
 // Shown with the path after a successful export, untranslated.
-extern const char* const kGridExportWrittenMessage; // "Ecriture du fichier CSV Excel dans :\n\n"
+extern const char* const kGridExportWrittenMessage; // translated before it is shown
 
 // A cell as the ";"-separated files write it: quoted when it holds ";", a quote or a line break,
 // so a spreadsheet keeps the columns after it in place.

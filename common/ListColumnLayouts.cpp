@@ -65,7 +65,7 @@ ListLayout ComputeCheckingListLayout(int clientWidth, bool showAccount, bool sho
 
 ListLayout ComputeConsolidatedListLayout(int clientWidth) {
     ListLayout layout = CashLikeLayout(clientWidth, 0, 15);
-    layout.columns.push_back({_("Carte"), 30, ColumnAlign::Left});
+    layout.columns.push_back({_("Card"), 30, ColumnAlign::Left});
     return layout;
 }
 

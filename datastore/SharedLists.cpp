@@ -3,6 +3,7 @@
 #include "common/RenamesAcrossYears.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
+#include "statement/CashAccount.h"
 
 #include <set>
 #include <vector>
@@ -34,8 +35,7 @@ void LoadAccounts(wxSQLite3Database& db, SharedLists& lists) {
         lists.accountTypes.Add(rs.GetAsString(1));
         ++lists.accountCount;
     }
-    lists.cashAccounts.Clear();
-    AppendColumn(db, "SELECT Compte FROM ComptesCourants ORDER BY Rank", lists.cashAccounts);
+    lists.cashAccounts = ReadCashAccountsByRank(db);
     lists.shareAccounts.Clear();
     AppendColumn(db, "SELECT Compte FROM ComptesTitres ORDER BY Rank", lists.shareAccounts);
 }

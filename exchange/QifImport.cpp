@@ -3,6 +3,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
+#include "statement/CashAccount.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -171,11 +172,7 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
     } else {
         // An account without any row takes the file's opening balance; otherwise its opening balance
         // moves so that its balance after the import rows stays what it was.
-        wxSQLite3Statement any = db.PrepareStatement("SELECT 1 FROM Mouvements WHERE Compte = ? LIMIT 1");
-        any.Bind(1, target.account);
-        wxSQLite3ResultSet rs = any.ExecuteQuery();
-        const bool hasRows = rs.NextRow();
-        rs.Finalize();
+        const bool hasRows = HasPostedTransactions(db, target.account);
         result.openingBalance = hasRows ? result.openingBalance - result.net : scan.openingBalance;
         wxSQLite3Statement st =
             db.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");

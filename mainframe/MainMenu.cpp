@@ -7,7 +7,7 @@
 const std::vector<TopMenuSpec>& MainMenuLayout() {
     using namespace frameid;
     static const std::vector<TopMenuSpec> layout = {
-        {wxTRANSLATE("Year"), {MenuItemSpec(YearChoice, wxTRANSLATE("choix d'annee"), {})}},
+        {wxTRANSLATE("Year"), {MenuItemSpec(YearChoice, wxTRANSLATE("Choose a year"), {})}},
         {wxTRANSLATE("Management"),
          {
              {AccountsManagement, wxTRANSLATE("Accounts")},
@@ -26,7 +26,7 @@ const std::vector<TopMenuSpec>& MainMenuLayout() {
              {ImportQif, wxTRANSLATE("Import QIF file")},
              {Banks, wxTRANSLATE("Banks")},
              {ImportBase, wxTRANSLATE("Import base")},
-             {ExportMovements, wxTRANSLATE("Export Mouvements Excel")},
+             {ExportMovements, wxTRANSLATE("Export transactions to Excel")},
              {UpdateLoanLimit, wxTRANSLATE("Update loan limit")},
              {BudgetMenu,
               wxTRANSLATE("Budget"),

@@ -170,6 +170,15 @@ bool HasBudgetLines(wxSQLite3Database& db) {
     return TableExists(db, "Budget") && db.ExecuteScalar("SELECT EXISTS (SELECT 1 FROM Budget)") != 0;
 }
 
+std::vector<wxString> ReadBudgetableAccounts(wxSQLite3Database& db) {
+    std::vector<wxString> accounts;
+    wxSQLite3ResultSet rs =
+        db.ExecuteQuery("SELECT Compte FROM ComptesCourants WHERE Type = 'Checking' ORDER BY Compte");
+    while (rs.NextRow())
+        accounts.push_back(rs.GetAsString(0));
+    return accounts;
+}
+
 bool CreateEmptyBudget(wxSQLite3Database& db, const wxString& account, BudgetQuestions& questions) {
     WriteTransaction transaction(db);
     if (!ClearForNewBudget(db, account, questions)) return false;

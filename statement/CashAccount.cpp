@@ -8,7 +8,7 @@ CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxS
     wxSQLite3Statement st = yearDb.PrepareStatement(
         "SELECT Type, SoldeInitial, SoldeReel, Modifiable, CardCutoffDay, CardDebitDay, JourReleve, "
         "Etablissement, "
-        "Currency, AuthorizedLimit, NCarte, NumGL, MonthStartOfExercise, MonthEndOfExercise "
+        "Currency, AuthorizedLimit, NCarte, NumGL, MonthStartOfExercise, MonthEndOfExercise, Rank "
         "FROM ComptesCourants WHERE Compte = ?");
     st.Bind(1, account);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
@@ -29,7 +29,22 @@ CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxS
     s.ledgerNumbers = rs.GetAsString(11) == "Y";
     s.monthStartOfExercise = rs.GetInt(12);
     s.monthEndOfExercise = rs.GetInt(13);
+    s.rank = rs.GetInt(14);
     return s;
+}
+
+wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb) {
+    wxArrayString names;
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants ORDER BY Rank");
+    while (rs.NextRow())
+        names.Add(rs.GetAsString(0));
+    return names;
+}
+
+bool HasPostedTransactions(wxSQLite3Database& yearDb, const wxString& account) {
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT 1 FROM Mouvements WHERE Compte = ? LIMIT 1");
+    st.Bind(1, account);
+    return st.ExecuteQuery().NextRow();
 }
 
 namespace {

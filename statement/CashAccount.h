@@ -27,8 +27,13 @@ struct CashAccountSettings {
     bool ledgerNumbers = false;  // NumGL is "Y"
     int monthStartOfExercise = 0;
     int monthEndOfExercise = 0;
+    int rank = 0; // Rank; NULL reads as 0
 };
 CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxString& account);
+// The cash accounts (ComptesCourants) in Rank order.
+wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb);
+// Whether the account has a posted transaction (Mouvements), pending ones left aside.
+bool HasPostedTransactions(wxSQLite3Database& yearDb, const wxString& account);
 
 // Type of the account in TousLesComptes; empty when the account is not listed.
 wxString ReadAccountType(wxSQLite3Database& yearDb, const wxString& account);

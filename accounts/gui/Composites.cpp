@@ -361,7 +361,9 @@ void Composites::OnAddMember(wxCommandEvent&) {
 
 void Composites::OnNewGroup(wxCommandEvent&) {
     if (!m_data.YearDb || m_kindIndex < 0) return;
-    m_groupTree->UnselectAll();
+    // The tree shows nothing selected from here on, and so does the dialog's own state: a refused
+    // name must not leave Delete or the add-member button acting on the group chosen before.
+    ForgetGroupSelection();
     const GroupResult r = CreateGroup(*m_data.YearDb, Kind(), m_groupName->GetValue(), *m_data.GroupEntries);
     m_groupName->ChangeValue(r.group);
     switch (r.outcome) {
@@ -410,6 +412,8 @@ void Composites::OnNewGroup(wxCommandEvent&) {
 
 void Composites::OnDelete(wxCommandEvent&) {
     if (!m_data.YearDb || m_kindIndex < 0 || !m_groupItem.IsOk() || m_selectedGroup.empty()) return;
+    // Only what the user sees selected is deleted.
+    if (!m_groupTree->IsSelected(m_groupItem)) return;
     const GroupResult r = DeleteGroup(*m_data.YearDb, Kind(), m_selectedGroup,
                                       m_memberSelected ? m_selectedMember : wxString());
     if (r.outcome != GroupOutcome::Done) {
@@ -428,8 +432,12 @@ void Composites::OnDelete(wxCommandEvent&) {
         if (m_data.GroupName == m_selectedGroup) m_data.GroupName.clear();
     }
     m_groupTree->Delete(m_groupItem);
+    // After the tree's own selection events: nothing stays selected.
+    ForgetGroupSelection();
+}
+
+void Composites::ForgetGroupSelection() {
     m_groupTree->UnselectAll();
-    // Set after the tree's own selection events: nothing stays selected.
     m_groupItem = wxTreeItemId();
     m_selectedGroup.clear();
     m_selectedMember.clear();

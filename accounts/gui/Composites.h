@@ -74,6 +74,7 @@ private:
     // A group of accounts keeps to one currency: its members' one, once it has members.
     void FollowGroupCurrency();
     void UpdateAddMember();
+    void ForgetGroupSelection();
     wxTreeItemId FindGroupItem(const wxString& group) const;
     void InsertMembers(const wxTreeItemId& groupItem, const std::vector<wxString>& members);
     void ShowMessage(const wxString& text);

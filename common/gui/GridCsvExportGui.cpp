@@ -2,13 +2,14 @@
 
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
 namespace {
 
 bool Tell(wxGrid& grid, const GridExportResult& result) {
     wxWindow* parent = wxGetTopLevelParent(&grid);
     if (result.ok)
-        wxMessageBox(kGridExportWrittenMessage + result.path, "Message", wxOK, parent);
+        wxMessageBox(wxGetTranslation(kGridExportWrittenMessage) + result.path, "Message", wxOK, parent);
     else
         wxMessageBox(_("The file could not be written:") + "\n\n" + result.path + "\n\n" + result.error,
                      "Message", wxOK | wxICON_ERROR, parent);

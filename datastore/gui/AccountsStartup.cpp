@@ -40,7 +40,7 @@ void Accounts::RunStartupSequence() {
         ChoixDisqueDTX data;
         data.DriveLetters = DriveLetters;
         data.Font = ApplicationFont;
-        ChoixDisque chooser(this, _("ChoixDisque"), wxSize(400, 300));
+        ChoixDisque chooser(this, _("Choose a disk drive"), wxSize(400, 300));
         chooser.Data.CopyFrom(data);
         if (chooser.ShowModal() != wxID_OK) {
             wxMessageBox(_("Without a drive unit to store the data, it is impossible to use the application.\n\n"

@@ -22,7 +22,7 @@ void Accounts::OnTransactionPrototypes(wxCommandEvent&) {
     dtx.Banks = &SharedLists.banks;
     dtx.ShowBank = DisplayedAccountType == "Checking Pro";
     dtx.Lists = &SharedLists;
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (dialog.ShowModal() != wxID_OK && !dtx.Changed) return;
     // The four lists are parallel: they are read again together.
     try {
         LoadPrototypeLists(*YearDatabase, SharedLists.prototypeThirdParties, SharedLists.prototypeInstruments,

@@ -154,6 +154,7 @@ void GestionPrototypes::DeleteRow(int row) {
         ShowFailure(this, _("The prototype was not deleted:"), e.GetMessage());
         return;
     }
+    DTX.Changed = true;
     m_rows.erase(m_rows.begin() + row);
     m_translated.erase(m_translated.begin() + row);
     ShowRows();
@@ -176,6 +177,7 @@ void GestionPrototypes::ModifyRow(int row) {
     data.Bank = m_rows[row].bank;
     if (DTX.Lists) data.UseSharedListsWhereUnset(*DTX.Lists);
     if (dialog.ShowModal() != wxID_OK) return;
+    DTX.Changed = true;
     PrototypeRow& changed = m_rows[row];
     changed.instrument = data.Instrument;
     changed.category = data.Category;

@@ -33,6 +33,9 @@ public:
     wxArrayString* TermsTranslated = nullptr;
     // The instrument labels and names the prototype editor offers (the displayed account's).
     SharedLists* Lists = nullptr;
+    // Out: a prototype was deleted or modified. Each change is stored at once, so it stands
+    // whichever button closed the list.
+    bool Changed = false;
 };
 
 class GestionPrototypes : public wxDialog {

@@ -65,7 +65,7 @@ void Prototype::CreateControls() {
     grid->Add(InstrumentText, wxGBPosition(1, 1));
     InstrumentChoice = new wxChoice(this, ID_INSTRUMENT_CHOICE, wxDefaultPosition, wxSize(150, -1));
     grid->Add(InstrumentChoice, wxGBPosition(1, 2), wxDefaultSpan, wxRIGHT, 5);
-    label(_("Categorie"), 2);
+    label(_("Category"), 2);
     CategoryText =
         new wxTextCtrl(this, ID_CATEGORY, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
     grid->Add(CategoryText, wxGBPosition(2, 1), wxDefaultSpan, wxALIGN_TOP);

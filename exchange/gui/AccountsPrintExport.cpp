@@ -1,4 +1,4 @@
-// The statement's print and Excel buttons and Management/"Export Mouvements Excel": the month
+// The statement's print and Excel buttons and Management/"Export transactions to Excel": the month
 // choice, the page setup question, the printout and the ";"-separated files. The rows printed or
 // written are read from what the statement list shows, through its line source.
 #include "common/gui/TransactionList.h"
@@ -185,7 +185,7 @@ void Accounts::OnExportStatementMonth(wxCommandEvent&) {
         wxMessageBox(error, "Message", wxOK, this);
         return;
     }
-    wxString done = _("Fichier Excel cree : '*'");
+    wxString done = _("Excel file created: '*'");
     done.Replace("*", path);
     wxMessageBox(done, "Message", wxOK, this);
 }
@@ -196,7 +196,7 @@ void Accounts::OnExportMovements(wxCommandEvent&) {
     if (FolderChooser) {
         folder = FolderChooser();
     } else {
-        wxDirDialog dialog(this, "Le dossier d'enregistrement du fichier 'MouvementsRevizizIrodazu.txt'?",
+        wxDirDialog dialog(this, _("Folder in which to save the file 'MouvementsRevizizIrodazu.txt'?"),
                            wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
         if (dialog.ShowModal() == wxID_OK) folder = dialog.GetPath();
     }
@@ -207,8 +207,7 @@ void Accounts::OnExportMovements(wxCommandEvent&) {
         wxMessageBox(result.error, "Message", wxOK, this);
         return;
     }
-    wxString done = _("'MouvementsRevizizIrodazu.txt' est enregistre dans 'P*ath' avec comme separateur le "
-                      "Point-virgule");
+    wxString done = _("'MouvementsRevizizIrodazu.txt' is saved in 'P*ath' with the semicolon as separator");
     done.Replace("P*ath", folder);
     wxMessageBox(done, "Message", wxOK, this);
 }

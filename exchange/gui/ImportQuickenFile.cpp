@@ -7,6 +7,7 @@
 #include "exchange/QifImport.h"
 #include "exchange/QifReader.h"
 #include "exchange/gui/TranslateTransactionCodes.h"
+#include "statement/CashAccount.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -260,9 +261,7 @@ void ImportQuickenFile::ConfirmYear() {
     // Only the cash accounts of the newest year are offered.
     const wxString newest = Data.NewestYearLabel.empty() ? file.label : Data.NewestYearLabel;
     YearConnection db(Data.YearDatabase, newest == Data.OpenYearLabel, YearPath(newest));
-    wxSQLite3ResultSet rs = db.Db().ExecuteQuery("SELECT Compte FROM ComptesCourants ORDER BY Rank ASC");
-    while (rs.NextRow())
-        AccountChoice->Append(rs.GetAsString(0));
+    AccountChoice->Append(ReadCashAccountsByRank(db.Db()));
     AccountChoice->Enable();
     UpdateImportButton();
 }
@@ -281,19 +280,14 @@ void ImportQuickenFile::ChooseAccount(int index) {
     {
         const wxString newest = Data.NewestYearLabel.empty() ? m_yearFile.label : Data.NewestYearLabel;
         YearConnection db(Data.YearDatabase, newest == Data.OpenYearLabel, YearPath(newest));
-        wxSQLite3Statement st =
-            db.Db().PrepareStatement("SELECT Type, Rank FROM ComptesCourants WHERE Compte = ?");
-        st.Bind(1, account);
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        m_accountKind = rs.NextRow() ? rs.GetAsString(0) : wxString();
-        m_accountRank = !rs.Eof() && !rs.IsNull(1) ? rs.GetInt(1) : 0;
+        const CashAccountSettings settings = ReadCashAccountSettings(db.Db(), account);
+        m_accountKind = settings.type;
+        m_accountRank = settings.rank;
     }
     bool hasRows = false;
     {
         YearConnection db(Data.YearDatabase, m_yearFile.label == Data.OpenYearLabel, m_yearFile.path);
-        wxSQLite3Statement st = db.Db().PrepareStatement("SELECT 1 FROM Mouvements WHERE Compte = ? LIMIT 1");
-        st.Bind(1, account);
-        hasRows = st.ExecuteQuery().NextRow();
+        hasRows = HasPostedTransactions(db.Db(), account);
     }
     if (hasRows && wxMessageBox(_("The account already contains transactions.\n\nSure you want to add the "
                                   "transactions in this file?"),

@@ -820,7 +820,7 @@ bool Interro::ExportTo(const wxString& path) {
                      wxOK, this);
         return false;
     }
-    wxString message = _("Fichier Excel cree : '*'");
+    wxString message = _("Excel file created: '*'");
     message.Replace("*", written.path);
     wxMessageBox(message, _("Message"), wxOK, this);
     m_export->Disable();

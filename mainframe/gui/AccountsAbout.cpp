@@ -7,7 +7,7 @@
 #include <wx/intl.h>
 
 void Accounts::OnAbout(wxCommandEvent&) {
-    Apropos dialog(this, _("A propos"));
+    Apropos dialog(this, _("About"));
     AproposDTX data;
     data.Version = ProgramVersion;
     data.VersionDate = ProgramVersionDate;

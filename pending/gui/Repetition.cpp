@@ -67,7 +67,7 @@ void Repetition::CreateControls() {
     ThirdPartyText = addRow(_("Third party"), ID_THIRD_PARTY);
     InstrumentText = addRow(_("Instrument"), ID_INSTRUMENT);
     AmountText = addRow(_("Amount"), ID_AMOUNT);
-    DirectionText = addRow(_("Sens"), ID_DIRECTION);
+    DirectionText = addRow(_("Direction"), ID_DIRECTION);
     CategoryText = addRow(_("Category"), ID_CATEGORY);
     NoteText = addRow(_("Note"), ID_NOTE);
 

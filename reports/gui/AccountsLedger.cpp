@@ -31,7 +31,7 @@ void Accounts::OnGeneralLedger(wxCommandEvent&) {
     data.LedgerExportFolder = GridExportFolder(DataFolder);
     data.ApplicationFont = ApplicationFont;
     data.LedgerDatabasePath = OpenYearFile;
-    GrandLivre dialog(this, _("Grand Livre"));
+    GrandLivre dialog(this, _("General ledger"));
     dialog.Data().CopyFrom(data);
     dialog.ShowModal();
 }

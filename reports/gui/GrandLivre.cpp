@@ -253,7 +253,7 @@ void GrandLivre::OnEndMonth(wxCommandEvent&) {
     if (!LedgerPeriodAccepted(asked)) {
         m_period.endMonth = -1;
         UpdateGenerate();
-        wxMessageBox(_("La fin doit etre posterieure au debut"), "Message", wxOK, this);
+        wxMessageBox(_("The end must be after the beginning"), "Message", wxOK, this);
         return;
     }
     m_period = asked;

@@ -151,10 +151,23 @@ bool ReportParameters::NoBudgetDefined() {
     return true;
 }
 
+bool ReportParameters::NoBudgetableAccount() {
+    return Data.BudgetMode && Data.UseCheckingAccounts && Data.Database &&
+           ReadBudgetableAccounts(*Data.Database).empty();
+}
+
 int ReportParameters::ShowModal() {
     if (NoBudgetDefined()) {
         wxMessageBox(_("No budgets defined. Use Management/Budget menu to define"), "Message", wxOK,
                      GetParent());
+        SetReturnCode(ID_ABANDON);
+        return ID_ABANDON;
+    }
+    // An empty list and a disabled OK would not tell the user why nothing can be chosen.
+    if (NoBudgetableAccount()) {
+        wxString text = _("No account of type '*': a budget is made for the accounts of type '*' only.");
+        text.Replace("*", wxGetTranslation("Checking"));
+        wxMessageBox(text, "Message", wxOK, GetParent());
         SetReturnCode(ID_ABANDON);
         return ID_ABANDON;
     }
@@ -173,10 +186,8 @@ void ReportParameters::FillBudgetAccounts() {
     m_accountList->Clear();
     if (!Data.Database) return;
     if (Data.UseCheckingAccounts) {
-        wxSQLite3ResultSet rows = Data.Database->ExecuteQuery(
-            "SELECT Compte FROM ComptesCourants WHERE Type = 'Checking' ORDER BY Compte");
-        while (rows.NextRow())
-            m_accountList->Append(rows.GetAsString(0));
+        for (const wxString& account : ReadBudgetableAccounts(*Data.Database))
+            m_accountList->Append(account);
     } else {
         for (const wxString& account : ReadBudgetAccounts(*Data.Database))
             if (!account.empty()) m_accountList->Append(account);

@@ -94,6 +94,8 @@ public:
 private:
     void CreateControls();
     bool NoBudgetDefined();
+    // Creating a budget when the file has no account a budget is made for.
+    bool NoBudgetableAccount();
     void FillBudgetAccounts();
     void FillTree(wxTreeCtrl* tree, wxArrayString* rows);
     bool IsGroupItem(wxTreeCtrl* tree, const wxTreeItemId& item) const;

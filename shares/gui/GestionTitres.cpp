@@ -400,7 +400,7 @@ void GestionTitres::RecordFoundShare() {
     } catch (const wxSQLite3Exception&) {
         m_lookupRunning = false;
         WaitGauge->SetValue(0);
-        ShowMessage(this, "Erreur base titres");
+        ShowMessage(this, _("Shares database error"));
         AddButton->Disable();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "pending/gui/DetailDesOperations.h"
+#include "statement/CashAccount.h"
 
 #include <wx/datetime.h>
 #include <wx/gauge.h>
@@ -200,11 +201,7 @@ void GlobalReport::ClickLine(int row) {
         } else {
             int64_t opening = 0;
             try {
-                wxSQLite3Statement st = Data.YearDatabase->PrepareStatement(
-                    "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = ?");
-                st.Bind(1, line.account);
-                wxSQLite3ResultSet rs = st.ExecuteQuery();
-                if (rs.NextRow()) opening = rs.GetInt64(0).GetValue();
+                opening = ReadCashAccountSettings(*Data.YearDatabase, line.account).openingBalance;
             } catch (const wxSQLite3Exception& e) {
                 wxMessageBox(e.GetMessage(), _("Message"), wxOK | wxICON_ERROR, this);
                 return;

@@ -86,7 +86,7 @@ TEST(ListColumnLayouts, ConsolidatedAddsTheCardColumnAndOverflowsByTen) {
     EXPECT_EQ(l.columns[kColAccountingDate].width, 0);
     EXPECT_EQ(l.columns[kColAccount].header, "Account");
     EXPECT_EQ(l.columns[kColAccount].width, 96);
-    EXPECT_EQ(l.columns[11].header, "Carte");
+    EXPECT_EQ(l.columns[11].header, "Card");
     EXPECT_EQ(l.columns[11].width, 30);
     EXPECT_EQ(Sum(Widths(l)), 1010);
     EXPECT_EQ(l.category.right, 1000 - l.columns[kColNote].width - 20);

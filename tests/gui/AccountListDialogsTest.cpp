@@ -232,7 +232,7 @@ TEST_F(AccountListDialogs, DeletingAsksRefusesAccountsInUseAndRenumbers) {
     wxTEST_DIALOG(SelectInList(list, RevizizIrodazu::ID_LIST, "Family"), ExpectFamilyGroups());
     EXPECT_FALSE(Enabled(list, RevizizIrodazu::ID_MODIFY));
     wxTEST_DIALOG(Press(list, RevizizIrodazu::ID_DELETE), ExpectMessage(wxYES),
-                  ExpectMessage(wxOK, "Le compte consolide Family est supprime", "Message"));
+                  ExpectMessage(wxOK, "Consolidated account Family is deleted", "Message"));
     EXPECT_EQ(list->GetData().DeletedAccount, "Family");
     EXPECT_EQ(consolidated, wxSplit("Family2,Family2:Compte joint", ','));
     EXPECT_EQ(Ranks(),
@@ -317,6 +317,44 @@ TEST_F(AccountListDialogs, CategoryGroupsAreCapitalisedAndTakeSubCategories) {
     EXPECT_EQ(TreeTexts(groups->GroupTree()),
               (std::vector<wxString>{"Second", "Second/Main.Sub1", "Second/Main.Sub2"}));
     EXPECT_EQ(entries.Index("Second:Main.Sub2"), 4);
+}
+
+// A refused name leaves no group selected: Delete afterwards removes nothing the user did not choose.
+TEST_F(AccountListDialogs, DeleteAfterARefusedGroupNameRemovesNothing) {
+    wxArrayString thirdParties = wxSplit("Abel,Banque", ',');
+    wxArrayString entries;
+    CompositesDTX data = GroupData(1);
+    data.SourceCaption = "Third parties";
+    data.GroupCaption = "Grouped third parties";
+    data.GroupNameLabel = "Group name";
+    data.SourceNames = &thirdParties;
+    data.GroupEntries = &entries;
+    OpenGroups(data);
+    TypeGroupName("H");
+    Press(groups, Composites::ID_NEW_GROUP);
+    TypeGroupName("K");
+    Press(groups, Composites::ID_NEW_GROUP);
+    TypeGroupName("k");
+    wxTEST_DIALOG(Press(groups, Composites::ID_NEW_GROUP),
+                  ExpectMessage(wxOK, "Group 'K' already exists", "Message"));
+    for (const char* group : {"H", "K"})
+        EXPECT_FALSE(groups->GroupTree()->IsSelected(FindItem(groups->GroupTree(), group))) << group;
+    EXPECT_FALSE(Enabled(groups, Composites::ID_DELETE));
+    Press(groups, Composites::ID_DELETE);
+    EXPECT_EQ(TreeTexts(groups->GroupTree()), (std::vector<wxString>{"H", "K"}));
+    EXPECT_EQ(ColumnTexts(f.year, "SELECT CompositeTier FROM CompositeTiers ORDER BY 1"),
+              (std::vector<wxString>{"H", "K"}));
+    EXPECT_EQ(entries, wxSplit("H,K", ','));
+    // Nor does adding a member reach the group that was selected before.
+    SelectInList(groups, Composites::ID_SOURCE_LIST, "Abel");
+    EXPECT_FALSE(Enabled(groups, Composites::ID_ADD_MEMBER));
+
+    // Chosen again by the user, it goes.
+    groups->GroupTree()->SelectItem(FindItem(groups->GroupTree(), "K"));
+    EXPECT_TRUE(Enabled(groups, Composites::ID_DELETE));
+    Press(groups, Composites::ID_DELETE);
+    EXPECT_EQ(ColumnTexts(f.year, "SELECT CompositeTier FROM CompositeTiers ORDER BY 1"),
+              (std::vector<wxString>{"H"}));
 }
 
 TEST_F(AccountListDialogs, ConsolidatedAccountsKeepToOneCurrency) {

@@ -111,7 +111,7 @@ TEST_F(AccountsFrame, FillsTheWorkAreaWithOnlyHelpOffered) {
     EXPECT_FALSE(bar->IsEnabled(frameid::ImportQif));
     EXPECT_FALSE(bar->IsEnabled(frameid::CheckForUpdates));
     EXPECT_TRUE(bar->IsEnabled(frameid::Banks));
-    EXPECT_EQ(bar->FindItem(frameid::YearChoice)->GetItemLabelText(), "choix d'annee");
+    EXPECT_EQ(bar->FindItem(frameid::YearChoice)->GetItemLabelText(), "Choose a year");
     EXPECT_EQ(f->YearSubmenu->GetMenuItemCount(), 0u);
     EXPECT_EQ(f->NewYearMenu->GetMenuItemCount(), 4u);
     EXPECT_EQ(bar->FindItem(frameid::CreateBudgetFromResults)->GetItemLabelText(), "Create from last year's results");

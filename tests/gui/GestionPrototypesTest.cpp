@@ -97,7 +97,7 @@ TEST_F(PrototypeList, ColumnsFollowTheAccountTypeAndBothDeletionsWriteAtOnce) {
     EXPECT_EQ(dialog.SelectedRow(), -1);
 }
 
-TEST_F(PrototypeList, FinishedReloadsTheFramesListsAndAbandonKeepsTheDeletions) {
+TEST_F(PrototypeList, TheFramesListsAreReadAgainAfterFinishedAndAfterAStoredChange) {
     year.Close();
     wxWeakRef<Accounts> frame(new Accounts(wxString(), wxSize(800, 500)));
     frame->StartupTimer.Stop();
@@ -113,7 +113,10 @@ TEST_F(PrototypeList, FinishedReloadsTheFramesListsAndAbandonKeepsTheDeletions) 
         wxCommandEvent command(wxEVT_MENU, frameid::TransactionPrototypes);
         frame->ProcessWindowEvent(command);
     };
-    // Abandon: what the dialog deleted stays deleted, and the frame's lists are not read again.
+    // Abandon with nothing changed: the frame's lists are not read again.
+    wxTEST_DIALOG(run(), ExpectScripted<GestionPrototypes>([](GestionPrototypes*) { return wxID_CANCEL; }));
+    EXPECT_EQ(lists.prototypeThirdParties, wxSplit("Stale", ','));
+    // Abandon after a deletion: it stays deleted, and the lists follow it.
     wxTEST_DIALOG(run(), ExpectScripted<GestionPrototypes>([](GestionPrototypes* d) {
                       EXPECT_EQ(d->GetTitle(), "Management of transaction prototypes");
                       EXPECT_TRUE(d->DTX.ShowBank);
@@ -121,13 +124,16 @@ TEST_F(PrototypeList, FinishedReloadsTheFramesListsAndAbandonKeepsTheDeletions) 
                       ClickButton(d->DeleteButton());
                       return wxID_CANCEL;
                   }));
-    EXPECT_EQ(lists.prototypeThirdParties.size(), 1u);
+    EXPECT_EQ(lists.prototypeThirdParties, wxSplit("L'Atelier,Zoe", ','));
     {
         wxSQLite3Database check;
         check.Open(data.YearPath("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
         EXPECT_EQ(check.ExecuteScalar("SELECT COUNT(*) FROM MouvementsType WHERE Tier = 'Boulangerie'"), 0);
     }
     // Finished: the four lists are the table's rows, by third party.
+    for (wxArrayString* list : {&lists.prototypeThirdParties, &lists.prototypeInstruments,
+                                &lists.prototypeCategories, &lists.prototypeBanks})
+        list->Add("Stale");
     wxTEST_DIALOG(run(), ExpectScripted<GestionPrototypes>([](GestionPrototypes*) { return wxID_OK; }));
     ASSERT_EQ(lists.prototypeThirdParties.size(), 2u);
     EXPECT_EQ(lists.prototypeThirdParties[0], "L'Atelier");
@@ -162,7 +168,7 @@ TEST_F(PrototypeList, TheAboutBoxShowsTheVersionAndTheDataFolder) {
             translations->SetLanguage("fr");
             ASSERT_TRUE(translations->AddCatalog("fr_FR"));
         }
-        Apropos dialog(nullptr, _("A propos"));
+        Apropos dialog(nullptr, _("About"));
         AproposDTX values;
         values.Title = "Quendrix";
         values.Version = "2.2088";
@@ -186,7 +192,7 @@ TEST_F(PrototypeList, TheAboutBoxShowsTheVersionAndTheDataFolder) {
             EXPECT_EQ(grid->GetCellValue(5, 0), wxString::FromUTF8("Chemin de la base de données :"))
                 << "the labels come from the catalog";
         } else {
-            EXPECT_EQ(dialog.GetTitle(), "A propos");
+            EXPECT_EQ(dialog.GetTitle(), "About");
             EXPECT_EQ(grid->GetCellValue(5, 0), "Database path :");
         }
         SaveScreenshotIfAsked(wxString("about-") + language);

@@ -151,7 +151,7 @@ TEST_F(GrandLivreTest, PeriodFromTheChoicesOverTwoFilesAndFailuresLeaveTheGrid) 
     Choose(dialog, GrandLivre::ID_END_YEAR, "2022");
     for (const char* month : {"03", "02"}) {
         wxTEST_DIALOG(Choose(dialog, GrandLivre::ID_END_MONTH, month),
-                      ExpectMessage(wxOK, "La fin doit etre posterieure au debut", "Message"));
+                      ExpectMessage(wxOK, "The end must be after the beginning", "Message"));
         EXPECT_FALSE(dialog.FindWindow(GrandLivre::ID_GENERATE)->IsEnabled());
     }
     Choose(dialog, GrandLivre::ID_START_YEAR, "2022");

@@ -43,7 +43,7 @@ TEST(GridCsvExportGui, TheGridIsWrittenAndTheUserToldWhere) {
     const wxString path = folder + "Members  Document produit le 2024-01-15 10h30.csv";
     bool written = false;
     wxTEST_DIALOG(written = ExportGridToCsv(*grid, folder, "Members", clock),
-                  ExpectMessage("Ecriture du fichier CSV Excel dans :\n\n" + path));
+                  ExpectMessage("Writing the Excel CSV file to:\n\n" + path));
     EXPECT_TRUE(written);
     wxFile file(path);
     wxString text;

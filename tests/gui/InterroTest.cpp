@@ -147,7 +147,7 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     wxString shown;
     wxTEST_DIALOG(EXPECT_TRUE(dlg.ExportTo(temp.Path("report"))),
                   ExpectMessage(wxOK, "", "Message").Capture(&shown));
-    EXPECT_EQ(shown, "Fichier Excel cree : '" + temp.Path("report.XLS") + "'");
+    EXPECT_EQ(shown, "Excel file created: '" + temp.Path("report.XLS") + "'");
     wxFFile in(temp.Path("report.XLS"), "rb");
     wxString content;
     ASSERT_TRUE(in.ReadAll(&content, wxConvUTF8));

@@ -365,10 +365,35 @@ TEST_F(ManagementMenu, TheStatementIsShownAgainAfterEveryStoredChangeWhicheverBu
     EXPECT_TRUE(StatementShows(f, "Banque Azur"));
 }
 
+// An association whose cash accounts are of other kinds: both creation commands say what a budget
+// is made for instead of offering an empty list.
+TEST_F(ManagementMenu, CreatingABudgetWithoutACheckingAccountSaysWhy) {
+    {
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        for (const char* table : {"ComptesCourants", "TousLesComptes"}) {
+            db.ExecuteUpdate(wxString::Format("UPDATE %s SET Type = 'Checking Pro' WHERE Compte = 'Compte courant'", table));
+            db.ExecuteUpdate(wxString::Format("UPDATE %s SET Type = 'Savings' WHERE Compte = 'Livret'", table));
+        }
+    }
+    Accounts* f = Start();
+    ASSERT_EQ(f->SharedLists.cashAccounts.size(), 2u);
+    for (int id : {frameid::CreateBudgetManually, frameid::CreateBudgetFromResults}) {
+        SCOPED_TRACE(wxString::Format("menu item %d", id).ToStdString());
+        wxTEST_DIALOG(Command(id), ExpectMessage(wxOK,
+                                                 "No account of type 'Checking': a budget is made for the "
+                                                 "accounts of type 'Checking' only.",
+                                                 "Message"));
+    }
+    wxSQLite3Database db;
+    db.Open(YearPath(year));
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Budget"), 1); // the fixture's line only
+}
+
 TEST_F(ManagementMenu, AboutVersionShowsTheRunningVersionAndTheOpenDataFolder) {
     Start();
     wxTEST_DIALOG(Command(frameid::About), ExpectScripted<Apropos>([&](Apropos* d) {
-                      EXPECT_EQ(d->GetTitle(), "A propos");
+                      EXPECT_EQ(d->GetTitle(), "About");
                       EXPECT_EQ(d->Grid->GetCellValue(1, 1), "2.2088");
                       EXPECT_EQ(d->Grid->GetCellValue(2, 1), "26/11/2023 23:06");
                       EXPECT_EQ(d->Grid->GetCellValue(5, 1), dataFolder);

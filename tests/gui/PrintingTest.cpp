@@ -390,7 +390,7 @@ TEST_F(TextExportCommands, MonthExportOfTheWholeStatementWithThePointPreference)
                       return wxID_OK;
                   }),
                   wxExpectModal<wxFileDialog>(chosen),
-                  ExpectMessage(wxOK, "Fichier Excel cree : '" + written + "'", "Message"));
+                  ExpectMessage(wxOK, "Excel file created: '" + written + "'", "Message"));
     const std::vector<std::string> lines = FileLines(written);
     ASSERT_EQ(9u, lines.size());
     EXPECT_EQ("Compte courant", lines[0]);
@@ -417,8 +417,8 @@ TEST_F(TextExportCommands, TransactionExportWritesTitlesAndOneLinePerRow) {
     wxCommandEvent event(wxEVT_MENU, frameid::ExportMovements);
     wxTEST_DIALOG(frame->ProcessWindowEvent(event),
                   ExpectMessage(wxOK,
-                                "'MouvementsRevizizIrodazu.txt' est enregistre dans '" + folder +
-                                    "' avec comme separateur le Point-virgule",
+                                "'MouvementsRevizizIrodazu.txt' is saved in '" + folder +
+                                    "' with the semicolon as separator",
                                 "Message"));
     const std::vector<std::string> lines = FileLines(folder + "/MouvementsRevizizIrodazu.txt");
     ASSERT_EQ(3u, lines.size());

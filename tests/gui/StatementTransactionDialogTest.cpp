@@ -4,10 +4,13 @@
 
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
+#include "datastore/OpeningData.h"
 #include "datastore/gui/CompanionWatchTimer.h"
+#include "entry/gui/GestionPrototypes.h"
 #include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
+#include "reference/gui/ReferenceList.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -365,6 +368,40 @@ TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
     EXPECT_EQ(f->StatementList->GetCell(shown, 6), "13,00");
     EXPECT_EQ(f->Statement().BalanceToDate(), toDate - 50);
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+}
+
+// The prototype list stores each deletion at once: a prototype deleted there no longer fills the
+// next transaction, however the list was closed.
+TEST_F(StatementTransactionDialog, APrototypeDeletedThenAbandonedNoLongerFillsANewTransaction) {
+    book.db.ExecuteUpdate("INSERT INTO MouvementsType (Tier, Instrument, Categorie, Banque) "
+                          "VALUES ('Boulangerie', 'Check', 'Food', '')");
+    Show("Courant");
+    Accounts* f = frame.get();
+    LoadPrototypeLists(*f->YearDatabase, f->SharedLists.prototypeThirdParties, f->SharedLists.prototypeInstruments,
+                       f->SharedLists.prototypeCategories, f->SharedLists.prototypeBanks);
+    const auto categoryFilledFor = [&](const wxString& thirdParty) {
+        wxString category;
+        wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                          d->DeferredSetUp();
+                          for (wxUniChar c : thirdParty)
+                              d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
+                          category = d->CategoryText->GetValue();
+                          return wxID_CANCEL;
+                      }));
+        return category;
+    };
+    ASSERT_EQ(categoryFilledFor("Boulangerie"), "Food");
+
+    wxCommandEvent prototypes(wxEVT_MENU, frameid::TransactionPrototypes);
+    wxTEST_DIALOG(f->ProcessWindowEvent(prototypes), ExpectScripted<GestionPrototypes>([](GestionPrototypes* d) {
+                      ReferenceList* list = d->List();
+                      for (long row = 0; row < list->GetItemCount(); ++row)
+                          if (list->GetItemText(row) == "Boulangerie") d->Select(int(row));
+                      ClickButton(d->DeleteButton());
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsType"), 0);
+    EXPECT_EQ(categoryFilledFor("Boulangerie"), "");
 }
 
 } // namespace

@@ -179,6 +179,15 @@ TEST_F(BudgetTest, ManualBudgetEmptiesTheAccountsLinesAfterTheQuestion) {
     EXPECT_FALSE(HasBudgetLines(db));
 }
 
+TEST_F(BudgetTest, ABudgetIsMadeForTheCheckingAccountsOnly) {
+    AddAccount(db, "Pro", "Checking Pro", 2);
+    AddAccount(db, "Livret", "Savings", 3);
+    AddAccount(db, "Emprunt", "Loan", 4);
+    EXPECT_EQ(ReadBudgetableAccounts(db), (std::vector<wxString>{"A", "O'Neil"}));
+    db.ExecuteUpdate("UPDATE ComptesCourants SET Type = 'Checking Pro' WHERE Type = 'Checking'");
+    EXPECT_TRUE(ReadBudgetableAccounts(db).empty());
+}
+
 TEST_F(BudgetTest, GridShowsSubLinesUnderTheirMainAndTotalsTheMainLevel) {
     FoodAndSalary();
     AddLine("Food Extra", -40, "D");

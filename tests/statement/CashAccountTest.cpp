@@ -38,6 +38,28 @@ TEST(CashAccount, SettingsOfTheAccountRow) {
     EXPECT_EQ(ReadAccountType(book.db, "Nobody"), "");
 }
 
+// What the QIF import's account choice reads: the cash accounts by rank, an account's type and
+// rank, and whether it holds posted rows (pending ones do not count).
+TEST(CashAccount, CashAccountsByRankAndPostedRows) {
+    StatementBook book;
+    book.AddAccount({"Tout", "Consolidation"});
+    for (const char* name : {"Zoe", "Abel", "O'Neil"})
+        book.AddAccount({name, "Savings"});
+    book.db.ExecuteUpdate("UPDATE ComptesCourants SET Rank = 2 WHERE Compte = 'Zoe'");
+    book.db.ExecuteUpdate("UPDATE ComptesCourants SET Rank = 1 WHERE Compte = 'O''Neil'");
+    book.db.ExecuteUpdate("UPDATE ComptesCourants SET Rank = NULL WHERE Compte = 'Abel'");
+    EXPECT_EQ(ReadCashAccountsByRank(book.db),
+              wxArrayString(3, std::vector<wxString>{"Abel", "O'Neil", "Zoe"}.data()));
+    EXPECT_EQ(ReadCashAccountSettings(book.db, "Zoe").rank, 2);
+    EXPECT_EQ(ReadCashAccountSettings(book.db, "Abel").rank, 0);
+
+    book.AddRow({1, "O'Neil", "2024-01-01", 100}, MovementTable::Pending);
+    EXPECT_FALSE(HasPostedTransactions(book.db, "O'Neil"));
+    book.AddRow({2, "O'Neil", "2024-01-02", 100});
+    EXPECT_TRUE(HasPostedTransactions(book.db, "O'Neil"));
+    EXPECT_FALSE(HasPostedTransactions(book.db, "Zoe"));
+}
+
 TEST(CashAccount, ListsOfAnAssociationsBooks) {
     StatementBook book;
     book.AddAccount({"Club"});
