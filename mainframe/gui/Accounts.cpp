@@ -280,6 +280,10 @@ void Accounts::FitHeaderToWorkArea() {
     if (tooWide())
         for (wxSizerItem* item : HeaderSizer->GetChildren())
             if (item->GetBorder() > 2) item->SetBorder(2);
+    // Longer words (the French headings) still overflow: the balances' columns close up.
+    if (tooWide())
+        for (wxSizerItem* item : BalancesGridSizer->GetChildren())
+            if (item->GetBorder() > 2) item->SetBorder(2);
 }
 
 bool Accounts::IsBeingDestroyed() const {
