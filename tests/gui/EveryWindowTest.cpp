@@ -318,6 +318,9 @@ protected:
             for (long line = 0; line < list->GetItemCount(); ++line)
                 if (list->GetCell(line, 0) == "2") {
                     found = true;
+                    // A right click acts on the one selected row, as the click selects it.
+                    for (long other = 0; other < list->GetItemCount(); ++other)
+                        list->SetItemState(other, other == line ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
                     wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
                     click.SetEventObject(list);
                     click.m_itemIndex = line;
@@ -361,6 +364,8 @@ protected:
         for (const wxString& message : hook.messages)
             std::cout << "  message box: " << message.utf8_string() << "\n";
         EXPECT_TRUE(inspector.Saw("MouvementCC"));
+        EXPECT_TRUE(inspector.Saw("MoveOrDeleteMovement"));
+        EXPECT_TRUE(inspector.Saw("DetailDesOperations"));
     }
 
     TempDataFolder drives{"CDEZ"};
