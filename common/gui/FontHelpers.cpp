@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -43,6 +44,12 @@ void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
     window->Layout();
     window->Refresh(true, nullptr);
     if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
+}
+
+void FitLabelToFont(wxStaticText* label) {
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    label->SetMinSize(dc.GetMultiLineTextExtent(label->GetLabel()) + wxSize(2, 0));
 }
 
 void RefitOnceShown(wxWindow* top) {

@@ -67,7 +67,6 @@ bool IsKnownProblem(const wxString& window, const wxString& problem) {
     static const std::pair<const char*, const char*> known[] = {
         {"GestionTiers", "overlap"},
         {"Bank", "overlap"},
-        {"GestionTitres", "wxStaticText"},
         {"Instruments", "wxStaticText"},
         {"GlobalReport", "wxStaticText"},
     };
