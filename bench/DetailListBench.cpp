@@ -82,12 +82,10 @@ std::string Inline(const BoundQuery& query) {
 
 void BM_ReportCellOfAYear(benchmark::State& state) {
     DetailBenchBook& book = TheBook();
-    DetailCriteria criteria;
-    criteria.accounts = {kAllAccountsMarker};
-    criteria.categoryPath = book.category;
-    criteria.mainCategory = true;
-    criteria.dateAfter = book.year + "-01-00";
-    criteria.dateBefore = book.year + "-12-32";
+    ReportDetailCriteria criteria;
+    criteria.category = CategoryChoice{book.category, true};
+    criteria.fromDate = book.year + "-01-00";
+    criteria.toDate = book.year + "-12-32";
     criteria.includePending = true;
     const BoundQuery query = ReportCellQuery(criteria, DetailOrder());
     DetailLines lines = book.Lines();

@@ -2,6 +2,7 @@
 #include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
+#include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
 
 #include <algorithm>
@@ -175,6 +176,12 @@ int AttachedCount(wxSQLite3Database& db) {
     return db.ExecuteScalar("SELECT COUNT(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp')");
 }
 
+RenameOutcome NoYearFile(RenameOutcome outcome) {
+    outcome.noYearFile = true;
+    outcome.error = "no yearly database file in the list";
+    return outcome;
+}
+
 void DetachAll(wxSQLite3Database& db, const std::vector<wxString>& aliases) {
     for (const wxString& alias : aliases) {
         try {
@@ -187,47 +194,43 @@ void DetachAll(wxSQLite3Database& db, const std::vector<wxString>& aliases) {
 
 } // namespace
 
-bool IsYearDatabaseFile(const wxString& path) {
-    const wxFileName name(path);
-    if (name.GetExt() != "db") return false;
-    const wxString base = name.GetName();
-    auto yearAt = [&base](size_t end) {
-        if (end < 4) return false;
-        for (size_t i = end - 4; i < end; ++i)
-            if (base[i] < '0' || base[i] > '9') return false;
-        return true;
-    };
-    if (!yearAt(base.length())) return false;
-    const size_t n = base.length();
-    // "2023-2024": the first year and its "-" belong to the label, not to the product name.
-    if (n >= 9 && base[n - 5] == '-' && yearAt(n - 5)) return n > 9;
-    return n > 4;
-}
-
 RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxString>& files,
                                         const wxString& table, const wxString& column,
                                         const wxString& oldValue, const wxString& newValue,
                                         const wxString& whereClause) {
-    const Change change = CheckedChange(table, column, oldValue, newValue, whereClause);
+    return PropagateChangesInAllYears(db, files, {{table, column, oldValue, newValue, whereClause}});
+}
+
+RenameOutcome PropagateChangesInAllYears(wxSQLite3Database& db, std::vector<wxString>& files,
+                                         const std::vector<YearChange>& requested) {
+    std::vector<Change> changes;
+    for (const YearChange& c : requested) {
+        Change change = CheckedChange(c.table, c.column, c.oldValue, c.newValue, c.whereClause);
+        // Renaming a name to itself would delete it as a "merge".
+        if (change.IsRename() && change.oldValue == change.newValue) continue;
+        changes.push_back(change);
+    }
     const std::vector<wxString> years = SortedYearFiles(files);
     RenameOutcome outcome;
     outcome.unchangedFiles = years;
-    // Renaming a name to itself would delete it as a "merge".
-    if (change.IsRename() && change.oldValue == change.newValue) {
+    if (changes.empty()) {
         outcome.ok = true;
         return outcome;
     }
+    if (years.empty()) return NoYearFile(outcome);
     try {
         for (const wxString& year : years) {
-            const wxString missing = MissingTable(year, change);
-            if (!missing.empty()) {
-                outcome.failedFile = year;
-                outcome.error = "no table " + missing;
-                return outcome;
+            for (const Change& change : changes) {
+                const wxString missing = MissingTable(year, change);
+                if (!missing.empty()) {
+                    outcome.failedFile = year;
+                    outcome.error = "no table " + missing;
+                    return outcome;
+                }
             }
         }
         const int batchSize = db.GetLimit(WXSQLITE_LIMIT_ATTACHED) - AttachedCount(db);
-        if (batchSize <= 0 && !years.empty()) {
+        if (batchSize <= 0) {
             outcome.error = "no database can be attached";
             return outcome;
         }
@@ -249,7 +252,8 @@ RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxStr
                     WriteTransaction tr(db, WXSQLITE_TRANSACTION_IMMEDIATE);
                     for (size_t i = 0; i < aliases.size(); ++i) {
                         outcome.failedFile = years[start + i];
-                        ApplyToYear(db, QuotedName(aliases[i]) + ".", change);
+                        for (const Change& change : changes)
+                            ApplyToYear(db, QuotedName(aliases[i]) + ".", change);
                     }
                     tr.Commit();
                 }
@@ -409,6 +413,7 @@ RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const 
         outcome.ok = true;
         return outcome;
     }
+    if (years.empty()) return NoYearFile(outcome);
     for (size_t i = 0; i < years.size(); ++i) {
         try {
             wxSQLite3Database file;

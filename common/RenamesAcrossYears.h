@@ -14,6 +14,7 @@ class wxSQLite3Database;
 
 struct RenameOutcome {
     bool ok = false;
+    bool noYearFile = false;              // the list held no yearly file: nothing could change
     std::vector<wxString> changedFiles;   // yearly files whose change is written
     std::vector<wxString> unchangedFiles; // yearly files left as they were (after a failure)
     wxString failedFile;                  // the file whose statements failed, if any
@@ -27,19 +28,30 @@ struct RenameOutcome {
 // "Tiers", "InfoDivers", "Tier", text, name); nothing else of the year changes. Tables and columns
 // must be those of the yearly schema; anything else throws std::invalid_argument.
 
-// True for "<name><year>.db" and "<name><year>-<year>.db": a yearly database, not the general one.
-bool IsYearDatabaseFile(const wxString& path);
-
 // Attaches the yearly files (at most as many at once as the connection allows) to `db`, which
 // must hold no transaction, and makes the change in one transaction per batch. Every file is first
 // checked for the tables the change needs, so a file of an older format changes no year. Up to the
 // connection's limit (10) of yearly files the change is all or nothing; beyond it a failure in a
 // later batch keeps the batches written before, and the outcome lists both. `files` (the data
-// folder's "*.db" files) is sorted in place; the general database in it is skipped.
+// folder's "*.db" files) is sorted in place; the general database in it is skipped. A list without
+// a yearly file changes nothing and is no success (`noYearFile`).
 RenameOutcome PropagateRenameInAllYears(wxSQLite3Database& db, std::vector<wxString>& files,
                                         const wxString& table, const wxString& column,
                                         const wxString& oldValue, const wxString& newValue,
                                         const wxString& whereClause);
+
+// One change as PropagateRenameInAllYears takes it.
+struct YearChange {
+    wxString table;
+    wxString column;
+    wxString oldValue;
+    wxString newValue;
+    wxString whereClause;
+};
+// Several changes made in each year in their order, in the same transaction: a third party's new
+// name and its new information are stored together or not at all.
+RenameOutcome PropagateChangesInAllYears(wxSQLite3Database& db, std::vector<wxString>& files,
+                                         const std::vector<YearChange>& changes);
 
 // Renames a third party or a category (`whereClause` empty, as above) in the yearly database open on
 // `db` alone, merging with the new name when it exists, inside the caller's transaction. Errors throw
@@ -58,7 +70,8 @@ struct NameChange {
 void RenameThirdPartiesInOpenYear(wxSQLite3Database& db, const std::vector<NameChange>& changes);
 
 // Opens each yearly file on a connection of its own and makes the change there in one
-// transaction; a failure stops at that file (left as it was) and keeps the files done before.
+// transaction; a failure stops at that file (left as it was) and keeps the files done before. A
+// list without a yearly file is no success, as above.
 RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,
                                             const wxString& column, const wxString& oldValue,
                                             const wxString& newValue, const wxString& whereClause);

@@ -4,13 +4,16 @@
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
 #include "datastore/FiscalYear.h"
+#include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/translation.h>
@@ -75,9 +78,11 @@ bool IsMovingTable(const wxString& table) {
 }
 
 // The new file under its private name: the old file's tables, their rows except those of the
-// transaction tables, and the opening balances of checking accounts at 0. Nobody else knows the
-// file yet, so it is written without journal or sync; a failure only has to remove it.
-void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath) {
+// transaction tables, the pending rows and share operations that move, and the opening balances of
+// checking accounts at 0. Nobody else knows the file yet, so it is written without journal or
+// sync; a failure only has to remove it.
+void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, const wxString& pendingCut,
+                      const wxString& shareCut, NextYearCreationResult& result) {
     const std::vector<SchemaEntry> schema = ReadSchema(oldDb);
     {
         wxSQLite3Database newDb;
@@ -106,6 +111,17 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath) {
             oldDb.ExecuteUpdate("INSERT INTO " + next + "." + QuotedName(entry.name) + " (" + columns +
                                 ") SELECT " + columns + " FROM main." + QuotedName(entry.name));
         }
+        // A row without a date moves, as a copy that dropped the earlier rows kept it.
+        result.pendingPorted = Exec(oldDb,
+                                    "INSERT INTO " + next +
+                                        ".MouvementsEnAttente SELECT * FROM main.MouvementsEnAttente "
+                                        "WHERE DateOperation IS NULL OR DateOperation >= ?",
+                                    pendingCut);
+        result.shareOperationsPorted = Exec(oldDb,
+                                            "INSERT INTO " + next +
+                                                ".MouvementsTitres SELECT * FROM main.MouvementsTitres "
+                                                "WHERE DateOperation IS NULL OR DateOperation >= ?",
+                                            shareCut);
         if (TableExists(oldDb, "sqlite_sequence"))
             oldDb.ExecuteUpdate("INSERT INTO " + next +
                                 ".sqlite_sequence SELECT * FROM main.sqlite_sequence");
@@ -124,6 +140,18 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath) {
         if (entry.type != "table" && entry.type != "index") newDb.ExecuteUpdate(entry.sql);
     tr.Commit();
     newDb.Close();
+}
+
+// Takes out of the open file the pending rows and share operations that the attached next year
+// holds exactly as they are: the ones a creation copied there.
+void RemoveMovedRows(wxSQLite3Database& oldDb) {
+    const wxString next = YearSchemaName(YearFile::Attached);
+    oldDb.ExecuteUpdate(
+        "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (SELECT Ordinal FROM (SELECT * FROM " + next +
+        ".MouvementsEnAttente INTERSECT SELECT * FROM main.MouvementsEnAttente))");
+    oldDb.ExecuteUpdate(
+        "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (SELECT Ordinal FROM (SELECT * FROM " + next +
+        ".MouvementsTitres INTERSECT SELECT * FROM main.MouvementsTitres))");
 }
 
 } // namespace
@@ -147,38 +175,22 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
 
         // What an interrupted creation left under the private name is nobody's.
         RemoveFiles(privatePath);
-        BuildPrivateCopy(oldDb, privatePath);
+        BuildPrivateCopy(oldDb, privatePath, pendingCut, shareCut, result);
         // Once, before the name makes it the next year's file.
         SyncPath(privatePath, O_RDONLY);
+        if (input.afterStep) input.afterStep("built");
         if (wxFileExists(input.newPath)) throw std::runtime_error("the next year's file appeared meanwhile");
         if (std::rename(privatePath.utf8_str().data(), input.newPath.utf8_str().data()) != 0)
             throw std::runtime_error("cannot name " + input.newPath.utf8_string());
         inPlace = true;
         SyncPath(wxFileName(input.newPath).GetPath(), O_RDONLY | O_DIRECTORY);
+        if (input.afterStep) input.afterStep("renamed");
         {
-            // The rows that move go in one transaction over both files, with both journals: they
-            // are in one file or the other, never in both or neither.
+            // The moving rows leave the old file in one transaction over both files, with both
+            // journals: from here on they are in the new file only.
             AttachedYear attached(oldDb, input.newPath);
-            const wxString next = YearSchemaName(YearFile::Attached);
             WriteTransaction tr(oldDb);
-            // A row without a date moves, as a copy that dropped the earlier rows kept it.
-            Exec(oldDb,
-                 "INSERT INTO " + next +
-                     ".MouvementsEnAttente SELECT * FROM main.MouvementsEnAttente "
-                     "WHERE DateOperation IS NULL OR DateOperation >= ?",
-                 pendingCut);
-            Exec(oldDb,
-                 "INSERT INTO " + next +
-                     ".MouvementsTitres SELECT * FROM main.MouvementsTitres "
-                     "WHERE DateOperation IS NULL OR DateOperation >= ?",
-                 shareCut);
-            // Exactly the rows the new file received leave the old one.
-            result.pendingPorted = Exec(oldDb, "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN "
-                                               "(SELECT Ordinal FROM " +
-                                                   next + ".MouvementsEnAttente)");
-            result.shareOperationsPorted = Exec(oldDb, "DELETE FROM main.MouvementsTitres WHERE Ordinal IN "
-                                                       "(SELECT Ordinal FROM " +
-                                                           next + ".MouvementsTitres)");
+            RemoveMovedRows(oldDb);
             tr.Commit();
         }
         result.outcome = NextYearCreationResult::Outcome::Created;
@@ -212,6 +224,42 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
     NextYearCreationResult result = CreateNextYearDatabase(oldDb, input);
     oldDb.Close();
     return result;
+}
+
+void FinishInterruptedNextYearCreation(const wxString& dataFolder) {
+    wxArrayString leftovers;
+    if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &leftovers, "*.db.creating", wxDIR_FILES);
+    for (const wxString& leftover : leftovers)
+        if (IsYearDatabaseFile(leftover.BeforeLast('.'))) RemoveFiles(leftover);
+
+    // A creation only ever makes the newest yearly file, from the one before it.
+    wxArrayString files;
+    if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &files, "*.db", wxDIR_FILES);
+    std::vector<wxString> years;
+    for (const wxString& file : files)
+        if (IsYearDatabaseFile(file)) years.push_back(file);
+    if (years.size() < 2) return;
+    std::sort(years.begin(), years.end());
+    const wxString& newest = years[years.size() - 1];
+    const wxString& before = years[years.size() - 2];
+    try {
+        wxSQLite3Database oldDb;
+        oldDb.Open(before, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AttachedYear attached(oldDb, newest);
+        const wxString next = YearSchemaName(YearFile::Attached);
+        // Read first, by number only: an opening after a whole creation writes nothing.
+        const int unfinished = oldDb.ExecuteScalar(
+            "SELECT EXISTS (SELECT 1 FROM " + next +
+            ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON o.Ordinal = n.Ordinal) OR EXISTS "
+            "(SELECT 1 FROM " +
+            next + ".MouvementsTitres n JOIN main.MouvementsTitres o ON o.Ordinal = n.Ordinal)");
+        if (unfinished == 0) return;
+        WriteTransaction tr(oldDb);
+        RemoveMovedRows(oldDb);
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+        // Files of another format, or one that cannot be written now: left as they are.
+    }
 }
 
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName) {

@@ -9,10 +9,14 @@
 // same transaction, so none is lost or held twice.
 //
 // Only what the new year keeps is written, so its size follows its content, not the old year's.
-// It is built under a private name ("<new path>.creating") without journal, synced once, renamed
-// into place, and only then receives the rows that move, in one transaction over both files.
+// It is built complete, the rows that move included, under a private name ("<new path>.creating")
+// without journal, synced once and renamed into place; the old file then gives up the rows the new
+// one holds, in one transaction over both files. A creation killed before the rename leaves only
+// the private file, one killed after it leaves the moving rows in both files: the next opening
+// (FinishInterruptedNextYearCreation) removes the first and ends the second.
 #pragma once
 
+#include <functional>
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -24,6 +28,9 @@ struct NextYearCreationInput {
     wxString newLabel;  // "2025" or "2024-2025"
     int startMonth = 1; // the fiscal year's months
     int endMonth = 12;
+    // Called after the steps "built" (the private file is complete) and "renamed" (it is the next
+    // year's file); tests stop the program there as a kill would.
+    std::function<void(const char* step)> afterStep;
 };
 
 struct NextYearCreationResult {
@@ -46,6 +53,13 @@ extern const char* const kNextYearCreationFailedMessage; // "Create base for yea
 NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const NextYearCreationInput& input);
 // The same on a connection of its own opened on `input.oldPath` (never created) and closed at the end.
 NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input);
+
+// What the opening does before anything else reads the yearly files of `dataFolder`: a private
+// file of a creation that did not reach its rename is removed, and when the newest yearly file
+// holds pending rows or share operations that the year before it still holds unchanged (a creation
+// stopped after its rename), the older year gives them up. Best effort: a failure leaves the files
+// as they were, and New year/Update takes such rows out of the open year later.
+void FinishInterruptedNextYearCreation(const wxString& dataFolder);
 
 // The report of a creation, translated, with the labels and the new file's name in place.
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName);

@@ -1,6 +1,7 @@
 #include "datastore/OpeningBalances.h"
 
 #include "common/RenamesAcrossYears.h"
+#include "datastore/YearFiles.h"
 #include "common/WriteTransaction.h"
 
 #include <algorithm>

@@ -46,10 +46,19 @@ wxString PreviousYearLabel(const wxString& label) {
     return wxString::Format("%d-%d", first - 1, last - 1);
 }
 
-wxString YearLabelOfFile(const wxString& path, const wxString& dataFolderName) {
+bool IsYearDatabaseFile(const wxString& path) {
     const wxFileName file(path);
-    if (file.GetExt() != "db") return wxString();
+    if (file.GetExt() != "db") return false;
     const wxString name = file.GetName();
+    // A split year's label first: "2023-2024" also ends with the four digits of a year.
+    for (size_t length : {size_t(9), size_t(4)})
+        if (name.length() > length && IsYearLabel(name.Right(length))) return true;
+    return false;
+}
+
+wxString YearLabelOfFile(const wxString& path, const wxString& dataFolderName) {
+    if (!IsYearDatabaseFile(path)) return wxString();
+    const wxString name = wxFileName(path).GetName();
     if (!name.StartsWith(dataFolderName)) return wxString();
     const wxString label = name.Mid(dataFolderName.length());
     return IsYearLabel(label) ? label : wxString();
@@ -81,11 +90,12 @@ wxString YearsGridLabel(const wxArrayString& labels, int row, int column) {
     return index < labels.size() ? labels[index] : wxString();
 }
 
-NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount) {
+NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount,
+                                  bool nextYearFileExists) {
     NewYearItemStates states;
     if (openYearIndex < 0 || yearFileCount <= 0) return states;
     if (openYearIndex == yearFileCount - 1)
-        states.creationEnabled = true;
+        states.creationEnabled = !nextYearFileExists;
     else if (openYearIndex == yearFileCount - 2)
         states.updateEnabled = hasActiveAccount;
     return states;

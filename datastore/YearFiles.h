@@ -27,6 +27,11 @@ wxString PreviousYearLabel(const wxString& label);
 // A label is a year ("2024") or two consecutive years joined by "-" ("2023-2024").
 bool IsYearLabel(const wxString& label);
 
+// What a yearly database is, for every part of the program that walks the data folder's files: a
+// "<name><label>.db" file whose name is not the label alone ("Quendrix2024.db",
+// "Quendrix2023-2024.db"); the general database "<name>.db" is not one.
+bool IsYearDatabaseFile(const wxString& path);
+
 // The label of a yearly file of that data folder name ("/d/Quendrix2024.db" gives "2024"); empty
 // when the file's name is not the name followed by a label.
 wxString YearLabelOfFile(const wxString& path, const wxString& dataFolderName);
@@ -48,10 +53,12 @@ int YearsGridRowCount(size_t labelCount);
 wxString YearsGridLabel(const wxArrayString& labels, int row, int column);
 
 // New year/Creation and Update by the position of the open year among the yearly files (0 the
-// oldest; -1 when it is not among them): the newest year may create the next one; the year before
-// the newest may update it when one of its accounts is still active; older years do neither.
+// oldest; -1 when it is not among them): the newest year may create the next one unless that
+// year's file is there already; the year before the newest may update it when one of its accounts
+// is still active; older years do neither.
 struct NewYearItemStates {
     bool creationEnabled = false;
     bool updateEnabled = false;
 };
-NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount);
+NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount,
+                                  bool nextYearFileExists);

@@ -125,9 +125,12 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
     static const char kUnspecifiedInstrument[] = "Unspecified"; // stored untranslated, as every instrument
     {
         SqliteStatement insert(
+            // The columns no QIF line fills are written as every other writer writes them: the
+            // statement and the reports select their rows on Nature, where a NULL would match nothing.
             db, "INSERT INTO Mouvements (Ordinal, Compte, DateComptabilisation, DateOperation, "
-                "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)");
+                "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, NumGrandLivre, "
+                "Nature, NoteDetail, DateValidationRap) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, 0, '', '', '')");
         insert.BindText(2, account.data(), account.size());
         QifDocument::Reader reader(document);
         QifRecord record;
@@ -169,6 +172,16 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
         st.Bind(4, target.accountType);
         st.Bind(5, wxString(_("Unspecified")));
         st.ExecuteUpdate();
+        // The list of the year's accounts is TousLesComptes: without a row there the account could
+        // not be chosen. A year opens on its rank-0 account, so the first account of a year takes 0.
+        wxSQLite3Statement all =
+            db.PrepareStatement("INSERT INTO TousLesComptes (Compte, Type, Rank) "
+                                "SELECT ?, ?, (SELECT IFNULL(MAX(Rank) + 1, 0) FROM TousLesComptes) "
+                                "WHERE NOT EXISTS (SELECT 1 FROM TousLesComptes WHERE Compte = ?)");
+        all.Bind(1, target.account);
+        all.Bind(2, target.accountType);
+        all.Bind(3, target.account);
+        all.ExecuteUpdate();
     } else {
         // An account without any row takes the file's opening balance; otherwise its opening balance
         // moves so that its balance after the import rows stays what it was.

@@ -18,7 +18,6 @@ wxString BalanceText(int64_t cents, bool comma) {
 // Rows of older files may have no Nature: they count as simple rows. The items of a group (the
 // halves of a split item among them) are reached through their group row.
 const char* const kNotAnItem = "IFNULL(Nature, '') NOT IN ('Detail', 'Split')";
-const char* const kNotAGroupRow = "IFNULL(Nature, '') != 'Global'";
 
 wxString Direction(bool descending) {
     return descending ? " DESC" : " ASC";
@@ -28,44 +27,6 @@ wxString Direction(bool descending) {
 wxString OrderBy(const DetailOrder& order, const wxString& ownKeys) {
     const wxString keys = order.column == 0 ? ownKeys : DetailSortKeys(order.column, order.descending);
     return " ORDER BY " + keys + ", Ordinal" + Direction(order.column != 0 && order.descending);
-}
-
-wxString Placeholders(size_t count) {
-    wxString marks;
-    for (size_t i = 0; i < count; ++i)
-        marks += i ? ", ?" : "?";
-    return marks;
-}
-
-// One half of a report cell's statement, on one table.
-void AddCellHalf(const DetailCriteria& c, const char* table, BoundQuery& query) {
-    wxString where = kNotAGroupRow;
-    auto add = [&](const wxString& condition, std::initializer_list<wxString> values) {
-        where += " AND " + condition;
-        query.values.insert(query.values.end(), values);
-    };
-    if (!c.dateAfter.empty()) add("DateOperation > ?", {c.dateAfter});
-    if (!c.dateBefore.empty()) add("DateOperation < ?", {c.dateBefore});
-    if (!CoversAllAccounts(c.accounts)) {
-        where += " AND Compte IN (" + Placeholders(c.accounts.size()) + ")";
-        query.values.insert(query.values.end(), c.accounts.begin(), c.accounts.end());
-    }
-    if (c.byThirdParty || !c.thirdParty.empty()) {
-        add("IFNULL(Tier, '') = ?", {c.thirdParty});
-    } else if (c.mainCategory) {
-        // The category or "Main:…" (";" follows ":"), compared as stored: no wildcard, so "Cards"
-        // is not a sub-category of "Car" and "%" or "_" in a name are plain characters.
-        add("(Categorie = ? OR (Categorie >= ? AND Categorie < ?))",
-            {c.categoryPath, c.categoryPath + ":", c.categoryPath + ";"});
-    } else {
-        add("Categorie = ?", {c.categoryPath});
-    }
-    if (!c.direction.empty()) add("DebitCredit = ?", {c.direction});
-    if (!c.excludedCategories.empty()) {
-        where += " AND IFNULL(Categorie, '') NOT IN (" + Placeholders(c.excludedCategories.size()) + ")";
-        query.values.insert(query.values.end(), c.excludedCategories.begin(), c.excludedCategories.end());
-    }
-    query.sql += wxString("SELECT ") + kLineColumns + " FROM " + table + " WHERE " + where;
 }
 
 } // namespace
@@ -117,14 +78,12 @@ BoundQuery PendingListQuery(const DetailOrder& order) {
     return query;
 }
 
-BoundQuery ReportCellQuery(const DetailCriteria& criteria, const DetailOrder& order) {
+BoundQuery ReportCellQuery(const ReportDetailCriteria& criteria, const DetailOrder& order) {
+    // The report's own statement of the cell, so that the list and the cell cannot part.
+    const ReportDetailStatement select = ReportDetailSelect(criteria, kLineColumns);
     BoundQuery query;
-    AddCellHalf(criteria, "Mouvements", query);
-    if (criteria.includePending) {
-        query.sql += " UNION ALL ";
-        AddCellHalf(criteria, "MouvementsEnAttente", query);
-    }
-    query.sql += OrderBy(order, "DateOperation ASC, Montant ASC");
+    query.sql = select.sql + OrderBy(order, "DateOperation ASC, Montant ASC");
+    query.values = select.values;
     return query;
 }
 
@@ -147,7 +106,10 @@ bool DetailLines::FillFrom(wxSQLite3Database& yearDb, const BoundQuery& query, i
     StatementModel model;
     model.SetDisplaySettings(m_model.DisplaySettings());
     model.ShowAccount(wxString(), wxString(), openingBalance);
-    const bool listed = model.FillFromStatement(statement, StatementFill());
+    // Each view's query chooses its rows: the model leaves none out.
+    StatementFill fill;
+    fill.keepItemRows = true;
+    const bool listed = model.FillFromStatement(statement, fill);
     m_model = std::move(model);
     m_extra.clear();
     return listed;

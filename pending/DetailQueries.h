@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/TransactionLineSource.h"
+#include "reports/ReportEngine.h"
 #include "statement/StatementModel.h"
 
 #include <array>
@@ -19,22 +20,6 @@ extern const char* const kAllAccountsMarker; // "__AllAccounts__"
 
 // True when the list names no account, or starts with the marker.
 bool CoversAllAccounts(const std::vector<wxString>& accounts);
-
-// What the rows of a report cell have in common. Every text is a raw value, bound as it is.
-struct DetailCriteria {
-    std::vector<wxString> accounts; // empty or starting with the marker: every account
-    bool byThirdParty = false;      // a cell of a report by third party: the third party, not the
-    wxString thirdParty;            // category, is matched (set also by a non-empty third party)
-    wxString categoryPath;          // a cell of a report by category
-    bool mainCategory = false;      // the category and its own "Main:" sub-categories
-    wxString dateAfter;             // exclusive bounds ("YYYY-MM-00" and "YYYY-MM-32" take in whole
-    wxString dateBefore;            // months); empty: no bound
-    bool includePending = false;    // the pending rows of the period too
-    wxString direction;             // "D" or "C" for debits or credits only; empty: both
-    // Categories the report leaves out of its sums (transfers, recorded values…), so that the list
-    // shows the rows the cell adds up.
-    std::vector<wxString> excludedCategories;
-};
 
 // A statement and its values in placeholder order.
 struct BoundQuery {
@@ -59,9 +44,10 @@ bool ClickDetailHeader(DetailOrder& order, int column);
 // The pending transactions of the open year: simple rows, group rows and their "Multi" items (the
 // "Detail" items are reached through their group); by date then third party unless sorted.
 BoundQuery PendingListQuery(const DetailOrder& order);
-// The rows behind a report cell (group rows left out), with the pending ones when asked; by date
-// then amount unless sorted.
-BoundQuery ReportCellQuery(const DetailCriteria& criteria, const DetailOrder& order);
+// The rows behind a report cell, row or column: exactly those the report sums there (the items of
+// composite groups in; group rows, the halves of split items and "Update value" rows out), with
+// the pending ones when asked; by date then amount unless sorted.
+BoundQuery ReportCellQuery(const ReportDetailCriteria& criteria, const DetailOrder& order);
 // An account's rows up to and including a date, in date order: simple rows and group rows, without
 // the items of groups and the recorded-value rows.
 BoundQuery AccountStatementQuery(const wxString& account, const wxString& lastDate);

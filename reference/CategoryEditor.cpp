@@ -2,6 +2,7 @@
 
 #include "common/CategoryTreeOrder.h"
 #include "common/RenamesAcrossYears.h"
+#include "datastore/YearFiles.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 
@@ -175,6 +176,7 @@ CategoryRenameOutcome RenameCategoryInAllYears(wxSQLite3Database& generalDb, wxS
         outcome.reopenError = e.GetMessage();
     }
     outcome.ok = done.ok;
+    outcome.noYearFile = done.noYearFile;
     outcome.unchangedFiles = done.unchangedFiles;
     outcome.error = done.error;
     const bool openYearChanged = done.ok || std::find(done.changedFiles.begin(), done.changedFiles.end(),

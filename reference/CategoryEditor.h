@@ -49,6 +49,7 @@ CategoryAddOutcome AddCategory(wxSQLite3Database& yearDb, wxArrayString& categor
 
 struct CategoryRenameOutcome {
     bool ok = false;
+    bool noYearFile = false; // the list held no yearly file: nothing was renamed
     std::vector<wxString> unchangedFiles; // yearly files left without the rename after a failure
     wxString error;
     bool reopened = true; // the yearly connection is open again on `yearFile`

@@ -1,6 +1,7 @@
 #include "reference/ThirdParties.h"
 
 #include "common/WriteTransaction.h"
+#include "datastore/YearFiles.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -62,18 +63,25 @@ ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb,
                                                    bool infoChanged, const wxString& info) {
     ThirdPartyChangeOutcome outcome;
     std::vector<wxString> files(databaseFiles.begin(), databaseFiles.end());
+    std::vector<YearChange> changes;
+    if (newName != oldName) changes.push_back({"Tiers", "Tier", oldName, newName, wxString()});
+    if (infoChanged) changes.push_back({"Tiers", "InfoDivers", "Tier", info, newName});
+    if (changes.empty()) return outcome;
     if (yearDb.IsOpen()) yearDb.Close();
-    auto step = [&](const wxString& column, const wxString& from, const wxString& to, const wxString& where) {
-        if (!outcome.ok) return;
-        const RenameOutcome done =
-            PropagateRenameInAllYears(generalDb, files, "Tiers", column, from, to, where);
-        if (done.ok) return;
-        outcome.ok = false;
+    RenameOutcome done;
+    try {
+        done = PropagateChangesInAllYears(generalDb, files, changes);
+    } catch (const wxSQLite3Exception& e) {
+        done.error = e.GetMessage();
+        for (const wxString& file : files)
+            if (IsYearDatabaseFile(file)) done.unchangedFiles.push_back(file);
+    }
+    outcome.ok = done.ok;
+    outcome.noYearFile = done.noYearFile;
+    if (!done.ok) {
         outcome.unchangedFiles = done.unchangedFiles;
         outcome.error = done.error;
-    };
-    if (newName != oldName) step("Tier", oldName, newName, wxString());
-    if (infoChanged) step("InfoDivers", "Tier", info, newName);
+    }
     yearDb.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     return outcome;
 }

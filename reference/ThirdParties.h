@@ -38,15 +38,16 @@ ThirdPartyDeleteResult DeleteThirdParty(wxSQLite3Database& yearDb, wxArrayString
 // What a change of name and information did.
 struct ThirdPartyChangeOutcome {
     bool ok = true;
+    bool noYearFile = false; // the list held no yearly file: nothing was changed
     std::vector<wxString> unchangedFiles; // the yearly files left without the change after a failure
     wxString error;
 };
 
 // Gives the third party its new name in every yearly file (merging with a third party of that
-// name where one exists), then, when `infoChanged`, its information. The yearly connection is
-// closed for the change, so that the files are written by one connection, and opened again on
-// `yearFile` afterwards whatever happened. Each step is all years or none as far as
-// PropagateRenameInAllYears makes it so; a failed step stops the change.
+// name where one exists) and, when `infoChanged`, its information, both in one change: all years
+// or none as far as PropagateChangesInAllYears makes it so. The yearly connection is closed for
+// the change, so that the files are written by one connection, and opened again on `yearFile`
+// afterwards whatever happened.
 ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb, wxSQLite3Database& yearDb,
                                                    const wxString& yearFile,
                                                    const wxArrayString& databaseFiles,

@@ -90,7 +90,8 @@ bool ClearForNewBudget(wxSQLite3Database& db, const wxString& account, BudgetQue
     return true;
 }
 
-// Last year's signed totals in cents by category, the excluded categories left out.
+// Last year's signed totals in cents by category: the rows a report counts, the excluded
+// categories left out.
 std::map<wxString, int64_t> ReadLastYearTotals(wxSQLite3Database& previous, const wxString& account) {
     const std::vector<wxString> excluded = BudgetExcludedCategories();
     wxString marks;
@@ -98,8 +99,8 @@ std::map<wxString, int64_t> ReadLastYearTotals(wxSQLite3Database& previous, cons
         marks += i ? ",?" : "?";
     wxSQLite3Statement st = previous.PrepareStatement(
         "SELECT Categorie, SUM(CASE WHEN DebitCredit = 'D' THEN -ABS(CAST(Montant AS INTEGER)) "
-        "ELSE ABS(CAST(Montant AS INTEGER)) END) FROM Mouvements WHERE Compte = ? AND Categorie NOT IN (" +
-        marks + ") GROUP BY Categorie");
+        "ELSE ABS(CAST(Montant AS INTEGER)) END) FROM Mouvements WHERE Compte = ? AND " +
+        wxString(kReportCountedRows) + " AND Categorie NOT IN (" + marks + ") GROUP BY Categorie");
     st.Bind(1, account);
     for (size_t i = 0; i < excluded.size(); ++i)
         st.Bind(2 + static_cast<int>(i), excluded[i]);

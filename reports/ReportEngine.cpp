@@ -5,6 +5,9 @@
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
+const char* const kReportCountedRows =
+    "IFNULL(Nature, '') NOT IN ('Global', 'Split') AND IFNULL(Instrument, '') != 'Update value'";
+
 namespace {
 
 struct WxStringHash {
@@ -103,8 +106,7 @@ std::vector<Group> ReadGroups(wxSQLite3Database& db, const wxString& table, cons
     where.In("Compte", request.accounts);
     if (request.kind == ReportKind::ByThirdParties) where.In("Tier", request.thirdParties);
     where.In("Categorie", request.excludedCategories, true);
-    const wxString kept =
-        "DateOperation BETWEEN ? AND ? AND Nature NOT IN ('Global', 'Split') AND Instrument != 'Update value'";
+    const wxString kept = wxString("DateOperation BETWEEN ? AND ? AND ") + kReportCountedRows;
     const std::vector<wxString> period = {MonthBound(request.startYear, request.startMonth, false),
                                           MonthBound(request.endYear, request.endMonth, true)};
     wxString sql;
@@ -363,14 +365,22 @@ wxString ReportDetailHeading(const ReportDetailCriteria& criteria, const wxStrin
     return heading;
 }
 
-std::vector<long long> ReadReportDetailOrdinals(wxSQLite3Database& db, const ReportDetailCriteria& criteria) {
+ReportDetailStatement ReportDetailSelect(const ReportDetailCriteria& criteria, const wxString& columns) {
     Clause where;
-    where.And("DateOperation BETWEEN ? AND ? AND Nature NOT IN ('Global', 'Split') AND Instrument != 'Update value'");
-    where.values = {criteria.fromDate, criteria.toDate};
+    where.And(kReportCountedRows);
+    if (!criteria.fromDate.empty()) {
+        where.And("DateOperation >= ?");
+        where.values.push_back(criteria.fromDate);
+    }
+    if (!criteria.toDate.empty()) {
+        where.And("DateOperation <= ?");
+        where.values.push_back(criteria.toDate);
+    }
     where.In("Compte", criteria.accounts);
     where.In("Categorie", criteria.excludedCategories, true);
     if (criteria.byThirdParty) {
-        where.And("Tier = ?");
+        // The report puts the rows without a third party on the row of the empty name.
+        where.And("IFNULL(Tier, '') = ?");
         where.values.push_back(criteria.thirdParty);
     } else if (criteria.category.withSubCategories) {
         // "Main" itself or "Main:..." (":" + 1 is ";"), compared as stored: case kept, no wildcard.
@@ -382,16 +392,24 @@ std::vector<long long> ReadReportDetailOrdinals(wxSQLite3Database& db, const Rep
         where.And("Categorie = ?");
         where.values.push_back(criteria.category.name);
     }
-    wxString sql = "SELECT Ordinal, DateOperation, Montant FROM Mouvements WHERE " + where.sql;
-    std::vector<wxString> values = where.values;
-    if (criteria.includePending) {
-        sql +=
-            " UNION ALL SELECT Ordinal, DateOperation, Montant FROM MouvementsEnAttente WHERE " + where.sql;
-        values.insert(values.end(), where.values.begin(), where.values.end());
+    if (!criteria.direction.empty()) {
+        where.And("DebitCredit = ?");
+        where.values.push_back(criteria.direction);
     }
-    sql += " ORDER BY 2, 3";
-    wxSQLite3Statement statement = db.PrepareStatement(sql);
-    BindAll(statement, values);
+    ReportDetailStatement statement;
+    statement.sql = "SELECT " + columns + " FROM Mouvements WHERE " + where.sql;
+    statement.values = where.values;
+    if (criteria.includePending) {
+        statement.sql += " UNION ALL SELECT " + columns + " FROM MouvementsEnAttente WHERE " + where.sql;
+        statement.values.insert(statement.values.end(), where.values.begin(), where.values.end());
+    }
+    return statement;
+}
+
+std::vector<long long> ReadReportDetailOrdinals(wxSQLite3Database& db, const ReportDetailCriteria& criteria) {
+    const ReportDetailStatement select = ReportDetailSelect(criteria, "Ordinal, DateOperation, Montant");
+    wxSQLite3Statement statement = db.PrepareStatement(select.sql + " ORDER BY 2, 3, 1");
+    BindAll(statement, select.values);
     wxSQLite3ResultSet rows = statement.ExecuteQuery();
     std::vector<long long> ordinals;
     while (rows.NextRow())

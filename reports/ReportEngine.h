@@ -13,6 +13,12 @@ class wxSQLite3Database;
 
 enum class ReportKind { ByCategories, ByThirdParties, BudgetComparison };
 
+// The rows of Mouvements or MouvementsEnAttente that a report adds up, as a WHERE condition: simple
+// rows and the items of composite groups (a split item counts, its two halves do not), never a
+// group's head row nor an "Update value" row. A row without a nature (older files, other writers)
+// is a simple row. Every sum of a report, the budget and the list behind a cell use this condition.
+extern const char* const kReportCountedRows;
+
 // One entry of a category choice: a category itself, or a main category with its own
 // "Main:" sub-categories.
 struct CategoryChoice {
@@ -94,9 +100,10 @@ struct ReportDetailCriteria {
     bool byThirdParty = false;
     wxString thirdParty;
     CategoryChoice category;
-    wxString fromDate, toDate; // inclusive ISO bounds
+    wxString fromDate, toDate; // inclusive ISO bounds; empty: no bound
     bool includePending = false;
     std::vector<wxString> excludedCategories;
+    wxString direction;   // "D" or "C": only debits or only credits; empty: both
     wxString elementName; // the clicked row's text
     int month = 0;        // 0 for the whole exercise
     wxString yearText;    // calendar year of the month (empty for the whole exercise)
@@ -109,5 +116,15 @@ ReportDetailCriteria FillReportDetail(const ReportRequest& request, int month, c
 // the period name and the accounts put in.
 wxString ReportDetailHeading(const ReportDetailCriteria& criteria, const wxString& periodName);
 
-// Ordinals of the rows the criteria select (posted rows, then pending ones when asked), by date.
+// The statement that selects `columns` of exactly the rows a cell or row of the report sums: the
+// posted rows, and the pending ones after a UNION ALL when asked. No ORDER BY: the caller adds
+// its own, by column names or positions. Values in placeholder order.
+struct ReportDetailStatement {
+    wxString sql;
+    std::vector<wxString> values;
+};
+ReportDetailStatement ReportDetailSelect(const ReportDetailCriteria& criteria, const wxString& columns);
+
+// Ordinals of the rows the criteria select (posted rows, then pending ones when asked), by date
+// then amount: the rows the detail list of the cell shows.
 std::vector<long long> ReadReportDetailOrdinals(wxSQLite3Database& db, const ReportDetailCriteria& criteria);

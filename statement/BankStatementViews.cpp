@@ -31,10 +31,6 @@ wxString FiscalLabelOfMonth(const wxString& iso, int startMonth, int endMonth) {
     return ComputeCurrentFiscalYear(period, wxString::Format("%04ld-%02ld-01", year, month)).current;
 }
 
-// The rows a statement view lists are those the statement itself lists: simple rows and the head
-// rows of composite groups.
-const char* const kListedNatures = "(Nature = 'Global' OR Nature = '')";
-
 // A view lists only some of the statement's rows: its header keeps the balances of the whole
 // statement of that file (the reconciled balance counts the validated rows the view leaves out),
 // read through the statement's own pass.
@@ -90,9 +86,11 @@ UnmatchedSource UnmatchedSourceFor(const wxString& todayIso, int startMonth, int
 
 bool ShowUnmatched(wxSQLite3Database& db, StatementModel& model, const wxString& limit,
                    const wxString& rowsFile) {
-    const wxString where = wxString(" FROM Mouvements WHERE Compte = ? AND Rapprochement != 'R' AND "
-                                    "DateOperation <= ? AND ") +
-                           kListedNatures;
+    // A row of an older file may have no mark at all: it is not validated either.
+    const wxString where =
+        wxString(" FROM Mouvements WHERE Compte = ? AND IFNULL(Rapprochement, '') != 'R' AND "
+                 "DateOperation <= ? AND ") +
+        kStatementListedRows;
     // The lines on screen stay when there is nothing to match.
     wxSQLite3Statement any = db.PrepareStatement("SELECT 1" + where + " LIMIT 1");
     any.Bind(1, model.Account());
@@ -171,7 +169,7 @@ bool ShowFormer(wxSQLite3Database& yearDb, StatementModel& model, const wxString
     const wxString where =
         wxString(" WHERE Compte = ? AND Rapprochement = 'R' AND DateOperation BETWEEN ? AND ? "
                  "AND ") +
-        kListedNatures;
+        kStatementListedRows;
     const wxString select = wxString("SELECT ") + kStatementLineColumns + " FROM ";
     // ATTACH would create a missing file: only a file that is there is read.
     const bool otherYear = !otherYearFile.empty() && wxFileName::FileExists(otherYearFile);

@@ -185,7 +185,7 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
     const std::string toDate = fill.toDate.utf8_string();
     bool toDatePending = fill.totalsToDate;
     while (rows.NextRow()) {
-        if (IsItemRow(rows)) continue;
+        if (!fill.keepItemRows && IsItemRow(rows)) continue;
         if (toDatePending && ColumnBytes(rows, kResultDateOperation) > std::string_view(toDate)) {
             StatementRow sub;
             sub.kind = LineKind::TotalsToDate;
@@ -287,7 +287,7 @@ bool StatementModel::ReadListedRow(wxSQLite3Database& yearDb, int64_t ordinal, w
                                    wxSQLite3ResultSet& rows) const {
     if (m_kind != StatementKind::Cash && m_kind != StatementKind::Consolidated) return false;
     st = yearDb.PrepareStatement(wxString("SELECT ") + kStatementLineColumns +
-                                 " FROM Mouvements WHERE Ordinal = ? AND (Nature = 'Global' OR Nature = '')");
+                                 " FROM Mouvements WHERE Ordinal = ? AND " + kStatementListedRows);
     st.Bind(1, wxLongLong(ordinal));
     rows = st.ExecuteQuery();
     if (!rows.NextRow()) return false;

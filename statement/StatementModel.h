@@ -77,6 +77,9 @@ struct StatementFill {
     wxString orderTail;  // made by StatementOrder from its fixed keys; blank: by date and amount
     bool totalsToDate = false;
     wxString toDate; // the last date the "Totals to-date" line includes; empty: before every row
+    // Lists the items of composite groups too: a list whose own query chose its rows (the rows
+    // behind a report cell count the items, not their group row).
+    bool keepItemRows = false;
 };
 
 struct StatementDisplaySettings {

@@ -11,6 +11,7 @@ constexpr char kColumns[] = "Ordinal, Compte, DateComptabilisation, DateOperatio
 } // namespace
 
 const char* const kLineColumns = kColumns;
+const char* const kStatementListedRows = "IFNULL(Nature, '') IN ('Global', '')";
 const char* const kStatementLineColumns = kColumns;
 
 namespace {
@@ -46,8 +47,8 @@ wxString StatementSql(size_t accountCount, const wxString& orderTail) {
         accounts += i == 0 ? "?" : ", ?";
     const wxString tail =
         orderTail.Strip(wxString::both).empty() ? wxString(kDefaultStatementOrderTail) : orderTail;
-    return wxString("SELECT ") + kLineColumns + " FROM Mouvements WHERE (Compte IN (" + accounts +
-           ")) AND (Nature = 'Global' OR Nature = '') AND DateOperation <= ? ORDER BY " + tail;
+    return wxString("SELECT ") + kLineColumns + " FROM Mouvements WHERE (Compte IN (" + accounts + ")) AND " +
+           kStatementListedRows + " AND DateOperation <= ? ORDER BY " + tail;
 }
 
 StatementContents LoadStatementContents(wxSQLite3Database& yearDb, const StatementRequest& request) {

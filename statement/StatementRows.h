@@ -15,6 +15,10 @@ class wxSQLite3Database;
 extern const char* const kLineColumns;
 extern const char* const kStatementLineColumns;
 
+// The rows a statement lists, as a WHERE condition: simple rows and the head rows of composite
+// groups. A row without a nature (older files, other writers) is a simple row.
+extern const char* const kStatementListedRows;
+
 // The order a display starts with.
 extern const char* const kDefaultStatementOrderTail; // " DateOperation ASC, Montant ASC"
 

@@ -20,14 +20,10 @@ void Accounts::OnNewYearCreation(wxCommandEvent&) {
         input.startMonth = General.exercisePeriod.startMonth;
         input.endMonth = General.exercisePeriod.endMonth;
         const bool created = RunNewYearCreation(this, *YearDatabase, input);
-        // A failed creation removes its copy, so the list only ever names files that exist.
-        if (wxFileExists(NextYearFile) && General.databaseFileList.Index(NextYearFile) == wxNOT_FOUND) {
-            General.databaseFileList.Add(NextYearFile);
-            General.databaseFileList.Sort();
-        }
+        // The folder as it now is, whatever the creation did.
+        ReadYearFiles();
         if (!created) return;
         LastCreatedYearLabel = NextYearLabel;
-        if (YearLabels.Index(NextYearLabel) == wxNOT_FOUND) YearLabels.Add(NextYearLabel);
         MenuBar->Enable(frameid::NewYearCreation, false);
         MenuBar->Enable(frameid::NewYearUpdate, true);
     });

@@ -169,6 +169,8 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         return false;
     }
     ApplyGeneralDatabaseState();
+    // A creation of the next year that the program did not finish, before any year is read.
+    FinishInterruptedNextYearCreation(DataFolder);
 
     // The fiscal year, asked once per data folder.
     ExercisePeriod& period = General.exercisePeriod;
@@ -203,11 +205,12 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         // A failure has been shown. A blank year in its place would hide last year's accounts
         // from every later opening, so the opening stops.
         if (!wxFileExists(OpenYearFile)) return false;
-        if (General.databaseFileList.Index(OpenYearFile) == wxNOT_FOUND) {
-            General.databaseFileList.Add(OpenYearFile);
-            General.databaseFileList.Sort();
-        }
     }
+    // The folder's files but the general one, as the opening found them, with a year just made from
+    // last year's: a folder that held at most one is a new base, even once its blank year is made.
+    int filesBeforeOpening = static_cast<int>(General.databaseFileList.size()) - 1;
+    if (General.databaseFileList.Index(OpenYearFile) == wxNOT_FOUND && wxFileExists(OpenYearFile))
+        ++filesBeforeOpening;
 
     // A missing file is made blank; the file goes through the upgrade whenever the data were
     // last upgraded by another version (a new file always does: it reaches its final columns so).
@@ -218,6 +221,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         YearDatabase->Open(OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     }
 
+    ReadYearFiles();
     ConfigureYearConnection(*YearDatabase, General.databaseFileList.size());
 
     NextYearFile = files.nextFile;
@@ -255,9 +259,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     RowColours = DefaultRowColours(AccountsButton->GetBackgroundColour());
 
     // The years are listed for the Years window whichever way the opening ends.
-    DatabaseFileCountBeforeOpening = static_cast<int>(General.databaseFileList.size()) - 1;
-    YearLabels = YearLabelsOfFiles(General.databaseFileList, DataFolderName);
-    OpenYearFilePosition = General.databaseFileList.Index(OpenYearFile);
+    DatabaseFileCountBeforeOpening = filesBeforeOpening;
     LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
     BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase);
 
@@ -339,6 +341,8 @@ void Accounts::AskForFirstAccount(bool firstYear) {
     // The open year's lists, so that the dialog checks the new account against them.
     if (!YearDatabase->IsOpen()) YearDatabase->Open(CurrentYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     LoadSharedLists(*YearDatabase, SharedLists);
+    // The year is shown without ShowYearDatabase: its New year items are set here.
+    UpdateNewYearItems();
     ApplyHeaderFont(HeaderSizer, ApplicationFont);
     AccountsButton->Disable();
     QueryButton->Disable();

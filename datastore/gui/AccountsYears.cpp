@@ -3,12 +3,15 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "common/gui/TransactionList.h"
+#include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
 
 #include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -149,7 +152,14 @@ void Accounts::UpdateNewYearItems() {
     // By the open year's place among the yearly files.
     const NewYearItemStates states =
         NewYearItemsFor(YearLabels.Index(YearLabel), static_cast<int>(YearLabels.size()),
-                        HasActiveCashAccount(*YearDatabase));
+                        HasActiveCashAccount(*YearDatabase), wxFileExists(NextYearFile));
     MenuBar->Enable(frameid::NewYearCreation, states.creationEnabled);
     MenuBar->Enable(frameid::NewYearUpdate, states.updateEnabled);
+}
+
+void Accounts::ReadYearFiles() {
+    // The folder as the general database's opening lists it, so that the paths compare equal.
+    General.databaseFileList = ListDatabaseFiles(wxFileName(GeneralDatabaseFile).GetPath());
+    YearLabels = YearLabelsOfFiles(General.databaseFileList, DataFolderName);
+    OpenYearFilePosition = General.databaseFileList.Index(OpenYearFile, true);
 }

@@ -466,6 +466,10 @@ private:
     void LoadMostUsedShortlist();
     // Labels and enables the New year items for the open year.
     void UpdateNewYearItems();
+    // The data folder's database files, the year labels and the open year's place among them,
+    // read from the disk again: called wherever a yearly file is made, so that everything that
+    // walks the years (renames, New year, the Years window) finds every file.
+    void ReadYearFiles();
     // Sets the fonts, the cut-off and the share reports from the general database just loaded.
     void ApplyGeneralDatabaseState();
     // The folder the user picks, or an empty text.

@@ -401,15 +401,15 @@ bool DetailDesOperations::FillTransactions() {
     if (ChosenView() == View::Pending) {
         query = PendingListQuery(m_order);
     } else {
-        DetailCriteria c;
-        for (const wxString& account : Data.AccountList)
-            c.accounts.push_back(account);
-        c.byThirdParty = Data.ByThirdParty;
+        // The cell's rows are the report's own (ReadReportDetailOrdinals reads the same statement).
+        ReportDetailCriteria c;
+        std::vector<wxString> accounts(Data.AccountList.begin(), Data.AccountList.end());
+        if (!CoversAllAccounts(accounts)) c.accounts = accounts;
+        c.byThirdParty = Data.ByThirdParty || !Data.ThirdParty.empty();
         c.thirdParty = Data.ThirdParty;
-        c.categoryPath = Data.CategoryPath;
-        c.mainCategory = Data.MainCategory;
-        c.dateAfter = Data.DateAfter;
-        c.dateBefore = Data.DateBefore;
+        c.category = CategoryChoice{Data.CategoryPath, Data.MainCategory};
+        c.fromDate = Data.DateAfter;
+        c.toDate = Data.DateBefore;
         c.includePending = Data.IncludePending;
         c.direction = Data.DirectionFilter;
         for (const wxString& category : Data.ExcludedCategories)

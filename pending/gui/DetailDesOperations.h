@@ -41,8 +41,8 @@ public:
     wxString CategoryPath;     // a cell of a report by category
     bool MainCategory = false; // with its sub-categories
     wxString CategoryLabel;    // named in the label of a category cell
-    wxString DateAfter;        // exclusive bounds of the cell's period
-    wxString DateBefore;
+    wxString DateAfter;        // first and last day of the cell's period ("-00" and "-32" days
+    wxString DateBefore;       // take in whole months); empty: no bound
     bool IncludePending = false;
     wxString DirectionFilter;         // "D" or "C": only debits or credits
     wxString ColumnLabel;             // the period, for "$"

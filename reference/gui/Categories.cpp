@@ -350,7 +350,9 @@ void Categories::OnModify(wxCommandEvent&) {
     const CategoryRenameOutcome renamed =
         RenameCategoryInAllYears(*DTX.GeneralDatabase, *DTX.YearDatabase, DTX.YearFile, *DTX.DatabaseFileList,
                                  *DTX.CategoryList, oldName, newName);
-    if (!renamed.ok) {
+    if (renamed.noYearFile) {
+        ShowMessage(_("No yearly file of the data folder was found: nothing was renamed."));
+    } else if (!renamed.ok) {
         wxString years;
         for (const wxString& file : renamed.unchangedFiles)
             years += file + "\n";

@@ -219,7 +219,9 @@ void GestionTiers::OnModify(wxCommandEvent&) {
     const ThirdPartyChangeOutcome outcome = ChangeThirdPartyInAllYears(
         *DTX.GeneralDatabase, *DTX.YearDatabase, DTX.YearFile, *DTX.DatabaseFileList, m_selectedName, newName,
         m_infoChanged, m_info->GetValue());
-    if (!outcome.ok) {
+    if (outcome.noYearFile) {
+        ShowMessage(this, _("No yearly file of the data folder was found: nothing was changed."));
+    } else if (!outcome.ok) {
         wxString years;
         for (const wxString& file : outcome.unchangedFiles)
             years += file + "\n";

@@ -539,9 +539,10 @@ void Report::OpenDetailList() {
         detail.CategoryPath = c.category.name;
         detail.MainCategory = c.category.withSubCategories;
     }
-    // The period's bounds are "-00" and "-32" days: compared strictly, they take in whole months.
+    // The list reads the very rows the cell sums: every criterion goes on as it is.
     detail.DateAfter = c.fromDate;
     detail.DateBefore = c.toDate;
+    detail.DirectionFilter = c.direction;
     detail.IncludePending = c.includePending;
     for (const wxString& category : c.excludedCategories)
         detail.ExcludedCategories.Add(category);

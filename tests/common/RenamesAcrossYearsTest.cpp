@@ -282,29 +282,15 @@ TEST_F(RenamesAcrossYearsTest, AYearOfAnOlderFormat) {
     }
 }
 
-TEST_F(RenamesAcrossYearsTest, OnlyTheGeneralDatabase) {
+TEST_F(RenamesAcrossYearsTest, OnlyTheGeneralDatabaseIsAChangeThatReachedNoYear) {
     for (bool attached : {true, false}) {
         RenameOutcome outcome = Propagate(attached, "Tiers", "Tier", "Paul", "Paula");
-        EXPECT_TRUE(outcome.ok);
+        EXPECT_FALSE(outcome.ok) << "a change that reached no file is not a success";
+        EXPECT_TRUE(outcome.noYearFile);
         EXPECT_TRUE(outcome.changedFiles.empty());
+        EXPECT_FALSE(outcome.error.empty());
     }
     ExpectCleanConnection();
-}
-
-TEST(RenamesAcrossYears, YearlyFilesAreKnownByTheirLabel) {
-    const std::pair<const char*, bool> cases[] = {
-        {"/d/Quendrix/Quendrix2024.db", true},
-        {"/d/Quendrix/Quendrix2023-2024.db", true},
-        {"/d/Quendrix/Quendrix.db", false},
-        {"/d/Quendrix/Quendrix2024.DB", false},
-        {"/d/Quendrix/2024.db", false},
-        {"/d/Quendrix/Quendrix2024 copy.db", false},
-        {"/d/Quendrix/Quendrix24.db", false},
-        {"/d/Quendrix/Quendrix2024.db-journal", false},
-        {"/d/Quendrix/Quendrix2023-2024.db", true},
-    };
-    for (const auto& [path, yearly] : cases)
-        EXPECT_EQ(IsYearDatabaseFile(path), yearly) << path;
 }
 
 TEST(RenamesAcrossYears, OnlyTablesAndColumnsOfTheYearlySchema) {

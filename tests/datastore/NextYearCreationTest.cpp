@@ -7,7 +7,12 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
 
+#include "datastore/GeneralDatabase.h"
+
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
@@ -156,6 +161,67 @@ TEST_F(NextYearCreationTest, AFailureRemovesTheCopyAndLeavesTheOldYearAsItWas) {
     EXPECT_EQ(DumpDatabase(db), before);
     EXPECT_TRUE(db.GetAutoCommit());
     EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM pragma_database_list"), (Rows{"1"}));
+}
+
+// The program killed at a step of the creation: the next opening finishes it or forgets it.
+TEST_F(NextYearCreationTest, ACreationKilledAtAnyStepEndsWholeOrUndoneAtTheNextOpening) {
+    struct Case {
+        const char* step; // the creation stops right after it
+        bool created;     // the new year's file is in place
+    } cases[] = {{"built", false}, {"renamed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (db.IsOpen()) db.Close();
+        for (const char* label : {"2024", "2025"})
+            for (const char* suffix : {"", ".creating"})
+                wxRemoveFile(folder.Path(wxString("Quendrix") + label + ".db" + suffix));
+        MakeOpenYear("2024");
+        Pending(1, "2024-12-31");
+        Pending(2, "2025-01-01");
+        Pending(3, "2025-02-01");
+        AddShareOperation(db, 4, "PEA", "2025-01-03", "Buy", "ORANGE", 10, 1000, 0);
+        db.Close();
+        input.newLabel = "2025";
+        input.newPath = folder.Path("Quendrix2025.db");
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            NextYearCreationInput killed = input;
+            const char* step = c.step;
+            killed.afterStep = [step](const char* done) {
+                if (std::strcmp(done, step) == 0) _exit(0);
+            };
+            CreateNextYearDatabase(killed);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not stopped at the step";
+        ASSERT_EQ(wxFileExists(input.newPath), c.created);
+
+        FinishInterruptedNextYearCreation(folder.Root());
+        EXPECT_FALSE(wxFileExists(input.newPath + ".creating"));
+        db.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        if (c.created) {
+            // Every row the new year received has left the old one, and no other.
+            wxSQLite3Database next;
+            next.Open(input.newPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            EXPECT_EQ(Notes(next, "MouvementsEnAttente"), (Rows{"2 2025-01-01", "3 2025-02-01"}));
+            EXPECT_EQ(ShareDates(next), (Rows{"2025-01-03"}));
+            EXPECT_EQ(Notes(db, "MouvementsEnAttente"), (Rows{"1 2024-12-31"}));
+            EXPECT_TRUE(ShareDates(db).empty());
+        } else {
+            // Nothing happened: the old year keeps everything and a creation can run again.
+            EXPECT_EQ(Notes(db, "MouvementsEnAttente"), (Rows{"1 2024-12-31", "2 2025-01-01", "3 2025-02-01"}));
+            EXPECT_EQ(ShareDates(db), (Rows{"2025-01-03"}));
+            EXPECT_EQ(CreateNextYearDatabase(db, input).outcome, NextYearCreationResult::Outcome::Created);
+        }
+        // A second opening finds nothing left to do.
+        const wxString before = DumpDatabase(db);
+        FinishInterruptedNextYearCreation(folder.Root());
+        EXPECT_EQ(DumpDatabase(db), before);
+    }
 }
 
 // What a file holds: its schema, then every table row by row.

@@ -82,25 +82,45 @@ TEST(YearsGrid, TenLabelsToARow) {
     EXPECT_EQ(YearsGridLabel(labels, 0, 10), "");
 }
 
+TEST(YearFiles, AYearlyFileIsKnownByTheLabelItsNameEndsWith) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/d/Quendrix/Quendrix2024.db", true},
+        {"/d/Quendrix/Quendrix2023-2024.db", true},
+        {"/d/Quendrix/Quendrix.db", false},
+        {"/d/Quendrix/Quendrix2024.DB", false},
+        {"/d/Quendrix/2024.db", false},
+        {"/d/Quendrix/Quendrix2024 copy.db", false},
+        {"/d/Quendrix/Quendrix24.db", false},
+        {"/d/Quendrix/Quendrix2024.db-journal", false},
+        {"/d/Quendrix/Quendrix2023-2024.db", true},
+        {"/d/Quendrix/Quendrix2024.db.creating", false},
+        {"/d/Donnees/Donnees2024.db", true},
+    };
+    for (const auto& [path, yearly] : cases)
+        EXPECT_EQ(IsYearDatabaseFile(path), yearly) << path;
+}
+
 TEST(NewYearItems, ByThePositionOfTheOpenYear) {
     // Years 2022, 2023, 2024.
     struct Case {
         int open;
         bool active;
+        bool nextExists; // the file Creation would make is there already
         bool creation, update;
     } cases[] = {
-        {2, true, true, false},   // the newest
-        {1, true, false, true},   // the one before the newest, with an active account
-        {1, false, false, false}, // ... without
-        {0, true, false, false},  // older
-        {-1, true, false, false}, // not among the files
+        {2, true, false, true, false},   // the newest
+        {2, true, true, false, false},   // the newest, whose next year's base exists: nothing to create
+        {1, true, false, false, true},   // the one before the newest, with an active account
+        {1, false, false, false, false}, // ... without
+        {0, true, false, false, false},  // older
+        {-1, true, false, false, false}, // not among the files
     };
     for (const Case& c : cases) {
-        const NewYearItemStates s = NewYearItemsFor(c.open, 3, c.active);
-        EXPECT_EQ(s.creationEnabled, c.creation) << c.open;
-        EXPECT_EQ(s.updateEnabled, c.update) << c.open;
+        const NewYearItemStates s = NewYearItemsFor(c.open, 3, c.active, c.nextExists);
+        EXPECT_EQ(s.creationEnabled, c.creation) << c.open << c.nextExists;
+        EXPECT_EQ(s.updateEnabled, c.update) << c.open << c.nextExists;
     }
-    EXPECT_TRUE(NewYearItemsFor(0, 1, true).creationEnabled);
+    EXPECT_TRUE(NewYearItemsFor(0, 1, true, false).creationEnabled);
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 #include "exchange/QifImport.h"
 
 #include "datastore/GeneralDatabase.h"
+#include "datastore/OpeningData.h"
+#include "datastore/SharedLists.h"
+#include "reports/ReportEngine.h"
+#include "statement/CashAccount.h"
+#include "statement/StatementModel.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/YearFixture.h"
 
@@ -317,6 +322,61 @@ TEST(ImportYears, EarlierYearsGoInBatchesAndAFailureSaysWhichWereCorrected) {
         EXPECT_EQ(ColumnTexts(y, "SELECT SoldeInitial FROM ComptesCourants"), std::vector<wxString>{expected})
             << label;
     }
+}
+
+// The imported rows and account are read back with the program's own readers: the year's account
+// list offers the account (the year opens on it), its statement lists every row, the reports count
+// them. A second account of that year takes the next rank.
+TEST_F(QifImportTest, AnImportIntoANewYearIsOfferedShownAndReported) {
+    ScriptedQuestions questions;
+    ASSERT_TRUE(Import(kThreeRecords, questions).Imported());
+    // The columns the file does not fill are stored as every other writer stores them.
+    EXPECT_EQ(ColumnTexts(year, "SELECT DISTINCT quote(Nature) || quote(NumGrandLivre) || quote(NoteDetail) "
+                                "FROM Mouvements"),
+              std::vector<wxString>{"''0''"});
+
+    SharedLists lists;
+    LoadSharedLists(year, lists);
+    ASSERT_EQ(lists.accountNames, Strings({"Livret"}));
+    EXPECT_EQ(lists.accountTypes, Strings({"Savings"}));
+    wxString account, type;
+    ASSERT_TRUE(AccountOfRankZero(year, account, type));
+    EXPECT_EQ(account, "Livret");
+    EXPECT_EQ(type, "Savings");
+
+    const CashAccountSettings settings = ReadCashAccountSettings(year, account);
+    ASSERT_TRUE(settings.found);
+    StatementModel statement;
+    statement.ShowAccount(account, type, settings.openingBalance);
+    StatementDisplaySettings display;
+    display.today = "2023-12-31";
+    statement.SetDisplaySettings(display);
+    StatementFill fill;
+    fill.latestDate = "2023-12-31";
+    ASSERT_TRUE(statement.Fill(year, fill));
+    EXPECT_EQ(statement.TransactionLineCount(), 2L);
+    EXPECT_EQ(statement.BalanceToDate(), 100000 - 123456 + 148456);
+
+    ReportRequest request;
+    request.startYear = request.endYear = 2023;
+    request.excludedCategories = DefaultExcludedCategories();
+    const ReportData byCategory = BuildReportData(year, request);
+    ASSERT_EQ(byCategory.rows, (std::vector<wxString>{"Food", "Unspecified"}));
+    EXPECT_EQ(byCategory.categoryAmounts[1][0], -123456);
+    EXPECT_EQ(byCategory.categoryAmounts[1][1], 148456);
+    request.kind = ReportKind::ByThirdParties;
+    const ReportData byThirdParty = BuildReportData(year, request);
+    ASSERT_EQ(byThirdParty.thirdPartyRows.size(), 3u);
+    EXPECT_EQ(byThirdParty.debitTotals[0], 123456);
+    EXPECT_EQ(byThirdParty.creditTotals[0], 148456);
+
+    target.account = "Courant";
+    target.accountType = "Checking";
+    target.accountRank = 0;
+    ASSERT_TRUE(Import("!Type:Bank\nD2/1/23\nT-10.00\nPBaker\n^\n", questions).Imported());
+    EXPECT_EQ(
+        ColumnTexts(year, "SELECT Compte || ' ' || Type || ' ' || Rank FROM TousLesComptes ORDER BY Rank"),
+        (std::vector<wxString>{"Livret Savings 0", "Courant Checking 1"}));
 }
 
 } // namespace

@@ -216,6 +216,22 @@ TEST_F(CategoriesDialog, ModifyRenamesInEveryYearAndMoveOffersTheOtherMainCatego
     EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Restaurant");
 }
 
+TEST_F(CategoriesDialog, ARenameThatFindsNoYearlyFileSaysSoAndChangesNothing) {
+    files.Clear();
+    files.Add(data.GeneralPath());
+    Categories dialog(nullptr, "Categories");
+    Fill(dialog);
+    ASSERT_TRUE(dialog.SelectPath("Food"));
+    dialog.ActivateSelection();
+    dialog.NameField()->SetValue("Meals");
+    wxTEST_DIALOG(ClickButton(dialog.ModifyButton()),
+                  ExpectMessage(wxOK, "No yearly file of the data folder was found: nothing was renamed."));
+    EXPECT_FALSE(dialog.DTX.Changed);
+    EXPECT_EQ(Rows("SELECT Categorie FROM Mouvements WHERE Tier = 'Bakery'"), TextList({"Food"}));
+    wxTreeCtrl* tree = dialog.Tree();
+    EXPECT_EQ(Children(tree, tree->GetRootItem()), "Account to account transfer|Car|Food|Leisure");
+}
+
 TEST_F(CategoriesDialog, ReplaceModeRefilesTheOriginalCategoryAndRemovesItWhenAsked) {
     Categories dialog(nullptr, "Categories");
     Fill(dialog);

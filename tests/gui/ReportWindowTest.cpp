@@ -152,4 +152,56 @@ TEST_F(ReportWindowTest, ADatabaseErrorClosesTheWindowAfterSayingSo) {
     EXPECT_EQ(ActiveReportFrame, nullptr);
 }
 
+// A click on a cell lists exactly the rows the cell sums: January x Car:Fuel holds a composite
+// item and a row of an older file without a nature; the group row, the split halves and the
+// recorded value stay out, and the list's totals are the cell.
+TEST_F(ReportWindowTest, TheListBehindACellTotalsTheCell) {
+    {
+        WriteTransaction transaction(db);
+        auto add = [this](int ordinal, const char* date, long long cents, const char* dc,
+                          const char* category, const char* nature, const char* instrument = "Check") {
+            MovementRow row = Movement(ordinal, "A", date, cents, dc, "G");
+            row.categorie = category;
+            row.nature = nature;
+            row.instrument = instrument;
+            AddMovement(db, MovementTable::Posted, row);
+        };
+        add(1, "2024-01-15", 128499, "D", "Grouped debits", "Global");
+        add(2, "2024-01-15", 100000, "D", "Car:Fuel", "Detail");
+        add(3, "2024-01-15", 28499, "D", "Food", "Detail");
+        add(4, "2024-01-20", 18500, "D", "Car:Fuel", "");
+        add(5, "2024-01-21", 6000, "D", "Car:Fuel", "Multi");
+        add(6, "2024-01-21", 3000, "D", "Car:Fuel", "Split");
+        add(7, "2024-01-21", 3000, "D", "Car:Fuel", "Split");
+        add(8, "2024-01-25", 90000, "C", "Car:Fuel", "", "Update value");
+        db.ExecuteUpdate("UPDATE Mouvements SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal = 4");
+        transaction.Commit();
+    }
+    Report* report = Open(ReportKind::ByCategories);
+    ASSERT_TRUE(report->BuildNow());
+    PumpEvents();
+    const ReportData& data = report->Model().Data();
+    ASSERT_EQ(data.rows, (std::vector<wxString>{"Car", "Car:Fuel", "Food"}));
+    EXPECT_EQ(data.categoryAmounts[1][1], -124500);
+
+    // January is the fifth column of a September-August exercise; Car:Fuel the second row.
+    std::vector<int64_t> listed;
+    int64_t debits = -1, credits = -1;
+    wxTEST_DIALOG(report->Grid()->Canvas()->ClickAt(wxPoint(4 * 150 + 20, 20 + 5)),
+                  ExpectScripted<DetailDesOperations>([&](DetailDesOperations* list) {
+                      list->FillNow();
+                      for (long i = 0; i < list->Lines().LineCount(); ++i)
+                          if (list->Lines().KindOf(i) == LineKind::Transaction)
+                              listed.push_back(list->Lines().OrdinalAt(i));
+                      debits = list->Lines().DebitTotal();
+                      credits = list->Lines().CreditTotal();
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(listed, (std::vector<int64_t>{2, 4, 5}));
+    EXPECT_EQ(debits, 124500);
+    EXPECT_EQ(credits, 0);
+    report->Close();
+    PumpEvents();
+}
+
 } // namespace

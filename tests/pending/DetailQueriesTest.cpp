@@ -40,7 +40,7 @@ protected:
         return out;
     }
 
-    std::vector<int64_t> Cell(const DetailCriteria& c, DetailOrder order = DetailOrder()) {
+    std::vector<int64_t> Cell(const ReportDetailCriteria& c, DetailOrder order = DetailOrder()) {
         lines.Fill(year, ReportCellQuery(c, order));
         return Listed();
     }
@@ -57,10 +57,10 @@ TEST_F(DetailQueriesTest, ReportCellWithPendingListsBothTablesByDateThenAmount) 
     Put(MovementTable::Posted, 6, "A", "2024-04-01", 100, "Shop", "Food");           // next month
     Put(MovementTable::Posted, 7, "A", "2024-02-29", 100, "Shop", "Food");           // month before
 
-    DetailCriteria c;
-    c.categoryPath = "Food";
-    c.dateAfter = "2024-03-00";
-    c.dateBefore = "2024-03-32";
+    ReportDetailCriteria c;
+    c.category.name = "Food";
+    c.fromDate = "2024-03-00";
+    c.toDate = "2024-03-32";
     EXPECT_EQ(Cell(c), (std::vector<int64_t>{2, 1}));
     c.includePending = true;
     EXPECT_EQ(Cell(c), (std::vector<int64_t>{2, 3, 1, 4}));
@@ -93,11 +93,11 @@ TEST_F(DetailQueriesTest, AccountsThirdPartyAndCategoryAreMatchedAsStored) {
         {"several accounts", {"Bob's", "B"}, "", "Car", true, {1, 6}},
     };
     for (const Case& k : cases) {
-        DetailCriteria c;
-        c.accounts = k.accounts;
+        ReportDetailCriteria c;
+        if (!CoversAllAccounts(k.accounts)) c.accounts = k.accounts;
+        c.byThirdParty = !k.thirdParty.empty();
         c.thirdParty = k.thirdParty;
-        c.categoryPath = k.category;
-        c.mainCategory = k.main;
+        c.category = CategoryChoice{k.category, k.main};
         EXPECT_EQ(Cell(c), k.listed) << k.what;
     }
 }
@@ -107,8 +107,8 @@ TEST_F(DetailQueriesTest, HeaderClicksSortAndTurnTheDirectionRound) {
     Put(MovementTable::Posted, 2, "A", "2024-03-02", 100, "A", "Food");
     Put(MovementTable::Posted, 3, "A", "2024-03-03", 300, "B", "Food");
     Put(MovementTable::Posted, 4, "A", "2024-03-04", 200, "B", "Food");
-    DetailCriteria c;
-    c.categoryPath = "Food";
+    ReportDetailCriteria c;
+    c.category.name = "Food";
     DetailOrder order;
 
     EXPECT_FALSE(ClickDetailHeader(order, kColOrdinal));

@@ -87,6 +87,33 @@ TEST_F(ThirdParties, ANewNameAndNewInformationAreBothStoredInEveryYear) {
         EXPECT_EQ(QueryRows(*db, "SELECT Tier, InfoDivers FROM Tiers"), TextList({"Martine|Rue 5\nEtage 2"}));
 }
 
+TEST_F(ThirdParties, ANewNameWithNewInformationIsOneChangeThatAFailureUndoesWhole) {
+    AddUsed(year, "Martin", "old");
+    AddUsed(older, "Martin", "older");
+    // The information cannot be written in 2023: the name must not have changed anywhere either.
+    older.ExecuteUpdate("CREATE TRIGGER NoInfo BEFORE UPDATE OF InfoDivers ON Tiers "
+                        "BEGIN SELECT RAISE(ABORT, 'information refused'); END");
+    older.Close();
+
+    const ThirdPartyChangeOutcome outcome = Change("Martin", "Martine", true, "Rue 5");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.unchangedFiles, (std::vector<wxString>{data.YearPath("2023"), data.YearPath("2024")}));
+    older.Open(data.YearPath("2023"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    EXPECT_EQ(QueryRows(older, "SELECT Tier, InfoDivers FROM Tiers"), TextList({"Martin|older"}));
+    EXPECT_EQ(QueryRows(year, "SELECT Tier, InfoDivers FROM Tiers"), TextList({"Martin|old"}));
+    EXPECT_EQ(QueryRows(year, "SELECT Tier FROM Mouvements"), TextList({"Martin"}));
+}
+
+TEST_F(ThirdParties, AChangeThatFindsNoYearlyFileSaysSo) {
+    AddUsed(year, "Martin");
+    files = TextList({});
+    files.Add(data.GeneralPath());
+    const ThirdPartyChangeOutcome outcome = Change("Martin", "Martine", true, "x");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.noYearFile);
+    EXPECT_EQ(QueryRows(year, "SELECT Tier FROM Tiers"), TextList({"Martin"}));
+}
+
 TEST_F(ThirdParties, AFailedRenameChangesNoYearAndNamesThem) {
     AddUsed(year, "Martin");
     AddUsed(older, "Martin");

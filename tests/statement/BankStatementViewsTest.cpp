@@ -208,4 +208,23 @@ TEST_F(BankStatementViewsTest, FormerStatementWithoutTheOtherFileOrWithABrokenOn
     EXPECT_EQ((std::vector<wxString>{"main"}), Attached(book.db));
 }
 
+// Rows of older files may hold NULL in Nature and in the mark: both views list them as simple rows
+// (a row without a mark is not validated).
+TEST_F(BankStatementViewsTest, RowsWithoutANatureOrAMarkAreListed) {
+    book.AddAccount({"Courant"});
+    book.AddRow({1, "Courant", "2024-03-02", 2000, "D"});
+    book.AddRow({2, "Courant", "2024-03-05", 1000, "D", "Check", "X", "Food", "R"});
+    book.AddRow({3, "Courant", "2024-03-06", 700, "D", "Check", "X", "Food"});
+    book.AddRow({4, "Courant", "2024-03-07", 900, "D", "Check", "X", "Food", "R"});
+    book.db.ExecuteUpdate(
+        "UPDATE Mouvements SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal IN (1, 2, 3)");
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = NULL WHERE Ordinal = 3");
+    Show(model);
+
+    ASSERT_TRUE(BankStatementViews::ShowUnmatched(book.db, model, "2024-04-31"));
+    EXPECT_EQ((std::vector<int64_t>{1, 3}), Ordinals(model));
+    ASSERT_TRUE(BankStatementViews::ShowFormer(book.db, model, "2024-03-01", "2024-03-31", wxString()));
+    EXPECT_EQ((std::vector<int64_t>{2, 4}), Ordinals(model));
+}
+
 } // namespace

@@ -466,4 +466,35 @@ TEST_F(StatementModelTest, ALineThatCannotBeRewrittenAloneIsLeftAsItWas) {
     EXPECT_FALSE(model.RewriteTransaction(book.db, model.RowsEnd()));
 }
 
+// Rows written by older versions and by other programs may hold NULL where the program writes ''
+// (Nature, NumGrandLivre): they are simple rows, listed, summed, appended and re-read like the others.
+TEST_F(StatementModelTest, RowsWithoutANatureAreSimpleRows) {
+    book.AddAccount({"Courant", "Checking", 100000});
+    book.AddRow({1, "Courant", "2024-01-10", 4500, "D"});
+    book.AddRow({2, "Courant", "2024-02-10", 25000, "C", "Transfer received", "Salary", "Income", "R"});
+    book.AddRow({3, "Courant", "2024-03-05", 10000, "D", "Check", "Shop", "Grouped debits", "", "Global"});
+    book.AddRow({4, "Courant", "2024-03-05", 10000, "D", "Check", "Shop", "Food", "", "Detail"});
+    book.AddRow({5, "Courant", "2024-04-01", 1200, "D"});
+    book.db.ExecuteUpdate(
+        "UPDATE Mouvements SET Nature = NULL, NumGrandLivre = NULL WHERE Ordinal IN (1, 2)");
+
+    Show("Courant", 100000);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    std::vector<int64_t> listed;
+    for (long i = 0; i < model.LineCount(); ++i)
+        if (model.KindOf(i) == LineKind::Transaction) listed.push_back(model.Row(i).ordinal);
+    EXPECT_EQ(listed, (std::vector<int64_t>{1, 2, 3, 5}));
+    EXPECT_EQ(model.BalanceToDate(), 100000 - 4500 + 25000 - 10000 - 1200);
+    EXPECT_EQ(model.ReconciledBalance(), 100000 + 25000);
+
+    // Re-read after a modification, and appended as a new row.
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Montant = 4000 WHERE Ordinal = 1");
+    ASSERT_TRUE(model.RewriteTransaction(book.db, model.FindOrdinal(1)));
+    EXPECT_EQ(model.BalanceToDate(), 100000 - 4000 + 25000 - 10000 - 1200);
+    book.AddRow({6, "Courant", "2024-05-01", 300, "D"});
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Nature = NULL WHERE Ordinal = 6");
+    ASSERT_TRUE(model.AppendTransaction(book.db, 6));
+    EXPECT_EQ(model.BalanceToDate(), 100000 - 4000 + 25000 - 10000 - 1200 - 300);
+}
+
 } // namespace
