@@ -12,6 +12,16 @@ foreach(line IN LISTS lines)
   # A suite's line starts in the first column: "Suite." or "Prefix/Suite/0.  # TypeParam = ...".
   if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
+    if(suite STREQUAL "EveryWindow")
+      # The windows are checked on the smallest screen the program accepts and on a common one.
+      foreach(screen IN ITEMS 1024x600 1920x1080)
+        string(APPEND content
+          "add_test([=[${suite}_${screen}]=] [=[${XVFB_RUN}]=] -a -s [=[-screen 0 ${screen}x24]=] "
+          "[=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.*]=])\n"
+          "set_tests_properties([=[${suite}_${screen}]=] PROPERTIES TIMEOUT 600)\n")
+      endforeach()
+      continue()
+    endif()
     string(APPEND content
       "add_test([=[${suite}]=] [=[${XVFB_RUN}]=] -a -s [=[-screen 0 1920x1080x24]=] "
       "[=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.*]=])\n"

@@ -81,12 +81,16 @@ const int kEntryFrameHeight = 10;
 // The mark of a check box or radio button with its spacing, in pixels.
 constexpr int kCheckMarkWidth = 28;
 
+void FitLabelToText(wxStaticText* label) {
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    label->SetMinSize(dc.GetMultiLineTextExtent(label->GetLabel()) + wxSize(4, 2));
+}
+
 void FitTextsToFont(wxWindow* parent) {
     for (wxWindow* child : parent->GetChildren()) {
         if (auto* label = wxDynamicCast(child, wxStaticText)) {
-            wxClientDC dc(label);
-            dc.SetFont(label->GetFont());
-            label->SetMinSize(dc.GetMultiLineTextExtent(label->GetLabel()) + wxSize(4, 2));
+            FitLabelToText(label);
         } else if (auto* text = wxDynamicCast(child, wxTextCtrl)) {
             // The native entry reports a taller size while the dialog is being shown; one line
             // of the font with the entry's frame is what it needs.
@@ -170,6 +174,12 @@ Compte::Compte(wxWindow* parent, const wxString& title)
     CreateControls();
     SetIcon(CompiledIcon("ecb32.xpm"));
     Centre();
+    // The toolkit gives some fields their final height only once they are on screen: the dialog
+    // is fitted again then, so that its buttons stay inside.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown()) CallAfter([this] { Relayout(); });
+    });
 }
 
 void Compte::CreateControls() {
@@ -485,6 +495,8 @@ void Compte::OpenExisting() {
     m_type->Disable();
     m_data.TypeName = LookUpAccountType(m_data.AccountName);
     m_typeText->SetLabel(TermTranslation(m_data.TypeName));
+    // Its minimum was measured on the empty text the dialog was made with.
+    FitLabelToText(m_typeText);
     m_typeText->Show();
     m_typeIndex = m_typeNames.Index(m_data.TypeName, true);
 

@@ -1,18 +1,86 @@
 #include "common/gui/FontHelpers.h"
 
+#include <algorithm>
+#include <functional>
+#include "mainframe/gui/ScreenMetrics.h"
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/window.h>
 
+namespace {
+
+// Room of a check box's or a radio button's mark beside its text.
+constexpr int kMarkWidth = 28;
+
+// Until a window is on screen the toolkit measures a check box's or a radio button's text in the
+// font it had before: given less than its new text needs, the toolkit complains as it draws it.
+// Its text in the new font, beside the mark, is the least it gets.
+void KeepRoomForText(wxWindow* window) {
+    if (!wxDynamicCast(window, wxCheckBox) && !wxDynamicCast(window, wxRadioButton)) return;
+    const wxString text = wxControl::RemoveMnemonics(window->GetLabel());
+    if (text.empty()) return;
+    wxClientDC dc(window);
+    dc.SetFont(window->GetFont());
+    const wxSize needed = dc.GetTextExtent(text) + wxSize(kMarkWidth, 0);
+    const wxSize best = window->GetBestSize();
+    if (best.x >= needed.x && best.y >= needed.y) return;
+    window->SetMinSize(wxSize(std::max(best.x, needed.x), std::max(best.y, needed.y)));
+}
+
+} // namespace
+
 void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
     if (!window) return;
     if (window->GetFont() != font) window->SetFont(font);
     for (wxWindow* child : window->GetChildren()) ApplyFontRecursively(child, font);
+    KeepRoomForText(window);
     window->Fit();
     window->Layout();
     window->Refresh(true, nullptr);
+    if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
+}
+
+void FitLabelToFont(wxStaticText* label) {
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    label->SetMinSize(dc.GetMultiLineTextExtent(label->GetLabel()) + wxSize(2, 0));
+}
+
+void RefitOnceShown(wxWindow* top) {
+    // Labels measured before the window is on screen were measured in their previous font: once
+    // shown, every size is asked again and the window grows to what its sizer needs (never
+    // shrinks, never past the work area).
+    top->Bind(wxEVT_SHOW, [top](wxShowEvent& e) {
+        e.Skip();
+        if (!e.IsShown()) return;
+        top->CallAfter([top] {
+            std::function<void(wxWindow*)> invalidate = [&](wxWindow* w) {
+                for (wxWindow* child : w->GetChildren())
+                    if (!child->IsTopLevel()) invalidate(child);
+                w->InvalidateBestSize();
+            };
+            invalidate(top);
+            wxSizer* sizer = top->GetSizer();
+            if (!sizer) return;
+            const wxSize needed = sizer->CalcMin();
+            const wxSize client = top->GetClientSize();
+            if (needed.x > client.x || needed.y > client.y) {
+                const wxSize frame = top->GetSize() - client;
+                const wxSize area = DisplayWorkArea();
+                top->SetSize(std::min(std::max(needed.x, client.x) + frame.x, area.x),
+                             std::min(std::max(needed.y, client.y) + frame.y, area.y));
+                const wxRect rect = top->GetScreenRect();
+                if (rect.GetRight() >= area.x || rect.GetBottom() >= area.y) top->Centre();
+            }
+            top->Layout();
+        });
+    });
 }
 
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font) {

@@ -4,11 +4,17 @@
 class wxDialog;
 class wxFont;
 class wxSizer;
+class wxStaticText;
 class wxWindow;
 
 // Sets the font on the window and all its descendants (depth first), then fits, lays out and
 // redraws each of them.
 void ApplyFontRecursively(wxWindow* window, const wxFont& font);
+// Gives a label the room its text takes in its own font (the toolkit measures it in its previous
+// font until the window is shown).
+void FitLabelToFont(wxStaticText* label);
+// Once the top-level window is shown, measures its controls again and grows it to fit them.
+void RefitOnceShown(wxWindow* top);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font);
 // Ends a modal dialog with wxID_OK.

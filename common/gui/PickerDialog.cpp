@@ -1,4 +1,8 @@
 #include "common/gui/PickerDialog.h"
+
+#include "mainframe/gui/ScreenMetrics.h"
+
+#include <algorithm>
 #include "common/gui/Images.h"
 
 #include <wx/button.h>
@@ -15,7 +19,22 @@ void BuildPickerDialog(wxDialog* dialog, wxWindow* parent, wxWindowID id, const 
                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     createControls();
     dialog->SetIcon(CompiledIcon("ecb32.xpm"));
-    if (dialog->GetSizer()) dialog->GetSizer()->SetSizeHints(dialog);
+    if (wxSizer* top = dialog->GetSizer()) {
+        top->SetSizeHints(dialog);
+        // On a screen shorter than the dialog, its stretching windows (the lists) give up the
+        // height missing, down to 100 pixels each, so that the fields and buttons stay inside.
+        const int excess = top->CalcMin().y + (dialog->GetSize().y - dialog->GetClientSize().y) -
+                           DisplayWorkArea().GetHeight();
+        if (excess > 0) {
+            for (wxSizerItem* item : top->GetChildren()) {
+                wxWindow* window = item->GetWindow();
+                if (!window || item->GetProportion() == 0) continue;
+                const wxSize least = window->GetMinSize();
+                window->SetMinSize(wxSize(least.x, std::max(100, least.y - excess)));
+            }
+            top->SetSizeHints(dialog);
+        }
+    }
     dialog->Centre();
 }
 

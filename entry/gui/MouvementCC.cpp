@@ -23,6 +23,7 @@
 #include "pending/gui/Repetition.h"
 #include "reference/MostUsedTiers.h"
 #include "reference/ThirdParties.h"
+#include "mainframe/gui/ScreenMetrics.h"
 #include "reference/gui/Categories.h"
 
 #include <wx/bmpbuttn.h>
@@ -122,6 +123,7 @@ MouvementCC::MouvementCC(wxWindow* parent, const wxString& title) : m_timer(this
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL, "dialog");
     CreateControls();
     SetIcon(CompiledIcon("ecb32.xpm"));
+    FitToWorkArea();
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
 }
@@ -291,6 +293,37 @@ void MouvementCC::CreateControls() {
     Bind(wxEVT_CLOSE_WINDOW, &MouvementCC::OnClose, this);
 }
 
+void MouvementCC::FitToWorkArea() {
+    struct Column {
+        wxWindow* list;
+        wxWindow* text;
+        int listWidth; // as designed
+        int textWidth;
+    };
+    const Column columns[] = {{ThirdPartyList, ThirdPartyText, 200, 160},
+                              {InstrumentList, InstrumentText, 200, 200},
+                              {CategoryTree, CategoryText, 200, 140},
+                              {BankList, BankText, 160, 160}};
+    for (const Column& c : columns) {
+        c.list->SetMinSize(wxSize(c.listWidth, c.list->GetMinSize().y));
+        c.text->SetMinSize(wxSize(c.textWidth, c.text->GetMinSize().y));
+    }
+    // The frame's border is left over the work area too.
+    const int available = DisplayWorkArea().GetWidth() - 16;
+    const int excess = GetSizer()->CalcMin().GetWidth() - available;
+    int shown = 0;
+    for (const Column& c : columns)
+        if (c.list->IsShown()) ++shown;
+    if (excess <= 0 || shown == 0) return;
+    // Down to 120 pixels a list: a name longer than that scrolls in its list.
+    const int cut = std::min(80, (excess + shown - 1) / shown);
+    for (const Column& c : columns) {
+        if (!c.list->IsShown()) continue;
+        c.list->SetMinSize(wxSize(c.listWidth - cut, c.list->GetMinSize().y));
+        c.text->SetMinSize(wxSize(std::max(60, c.textWidth - cut), c.text->GetMinSize().y));
+    }
+}
+
 // ---- the dialog's one database transaction ----
 
 void MouvementCC::Safely(const std::function<void()>& work) {
@@ -441,6 +474,7 @@ bool MouvementCC::TransferDataToWindow() {
         BankLabel->Show(clientChecks);
         BankText->Show(clientChecks);
         BankList->Show(clientChecks);
+        FitToWorkArea();
         Layout();
         GetSizer()->SetSizeHints(this);
         Fit();

@@ -125,6 +125,8 @@ public:
     wxButton* AbandonButton = nullptr;
 
 private:
+    // On a screen narrower than the dialog, the lists and their fields give up width evenly.
+    void FitToWorkArea();
     void CreateControls();
     // Runs a handler's work; a database error ends the dialog as a failed OK does.
     void Safely(const std::function<void()>& work);

@@ -264,7 +264,8 @@ void Accounts::FitHeaderToWorkArea() {
     // The header's five boxes side by side are wider than the smallest screen accepted: there the
     // hint under the balances wraps to the balances' width and the font-size box, laid out flat,
     // goes under that hint, where the column spanning both header rows leaves room.
-    const int available = WorkAreaSize.GetWidth() - 20;
+    // The frame's own border and the list's scroll bar are taken from the work area too.
+    const int available = WorkAreaSize.GetWidth() - 40;
     auto tooWide = [&] { return HeaderSizer->CalcMin().GetWidth() > available; };
     if (!tooWide()) return;
     const int hintWidth = std::max(BalancesBoxSizer->CalcMin().GetWidth(), 250);
@@ -278,6 +279,10 @@ void Accounts::FitHeaderToWorkArea() {
     }
     if (tooWide())
         for (wxSizerItem* item : HeaderSizer->GetChildren())
+            if (item->GetBorder() > 2) item->SetBorder(2);
+    // Longer words (the French headings) still overflow: the balances' columns close up.
+    if (tooWide())
+        for (wxSizerItem* item : BalancesGridSizer->GetChildren())
             if (item->GetBorder() > 2) item->SetBorder(2);
 }
 

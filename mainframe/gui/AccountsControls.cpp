@@ -1,5 +1,6 @@
 // The menus and controls of the main window. After construction the window shows little: the
 // statement display shows, fills and enables the controls that suit the account.
+#include "common/gui/EllipsizedText.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/Accounts.h"
@@ -70,8 +71,7 @@ void Accounts::CreateControls() {
     AccountLineFirstText = new wxStaticText(this, frameid::AccountLineFirst, wxString());
     AccountLineSecondText = new wxStaticText(this, frameid::AccountLineSecond, wxString());
     // A long name is cut with an ellipsis rather than widening the window past the screen.
-    AccountNameText = new wxStaticText(this, frameid::AccountName, wxString(), wxDefaultPosition, wxDefaultSize,
-                                       wxST_ELLIPSIZE_END);
+    AccountNameText = new EllipsizedText(this, frameid::AccountName);
     AccountNameText->SetMaxSize(wxSize(DisplayWorkArea().GetWidth() / 3, -1));
     AccountLineFourthText = new wxStaticText(this, frameid::AccountLineFourth, wxString());
     AccountTitleText = new wxStaticText(this, frameid::AccountTitle, wxString());

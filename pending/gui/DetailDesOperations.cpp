@@ -1,5 +1,8 @@
 #include "pending/gui/DetailDesOperations.h"
 
+#include "mainframe/gui/ScreenMetrics.h"
+#include <wx/dcclient.h>
+
 #include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
@@ -265,6 +268,14 @@ bool DetailDesOperations::TransferDataToWindow() {
     SetTitle(Data.WindowTitle);
     m_order = DetailOrder();
     Label->SetLabel(LabelText());
+    // A long hint wraps to the width the screen leaves, and gets the room its lines take in the
+    // list's font (the toolkit measures it in the previous font until the window is shown).
+    Label->Wrap(DisplayWorkArea().GetWidth() - 40);
+    {
+        wxClientDC dc(Label);
+        dc.SetFont(Label->GetFont());
+        Label->SetMinSize(dc.GetMultiLineTextExtent(Label->GetLabel()) + wxSize(2, 0));
+    }
     Layout();
     m_lines.SetDisplaySettings(DisplaySettings());
     if (!m_filled && FillWhenShown) m_fillTimer.StartOnce(200);

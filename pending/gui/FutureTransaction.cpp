@@ -54,6 +54,8 @@ bool FutureTransaction::TransferDataToWindow() {
     m_generalDb = Data.GeneralDatabase;
     wxFont bold = Data.Font.IsOk() ? Data.Font : WarningText->GetFont();
     WarningText->SetFont(bold.Bold());
+    FitLabelToFont(WarningText);
+    GetSizer()->SetSizeHints(this);
     Layout();
     return wxDialog::TransferDataToWindow();
 }

@@ -155,6 +155,7 @@ void GestionTitres::CreateControls() {
 
 bool GestionTitres::TransferDataToWindow() {
     ApplyFontRecursively(this, Data.ApplicationFont);
+    FitLabelToFont(m_codeLabel);
     m_filling = true;
     RefillCurrencies();
     RefillExchanges();

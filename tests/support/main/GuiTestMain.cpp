@@ -3,7 +3,12 @@
 #include "tests/support/WxAssert.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include <wx/app.h>
 #include <wx/toplevel.h>
 #include <wx/image.h>
@@ -26,11 +31,70 @@ class FreshWindows : public ::testing::EmptyTestEventListener {
     }
 };
 
+// With QX_FAIL_ON_TOOLKIT_MESSAGES set, a toolkit warning or critical fails the case that caused it,
+// by name (one outside any case fails the run); without it they are counted and printed, until the
+// last radio-button criticals of the reference dialogs are gone. One outside any case
+// (start-up, exit) fails the run.
+std::vector<std::string> g_toolkitMessagesOutsideCases;
+int g_toolkitMessageCount = 0;
+
+void ReportToolkitMessage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    ++g_toolkitMessageCount;
+    if (!std::getenv("QX_FAIL_ON_TOOLKIT_MESSAGES")) return;
+    if (::testing::UnitTest::GetInstance()->current_test_info()) {
+        // The window last opened is most often the one being drawn.
+        wxString window;
+        for (wxWindow* top : wxTopLevelWindows)
+            if (top->IsShown()) window = top->GetLabel().empty() ? top->GetName() : top->GetLabel();
+        ADD_FAILURE() << "toolkit message: " << text << " (window: " << window.utf8_string() << ")";
+    }
+    else
+        g_toolkitMessagesOutsideCases.push_back(text);
+}
+
+bool IsToolkitDomain(const char* domain) {
+    return domain && (std::strcmp(domain, "Gtk") == 0 || std::strcmp(domain, "Gdk") == 0);
+}
+
+// GTK logs through the structured writer; messages of the older g_log path reach the handler.
+GLogWriterOutput WriteToolkitMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+        const char* domain = nullptr;
+        const char* message = nullptr;
+        for (gsize i = 0; i < count; ++i) {
+            if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
+            if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
+        }
+        if (IsToolkitDomain(domain)) {
+            ReportToolkitMessage(std::string(domain) +
+                                 ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL **: " : "-WARNING **: ") +
+                                 (message ? message : ""));
+            return G_LOG_WRITER_HANDLED;
+        }
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+void OnToolkitMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    ReportToolkitMessage(std::string(domain ? domain : "") +
+                         ((level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL **: " : "-WARNING **: ") +
+                         (message ? message : ""));
+}
+
+void CatchToolkitMessages() {
+    g_log_set_writer_func(WriteToolkitMessage, nullptr, nullptr);
+    const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_FLAG_RECURSION);
+    for (const char* domain : {"Gtk", "Gdk"})
+        g_log_set_handler(domain, levels, OnToolkitMessage, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    CatchToolkitMessages();
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "no X display? use xvfb-run -a\n");
@@ -44,5 +108,9 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return rc;
+    if (g_toolkitMessageCount > 0)
+        std::fprintf(stderr, "%d toolkit warnings or criticals in this run\n", g_toolkitMessageCount);
+    for (const std::string& text : g_toolkitMessagesOutsideCases)
+        std::fprintf(stderr, "toolkit message outside the cases: %s\n", text.c_str());
+    return g_toolkitMessagesOutsideCases.empty() ? rc : 1;
 }

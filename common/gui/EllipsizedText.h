@@ -1,0 +1,12 @@
+// A one-line label that a long text may not widen: beyond its maximum width the text is cut with
+// an ellipsis, and the whole text is always in its tooltip.
+#pragma once
+
+#include <wx/stattext.h>
+
+class EllipsizedText : public wxStaticText {
+public:
+    EllipsizedText(wxWindow* parent, wxWindowID id, const wxString& label = wxString(),
+                   long style = wxST_ELLIPSIZE_END);
+    void SetLabel(const wxString& label) override;
+};

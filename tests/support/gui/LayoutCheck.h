@@ -1,0 +1,18 @@
+// What a user sees of a shown window: it lies inside the screen's work area; every control one
+// acts on lies inside the client area (or can be scrolled into view) and is not covered by another;
+// every label is as wide as its text in its own font, line by line (an ellipsized name keeps its
+// whole text in a tooltip). Measured with the toolkit on the realised window.
+#pragma once
+
+#include <vector>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxTopLevelWindow;
+class wxWindow;
+
+// The problems found, one readable line each; empty when the window is usable.
+std::vector<wxString> LayoutProblems(wxTopLevelWindow* window, const wxRect& workArea);
+
+// "ClassName 'label'" of a control or a window, for the messages.
+wxString DescribeWindow(const wxWindow* window);
