@@ -32,17 +32,21 @@ class FreshWindows : public ::testing::EmptyTestEventListener {
     }
 };
 
-// With QX_FAIL_ON_TOOLKIT_MESSAGES set, a toolkit warning or critical fails the case that caused it,
-// by name (one outside any case fails the run); without it they are counted and printed, until the
-// last radio-button criticals of the reference dialogs are gone. One outside any case
-// (start-up, exit) fails the run.
+// A toolkit warning or critical fails the case that caused it, by name; one outside any case
+// (start-up, exit) fails the run. QX_FAIL_ON_TOOLKIT_MESSAGES=0 only counts and prints them, to
+// look into a new one without stopping the suite.
+bool FailOnToolkitMessages() {
+    const char* setting = std::getenv("QX_FAIL_ON_TOOLKIT_MESSAGES");
+    return !setting || std::strcmp(setting, "0") != 0;
+}
+
 std::vector<std::string> g_toolkitMessagesOutsideCases;
 int g_toolkitMessageCount = 0;
 
 void ReportToolkitMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     ++g_toolkitMessageCount;
-    if (!std::getenv("QX_FAIL_ON_TOOLKIT_MESSAGES")) return;
+    if (!FailOnToolkitMessages()) return;
     if (::testing::UnitTest::GetInstance()->current_test_info()) {
         // The window last opened is most often the one being drawn.
         wxString window;
@@ -131,5 +135,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%d toolkit warnings or criticals in this run\n", g_toolkitMessageCount);
     for (const std::string& text : g_toolkitMessagesOutsideCases)
         std::fprintf(stderr, "toolkit message outside the cases: %s\n", text.c_str());
-    return g_toolkitMessagesOutsideCases.empty() ? rc : 1;
+    return g_toolkitMessagesOutsideCases.empty() || !FailOnToolkitMessages() ? rc : 1;
 }
