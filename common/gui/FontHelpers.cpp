@@ -35,6 +35,14 @@ void KeepRoomForText(wxWindow* window) {
 
 } // namespace
 
+void SetCheckLabel(wxWindow* check, const wxString& label) {
+    check->SetLabel(label);
+    // The room kept for the former caption would be too little for a longer one.
+    check->SetMinSize(wxDefaultSize);
+    check->InvalidateBestSize();
+    KeepRoomForText(check);
+}
+
 void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
     if (!window) return;
     if (window->GetFont() != font) window->SetFont(font);
@@ -88,6 +96,7 @@ void ApplyFontToSizer(wxSizer* sizer, const wxFont& font) {
     for (wxSizerItem* item : sizer->GetChildren()) {
         if (item->IsWindow()) {
             item->GetWindow()->SetFont(font);
+            KeepRoomForText(item->GetWindow());
         } else if (item->IsSizer()) {
             wxSizer* inner = item->GetSizer();
             if (auto* box = wxDynamicCast(inner, wxStaticBoxSizer)) box->GetStaticBox()->SetFont(font);

@@ -6,6 +6,7 @@ class wxFont;
 class wxSizer;
 class wxStaticText;
 class wxWindow;
+class wxString;
 
 // Sets the font on the window and all its descendants (depth first), then fits, lays out and
 // redraws each of them.
@@ -15,6 +16,8 @@ void ApplyFontRecursively(wxWindow* window, const wxFont& font);
 void FitLabelToFont(wxStaticText* label);
 // Once the top-level window is shown, measures its controls again and grows it to fit them.
 void RefitOnceShown(wxWindow* top);
+// Gives a check box or a radio button a new caption and the room that caption needs.
+void SetCheckLabel(wxWindow* check, const wxString& label);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font);
 // Ends a modal dialog with wxID_OK.

@@ -11,6 +11,7 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 
+#include <algorithm>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -19,6 +20,59 @@
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
+
+namespace {
+
+// The help window lays out only its shown tab before it first appears: the index and search tabs
+// keep their 20-pixel creation size, too small for their lists' scroll bars, and GTK complains as
+// it places them. Every tab gets the shown one's size and is laid out before the window appears.
+class HelpFrame : public wxHtmlHelpFrame {
+public:
+    using wxHtmlHelpFrame::wxHtmlHelpFrame;
+    bool Show(bool show = true) override {
+        if (show) {
+            Layout();
+            LayOutTabs(this);
+        }
+        return wxHtmlHelpFrame::Show(show);
+    }
+
+private:
+    static void LayOutTabs(wxWindow* window) {
+        if (auto* tabs = wxDynamicCast(window, wxNotebook)) {
+            if (tabs->GetPageCount() == 0) return;
+            tabs->Layout();
+            const wxSize size = tabs->GetPage(size_t(std::max(tabs->GetSelection(), 0)))->GetSize();
+            for (size_t i = 0; i < tabs->GetPageCount(); ++i) {
+                tabs->GetPage(i)->SetSize(size);
+                tabs->GetPage(i)->Layout();
+            }
+            return;
+        }
+        for (wxWindow* child : window->GetChildren())
+            LayOutTabs(child);
+    }
+};
+
+class HelpController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    // As the toolkit's own, with the frame above.
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override {
+        auto* frame = new HelpFrame(data);
+        frame->SetController(this);
+        frame->SetTitleFormat(m_titleFormat);
+        frame->Create(GetParentWindow(), wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
+        m_helpFrame = frame;
+        return frame;
+    }
+};
+
+} // namespace
 
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 
@@ -138,7 +192,7 @@ void Accounts::SetUpHelp() {
         archiveHandlerAdded = true;
     }
     if (HelpFolder.empty()) HelpFolder = HelpFolderOf(ProgramFolder, LanguageCode);
-    HelpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+    HelpController = std::make_unique<::HelpController>(wxHF_DEFAULT_STYLE, this);
     HelpBookPath.clear();
     const wxString book = FindHelpBook(HelpFolder, CanonicalLocaleName);
     if (book.empty()) return;

@@ -118,7 +118,8 @@ bool Instruments::TransferDataToWindow() {
     wxFont larger = DTX.Font;
     if (larger.IsOk()) {
         larger.SetFractionalPointSize(larger.GetFractionalPointSize() * 1.2);
-        m_dataBox->GetStaticBox()->SetFont(larger);
+        // Its controls take the larger font too: each is measured again in it.
+        ApplyFontRecursively(m_dataBox->GetStaticBox(), larger);
     }
     m_entries.clear();
     std::vector<wxString> types;

@@ -5,6 +5,7 @@
 #include "statement/ShareStatementRows.h"
 
 #include "common/gui/ChoixDate.h"
+#include "common/gui/FontHelpers.h"
 #include "common/gui/TransactionList.h"
 #include "statement/CashAccount.h"
 #include "statement/PendingCutoff.h"
@@ -98,7 +99,7 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
                        "'Management/Accounts' to update this element in the account data"),
                      "Message", wxOK, this);
     // Rewriting the same caption would lay the header out again.
-    if (BankStatementCheck->GetLabel() != period.label) BankStatementCheck->SetLabel(period.label);
+    if (BankStatementCheck->GetLabel() != period.label) SetCheckLabel(BankStatementCheck, period.label);
     BankStatementCheck->Enable(period.enabled && !m_statement.IsConsolidated());
     m_statement.SetBankStatementOffered(period.enabled);
     Layout();

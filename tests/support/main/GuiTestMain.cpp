@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/toplevel.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -31,17 +32,21 @@ class FreshWindows : public ::testing::EmptyTestEventListener {
     }
 };
 
-// With QX_FAIL_ON_TOOLKIT_MESSAGES set, a toolkit warning or critical fails the case that caused it,
-// by name (one outside any case fails the run); without it they are counted and printed, until the
-// last radio-button criticals of the reference dialogs are gone. One outside any case
-// (start-up, exit) fails the run.
+// A toolkit warning or critical fails the case that caused it, by name; one outside any case
+// (start-up, exit) fails the run. QX_FAIL_ON_TOOLKIT_MESSAGES=0 only counts and prints them, to
+// look into a new one without stopping the suite.
+bool FailOnToolkitMessages() {
+    const char* setting = std::getenv("QX_FAIL_ON_TOOLKIT_MESSAGES");
+    return !setting || std::strcmp(setting, "0") != 0;
+}
+
 std::vector<std::string> g_toolkitMessagesOutsideCases;
 int g_toolkitMessageCount = 0;
 
 void ReportToolkitMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     ++g_toolkitMessageCount;
-    if (!std::getenv("QX_FAIL_ON_TOOLKIT_MESSAGES")) return;
+    if (!FailOnToolkitMessages()) return;
     if (::testing::UnitTest::GetInstance()->current_test_info()) {
         // The window last opened is most often the one being drawn.
         wxString window;
@@ -89,11 +94,28 @@ void CatchToolkitMessages() {
         g_log_set_handler(domain, levels, OnToolkitMessage, nullptr);
 }
 
+// The toolkit keeps its user data folder (where a file chooser lists the recently used files) for
+// the whole process, read once from the environment: a case's temporary home is gone when the
+// next case runs. The run gets its own folders, and settings in memory (no session bus here).
+std::string UseOwnUserFolders() {
+    char folder[] = "/tmp/qx-gui-user-XXXXXX";
+    if (!mkdtemp(folder)) return std::string();
+    const std::string root = folder;
+    for (const char* name : {"XDG_DATA_HOME"}) {
+        const std::string path = root + "/" + name;
+        wxFileName::Mkdir(wxString::FromUTF8(path), 0700, wxPATH_MKDIR_FULL);
+        setenv(name, path.c_str(), 1);
+    }
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    return root;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    const std::string userFolders = UseOwnUserFolders();
     CatchToolkitMessages();
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
@@ -108,9 +130,10 @@ int main(int argc, char** argv) {
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    if (!userFolders.empty()) wxFileName::Rmdir(wxString::FromUTF8(userFolders), wxPATH_RMDIR_RECURSIVE);
     if (g_toolkitMessageCount > 0)
         std::fprintf(stderr, "%d toolkit warnings or criticals in this run\n", g_toolkitMessageCount);
     for (const std::string& text : g_toolkitMessagesOutsideCases)
         std::fprintf(stderr, "toolkit message outside the cases: %s\n", text.c_str());
-    return g_toolkitMessagesOutsideCases.empty() ? rc : 1;
+    return g_toolkitMessagesOutsideCases.empty() || !FailOnToolkitMessages() ? rc : 1;
 }
