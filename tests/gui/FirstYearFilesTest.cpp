@@ -84,8 +84,8 @@ protected:
         unsetenv("LC_ALL");
     }
 
-    // The real first start on 15 June 2024: drive D, a calendar year, a checking account.
-    Accounts* FirstStart() {
+    // The frame shown on 15 June 2024, its start-up sequence not run yet.
+    Accounts* ShowFrame() {
         auto* f = new Accounts(wxString(), wxSize(800, 500));
         frame = f;
         f->StartupTimer.Stop();
@@ -97,6 +97,12 @@ protected:
         f->TodayDay = 15;
         f->Show();
         PumpEvents(50);
+        return f;
+    }
+
+    // The real first start: drive D, a calendar year, a checking account.
+    Accounts* FirstStart() {
+        Accounts* f = ShowFrame();
         wxTEST_DIALOG(
             f->RunStartupSequence(), PickDrive(),
             ExpectMessage(wxOK, "Annual data bases will be created in folder '" + Folder() + "'", "Message"),
@@ -274,17 +280,7 @@ TEST_F(FirstYearFiles, TheStartAfterAKilledCreationEndsItAndRemovesWhatWasLeftHa
     // And an earlier creation killed before its rename.
     ASSERT_TRUE(wxFFile(Year("2026") + ".creating", "w").Write("half"));
 
-    auto* f = new Accounts(wxString(), wxSize(800, 500));
-    frame = f;
-    f->StartupTimer.Stop();
-    f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-    f->TodayIso = "2024-06-15";
-    f->CurrentYearText = "2024";
-    f->TodayYear = 2024;
-    f->TodayMonth = 6;
-    f->TodayDay = 15;
-    f->Show();
-    PumpEvents(50);
+    Accounts* f = ShowFrame();
     f->RunStartupSequence(); // a ready base: no question
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_EQ(Rows(Year("2025"), "SELECT Ordinal FROM MouvementsEnAttente"), Texts({"7"}));
