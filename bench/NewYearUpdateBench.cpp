@@ -6,7 +6,6 @@
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
 #include "datastore/FiscalYear.h"
-#include "datastore/GeneralDatabase.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/NextYearSync.h"
 #include "datastore/YearSchema.h"
@@ -109,8 +108,6 @@ void BM_UpdateMoving50000PostedRows(benchmark::State& state) {
                              wxSQLite3Database year, general;
                              OpenBenchFile(year, book.yearPath);
                              OpenBenchFile(general, book.generalPath);
-                             // As the program's year connection is set when the data is opened.
-                             ConfigureYearConnection(year, 2);
                              const NextYearSyncResult result =
                                  SyncNextYearDatabase(year, general, book.nextPath, period);
                              if (result.outcome != NextYearSyncResult::Outcome::Updated)
