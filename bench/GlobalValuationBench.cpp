@@ -7,10 +7,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 #include <wx/wxsqlite3.h>
+
+// After wxsqlite3.h, which declares names that sqlite3.h defines as macros.
+#include <sqlite3.h>
 
 namespace {
 
