@@ -151,6 +151,8 @@ private:
     void CreateControls();
     void LoadLists();
     void LoadGroups();
+    // The three kinds of groups from their stored rows, in GroupSlot order.
+    void ShowGroups(const QueryNameList* rows);
     void FillInstruments(const std::vector<wxString>& stored);
     void ClearResults();
     void OnAccountChosen(wxCommandEvent&);
