@@ -86,8 +86,11 @@ ReadTally LinesTally(const DetailLines& lines) {
     return {lines.TransactionCount(), lines.DebitTotal() + lines.CreditTotal()};
 }
 
-// Column 7 of a detail query's rows (those of Mouvements in table order) is the amount.
-void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const BoundQuery& query) {
+// Column 7 of a detail query's rows (those of Mouvements in table order) is the amount. A list that
+// shows the items of composite amounts (a report cell's, where the statement chose them) has them
+// counted on the raw side too; otherwise they are stepped through and not counted.
+void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const BoundQuery& query,
+                       bool itemsShown = false) {
     DetailLines lines = book.Lines();
     sqlite3* raw = OpenRawSqlite(book.path);
     const std::string sql = Inline(query);
@@ -95,7 +98,9 @@ void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const Bou
                              lines.Fill(book.db, query);
                              return LinesTally(lines);
                          },
-                         [&] { return RawListedTally(raw, sql, 7); }});
+                         [&] {
+                             return itemsShown ? RawQueryTally(raw, sql, 7) : RawListedTally(raw, sql, 7);
+                         }});
     CloseRawSqlite(raw);
 }
 
@@ -106,7 +111,7 @@ void BM_ReportCellOfAYear(benchmark::State& state) {
     criteria.fromDate = book.year + "-01-00";
     criteria.toDate = book.year + "-12-32";
     criteria.includePending = true;
-    RunQueryBesideRaw(state, book, ReportCellQuery(criteria, DetailOrder()));
+    RunQueryBesideRaw(state, book, ReportCellQuery(criteria, DetailOrder()), true);
 }
 BENCHMARK_BESIDE_RAW(BM_ReportCellOfAYear);
 
