@@ -77,12 +77,18 @@ QueryResultList::QueryResultList(wxWindow* parent, wxWindowID id)
 }
 
 void QueryResultList::Show(const QueryResult& result, int dateOrder, bool comma) {
-    m_rows = result.rows;
+    QueryResult copy = result;
+    Show(std::move(copy), dateOrder, comma);
+}
+
+void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     m_dateOrder = dateOrder;
     m_comma = comma;
     m_totals = QueryTotalsCells(result, _("Totals"),
                                 wxString::Format(_("Transactions: %d"), static_cast<int>(result.rows.size())),
                                 comma);
+    m_rows.swap(result.rows);
+    result.rows.clear();
     Refill();
 }
 
@@ -794,9 +800,10 @@ bool Interro::RunQuery() {
                      _("Message"), wxOK, this);
         return false;
     }
-    m_result = std::move(result);
     m_hasResult = true;
-    m_list->Show(m_result, m_data.dateOrder, m_data.separatorComma);
+    // The list takes the rows over: a result of 100,000 rows is held once, not copied text by text.
+    m_list->Show(std::move(result), m_data.dateOrder, m_data.separatorComma);
+    m_result = std::move(result);
     m_export->Enable();
     return true;
 }
