@@ -90,7 +90,9 @@ void Instruments::CreateControls() {
     for (wxButton* b : {m_add, m_modify, m_delete})
         actions->Add(b, 0, wxALL, 5);
     auto* closing = new wxStdDialogButtonSizer;
-    closing->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    closing->AddButton(ok);
     closing->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
     closing->Realize();
     top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
