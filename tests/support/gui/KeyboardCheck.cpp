@@ -12,6 +12,7 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/translation.h>
@@ -49,6 +50,15 @@ bool GoesBack(const wxRect& previous, const wxRect& next) {
     const int shared = std::min(previous.GetBottom(), next.GetBottom()) - std::max(previous.GetTop(), next.GetTop());
     const bool sameRow = shared * 2 >= std::min(previous.height, next.height);
     return sameRow && next.GetRight() <= previous.GetLeft() + tolerance;
+}
+
+// The toolkit's Tab enters a box, but never a box inside another box: a control placed there is
+// out of reach from the keyboard.
+bool InsideNestedBox(const wxWindow* w) {
+    int boxes = 0;
+    for (const wxWindow* p = w->GetParent(); p && !p->IsTopLevel(); p = p->GetParent())
+        if (dynamic_cast<const wxStaticBox*>(p)) ++boxes;
+    return boxes >= 2;
 }
 
 wxButton* ShownButton(wxWindow* top, int id) {
@@ -89,7 +99,8 @@ std::vector<wxString> KeyboardProblems(wxTopLevelWindow* window) {
     std::vector<wxWindow*> controls;
     CollectInTabOrder(window, controls);
     for (wxWindow* w : controls)
-        if (!w->CanAcceptFocusFromKeyboard()) problems.push_back(DescribeWindow(w) + " cannot be reached with Tab");
+        if (!w->CanAcceptFocusFromKeyboard() || InsideNestedBox(w))
+            problems.push_back(DescribeWindow(w) + " cannot be reached with Tab");
     for (size_t i = 1; i < controls.size(); ++i)
         if (GoesBack(controls[i - 1]->GetScreenRect(), controls[i]->GetScreenRect()))
             problems.push_back("Tab goes back from " + DescribeWindow(controls[i - 1]) + " to " +
