@@ -5,6 +5,7 @@
 
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
@@ -17,13 +18,13 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <wx/menu.h>
-#include <wx/translation.h>
 #include <wx/combobox.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/translation.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
@@ -61,7 +62,8 @@ void Type(const wxString& text) {
 
 // Every modal window is shown for real, in the order the steps expect them; each step runs inside
 // the window's own modal loop and may only press keys. A window no step expects fails the case by
-// name and is not shown. A step that leaves its window open fails when the watchdog ends it.
+// name and is not shown. A step that leaves its dialog open fails by the step's name and the dialog
+// is ended (a message box of the toolkit cannot be ended from here: the suite's time-out stops it).
 class KeysOnly : public wxModalDialogHook {
 public:
     using Step = std::function<void(wxDialog*)>;
@@ -108,7 +110,7 @@ protected:
                 PumpEvents(150);
                 step(shown.get());
             }
-            // Whatever the keys left open is closed, and the case fails by the window's name.
+            // A dialog the keys left open is ended, and the case fails by the step's name.
             for (int i = 0; i < 50 && shown && shown->IsShown(); ++i) PumpEvents(20);
             if (shown && shown->IsModal() && !dynamic_cast<wxMessageDialog*>(shown.get())) {
                 ADD_FAILURE() << what.utf8_string() << ": the keys left the window open";
@@ -248,6 +250,53 @@ TEST_F(Keyboard, TheCategoryManagerAddsOnReturnAndAbandonsOnEscape) {
     EXPECT_EQ(QueryText(drives.Drive('D') + "/Quendrix/Quendrix2024.db",
                         "SELECT COUNT(*) FROM Categories WHERE Categorie = 'Voyages'"),
               "1");
+}
+
+// A settings dialog: a field typed, Return presses OK (its affirmative button) and the setting is
+// stored.
+TEST_F(Keyboard, ReturnAcceptsThePreferences) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_FALSE(f->DisplayedAccount.empty());
+    int ended = 0;
+    KeysOnly keys;
+    keys.Then("preferences", [&ended](wxDialog* d) {
+        const int cardSystem = 10426;
+        ASSERT_TRUE(TabTo(d, cardSystem));
+        Type("Paylib");
+        Key(WXK_RETURN);
+        PumpEvents(200);
+        ended = d->GetReturnCode();
+    });
+    wxCommandEvent command(wxEVT_MENU, frameid::Preferences);
+    f->ProcessWindowEvent(command);
+    EXPECT_EQ(ended, wxID_OK);
+    EXPECT_EQ(QueryText(drives.Drive('D') + "/Quendrix/Quendrix.db", "SELECT CardPaymentSystem FROM Preferences"),
+              "Paylib");
+}
+
+// The transaction dialog holds its own SQL transaction: Escape ends it as Abandon does, keeping
+// nothing of what was typed.
+TEST_F(Keyboard, EscapeAbandonsTheTransactionDialog) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_FALSE(f->DisplayedAccount.empty());
+    const wxString year = drives.Drive('D') + "/Quendrix/Quendrix2024.db";
+    const wxString rowsBefore = QueryText(year, "SELECT COUNT(*) FROM Mouvements");
+    int ended = 0;
+    KeysOnly keys;
+    keys.Then("transaction dialog", [&ended](wxDialog* d) {
+        auto* entry = dynamic_cast<MouvementCC*>(d);
+        ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+        ASSERT_TRUE(TabTo(d, entry->AmountText->GetId()));
+        Type("12,50");
+        EXPECT_EQ(entry->AmountText->GetValue(), "12,50");
+        Key(WXK_ESCAPE);
+        PumpEvents(200);
+        ended = d->GetReturnCode();
+    });
+    f->OpenNewCashTransaction();
+    EXPECT_EQ(ended, wxID_CANCEL);
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit()) << "no transaction left open";
+    EXPECT_EQ(QueryText(year, "SELECT COUNT(*) FROM Mouvements"), rowsBefore);
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.
