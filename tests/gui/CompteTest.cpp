@@ -1,9 +1,9 @@
 #include "accounts/gui/Compte.h"
 
 #include "tests/support/AccountsFixture.h"
-#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
 #include "mainframe/gui/ScreenMetrics.h"
