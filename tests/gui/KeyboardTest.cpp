@@ -52,8 +52,9 @@ void Type(const wxString& text) {
         wxWindow* focus = wxWindow::FindFocus();
         for (wxWindow* w = focus; w && w != dialog; w = w->GetParent())
             if (w->GetId() == id) return ::testing::AssertionSuccess();
-        path += (focus ? DescribeWindow(focus) + wxString::Format(" #%d", focus->GetId()) : wxString("nothing")) +
-                "\n";
+        path +=
+            (focus ? DescribeWindow(focus) + wxString::Format(" #%d", focus->GetId()) : wxString("nothing")) +
+            "\n";
         Key(WXK_TAB);
     }
     return ::testing::AssertionFailure() << "Tab never reached #" << id << "; it went through:\n"
@@ -111,7 +112,8 @@ protected:
                 step(shown.get());
             }
             // A dialog the keys left open is ended, and the case fails by the step's name.
-            for (int i = 0; i < 50 && shown && shown->IsShown(); ++i) PumpEvents(20);
+            for (int i = 0; i < 50 && shown && shown->IsShown(); ++i)
+                PumpEvents(20);
             if (shown && shown->IsModal() && !dynamic_cast<wxMessageDialog*>(shown.get())) {
                 ADD_FAILURE() << what.utf8_string() << ": the keys left the window open";
                 shown->EndModal(wxID_CANCEL);
@@ -182,12 +184,12 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
     Accounts* f = ShowFrame();
     KeysOnly keys;
     keys.Then("drive chooser",
-                [](wxDialog* d) {
-                    EXPECT_TRUE(dynamic_cast<ChoixDisque*>(d)) << DescribeWindow(d).utf8_string();
-                    // C is offered first and chosen; the arrow takes D.
-                    Key(WXK_DOWN);
-                    Key(WXK_RETURN);
-                })
+              [](wxDialog* d) {
+                  EXPECT_TRUE(dynamic_cast<ChoixDisque*>(d)) << DescribeWindow(d).utf8_string();
+                  // C is offered first and chosen; the arrow takes D.
+                  Key(WXK_DOWN);
+                  Key(WXK_RETURN);
+              })
         .ThenMessage("Annual data bases will be created in folder '" + Folder() + "'")
         .ThenMessage(FirstStartHintsText())
         .Then("fiscal year", [](wxDialog*) { Key(WXK_RETURN); })
@@ -197,7 +199,8 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
             // The type list has the focus: the arrow goes down it to "Checking".
             auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
             ASSERT_TRUE(type);
-            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) Key(WXK_DOWN);
+            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i)
+                Key(WXK_DOWN);
             ASSERT_EQ(type->GetValue(), "Checking");
             PumpEvents(200);
             ASSERT_TRUE(TabTo(d, 10176));
@@ -206,8 +209,11 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
             Type("chf");
             PumpEvents(200);
             EXPECT_EQ(wxDynamicCast(d->FindWindow(10177), wxComboBox)->GetValue(), "CHF");
-            for (auto [id, text] : {std::pair<int, const char*>{10182, "100"}, {10184, "0"}, {10187, "1"},
-                                    {10189, "1"}, {10194, "Banque du Coin"}}) {
+            for (auto [id, text] : {std::pair<int, const char*>{10182, "100"},
+                                    {10184, "0"},
+                                    {10187, "1"},
+                                    {10189, "1"},
+                                    {10194, "Banque du Coin"}}) {
                 ASSERT_TRUE(TabTo(d, id)) << id;
                 Type(text);
             }
@@ -219,9 +225,12 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
     ASSERT_TRUE(frame.get());
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
     const wxString year = Folder() + "Quendrix2024.db";
-    EXPECT_EQ(QueryText(year, "SELECT Currency || '|' || SoldeInitial || '|' || Etablissement FROM ComptesCourants"),
-              "CHF|10000|Banque du Coin");
-    EXPECT_EQ(QueryText(Folder() + "Quendrix.db", "SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"), "1");
+    EXPECT_EQ(
+        QueryText(year,
+                  "SELECT Currency || '|' || SoldeInitial || '|' || Etablissement FROM ComptesCourants"),
+        "CHF|10000|Banque du Coin");
+    EXPECT_EQ(QueryText(Folder() + "Quendrix.db", "SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"),
+              "1");
 }
 
 // The category manager: Return adds the typed name (its default button), Escape abandons.
@@ -270,8 +279,9 @@ TEST_F(Keyboard, ReturnAcceptsThePreferences) {
     wxCommandEvent command(wxEVT_MENU, frameid::Preferences);
     f->ProcessWindowEvent(command);
     EXPECT_EQ(ended, wxID_OK);
-    EXPECT_EQ(QueryText(drives.Drive('D') + "/Quendrix/Quendrix.db", "SELECT CardPaymentSystem FROM Preferences"),
-              "Paylib");
+    EXPECT_EQ(
+        QueryText(drives.Drive('D') + "/Quendrix/Quendrix.db", "SELECT CardPaymentSystem FROM Preferences"),
+        "Paylib");
 }
 
 // The transaction dialog holds its own SQL transaction: Escape ends it as Abandon does, keeping
@@ -352,7 +362,8 @@ void CheckMenuBar(wxMenuBar* bar) {
 
 // Once a base is open (the New year items then name the years), in both languages.
 TEST_F(Keyboard, EveryMenuTitleAndItemHasAMnemonicOfItsOwn) {
-    for (auto [locale, base] : {std::pair<const char*, const char*>{"C", "Quendrix"}, {"fr_FR.UTF-8", "QuendrixFR"}}) {
+    for (auto [locale, base] :
+         {std::pair<const char*, const char*>{"C", "Quendrix"}, {"fr_FR.UTF-8", "QuendrixFR"}}) {
         SCOPED_TRACE(locale);
         Accounts* f = StartOnBase(locale, base);
         ASSERT_FALSE(f->DisplayedAccount.empty());

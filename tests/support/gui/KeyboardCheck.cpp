@@ -46,8 +46,10 @@ void CollectInTabOrder(wxWindow* parent, std::vector<wxWindow*>& out) {
 // starts to its left, or sits on the same row wholly to its left.
 bool GoesBack(const wxRect& previous, const wxRect& next) {
     const int tolerance = 2;
-    if (next.GetBottom() <= previous.GetTop() + tolerance) return next.GetLeft() < previous.GetLeft() - tolerance;
-    const int shared = std::min(previous.GetBottom(), next.GetBottom()) - std::max(previous.GetTop(), next.GetTop());
+    if (next.GetBottom() <= previous.GetTop() + tolerance)
+        return next.GetLeft() < previous.GetLeft() - tolerance;
+    const int shared =
+        std::min(previous.GetBottom(), next.GetBottom()) - std::max(previous.GetTop(), next.GetTop());
     const bool sameRow = shared * 2 >= std::min(previous.height, next.height);
     return sameRow && next.GetRight() <= previous.GetLeft() + tolerance;
 }
