@@ -13,7 +13,6 @@ const char* const kRanksOnceMessage = wxTRANSLATE("Each of the values 1, 2 and 3
 const char* const kExpectedMonthMessage = wxTRANSLATE("Expected value: 1 to 12");
 const char* const kExerciseTooLongMessage =
     wxTRANSLATE("The exercise cannot have more than 12 months. Please correct");
-const char* const kCurrencyInBaseMessage = "Currency already in base";
 
 namespace {
 

@@ -21,7 +21,6 @@ extern const char* const kAcceptableRanksMessage; // shown untranslated
 extern const char* const kRanksOnceMessage;       // "Each of the values 1, 2 and 3 must be present once"
 extern const char* const kExpectedMonthMessage;   // "Expected value: 1 to 12"
 extern const char* const kExerciseTooLongMessage; // warning only
-extern const char* const kCurrencyInBaseMessage;  // shown untranslated
 
 // What the dialog does after a field changed.
 struct FieldRuleResult {

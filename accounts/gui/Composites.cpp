@@ -108,7 +108,9 @@ void Composites::CreateControls() {
     grid->Add(nameBox, wxGBPosition(2, 0), wxGBSpan(1, 3), wxEXPAND);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
     buttons->Realize();
     grid->Add(buttons, wxGBPosition(3, 0), wxGBSpan(1, 3), wxALIGN_RIGHT);

@@ -242,10 +242,12 @@ void Compte::CreateControls() {
     auto* exercise = new wxStaticBoxSizer(wxVERTICAL, box, _("Exercise"));
     wxStaticBox* exerciseBox = exercise->GetStaticBox();
     auto* months = new wxFlexGridSizer(2, 4, 8);
-    auto* startLabel = new wxStaticText(exerciseBox, wxID_STATIC, _("Month start of exercise"));
-    m_monthStart = CentredText(exerciseBox, ID_MONTH_START, 30);
-    auto* endLabel = new wxStaticText(exerciseBox, wxID_STATIC, _("Month end of exercise"));
-    m_monthEnd = CentredText(exerciseBox, ID_MONTH_END, 30);
+    // The fields of a box inside the "Required elements" box are that box's children, not the inner
+    // box's: the toolkit's Tab never enters a box nested in another.
+    auto* startLabel = new wxStaticText(box, wxID_STATIC, _("Month start of exercise"));
+    m_monthStart = CentredText(box, ID_MONTH_START, 30);
+    auto* endLabel = new wxStaticText(box, wxID_STATIC, _("Month end of exercise"));
+    m_monthEnd = CentredText(box, ID_MONTH_END, 30);
     months->Add(startLabel, 0, wxALIGN_CENTER_VERTICAL);
     months->Add(m_monthStart);
     months->Add(endLabel, 0, wxALIGN_CENTER_VERTICAL);
@@ -274,8 +276,8 @@ void Compte::CreateControls() {
     wxStaticText* debitLabel = label(_("Card debit day"));
     auto* debitFrame = new wxStaticBoxSizer(wxHORIZONTAL, box, wxString());
     wxStaticBox* debitBox = debitFrame->GetStaticBox();
-    m_cardDebit = CentredText(debitBox, ID_CARD_DEBIT, 35, wxString(), 2);
-    m_debitMonthEnd = new wxCheckBox(debitBox, ID_DEBIT_MONTH_END, _("Month end"));
+    m_cardDebit = CentredText(box, ID_CARD_DEBIT, 35, wxString(), 2);
+    m_debitMonthEnd = new wxCheckBox(box, ID_DEBIT_MONTH_END, _("Month end"));
     debitFrame->Add(m_cardDebit, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     debitFrame->Add(m_debitMonthEnd, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     place(9, debitLabel, debitFrame);
@@ -732,16 +734,23 @@ void Compte::OnCurrencyText(wxCommandEvent&) {
     if (m_currency->GetValue().length() != 3 || !m_data.GeneralDb) return;
     wxString code;
     try {
+        // A new code is stored first; either way the typed code ends up chosen in its stored
+        // form, so that the box can be filled from the keyboard alone.
         if (AddTypedCurrency(*m_data.GeneralDb, m_currency->GetValue(), m_currency->GetStrings(), code) ==
-            TypedCurrency::AlreadyListed)
-            ShowMessage(kCurrencyInBaseMessage);
-        // The user then picks the code from the list, in its stored form.
-        FillCurrencies();
+            TypedCurrency::Added)
+            FillCurrencies();
     } catch (const wxSQLite3Exception&) {
         ShowMessage(_("Database Error\n\nThe currency was not added"));
+        code.clear();
     }
     m_refillingCurrencies = true;
-    m_currency->ChangeValue(wxString());
+    const int listed = code.empty() ? wxNOT_FOUND : m_currency->FindString(code, false);
+    if (listed != wxNOT_FOUND) {
+        m_currency->SetSelection(listed);
+        m_currency->SetInsertionPointEnd();
+    } else {
+        m_currency->ChangeValue(wxString());
+    }
     m_refillingCurrencies = false;
 }
 

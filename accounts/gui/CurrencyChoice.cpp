@@ -32,15 +32,21 @@ wxString CurrencyChoice::OnText(wxSQLite3Database* generalDb) {
         wxString code;
         switch (AddTypedCurrency(*generalDb, m_combo->GetValue(), m_combo->GetStrings(), code)) {
         case TypedCurrency::Ignored:
-            break;
+            return wxString();
         case TypedCurrency::Added:
-            // Offered at once, to be chosen from the list.
             Fill(ReadCurrencyCodesSorted(*generalDb));
             break;
         case TypedCurrency::AlreadyListed:
-            wxMessageBox("Currency already in base", "Message", wxOK, parent);
+            // Chosen in the form the list holds it.
+            for (const wxString& listed : m_combo->GetStrings())
+                if (listed.IsSameAs(code, false)) code = listed;
             break;
         }
+        // A typed code is chosen as a picked entry is, so that the keyboard alone can choose.
+        m_filling = true;
+        m_combo->ChangeValue(wxEmptyString);
+        m_filling = false;
+        return code;
     } catch (const wxSQLite3Exception& e) {
         wxMessageBox(_("The currency could not be added.") + "\n\n" + e.GetMessage(), "Message",
                      wxOK | wxICON_ERROR, parent);

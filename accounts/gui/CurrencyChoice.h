@@ -1,6 +1,6 @@
 // The editable list of currencies of the preferences and principal-currency dialogs: choosing an
-// entry names the currency; typing three characters adds a code not yet listed, which is then
-// offered in the list.
+// entry or typing a three-character code names the currency; a typed code not yet listed is
+// added and offered in the list.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -16,9 +16,9 @@ public:
 
     // Replaces the entries with the codes and empties the text, raising no event of ours.
     void Fill(const wxArrayString& codes);
-    // The text event of the list: the code of an entry just chosen (its selection cleared), or an
-    // empty text when the user typed. A typed new code is stored at once and offered; one already
-    // listed is refused with "Currency already in base"; a failure is shown.
+    // The text event of the list: the code of an entry just chosen (its selection cleared), or of
+    // three characters typed (a new code stored at once and offered, a listed one in its listed
+    // form), the box then emptied; otherwise an empty text. A failure is shown.
     wxString OnText(wxSQLite3Database* generalDb);
 
 private:

@@ -176,6 +176,7 @@ void Preferences::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     AbandonButton = new wxButton(this, wxID_CANCEL, _("Abandon"));
     buttons->Add(OkButton, 0, wxALL, 5);
     buttons->Add(AbandonButton, 0, wxALL, 5);

@@ -74,6 +74,7 @@ void PrincipalCurrency::CreateControls() {
     top->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     FinishedButton = new wxButton(this, kFinishedId, _("Finished"));
+    FinishedButton->SetDefault();
     FinishedButton->Disable();
     top->Add(FinishedButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     SetSizer(top);

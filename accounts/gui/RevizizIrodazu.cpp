@@ -87,7 +87,9 @@ void RevizizIrodazu::CreateControls() {
     top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, _("Apply")));
+    auto* apply = new wxButton(this, wxID_OK, _("Apply"));
+    apply->SetDefault();
+    buttons->AddButton(apply);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);

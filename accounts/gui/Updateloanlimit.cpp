@@ -52,6 +52,7 @@ void Updateloanlimit::CreateControls() {
     top->Add(limitLine, 0, wxEXPAND | wxALL, 0);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     OkButton->Disable();
     CancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"));
     buttons->Add(OkButton, 0, wxALL, 5);

@@ -46,6 +46,7 @@ void ChoixCompte::CreateControls() {
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_ok = new wxButton(this, wxID_OK, _("&OK"));
+    m_ok->SetDefault();
     m_ok->Enable(false);
     buttons->AddButton(m_ok);
     m_cancel = new wxButton(this, wxID_CANCEL, _("Abandon"));

@@ -46,6 +46,7 @@ wxGenericCalendarCtrl* AddCalendarAndButtons(wxDialog* dialog, wxSizer* top, wxW
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     ok = new wxButton(dialog, wxID_OK, _("&OK"));
+    ok->SetDefault();
     ok->Enable(false);
     buttons->AddButton(ok);
     cancel = new wxButton(dialog, wxID_CANCEL, _("&Cancel"));

@@ -145,10 +145,10 @@ void Accounts::UpdateNewYearItems() {
         caption.Replace("*", year);
         return caption;
     };
-    MenuBar->SetLabel(frameid::NewYearCreation, label(wxTRANSLATE("Create a base for *"), NextYearLabel));
-    MenuBar->SetLabel(frameid::NewYearUpdate, label(wxTRANSLATE("Update the base for *"), NextYearLabel));
+    MenuBar->SetLabel(frameid::NewYearCreation, label(wxTRANSLATE("&Create a base for *"), NextYearLabel));
+    MenuBar->SetLabel(frameid::NewYearUpdate, label(wxTRANSLATE("&Update the base for *"), NextYearLabel));
     MenuBar->SetLabel(frameid::NewYearGeneration,
-                      label(wxTRANSLATE("Generate opening balances and budget for *"), YearLabel));
+                      label(wxTRANSLATE("&Generate opening balances and budget for *"), YearLabel));
     // By the open year's place among the yearly files.
     const NewYearItemStates states =
         NewYearItemsFor(YearLabels.Index(YearLabel), static_cast<int>(YearLabels.size()),

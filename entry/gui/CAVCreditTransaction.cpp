@@ -39,6 +39,7 @@ void CAVCreditTransaction::CreateControls() {
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     AbandonButton = new wxButton(this, wxID_CANCEL, _("Abandon"));
     buttons->AddButton(OkButton);
     buttons->AddButton(AbandonButton);

@@ -131,6 +131,7 @@ void CompositeAmount::CreateControls() {
     DecomposeButton->Hide();
     for (wxButton* b : {OkButton, CancelButton, DecomposeButton})
         buttons->Add(b, 0, wxALL, 5);
+    OkButton->SetDefault();
     SetEscapeId(ID_CANCEL);
 
     ReferenceText->Bind(wxEVT_TEXT, &CompositeAmount::OnReferenceText, this);

@@ -167,6 +167,7 @@ void CompositeAmountItem::CreateControls() {
     for (wxButton* b : {SplitButton, OkButton, AbandonButton, DeleteButton})
         buttons->Add(b, 0, wxALL, 5);
     OkButton->Enable(false);
+    OkButton->SetDefault();
     SetEscapeId(ID_ABANDON);
 
     Calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, &CompositeAmountItem::OnDateSelected, this);

@@ -51,7 +51,9 @@ void GestionPrototypes::CreateControls() {
     actions->Add(m_modify, 0, wxALL, 5);
     actions->Add(m_delete, 0, wxALL, 5);
     auto* closing = new wxStdDialogButtonSizer;
-    closing->AddButton(new wxButton(this, wxID_OK, _("Finished")));
+    auto* finished = new wxButton(this, wxID_OK, _("Finished"));
+    finished->SetDefault();
+    closing->AddButton(finished);
     closing->AddButton(new wxButton(this, wxID_CANCEL, _("&Abandon")));
     closing->Realize();
     top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

@@ -210,9 +210,10 @@ void MouvementCC::CreateControls() {
     reconciliation->Add(NoReconciliation, 0, wxALL, 5);
     reconciliation->Add(BankStatement, 0, wxALL, 5);
     auto* noteBox = new wxStaticBoxSizer(wxVERTICAL, reconciliation->GetStaticBox(), _("Note"));
-    NoteText =
-        new wxTextCtrl(noteBox->GetStaticBox(), ID_NOTE, wxEmptyString, wxDefaultPosition, wxSize(170, -1));
-    RepetitionButton = new wxButton(noteBox->GetStaticBox(), ID_REPETITION, _("Repetition"));
+    // Children of the outer box: the toolkit's Tab never enters a box nested in another.
+    NoteText = new wxTextCtrl(reconciliation->GetStaticBox(), ID_NOTE, wxEmptyString, wxDefaultPosition,
+                              wxSize(170, -1));
+    RepetitionButton = new wxButton(reconciliation->GetStaticBox(), ID_REPETITION, _("Repetition"));
     noteBox->Add(NoteText, 0, wxALL, 5);
     noteBox->Add(RepetitionButton, 0, wxALIGN_CENTER | wxALL, 5);
     reconciliation->Add(noteBox, 0, wxALL, 5);

@@ -70,6 +70,8 @@ void MoveOrDeleteMovement::CreateControls() {
     MoveButton->Bind(wxEVT_BUTTON, &MoveOrDeleteMovement::OnMove, this);
     DeleteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kMoveOrDeleteDelete); });
     AbandonButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(kMoveOrDeleteAbandon); });
+    // Return never moves or deletes by surprise.
+    AbandonButton->SetDefault();
     SetEscapeId(ID_ABANDON);
 }
 

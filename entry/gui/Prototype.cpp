@@ -82,6 +82,7 @@ void Prototype::CreateControls() {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     grid->Add(buttons, wxGBPosition(4, 0), wxGBSpan(1, 3), wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 5);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     AbandonButton = new wxButton(this, wxID_CANCEL, _("Abandon"));
     buttons->Add(OkButton, 0, wxALL, 5);
     buttons->Add(AbandonButton, 0, wxALL, 5);

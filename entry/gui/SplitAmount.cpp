@@ -33,6 +33,7 @@ void SplitAmount::CreateControls() {
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     OkButton = new wxButton(this, wxID_OK, _("&OK"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                             "button");
+    OkButton->SetDefault();
     OkButton->Enable(false);
     buttons->AddButton(OkButton);
     CancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"));

@@ -151,6 +151,7 @@ void ImportQuickenFile::CreateControls() {
 
     auto* buttons = new wxStdDialogButtonSizer;
     ImportButton = new wxButton(this, wxID_OK, _("Import"));
+    ImportButton->SetDefault();
     QuitButton = new wxButton(this, wxID_CANCEL, _("Quit"));
     buttons->AddButton(ImportButton);
     buttons->AddButton(QuitButton);

@@ -330,7 +330,9 @@ void Interro::CreateControls() {
     hint->SetFont(hint->GetFont().Bold());
     buttons->Add(hint, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     buttons->AddSpacer(20);
-    buttons->Add(new wxButton(this, wxID_OK, _("OK")), 0, wxALL, 4);
+    auto* ok = new wxButton(this, wxID_OK, _("OK"));
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 4);
     buttons->Add(new wxButton(this, wxID_CANCEL, _("Close")), 0, wxALL, 4);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
 

@@ -50,6 +50,7 @@ void SelectMonthToPrint::CreateControls() {
     top->Add(PageSetupNote, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     buttons->AddButton(OkButton);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
     buttons->Realize();

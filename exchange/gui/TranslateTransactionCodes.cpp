@@ -61,6 +61,7 @@ void TranslateTransactionCodes::CreateControls() {
     top->Add(listBox, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     CancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"));
     buttons->AddButton(OkButton);
     buttons->AddButton(CancelButton);

@@ -183,18 +183,17 @@ void Accounts::CreateControls() {
     wxStaticBox* fontBox = FontSizeBoxSizer->GetStaticBox();
     GeneralFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("General"));
     FontSizeBoxSizer->Add(GeneralFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    wxStaticBox* generalBox = GeneralFontBoxSizer->GetStaticBox();
+    // The buttons are children of the outer box: the toolkit's Tab never enters a box nested in another.
     GeneralFontSmallerButton =
-        new wxBitmapButton(generalBox, frameid::GeneralFontSmaller, GetBitmapByName("minus.xpm"));
-    GeneralFontLargerButton = new wxBitmapButton(generalBox, frameid::GeneralFontLarger, GetBitmapByName("plus.xpm"));
+        new wxBitmapButton(fontBox, frameid::GeneralFontSmaller, GetBitmapByName("minus.xpm"));
+    GeneralFontLargerButton = new wxBitmapButton(fontBox, frameid::GeneralFontLarger, GetBitmapByName("plus.xpm"));
     GeneralFontBoxSizer->Add(GeneralFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
     GeneralFontBoxSizer->Add(35, 5, 0, kKeepRoom);
     GeneralFontBoxSizer->Add(GeneralFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
     ListFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("Transactions"));
     FontSizeBoxSizer->Add(ListFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    wxStaticBox* listBox = ListFontBoxSizer->GetStaticBox();
-    ListFontSmallerButton = new wxBitmapButton(listBox, frameid::ListFontSmaller, GetBitmapByName("minus.xpm"));
-    ListFontLargerButton = new wxBitmapButton(listBox, frameid::ListFontLarger, GetBitmapByName("plus.xpm"));
+    ListFontSmallerButton = new wxBitmapButton(fontBox, frameid::ListFontSmaller, GetBitmapByName("minus.xpm"));
+    ListFontLargerButton = new wxBitmapButton(fontBox, frameid::ListFontLarger, GetBitmapByName("plus.xpm"));
     ListFontBoxSizer->Add(ListFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
     ListFontBoxSizer->Add(35, 5, 0, kKeepRoom);
     ListFontBoxSizer->Add(ListFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);

@@ -39,6 +39,7 @@ void FutureTransaction::CreateControls() {
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     RememberButton = new wxButton(this, wxID_OK, _("Remember"));
+    RememberButton->SetDefault();
     RememberButton->Enable(false);
     buttons->AddButton(RememberButton);
     SeenButton = new wxButton(this, wxID_CANCEL, _("Seen"));

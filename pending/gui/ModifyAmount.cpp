@@ -58,6 +58,7 @@ void ModifyAmount::CreateControls() {
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     OkButton->Enable(false);
     buttons->AddButton(OkButton);
     CancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"));

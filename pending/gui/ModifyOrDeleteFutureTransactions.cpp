@@ -66,6 +66,9 @@ void ModifyOrDeleteFutureTransactions::CreateControls() {
         buttons->Add(b, 0, wxALL, 5);
     DeleteButton->Enable(false);
     ModifyButton->Enable(false);
+    // Return opens the transaction for modification; it never deletes by surprise.
+    ModifyButton->SetDefault();
+    SetEscapeId(ID_CANCEL);
 
     OnlyThisButton->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnScope(true); });
     FollowingButton->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnScope(false); });

@@ -106,6 +106,7 @@ void Repetition::CreateControls() {
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     OkButton->Enable(false);
     buttons->AddButton(OkButton);
     AbandonButton = new wxButton(this, wxID_CANCEL, _("Abandon"));

@@ -50,12 +50,14 @@ void Instruments::CreateControls() {
     m_dataBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Data elements"));
     top->Add(m_dataBox, 0, wxEXPAND | wxALL, 5);
     wxWindow* data = m_dataBox->GetStaticBox();
+    // What the inner boxes hold are children of the data box: the toolkit's Tab never enters a box
+    // nested in another.
     auto* nameBox = new wxStaticBoxSizer(wxVERTICAL, data, _("Name"));
     m_dataBox->Add(nameBox, 0, wxEXPAND | wxALL, 5);
     nameBox->Add(
-        new wxStaticText(nameBox->GetStaticBox(), wxID_STATIC, _("(Double click in list to copy name here)")),
+        new wxStaticText(data, wxID_STATIC, _("(Double click in list to copy name here)")),
         0, wxALL, 5);
-    m_name = new wxTextCtrl(nameBox->GetStaticBox(), ID_NAME, "", wxDefaultPosition, wxSize(250, -1), 0,
+    m_name = new wxTextCtrl(data, ID_NAME, "", wxDefaultPosition, wxSize(250, -1), 0,
                             wxDefaultValidator, "text");
     nameBox->Add(m_name, 0, wxALL, 5);
 
@@ -63,17 +65,17 @@ void Instruments::CreateControls() {
     m_dataBox->Add(row, 0, wxALL, 5);
     auto* effect = new wxStaticBoxSizer(wxVERTICAL, data, _("Effect"));
     row->Add(effect, 0, wxALL, 5);
-    m_debit = new wxRadioButton(effect->GetStaticBox(), ID_DEBIT, _("Debit"), wxDefaultPosition,
+    m_debit = new wxRadioButton(data, ID_DEBIT, _("Debit"), wxDefaultPosition,
                                 wxDefaultSize, wxRB_GROUP);
-    m_credit = new wxRadioButton(effect->GetStaticBox(), ID_CREDIT, _("Credit"));
+    m_credit = new wxRadioButton(data, ID_CREDIT, _("Credit"));
     m_debit->SetValue(true);
     effect->Add(m_debit, 0, wxALL, 5);
     effect->Add(m_credit, 0, wxALL, 5);
     auto* display = new wxStaticBoxSizer(wxVERTICAL, data, _("Display"));
     row->Add(display, 0, wxALL, 5);
-    m_yes = new wxRadioButton(display->GetStaticBox(), ID_YES, _("Yes"), wxDefaultPosition, wxDefaultSize,
+    m_yes = new wxRadioButton(data, ID_YES, _("Yes"), wxDefaultPosition, wxDefaultSize,
                               wxRB_GROUP);
-    m_no = new wxRadioButton(display->GetStaticBox(), ID_NO, _("No"));
+    m_no = new wxRadioButton(data, ID_NO, _("No"));
     m_yes->SetValue(true);
     display->Add(m_yes, 0, wxALL, 5);
     display->Add(m_no, 0, wxALL, 5);
@@ -90,7 +92,9 @@ void Instruments::CreateControls() {
     for (wxButton* b : {m_add, m_modify, m_delete})
         actions->Add(b, 0, wxALL, 5);
     auto* closing = new wxStdDialogButtonSizer;
-    closing->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault();
+    closing->AddButton(ok);
     closing->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
     closing->Realize();
     top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -141,7 +145,7 @@ bool Instruments::TransferDataToWindow() {
     for (const wxString& type : types) {
         const auto at = std::find_if(known.begin(), known.end(), [&](const char* k) { return type == k; });
         if (at != known.end()) m_typeBoxOf[size_t(at - known.begin())] = int(m_typeBoxes.size());
-        auto* box = new wxCheckBox(m_typesBox->GetStaticBox(), wxID_ANY, wxGetTranslation(type),
+        auto* box = new wxCheckBox(m_dataBox->GetStaticBox(), wxID_ANY, wxGetTranslation(type),
                                    wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
         box->SetFont(DTX.Font);
         box->Bind(wxEVT_CHECKBOX, &Instruments::OnTypeBox, this);

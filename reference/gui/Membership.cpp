@@ -30,7 +30,10 @@ Membership::Membership(wxWindow* parent, const wxString& title) {
     top->Add(m_grid, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    buttons->Add(new wxButton(this, ID_END, _("End")), 0, wxALL, 5);
+    auto* end = new wxButton(this, ID_END, _("End"));
+    end->SetDefault();
+    SetEscapeId(ID_END);
+    buttons->Add(end, 0, wxALL, 5);
     buttons->Add(new wxButton(this, ID_EXCEL, _("Excel")), 0, wxALL, 5);
     top->SetSizeHints(this);
     Centre();

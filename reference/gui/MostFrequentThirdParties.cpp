@@ -29,7 +29,10 @@ MostFrequentThirdParties::MostFrequentThirdParties(wxWindow* parent, const wxStr
     m_delete->Enable(false);
     buttons->Add(m_delete, 0, wxALL, 5);
     buttons->Add(new wxButton(this, ID_REGENERATE, _("Regenerate")), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, ID_END, _("End")), 0, wxALL, 5);
+    auto* end = new wxButton(this, ID_END, _("End"));
+    end->SetDefault();
+    SetEscapeId(ID_END);
+    buttons->Add(end, 0, wxALL, 5);
     top->SetSizeHints(this);
     Centre();
 

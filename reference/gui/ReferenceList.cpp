@@ -75,7 +75,9 @@ EditButtons AddEditAndClosingButtons(wxDialog* dialog, wxSizer* top, wxWindowID 
         actions->Add(b, 0, wxALL, 5);
     }
     auto* closing = new wxStdDialogButtonSizer;
-    closing->AddButton(new wxButton(dialog, wxID_OK, _("Finished")));
+    auto* finished = new wxButton(dialog, wxID_OK, _("Finished"));
+    finished->SetDefault();
+    closing->AddButton(finished);
     closing->AddButton(new wxButton(dialog, wxID_CANCEL, _("Abandon")));
     closing->Realize();
     top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

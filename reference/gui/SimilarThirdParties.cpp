@@ -25,7 +25,9 @@ SimilarThirdParties::SimilarThirdParties(wxWindow* parent, const wxString& title
     top->Add(m_area, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    buttons->Add(new wxButton(this, ID_ALL, _("All")), 0, wxALL, 5);
+    auto* all = new wxButton(this, ID_ALL, _("All"));
+    all->SetDefault();
+    buttons->Add(all, 0, wxALL, 5);
     buttons->Add(new wxButton(this, ID_SELECTED, _("Selected")), 0, wxALL, 5);
     buttons->Add(new wxButton(this, ID_CANCEL, _("Cancel")), 0, wxALL, 5);
     SetIcon(CompiledIcon("ecb32.xpm"));

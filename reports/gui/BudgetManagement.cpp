@@ -47,7 +47,9 @@ void BudgetManagement::CreateControls() {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_addCategory = new wxButton(this, ID_ADD_CATEGORY, _("Add category"));
     buttons->Add(m_addCategory, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_OK, _("Terminated")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* terminated = new wxButton(this, wxID_OK, _("Terminated"));
+    terminated->SetDefault();
+    buttons->Add(terminated, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_grid = new wxGrid(this, ID_GRID, wxDefaultPosition, wxSize(620, 500), wxSUNKEN_BORDER);
     m_grid->CreateGrid(1, 4);

@@ -45,6 +45,7 @@ void BudgetModification::CreateControls() {
     m_amount = new wxTextCtrl(this, ID_AMOUNT, wxString(), wxDefaultPosition, wxSize(100, -1), wxTE_CENTRE);
     sizer->Add(m_amount, wxGBPosition(3, 1), wxDefaultSpan, flags, 5);
     m_ok = new wxButton(this, ID_OK, _("OK"));
+    m_ok->SetDefault();
     m_ok->Disable();
     sizer->Add(m_ok, wxGBPosition(4, 0), wxDefaultSpan, flags, 5);
     sizer->Add(new wxButton(this, wxID_CANCEL, _("Cancel")), wxGBPosition(4, 1), wxDefaultSpan, flags, 5);

@@ -156,6 +156,7 @@ void GrandLivre::CreateControls() {
     Bind(wxEVT_BUTTON, &GrandLivre::OnExcelFile, this, ID_EXCEL);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, ID_FINISHED);
+    m_generate->SetDefault();
     SetEscapeId(ID_FINISHED);
 }
 

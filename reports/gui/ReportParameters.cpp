@@ -112,6 +112,7 @@ void ReportParameters::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_ok = new wxButton(this, ID_OK, _("&OK"));
+    m_ok->SetDefault();
     buttons->Add(m_ok, 0, wxALL, 5);
     buttons->Add(new wxButton(this, ID_ABANDON, _("Abandon")), 0, wxALL, 5);
     m_sizer->Add(buttons, wxGBPosition(3, 0), wxGBSpan(1, 2), kCellFlags, 5);

@@ -153,6 +153,7 @@ void MouvementCT::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
+    OkButton->SetDefault();
     OkButton->Disable();
     CancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"));
     buttons->Add(OkButton, 0, wxRIGHT, 4);

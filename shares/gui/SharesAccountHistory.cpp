@@ -31,6 +31,8 @@ SharesAccountHistory::SharesAccountHistory(wxWindow* parent, const wxString& tit
     box->Add(m_grid, 1, wxALL | wxEXPAND, 5);
     auto* finished = new wxButton(this, kFinishedButtonId, _("Finished"));
     box->Add(finished, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    finished->SetDefault();
+    SetEscapeId(kFinishedButtonId);
     finished->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
     SetSizer(box);
     SetIcon(CompiledIcon("ecb32.xpm"));

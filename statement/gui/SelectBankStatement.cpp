@@ -32,6 +32,7 @@ SelectBankStatement::SelectBankStatement(wxWindow* parent, const wxString& title
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_ok = new wxButton(this, wxID_OK, _("&OK"));
+    m_ok->SetDefault();
     m_ok->Disable(); // until a date is chosen
     buttons->AddButton(m_ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));

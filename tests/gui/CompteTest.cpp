@@ -3,6 +3,7 @@
 #include "tests/support/AccountsFixture.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
 #include "mainframe/gui/ScreenMetrics.h"
@@ -356,16 +357,22 @@ TEST_F(CompteTest, AnAccountThatCannotBeReadLeavesOkDisabled) {
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM ComptesCourants"), 2);
 }
 
+// A typed code is chosen in its stored form, listed or not: the box is filled from the keyboard.
 TEST_F(CompteTest, TypedCurrencyCodes) {
     Open(false);
     ChooseType("Checking");
     wxComboBox* currency = Get<wxComboBox>(10177);
-    wxTEST_DIALOG(currency->SetValue("usd"), ExpectMessage(wxOK, "Currency already in base", "Message"));
+    wxTEST_DIALOG(currency->SetValue("usd"), ExpectNoDialog());
     EXPECT_EQ(f.general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), 4);
-    currency->SetValue("chf");
+    EXPECT_EQ(currency->GetValue(), "USD");
+    EXPECT_EQ(currency->GetStringSelection(), "USD");
+    wxTEST_DIALOG(currency->SetValue("chf"), ExpectNoDialog());
     EXPECT_EQ(f.general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"), 1);
-    EXPECT_NE(currency->FindString("CHF", true), wxNOT_FOUND);
-    EXPECT_TRUE(currency->GetValue().empty());
+    EXPECT_EQ(currency->GetStringSelection(), "CHF");
+    // Two letters are not a code yet: nothing is stored or chosen.
+    wxTEST_DIALOG(currency->SetValue("gb"), ExpectNoDialog());
+    EXPECT_EQ(currency->GetValue(), "gb");
+    EXPECT_EQ(f.general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), 5);
 }
 
 TEST_F(CompteTest, ExistingStocksAccountWithoutCurrentAccountGetsOne) {

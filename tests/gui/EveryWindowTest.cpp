@@ -11,6 +11,7 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/gui/KeyboardCheck.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
@@ -91,6 +92,7 @@ public:
         window->Update();
         PumpEvents(200);
         SeenWindow seen{name, window->GetSize(), LayoutProblems(window, WorkArea())};
+        for (const wxString& problem : KeyboardProblems(window)) seen.problems.push_back(problem);
         const int seenBefore = m_count[name]++;
         wxString file = seenBefore ? wxString::Format("%s-%d", name, seenBefore + 1) : name;
         file.Replace(" ", "-");

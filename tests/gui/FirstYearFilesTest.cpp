@@ -213,9 +213,9 @@ TEST_F(FirstYearFiles, TheNewYearItemsYearsWindowAndGenerationWorkBeforeAnyResta
     Accounts* f = FirstStart();
     ASSERT_FALSE(f->IsBeingDestroyed());
     wxMenuBar* bar = f->MenuBar;
-    EXPECT_EQ(bar->GetLabel(frameid::NewYearCreation), "Create a base for 2025");
-    EXPECT_EQ(bar->GetLabel(frameid::NewYearUpdate), "Update the base for 2025");
-    EXPECT_EQ(bar->GetLabel(frameid::NewYearGeneration), "Generate opening balances and budget for 2024");
+    EXPECT_EQ(wxStripMenuCodes(bar->GetLabel(frameid::NewYearCreation)), "Create a base for 2025");
+    EXPECT_EQ(wxStripMenuCodes(bar->GetLabel(frameid::NewYearUpdate)), "Update the base for 2025");
+    EXPECT_EQ(wxStripMenuCodes(bar->GetLabel(frameid::NewYearGeneration)), "Generate opening balances and budget for 2024");
     EXPECT_TRUE(bar->IsEnabled(frameid::NewYearCreation));
     EXPECT_FALSE(bar->IsEnabled(frameid::NewYearUpdate));
 
@@ -238,7 +238,7 @@ TEST_F(FirstYearFiles, TheNewYearItemsYearsWindowAndGenerationWorkBeforeAnyResta
     // Its base exists: it is not offered for creation again.
     EXPECT_FALSE(bar->IsEnabled(frameid::NewYearCreation));
     EXPECT_FALSE(bar->IsEnabled(frameid::NewYearUpdate));
-    EXPECT_EQ(bar->GetLabel(frameid::NewYearGeneration), "Generate opening balances and budget for 2025");
+    EXPECT_EQ(wxStripMenuCodes(bar->GetLabel(frameid::NewYearGeneration)), "Generate opening balances and budget for 2025");
 
     // Generation finds 2024 before it.
     wxCommandEvent generate(wxEVT_MENU, frameid::NewYearGeneration);

@@ -250,7 +250,7 @@ TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
     EXPECT_EQ(f->PendingCutoffDate, "2024-06-30");
     EXPECT_TRUE(f->AccountsButton->IsEnabled());
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
-    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearCreation), "Create a base for 2025");
+    EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearCreation)), "Create a base for 2025");
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
     // The please-wait box was made for the loading and is hidden again.
@@ -335,8 +335,8 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     // The year before the newest: the next year's base exists and may be brought up to date.
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
-    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearUpdate), "Update the base for 2025");
-    EXPECT_EQ(f->MenuBar->GetLabel(frameid::NewYearGeneration),
+    EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearUpdate)), "Update the base for 2025");
+    EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearGeneration)),
               "Generate opening balances and budget for 2023");
     SaveScreenshotIfAsked("opening-year-2023");
 

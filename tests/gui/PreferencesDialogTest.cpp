@@ -7,6 +7,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
@@ -155,12 +156,15 @@ TEST_F(PreferencesDialogTest, CurrenciesAreAddedTypedAndChosenFromTheList) {
                                 TextList({"NOK"}));
                       EXPECT_NE(d->CurrencyCombo->FindString("NOK", true), wxNOT_FOUND);
                       EXPECT_EQ(d->CurrencyCombo->GetValue(), "");
+                      // A typed code is chosen as one from the list; a listed one is not added again.
+                      EXPECT_EQ(d->PrincipalCurrencyField->GetValue(), "NOK");
                       d->CurrencyCombo->SetValue("usd");
+                      EXPECT_EQ(d->PrincipalCurrencyField->GetValue(), "USD");
                       ChooseInCombo(d->CurrencyCombo, "NOK");
                       EXPECT_EQ(d->PrincipalCurrencyField->GetValue(), "NOK");
                       return wxID_CANCEL;
                   }),
-                  ExpectMessage(wxOK, "Currency already in base", "Message"));
+                  ExpectNoDialog());
     // The new code stays after Abandon; the principal currency is chosen only by OK.
     EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), 5);
     EXPECT_EQ(Row("PrincipalCurrency"), "EUR");

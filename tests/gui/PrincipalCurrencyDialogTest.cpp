@@ -83,9 +83,8 @@ TEST_F(PrincipalCurrencyDialogTest, ATypedNewCodeIsAddedInUpperCaseAndOffered) {
                       EXPECT_EQ(d->CurrencyCombo->GetValue(), "");
                       EXPECT_EQ(d->CurrencyCombo->GetString(0), "CHF");
                       EXPECT_EQ(d->CurrencyCombo->GetCount(), 5u);
-                      // Typing alone never enables Finished: the code must be chosen.
-                      EXPECT_FALSE(d->FinishedButton->IsEnabled());
-                      Choose(d, "CHF");
+                      // The typed code is chosen as one from the list: the keyboard alone finishes.
+                      EXPECT_EQ(d->ChosenText->GetValue(), "CHF");
                       EXPECT_TRUE(d->FinishedButton->IsEnabled());
                       return wxID_CANCEL; // closed by its close box
                   }));
@@ -96,15 +95,18 @@ TEST_F(PrincipalCurrencyDialogTest, ATypedNewCodeIsAddedInUpperCaseAndOffered) {
     EXPECT_EQ(codes.size(), 4u);
 }
 
-TEST_F(PrincipalCurrencyDialogTest, ATypedCodeAlreadyListedIsRefused) {
+TEST_F(PrincipalCurrencyDialogTest, ATypedCodeAlreadyListedIsChosenAndNotAddedAgain) {
     wxTEST_DIALOG(AskPrincipalCurrency(nullptr, general, *wxNORMAL_FONT, &codes),
                   ExpectScripted<PrincipalCurrency>([&](PrincipalCurrency* d) {
                       Type(d, "eur");
-                      EXPECT_EQ(d->CurrencyCombo->GetValue(), "eur");
+                      EXPECT_EQ(d->ChosenText->GetValue(), "EUR");
+                      EXPECT_EQ(d->CurrencyCombo->GetValue(), "");
+                      EXPECT_TRUE(d->FinishedButton->IsEnabled());
+                      // Four characters are no code: the choice stays.
                       Type(d, "euro");
+                      EXPECT_EQ(d->ChosenText->GetValue(), "EUR");
                       return wxID_CANCEL;
-                  }),
-                  ExpectMessageBox("Currency already in base"));
+                  }));
     EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies"), 4);
 }
 

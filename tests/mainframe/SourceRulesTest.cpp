@@ -215,8 +215,9 @@ TEST(CatalogKeys, FrenchUsersKeepTheirTexts) {
          "Le dossier d'enregistrement du fichier 'MouvementsRevizizIrodazu.txt'?"},
         {"'MouvementsRevizizIrodazu.txt' is saved in 'P*ath' with the semicolon as separator",
          "'MouvementsRevizizIrodazu.txt' est enregistré dans 'P*ath' avec comme séparateur le Point-virgule"},
-        {"Choose a year", "Choix de l'année"},
-        {"Export transactions to Excel", "Exporter les opérations vers Excel"},
+        // Menu items, now with their mnemonics.
+        {"&Choose a year", "&Choix de l'année"},
+        {"E&xport transactions to Excel", "Exporter les opérations &vers Excel"},
         {"About", "À propos"},
         {"The end must be after the beginning", "La fin doit être postérieure au début"},
         {"General ledger", "Grand livre"},

@@ -1,0 +1,378 @@
+// The program used with the keyboard alone: every window the code opens is shown for real and only
+// keys reach it (typed through the X server, to whichever control has the focus), then what the
+// keys did is read back from the files and the windows.
+#include "mainframe/gui/Accounts.h"
+
+#include "datastore/Startup.h"
+#include "datastore/gui/ChoixDisque.h"
+#include "entry/gui/MouvementCC.h"
+#include "mainframe/FrameIds.h"
+#include "reference/gui/Categories.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+#include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/WxTesting.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/translation.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// Keys as a user types them, each given the time to arrive.
+void Key(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator keys;
+    keys.Char(key, modifiers);
+    PumpEvents(60);
+}
+
+void Type(const wxString& text) {
+    wxUIActionSimulator keys;
+    keys.Text(text.utf8_str());
+    PumpEvents(100);
+}
+
+// Tab, as often as needed, until the control with this id has the focus. A whole round of the
+// dialog that never reaches it fails, naming the controls Tab went through.
+::testing::AssertionResult TabTo(wxWindow* dialog, int id, int most = 40) {
+    wxString path;
+    for (int i = 0; i < most; ++i) {
+        wxWindow* focus = wxWindow::FindFocus();
+        for (wxWindow* w = focus; w && w != dialog; w = w->GetParent())
+            if (w->GetId() == id) return ::testing::AssertionSuccess();
+        path +=
+            (focus ? DescribeWindow(focus) + wxString::Format(" #%d", focus->GetId()) : wxString("nothing")) +
+            "\n";
+        Key(WXK_TAB);
+    }
+    return ::testing::AssertionFailure() << "Tab never reached #" << id << "; it went through:\n"
+                                         << path.utf8_string();
+}
+
+// Every modal window is shown for real, in the order the steps expect them; each step runs inside
+// the window's own modal loop and may only press keys. A window no step expects fails the case by
+// name and is not shown. A step that leaves its dialog open fails by the step's name and the dialog
+// is ended (a message box of the toolkit cannot be ended from here: the suite's time-out stops it).
+class KeysOnly : public wxModalDialogHook {
+public:
+    using Step = std::function<void(wxDialog*)>;
+    KeysOnly() { Register(); }
+    ~KeysOnly() override {
+        Unregister();
+        EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " windows expected never appeared, first: "
+                                     << m_steps.front().first.utf8_string();
+    }
+    KeysOnly& Then(const wxString& what, Step step) {
+        m_steps.emplace_back(what, std::move(step));
+        return *this;
+    }
+    // A message box: its text checked, Return accepts it.
+    KeysOnly& ThenMessage(const wxString& text) {
+        return Then("message " + text, [text](wxDialog* d) {
+            auto* box = dynamic_cast<wxMessageDialog*>(d);
+            EXPECT_TRUE(box) << DescribeWindow(d).utf8_string();
+            if (box) {
+                EXPECT_EQ(box->GetMessage(), text);
+            }
+            Key(WXK_RETURN);
+        });
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (m_steps.empty()) {
+            ADD_FAILURE() << "unexpected window: " << DescribeWindow(dialog).utf8_string()
+                          << (dynamic_cast<wxMessageDialog*>(dialog)
+                                  ? " " + static_cast<wxMessageDialog*>(dialog)->GetMessage().utf8_string()
+                                  : std::string());
+            return wxID_CANCEL;
+        }
+        auto [what, step] = m_steps.front();
+        m_steps.pop_front();
+        wxWeakRef<wxDialog> shown(dialog);
+        // The message boxes run the toolkit's own loop, which still serves the program's timers.
+        auto* timer = new wxTimer;
+        timer->Bind(wxEVT_TIMER, [timer, shown, what = what, step = step](wxTimerEvent&) {
+            timer->Stop();
+            if (shown) {
+                shown->Raise();
+                PumpEvents(150);
+                step(shown.get());
+            }
+            // A dialog the keys left open is ended, and the case fails by the step's name.
+            for (int i = 0; i < 50 && shown && shown->IsShown(); ++i)
+                PumpEvents(20);
+            if (shown && shown->IsModal() && !dynamic_cast<wxMessageDialog*>(shown.get())) {
+                ADD_FAILURE() << what.utf8_string() << ": the keys left the window open";
+                shown->EndModal(wxID_CANCEL);
+            }
+            wxTheApp->CallAfter([timer] { delete timer; });
+        });
+        timer->StartOnce(400);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<std::pair<wxString, Step>> m_steps;
+};
+
+wxString QueryText(const wxString& file, const char* sql) {
+    wxSQLite3Database db;
+    db.Open(file, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    return db.ExecuteQuery(sql).GetAsString(0);
+}
+
+class Keyboard : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+    void TearDown() override {
+        if (Accounts* f = frame.get()) f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+        EXPECT_EQ(frame.get(), nullptr);
+        unsetenv("LC_ALL");
+    }
+
+    // The frame shown on 15 June 2024, its start-up sequence not run yet.
+    Accounts* ShowFrame() {
+        auto* f = new Accounts(wxString(), wxSize(800, 500));
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        f->TodayIso = "2024-06-15";
+        f->CurrentYearText = "2024";
+        f->TodayYear = 2024;
+        f->TodayMonth = 6;
+        f->TodayDay = 15;
+        f->Show();
+        PumpEvents(50);
+        return f;
+    }
+
+    wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
+
+    // The program as it starts on a ready base, in the language of the environment.
+    Accounts* StartOnBase(const char* locale, const wxString& baseName) {
+        setenv("LC_ALL", locale, 1);
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+        MakeReadyBase(drives.Drive('D') + "/" + baseName + "/", baseName, "2024");
+        Accounts* f = ShowFrame();
+        f->RunStartupSequence();
+        PumpEvents(200);
+        return f;
+    }
+
+    TempDataFolder drives{"CDEZ"};
+    wxWeakRef<Accounts> frame;
+};
+
+// The first start on a new folder and the first account, its currency typed: no click anywhere.
+TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
+    Accounts* f = ShowFrame();
+    KeysOnly keys;
+    keys.Then("drive chooser",
+              [](wxDialog* d) {
+                  EXPECT_TRUE(dynamic_cast<ChoixDisque*>(d)) << DescribeWindow(d).utf8_string();
+                  // C is offered first and chosen; the arrow takes D.
+                  Key(WXK_DOWN);
+                  Key(WXK_RETURN);
+              })
+        .ThenMessage("Annual data bases will be created in folder '" + Folder() + "'")
+        .ThenMessage(FirstStartHintsText())
+        .Then("fiscal year", [](wxDialog*) { Key(WXK_RETURN); })
+        .ThenMessage("To use this application, at least one account must be defined.\n\nPlease use the "
+                     "following dialog panel (also availbale at menu 'Management/Accounts (Add)')")
+        .Then("account", [](wxDialog* d) {
+            // The type list has the focus: the arrow goes down it to "Checking".
+            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+            ASSERT_TRUE(type);
+            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i)
+                Key(WXK_DOWN);
+            ASSERT_EQ(type->GetValue(), "Checking");
+            PumpEvents(200);
+            ASSERT_TRUE(TabTo(d, 10176));
+            Type("Compte courant");
+            ASSERT_TRUE(TabTo(d, 10177)) << "the currency box";
+            Type("chf");
+            PumpEvents(200);
+            EXPECT_EQ(wxDynamicCast(d->FindWindow(10177), wxComboBox)->GetValue(), "CHF");
+            for (auto [id, text] : {std::pair<int, const char*>{10182, "100"},
+                                    {10184, "0"},
+                                    {10187, "1"},
+                                    {10189, "1"},
+                                    {10194, "Banque du Coin"}}) {
+                ASSERT_TRUE(TabTo(d, id)) << id;
+                Type(text);
+            }
+            SaveScreenshotIfAsked("keyboard-first-account");
+            Key(WXK_RETURN);
+        });
+    f->RunStartupSequence();
+    PumpEvents(300);
+    ASSERT_TRUE(frame.get());
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    const wxString year = Folder() + "Quendrix2024.db";
+    EXPECT_EQ(
+        QueryText(year,
+                  "SELECT Currency || '|' || SoldeInitial || '|' || Etablissement FROM ComptesCourants"),
+        "CHF|10000|Banque du Coin");
+    EXPECT_EQ(QueryText(Folder() + "Quendrix.db", "SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"),
+              "1");
+}
+
+// The category manager: Return adds the typed name (its default button), Escape abandons.
+TEST_F(Keyboard, TheCategoryManagerAddsOnReturnAndAbandonsOnEscape) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_FALSE(f->DisplayedAccount.empty());
+    int ended = 0;
+    KeysOnly keys;
+    keys.Then("category manager", [&ended](wxDialog* d) {
+        auto* manager = dynamic_cast<Categories*>(d);
+        ASSERT_TRUE(manager) << DescribeWindow(d).utf8_string();
+        ASSERT_TRUE(TabTo(d, manager->NameField()->GetId()));
+        Type("voyages");
+        EXPECT_EQ(manager->NameField()->GetValue(), "Voyages");
+        Key(WXK_RETURN);
+        PumpEvents(200);
+        EXPECT_TRUE(manager->NameField()->GetValue().empty()) << "added, the field is emptied";
+        EXPECT_TRUE(d->IsShown());
+        Key(WXK_ESCAPE);
+        PumpEvents(200);
+        ended = d->GetReturnCode();
+    });
+    wxCommandEvent command(wxEVT_MENU, frameid::Categories);
+    f->ProcessWindowEvent(command);
+    EXPECT_EQ(ended, wxID_CANCEL);
+    EXPECT_EQ(QueryText(drives.Drive('D') + "/Quendrix/Quendrix2024.db",
+                        "SELECT COUNT(*) FROM Categories WHERE Categorie = 'Voyages'"),
+              "1");
+}
+
+// A settings dialog: a field typed, Return presses OK (its affirmative button) and the setting is
+// stored.
+TEST_F(Keyboard, ReturnAcceptsThePreferences) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_FALSE(f->DisplayedAccount.empty());
+    int ended = 0;
+    KeysOnly keys;
+    keys.Then("preferences", [&ended](wxDialog* d) {
+        const int cardSystem = 10426;
+        ASSERT_TRUE(TabTo(d, cardSystem));
+        Type("Paylib");
+        Key(WXK_RETURN);
+        PumpEvents(200);
+        ended = d->GetReturnCode();
+    });
+    wxCommandEvent command(wxEVT_MENU, frameid::Preferences);
+    f->ProcessWindowEvent(command);
+    EXPECT_EQ(ended, wxID_OK);
+    EXPECT_EQ(
+        QueryText(drives.Drive('D') + "/Quendrix/Quendrix.db", "SELECT CardPaymentSystem FROM Preferences"),
+        "Paylib");
+}
+
+// The transaction dialog holds its own SQL transaction: Escape ends it as Abandon does, keeping
+// nothing of what was typed.
+TEST_F(Keyboard, EscapeAbandonsTheTransactionDialog) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_FALSE(f->DisplayedAccount.empty());
+    const wxString year = drives.Drive('D') + "/Quendrix/Quendrix2024.db";
+    const wxString rowsBefore = QueryText(year, "SELECT COUNT(*) FROM Mouvements");
+    int ended = 0;
+    KeysOnly keys;
+    keys.Then("transaction dialog", [&ended](wxDialog* d) {
+        auto* entry = dynamic_cast<MouvementCC*>(d);
+        ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+        ASSERT_TRUE(TabTo(d, entry->AmountText->GetId()));
+        Type("12,50");
+        EXPECT_EQ(entry->AmountText->GetValue(), "12,50");
+        Key(WXK_ESCAPE);
+        PumpEvents(200);
+        ended = d->GetReturnCode();
+    });
+    f->OpenNewCashTransaction();
+    EXPECT_EQ(ended, wxID_CANCEL);
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit()) << "no transaction left open";
+    EXPECT_EQ(QueryText(year, "SELECT COUNT(*) FROM Mouvements"), rowsBefore);
+}
+
+// Each label's mnemonic letter, or a readable fault: none, or more than one.
+wxString MnemonicOf(const wxString& label, wxString& fault) {
+    wxString letter;
+    int count = 0;
+    for (size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        ++count;
+        letter = wxString(label[i + 1]).Lower();
+    }
+    if (count != 1) fault = wxString::Format("'%s' has %d mnemonics", label, count);
+    return letter;
+}
+
+// The labels of one menu (or of the bar's titles) each carry one mnemonic, none shared.
+void ExpectUniqueMnemonics(const wxString& menuName, const std::vector<wxString>& labels) {
+    std::map<wxString, wxString> taken;
+    for (const wxString& label : labels) {
+        wxString fault;
+        const wxString letter = MnemonicOf(label, fault);
+        EXPECT_TRUE(fault.empty()) << menuName.utf8_string() << ": " << fault.utf8_string();
+        if (letter.empty()) continue;
+        auto [it, added] = taken.emplace(letter, label);
+        EXPECT_TRUE(added) << menuName.utf8_string() << ": '" << label.utf8_string() << "' and '"
+                           << it->second.utf8_string() << "' share the letter " << letter.utf8_string();
+    }
+}
+
+void CheckMenu(const wxString& name, wxMenu* menu) {
+    std::vector<wxString> labels;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        labels.push_back(item->GetItemLabel());
+        if (wxMenu* sub = item->GetSubMenu(); sub && sub->GetMenuItemCount())
+            CheckMenu(name + " > " + item->GetItemLabelText(), sub);
+    }
+    ExpectUniqueMnemonics(name, labels);
+}
+
+void CheckMenuBar(wxMenuBar* bar) {
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        titles.push_back(bar->GetMenuLabel(i));
+        CheckMenu(bar->GetMenuLabelText(i), bar->GetMenu(i));
+    }
+    ExpectUniqueMnemonics("menu bar", titles);
+}
+
+// Once a base is open (the New year items then name the years), in both languages.
+TEST_F(Keyboard, EveryMenuTitleAndItemHasAMnemonicOfItsOwn) {
+    for (auto [locale, base] :
+         {std::pair<const char*, const char*>{"C", "Quendrix"}, {"fr_FR.UTF-8", "QuendrixFR"}}) {
+        SCOPED_TRACE(locale);
+        Accounts* f = StartOnBase(locale, base);
+        ASSERT_FALSE(f->DisplayedAccount.empty());
+        EXPECT_TRUE(f->MenuBar->GetLabel(frameid::NewYearCreation).Contains("2025"));
+        CheckMenuBar(f->MenuBar);
+        f->Destroy();
+        for (int i = 0; i < 100 && frame.get(); ++i)
+            PumpEvents(10);
+    }
+}
+
+} // namespace
