@@ -180,6 +180,11 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
     m_previousColour = kRowFutureSecond;
     m_reorderNeeded = false;
 
+    const auto known = m_fillSizes.find(m_account);
+    if (known != m_fillSizes.end()) {
+        m_lines.reserve(known->second.lines);
+        m_pool.reserve(known->second.textBytes);
+    }
     Pass pass;
     pass.today = m_display.today.utf8_string();
     const std::string toDate = fill.toDate.utf8_string();
@@ -210,6 +215,7 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
         return false;
     }
     AddSummaryLines();
+    m_fillSizes[m_account] = FillSize{m_lines.size(), m_pool.size()};
     ReleaseSpareCapacity();
     return true;
 }
@@ -470,6 +476,7 @@ size_t StatementModel::MemoryBytes() const {
     for (const std::string& key : m_internedKeys)
         bytes += 4 * sizeof(void*) + sizeof(StatementText) + sizeof(std::string) + key.capacity();
     bytes += m_instrumentLabels.size() * (4 * sizeof(void*) + 64);
+    bytes += m_fillSizes.size() * (4 * sizeof(void*) + sizeof(wxString) + sizeof(FillSize) + 64);
     return bytes;
 }
 

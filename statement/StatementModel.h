@@ -308,6 +308,14 @@ private:
     std::deque<std::string> m_internedKeys;
     std::unordered_map<std::string_view, StatementText> m_interned;
     std::vector<StatementRow> m_lines;
+    // The lines and text bytes of the last fill of each account: the next fill of that account
+    // reserves them at once. Given back after a small statement, the memory would otherwise be
+    // grown again step by step by a large one, each step copying every line and touching new pages.
+    struct FillSize {
+        size_t lines = 0;
+        size_t textBytes = 0;
+    };
+    std::map<wxString, FillSize> m_fillSizes;
     mutable std::map<uint32_t, wxString> m_instrumentLabels; // by pool offset
     long m_transactionLines = 0;
     long m_toDateLine = -1;

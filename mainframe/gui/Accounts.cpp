@@ -255,7 +255,7 @@ void Accounts::FitHeaderToTexts() {
         CallAfter([this] {
             m_headerFitPending = false;
             FitHeaderToWorkArea();
-            Layout();
+            if (LayoutWouldChange()) Layout();
         });
     }
 }

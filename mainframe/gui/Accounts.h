@@ -84,6 +84,9 @@ public:
     void FitHeaderToTexts();
     // True once the header has been rearranged to fit a narrow work area.
     bool HeaderIsCompact() const { return m_headerCompact; }
+    // While a cash statement is being displayed, the frame is laid out once, at the end of the
+    // display (see LayoutBatch).
+    bool Layout() override;
 
     // True once the frame has destroyed itself (a refused screen, a closing): it only waits for
     // the toolkit to delete it, and nothing more may run on it.
@@ -527,6 +530,36 @@ private:
     bool m_headerCompact = false;
     bool m_headerFitPending = false;
     void FitHeaderToWorkArea();
+    // A display asks for the frame's layout at each of its steps (captions, hint, balances, the
+    // bank-statement period). Each layout sizes every control again and makes GTK repaint the
+    // list, so a display takes them as one, at its end, and scrolls to the last line there, once
+    // the list has its final size. A message shown on the way lays the frame out first, so that
+    // the user reads it over a finished window.
+    class LayoutBatch {
+    public:
+        explicit LayoutBatch(Accounts& frame) : m_frame(frame) { ++m_frame.m_layoutBatch; }
+        ~LayoutBatch() {
+            if (--m_frame.m_layoutBatch == 0) m_frame.FlushLayout();
+        }
+        LayoutBatch(const LayoutBatch&) = delete;
+        LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+    private:
+        Accounts& m_frame;
+    };
+    int m_layoutBatch = 0;
+    bool m_layoutWanted = false;
+    bool m_scrollToEndWanted = false;
+    // What the last layout was made from: a layout from the same is skipped where a display asks
+    // for one (LayoutPrint.h).
+    std::vector<int> m_layoutPrint;
+    wxSize m_layoutClientSize;
+    bool LayoutWouldChange() const;
+    // Lays out what the batch held back, when anything that counts changed, and makes the scroll
+    // it waited for.
+    void FlushLayout();
+    // The statement list shows its last line: now, or once the batch lays the frame out.
+    void ScrollStatementToEnd();
     StatementSearch m_search;
     PendingCutoffMoves m_cutoffMoves;
     wxString m_bankStatementDate; // end of the last bank-statement period, empty without one

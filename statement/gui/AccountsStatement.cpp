@@ -3,6 +3,7 @@
 // file only puts it on screen.
 #include "mainframe/gui/Accounts.h"
 
+#include "common/gui/LayoutPrint.h"
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 #include "datastore/FiscalYear.h"
@@ -69,6 +70,7 @@ wxString Accounts::DisplaySavingsLoanStatement(const wxString& account) {
 
 wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return wxString();
+    const LayoutBatch batch(*this);
 
     // Commands and captions of the kind of account.
     QueryButton->Enable();
@@ -193,8 +195,10 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         ReorderButton->Disable();
         MeasuresPending = true;
         Refresh();
-        if (!FirstStart)
+        if (!FirstStart) {
+            FlushLayout();
             wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
+        }
     }
 
     DisplayedAccount = account;
@@ -244,13 +248,60 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
         Refresh();
         return false;
     }
-    const long lineCount = StatementList->GetItemCount();
-    if (lineCount > 1) StatementList->EnsureVisible(lineCount - 1);
+    ScrollStatementToEnd();
 
     ShowStatementBalances();
     EnableMainControls();
     ApplyStatementCommands(); // a fresh fill needs no reorder; a consolidation stays read-only
     return true;
+}
+
+bool Accounts::Layout() {
+    if (m_layoutBatch > 0) {
+        m_layoutWanted = true;
+        return true;
+    }
+    const bool done = wxFrame::Layout();
+    m_layoutPrint = SizerLayoutPrint(GetSizer());
+    m_layoutClientSize = GetClientSize();
+    return done;
+}
+
+bool Accounts::LayoutWouldChange() const {
+    return GetClientSize() != m_layoutClientSize || SizerLayoutPrint(GetSizer()) != m_layoutPrint;
+}
+
+void Accounts::FlushLayout() {
+    const int batch = m_layoutBatch;
+    m_layoutBatch = 0;
+    // A layout gives the list its size again, even an unchanged one, and the list then sets its
+    // scroll bars and paints at once; the scroll to the end paints it again. Frozen, it is painted
+    // once, as it ends.
+    if (StatementList) StatementList->Freeze();
+    if (m_layoutWanted) {
+        m_layoutWanted = false;
+        if (LayoutWouldChange()) Layout();
+    }
+    if (m_scrollToEndWanted) {
+        m_scrollToEndWanted = false;
+        ScrollStatementToEnd();
+    }
+    if (StatementList) StatementList->Thaw();
+    m_layoutBatch = batch;
+}
+
+void Accounts::ScrollStatementToEnd() {
+    if (m_layoutBatch > 0) {
+        m_scrollToEndWanted = true;
+        return;
+    }
+    const long lineCount = StatementList ? StatementList->GetItemCount() : 0;
+    if (lineCount <= 1) return;
+    // The scroll paints the list at once, and the fill's own paint follows: frozen, the list is
+    // painted once, at the new place.
+    StatementList->Freeze();
+    StatementList->EnsureVisible(lineCount - 1);
+    StatementList->Thaw();
 }
 
 void Accounts::ShowStatementLines() {
@@ -317,7 +368,10 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
         PendingMoveOrdinals = cutoffDate != kNoPendingCutoff ? outcome.broughtBack : outcome.postponed;
         PendingMoveFailed = outcome.postponeResult.failed;
         for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
-            if (move->failed) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+            if (move->failed) {
+                FlushLayout();
+                wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+            }
         if (!outcome.Failed()) m_cutoffMoves.Done(account, cutoffDate);
     }
 

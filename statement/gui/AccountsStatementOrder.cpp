@@ -94,10 +94,12 @@ void Accounts::OnStatementColumnClick(wxListEvent& event) {
 void Accounts::SetStatementPeriod(int statementDay, bool active) {
     const StatementPeriod period = ComputeStatementPeriod(statementDay, active, TodayIso);
     m_bankStatementDate = period.date;
-    if (period.dayMissing)
+    if (period.dayMissing) {
+        FlushLayout();
         wxMessageBox(_("Account statement issue day is not specified for this account.\nPlease use menu "
                        "'Management/Accounts' to update this element in the account data"),
                      "Message", wxOK, this);
+    }
     // Rewriting the same caption would lay the header out again.
     if (BankStatementCheck->GetLabel() != period.label) SetCheckLabel(BankStatementCheck, period.label);
     BankStatementCheck->Enable(period.enabled && !m_statement.IsConsolidated());

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <wx/eventfilter.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -547,6 +548,63 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     EXPECT_EQ(ListedOrdinals().size(), 36u);
     PumpEvents(300);
     SaveScreenshotIfAsked("statement-checking");
+}
+
+// Counts the size events that reach one window.
+class SizeEventCounter : public wxEventFilter {
+public:
+    explicit SizeEventCounter(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~SizeEventCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_SIZE && event.GetEventObject() == m_window) ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+
+private:
+    wxWindow* m_window;
+};
+
+// A click on an account lays the frame out once the display is complete, and not at all when no
+// size changed: each layout gives the list its size again, and the list then sets its scroll bars
+// and paints everything anew. The list still ends on the last line, and a longer caption still
+// gets its room.
+TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
+    Add({"Courant", "Checking", 100000});
+    Add({"Compte joint des grandes vacances", "Checking", 50000});
+    for (int i = 0; i < 80; ++i) {
+        const wxString date = wxString::Format("2024-%02d-%02d", 1 + i % 5, 1 + i % 28);
+        book.AddRow({i + 1, "Courant", date, 1000 + i, "D", "Check", "EDF", "Maison"});
+        book.AddRow({i + 101, "Compte joint des grandes vacances", date, 2000 + i, "C", "Transfer received",
+                     "Salaire", "Salaire"});
+    }
+    Accounts* f = frame.get();
+    const auto lastLineShown = [&] {
+        const long count = f->StatementList->GetItemCount();
+        return f->StatementList->GetTopItem() + f->StatementList->GetCountPerPage() >= count;
+    };
+    ASSERT_TRUE(f->ShowChosenAccount("Courant"));
+    PumpEvents(100);
+    {
+        SizeEventCounter sizes(f->StatementList);
+        ASSERT_TRUE(f->ShowChosenAccount("Courant"));
+        PumpEvents(100);
+        EXPECT_EQ(sizes.count, 0) << "the same captions and figures: nothing to lay out";
+    }
+    EXPECT_TRUE(lastLineShown());
+
+    ASSERT_TRUE(f->ShowChosenAccount("Compte joint des grandes vacances"));
+    PumpEvents(100);
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte joint des grandes vacances");
+    // Laid out afresh, nothing moves: the click left the layout its texts need.
+    const wxRect name = f->AccountNameText->GetRect(), balance = f->BalanceToDateText->GetRect(),
+                 list = f->StatementList->GetRect();
+    f->Layout();
+    EXPECT_EQ(f->AccountNameText->GetRect(), name);
+    EXPECT_EQ(f->BalanceToDateText->GetRect(), balance);
+    EXPECT_EQ(f->StatementList->GetRect(), list);
+    EXPECT_TRUE(lastLineShown());
+    EXPECT_EQ(f->StatementList->GetItemCount(), 80 + 1); // the rows and "Totals"
 }
 
 TEST_F(AccountStatement, BankStatementBoxShowsTheEndOfTheLastPeriod) {

@@ -524,10 +524,12 @@ TEST_F(StatementModelTest, ASmallStatementAfterALargeOneGivesTheMemoryBack) {
     ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
     EXPECT_EQ(model.TransactionLineCount(), 2);
     EXPECT_LT(model.MemoryBytes(), large / 4) << "large: " << large;
-    // Shown again, the large one lists the same.
+    // Shown again, the large one lists the same, read into room reserved for it at once: none of
+    // the spare capacity of growing step by step, which would also copy every line at each step.
     Show("Large", 0);
     ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
     EXPECT_EQ(model.TransactionLineCount(), 20000);
+    EXPECT_LT(model.MemoryBytes(), large * 9 / 10) << "large: " << large;
 }
 
 } // namespace
