@@ -1,5 +1,6 @@
 #include "common/ListColumnLayouts.h"
 
+#include <algorithm>
 #include <wx/intl.h>
 
 namespace {
@@ -10,9 +11,16 @@ struct WeightedColumn {
     ColumnAlign align;
 };
 
+// The width a shown column needs for its header, or 0 when nothing is measured.
+int HeaderNeeds(const ColumnHeaderWidth& headerWidth, const wxString& header) {
+    return headerWidth ? headerWidth(header) : 0;
+}
+
 // Widths are a share of the client width, computed in single precision and truncated, so
-// that every list of the program lays out to the same pixel.
-std::vector<ListColumn> Proportional(const std::vector<WeightedColumn>& spec, int clientWidth, int share) {
+// that every list of the program lays out to the same pixel; a shown column is widened to its
+// header's need.
+std::vector<ListColumn> Proportional(const std::vector<WeightedColumn>& spec, int clientWidth, int share,
+                                     const ColumnHeaderWidth& headerWidth) {
     int total = 0;
     for (const WeightedColumn& c : spec)
         total += c.weight;
@@ -20,15 +28,17 @@ std::vector<ListColumn> Proportional(const std::vector<WeightedColumn>& spec, in
     std::vector<ListColumn> out;
     out.reserve(spec.size() + 2);
     for (const WeightedColumn& c : spec) {
-        const float width = static_cast<float>(c.weight) * factor;
-        out.push_back({c.header, static_cast<int>(width), c.align});
+        int width = static_cast<int>(static_cast<float>(c.weight) * factor);
+        if (c.weight > 0) width = std::max(width, HeaderNeeds(headerWidth, c.header));
+        out.push_back({c.header, width, c.align});
     }
     return out;
 }
 
 // The cash and consolidated layouts share their first ten columns; only the weights of the
 // two date/account columns differ.
-ListLayout CashLikeLayout(int clientWidth, int accountingDateWeight, int accountWeight) {
+ListLayout CashLikeLayout(int clientWidth, int accountingDateWeight, int accountWeight,
+                          const ColumnHeaderWidth& headerWidth) {
     const std::vector<WeightedColumn> spec = {
         {"Ordinal", 0, ColumnAlign::Left},
         {_("Transaction date"), 15, ColumnAlign::Left},
@@ -42,7 +52,7 @@ ListLayout CashLikeLayout(int clientWidth, int accountingDateWeight, int account
         {_("Category"), 25, ColumnAlign::Left},
     };
     ListLayout layout;
-    layout.columns = Proportional(spec, clientWidth, 80);
+    layout.columns = Proportional(spec, clientWidth, 80, headerWidth);
     int32_t x = 0;
     std::vector<ColumnSpan> spans;
     for (const ListColumn& c : layout.columns) {
@@ -53,23 +63,28 @@ ListLayout CashLikeLayout(int clientWidth, int accountingDateWeight, int account
     layout.thirdParty = spans[kColThirdParty];
     layout.rec = spans[kColRec];
     layout.category = spans[kColCategory];
-    layout.columns.push_back({_("Note"), clientWidth - layout.category.right - 20, ColumnAlign::Left});
+    const wxString note = _("Note");
+    const int rest = clientWidth - layout.category.right - 20;
+    layout.columns.push_back({note, headerWidth ? std::max(rest, HeaderNeeds(headerWidth, note)) : rest,
+                              ColumnAlign::Left});
     return layout;
 }
 
 } // namespace
 
-ListLayout ComputeCheckingListLayout(int clientWidth, bool showAccount, bool showAccountingDate) {
-    return CashLikeLayout(clientWidth, showAccountingDate ? 15 : 0, showAccount ? 15 : 0);
+ListLayout ComputeCheckingListLayout(int clientWidth, bool showAccount, bool showAccountingDate,
+                                     const ColumnHeaderWidth& headerWidth) {
+    return CashLikeLayout(clientWidth, showAccountingDate ? 15 : 0, showAccount ? 15 : 0, headerWidth);
 }
 
-ListLayout ComputeConsolidatedListLayout(int clientWidth) {
-    ListLayout layout = CashLikeLayout(clientWidth, 0, 15);
-    layout.columns.push_back({_("Card"), 30, ColumnAlign::Left});
+ListLayout ComputeConsolidatedListLayout(int clientWidth, const ColumnHeaderWidth& headerWidth) {
+    ListLayout layout = CashLikeLayout(clientWidth, 0, 15, headerWidth);
+    const wxString card = _("Card");
+    layout.columns.push_back({card, std::max(30, HeaderNeeds(headerWidth, card)), ColumnAlign::Left});
     return layout;
 }
 
-ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount) {
+ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount, const ColumnHeaderWidth& headerWidth) {
     std::vector<WeightedColumn> spec = {
         {"Ordinal", 0, ColumnAlign::Right},
         {_("Transaction date"), 15, ColumnAlign::Left},
@@ -85,11 +100,11 @@ ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount) {
     };
     spec.insert(spec.end(), rest.begin(), rest.end());
     ListLayout layout;
-    layout.columns = Proportional(spec, clientWidth, 98);
+    layout.columns = Proportional(spec, clientWidth, 98, headerWidth);
     return layout;
 }
 
-ListLayout ComputePortfolioListLayout(int clientWidth) {
+ListLayout ComputePortfolioListLayout(int clientWidth, const ColumnHeaderWidth& headerWidth) {
     const std::vector<WeightedColumn> spec = {
         {_("Share name"), 15, ColumnAlign::Left},
         {_("Quantity"), 8, ColumnAlign::Centre},
@@ -97,6 +112,6 @@ ListLayout ComputePortfolioListLayout(int clientWidth) {
         {_("Value"), 12, ColumnAlign::Right},
     };
     ListLayout layout;
-    layout.columns = Proportional(spec, clientWidth, 98);
+    layout.columns = Proportional(spec, clientWidth, 98, headerWidth);
     return layout;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include <wx/string.h>
 
@@ -48,7 +49,13 @@ enum TransactionColumn {
     kLineCellCount = 12
 };
 
-ListLayout ComputeCheckingListLayout(int clientWidth, bool showAccount, bool showAccountingDate);
-ListLayout ComputeConsolidatedListLayout(int clientWidth);
-ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount);
-ListLayout ComputePortfolioListLayout(int clientWidth);
+// The width a column's header needs to show its whole text, as the list measures it. When given,
+// no shown column is narrower: a cash layout's note column (the rest of the width) gives up the
+// room added, the other layouts grow by it. Without it the widths are the shares alone.
+using ColumnHeaderWidth = std::function<int(const wxString& header)>;
+
+ListLayout ComputeCheckingListLayout(int clientWidth, bool showAccount, bool showAccountingDate,
+                                     const ColumnHeaderWidth& headerWidth = {});
+ListLayout ComputeConsolidatedListLayout(int clientWidth, const ColumnHeaderWidth& headerWidth = {});
+ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount, const ColumnHeaderWidth& headerWidth = {});
+ListLayout ComputePortfolioListLayout(int clientWidth, const ColumnHeaderWidth& headerWidth = {});

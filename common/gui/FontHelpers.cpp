@@ -76,6 +76,7 @@ void RefitOnceShown(wxWindow* top) {
             invalidate(top);
             wxSizer* sizer = top->GetSizer();
             if (!sizer) return;
+            StretchingWindowsGiveUpHeight(top);
             const wxSize needed = sizer->CalcMin();
             const wxSize client = top->GetClientSize();
             if (needed.x > client.x || needed.y > client.y) {
@@ -89,6 +90,26 @@ void RefitOnceShown(wxWindow* top) {
             top->Layout();
         });
     });
+}
+
+bool StretchingWindowsGiveUpHeight(wxWindow* top) {
+    wxSizer* sizer = top ? top->GetSizer() : nullptr;
+    if (!sizer) return false;
+    const int decoration = top->GetSize().y - top->GetClientSize().y;
+    const int excess = sizer->CalcMin().y + decoration - DisplayWorkArea().GetHeight();
+    if (excess <= 0) return false;
+    bool gaveUp = false;
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        wxWindow* window = item->GetWindow();
+        if (!window || item->GetProportion() == 0) continue;
+        const wxSize least = window->GetMinSize();
+        const int height = std::max(100, least.y - excess);
+        if (height >= least.y) continue;
+        window->SetMinSize(wxSize(least.x, height));
+        gaveUp = true;
+    }
+    if (gaveUp) top->SetMinClientSize(sizer->CalcMin());
+    return gaveUp;
 }
 
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font) {

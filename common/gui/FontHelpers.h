@@ -16,6 +16,10 @@ void ApplyFontRecursively(wxWindow* window, const wxFont& font);
 void FitLabelToFont(wxStaticText* label);
 // Once the top-level window is shown, measures its controls again and grows it to fit them.
 void RefitOnceShown(wxWindow* top);
+// On a screen shorter than the top-level window's controls need, the stretching windows of its
+// sizer (its lists) give up the height missing, down to 100 pixels each, so that the fields and
+// buttons below them stay inside; the window's least size follows (its size is left to the caller). Returns whether any gave up.
+bool StretchingWindowsGiveUpHeight(wxWindow* top);
 // Gives a check box or a radio button a new caption and the room that caption needs.
 void SetCheckLabel(wxWindow* check, const wxString& label);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.

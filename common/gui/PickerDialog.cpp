@@ -1,8 +1,6 @@
 #include "common/gui/PickerDialog.h"
 
-#include "mainframe/gui/ScreenMetrics.h"
-
-#include <algorithm>
+#include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 
 #include <wx/button.h>
@@ -21,19 +19,7 @@ void BuildPickerDialog(wxDialog* dialog, wxWindow* parent, wxWindowID id, const 
     dialog->SetIcon(CompiledIcon("ecb32.xpm"));
     if (wxSizer* top = dialog->GetSizer()) {
         top->SetSizeHints(dialog);
-        // On a screen shorter than the dialog, its stretching windows (the lists) give up the
-        // height missing, down to 100 pixels each, so that the fields and buttons stay inside.
-        const int excess = top->CalcMin().y + (dialog->GetSize().y - dialog->GetClientSize().y) -
-                           DisplayWorkArea().GetHeight();
-        if (excess > 0) {
-            for (wxSizerItem* item : top->GetChildren()) {
-                wxWindow* window = item->GetWindow();
-                if (!window || item->GetProportion() == 0) continue;
-                const wxSize least = window->GetMinSize();
-                window->SetMinSize(wxSize(least.x, std::max(100, least.y - excess)));
-            }
-            top->SetSizeHints(dialog);
-        }
+        if (StretchingWindowsGiveUpHeight(dialog)) top->SetSizeHints(dialog);
     }
     dialog->Centre();
 }

@@ -66,13 +66,18 @@ void WriteSpans(const ListLayout& layout, int32_t* dateLeft, int32_t* dateRight,
 
 } // namespace
 
+ColumnHeaderWidth ListHeaderWidth(wxListCtrl* list) {
+    return [list](const wxString& header) { return list->GetTextExtent(header).GetWidth() + 2 * 5 + 2; };
+}
+
 void SetupCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccountingDate, int32_t* dateLeft,
                               int32_t* dateRight, int32_t* categoryLeft, int32_t* categoryRight,
                               int32_t* recLeft, int32_t* recRight, int32_t* thirdPartyLeft,
                               int32_t* thirdPartyRight) {
     EmptyLines(list); // before the widths are measured: the lines' scroll bar goes with them
     const ListLayout layout =
-        ComputeCheckingListLayout(list->GetClientSize().GetWidth(), showAccount, showAccountingDate);
+        ComputeCheckingListLayout(list->GetClientSize().GetWidth(), showAccount, showAccountingDate,
+                                  ListHeaderWidth(list));
     WriteSpans(layout, dateLeft, dateRight, categoryLeft, categoryRight, recLeft, recRight, thirdPartyLeft,
                thirdPartyRight);
     ReplaceColumns(list, layout);
@@ -83,7 +88,8 @@ bool KeepCheckingListColumns(wxListCtrl* list, bool showAccount, bool showAccoun
                              int32_t* recLeft, int32_t* recRight, int32_t* thirdPartyLeft,
                              int32_t* thirdPartyRight) {
     const ListLayout layout =
-        ComputeCheckingListLayout(list->GetClientSize().GetWidth(), showAccount, showAccountingDate);
+        ComputeCheckingListLayout(list->GetClientSize().GetWidth(), showAccount, showAccountingDate,
+                                  ListHeaderWidth(list));
     if (!HasColumns(list, layout)) return false;
     WriteSpans(layout, dateLeft, dateRight, categoryLeft, categoryRight, recLeft, recRight, thirdPartyLeft,
                thirdPartyRight);
@@ -94,7 +100,7 @@ void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft, int32_t* 
                                   int32_t* categoryLeft, int32_t* categoryRight, int32_t* recLeft,
                                   int32_t* recRight, int32_t* thirdPartyLeft, int32_t* thirdPartyRight) {
     EmptyLines(list);
-    const ListLayout layout = ComputeConsolidatedListLayout(list->GetClientSize().GetWidth());
+    const ListLayout layout = ComputeConsolidatedListLayout(list->GetClientSize().GetWidth(), ListHeaderWidth(list));
     WriteSpans(layout, dateLeft, dateRight, categoryLeft, categoryRight, recLeft, recRight, thirdPartyLeft,
                thirdPartyRight);
     ReplaceColumns(list, layout);
@@ -102,12 +108,12 @@ void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft, int32_t* 
 
 void SetupSharesListColumns(wxListCtrl* list, bool showAccount) {
     EmptyLines(list);
-    ReplaceColumns(list, ComputeSharesListLayout(list->GetClientSize().GetWidth(), showAccount));
+    ReplaceColumns(list, ComputeSharesListLayout(list->GetClientSize().GetWidth(), showAccount, ListHeaderWidth(list)));
 }
 
 void SetupPortfolioListColumns(wxListCtrl* list) {
     EmptyLines(list);
     const wxSize before = list->GetClientSize();
     list->SetSize(wxDefaultCoord, wxDefaultCoord, before.GetWidth() / 2, before.GetHeight());
-    ReplaceColumns(list, ComputePortfolioListLayout(list->GetClientSize().GetWidth()));
+    ReplaceColumns(list, ComputePortfolioListLayout(list->GetClientSize().GetWidth(), ListHeaderWidth(list)));
 }

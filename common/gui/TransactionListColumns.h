@@ -2,9 +2,15 @@
 // empties the list, rows and columns, and lays it out afresh from its client width.
 #pragma once
 
+#include "common/ListColumnLayouts.h"
+
 #include <cstdint>
 
 class wxListCtrl;
+
+// What a column of the list needs to show its header's whole text: the text in the list's font,
+// the margin the header leaves on either side and its border. The set-ups below widen a column to it.
+ColumnHeaderWidth ListHeaderWidth(wxListCtrl* list);
 
 // Cash accounts, the detail list and the query. The hidden columns stay, zero-wide, so cells
 // keep their positions. The pointer pairs receive the left and right x of "Transaction date",

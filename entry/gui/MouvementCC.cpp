@@ -400,7 +400,7 @@ bool MouvementCC::TransferDataToWindow() {
     m_modify = !Data.NewTransaction;
     m_groupHead = IsGroupCategory(Data.Categorie);
     DateCaption->SetLabel(Data.Hint);
-    m_today = TodayIso();
+    m_today = Data.Today.empty() ? TodayIso() : Data.Today;
     if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
     if (!m_yearDb || !m_generalDb) {
         Finish(kResultAbandon, false);

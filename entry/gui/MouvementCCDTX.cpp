@@ -22,6 +22,7 @@ void MouvementCCDTX::CopyFrom(const MouvementCCDTX& other) {
     InstrumentLabels = other.InstrumentLabels;
     LastYear = other.LastYear;
     DateOperation = other.DateOperation;
+    Today = other.Today;
     DateOrder = other.DateOrder;
     FirstYear = other.FirstYear;
     Banks = other.Banks;

@@ -38,6 +38,7 @@ public:
     wxArrayString* InstrumentLabels = nullptr;
     int LastYear = 0;
     wxString DateOperation;
+    wxString Today; // the program's date, "YYYY-MM-DD"; the clock's when empty
     int DateOrder = 0;
     int FirstYear = 0;
     wxArrayString* Banks = nullptr;

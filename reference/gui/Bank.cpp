@@ -58,6 +58,7 @@ bool Bank::TransferDataToWindow() {
         b->Enable(false);
     m_list->SetMinSize(wxSize(500, 400));
     GetSizer()->SetSizeHints(this);
+    if (StretchingWindowsGiveUpHeight(this)) GetSizer()->SetSizeHints(this);
     Layout();
     return true;
 }

@@ -100,6 +100,7 @@ bool GestionTiers::TransferDataToWindow() {
     m_delete->Enable(false);
     m_list->SetMinSize(wxSize(600, 300));
     GetSizer()->SetSizeHints(this);
+    if (StretchingWindowsGiveUpHeight(this)) GetSizer()->SetSizeHints(this);
     Layout();
     return true;
 }

@@ -54,9 +54,8 @@ void Instruments::CreateControls() {
     // nested in another.
     auto* nameBox = new wxStaticBoxSizer(wxVERTICAL, data, _("Name"));
     m_dataBox->Add(nameBox, 0, wxEXPAND | wxALL, 5);
-    nameBox->Add(
-        new wxStaticText(data, wxID_STATIC, _("(Double click in list to copy name here)")),
-        0, wxALL, 5);
+    m_copyHint = new wxStaticText(data, wxID_STATIC, _("(Double click in list to copy name here)"));
+    nameBox->Add(m_copyHint, 0, wxALL, 5);
     m_name = new wxTextCtrl(data, ID_NAME, "", wxDefaultPosition, wxSize(250, -1), 0,
                             wxDefaultValidator, "text");
     nameBox->Add(m_name, 0, wxALL, 5);
@@ -124,6 +123,8 @@ bool Instruments::TransferDataToWindow() {
         larger.SetFractionalPointSize(larger.GetFractionalPointSize() * 1.2);
         // Its controls take the larger font too: each is measured again in it.
         ApplyFontRecursively(m_dataBox->GetStaticBox(), larger);
+        // The toolkit measures a label in its former font until it is on screen.
+        FitLabelToFont(m_copyHint);
     }
     m_entries.clear();
     std::vector<wxString> types;

@@ -17,6 +17,7 @@ class wxListBox;
 class wxRadioButton;
 class wxSQLite3Database;
 class wxStaticBoxSizer;
+class wxStaticText;
 class wxTextCtrl;
 
 class InstrumentsDTX : public wxObject {
@@ -94,6 +95,7 @@ private:
     wxListBox* m_list = nullptr;
     wxStaticBoxSizer* m_dataBox = nullptr;
     wxStaticBoxSizer* m_typesBox = nullptr;
+    wxStaticText* m_copyHint = nullptr;
     wxTextCtrl* m_name = nullptr;
     wxRadioButton* m_debit = nullptr;
     wxRadioButton* m_credit = nullptr;

@@ -49,6 +49,9 @@ wxFlexGridSizer* AddDataEntryBox(wxDialog* dialog, wxSizer* top) {
                0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     entry->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    // The fields belong to the box: the toolkit places what the box's sizer holds relative to the
+    // box, so a field of the dialog itself would be drawn that far up, over the list.
+    grid->SetContainingWindow(entry->GetStaticBox());
     return grid;
 }
 

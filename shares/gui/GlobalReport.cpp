@@ -1,6 +1,7 @@
 #include "shares/gui/GlobalReport.h"
 
 #include "common/Amounts.h"
+#include "common/gui/FontHelpers.h"
 #include "pending/gui/DetailDesOperations.h"
 #include "statement/CashAccount.h"
 
@@ -47,8 +48,8 @@ void GlobalReport::CreateControls() {
     SetUpGrid(Header, 2, wxGrid::wxGridSelectCells);
     top->Add(Header, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, _("Principal currency:")), 0, wxALIGN_CENTER_VERTICAL | wxALL,
-             5);
+    m_currencyLabel = new wxStaticText(this, wxID_ANY, _("Principal currency:"));
+    row->Add(m_currencyLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     Currency = new wxStaticText(this, wxID_ANY, "   ");
     row->Add(Currency, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(row, 0, wxALL, 5);
@@ -58,8 +59,8 @@ void GlobalReport::CreateControls() {
     WaitingText = new wxStaticText(this, wxID_ANY, _("Getting information from the internet..."));
     WaitingText->Hide();
     top->Add(WaitingText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    top->Add(new wxStaticText(this, wxID_ANY, _("For details click line")), 0,
-             wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_detailsHint = new wxStaticText(this, wxID_ANY, _("For details click line"));
+    top->Add(m_detailsHint, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     Grid =
         new wxGrid(this, ID_GRID, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
     SetUpGrid(Grid, 3, wxGrid::wxGridSelectRows);
@@ -88,6 +89,12 @@ bool GlobalReport::TransferDataToWindow() {
     Header->SetCellValue(0, 1, shown);
     Header->AutoSize();
     Currency->SetLabel(Data.PrincipalCurrency);
+    // The labels take the report's font, measured in it (the toolkit would measure them in their
+    // former font until the window is on screen).
+    for (wxStaticText* label : {m_currencyLabel, Currency, WaitingText, m_detailsHint}) {
+        if (Data.Font.IsOk()) label->SetFont(Data.Font);
+        FitLabelToFont(label);
+    }
 
     Grid->Hide();
     Grid->SetRowLabelSize(0);

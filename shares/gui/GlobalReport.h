@@ -80,6 +80,8 @@ private:
     GlobalLayout m_layout;
     wxTimer m_timer;
     bool m_messageShown = false;
+    wxStaticText* m_currencyLabel = nullptr;
+    wxStaticText* m_detailsHint = nullptr;
 };
 
 // The share values grid opened from a share-value line of the global report.

@@ -41,6 +41,7 @@ void FillCommonDialogData(Accounts& f, MouvementCCDTX& d) {
     const wxString following = FollowingYearLabel(f.YearLabel);
     if (!following.empty() && !f.DataFolder.empty())
         d.NextYearDatabase = YearFilePath(f.DataFolder, f.DataFolderName, following);
+    d.Today = f.TodayIso;
     d.YearLabel = f.YearLabel;
     d.YearLabelCopy = f.YearLabel;
     d.NewestYearLabel = f.YearLabels.empty() ? f.YearLabel : f.YearLabels.Last();

@@ -121,4 +121,40 @@ TEST(ListColumnLayouts, Portfolio) {
     EXPECT_EQ(l.columns[3].align, ColumnAlign::Right);
 }
 
+// A narrow list keeps every shown column at least as wide as its header needs; the columns that
+// fit keep their share, the note (the rest of the width) gives up what was added, and the click
+// spans follow the widths shown. Hidden columns stay hidden.
+TEST(ListColumnLayouts, ColumnsAreNeverNarrowerThanTheirHeader) {
+    const ColumnHeaderWidth needs = [](const wxString& header) {
+        if (header == "Transaction date") return 130;
+        if (header == "Accounting date") return 140;
+        if (header == "Rec") return 40;
+        return 20;
+    };
+    const ListLayout l = ComputeCheckingListLayout(1000, false, false, needs);
+    EXPECT_EQ(Widths(l), (std::vector<int>{0, 130, 0, 0, 109, 145, 109, 109, 40, 181, 157}));
+    EXPECT_EQ(Sum(Widths(l)), 1000 - 20);
+    EXPECT_EQ(l.transactionDate.right, 130);
+    EXPECT_EQ(l.thirdParty.left, 239);
+    EXPECT_EQ(l.rec.left, 602);
+    EXPECT_EQ(l.rec.right, 642);
+    EXPECT_EQ(l.category.left, 642);
+    EXPECT_EQ(l.category.right, 823);
+
+    // Wide enough, or headers that fit: the proportional layout unchanged.
+    EXPECT_EQ(Widths(ComputeCheckingListLayout(1400, false, false, needs)),
+              Widths(ComputeCheckingListLayout(1400, false, false)));
+    const ColumnHeaderWidth small = [](const wxString&) { return 10; };
+    EXPECT_EQ(Widths(ComputeCheckingListLayout(1000, true, true, small)),
+              Widths(ComputeCheckingListLayout(1000, true, true)));
+
+    // The other layouts: a column keeps the room of its header.
+    const ListLayout consolidated = ComputeConsolidatedListLayout(1000, needs);
+    EXPECT_EQ(consolidated.columns[kColTransactionDate].width, 130);
+    EXPECT_EQ(consolidated.columns[kColAccountingDate].width, 0);
+    const ColumnHeaderWidth quantity = [](const wxString& header) { return header == "Quantity" ? 70 : 0; };
+    EXPECT_EQ(ComputeSharesListLayout(1000, false, quantity).columns[3].width, 70);
+    EXPECT_EQ(ComputePortfolioListLayout(500, quantity).columns[1].width, 91);
+}
+
 } // namespace

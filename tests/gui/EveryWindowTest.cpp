@@ -62,20 +62,6 @@ void SavePicture(wxWindow* window, const wxString& path) {
     wxExecute(const_cast<char**>(argv), wxEXEC_SYNC);
 }
 
-// Problems still open, each printed at every run; any other problem fails the case. The list only
-// ever shrinks.
-bool IsKnownProblem(const wxString& window, const wxString& problem) {
-    static const std::pair<const char*, const char*> known[] = {
-        {"GestionTiers", "overlap"},
-        {"Bank", "overlap"},
-        {"Instruments", "wxStaticText"},
-        {"GlobalReport", "wxStaticText"},
-    };
-    for (const auto& [name, part] : known)
-        if (window == name && problem.Contains(part)) return true;
-    return false;
-}
-
 struct SeenWindow {
     wxString name;
     wxSize size;
@@ -98,12 +84,8 @@ public:
         file.Replace(" ", "-");
         file.Replace("/", "-");
         SavePicture(window, m_folder + "/" + file + ".png");
-        for (const wxString& problem : seen.problems) {
-            if (IsKnownProblem(name, problem))
-                std::cout << "  known, not fixed yet: " << name.utf8_string() << ": " << problem.utf8_string() << "\n";
-            else
-                ADD_FAILURE() << name.utf8_string() << ": " << problem.utf8_string();
-        }
+        for (const wxString& problem : seen.problems)
+            ADD_FAILURE() << name.utf8_string() << ": " << problem.utf8_string();
         m_seen.push_back(seen);
     }
 

@@ -10,8 +10,10 @@
 #include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
+#include "pending/gui/FutureTransaction.h"
 #include "reference/gui/ReferenceList.h"
 #include "tests/support/StatementBook.h"
+#include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -19,6 +21,7 @@
 #include "tests/support/gui/StatementFrame.h"
 
 #include <cstdlib>
+#include <functional>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/calctrl.h>
@@ -174,8 +177,8 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     tick.SetInt(1);
     f->ProcessWindowEvent(tick);
     ASSERT_TRUE(f->Statement().BankStatementMode());
-    // The view ticks "Operations of previous month", which dates a new row in the month before the
-    // real today (and says so in January): the test's file is of 2024, so the box is unticked.
+    // The view ticks "Operations of previous month", which opens the calendar on the month before
+    // today (and says so in January): the row below is of this month, so the box is unticked.
     ASSERT_TRUE(f->PreviousMonthCheck->IsChecked());
     f->PreviousMonthCheck->SetValue(false);
     const int64_t toDate2 = f->Statement().BalanceToDate(), projected2 = f->Statement().ProjectedBalance(),
@@ -187,7 +190,8 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
                       Enter(d, "2024-06-18", "Garage", "7,25");
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();
-                  }));
+                  }),
+                  ExpectScripted<FutureTransaction>([](FutureTransaction*) { return int(wxID_CANCEL); }));
     ASSERT_GE(LineOf("102"), 0);
     EXPECT_EQ(LineOf("102"), f->StatementList->GetLineCount() - 1);
     EXPECT_EQ(f->StatementList->GetCell(LineOf("102"), 8), "r");
@@ -304,7 +308,9 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
                       PickDay(d, "2024-06-25");
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();
-                  }));
+                  }),
+                  // After the program's today: the day is announced as a future one.
+                  ExpectScripted<FutureTransaction>([](FutureTransaction*) { return int(wxID_CANCEL); }));
     EXPECT_EQ(LineOf("3"), -1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 3 AND DateOperation = "
                     "'2024-06-25'"),
@@ -402,6 +408,30 @@ TEST_F(StatementTransactionDialog, APrototypeDeletedThenAbandonedNoLongerFillsAN
                   }));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsType"), 0);
     EXPECT_EQ(categoryFilledFor("Boulangerie"), "");
+}
+
+// The calendar opens on the program's date (the frame's today, here 2024-06-15, not the clock's),
+// on the month before when "previous month" is ticked, and on the modified row's own date.
+TEST_F(StatementTransactionDialog, TheCalendarOpensOnTheProgramsDateOrTheRowsDate) {
+    Show("Courant");
+    Accounts* f = frame.get();
+    const auto shownDay = [&](const std::function<void()>& open) {
+        wxString day;
+        wxTEST_DIALOG(open(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                          day = d->Calendar->GetDate().FormatISODate();
+                          ClickButton(d->AbandonButton);
+                          return d->GetReturnCode();
+                      }));
+        return day;
+    };
+    f->PreviousMonthCheck->SetValue(false);
+    EXPECT_EQ(shownDay([&] { f->OpenNewCashTransaction(); }), "2024-06-15");
+    f->PreviousMonthCheck->SetValue(true);
+    EXPECT_EQ(shownDay([&] { f->OpenNewCashTransaction(); }), "2024-05-01");
+    f->PreviousMonthCheck->SetValue(false);
+    const long row = LineOf("3");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(shownDay([&] { f->OpenCashTransactionForRow(row); }), "2024-04-01");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/gui/WxTesting.h"
 #include "tests/support/WxStringPrinter.h"
 
+#include <algorithm>
 #include <memory>
 #include <wx/wxsqlite3.h>
 
@@ -79,9 +80,10 @@ std::vector<int> ColumnWidths(wxListCtrl* l) {
     return w;
 }
 
-std::vector<int> LayoutWidths(int clientWidth, bool showAccount) {
+std::vector<int> LayoutWidths(wxListCtrl* l, bool showAccount) {
     std::vector<int> w;
-    for (const ListColumn& c : ComputeCheckingListLayout(clientWidth, showAccount, false).columns)
+    for (const ListColumn& c :
+         ComputeCheckingListLayout(l->GetClientSize().GetWidth(), showAccount, false, ListHeaderWidth(l)).columns)
         w.push_back(c.width);
     return w;
 }
@@ -90,9 +92,32 @@ TEST_F(ListFixture, CheckingColumnsAtWidth1000) {
     ASSERT_EQ(list->GetClientSize().GetWidth(), 1000);
     int32_t dl = -1, dr = -1, cl = -1, cr = -1, rl = -1, rr = -1, tl = -1, tr = -1;
     SetupCheckingListColumns(list, false, false, &dl, &dr, &cl, &cr, &rl, &rr, &tl, &tr);
-    EXPECT_EQ(ColumnWidths(list), (std::vector<int>{0, 109, 0, 0, 109, 145, 109, 109, 36, 181, 182}));
-    EXPECT_EQ((std::vector<int32_t>{dl, dr, cl, cr, rl, rr, tl, tr}),
-              (std::vector<int32_t>{0, 109, 617, 798, 581, 617, 218, 363}));
+    // The date's share of 1000 px (109) is narrower than its header: the column takes what the
+    // header needs, the columns that fit keep their share and the note gives up the difference.
+    const ColumnHeaderWidth needs = ListHeaderWidth(list);
+    ASSERT_GT(needs("Transaction date"), 109);
+    const std::vector<int> w = ColumnWidths(list);
+    EXPECT_EQ(w[kColTransactionDate], needs("Transaction date"));
+    EXPECT_EQ(w[kColRec], std::max(36, needs("Rec")));
+    EXPECT_EQ((std::vector<int>{w[0], w[2], w[3], w[4], w[5], w[6], w[7], w[9]}),
+              (std::vector<int>{0, 0, 0, 109, 145, 109, 109, 181}));
+    int shown = 0;
+    for (int width : w)
+        shown += width;
+    EXPECT_EQ(shown, 1000 - 20);
+    for (int i = 0; i < list->GetColumnCount(); ++i) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(i, header);
+        if (w[i] > 0) {
+            EXPECT_GE(w[i], needs(header.GetText())) << header.GetText();
+        }
+    }
+    // The spans of clicks follow the widths shown.
+    const int date = w[kColTransactionDate], rec = w[kColRec];
+    EXPECT_EQ((std::vector<int32_t>{dl, dr, tl, tr, rl, rr, cl, cr}),
+              (std::vector<int32_t>{0, date, date + 109, date + 254, date + 472, date + 472 + rec,
+                                    date + 472 + rec, date + 653 + rec}));
     wxListItem col;
     col.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
     const struct {
@@ -114,8 +139,11 @@ TEST_F(ListFixture, SpansAreWrittenOnlyInWholePairs) {
     SetupCheckingListColumns(list, true, false, &dl, nullptr, nullptr, &cr, &rl, &rr);
     EXPECT_EQ(dl, -1);
     EXPECT_EQ(cr, -1);
-    EXPECT_EQ(rl, 96 * 5 + 128); // date, account, operation, third party, debit, credit
-    EXPECT_EQ(rr, rl + 32);
+    int beforeRec = 0; // date, account, operation, third party, debit, credit
+    for (int c = kColTransactionDate; c < kColRec; ++c)
+        beforeRec += list->GetColumnWidth(c);
+    EXPECT_EQ(rl, beforeRec);
+    EXPECT_EQ(rr, rl + list->GetColumnWidth(kColRec));
     EXPECT_EQ(list->GetColumnWidth(3), 96);
 }
 
@@ -128,7 +156,7 @@ TEST_F(ListFixture, OtherLayoutsAndRelayout) {
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(list->GetLineCount(), 0);
     ASSERT_EQ(list->GetColumnCount(), 12);
-    EXPECT_EQ(list->GetColumnWidth(11), 30);
+    EXPECT_EQ(list->GetColumnWidth(11), std::max(30, ListHeaderWidth(list)("Card")));
 
     auto* plain = new wxListCtrl(panel, wxID_ANY, wxPoint(0, 420), wxDefaultSize, wxLC_REPORT);
     plain->SetClientSize(800, 100);
@@ -251,10 +279,10 @@ TEST_F(ListFixture, ASecondSetupEmptiesTheLinesAndLeavesTheColumnsAsTheLayoutSay
     EXPECT_EQ(ColumnWidths(list), laidOut);
     list->SetClientSize(700, 400);
     SetupCheckingListColumns(list, false, false);
-    EXPECT_EQ(ColumnWidths(list), LayoutWidths(list->GetClientSize().GetWidth(), false));
+    EXPECT_EQ(ColumnWidths(list), LayoutWidths(list, false));
     // Another layout over the same count of columns takes its own widths.
     SetupCheckingListColumns(list, true, false);
-    EXPECT_EQ(ColumnWidths(list), LayoutWidths(list->GetClientSize().GetWidth(), true));
+    EXPECT_EQ(ColumnWidths(list), LayoutWidths(list, true));
 }
 
 TEST_F(ListFixture, KeptColumnsLeaveTheLinesAndWriteTheSpans) {

@@ -116,6 +116,34 @@ int NeededWidth(wxWindow* w, const wxString& label) {
     return widest + std::max(decoration, 0);
 }
 
+// The header of a report-style list: the toolkit-independent list draws it in a child window of
+// its own, in that window's font (the list names it; its class is not declared to users).
+wxWindow* ListHeader(wxListCtrl* list) {
+    for (wxWindow* child : list->GetChildren())
+        if (static_cast<void*>(child) == static_cast<void*>(list->m_headerWin) && child->IsShown()) return child;
+    return nullptr;
+}
+
+// Column headers of a report-style list, each at least as wide as its text and the margin the
+// header leaves on either side of it (a zero-wide column is hidden on purpose).
+void CheckColumnHeaders(wxListCtrl* list, std::vector<wxString>& problems) {
+    if (!list->InReportView()) return;
+    wxWindow* header = ListHeader(list);
+    if (!header) return;
+    constexpr int kHeaderMargins = 2 * 5 + 2;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
+        if (!list->GetColumn(column, item) || item.GetText().empty()) continue;
+        const int width = list->GetColumnWidth(column);
+        if (width <= 0) continue;
+        const int needed = header->GetTextExtent(item.GetText()).GetWidth() + kHeaderMargins;
+        if (width < needed)
+            problems.push_back(DescribeWindow(list) + wxString::Format(" column header '%s' is %d px wide for a text of %d px",
+                                                                        item.GetText(), width, needed));
+    }
+}
+
 } // namespace
 
 wxString DescribeWindow(const wxWindow* window) {
@@ -155,6 +183,7 @@ std::vector<wxString> LayoutProblems(wxTopLevelWindow* top, const wxRect& workAr
                                                 rect.y, rect.width, rect.height, visible.x, visible.y, visible.width,
                                                 visible.height, scrolled ? " even scrolled" : ""));
         if (acted) actedOn.push_back(w);
+        if (auto* list = dynamic_cast<wxListCtrl*>(w)) CheckColumnHeaders(list, problems);
         if (labelled) {
             const wxString label = Label(w);
             if (label.empty()) continue;

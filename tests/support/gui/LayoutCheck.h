@@ -1,7 +1,8 @@
 // What a user sees of a shown window: it lies inside the screen's work area; every control one
 // acts on lies inside the client area (or can be scrolled into view) and is not covered by another;
 // every label is as wide as its text in its own font, line by line (an ellipsized name keeps its
-// whole text in a tooltip). Measured with the toolkit on the realised window.
+// whole text in a tooltip), and so is every column header of a list. Measured with the toolkit on
+// the realised window.
 #pragma once
 
 #include <vector>
