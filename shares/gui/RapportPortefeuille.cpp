@@ -1,5 +1,7 @@
 #include "shares/gui/RapportPortefeuille.h"
 
+#include "common/gui/FontHelpers.h"
+
 #include "common/Amounts.h"
 #include "pending/DetailQueries.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -112,6 +114,8 @@ bool RapportPortefeuille::TransferDataToWindow() {
         SetFont(Data.ListFont);
         Grid->SetLabelFont(Data.ListFont);
         Grid->SetDefaultCellFont(Data.ListFont);
+        // The labels were measured in the font they had before; the Fit below takes their room.
+        FitLabelsToFont(this);
     }
     const int displayWidth = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
                                            ? 0u
