@@ -42,10 +42,12 @@
 #include <wx/generic/calctrlg.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -242,6 +244,32 @@ void CollectCheckBoxes(wxWindow* window, const wxString& label, std::vector<wxCh
     }
 }
 
+// The columns of a grid too narrow for their heading or for a cell's text, each in its own font
+// (a column made narrow on purpose, under 5 pixels, is hidden, not cut).
+std::vector<wxString> CutGridColumns(wxGrid* grid) {
+    constexpr int kCellMargins = 2 * 2;
+    std::vector<wxString> cut;
+    wxClientDC dc(grid);
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+        const int width = grid->GetColSize(col);
+        if (width < 5) continue;
+        dc.SetFont(grid->GetLabelFont());
+        wxString widest = grid->GetColLabelValue(col);
+        int needed = dc.GetTextExtent(widest).x;
+        for (int row = 0; row < grid->GetNumberRows(); ++row) {
+            dc.SetFont(grid->GetCellFont(row, col));
+            const int cell = dc.GetTextExtent(grid->GetCellValue(row, col)).x;
+            if (cell > needed) {
+                needed = cell;
+                widest = grid->GetCellValue(row, col);
+            }
+        }
+        if (width < needed + kCellMargins)
+            cut.push_back(wxString::Format("column %d is %d px wide for '%s' (%d px)", col, width, widest, needed));
+    }
+    return cut;
+}
+
 // Answers the program's budget question as a user who agrees.
 class AgreeingBudgetQuestions : public BudgetQuestions {
 public:
@@ -433,6 +461,8 @@ protected:
             auto* portfolio = static_cast<RapportPortefeuille*>(d);
             EXPECT_TRUE(WaitFor([portfolio] { return portfolio->TotalsRow >= 0; })) << "no quote was read";
             inspector.Inspect(portfolio, "RapportPortefeuille complete");
+            for (const wxString& problem : CutGridColumns(portfolio->Grid))
+                ADD_FAILURE() << "RapportPortefeuille: " << problem.utf8_string();
             const int last52Weeks = static_cast<int>(portfolio->EvolutionChoice->GetCount()) - 1;
             portfolio->EvolutionChoice->SetSelection(last52Weeks);
             wxCommandEvent chosen(wxEVT_CHOICE, RapportPortefeuille::ID_EVOLUTION);
