@@ -203,8 +203,8 @@ void Interro::CreateControls() {
     m_fromText = new wxTextCtrl(panel, ID_FROM_TEXT, "", wxDefaultPosition, wxSize(100, -1),
                                 wxTE_READONLY | wxTE_CENTRE);
     auto* to = new wxButton(panel, ID_TO, _("To"));
-    m_toText =
-        new wxTextCtrl(panel, ID_TO_TEXT, "", wxDefaultPosition, wxSize(100, -1), wxTE_READONLY | wxTE_CENTRE);
+    m_toText = new wxTextCtrl(panel, ID_TO_TEXT, "", wxDefaultPosition, wxSize(100, -1),
+                              wxTE_READONLY | wxTE_CENTRE);
     for (wxWindow* w : std::initializer_list<wxWindow*>{from, m_fromText, to, m_toText})
         dates->Add(w, 0, wxALIGN_CENTER_VERTICAL);
     datesBox->Add(dates, 0, wxALL, 3);
@@ -237,7 +237,7 @@ void Interro::CreateControls() {
     // Each kind that has groups: its plain list, or (when "Grouped" is ticked) the tree of its
     // groups with their members, and the group editor's button.
     auto groups = [this, panel](GroupSlot slot, const wxString& plain, const wxString& grouped, int treeId,
-                         int boxId, int editId, const wxSize& size) {
+                                int boxId, int editId, const wxSize& size) {
         m_plainCaption[slot] = new wxStaticText(panel, wxID_ANY, plain);
         m_groupCaption[slot] = new wxStaticText(panel, wxID_ANY, grouped);
         m_groupCaption[slot]->Hide();

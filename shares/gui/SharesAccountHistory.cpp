@@ -92,7 +92,8 @@ bool SharesAccountHistory::TransferDataToWindow() {
     // Long names and notes can make the columns wider than the screen: the grid then scrolls.
     const wxSize area = DisplayWorkArea();
     const wxSize fitted = GetSize();
-    if (fitted.x > area.x || fitted.y > area.y) SetSize(std::min(fitted.x, area.x), std::min(fitted.y, area.y));
+    if (fitted.x > area.x || fitted.y > area.y)
+        SetSize(std::min(fitted.x, area.x), std::min(fitted.y, area.y));
     Centre();
     if (!history.skippedFiles.IsEmpty()) {
         wxString names;

@@ -239,7 +239,8 @@ bool WaitFor(const std::function<bool()>& done) {
 // Every check box of the window whose label is `label`.
 void CollectCheckBoxes(wxWindow* window, const wxString& label, std::vector<wxCheckBox*>& found) {
     for (wxWindow* child : window->GetChildren()) {
-        if (auto* box = dynamic_cast<wxCheckBox*>(child); box && box->GetLabel() == label) found.push_back(box);
+        if (auto* box = dynamic_cast<wxCheckBox*>(child); box && box->GetLabel() == label)
+            found.push_back(box);
         CollectCheckBoxes(child, label, found);
     }
 }
@@ -265,7 +266,8 @@ std::vector<wxString> CutGridColumns(wxGrid* grid) {
             }
         }
         if (width < needed + kCellMargins)
-            cut.push_back(wxString::Format("column %d is %d px wide for '%s' (%d px)", col, width, widest, needed));
+            cut.push_back(
+                wxString::Format("column %d is %d px wide for '%s' (%d px)", col, width, widest, needed));
     }
     return cut;
 }
@@ -370,8 +372,8 @@ protected:
         // The chart counts back from the computer's day, not the program's.
         const std::pair<int, double> values[] = {{84, 7650}, {56, 7720}, {28, 7810}, {7, 7905}};
         for (const auto& [daysAgo, value] : values)
-            StoreValueSnapshot(general, (wxDateTime::Today() - wxDateSpan::Days(daysAgo)).FormatISODate(), "17:35",
-                               value);
+            StoreValueSnapshot(general, (wxDateTime::Today() - wxDateSpan::Days(daysAgo)).FormatISODate(),
+                               "17:35", value);
 
         quoteServer = std::make_unique<LoopbackHttpServer>(drives.Drive('C') + "/www");
         ASSERT_TRUE(quoteServer->IsRunning());
@@ -655,8 +657,8 @@ protected:
         EXPECT_TRUE(inspector.Saw("MoveOrDeleteMovement"));
         EXPECT_TRUE(inspector.Saw("DetailDesOperations"));
         for (const char* deeper :
-             {"FutureTransaction", "ModifyOrDeleteFutureTransactions", "Interro grouped", "RapportPortefeuille complete",
-              "ValeurBourse", "SharesAccountHistory", "BudgetManagement"})
+             {"FutureTransaction", "ModifyOrDeleteFutureTransactions", "Interro grouped",
+              "RapportPortefeuille complete", "ValeurBourse", "SharesAccountHistory", "BudgetManagement"})
             EXPECT_TRUE(inspector.Saw(deeper)) << deeper;
     }
 
@@ -704,7 +706,8 @@ protected:
         inspector.Inspect(f, "Accounts");
         for (int id : {static_cast<int>(frameid::GeneralLedger), static_cast<int>(frameid::Members)}) {
             std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-            hook.context = f->MenuBar->FindItem(id) ? f->MenuBar->FindItem(id)->GetItemLabelText() : wxString();
+            hook.context =
+                f->MenuBar->FindItem(id) ? f->MenuBar->FindItem(id)->GetItemLabelText() : wxString();
             ChooseMenu(f, id);
             InspectNewFrames(f, before, inspector);
         }
