@@ -60,6 +60,17 @@ void FitLabelToFont(wxStaticText* label) {
     label->SetMinSize(dc.GetMultiLineTextExtent(label->GetLabel()) + wxSize(2, 0));
 }
 
+void FitLabelsToFont(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (auto* label = wxDynamicCast(child, wxStaticText))
+            FitLabelToFont(label);
+        else
+            KeepRoomForText(child);
+        FitLabelsToFont(child);
+    }
+}
+
 void RefitOnceShown(wxWindow* top) {
     // Labels measured before the window is on screen were measured in their previous font: once
     // shown, every size is asked again and the window grows to what its sizer needs (never

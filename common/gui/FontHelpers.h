@@ -14,6 +14,9 @@ void ApplyFontRecursively(wxWindow* window, const wxFont& font);
 // Gives a label the room its text takes in its own font (the toolkit measures it in its previous
 // font until the window is shown).
 void FitLabelToFont(wxStaticText* label);
+// FitLabelToFont for every label of the window's tree (other top-level windows excepted), and the
+// room of their text in their own font for its check boxes and radio buttons.
+void FitLabelsToFont(wxWindow* window);
 // Once the top-level window is shown, measures its controls again and grows it to fit them.
 void RefitOnceShown(wxWindow* top);
 // On a screen shorter than the top-level window's controls need, the stretching windows of its

@@ -12,6 +12,7 @@
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
 #include "entry/TransactionEntryRules.h"
+#include "mainframe/gui/ScreenMetrics.h"
 
 #include <algorithm>
 #include <wx/bmpbuttn.h>
@@ -21,6 +22,7 @@
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -187,33 +189,36 @@ void Interro::CreateControls() {
     // the account, the third party, the instrument, the category, then amount, marks and note.
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    // On a narrow screen the criteria scroll sideways rather than push the window past the edge.
+    m_criteria = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL);
+    wxWindow* const panel = m_criteria;
 
     auto* periodBox =
-        new wxStaticBoxSizer(wxVERTICAL, this, _("Year") + " (" + _("Current: ") + m_data.yearLabel + ")");
+        new wxStaticBoxSizer(wxVERTICAL, panel, _("Year") + " (" + _("Current: ") + m_data.yearLabel + ")");
     auto* radios = new wxBoxSizer(wxHORIZONTAL);
     m_current =
-        new wxRadioButton(this, ID_CURRENT, _("Current year"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_chosen = new wxRadioButton(this, ID_CHOSEN, _("Chosen year"));
-    m_allYears = new wxRadioButton(this, ID_ALL_YEARS, _("All years"));
+        new wxRadioButton(panel, ID_CURRENT, _("Current year"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_chosen = new wxRadioButton(panel, ID_CHOSEN, _("Chosen year"));
+    m_allYears = new wxRadioButton(panel, ID_ALL_YEARS, _("All years"));
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_current, m_chosen, m_allYears})
         radios->Add(w, 0, wxALL, 3);
     periodBox->Add(radios);
-    auto* datesBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Between two dates"));
+    auto* datesBox = new wxStaticBoxSizer(wxHORIZONTAL, panel, _("Between two dates"));
     auto* dates = new wxFlexGridSizer(2, 2, 4, 4);
-    auto* from = new wxButton(this, ID_FROM, _("From"));
-    m_fromText = new wxTextCtrl(this, ID_FROM_TEXT, "", wxDefaultPosition, wxSize(100, -1),
+    auto* from = new wxButton(panel, ID_FROM, _("From"));
+    m_fromText = new wxTextCtrl(panel, ID_FROM_TEXT, "", wxDefaultPosition, wxSize(100, -1),
                                 wxTE_READONLY | wxTE_CENTRE);
-    auto* to = new wxButton(this, ID_TO, _("To"));
-    m_toText =
-        new wxTextCtrl(this, ID_TO_TEXT, "", wxDefaultPosition, wxSize(100, -1), wxTE_READONLY | wxTE_CENTRE);
+    auto* to = new wxButton(panel, ID_TO, _("To"));
+    m_toText = new wxTextCtrl(panel, ID_TO_TEXT, "", wxDefaultPosition, wxSize(100, -1),
+                              wxTE_READONLY | wxTE_CENTRE);
     for (wxWindow* w : std::initializer_list<wxWindow*>{from, m_fromText, to, m_toText})
         dates->Add(w, 0, wxALIGN_CENTER_VERTICAL);
     datesBox->Add(dates, 0, wxALL, 3);
-    datesBox->Add(new wxButton(this, ID_CLEAR_DATES, _("Clear")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    datesBox->Add(new wxButton(panel, ID_CLEAR_DATES, _("Clear")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     periodBox->Add(datesBox, 0, wxALL, 3);
     auto* first = new wxBoxSizer(wxVERTICAL);
     first->Add(periodBox);
-    m_export = new wxButton(this, ID_EXPORT, _("Export"));
+    m_export = new wxButton(panel, ID_EXPORT, _("Export"));
     m_export->Disable();
     first->Add(m_export, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 8);
     columns->Add(first, 0, wxALL, 4);
@@ -237,17 +242,17 @@ void Interro::CreateControls() {
     };
     // Each kind that has groups: its plain list, or (when "Grouped" is ticked) the tree of its
     // groups with their members, and the group editor's button.
-    auto groups = [this](GroupSlot slot, const wxString& plain, const wxString& grouped, int treeId,
-                         int boxId, int editId, const wxSize& size) {
-        m_plainCaption[slot] = new wxStaticText(this, wxID_ANY, plain);
-        m_groupCaption[slot] = new wxStaticText(this, wxID_ANY, grouped);
+    auto groups = [this, panel](GroupSlot slot, const wxString& plain, const wxString& grouped, int treeId,
+                                int boxId, int editId, const wxSize& size) {
+        m_plainCaption[slot] = new wxStaticText(panel, wxID_ANY, plain);
+        m_groupCaption[slot] = new wxStaticText(panel, wxID_ANY, grouped);
         m_groupCaption[slot]->Hide();
-        m_groupTree[slot] = new wxTreeCtrl(this, treeId, wxDefaultPosition, size,
+        m_groupTree[slot] = new wxTreeCtrl(panel, treeId, wxDefaultPosition, size,
                                            wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT |
                                                wxTR_SINGLE | wxBORDER_SUNKEN);
         m_groupTree[slot]->Hide();
-        m_grouped[slot] = new wxCheckBox(this, boxId, _("Grouped"));
-        m_groupEdit[slot] = new wxBitmapButton(this, editId, CompiledBitmap("plus.xpm"));
+        m_grouped[slot] = new wxCheckBox(panel, boxId, _("Grouped"));
+        m_groupEdit[slot] = new wxBitmapButton(panel, editId, CompiledBitmap("plus.xpm"));
         m_groupEdit[slot]->SetToolTip(_("Groups"));
         m_groupEdit[slot]->Disable();
         auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -256,74 +261,77 @@ void Interro::CreateControls() {
         return row;
     };
 
-    m_periodCaption = new wxStaticText(this, wxID_ANY, _("Month"));
+    m_periodCaption = new wxStaticText(panel, wxID_ANY, _("Month"));
     m_periodList =
-        new wxListBox(this, ID_PERIOD_LIST, wxDefaultPosition, wxSize(100, 155), 0, nullptr, wxLB_SINGLE);
+        new wxListBox(panel, ID_PERIOD_LIST, wxDefaultPosition, wxSize(100, 155), 0, nullptr, wxLB_SINGLE);
     column(captionRow(m_periodCaption, nullptr, nullptr), m_periodList, nullptr, nullptr);
 
-    m_account = new wxListBox(this, ID_ACCOUNT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    m_account = new wxListBox(panel, ID_ACCOUNT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
     wxSizer* accountBelow = groups(AccountGroups, _("Account"), _("Grouped accounts"), ID_ACCOUNT_GROUP,
                                    ID_ACCOUNT_GROUPED, ID_ACCOUNT_GROUP_EDIT, listSize);
     column(captionRow(m_plainCaption[AccountGroups], m_groupCaption[AccountGroups], nullptr), m_account,
            m_groupTree[AccountGroups], accountBelow);
 
     m_thirdPartyList =
-        new wxListBox(this, ID_THIRD_PARTIES, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+        new wxListBox(panel, ID_THIRD_PARTIES, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
     wxSizer* tierBelow = groups(ThirdPartyGroups, _("Third party"), _("Grouped third parties"), ID_TIER_GROUP,
                                 ID_TIER_GROUPED, ID_TIER_GROUP_EDIT, listSize);
-    m_tierLetter = new wxBitmapButton(this, ID_TIER_LETTER, CompiledBitmap("A.xpm"));
+    m_tierLetter = new wxBitmapButton(panel, ID_TIER_LETTER, CompiledBitmap("A.xpm"));
     m_tierLetter->SetToolTip(_("Go to the first name beginning with a letter"));
     // The count of the third parties chosen with the similar names.
-    m_count = new wxStaticText(this, wxID_ANY, _("n items"));
+    m_count = new wxStaticText(panel, wxID_ANY, _("n items"));
     wxBoxSizer* tierColumn =
         column(captionRow(m_plainCaption[ThirdPartyGroups], m_groupCaption[ThirdPartyGroups], m_tierLetter),
                m_thirdPartyList, m_groupTree[ThirdPartyGroups], tierBelow);
     tierColumn->Add(m_count, 0, wxTOP, 2);
 
-    m_instrument = new wxListBox(this, ID_INSTRUMENT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
-    column(captionRow(new wxStaticText(this, wxID_ANY, _("Operation")), nullptr, nullptr), m_instrument,
+    m_instrument = new wxListBox(panel, ID_INSTRUMENT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    column(captionRow(new wxStaticText(panel, wxID_ANY, _("Operation")), nullptr, nullptr), m_instrument,
            nullptr, nullptr);
 
     const wxSize treeSize(250, 155);
-    m_category = new wxTreeCtrl(this, ID_CATEGORY, wxDefaultPosition, treeSize,
+    m_category = new wxTreeCtrl(panel, ID_CATEGORY, wxDefaultPosition, treeSize,
                                 wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE |
                                     wxBORDER_SUNKEN);
     wxSizer* categoryBelow = groups(CategoryGroups, _("Category"), _("Grouped categories"), ID_CATEGORY_GROUP,
                                     ID_CATEGORY_GROUPED, ID_CATEGORY_GROUP_EDIT, treeSize);
-    m_categoryLetter = new wxBitmapButton(this, ID_CATEGORY_LETTER, CompiledBitmap("A.xpm"));
+    m_categoryLetter = new wxBitmapButton(panel, ID_CATEGORY_LETTER, CompiledBitmap("A.xpm"));
     m_categoryLetter->SetToolTip(_("Go to the first name beginning with a letter"));
     column(captionRow(m_plainCaption[CategoryGroups], m_groupCaption[CategoryGroups], m_categoryLetter),
            m_category, m_groupTree[CategoryGroups], categoryBelow);
 
     auto* last = new wxBoxSizer(wxVERTICAL);
-    last->Add(new wxStaticText(this, wxID_ANY, _("Amount")));
-    auto* amountBox = new wxStaticBoxSizer(wxVERTICAL, this);
-    m_amount = new wxTextCtrl(this, ID_AMOUNT, "", wxDefaultPosition, wxSize(120, -1), wxTE_CENTRE);
+    last->Add(new wxStaticText(panel, wxID_ANY, _("Amount")));
+    auto* amountBox = new wxStaticBoxSizer(wxVERTICAL, panel);
+    m_amount = new wxTextCtrl(panel, ID_AMOUNT, "", wxDefaultPosition, wxSize(120, -1), wxTE_CENTRE);
     amountBox->Add(m_amount);
     auto* operators = new wxBoxSizer(wxHORIZONTAL);
-    m_equal = new wxRadioButton(this, ID_EQUAL, "=", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_below = new wxRadioButton(this, ID_BELOW, "<");
-    m_above = new wxRadioButton(this, ID_ABOVE, ">");
+    m_equal = new wxRadioButton(panel, ID_EQUAL, "=", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_below = new wxRadioButton(panel, ID_BELOW, "<");
+    m_above = new wxRadioButton(panel, ID_ABOVE, ">");
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_equal, m_below, m_above})
         operators->Add(w, 0, wxRIGHT, 4);
     amountBox->Add(operators, 0, wxTOP, 2);
     last->Add(amountBox);
-    last->Add(new wxStaticText(this, wxID_ANY, _("Reconciliation")), 0, wxTOP, 4);
-    m_recYes = new wxRadioButton(this, ID_REC_YES, _("Yes"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_recNo = new wxRadioButton(this, ID_REC_NO, _("No"));
-    m_recAll = new wxRadioButton(this, ID_REC_ALL, _("All"));
+    last->Add(new wxStaticText(panel, wxID_ANY, _("Reconciliation")), 0, wxTOP, 4);
+    m_recYes = new wxRadioButton(panel, ID_REC_YES, _("Yes"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_recNo = new wxRadioButton(panel, ID_REC_NO, _("No"));
+    m_recAll = new wxRadioButton(panel, ID_REC_ALL, _("All"));
     m_recAll->SetValue(true);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_recYes, m_recNo, m_recAll})
         last->Add(w);
-    last->Add(new wxStaticText(this, wxID_ANY, _("Note")), 0, wxTOP, 4);
-    m_note = new wxTextCtrl(this, ID_NOTE, "", wxDefaultPosition, wxSize(120, -1));
+    last->Add(new wxStaticText(panel, wxID_ANY, _("Note")), 0, wxTOP, 4);
+    m_note = new wxTextCtrl(panel, ID_NOTE, "", wxDefaultPosition, wxSize(120, -1));
     last->Add(m_note);
     // The note is looked for regardless of the case of plain letters only.
     last->Add(new wxStaticText(
-        this, wxID_ANY,
+        panel, wxID_ANY,
         wxString::Format(_("(%s does not find %s)"), wxString(L"\u00e9"), wxString(L"\u00c9"))));
     columns->Add(last, 0, wxALL, 4);
-    top->Add(columns);
+    m_criteria->SetSizer(columns);
+    m_criteria->SetScrollRate(10, 0);
+    FitCriteria();
+    top->Add(m_criteria, 0, wxEXPAND);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* hint = new wxStaticText(this, wxID_ANY, _("Click-right to deselect"));
@@ -594,7 +602,25 @@ void Interro::ShowGroups(GroupSlot slot, bool grouped) {
     }
     if (slot == CategoryGroups) m_categoryLetter->Enable(!grouped);
     ClearResults();
+    // The groups' captions can be wider than the lists': the window grows to them, up to the
+    // screen's width, beyond which the criteria scroll.
+    FitCriteria();
+    const wxSize least = GetSizer()->CalcMin();
+    const wxSize client = GetClientSize();
+    if (least.x > client.x || least.y > client.y)
+        SetClientSize(std::max(least.x, client.x), std::max(least.y, client.y));
     Layout();
+}
+
+void Interro::FitCriteria() {
+    const wxSize needed = m_criteria->GetSizer()->CalcMin();
+    const int border = std::max(0, GetSize().x - GetClientSize().x);
+    const int room = DisplayWorkArea().GetWidth() - border;
+    const bool scrolls = needed.x > room;
+    const int bar = scrolls ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_criteria) : 0;
+    m_criteria->SetMinSize(wxSize(std::min(needed.x, room), needed.y + std::max(bar, scrolls ? 12 : 0)));
+    m_criteria->SetVirtualSize(needed);
+    m_criteria->FitInside();
 }
 
 void Interro::OnGrouped(wxCommandEvent& event) {

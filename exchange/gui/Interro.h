@@ -11,6 +11,7 @@
 #include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/listctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/timer.h>
 #include <wx/treebase.h>
 
@@ -149,6 +150,8 @@ public:
     wxStaticText* PeriodCaption() const { return m_periodCaption; }
     // Shows the kind's group tree instead of its plain list, as the "Grouped" box does.
     void ShowGroups(GroupSlot slot, bool grouped);
+    // The criteria panel as wide as its columns, or as the screen allows (it then scrolls).
+    void FitCriteria();
 
 private:
     void CreateControls();
@@ -219,4 +222,5 @@ private:
     wxRadioButton *m_recYes = nullptr, *m_recNo = nullptr, *m_recAll = nullptr;
     wxButton* m_export = nullptr;
     QueryResultList* m_list = nullptr;
+    wxScrolledWindow* m_criteria = nullptr;
 };

@@ -78,7 +78,13 @@ void ModifyOrDeleteFutureTransactions::CreateControls() {
 }
 
 bool ModifyOrDeleteFutureTransactions::TransferDataToWindow() {
-    if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
+    if (Data.Font.IsOk()) {
+        ApplyFontRecursively(this, Data.Font);
+        // The labels and the scope's captions were measured in the font they had before.
+        FitLabelsToFont(this);
+        GetSizer()->SetSizeHints(this);
+        Layout();
+    }
     InstrumentText->ChangeValue(Data.Instrument);
     ThirdPartyText->ChangeValue(Data.ThirdParty);
     AmountText->ChangeValue(Data.Amount);

@@ -167,7 +167,10 @@ bool GrandLivre::TransferDataToWindow() {
     }
     wxString caption = m_current->GetLabel();
     caption.Replace("*", m_data.CurrentExerciseText);
-    m_current->SetLabel(caption);
+    // The exercise's caption is longer than the one the button was measured for.
+    SetCheckLabel(m_current, caption);
+    GetSizer()->SetSizeHints(this);
+    Layout();
     m_currentExercise = true;
     m_period = LedgerPeriod{m_data.LedgerStartYear, m_data.LedgerEndYear, m_data.LedgerStartMonth,
                             m_data.LedgerEndMonth};

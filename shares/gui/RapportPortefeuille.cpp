@@ -1,5 +1,8 @@
 #include "shares/gui/RapportPortefeuille.h"
 
+#include "common/gui/FontHelpers.h"
+#include "mainframe/gui/ScreenMetrics.h"
+
 #include "common/Amounts.h"
 #include "pending/DetailQueries.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -9,13 +12,16 @@
 #include "shares/ValueChart.h"
 #include "shares/gui/ValeurBourse.h"
 
+#include <algorithm>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
@@ -112,6 +118,8 @@ bool RapportPortefeuille::TransferDataToWindow() {
         SetFont(Data.ListFont);
         Grid->SetLabelFont(Data.ListFont);
         Grid->SetDefaultCellFont(Data.ListFont);
+        // The labels were measured in the font they had before; the Fit below takes their room.
+        FitLabelsToFont(this);
     }
     const int displayWidth = wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND
                                            ? 0u
@@ -153,9 +161,7 @@ bool RapportPortefeuille::TransferDataToWindow() {
     TotalsRow = -1;
     m_messageShown = false;
     if (TimerDriven) m_timer.Start(kPollPeriod);
-    Fit();
-    Layout();
-    Centre();
+    FitToScreen();
     return true;
 }
 
@@ -200,9 +206,30 @@ void RapportPortefeuille::Complete() {
     Grid->SetCellTextColour(TotalsRow, 11, values.totalGain >= 0 ? kBlue : kRed);
     Grid->AutoSizeRows();
     PrintButton->Enable();
+    FitToScreen();
+    Refresh();
+}
+
+void RapportPortefeuille::FitToScreen() {
+    constexpr int kCellMargins = 2 * 5;
+    wxClientDC dc(Grid);
+    for (int c = 0; c < Grid->GetNumberCols(); ++c) {
+        dc.SetFont(Grid->GetLabelFont());
+        int needed = dc.GetTextExtent(Grid->GetColLabelValue(c)).x;
+        for (int r = 0; r < Grid->GetNumberRows(); ++r) {
+            dc.SetFont(Grid->GetCellFont(r, c));
+            needed = std::max(needed, dc.GetTextExtent(Grid->GetCellValue(r, c)).x);
+        }
+        if (Grid->GetColSize(c) < needed + kCellMargins) Grid->SetColSize(c, needed + kCellMargins);
+    }
+    Grid->SetMinSize(wxDefaultSize);
+    Grid->InvalidateBestSize();
+    const wxSize best = Grid->GetBestSize();
+    const int room = DisplayWorkArea().x - 2 * 5 - std::max(0, GetSize().x - GetClientSize().x);
+    const int bar = best.x > room ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, Grid) : 0;
+    Grid->SetMinSize(wxSize(std::min(best.x, room), best.y + std::max(bar, 0)));
     Fit();
     Layout();
-    Refresh();
     Centre();
 }
 

@@ -73,6 +73,9 @@ private:
     void CreateControls();
     int AppendShareRow(const wxColour& colour);
     void Complete();
+    // Every column at least as wide as its heading and its cells, the grid no wider than the
+    // screen (it scrolls), the window fitted to it.
+    void FitToScreen();
     void OnTimer(wxTimerEvent& event);
     void OnPrint(wxCommandEvent& event);
     void OnEvolutionChoice(wxCommandEvent& event);

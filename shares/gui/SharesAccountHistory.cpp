@@ -2,8 +2,10 @@
 
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "mainframe/gui/ScreenMetrics.h"
 #include "shares/ShareHistory.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/intl.h>
@@ -89,6 +91,11 @@ bool SharesAccountHistory::TransferDataToWindow() {
     }
     m_grid->AutoSize();
     Fit();
+    // Long names and notes can make the columns wider than the screen: the grid then scrolls.
+    const wxSize area = DisplayWorkArea();
+    const wxSize fitted = GetSize();
+    if (fitted.x > area.x || fitted.y > area.y)
+        SetSize(std::min(fitted.x, area.x), std::min(fitted.y, area.y));
     Centre();
     if (!history.skippedFiles.IsEmpty()) {
         wxString names;

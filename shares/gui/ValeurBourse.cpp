@@ -85,7 +85,12 @@ wxDateTime ValeurBourse::Today() const {
 }
 
 bool ValeurBourse::TransferDataToWindow() {
-    if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
+    if (Data.Font.IsOk()) {
+        // Only the chart's text takes the font: fitted to its sizer, the window would shrink to the
+        // empty panel's few pixels instead of keeping the size the opener gave it.
+        ApplyFontRecursively(Panel, Data.Font);
+        Layout();
+    }
     return true;
 }
 

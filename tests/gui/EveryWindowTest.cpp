@@ -4,13 +4,30 @@
 // show every label whole. Each window is listed with its size and a picture of it is saved.
 #include "mainframe/gui/Accounts.h"
 
+#include "accounts/AccountStore.h"
 #include "accounts/gui/RevizizIrodazu.h"
+#include "common/ListColumnLayouts.h"
+#include "entry/gui/MouvementCC.h"
+#include "exchange/gui/Interro.h"
+#include "pending/gui/FutureTransaction.h"
+#include "pending/gui/DetailDesOperations.h"
+#include "reports/Budget.h"
+#include "reports/gui/ReportParameters.h"
+#include "shares/PortfolioValuation.h"
+#include "shares/QuotePages.h"
+#include "shares/ShareList.h"
+#include "shares/ShareOperationValues.h"
+#include "shares/ShareOperations.h"
+#include "shares/gui/RapportPortefeuille.h"
 #include "common/gui/TransactionList.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
+#include "datastore/MovementMove.h"
+#include "datastore/YearSchema.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/gui/KeyboardCheck.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Screenshot.h"
@@ -21,20 +38,30 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <memory>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/stopwatch.h>
 #include <wx/translation.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
 
 const wxString kLongAccount = wxString::FromUTF8("Compte joint Dupont-Lefèbvre Caisse d'Épargne Île-de-France");
+const wxString kLongShareAccount = wxString::FromUTF8("Plan d'épargne en actions de Marie-Hélène Dupont");
 const wxString kLongThirdParty =
     wxString::FromUTF8("Société Nationale des Chemins de Fer Français - Agence Grand Est");
 
@@ -120,6 +147,10 @@ public:
     ~InspectingHook() override { Unregister(); }
 
     void FollowWith(const wxString& className, FollowUp followUp) { m_followUps[className] = std::move(followUp); }
+    // A dialog whose answer the command needs to go on (a chooser's OK): the answer gives the code
+    // ShowModal returns, after the follow-up has made the choice.
+    using Answer = std::function<int(wxDialog*)>;
+    void AnswerWith(const wxString& className, Answer answer) { m_answers[className] = std::move(answer); }
     std::vector<wxString> messages;
     wxString context;
 
@@ -138,8 +169,10 @@ protected:
             it->second(dialog);
             m_following.erase(className);
         }
+        int code = wxID_CANCEL;
+        if (auto it = m_answers.find(className); it != m_answers.end()) code = it->second(dialog);
         dialog->Hide();
-        return wxID_CANCEL;
+        return code;
     }
     void Exit(wxDialog*) override {}
 
@@ -150,6 +183,7 @@ private:
     }
     WindowInspector& m_inspector;
     std::map<wxString, FollowUp> m_followUps;
+    std::map<wxString, Answer> m_answers;
     std::set<wxString> m_following;
 };
 
@@ -178,6 +212,56 @@ bool SelectFirstInList(wxWindow* window) {
     return false;
 }
 
+// Waits, letting the program run, until `done` holds or five seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+    wxStopWatch watch;
+    while (!done() && watch.Time() < 5000)
+        PumpEvents(20);
+    return done();
+}
+
+// Every check box of the window whose label is `label`.
+void CollectCheckBoxes(wxWindow* window, const wxString& label, std::vector<wxCheckBox*>& found) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* box = dynamic_cast<wxCheckBox*>(child); box && box->GetLabel() == label)
+            found.push_back(box);
+        CollectCheckBoxes(child, label, found);
+    }
+}
+
+// The columns of a grid too narrow for their heading or for a cell's text, each in its own font
+// (a column made narrow on purpose, under 5 pixels, is hidden, not cut).
+std::vector<wxString> CutGridColumns(wxGrid* grid) {
+    constexpr int kCellMargins = 2 * 2;
+    std::vector<wxString> cut;
+    wxClientDC dc(grid);
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+        const int width = grid->GetColSize(col);
+        if (width < 5) continue;
+        dc.SetFont(grid->GetLabelFont());
+        wxString widest = grid->GetColLabelValue(col);
+        int needed = dc.GetTextExtent(widest).x;
+        for (int row = 0; row < grid->GetNumberRows(); ++row) {
+            dc.SetFont(grid->GetCellFont(row, col));
+            const int cell = dc.GetTextExtent(grid->GetCellValue(row, col)).x;
+            if (cell > needed) {
+                needed = cell;
+                widest = grid->GetCellValue(row, col);
+            }
+        }
+        if (width < needed + kCellMargins)
+            cut.push_back(
+                wxString::Format("column %d is %d px wide for '%s' (%d px)", col, width, widest, needed));
+    }
+    return cut;
+}
+
+// Answers the program's budget question as a user who agrees.
+class AgreeingBudgetQuestions : public BudgetQuestions {
+public:
+    bool ConfirmNewBudget(const wxString&, bool) override { return true; }
+};
+
 class EveryWindow : public ::testing::Test {
 protected:
 
@@ -187,6 +271,7 @@ protected:
             PumpEvents(10);
         EXPECT_EQ(frame.get(), nullptr);
         unsetenv("LC_ALL");
+        if (quoteServer) ActiveQuoteSiteSettings() = savedSites;
     }
 
     // The French program keeps its data under its own folder name.
@@ -214,6 +299,202 @@ protected:
         DataFolderFixture::AddMovement(year, "Mouvements", 2, kLongAccount, "2024-03-04", kLongThirdParty, "D");
         DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 3, kLongAccount, "2024-09-04", kLongThirdParty,
                                        "D");
+    }
+
+    // A share account beside the current account: two shares of the list (one on Euronext, one in
+    // dollars), purchases, a sale and a dividend recorded as the share dialog records them, and the
+    // portfolio's values of earlier days for its chart. The quotes and rates come from a server on
+    // the loopback address, so the portfolio and the global report complete as they do on line.
+    void AddShares() {
+        wxSQLite3Database general, year;
+        general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AccountStoreRequest account;
+        account.entry.name = kLongShareAccount;
+        account.entry.typeName = "Stocks";
+        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
+        account.entry.accountNumber = "0042";
+        account.entry.associatedAccount = kLongAccount;
+        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+
+        // The base's rows were written with the numbers 1 to 3: the counter moves past them, as it
+        // would have when the program wrote them.
+        while (TakeNextOrdinal(general) < 3) {
+        }
+        AddCurrency(general, "USD");
+        const ShareEntry liquide{"AIR LIQUIDE", "Euronext", "FR0000120073", "", "EUR"};
+        const ShareEntry boeing{"BOEING", "NYSE", "", "BA:US", "USD"};
+        for (const ShareEntry& share : {liquide, boeing})
+            InsertShare(general, share);
+        struct Operation {
+            ShareOperationKind kind;
+            const char* date;
+            const char* share;
+            const char* quantity;
+            const char* cost;
+            const char* fees;
+        };
+        const Operation operations[] = {
+            {ShareOperationKind::Buy, "2024-01-15", "AIR LIQUIDE", "40", "640000", "1250"},
+            {ShareOperationKind::Buy, "2024-02-20", "BOEING", "12", "250000", "900"},
+            {ShareOperationKind::Sell, "2024-04-10", "AIR LIQUIDE", "5", "85000", "400"},
+            {ShareOperationKind::Dividends, "2024-05-22", "AIR LIQUIDE", "", "", "11200"},
+        };
+        for (const Operation& op : operations) {
+            ShareOperationRow row;
+            row.compte = kLongShareAccount;
+            row.dateOperation = op.date;
+            row.operation = ShareOperationName(op.kind);
+            row.titre = op.share;
+            row.categorie = "Investments";
+            const bool dividend = op.kind == ShareOperationKind::Dividends;
+            ASSERT_TRUE(FillShareAmounts(op.kind, op.quantity, op.cost, dividend ? "" : op.fees,
+                                         dividend ? op.fees : "", row))
+                << op.date;
+            RecordShareOperation(year, general, row, kLongAccount);
+        }
+        // The chart counts back from the computer's day, not the program's.
+        const std::pair<int, double> values[] = {{84, 7650}, {56, 7720}, {28, 7810}, {7, 7905}};
+        for (const auto& [daysAgo, value] : values)
+            StoreValueSnapshot(general, (wxDateTime::Today() - wxDateSpan::Days(daysAgo)).FormatISODate(),
+                               "17:35", value);
+
+        quoteServer = std::make_unique<LoopbackHttpServer>(drives.Drive('C') + "/www");
+        ASSERT_TRUE(quoteServer->IsRunning());
+        QuoteSiteSettings paths; // the addresses without a site are the paths the server answers
+        paths.euronextSite = paths.otherSite = wxString();
+        quoteServer->Serve(BuildQuoteUrl(paths, liquide.name, liquide.exchange, liquide.isinCode, ""),
+                           "<div>Cotation du 14/06/2024 - 17:35</div><div>+0,52% 165,20 &euro;</div>");
+        quoteServer->Serve(BuildQuoteUrl(paths, boeing.name, boeing.exchange, "", boeing.exchangeCode),
+                           "COMPANY INFO\n178.50 USD\nAs of 03:45 PM EDT 06/14/2024");
+        quoteServer->Serve(BuildExchangeRateUrl(paths, "USD", "EUR"), "X-RATE: 0.93 EUR");
+        quoteServer->Serve(BuildExchangeRateUrl(paths, "EUR", "EUR"), "X-RATE: 1 EUR");
+        savedSites = ActiveQuoteSiteSettings();
+        ActiveQuoteSiteSettings().euronextSite = ActiveQuoteSiteSettings().otherSite = quoteServer->Address();
+        ActiveQuoteSiteSettings().timeLimitSeconds = 5;
+    }
+
+    // A budget for the current account, made as Management > Budget > Create makes it.
+    void AddBudget() {
+        wxSQLite3Database year;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AgreeingBudgetQuestions agree;
+        ASSERT_TRUE(CreateEmptyBudget(year, kLongAccount, agree));
+        AddBudgetLine(year, kLongAccount, "Alimentation:Courses", 450000, "D");
+        AddBudgetLine(year, kLongAccount, "Salaire", 3200000, "C");
+    }
+
+    // What the windows of the first level lead to, reached as a user reaches it, each shown in the
+    // state a user first sees it.
+    void FollowDeeperWindows(InspectingHook& hook, WindowInspector& inspector) {
+        // The transaction dialog: a day after today warns of a future transaction. The dialog counts
+        // from the computer's day, which can lie after the whole open year: the warning is then
+        // opened as the dialog opens it, beside its calendar.
+        hook.FollowWith("MouvementCC", [&inspector](wxDialog* d) {
+            auto* entry = static_cast<MouvementCC*>(d);
+            wxGenericCalendarCtrl* calendar = entry->Calendar;
+            wxDateTime day;
+            day.ParseISODate("2024-12-31");
+            calendar->SetDate(day);
+            wxCalendarEvent picked(calendar, day, wxEVT_CALENDAR_SEL_CHANGED);
+            calendar->GetEventHandler()->ProcessEvent(picked);
+            if (inspector.Saw("FutureTransaction")) return;
+            std::cout << "  the future-date warning opened beside the calendar (the computer's day is after "
+                         "the open year)\n";
+            FutureTransaction warning(d, _("Future transaction"));
+            warning.Data.Font = entry->Data.Font;
+            const wxPoint at = d->ClientToScreen(calendar->GetPosition());
+            warning.Data.PositionX = at.x + calendar->GetSize().x;
+            warning.Data.PositionY = at.y;
+            warning.ShowModal();
+        });
+        // The pending list: a right click on its transaction opens Modify or Delete.
+        hook.FollowWith("DetailDesOperations", [](wxDialog* d) {
+            auto* list = static_cast<DetailDesOperations*>(d);
+            if (list->ChosenView() != DetailDesOperations::View::Pending || !list->List) return;
+            ASSERT_TRUE(WaitFor([list] { return list->Lines().TransactionCount() > 0; }))
+                << "the pending list was not filled by its timer";
+            wxRect row;
+            ASSERT_TRUE(list->List->GetItemRect(0, row));
+            int x = row.x;
+            for (int c = 0; c < kColThirdParty; ++c)
+                x += list->List->GetColumnWidth(c);
+            x += list->List->GetColumnWidth(kColThirdParty) / 2;
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(list->List->ClientToScreen(wxPoint(x, row.y + row.height / 2)));
+            PumpEvents(50);
+            mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+            PumpEvents(300);
+        });
+        // The query: its lists filled, then each kind's "Grouped" ticked, which shows the groups'
+        // trees and their wider captions.
+        hook.FollowWith("Interro", [&inspector](wxDialog* d) {
+            PumpEvents(300);
+            std::vector<wxCheckBox*> grouped;
+            CollectCheckBoxes(d, _("Grouped"), grouped);
+            EXPECT_EQ(grouped.size(), 3u);
+            for (wxCheckBox* box : grouped) {
+                box->SetValue(true);
+                wxCommandEvent tick(wxEVT_CHECKBOX, box->GetId());
+                tick.SetEventObject(box);
+                tick.SetInt(1);
+                box->GetEventHandler()->ProcessEvent(tick);
+            }
+            inspector.Inspect(d, "Interro grouped");
+        });
+        // The portfolio once its quotes are read, then its chart of the earlier values.
+        hook.FollowWith("RapportPortefeuille", [&inspector](wxDialog* d) {
+            auto* portfolio = static_cast<RapportPortefeuille*>(d);
+            EXPECT_TRUE(WaitFor([portfolio] { return portfolio->TotalsRow >= 0; })) << "no quote was read";
+            inspector.Inspect(portfolio, "RapportPortefeuille complete");
+            for (const wxString& problem : CutGridColumns(portfolio->Grid))
+                ADD_FAILURE() << "RapportPortefeuille: " << problem.utf8_string();
+            const int last52Weeks = static_cast<int>(portfolio->EvolutionChoice->GetCount()) - 1;
+            portfolio->EvolutionChoice->SetSelection(last52Weeks);
+            wxCommandEvent chosen(wxEVT_CHOICE, RapportPortefeuille::ID_EVOLUTION);
+            chosen.SetEventObject(portfolio->EvolutionChoice);
+            chosen.SetInt(last52Weeks);
+            chosen.SetString(portfolio->EvolutionChoice->GetString(last52Weeks));
+            portfolio->EvolutionChoice->GetEventHandler()->ProcessEvent(chosen);
+        });
+        // The chart keeps the size its opener gives it, the whole work area but a few pixels.
+        hook.FollowWith("ValeurBourse", [](wxDialog* d) {
+            const wxSize size = d->GetSize();
+            EXPECT_GE(size.x, WorkArea().width * 9 / 10) << "the chart shrank";
+            EXPECT_GE(size.y, WorkArea().height * 9 / 10) << "the chart shrank";
+        });
+        // The account choosers of Shares history and of the budget report: the share account, and
+        // the current account's budget.
+        hook.FollowWith("ChoixCompte", [](wxDialog* d) {
+            for (wxWindow* child : d->GetChildren())
+                if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                    const int line = list->FindString(kLongShareAccount);
+                    if (line == wxNOT_FOUND) continue;
+                    list->SetSelection(line);
+                    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+                    event.SetEventObject(list);
+                    event.SetInt(line);
+                    list->GetEventHandler()->ProcessEvent(event);
+                }
+        });
+        hook.AnswerWith("ChoixCompte", [&hook](wxDialog*) {
+            return hook.context == "Shares history" ? wxID_OK : wxID_CANCEL;
+        });
+        hook.AnswerWith("ReportParameters", [&hook](wxDialog* d) {
+            if (hook.context != "Budget report") return static_cast<int>(wxID_CANCEL);
+            auto* accounts = dynamic_cast<wxListBox*>(d->FindWindow(ReportParameters::ID_ACCOUNT_LIST));
+            if (!accounts || accounts->FindString(kLongAccount) == wxNOT_FOUND) {
+                ADD_FAILURE() << "the budget's account is not offered";
+                return static_cast<int>(wxID_CANCEL);
+            }
+            accounts->SetStringSelection(kLongAccount);
+            wxCommandEvent event(wxEVT_LISTBOX, accounts->GetId());
+            event.SetEventObject(accounts);
+            event.SetInt(accounts->GetSelection());
+            accounts->GetEventHandler()->ProcessEvent(event);
+            Click(d, ReportParameters::ID_OK);
+            return static_cast<int>(ReportParameters::ID_OK);
+        });
     }
 
     // The program as it starts on that base on 15 June 2024, in the language of the environment.
@@ -268,9 +549,12 @@ protected:
     void RunEveryWindow(const char* locale, const wxString& language) {
         baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
         MakeBase();
+        AddShares();
+        AddBudget();
         WindowInspector inspector(language);
         // Whatever the start asks is answered too: nothing may wait for a user.
         InspectingHook hook(inspector);
+        FollowDeeperWindows(hook, inspector);
         hook.context = "start";
         Accounts* f = Start(locale);
         ASSERT_EQ(f->DisplayedAccount, kLongAccount);
@@ -315,6 +599,14 @@ protected:
             EXPECT_TRUE(found) << "the transaction with the long third party is listed";
         }
 
+        // The query, from the header's button.
+        hook.context = "query";
+        {
+            wxCommandEvent press(wxEVT_BUTTON, frameid::QueryButton);
+            press.SetEventObject(f);
+            f->ProcessWindowEvent(press);
+        }
+
         // Every command of the menus, in their order.
         const std::set<int> skipped = {
             frameid::YearChoice,          // a drop-down of years, not a window
@@ -348,15 +640,81 @@ protected:
         EXPECT_TRUE(inspector.Saw("MouvementCC"));
         EXPECT_TRUE(inspector.Saw("MoveOrDeleteMovement"));
         EXPECT_TRUE(inspector.Saw("DetailDesOperations"));
+        for (const char* deeper :
+             {"FutureTransaction", "ModifyOrDeleteFutureTransactions", "Interro grouped",
+              "RapportPortefeuille complete", "ValeurBourse", "SharesAccountHistory", "BudgetManagement"})
+            EXPECT_TRUE(inspector.Saw(deeper)) << deeper;
+    }
+
+    // An association's books: a September-August year, a club account with member cards and ledger
+    // numbers, and fees paid by members with long names. The Association menu then offers the
+    // general ledger and Members, each reached through it.
+    void RunAssociationMenu(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        const wxString club = wxString::FromUTF8("Association sportive et culturelle du quartier Saint-Éloi");
+        wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
+        MakeGeneralDatabaseFile(DataFolder() + baseName + ".db", 9, 8);
+        const wxString yearPath = DataFolder() + YearDatabaseFileName(baseName, "2023-2024");
+        MakeYearFile(yearPath, baseName);
+        {
+            wxSQLite3Database year;
+            year.Open(yearPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            DataFolderFixture::AddCashAccount(year, club, "Checking Pro", 0);
+            wxSQLite3Statement settings = year.PrepareStatement(
+                "UPDATE ComptesCourants SET NCarte = 'Y', NumGL = 'Y', MonthStartOfExercise = 9, "
+                "MonthEndOfExercise = 8 WHERE Compte = ?");
+            settings.Bind(1, club);
+            settings.ExecuteUpdate();
+            // The fee category as the program proposes it in the language of the run.
+            const wxString feeCategory = language == "fr" ? "0 Cotisation" : "Membership Fee";
+            const wxString payers[] = {kLongThirdParty, wxString::FromUTF8("Marie-Hélène Dupont-Lefèbvre")};
+            for (int i = 0; i < 2; ++i) {
+                wxSQLite3Statement add = year.PrepareStatement("INSERT INTO Tiers (Tier) VALUES (?)");
+                add.Bind(1, payers[i]);
+                add.ExecuteUpdate();
+                DataFolderFixture::AddMovement(year, "Mouvements", 10 + i, club,
+                                               wxString::Format("2023-09-%02d", 11 + i), payers[i], "C");
+                wxSQLite3Statement fee = year.PrepareStatement(
+                    "UPDATE Mouvements SET Categorie = ?, Montant = 2500 WHERE Ordinal = ?");
+                fee.Bind(1, feeCategory);
+                fee.Bind(2, 10 + i);
+                fee.ExecuteUpdate();
+            }
+        }
+        WindowInspector inspector(language + "-association");
+        InspectingHook hook(inspector);
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        ASSERT_EQ(f->DisplayedAccount, club);
+        ASSERT_TRUE(f->AssociationExercise);
+        inspector.Inspect(f, "Accounts");
+        for (int id : {static_cast<int>(frameid::GeneralLedger), static_cast<int>(frameid::Members)}) {
+            std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+            hook.context =
+                f->MenuBar->FindItem(id) ? f->MenuBar->FindItem(id)->GetItemLabelText() : wxString();
+            ChooseMenu(f, id);
+            InspectNewFrames(f, before, inspector);
+        }
+        inspector.Report();
+        for (const wxString& message : hook.messages)
+            std::cout << "  message box: " << message.utf8_string() << "\n";
+        EXPECT_TRUE(inspector.Saw("GrandLivre"));
+        EXPECT_TRUE(inspector.Saw("Membership"));
     }
 
     TempDataFolder drives{"CDEZ"};
     wxString baseName = "Quendrix";
     wxWeakRef<Accounts> frame;
+    std::unique_ptr<LoopbackHttpServer> quoteServer;
+    QuoteSiteSettings savedSites;
 };
 
 TEST_F(EveryWindow, InEnglish) { RunEveryWindow("C", "en"); }
 
 TEST_F(EveryWindow, InFrench) { RunEveryWindow("fr_FR.UTF-8", "fr"); }
+
+TEST_F(EveryWindow, AssociationInEnglish) { RunAssociationMenu("C", "en"); }
+
+TEST_F(EveryWindow, AssociationInFrench) { RunAssociationMenu("fr_FR.UTF-8", "fr"); }
 
 } // namespace

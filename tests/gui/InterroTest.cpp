@@ -10,6 +10,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
@@ -98,9 +99,14 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     EXPECT_EQ(Items(months), (std::vector<wxString>{"All", "January", "February", "March"}));
     EXPECT_EQ(dlg.PeriodCaption()->GetLabel(), "Month");
     bool periodTitled = false;
-    for (wxWindow* child : dlg.GetChildren())
-        if (auto* box = dynamic_cast<wxStaticBox*>(child))
-            periodTitled |= box->GetLabel() == "Year (Current: 2023)";
+    std::function<void(wxWindow*)> lookIn = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            if (auto* box = dynamic_cast<wxStaticBox*>(child))
+                periodTitled |= box->GetLabel() == "Year (Current: 2023)";
+            lookIn(child);
+        }
+    };
+    lookIn(&dlg);
     EXPECT_TRUE(periodTitled);
 
     // Bakery (no similar name: no picker), reconciled, in March of the open year.

@@ -66,7 +66,9 @@ wxRect RectInTop(const wxWindow* w, const wxTopLevelWindow* top) {
 // Where the control can be seen: the top level's client area, narrowed by each parent on the way
 // up; a scrolled parent shows all its virtual area, since the user can scroll a control into view.
 wxRect VisibleArea(const wxWindow* w, const wxTopLevelWindow* top, bool* scrolled) {
-    wxRect area(top->GetClientSize());
+    const wxRect client(top->GetClientSize());
+    wxRect area;
+    bool narrowed = false;
     for (const wxWindow* p = w->GetParent(); p && p != top; p = p->GetParent()) {
         if (dynamic_cast<const wxStaticBox*>(p)) continue; // its children overlap its frame by design
         wxRect parentArea(top->ScreenToClient(p->GetScreenPosition()), p->GetClientSize());
@@ -78,10 +80,16 @@ wxRect VisibleArea(const wxWindow* w, const wxTopLevelWindow* top, bool* scrolle
             helper->CalcUnscrolledPosition(0, 0, &sx, &sy);
             parentArea = wxRect(parentArea.GetPosition() - wxPoint(sx, sy),
                                 wxSize(std::max(vx, parentArea.width), std::max(vy, parentArea.height)));
+            // What the panel scrolls into view is in view wherever the window's client area ends,
+            // as long as the panel itself lies inside the window.
+            bool outerScrolled = false;
+            if (VisibleArea(p, top, &outerScrolled).Contains(RectInTop(p, top)))
+                return narrowed ? area.Intersect(parentArea) : parentArea;
         }
-        area.Intersect(parentArea);
+        area = narrowed ? area.Intersect(parentArea) : parentArea;
+        narrowed = true;
     }
-    return area;
+    return narrowed ? area.Intersect(client) : client;
 }
 
 void Collect(wxWindow* w, std::vector<wxWindow*>& out) {
