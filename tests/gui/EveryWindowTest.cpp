@@ -11,6 +11,7 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
@@ -194,17 +195,8 @@ bool SelectFirstInList(wxWindow* window) {
     return false;
 }
 
-class EveryWindow : public ::testing::Test {
+class EveryWindow : public DataFolderFrameTest {
 protected:
-
-    void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        EXPECT_EQ(frame.get(), nullptr);
-        unsetenv("LC_ALL");
-    }
-
     // The French program keeps its data under its own folder name.
     wxString DataFolder() const { return drives.Drive('D') + "/" + baseName + "/"; }
 
@@ -236,19 +228,7 @@ protected:
     Accounts* Start(const char* locale) {
         setenv("LC_ALL", locale, 1);
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        f->TodayIso = "2024-06-15";
-        f->CurrentYearText = "2024";
-        f->TodayYear = 2024;
-        f->TodayMonth = 6;
-        f->TodayDay = 15;
-        f->SetSize(DisplayWorkArea());
-        f->Move(DisplayWorkArea().x, 0);
-        f->Show();
-        PumpEvents(50);
+        Accounts* f = ShowFrame();
         f->RunStartupSequence();
         PumpEvents(200);
         return f;
@@ -366,9 +346,7 @@ protected:
         EXPECT_TRUE(inspector.Saw("DetailDesOperations"));
     }
 
-    TempDataFolder drives{"CDEZ"};
     wxString baseName = "Quendrix";
-    wxWeakRef<Accounts> frame;
 };
 
 TEST_F(EveryWindow, InEnglish) { RunEveryWindow("C", "en"); }
