@@ -38,27 +38,6 @@
 
 namespace {
 
-class PickDrive : public wxExpectModalBase<ChoixDisque, PickDrive> {
-protected:
-    int OnInvoked(ChoixDisque* dlg) const override {
-        dlg->TransferDataToWindow();
-        for (unsigned i = 0; i < dlg->DriveList->GetCount(); ++i)
-            if (dlg->DriveList->GetString(i).StartsWith("D ")) dlg->DriveList->SetSelection(i);
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        dlg->GetEventHandler()->ProcessEvent(ok);
-        return dlg->GetReturnCode();
-    }
-};
-
-class CalendarYear : public wxExpectModalBase<FiscalYear, CalendarYear> {
-protected:
-    int OnInvoked(FiscalYear* dlg) const override {
-        dlg->TransferDataToWindow();
-        dlg->ApplyChoice();
-        return wxID_OK;
-    }
-};
-
 wxArrayString Texts(std::initializer_list<wxString> items) {
     wxArrayString out;
     for (const wxString& item : items)
@@ -68,17 +47,13 @@ wxArrayString Texts(std::initializer_list<wxString> items) {
 
 wxString U(const char* text) { return wxString::FromUTF8(text); }
 
-const wxString kFirstAccountText =
-    "To use this application, at least one account must be defined.\n\nPlease use the "
-    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
-
 class FirstYearFiles : public DataFolderFrameTest {
 protected:
     // The real first start: drive D, a calendar year, a checking account.
     Accounts* FirstStart() {
         Accounts* f = ShowFrame();
         wxTEST_DIALOG(
-            f->RunStartupSequence(), PickDrive(),
+            f->RunStartupSequence(), PickDrive("D"),
             ExpectMessage(wxOK, "Annual data bases will be created in folder '" + Folder() + "'", "Message"),
             ExpectMessage(wxOK, FirstStartHintsText(), "Message"), CalendarYear(),
             ExpectMessage(wxOK, kFirstAccountText, "Message"),

@@ -35,41 +35,9 @@
 
 namespace {
 
-const wxString kFirstAccountText =
-    "To use this application, at least one account must be defined.\n\nPlease use the "
-    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
 const wxString kNoAccountText = "Without an account, it is impossible to use this application.\n\nTo add an "
                                 "account, use menu entry 'Management/Accounts (Add)'";
 const wxString kTitle = "Quendrix (Version 2.2088 26/11/2023 23:06)";
-
-// The drive chooser, answered with a letter.
-class PickDrive : public wxExpectModalBase<ChoixDisque, PickDrive> {
-public:
-    explicit PickDrive(const wxString& letter) : m_letter(letter) {}
-
-protected:
-    int OnInvoked(ChoixDisque* dlg) const override {
-        dlg->TransferDataToWindow(); // a hooked dialog is never shown
-        // The test's drives only: C, D, E and Z.
-        EXPECT_EQ(dlg->DriveList->GetCount(), 4u);
-        for (unsigned i = 0; i < dlg->DriveList->GetCount(); ++i)
-            if (dlg->DriveList->GetString(i).StartsWith(m_letter + " ")) dlg->DriveList->SetSelection(i);
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        dlg->GetEventHandler()->ProcessEvent(ok);
-        return dlg->GetReturnCode();
-    }
-    wxString m_letter;
-};
-
-// The fiscal-year question, answered with January.
-class CalendarYear : public wxExpectModalBase<FiscalYear, CalendarYear> {
-protected:
-    int OnInvoked(FiscalYear* dlg) const override {
-        dlg->TransferDataToWindow();
-        dlg->ApplyChoice();
-        return wxID_OK;
-    }
-};
 
 // The Years window: checks it, then clicks a cell.
 class PickYear : public wxExpectModalBase<Years, PickYear> {

@@ -6,6 +6,8 @@
 #include "tests/support/gui/Screenshot.h"
 
 #include <cstdlib>
+#include <wx/listbox.h>
+#include <wx/tokenzr.h>
 
 void SetFrameToday(Accounts& frame, const wxString& isoDay) {
     frame.TodayIso = isoDay;
@@ -48,4 +50,25 @@ void DataFolderFrameTest::CloseFrame() {
     for (int i = 0; i < 100 && frame.get(); ++i)
         PumpEvents(10);
     EXPECT_EQ(frame.get(), nullptr) << "the main window was not destroyed";
+}
+
+const wxString kFirstAccountText =
+    "To use this application, at least one account must be defined.\n\nPlease use the "
+    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
+
+int PickDrive::OnInvoked(ChoixDisque* dlg) const {
+    dlg->TransferDataToWindow(); // a hooked dialog is never shown
+    const char* drives = std::getenv("QUENDRIX_DRIVES");
+    EXPECT_EQ(dlg->DriveList->GetCount(), wxStringTokenize(drives ? drives : "", ";").size());
+    for (unsigned i = 0; i < dlg->DriveList->GetCount(); ++i)
+        if (dlg->DriveList->GetString(i).StartsWith(m_letter + " ")) dlg->DriveList->SetSelection(i);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dlg->GetEventHandler()->ProcessEvent(ok);
+    return dlg->GetReturnCode();
+}
+
+int CalendarYear::OnInvoked(FiscalYear* dlg) const {
+    dlg->TransferDataToWindow();
+    dlg->ApplyChoice();
+    return wxID_OK;
 }

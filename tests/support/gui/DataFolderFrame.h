@@ -4,6 +4,8 @@
 // frame opened and asserts that the frame went.
 #pragma once
 
+#include "datastore/gui/ChoixDisque.h"
+#include "datastore/gui/FiscalYear.h"
 #include "mainframe/gui/Accounts.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/WxTesting.h"
@@ -32,4 +34,23 @@ protected:
 
     TempDataFolder drives;
     wxWeakRef<Accounts> frame;
+};
+
+// What the start asks before the first account, when the data folder does not exist yet.
+extern const wxString kFirstAccountText;
+
+// The drive chooser, answered with a letter. It must list the test's drives and no other.
+class PickDrive : public wxExpectModalBase<ChoixDisque, PickDrive> {
+public:
+    explicit PickDrive(const wxString& letter) : m_letter(letter) {}
+
+protected:
+    int OnInvoked(ChoixDisque* dlg) const override;
+    wxString m_letter;
+};
+
+// The fiscal-year question, answered with January.
+class CalendarYear : public wxExpectModalBase<FiscalYear, CalendarYear> {
+protected:
+    int OnInvoked(FiscalYear* dlg) const override;
 };
