@@ -152,7 +152,7 @@ TEST_F(AccountsFrame, StartsTheOneShotStartupTimer) {
     EXPECT_EQ(f->StartupTimer.GetInterval(), 100);
     EXPECT_EQ(f->StartupTimer.GetId(), frameid::StartupTimer);
     // Once fired, it has run the sequence: an English user gets no question.
-    for (int i = 0; i < 50 && f->ReportInteger != 44; ++i) PumpEvents(10);
+    wxTEST_DIALOG(for (int i = 0; i < 50 && f->ReportInteger != 44; ++i) PumpEvents(10), ExpectNoDialog());
     EXPECT_EQ(f->ReportInteger, 44);
     EXPECT_FALSE(f->StartupTimer.IsRunning());
 }
@@ -471,7 +471,9 @@ TEST_F(AccountsFrame, ClosingWithoutReconciledRowsAsksNothingAndDropsObsoleteTab
     Accounts* f = MakeFrame();
     f->YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     f->GeneralDatabase->Open(folder.Path("Quendrix.db"));
-    EXPECT_TRUE(f->Close());
+    bool closed = false;
+    wxTEST_DIALOG(closed = f->Close(), ExpectNoDialog());
+    EXPECT_TRUE(closed);
     WaitUntilGone();
     wxSQLite3Database db;
     db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
@@ -489,7 +491,9 @@ TEST_F(AccountsFrame, ClosingGoesOnWhenTheDropFails) {
     }
     Accounts* f = MakeFrame();
     f->YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
-    EXPECT_TRUE(f->Close());
+    bool closed = false;
+    wxTEST_DIALOG(closed = f->Close(), ExpectNoDialog());
+    EXPECT_TRUE(closed);
     WaitUntilGone();
 }
 
