@@ -396,9 +396,9 @@ TEST_F(Opening, AnotherBaseIsOpenedInPlaceOfTheFirst) {
     EXPECT_EQ(f->SharedLists.accountNames.size(), 1u);
     EXPECT_EQ(f->GetTitle(), kTitle);
 
-    // A chooser closed without a folder changes nothing.
+    // A chooser closed without a folder changes nothing and says nothing.
     f->FolderChooser = [] { return wxString(); };
-    f->ProcessWindowEvent(command);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectNoDialog());
     EXPECT_EQ(f->DataFolder, other + "/");
     EXPECT_TRUE(f->YearDatabase->IsOpen());
 }
