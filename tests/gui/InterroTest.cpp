@@ -5,6 +5,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "reference/gui/SimilarThirdParties.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -232,7 +233,7 @@ TEST_F(InterroTest, GroupTreesSimilarNamesTheCountAndTheAccountsInstruments) {
     EXPECT_EQ(tiers->GetSelection(), wxNOT_FOUND);
     EXPECT_TRUE(dlg.ChosenThirdParties().empty());
     // A name without a similar one opens nothing; the names the picker keeps are counted.
-    ChooseInList(tiers, "Garage");
+    wxTEST_DIALOG(ChooseInList(tiers, "Garage"), ExpectNoDialog());
     EXPECT_EQ(dlg.ChosenThirdParties(), std::vector<wxString>{"Garage"});
     EXPECT_EQ(dlg.CountText()->GetLabel(), "");
     dlg.SetSimilarNames([](const wxString&) { return std::vector<wxString>{"Bakery", "Bakery Central"}; });
