@@ -106,7 +106,7 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
 
     // Bakery (no similar name: no picker), reconciled, in March of the open year.
     auto* tiers = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES);
-    ChooseInList(tiers, "Bakery");
+    wxTEST_DIALOG(ChooseInList(tiers, "Bakery"), ExpectNoDialog());
     EXPECT_EQ(dlg.ChosenThirdParties(), std::vector<wxString>{"Bakery"});
     Get<wxRadioButton>(dlg, Interro::ID_REC_YES)->SetValue(true);
     ChooseInList(months, "March");
