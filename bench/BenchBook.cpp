@@ -482,6 +482,11 @@ void OpenBenchFile(wxSQLite3Database& db, const wxString& path) {
     if (!wxFileExists(path)) Fail("no file " + path);
     try {
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        // A yearly file gets what the program sets on its year connection (the page cache above all),
+        // as the raw side does: with SQLite's default cache, a scan of a year reads its pages from the
+        // system again and a large write spills into the file before its commit.
+        // The file count given makes the attachment limit the raw side's (30), the program's largest.
+        if (db.TableExists("Mouvements")) ConfigureYearConnection(db, 29);
     } catch (const wxSQLite3Exception& e) {
         Fail("cannot open " + path + ": " + e.GetMessage());
     }

@@ -57,7 +57,8 @@ wxString BenchBookYearFile(const wxString& dataFolder, const wxString& label);
 // The newest year's file of the book of that size, the book made when needed.
 wxString BenchBookNewestYearFile(const BenchBookSize& size = BenchBookSize());
 
-// Opens an existing file of a book read-write (never creates one). Aborts when it cannot.
+// Opens an existing file of a book read-write (never creates one); a yearly file gets the program's
+// year connection settings. Aborts when it cannot.
 void OpenBenchFile(wxSQLite3Database& db, const wxString& path);
 // Copies a file of the book to `targetPath` (replacing what is there), for benchmarks that write,
 // and syncs the copy, so that a timed sync does not pay for it.

@@ -1,8 +1,8 @@
 // Renaming a category in every year of the benchmark book (10 years of 100,000 transactions), the
 // category being used by 10,000 transactions a year, as the category manager's Modify does it:
 // the yearly connection closed, every year changed in one transaction through the general
-// connection, the year opened again. Beside it, SQLite alone running the same updates, one
-// transaction per file on connections opened beforehand.
+// connection, the year opened again. Beside it, SQLite alone running the same updates on the same
+// years attached to one connection, in one transaction.
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
 #include "reference/CategoryEditor.h"
@@ -60,6 +60,8 @@ void BM_RenameCategoryInTenYears(benchmark::State& state) {
     Scratch s;
     // Both sides rename on the same files, each from the name the other left: the turn counts both.
     int turn = 0;
+    sqlite3* rawGeneral = OpenRawSqlite(s.generalPath);
+    // Connections on each year, to count the renamed rows after each turn.
     std::vector<sqlite3*> raw;
     for (size_t i = 1; i < s.files.size(); ++i)
         raw.push_back(OpenRawSqlite(s.files[i]));
@@ -79,23 +81,31 @@ void BM_RenameCategoryInTenYears(benchmark::State& state) {
                              ++turn;
                              return ReadTally{};
                          },
-                         // SQLite alone: the same statements on each file, one transaction per file.
+                         // SQLite alone: the same statements on every year, the years attached to one
+                         // connection on the general base and changed in one transaction, as ours
+                         // changes them (a rename is never left done in some years only).
                          [&] {
                              const std::string from = kNames[turn % 2], to = kNames[(turn + 1) % 2];
                              ++turn;
                              std::string sql = "BEGIN IMMEDIATE;";
-                             for (const char* table :
-                                  {"Categories", "MouvementsType", "Mouvements", "MouvementsEnAttente", "Budget"})
-                                 sql += std::string("UPDATE ") + table + " SET Categorie = '" + to +
-                                        "' WHERE Categorie = '" + from + "';";
+                             for (size_t i = 1; i < s.files.size(); ++i)
+                                 for (const char* table :
+                                      {"Categories", "MouvementsType", "Mouvements", "MouvementsEnAttente", "Budget"})
+                                     sql += "UPDATE year" + std::to_string(i) + "." + table + " SET Categorie = '" +
+                                            to + "' WHERE Categorie = '" + from + "';";
                              sql += "COMMIT;";
-                             for (sqlite3* db : raw)
-                                 RawExec(db, sql);
+                             for (size_t i = 1; i < s.files.size(); ++i)
+                                 RawExec(rawGeneral, "ATTACH DATABASE '" + s.files[i].utf8_string() + "' AS year" +
+                                                         std::to_string(i));
+                             RawExec(rawGeneral, sql);
+                             for (size_t i = 1; i < s.files.size(); ++i)
+                                 RawExec(rawGeneral, "DETACH DATABASE year" + std::to_string(i));
                              return ReadTally{};
                          },
                          nullptr, nullptr, renamedRows, renamedRows});
     for (sqlite3* db : raw)
         CloseRawSqlite(db);
+    CloseRawSqlite(rawGeneral);
     state.counters["rows_per_year"] = double(s.usedRows);
     state.counters["years"] = double(s.files.size() - 1);
 }

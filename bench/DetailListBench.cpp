@@ -95,7 +95,9 @@ void RunQueryBesideRaw(benchmark::State& state, DetailBenchBook& book, const Bou
                              lines.Fill(book.db, query);
                              return LinesTally(lines);
                          },
-                         [&] { return RawListedTally(raw, sql, 7); }});
+                         // Each detail query chooses its own rows, composite items included, and
+                         // the list keeps every one: the raw side counts every row too.
+                         [&] { return RawQueryTally(raw, sql, 7); }});
     CloseRawSqlite(raw);
 }
 

@@ -37,7 +37,8 @@ void BM_FillPrototypeList(benchmark::State& state) {
                              dialog.DTX.Banks = &banks;
                              dialog.DTX.Categories = &categories;
                              dialog.DTX.OfferedInstruments = &instruments;
-                             dialog.TransferDataToWindow();
+                             // Show fills the dialog (TransferDataToWindow), as ShowModal does in the
+                             // program: filling it first as well would read the list twice.
                              dialog.Show();
                              dialog.Update(); // the rows in view are painted
                              const long long rows = dialog.List()->GetItemCount();

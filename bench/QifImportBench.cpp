@@ -112,7 +112,7 @@ void DeleteAccountRows(wxSQLite3Database& year, const wxString& account) {
 }
 
 // The same rows, already in memory as UTF-8, inserted through SQLite's own binding in one
-// transaction on the same file.
+// transaction on the same file, with every column the import writes.
 class RawInserter {
 public:
     explicit RawInserter(const Book& book) {
@@ -136,8 +136,9 @@ public:
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(m_db,
                            "INSERT INTO Mouvements (Ordinal, Compte, DateComptabilisation, DateOperation, "
-                           "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)",
+                           "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, "
+                           "NumGrandLivre, Nature, NoteDetail, DateValidationRap) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, 0, '', '', '')",
                            -1, &st, nullptr);
         long long ordinal = 500000000;
         static const char account[] = "Raw";
@@ -187,8 +188,8 @@ private:
 void ImportRuns(benchmark::State& state, const Book& book) {
     RawInserter raw(book);
     wxSQLite3Database general, year;
-    general.Open(book.generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-    year.Open(book.yearPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    OpenBenchFile(general, book.generalPath);
+    OpenBenchFile(year, book.yearPath); // with the program's page cache, as the raw side has
     NoQuestions questions;
     QifImportTarget target{"Imported", "Checking", 1, wxString::Format("%d", book.year)};
     RunBesideRaw(state, {[&] {

@@ -38,7 +38,8 @@ void BM_FillThirdPartiesManager(benchmark::State& state) {
                              dialog.DTX.ThirdParties = &thirdParties;
                              dialog.DTX.DatabaseFileList = &files;
                              dialog.DTX.YearFile = path;
-                             dialog.TransferDataToWindow();
+                             // Show fills the dialog (TransferDataToWindow), as ShowModal does in the
+                             // program: filling it first as well would read the list twice.
                              dialog.Show();
                              dialog.Update(); // the rows in view are painted
                              const long long rows = dialog.List()->GetItemCount();

@@ -87,13 +87,16 @@ const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Co
 
 void BM_QueryNameLists(benchmark::State& state) {
     const std::vector<wxString> files = YearFiles(Book(state.range(0)));
-    // Both give the names of each list, each once over the files: SQLite alone reads each list of
-    // each file and the names are merged as they come.
+    // Both give the names of each list, each once over the files, as the query window reads them
+    // (all lists in one pass, each file opened once): SQLite alone reads each list of each file and
+    // the names are merged as they come.
+    std::vector<QueryNameSource> sources;
+    for (const auto& list : kNameLists)
+        sources.push_back({list.first, list.second});
     RunBesideRaw(state, {[&] {
                              ReadTally tally;
-                             for (const auto& list : kNameLists)
-                                 tally.rows += static_cast<long long>(
-                                     LoadQueryNames(files, list.first, list.second).names.size());
+                             for (const QueryNameList& list : LoadQueryNameLists(files, sources))
+                                 tally.rows += static_cast<long long>(list.names.size());
                              return tally;
                          },
                          [&] {

@@ -3,9 +3,27 @@
 #include "common/WriteTransaction.h"
 #include "datastore/MovementInsert.h"
 
+#include <vector>
 #include <wx/wxsqlite3.h>
 
 const char* const kMoveFailedMessage = "Move from 'MouvementsEnAttente' to 'Mouvements' failed";
+
+wxString ColumnText(wxSQLite3ResultSet& rs, int column) {
+    int length = 0;
+    // The bytes as stored: a text column's UTF-8, a number's text, nothing for NULL.
+    const unsigned char* bytes = rs.GetBlob(column, length);
+    if (!bytes || length <= 0) return wxString();
+    thread_local std::vector<wchar_t> wide;
+    if (wide.size() < size_t(length)) wide.resize(size_t(length));
+    for (int i = 0; i < length; ++i) {
+        const unsigned char c = bytes[i];
+        // Anything else (a multi-byte character, an embedded NUL) takes the general conversion,
+        // which also decides what an invalid sequence gives.
+        if (c == 0 || c >= 0x80) return rs.GetString(column, wxString());
+        wide[size_t(i)] = wchar_t(c);
+    }
+    return wxString(wide.data(), size_t(length));
+}
 
 wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
     const long long next = ReserveOrdinals(generalDb, 1);

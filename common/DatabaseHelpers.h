@@ -5,6 +5,12 @@
 #include <wx/string.h>
 
 class wxSQLite3Database;
+class wxSQLite3ResultSet;
+
+// The text of a column of the current row, as rs.GetString(column, wxString()) gives it, without
+// its general-purpose conversion for a text of plain ASCII (most names): lists of many thousand rows
+// spend most of their reading there.
+wxString ColumnText(wxSQLite3ResultSet& rs, int column);
 
 // Hands out the next transaction number from the general database's Ordinals counter, in a
 // transaction of its own. Returns "-1" (and leaves the counter as it was) on any database error.

@@ -1,5 +1,6 @@
 #include "entry/PrototypeList.h"
 
+#include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
 
 #include <algorithm>
@@ -12,8 +13,7 @@ std::vector<PrototypeRow> ReadPrototypeRows(wxSQLite3Database& yearDb) {
     wxSQLite3ResultSet rs =
         yearDb.ExecuteQuery("SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier");
     while (rs.NextRow())
-        rows.push_back({rs.GetString(0, wxString()), rs.GetString(1, wxString()), rs.GetString(2, wxString()),
-                        rs.GetString(3, wxString())});
+        rows.push_back({ColumnText(rs, 0), ColumnText(rs, 1), ColumnText(rs, 2), ColumnText(rs, 3)});
     return rows;
 }
 

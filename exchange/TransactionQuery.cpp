@@ -1,6 +1,7 @@
 #include "exchange/TransactionQuery.h"
 
 #include "common/Amounts.h"
+#include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "common/GridCsvExport.h"
 #include "common/RenamesAcrossYears.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -244,28 +246,34 @@ namespace {
 QueryNameList CollectNames(const std::vector<wxString>& files,
                            const std::function<void(wxSQLite3Database&, std::vector<wxString>&)>& read) {
     QueryNameList list;
+    // Merged as each file gives them: most names recur in every year, and a vector of all of them
+    // would copy every text each time it grows or is sorted (wxString is not moved).
+    std::set<wxString> merged;
+    std::vector<wxString> ofFile;
     for (const wxString& path : files) {
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
             db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
-            read(db, list.names);
+            ofFile.clear();
+            read(db, ofFile);
         } catch (const wxSQLite3Exception& e) {
-            list.names.clear();
             list.error = path + ": " + e.GetMessage();
             return list;
         }
+        for (const wxString& name : ofFile)
+            merged.insert(name);
     }
-    std::sort(list.names.begin(), list.names.end());
-    list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
+    list.names.reserve(merged.size());
+    list.names.assign(merged.begin(), merged.end());
     list.ok = true;
     return list;
 }
 
 } // namespace
 
-QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
-                             const wxString& column) {
+std::vector<QueryNameList> LoadQueryNameLists(const std::vector<wxString>& files,
+                                              const std::vector<QueryNameSource>& sources) {
     static const std::vector<std::pair<const char*, const char*>> allowed = {
         {"TousLesComptes", "Compte"},
         {"Tiers", "Tier"},
@@ -274,17 +282,61 @@ QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString&
         {"CompositeAccounts", "CompositeAccount"},
         {"CompositeTiers", "CompositeTier"},
         {"CompositeCategories", "CompositeCategorie"}};
-    bool known = false;
-    for (const auto& a : allowed)
-        known = known || (table == a.first && column == a.second);
-    if (!known) throw std::invalid_argument("not a name list of the query");
+    std::vector<wxString> queries;
+    for (const QueryNameSource& source : sources) {
+        bool known = false;
+        for (const auto& a : allowed)
+            known = known || (source.table == a.first && source.column == a.second);
+        if (!known) throw std::invalid_argument("not a name list of the query");
+        queries.push_back("SELECT DISTINCT " + source.column + " FROM " + source.table + " WHERE " +
+                          source.column + " IS NOT NULL");
+    }
 
-    const wxString sql = "SELECT DISTINCT " + column + " FROM " + table + " WHERE " + column + " IS NOT NULL";
-    return CollectNames(files, [&sql](wxSQLite3Database& db, std::vector<wxString>& names) {
-        wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
-        while (rs.NextRow())
-            names.push_back(rs.GetAsString(0));
-    });
+    // Each file is opened once for every list: opening it and reading its schema cost more than
+    // reading a list of names. Names are merged as each file gives them: most recur in every year,
+    // and a vector of all of them would copy every text each time it grows or is sorted (wxString
+    // is not moved).
+    std::vector<QueryNameList> lists(sources.size());
+    std::vector<std::set<wxString>> merged(sources.size());
+    std::vector<bool> failed(sources.size(), false);
+    for (const wxString& path : files) {
+        if (!wxFileName::FileExists(path)) continue;
+        wxSQLite3Database db;
+        try {
+            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        } catch (const wxSQLite3Exception& e) {
+            for (size_t i = 0; i < lists.size(); ++i)
+                if (!failed[i]) {
+                    failed[i] = true;
+                    lists[i].error = path + ": " + e.GetMessage();
+                }
+            break;
+        }
+        // A file that cannot give a list gives that list no name and says which file it was.
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (failed[i]) continue;
+            try {
+                wxSQLite3ResultSet rs = db.ExecuteQuery(queries[i]);
+                while (rs.NextRow())
+                    merged[i].insert(ColumnText(rs, 0));
+            } catch (const wxSQLite3Exception& e) {
+                failed[i] = true;
+                lists[i].error = path + ": " + e.GetMessage();
+            }
+        }
+    }
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (failed[i]) continue;
+        lists[i].names.reserve(merged[i].size());
+        lists[i].names.assign(merged[i].begin(), merged[i].end());
+        lists[i].ok = true;
+    }
+    return lists;
+}
+
+QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
+                             const wxString& column) {
+    return LoadQueryNameLists(files, {{table, column}}).front();
 }
 
 std::vector<QueryGroup> QueryGroupsOfRows(const std::vector<wxString>& rows, bool categoryKind) {

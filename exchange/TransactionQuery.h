@@ -117,6 +117,13 @@ struct QueryNameList {
 };
 QueryNameList LoadQueryNames(const std::vector<wxString>& files, const wxString& table,
                              const wxString& column);
+// Several lists at once, each as LoadQueryNames gives it, every file opened once.
+struct QueryNameSource {
+    wxString table;
+    wxString column;
+};
+std::vector<QueryNameList> LoadQueryNameLists(const std::vector<wxString>& files,
+                                              const std::vector<QueryNameSource>& sources);
 
 // A kind of group as the query offers it: each group with its members, in stored order. Rows are
 // "group" and "group:member"; a category member is stored with "." for ":" and comes back as a

@@ -1,17 +1,20 @@
 #include "reference/ThirdParties.h"
 
+#include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
 #include "datastore/YearFiles.h"
 
+#include <algorithm>
 #include <wx/wxsqlite3.h>
 
 std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb) {
     std::vector<ThirdPartyRow> rows;
+    rows.reserve(size_t(std::max(0, yearDb.ExecuteScalar("SELECT COUNT(*) FROM Tiers"))));
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier, InfoDivers FROM Tiers ORDER BY Tier");
     while (rs.NextRow()) {
         ThirdPartyRow& row = rows.emplace_back();
-        row.name = rs.GetString(0, wxString());
-        row.info = rs.GetString(1, wxString());
+        row.name = ColumnText(rs, 0);
+        row.info = ColumnText(rs, 1);
     }
     return rows;
 }
@@ -102,6 +105,12 @@ ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb,
 
 std::vector<ThirdPartyRow> ReloadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties) {
     std::vector<ThirdPartyRow> rows = LoadThirdPartyRows(yearDb);
+    // The list kept by the main window usually holds these very names already: comparing them costs
+    // far less than freeing and copying 20,000 texts.
+    bool same = thirdParties.size() == rows.size();
+    for (size_t i = 0; same && i < rows.size(); ++i)
+        same = thirdParties[i] == rows[i].name;
+    if (same) return rows;
     thirdParties.Clear();
     thirdParties.Alloc(rows.size());
     for (const ThirdPartyRow& row : rows)

@@ -77,12 +77,18 @@ QueryResultList::QueryResultList(wxWindow* parent, wxWindowID id)
 }
 
 void QueryResultList::Show(const QueryResult& result, int dateOrder, bool comma) {
-    m_rows = result.rows;
+    QueryResult copy = result;
+    Show(std::move(copy), dateOrder, comma);
+}
+
+void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     m_dateOrder = dateOrder;
     m_comma = comma;
     m_totals = QueryTotalsCells(result, _("Totals"),
                                 wxString::Format(_("Transactions: %d"), static_cast<int>(result.rows.size())),
                                 comma);
+    m_rows.swap(result.rows);
+    result.rows.clear();
     Refill();
 }
 
@@ -398,17 +404,21 @@ void Interro::ClearResults() {
 }
 
 void Interro::LoadLists() {
-    const std::vector<wxString> files = FilesOfPeriod();
+    // Every list of the window in one reading, each file opened once.
+    std::vector<QueryNameSource> sources = {
+        {"TousLesComptes", "Compte"}, {"Instruments", "Instrument"}, {"Categories", "Categorie"}, {"Tiers", "Tier"}};
+    for (const GroupSource& group : kGroupSources)
+        sources.push_back({group.table, group.column});
+    const std::vector<QueryNameList> lists = LoadQueryNameLists(FilesOfPeriod(), sources);
     wxString error;
-    auto load = [&files, &error](std::vector<wxString>& names, const char* table, const char* column) {
-        QueryNameList list = LoadQueryNames(files, table, column);
+    auto take = [&error](std::vector<wxString>& names, const QueryNameList& list) {
         names = list.ok ? list.names : std::vector<wxString>();
         if (error.empty() && !list.ok) error = list.error;
     };
-    load(m_accounts, "TousLesComptes", "Compte");
-    load(m_instruments, "Instruments", "Instrument");
-    load(m_categories, "Categories", "Categorie");
-    load(m_thirdParties, "Tiers", "Tier");
+    take(m_accounts, lists[0]);
+    take(m_instruments, lists[1]);
+    take(m_categories, lists[2]);
+    take(m_thirdParties, lists[3]);
 
     m_account->Clear();
     m_account->Append(_("All accounts"));
@@ -419,23 +429,31 @@ void Interro::LoadLists() {
     wxArrayString categories(m_categories.size(), m_categories.data());
     m_categoryTree = BuildCategoryTreeOrder(categories);
     m_categoryRoot = FillBranches(m_category, m_categoryTree);
+    // Thousands of names: given to the list in one call, not one by one.
+    m_thirdPartyList->Freeze();
     m_thirdPartyList->Clear();
-    for (const wxString& n : m_thirdParties)
-        m_thirdPartyList->Append(n);
+    if (!m_thirdParties.empty())
+        m_thirdPartyList->Append(wxArrayString(m_thirdParties.size(), m_thirdParties.data()));
+    m_thirdPartyList->Thaw();
     // The names of another period may not hold the chosen ones.
     m_thirdPartyCriteria.clear();
     m_count->SetLabel(wxString());
-    LoadGroups();
+    ShowGroups(&lists[4]);
     if (!error.empty())
         wxMessageBox(_("The name lists could not be loaded:") + "\n" + error, _("Message"), wxOK, this);
 }
 
 void Interro::LoadGroups() {
-    const std::vector<wxString> files = FilesOfPeriod();
+    std::vector<QueryNameSource> sources;
+    for (const GroupSource& group : kGroupSources)
+        sources.push_back({group.table, group.column});
+    const std::vector<QueryNameList> lists = LoadQueryNameLists(FilesOfPeriod(), sources);
+    ShowGroups(lists.data());
+}
+
+void Interro::ShowGroups(const QueryNameList* rows) {
     for (int slot = 0; slot < 3; ++slot) {
-        const QueryNameList rows =
-            LoadQueryNames(files, kGroupSources[slot].table, kGroupSources[slot].column);
-        m_groupRows[slot] = rows.ok ? rows.names : std::vector<wxString>();
+        m_groupRows[slot] = rows[slot].ok ? rows[slot].names : std::vector<wxString>();
         m_groups[slot] = QueryGroupsOfRows(m_groupRows[slot], slot == CategoryGroups);
         m_groupRoot[slot] = FillBranches(m_groupTree[slot], BranchesOfGroups(m_groups[slot]));
     }
@@ -782,9 +800,10 @@ bool Interro::RunQuery() {
                      _("Message"), wxOK, this);
         return false;
     }
-    m_result = std::move(result);
     m_hasResult = true;
-    m_list->Show(m_result, m_data.dateOrder, m_data.separatorComma);
+    // The list takes the rows over: a result of 100,000 rows is held once, not copied text by text.
+    m_list->Show(std::move(result), m_data.dateOrder, m_data.separatorComma);
+    m_result = std::move(result);
     m_export->Enable();
     return true;
 }

@@ -52,6 +52,8 @@ class QueryResultList : public wxListCtrl {
 public:
     QueryResultList(wxWindow* parent, wxWindowID id);
     void Show(const QueryResult& result, int dateOrder, bool comma);
+    // The same, taking the rows over instead of copying their texts.
+    void Show(QueryResult&& result, int dateOrder, bool comma);
     wxString Cell(long row, int column) const;
     std::vector<wxString> RowCells(long row) const;
     long Count() const { return static_cast<long>(m_rows.size() + m_totals.size()); }
@@ -131,6 +133,7 @@ public:
     void SortByColumn(int column);
     bool ExportTo(const wxString& path);
 
+    // The last query's outcome and totals; its rows are held by the result list (Results()).
     const QueryResult& LastResult() const { return m_result; }
     const InterroDTX& Data() const { return m_data; }
     QueryResultList* Results() const { return m_list; }
@@ -151,6 +154,8 @@ private:
     void CreateControls();
     void LoadLists();
     void LoadGroups();
+    // The three kinds of groups from their stored rows, in GroupSlot order.
+    void ShowGroups(const QueryNameList* rows);
     void FillInstruments(const std::vector<wxString>& stored);
     void ClearResults();
     void OnAccountChosen(wxCommandEvent&);

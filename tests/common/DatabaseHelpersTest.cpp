@@ -57,6 +57,34 @@ protected:
     wxSQLite3Database db;
 };
 
+// The quick reading of a column's text gives what the general one gives, whatever is stored.
+TEST_F(DatabaseHelpersTest, ColumnTextMatchesTheGeneralConversion) {
+    db.ExecuteUpdate("CREATE TABLE T (Id INTEGER PRIMARY KEY, V)");
+    wxSQLite3Statement insert = db.PrepareStatement("INSERT INTO T (V) VALUES (?)");
+    const wxString texts[] = {"Boulangerie Martin", "", L"Caf\u00e9 de l'\u00c9toile", L"\u20ac 12", L"a\U0001F600b",
+                              wxString(300, 'x')};
+    for (const wxString& text : texts) {
+        insert.Bind(1, text);
+        insert.ExecuteUpdate();
+        insert.Reset();
+    }
+    db.ExecuteUpdate("INSERT INTO T (V) VALUES (NULL), (42), (-1.5), (CAST(x'41004200' AS TEXT)), "
+                     "(CAST(x'41ff42' AS TEXT)), (x'414243')");
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT V FROM T ORDER BY Id");
+    int rows = 0;
+    while (rs.NextRow()) {
+        ++rows;
+        SCOPED_TRACE(rows);
+        EXPECT_EQ(ColumnText(rs, 0), rs.GetString(0, wxString()));
+    }
+    EXPECT_EQ(rows, 12);
+    wxSQLite3ResultSet first = db.ExecuteQuery("SELECT V FROM T ORDER BY Id LIMIT 6");
+    for (const wxString& text : texts) {
+        ASSERT_TRUE(first.NextRow());
+        EXPECT_EQ(ColumnText(first, 0), text);
+    }
+}
+
 TEST_F(DatabaseHelpersTest, OrdinalsCountUpAndSurviveAMissingRow) {
     EXPECT_EQ(GetNextOrdinal(db), "1");
     EXPECT_EQ(GetNextOrdinal(db), "2");

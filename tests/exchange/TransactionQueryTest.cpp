@@ -215,6 +215,36 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
         EXPECT_TRUE(LoadQueryNames(years, groups.first, groups.second).ok) << groups.first;
     QueryNameList none = LoadQueryNames({}, "Tiers", "Tier");
     EXPECT_TRUE(none.ok && none.names.empty());
+
+    // Several lists read together give what each gives alone; a file that lacks one table fails
+    // that list only, naming the file.
+    const std::vector<QueryNameSource> sources = {
+        {"Tiers", "Tier"}, {"Categories", "Categorie"}, {"CompositeTiers", "CompositeTier"}};
+    const std::vector<QueryNameList> together = LoadQueryNameLists(years, sources);
+    ASSERT_EQ(together.size(), sources.size());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const QueryNameList alone = LoadQueryNames(years, sources[i].table, sources[i].column);
+        EXPECT_TRUE(together[i].ok && alone.ok) << sources[i].table;
+        EXPECT_EQ(together[i].names, alone.names) << sources[i].table;
+    }
+    TempDataFolder elsewhere; // the folder itself must gain no file
+    {
+        wxSQLite3Database partial;
+        partial.Open(elsewhere.Path("partial.db"));
+        partial.ExecuteUpdate("CREATE TABLE Tiers (Tier TEXT, InfoDivers TEXT)");
+        partial.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Zoo')");
+    }
+    std::vector<wxString> withPartial = years;
+    withPartial.push_back(elsewhere.Path("partial.db"));
+    const std::vector<QueryNameList> mixed = LoadQueryNameLists(withPartial, sources);
+    ASSERT_TRUE(mixed[0].ok) << mixed[0].error;
+    EXPECT_EQ(mixed[0].names.back(), "Zoo");
+    for (size_t i = 1; i < sources.size(); ++i) {
+        EXPECT_FALSE(mixed[i].ok) << sources[i].table;
+        EXPECT_TRUE(mixed[i].names.empty());
+        EXPECT_TRUE(mixed[i].error.StartsWith(elsewhere.Path("partial.db") + ": ")) << mixed[i].error;
+    }
+    EXPECT_THROW(LoadQueryNameLists(years, {{"Tiers", "Tier"}, {"Mouvements", "Note"}}), std::invalid_argument);
     EXPECT_THROW(LoadQueryNames(years, "Tiers; DROP TABLE Tiers", "Tier"), std::invalid_argument);
 
     // A range across calendar years reads the files that hold it; a missing year is skipped.

@@ -68,11 +68,16 @@ TEST_F(ThirdParties, ARenameReachesEveryTableOfEveryYearAndMergesWithAnExistingN
         EXPECT_EQ(QueryRows(*db, "SELECT Tier FROM MouvementsType ORDER BY rowid"),
                   TextList({"Jean Dupont", "Durand"}));
     }
-    wxArrayString list;
-    list.Add("stale");
-    const std::vector<ThirdPartyRow> rows = ReloadThirdParties(year, list);
-    EXPECT_EQ(list, TextList({"Durand", "Jean Dupont"}));
-    EXPECT_EQ(rows.size(), 2u);
+    // The shared list follows the table whatever it held: fewer names, as many but one stale, the
+    // same ones.
+    for (const wxArrayString& before :
+         {TextList({"stale"}), TextList({"Durand", "Jean"}), TextList({"Durand", "Jean Dupont"})}) {
+        wxArrayString list = before;
+        const std::vector<ThirdPartyRow> rows = ReloadThirdParties(year, list);
+        EXPECT_EQ(list, TextList({"Durand", "Jean Dupont"}));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].info, "kept");
+    }
 }
 
 TEST_F(ThirdParties, ANewNameAndNewInformationAreBothStoredInEveryYear) {
