@@ -9,6 +9,7 @@
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -172,7 +173,7 @@ TEST_F(AccountListDialogs, MovingToTheTopAndApplyingStoresTheOrder) {
     f.year.ExecuteUpdate(
         "CREATE TRIGGER frozen BEFORE UPDATE ON TousLesComptes BEGIN SELECT RAISE(ABORT, 'x'); END");
     OpenList();
-    Press(list, wxID_OK);
+    wxTEST_DIALOG(Press(list, wxID_OK), ExpectNoDialog());
     EXPECT_EQ(list->GetReturnCode(), wxID_OK);
     list->Destroy();
     f.year.ExecuteUpdate("DROP TRIGGER frozen");

@@ -12,6 +12,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 
 #include <cstdlib>
@@ -151,7 +152,7 @@ TEST_F(AccountsFrame, StartsTheOneShotStartupTimer) {
     EXPECT_EQ(f->StartupTimer.GetInterval(), 100);
     EXPECT_EQ(f->StartupTimer.GetId(), frameid::StartupTimer);
     // Once fired, it has run the sequence: an English user gets no question.
-    for (int i = 0; i < 50 && f->ReportInteger != 44; ++i) PumpEvents(10);
+    wxTEST_DIALOG(for (int i = 0; i < 50 && f->ReportInteger != 44; ++i) PumpEvents(10), ExpectNoDialog());
     EXPECT_EQ(f->ReportInteger, 44);
     EXPECT_FALSE(f->StartupTimer.IsRunning());
 }
@@ -207,7 +208,7 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     EXPECT_EQ(f->LanguageCode, "en");
     EXPECT_TRUE(f->CatalogLoaded);
     EXPECT_TRUE(f->CatalogName.empty());
-    f->RunStartupSequence(); // any message box here would fail the test
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     EXPECT_EQ(f->DataFolderName, "Quendrix");
     EXPECT_EQ(f->Statement().SortColumn(), "DateOperation");
     EXPECT_EQ(f->Statement().SortDirection(), "ASC");
@@ -228,7 +229,7 @@ TEST_F(AccountsFrame, FirstStartHintsAreShownOnce) {
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, FirstStartHintsText(), "Message"));
     // The next start finds the folder: no hints.
     f->FirstStart = false;
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
 }
 
 TEST_F(AccountsFrame, DataFolderIsCreatedPrivateOnTheChosenDrive) {
@@ -271,7 +272,7 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     EXPECT_EQ(f->ColumnLabels[4], "Tiers");
     EXPECT_EQ(f->ColumnLabelKeys[4], "Third party");
 
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     EXPECT_EQ(f->DataFolderName, "QuendrixFR");
     EXPECT_EQ(f->Statement().SortColumn(), "DateOperation");
     SaveScreenshotIfAsked("frame-fr");
@@ -340,7 +341,7 @@ TEST_F(MissingCatalog, YesLeadsToTheSecondPromptAndGoesOn) {
 TEST_F(MissingCatalog, FileOfTheExpectedSizeGivesNoPrompt) {
     Accounts* f = MakeGermanFrame();
     WriteCatalog(f->ExpectedCatalogSize);
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     EXPECT_FALSE(f->IsBeingDestroyed());
 }
 
@@ -349,7 +350,7 @@ TEST_F(AccountsFrame, MissingHelpBookIsReported) {
     ReadyBase();
     Accounts* f = MakeFrame();
     f->ProgramFolder = folder.Path("empty") + "/";
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     EXPECT_FALSE(f->HelpBookLoaded());
     wxCommandEvent help(wxEVT_MENU, frameid::Help);
     wxTEST_DIALOG(f->ProcessWindowEvent(help),
@@ -366,13 +367,13 @@ TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
         year.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'r'");
     }
     Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     ASSERT_EQ(1, f->ReconciledUnvalidatedCount());
     const wxString question = "There are reconciled transactions which have not been validated.\n\n"
                               "Should they be validated before closing the application?";
     // Help first, so that its book is loaded when the close is cancelled.
     wxCommandEvent help(wxEVT_MENU, frameid::Help);
-    f->ProcessWindowEvent(help); // shows the contents; a message box would fail the test
+    wxTEST_DIALOG(f->ProcessWindowEvent(help), ExpectNoDialog()); // the contents, in a window of their own
     EXPECT_TRUE(f->HelpBookPath.EndsWith("/en/en_US.zip"));
     bool closed = true;
     wxTEST_DIALOG(closed = f->Close(), ExpectMessage(wxCANCEL, question, ""));
@@ -405,7 +406,7 @@ TEST_F(AccountsFrame, ClosingAnsweredYesValidatesTheTickedRows) {
         year.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'r'");
     }
     Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     ASSERT_EQ(2, f->ReconciledUnvalidatedCount());
     EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
     bool closed = false;
@@ -436,7 +437,7 @@ TEST_F(AccountsFrame, ValidateReconNeedsShiftOrCtrl) {
         year.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'r'");
     }
     Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     ASSERT_EQ(1, f->ReconciledUnvalidatedCount());
     wxMouseEvent plain(wxEVT_LEFT_DOWN);
     wxTEST_DIALOG(f->ValidateReconButton->GetEventHandler()->ProcessEvent(plain),
@@ -470,7 +471,9 @@ TEST_F(AccountsFrame, ClosingWithoutReconciledRowsAsksNothingAndDropsObsoleteTab
     Accounts* f = MakeFrame();
     f->YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
     f->GeneralDatabase->Open(folder.Path("Quendrix.db"));
-    EXPECT_TRUE(f->Close());
+    bool closed = false;
+    wxTEST_DIALOG(closed = f->Close(), ExpectNoDialog());
+    EXPECT_TRUE(closed);
     WaitUntilGone();
     wxSQLite3Database db;
     db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
@@ -488,7 +491,9 @@ TEST_F(AccountsFrame, ClosingGoesOnWhenTheDropFails) {
     }
     Accounts* f = MakeFrame();
     f->YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
-    EXPECT_TRUE(f->Close());
+    bool closed = false;
+    wxTEST_DIALOG(closed = f->Close(), ExpectNoDialog());
+    EXPECT_TRUE(closed);
     WaitUntilGone();
 }
 
@@ -543,7 +548,9 @@ TEST_F(AccountsFrame, IgnoredCommandsDoNothing) {
     Accounts* f = MakeFrame();
     for (int id : {static_cast<int>(frameid::CloseBooks), static_cast<int>(frameid::CreateNewBase)}) {
         wxCommandEvent command(wxEVT_MENU, id);
-        EXPECT_TRUE(f->ProcessWindowEvent(command)); // handled, and no window or message appears
+        bool handled = false;
+        wxTEST_DIALOG(handled = f->ProcessWindowEvent(command), ExpectNoDialog());
+        EXPECT_TRUE(handled);
     }
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
 }
@@ -605,7 +612,7 @@ TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
     SetWorkAreaOverride(wxSize(1366, 768));
     ReadyBase();
     Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     PumpEvents(50);
     ASSERT_TRUE(f->GeneralFontLargerButton->IsShown());
     const int listHeight = f->StatementList->GetSize().GetHeight();

@@ -11,6 +11,7 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
@@ -185,7 +186,7 @@ TEST_F(BudgetLineEditor, OkWaitsForAnAcceptedAmount) {
         EXPECT_EQ(dialog->OkButton()->IsEnabled(), c.accepted) << c.typed;
         EXPECT_EQ(dialog->AmountField()->GetValue(), c.typed) << "the field keeps what was typed";
     }
-    dialog->AmountField()->SetValue(""); // no message, OK as it was
+    wxTEST_DIALOG(dialog->AmountField()->SetValue(""), ExpectNoDialog()); // OK as it was
     EXPECT_TRUE(dialog->OkButton()->IsEnabled());
     dialog->AmountField()->SetValue("250");
     PumpEvents();
@@ -284,7 +285,7 @@ TEST_F(BudgetEditor, ChangesAndDeletionsKeepTheGroupInStep) {
 
     wxTEST_DIALOG(Click(0, true), ExpectMessage(wxNO, "Delete the whole group ?"));
     EXPECT_EQ(Lines().size(), 4u);
-    Click(2, true); // a sub line goes without a question
+    wxTEST_DIALOG(Click(2, true), ExpectNoDialog()); // a sub line goes without a question
     EXPECT_EQ(Lines(), (std::vector<wxString>{"Food D -150", "Food:Market D -150", "Salary C 2500"}));
     EXPECT_EQ(Cell(0, 1), "150");
     EXPECT_EQ(Cell(3, 0), "Totals");

@@ -7,6 +7,7 @@
 #include "tests/entry/EntryFixture.h"
 #include "tests/gui/AroundEntryDialogsSupport.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -223,7 +224,7 @@ TEST_F(CompositeAmountTest, ARightClickOnACardOrLedgerCellChecksItsDigits) {
 
         // A valid number: no message, OK enabled.
         d.Grid->SetCellValue(1, 7, "-12");
-        rightClick(1, 7);
+        wxTEST_DIALOG(rightClick(1, 7), ExpectNoDialog());
         EXPECT_EQ(d.Grid->GetCellValue(1, 7), "-12");
         EXPECT_TRUE(d.OkButton->IsEnabled());
         d.Grid->DisableCellEditControl();

@@ -28,6 +28,7 @@
 #include "datastore/YearSchema.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/KeyboardCheck.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Screenshot.h"
@@ -262,15 +263,10 @@ public:
     bool ConfirmNewBudget(const wxString&, bool) override { return true; }
 };
 
-class EveryWindow : public ::testing::Test {
+class EveryWindow : public DataFolderFrameTest {
 protected:
-
     void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        EXPECT_EQ(frame.get(), nullptr);
-        unsetenv("LC_ALL");
+        DataFolderFrameTest::TearDown();
         if (quoteServer) ActiveQuoteSiteSettings() = savedSites;
     }
 
@@ -501,19 +497,7 @@ protected:
     Accounts* Start(const char* locale) {
         setenv("LC_ALL", locale, 1);
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        f->TodayIso = "2024-06-15";
-        f->CurrentYearText = "2024";
-        f->TodayYear = 2024;
-        f->TodayMonth = 6;
-        f->TodayDay = 15;
-        f->SetSize(DisplayWorkArea());
-        f->Move(DisplayWorkArea().x, 0);
-        f->Show();
-        PumpEvents(50);
+        Accounts* f = ShowFrame();
         f->RunStartupSequence();
         PumpEvents(200);
         return f;
@@ -702,9 +686,7 @@ protected:
         EXPECT_TRUE(inspector.Saw("Membership"));
     }
 
-    TempDataFolder drives{"CDEZ"};
     wxString baseName = "Quendrix";
-    wxWeakRef<Accounts> frame;
     std::unique_ptr<LoopbackHttpServer> quoteServer;
     QuoteSiteSettings savedSites;
 };

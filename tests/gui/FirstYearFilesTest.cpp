@@ -13,9 +13,9 @@
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/ReferenceList.h"
 #include "tests/support/SqlFixture.h"
-#include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/AccountDialogScripts.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
@@ -23,7 +23,6 @@
 
 #include "tests/support/DataFolderFixture.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,27 +38,6 @@
 
 namespace {
 
-class PickDrive : public wxExpectModalBase<ChoixDisque, PickDrive> {
-protected:
-    int OnInvoked(ChoixDisque* dlg) const override {
-        dlg->TransferDataToWindow();
-        for (unsigned i = 0; i < dlg->DriveList->GetCount(); ++i)
-            if (dlg->DriveList->GetString(i).StartsWith("D ")) dlg->DriveList->SetSelection(i);
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        dlg->GetEventHandler()->ProcessEvent(ok);
-        return dlg->GetReturnCode();
-    }
-};
-
-class CalendarYear : public wxExpectModalBase<FiscalYear, CalendarYear> {
-protected:
-    int OnInvoked(FiscalYear* dlg) const override {
-        dlg->TransferDataToWindow();
-        dlg->ApplyChoice();
-        return wxID_OK;
-    }
-};
-
 wxArrayString Texts(std::initializer_list<wxString> items) {
     wxArrayString out;
     for (const wxString& item : items)
@@ -69,42 +47,13 @@ wxArrayString Texts(std::initializer_list<wxString> items) {
 
 wxString U(const char* text) { return wxString::FromUTF8(text); }
 
-const wxString kFirstAccountText =
-    "To use this application, at least one account must be defined.\n\nPlease use the "
-    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
-
-class FirstYearFiles : public ::testing::Test {
+class FirstYearFiles : public DataFolderFrameTest {
 protected:
-    void SetUp() override { setenv("LC_ALL", "C", 1); }
-    void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        EXPECT_EQ(frame.get(), nullptr);
-        unsetenv("LC_ALL");
-    }
-
-    // The frame shown on 15 June 2024, its start-up sequence not run yet.
-    Accounts* ShowFrame() {
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        f->TodayIso = "2024-06-15";
-        f->CurrentYearText = "2024";
-        f->TodayYear = 2024;
-        f->TodayMonth = 6;
-        f->TodayDay = 15;
-        f->Show();
-        PumpEvents(50);
-        return f;
-    }
-
     // The real first start: drive D, a calendar year, a checking account.
     Accounts* FirstStart() {
         Accounts* f = ShowFrame();
         wxTEST_DIALOG(
-            f->RunStartupSequence(), PickDrive(),
+            f->RunStartupSequence(), PickDrive("D"),
             ExpectMessage(wxOK, "Annual data bases will be created in folder '" + Folder() + "'", "Message"),
             ExpectMessage(wxOK, FirstStartHintsText(), "Message"), CalendarYear(),
             ExpectMessage(wxOK, kFirstAccountText, "Message"),
@@ -164,9 +113,6 @@ protected:
                           return 5100;
                       }));
     }
-
-    TempDataFolder drives{"CDEZ"};
-    wxWeakRef<Accounts> frame;
 };
 
 TEST_F(FirstYearFiles, RenamesReachTheBlankYearAndThenBothYearsAfterACreation) {
@@ -280,8 +226,7 @@ TEST_F(FirstYearFiles, TheStartAfterAKilledCreationEndsItAndRemovesWhatWasLeftHa
     // And an earlier creation killed before its rename.
     ASSERT_TRUE(wxFFile(Year("2026") + ".creating", "w").Write("half"));
 
-    Accounts* f = ShowFrame();
-    f->RunStartupSequence(); // a ready base: no question
+    Accounts* f = StartFrame();
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_EQ(Rows(Year("2025"), "SELECT Ordinal FROM MouvementsEnAttente"), Texts({"7"}));
     EXPECT_EQ(Rows(Year("2024"), "SELECT COUNT(*) FROM MouvementsEnAttente"), Texts({"0"}));

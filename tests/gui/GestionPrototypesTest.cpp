@@ -9,6 +9,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
@@ -89,7 +90,7 @@ TEST_F(PrototypeList, ColumnsFollowTheAccountTypeAndBothDeletionsWriteAtOnce) {
     // The Delete button acts on the chosen row without asking; afterwards no row is chosen.
     dialog.Select(RowOf(list, "Zoe"));
     EXPECT_TRUE(dialog.DeleteButton()->IsEnabled());
-    ClickButton(dialog.DeleteButton());
+    wxTEST_DIALOG(ClickButton(dialog.DeleteButton()), ExpectNoDialog());
     EXPECT_EQ(Stored("Zoe"), 0);
     EXPECT_EQ(list->GetItemCount(), 1);
     EXPECT_FALSE(dialog.ModifyButton()->IsEnabled());

@@ -5,11 +5,12 @@
 #include "datastore/GeneralDatabase.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
-#include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/FileChooserTyping.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -24,7 +25,6 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -93,7 +93,7 @@ TEST_F(ImportDialogTest, AFileReadOffersItsYearAndTheNewestAccountsThenImports) 
                    "D1/5/23\nT-1,234.56\nPGrocer\nNDEP\n^\nD1/6'23\nT1.484,56\nPEmployer\nNDEP\n^\n");
     ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
     Fill(dlg);
-    dlg.LoadFile(qif); // 2023 exists: no question
+    wxTEST_DIALOG(dlg.LoadFile(qif), ExpectNoDialog()); // 2023 exists: no question
     EXPECT_EQ(dlg.PathText->GetValue(), qif);
     EXPECT_EQ(dlg.QuickenNameText->GetValue(), "bank");
     EXPECT_EQ(dlg.YearText->GetValue(), "2023");
@@ -169,9 +169,12 @@ TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndConfirmedInTheFolderLabelFo
     Fill(dlg);
     dlg.LoadFile(qif);
     EXPECT_EQ(dlg.YearText->GetValue(), "2022");
-    // Typed digit by digit: no file and no question (any message box would fail the test).
-    for (const char* typed : {"2", "20", "202", "2025"})
-        dlg.YearText->SetValue(typed);
+    // Typed digit by digit: no file and no question.
+    auto typeDigitByDigit = [&dlg] {
+        for (const char* typed : {"2", "20", "202", "2025"})
+            dlg.YearText->SetValue(typed);
+    };
+    wxTEST_DIALOG(typeDigitByDigit(), ExpectNoDialog());
     EXPECT_EQ(dlg.AccountChoice->GetCount(), 0u);
     wxTEST_DIALOG(dlg.ConfirmYear(),
                   ExpectMessage(wxNO, "There is no base for the year 2025.\n\nCreate it?", "Message"));
@@ -255,19 +258,9 @@ TEST(TranslateTransactionCodesDialog, OffersTheInstrumentsOrTheCodeItself) {
 }
 
 // The command on a whole base: the import into the open year, the earlier years corrected.
-class ImportCommand : public ::testing::Test {
+class ImportCommand : public DataFolderFrameTest {
 protected:
-    void SetUp() override { setenv("LC_ALL", "C", 1); }
-    void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
-
-    TempDataFolder drives{"CDEZ"};
-    wxWeakRef<Accounts> frame;
 };
 
 // Scripts the import dialog: a file read, the account chosen, Import.
@@ -299,18 +292,7 @@ TEST_F(ImportCommand, LowersTheEarlierYearsAndKeepsTheOpenYearAndItsMenu) {
     const wxString qif = drives.Path("bank.qif");
     WriteFile(qif, "!Type:Bank\nD3/1/24\nT300\nPEmployer\n^\nD3/2/24\nT-100\nPBaker\n^\n");
 
-    auto* f = new Accounts(wxString(), wxSize(800, 500));
-    frame = f;
-    f->StartupTimer.Stop();
-    f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-    f->TodayIso = "2024-06-15";
-    f->CurrentYearText = "2024";
-    f->TodayYear = 2024;
-    f->TodayMonth = 6;
-    f->TodayDay = 15;
-    f->SetSize(DisplayWorkArea());
-    f->Show();
-    f->RunStartupSequence();
+    Accounts* f = StartFrame();
     ASSERT_EQ(f->YearLabel, "2024");
     EXPECT_EQ(f->StatementOpeningBalance, 10000);
 

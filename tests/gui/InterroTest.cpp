@@ -5,6 +5,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "reference/gui/SimilarThirdParties.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -111,7 +112,7 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
 
     // Bakery (no similar name: no picker), reconciled, in March of the open year.
     auto* tiers = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES);
-    ChooseInList(tiers, "Bakery");
+    wxTEST_DIALOG(ChooseInList(tiers, "Bakery"), ExpectNoDialog());
     EXPECT_EQ(dlg.ChosenThirdParties(), std::vector<wxString>{"Bakery"});
     Get<wxRadioButton>(dlg, Interro::ID_REC_YES)->SetValue(true);
     ChooseInList(months, "March");
@@ -238,7 +239,7 @@ TEST_F(InterroTest, GroupTreesSimilarNamesTheCountAndTheAccountsInstruments) {
     EXPECT_EQ(tiers->GetSelection(), wxNOT_FOUND);
     EXPECT_TRUE(dlg.ChosenThirdParties().empty());
     // A name without a similar one opens nothing; the names the picker keeps are counted.
-    ChooseInList(tiers, "Garage");
+    wxTEST_DIALOG(ChooseInList(tiers, "Garage"), ExpectNoDialog());
     EXPECT_EQ(dlg.ChosenThirdParties(), std::vector<wxString>{"Garage"});
     EXPECT_EQ(dlg.CountText()->GetLabel(), "");
     dlg.SetSimilarNames([](const wxString&) { return std::vector<wxString>{"Bakery", "Bakery Central"}; });

@@ -15,7 +15,6 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/Apropos.h"
-#include "mainframe/gui/ScreenMetrics.h"
 #include "pending/gui/DetailDesOperations.h"
 #include "reference/gui/Bank.h"
 #include "reference/gui/Categories.h"
@@ -27,15 +26,14 @@
 #include "reports/gui/ReportParameters.h"
 #include "shares/gui/GestionTitres.h"
 #include "tests/support/DataFolderFixture.h"
-#include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <typeinfo>
 #include <wx/button.h>
@@ -83,12 +81,13 @@ std::function<bool(wxDialog*)> GroupsOf(const char* kindWord) {
     };
 }
 
-class ManagementMenu : public ::testing::Test {
+class ManagementMenu : public DataFolderFrameTest {
 protected:
+    ManagementMenu() : DataFolderFrameTest("CD") {}
     void SetUp() override {
-        setenv("LC_ALL", "C", 1);
+        DataFolderFrameTest::SetUp();
         year = wxDateTime::Today().Format("%Y");
-        dataFolder = folder.Drive('C') + "/Quendrix/";
+        dataFolder = drives.Drive('C') + "/Quendrix/";
         MakeReadyBase(dataFolder, "Quendrix", year);
         wxSQLite3Database db;
         db.Open(YearPath(year));
@@ -104,25 +103,11 @@ protected:
         const wxString last = wxString::Format("%d", wxAtoi(year) - 1);
         MakeYearFile(YearPath(last), "Quendrix");
     }
-    void TearDown() override {
-        CloseFloatingWindows();
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
 
     wxString YearPath(const wxString& label) const { return dataFolder + "Quendrix" + label + ".db"; }
 
     Accounts* Start() {
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-        PumpEvents(100);
+        Accounts* f = ShowFrame(wxString()); // on the clock's day, as the base's year
         // The share account comes first and holds no operation.
         wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, kNoTransactions));
         return f;
@@ -133,9 +118,7 @@ protected:
         frame->ProcessWindowEvent(event);
     }
 
-    TempDataFolder folder{"CD"};
     wxString year, dataFolder;
-    wxWeakRef<Accounts> frame;
 };
 
 TEST_F(ManagementMenu, EveryItemReachesItsOwnDialogOrMessage) {

@@ -17,6 +17,7 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
@@ -811,9 +812,8 @@ TEST_F(MouvementCCTest, AFutureDateWarnsUntilTheWarningIsSwitchedOff) {
         PickDay(d, day);
         EXPECT_TRUE(warning.Shown());
         EXPECT_FALSE(FutureWarningPreference(general));
-        // No second warning: an unexpected dialog would fail here.
-        wxTEST_DIALOG(PickDay(d, (later + wxDateSpan::Days(1)).FormatISODate()),
-                      ExpectMessage(wxOK).Optional());
+        // No second warning, nor any other box.
+        wxTEST_DIALOG(PickDay(d, (later + wxDateSpan::Days(1)).FormatISODate()), ExpectNoDialog());
         EXPECT_TRUE(d.IsModal());
         Type(d, "Bakery");
         d.AmountText->SetValue("5,00");

@@ -3,9 +3,9 @@
 #include "datastore/GeneralDatabase.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/WxTesting.h"
 
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
@@ -50,9 +50,8 @@ TEST_F(NewYearCommandsTest, CreationShowsItsReportOnceThenNothing) {
                   ExpectMessage(NextYearCreationReport("2024", "2025", "Quendrix2025.db")));
     EXPECT_TRUE(created);
     EXPECT_TRUE(wxFileExists(input.newPath));
-    // The base exists: nothing is done and no box appears (any message box would be unexpected).
-    wxTEST_DIALOG(created = RunNewYearCreation(nullptr, year, input),
-                  wxExpectModal<wxFileDialog>(wxString()).Optional());
+    // The base exists: nothing is done and no box appears.
+    wxTEST_DIALOG(created = RunNewYearCreation(nullptr, year, input), ExpectNoDialog());
     EXPECT_FALSE(created);
 }
 

@@ -16,10 +16,11 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherCopy.h"
 #include "tests/support/gui/AccountDialogScripts.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 
-#include <cstdlib>
 #include <functional>
 #include <wx/combobox.h>
 #include <wx/ffile.h>
@@ -34,41 +35,9 @@
 
 namespace {
 
-const wxString kFirstAccountText =
-    "To use this application, at least one account must be defined.\n\nPlease use the "
-    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
 const wxString kNoAccountText = "Without an account, it is impossible to use this application.\n\nTo add an "
                                 "account, use menu entry 'Management/Accounts (Add)'";
 const wxString kTitle = "Quendrix (Version 2.2088 26/11/2023 23:06)";
-
-// The drive chooser, answered with a letter.
-class PickDrive : public wxExpectModalBase<ChoixDisque, PickDrive> {
-public:
-    explicit PickDrive(const wxString& letter) : m_letter(letter) {}
-
-protected:
-    int OnInvoked(ChoixDisque* dlg) const override {
-        dlg->TransferDataToWindow(); // a hooked dialog is never shown
-        // The test's drives only: C, D, E and Z.
-        EXPECT_EQ(dlg->DriveList->GetCount(), 4u);
-        for (unsigned i = 0; i < dlg->DriveList->GetCount(); ++i)
-            if (dlg->DriveList->GetString(i).StartsWith(m_letter + " ")) dlg->DriveList->SetSelection(i);
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        dlg->GetEventHandler()->ProcessEvent(ok);
-        return dlg->GetReturnCode();
-    }
-    wxString m_letter;
-};
-
-// The fiscal-year question, answered with January.
-class CalendarYear : public wxExpectModalBase<FiscalYear, CalendarYear> {
-protected:
-    int OnInvoked(FiscalYear* dlg) const override {
-        dlg->TransferDataToWindow();
-        dlg->ApplyChoice();
-        return wxID_OK;
-    }
-};
 
 // The Years window: checks it, then clicks a cell.
 class PickYear : public wxExpectModalBase<Years, PickYear> {
@@ -87,36 +56,8 @@ protected:
     std::function<void(Years*)> m_check;
 };
 
-class Opening : public ::testing::Test {
+class Opening : public DataFolderFrameTest {
 protected:
-    void SetUp() override { setenv("LC_ALL", "C", 1); }
-
-    void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        EXPECT_EQ(frame.get(), nullptr);
-        unsetenv("LC_ALL");
-    }
-
-    // A frame as the application makes it, on 15 June 2024, with the start-up timer held back.
-    Accounts* MakeFrame() {
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        f->TodayIso = "2024-06-15";
-        f->CurrentYearText = "2024";
-        f->TodayYear = 2024;
-        f->TodayMonth = 6;
-        f->TodayDay = 15;
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-        PumpEvents(50);
-        return f;
-    }
-
     wxString DataFolder() const { return drives.Drive('D') + "/Quendrix/"; }
     static int Count(const wxString& file, const wxString& sql) {
         wxSQLite3Database db;
@@ -134,12 +75,10 @@ protected:
                                        "D");
     }
 
-    TempDataFolder drives{"CDEZ"};
-    wxWeakRef<Accounts> frame;
 };
 
 TEST_F(Opening, FirstStartMakesTheBaseAndCancelledAccountLeavesOnlyManagement) {
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxTEST_DIALOG(
         f->RunStartupSequence(), PickDrive("D"),
         ExpectMessage(wxOK, "Annual data bases will be created in folder '" + DataFolder() + "'", "Message"),
@@ -177,7 +116,7 @@ TEST_F(Opening, FirstStartMakesTheBaseAndCancelledAccountLeavesOnlyManagement) {
 }
 
 TEST_F(Opening, NoDriveChosenEndsTheProgramWithNothingMade) {
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxTEST_DIALOG(
         f->RunStartupSequence(), wxExpectDismissableModal<ChoixDisque>(wxID_CANCEL),
         ExpectMessage(wxOK,
@@ -191,7 +130,7 @@ TEST_F(Opening, NoDriveChosenEndsTheProgramWithNothingMade) {
 
 TEST_F(Opening, FirstAccountOfANewBaseIsShown) {
     wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxTEST_DIALOG(f->RunStartupSequence(), CalendarYear(), ExpectMessage(wxOK, kFirstAccountText, "Message"),
                   NewSavingsAccount(),
                   ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
@@ -210,7 +149,7 @@ TEST_F(Opening, FirstAccountOfANewBaseIsShown) {
 
 TEST_F(Opening, AFirstLoanShowsTheLoanHeaderAtOnce) {
     wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxTEST_DIALOG(f->RunStartupSequence(), CalendarYear(), ExpectMessage(wxOK, kFirstAccountText, "Message"),
                   NewCashAccount("Loan", "Pret", "-100", "500"), ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
     ASSERT_EQ(f->DisplayedAccountType, "Loan");
@@ -228,7 +167,7 @@ TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
         DataFolderFixture::AddMovement(last, "MouvementsEnAttente", 7, "Compte courant", "2024-02-01",
                                        "Boulangerie", "D");
     }
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxTEST_DIALOG(f->RunStartupSequence(),
                   ExpectMessage(wxOK, NextYearCreationReport("2023", "2024", "Quendrix2024.db"), "Message"));
     ASSERT_FALSE(f->IsBeingDestroyed());
@@ -270,7 +209,7 @@ TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoadin
         general.Open(DataFolder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
     }
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     // The box as each step of the opening shows it.
     struct ShownBoxes : wxEventFilter {
         int FilterEvent(wxEvent& event) override {
@@ -287,7 +226,7 @@ TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoadin
         std::vector<Information*> boxes;
     } shown;
     wxEvtHandler::AddFilter(&shown);
-    f->RunStartupSequence();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     wxEvtHandler::RemoveFilter(&shown);
     const std::vector<wxString>& titles = shown.titles;
     const std::vector<Information*>& boxes = shown.boxes;
@@ -311,8 +250,7 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
         general.Open(DataFolder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         general.ExecuteUpdate("UPDATE Preferences SET DaysInAdvance = 10");
     }
-    Accounts* f = MakeFrame();
-    f->RunStartupSequence(); // a ready base: no question
+    Accounts* f = StartFrame();
     ASSERT_EQ(f->YearLabel, "2024");
     EXPECT_EQ(f->PendingCutoffDate, "2024-06-25");
 
@@ -370,8 +308,7 @@ TEST_F(Opening, AYearWithoutTheShownAccountShowsItsFirstWithTheDisplayOfItsType)
         DataFolderFixture::AddCashAccount(year, loan, "Loan", 0);
         DataFolderFixture::AddMovement(year, "Mouvements", 1, loan, "2023-05-02", "Banque", "C");
     }
-    Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    Accounts* f = StartFrame();
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 0));
     EXPECT_EQ(f->YearLabel, "2023");
@@ -388,8 +325,7 @@ TEST_F(Opening, AYearWithoutTheShownAccountShowsItsFirstWithTheDisplayOfItsType)
 TEST_F(Opening, AYearFileGoneSinceTheOpeningIsReportedAndNotMadeAgain) {
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     AddYear("2023");
-    Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    Accounts* f = StartFrame();
     ASSERT_TRUE(wxRemoveFile(DataFolder() + "Quendrix2023.db"));
     wxString shown;
     wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 0),
@@ -403,7 +339,7 @@ TEST_F(Opening, LastYearThatCannotBeCarriedOverStopsTheOpeningWithoutABlankYear)
     wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
     MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
     wxFFile(DataFolder() + "Quendrix2023.db", "w").Write("not a database");
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, kNextYearCreationFailedMessage, "Message"));
     EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2024.db"));
     EXPECT_FALSE(f->YearDatabase->IsOpen());
@@ -425,7 +361,7 @@ TEST_F(Opening, AFailedUpgradeOfTheYearStopsTheOpening) {
         general.Open(DataFolder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         general.ExecuteUpdate("UPDATE Versions SET Version = '2.2000'");
     }
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxString shown;
     wxString first;
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&first),
@@ -449,8 +385,7 @@ TEST_F(Opening, AnotherBaseIsOpenedInPlaceOfTheFirst) {
         year.ExecuteUpdate("UPDATE ComptesCourants SET Compte = 'Compte archive'");
         year.ExecuteUpdate("UPDATE Mouvements SET Compte = 'Compte archive'");
     }
-    Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    Accounts* f = StartFrame();
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     f->FolderChooser = [&] { return other; };
     wxCommandEvent command(wxEVT_MENU, frameid::OpenDifferentBase);
@@ -461,9 +396,9 @@ TEST_F(Opening, AnotherBaseIsOpenedInPlaceOfTheFirst) {
     EXPECT_EQ(f->SharedLists.accountNames.size(), 1u);
     EXPECT_EQ(f->GetTitle(), kTitle);
 
-    // A chooser closed without a folder changes nothing.
+    // A chooser closed without a folder changes nothing and says nothing.
     f->FolderChooser = [] { return wxString(); };
-    f->ProcessWindowEvent(command);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectNoDialog());
     EXPECT_EQ(f->DataFolder, other + "/");
     EXPECT_TRUE(f->YearDatabase->IsOpen());
 }
@@ -472,7 +407,7 @@ TEST_F(Opening, ASecondCopyOnTheSameDataStopsAndTheFirstKeepsRunning) {
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     OtherCopy first(DataFolder());
     ASSERT_TRUE(first.Holds());
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     wxTEST_DIALOG(f->RunStartupSequence(),
                   ExpectMessage(wxOK,
                                 "Quendrix is already running on the data of folder '" +
@@ -484,8 +419,7 @@ TEST_F(Opening, ASecondCopyOnTheSameDataStopsAndTheFirstKeepsRunning) {
 
     // Once the first copy has ended, the data opens as usual.
     first.Quit();
-    f = MakeFrame();
-    f->RunStartupSequence();
+    f = StartFrame();
     EXPECT_EQ(f->DataFolder, DataFolder());
     EXPECT_TRUE(f->YearDatabase->IsOpen());
 }
@@ -510,8 +444,7 @@ TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
     for (const Screen& screen : {Screen{wxSize(1024, 600), true}, Screen{wxSize(1920, 1080), false}}) {
         SCOPED_TRACE(screen.workArea.GetWidth());
         SetWorkAreaOverride(screen.workArea);
-        Accounts* f = MakeFrame();
-        f->RunStartupSequence();
+        Accounts* f = StartFrame();
         PumpEvents(300);
         ASSERT_EQ(f->DisplayedAccount, longName);
         EXPECT_LE(f->GetSize().GetWidth(), screen.workArea.GetWidth());
@@ -521,15 +454,13 @@ TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
         EXPECT_EQ(f->HeaderIsCompact(), screen.compact);
         EXPECT_LE(f->AccountNameText->GetSize().GetWidth(), screen.workArea.GetWidth() / 3);
         if (screen.compact) SaveScreenshotIfAsked("frame-1024x600");
-        f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
+        CloseFrame();
     }
     SetWorkAreaOverride(wxSize());
 }
 
 TEST_F(Opening, DatabaseLocationShowsTheFolderWithoutItsTrailingSlash) {
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     f->DataFolder = DataFolder();
     wxCommandEvent command(wxEVT_MENU, frameid::DatabaseLocation);
     wxTEST_DIALOG(f->ProcessWindowEvent(command),
@@ -537,7 +468,7 @@ TEST_F(Opening, DatabaseLocationShowsTheFolderWithoutItsTrailingSlash) {
 }
 
 TEST_F(Opening, FindDataFolderTakesTheFirstDriveAndKeepsItForTheUpdateCheck) {
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     for (char drive : {'Z', 'E', 'D'})
         wxFileName::Mkdir(drives.Drive(drive) + "/Quendrix", 0700, wxPATH_MKDIR_FULL);
     EXPECT_EQ(f->FindDataFolder("Quendrix"), drives.Drive('D') + "/Quendrix/");
@@ -565,7 +496,7 @@ protected:
 };
 
 TEST_F(ImportBaseCommand, FrenchNamedFolderGoesToTheSiblingQuendrixRenamed) {
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     f->DataFolder = DataFolder();
     Import(f, source); // nothing is said when all went well
     const wxString target = drives.Drive('E') + "/Quendrix/";
@@ -586,7 +517,7 @@ TEST_F(ImportBaseCommand, FrenchNamedFolderGoesToTheSiblingQuendrixRenamed) {
 }
 
 TEST_F(ImportBaseCommand, TheOpenDataFolderIsNeverCopiedOver) {
-    Accounts* f = MakeFrame();
+    Accounts* f = ShowFrame();
     f->DataFolder = drives.Drive('E') + "/Quendrix/";
     wxFileName::Mkdir(f->DataFolder, 0700, wxPATH_MKDIR_FULL);
     wxFFile(f->DataFolder + "Quendrix2024.db", "w").Write("open");
@@ -623,8 +554,7 @@ TEST_F(Opening, NewYearCommandsCreateUpdateAndRefuseOpeningBalancesForTheOldestY
         year.Open(file2024, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 50, "Compte courant", "2025-02-01", "Loyer", "D");
     }
-    Accounts* f = MakeFrame();
-    f->RunStartupSequence();
+    Accounts* f = StartFrame();
     ASSERT_TRUE(f->YearDatabase->IsOpen());
     ASSERT_EQ(f->NextYearLabel, "2025");
 

@@ -4,6 +4,7 @@
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/wxsqlite3.h>
@@ -140,8 +141,9 @@ TEST_F(PrincipalCurrencyDialogTest, AskedAtOpeningOnlyWhenNoneIsSet) {
                   }));
     EXPECT_EQ(state.preferences.principalCurrency, "JPY");
     db.Close();
-    // Set now: no dialog (an unexpected one would fail the test).
-    ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(db, folder.Path("Quendrix.db"), state, hooks));
+    // Set now: no dialog.
+    wxTEST_DIALOG(ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(db, folder.Path("Quendrix.db"), state, hooks)),
+                  ExpectNoDialog());
     EXPECT_EQ(state.preferences.principalCurrency, "JPY");
 }
 

@@ -5,9 +5,8 @@
 
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
-#include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
@@ -18,39 +17,14 @@
 
 namespace {
 
-class QueryLedgerCommands : public ::testing::Test {
+class QueryLedgerCommands : public DataFolderFrameTest {
 protected:
-    void SetUp() override { setenv("LC_ALL", "C", 1); }
-    void TearDown() override {
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
-    }
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
 
-    Accounts* OpenFrame() {
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        f->TodayIso = "2024-06-15";
-        f->CurrentYearText = "2024";
-        f->TodayYear = 2024;
-        f->TodayMonth = 6;
-        f->TodayDay = 15;
-        f->SetSize(DisplayWorkArea());
-        f->Show();
-        f->RunStartupSequence();
-        return f;
-    }
     // A window standing where the report window stands, to see who closes it.
     wxWeakRef<wxFrame> OpenReportWindow(Accounts* f) {
         return wxWeakRef<wxFrame>(new wxFrame(f, frameid::ReportWindow, "Report"));
     }
-
-    TempDataFolder drives{"CDEZ"};
-    wxWeakRef<Accounts> frame;
 };
 
 TEST_F(QueryLedgerCommands, QueryOpensOnTheOpenYearWithItsLatestMonth) {
@@ -62,7 +36,7 @@ TEST_F(QueryLedgerCommands, QueryOpensOnTheOpenYearWithItsLatestMonth) {
         DataFolderFixture::AddMovement(y, "MouvementsEnAttente", 51, "Compte courant", "2024-11-02", "Baker",
                                        "D");
     }
-    Accounts* f = OpenFrame();
+    Accounts* f = StartFrame();
     ASSERT_EQ(f->YearLabel, "2024");
     wxWeakRef<wxFrame> report = OpenReportWindow(f);
 
@@ -83,7 +57,7 @@ TEST_F(QueryLedgerCommands, QueryOpensOnTheOpenYearWithItsLatestMonth) {
 
 TEST_F(QueryLedgerCommands, LedgerOpensOnTheOpenExerciseAndLeavesTheReportOpen) {
     MakeReadyBase(Folder(), "Quendrix", "2024");
-    Accounts* f = OpenFrame();
+    Accounts* f = StartFrame();
     wxWeakRef<wxFrame> report = OpenReportWindow(f);
 
     GrandLivreDTX handed;

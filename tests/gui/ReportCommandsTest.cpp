@@ -4,20 +4,19 @@
 
 #include "common/Dates.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
 #include "reports/Budget.h"
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/Report.h"
 #include "reports/gui/ReportParameters.h"
 #include "tests/support/DataFolderFixture.h"
-#include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
-#include <cstdlib>
 #include <wx/datetime.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -29,20 +28,14 @@
 
 namespace {
 
-class ReportCommands : public ::testing::Test {
+class ReportCommands : public DataFolderFrameTest {
 protected:
+    ReportCommands() : DataFolderFrameTest("CD") {}
     void SetUp() override {
-        setenv("LC_ALL", "C", 1);
+        DataFolderFrameTest::SetUp();
         year = wxDateTime::Today().Format("%Y");
-        dataFolder = folder.Drive('C') + "/Quendrix/";
+        dataFolder = drives.Drive('C') + "/Quendrix/";
         MakeReadyBase(dataFolder, "Quendrix", year);
-    }
-    void TearDown() override {
-        CloseFloatingWindows();
-        if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        unsetenv("LC_ALL");
     }
 
     wxString YearPath(const wxString& label) const { return dataFolder + "Quendrix" + label + ".db"; }
@@ -54,18 +47,8 @@ protected:
         AddBudgetRow(db, category, amount, dc, account);
     }
 
-    Accounts* Start() {
-        auto* f = new Accounts(wxString(), wxSize(800, 500));
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        f->SetSize(DisplayWorkArea());
-        f->Move(0, 0);
-        f->Show();
-        PumpEvents(100);
-        f->RunStartupSequence();
-        return f;
-    }
+    // On the clock's day: the open year and the reports' titles are today's.
+    Accounts* Start() { return StartFrame(wxString()); }
 
     bool Enabled(int id) const { return frame->MenuBar->IsEnabled(id); }
     std::vector<bool> ItemStates() const {
@@ -76,9 +59,7 @@ protected:
         return states;
     }
 
-    TempDataFolder folder{"CD"};
     wxString year, dataFolder;
-    wxWeakRef<Accounts> frame;
 };
 
 TEST_F(ReportCommands, MenuItemsFollowTheOpenYear) {
@@ -121,7 +102,7 @@ TEST_F(ReportCommands, BudgetReportOfTheOnlyAccountOpensWithoutTheDialog) {
     Accounts* f = Start();
     EXPECT_TRUE(Enabled(frameid::BudgetReport));
     wxCommandEvent command(wxEVT_MENU, frameid::BudgetReport);
-    f->ProcessWindowEvent(command); // any dialog here would fail the test
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectNoDialog());
     ASSERT_NE(ActiveReportFrame, nullptr);
     EXPECT_EQ(ActiveReportFrame->Data.Request.kind, ReportKind::BudgetComparison);
     EXPECT_EQ(ActiveReportFrame->Data.Request.budgetAccount, "Compte courant");

@@ -3,9 +3,8 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "datastore/gui/Years.h"
-#include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/Screenshot.h"
 
 #include <functional>
@@ -16,7 +15,6 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
-#include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -50,9 +48,12 @@ void ClickAt(const wxPoint& screen) {
     sim.MouseClick();
 }
 
-TEST(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
-    setenv("LC_ALL", "C", 1);
-    TempDataFolder drives{"CD"};
+class YearSwitch : public DataFolderFrameTest {
+protected:
+    YearSwitch() : DataFolderFrameTest("CD") {}
+};
+
+TEST_F(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
     const wxString folder = drives.Drive('D') + "/Quendrix/";
     MakeReadyBase(folder, "Quendrix", "2024");
     {
@@ -63,21 +64,7 @@ TEST(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
         DataFolderFixture::AddCashAccount(year, "Compte courant", "Checking", 0);
     }
 
-    auto* f = new Accounts(wxString(), wxSize(800, 500));
-    wxWeakRef<Accounts> frame(f);
-    f->StartupTimer.Stop();
-    f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-    f->TodayIso = "2024-06-15";
-    f->CurrentYearText = "2024";
-    f->TodayYear = 2024;
-    f->TodayMonth = 6;
-    f->TodayDay = 15;
-    f->SetSize(DisplayWorkArea());
-    f->Move(0, 0);
-    f->Show();
-    f->Raise();
-    PumpEvents(100);
-    f->RunStartupSequence(); // a ready base: no question
+    Accounts* f = StartFrame();
     ASSERT_EQ(f->YearLabel, "2024");
     PumpEvents(300);
 
@@ -126,11 +113,6 @@ TEST(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
     EXPECT_EQ(f->YearLabel, "2023");
     EXPECT_EQ(yearsWindowsSeen, 1);
     EXPECT_EQ(ShownYearsWindow(), nullptr);
-
-    f->Destroy();
-    for (int i = 0; i < 100 && frame.get(); ++i)
-        PumpEvents(10);
-    unsetenv("LC_ALL");
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "tests/support/gui/DataFolderFrame.h"
+
+#include "common/Dates.h"
+#include "mainframe/gui/ScreenMetrics.h"
+#include "tests/support/gui/NoDialog.h"
+#include "tests/support/gui/Screenshot.h"
+
+#include <cstdlib>
+#include <wx/listbox.h>
+#include <wx/tokenzr.h>
+
+void SetFrameToday(Accounts& frame, const wxString& isoDay) {
+    frame.TodayIso = isoDay;
+    frame.CurrentYearText = isoDay.Left(4);
+    ParseIsoDate(isoDay, frame.TodayYear, frame.TodayMonth, frame.TodayDay);
+    frame.TodayDate.ParseISODate(isoDay);
+}
+
+void DataFolderFrameTest::SetUp() { setenv("LC_ALL", "C", 1); }
+
+void DataFolderFrameTest::TearDown() {
+    CloseFrame();
+    unsetenv("LC_ALL");
+}
+
+Accounts* DataFolderFrameTest::ShowFrame(const wxString& today) {
+    auto* f = new Accounts(wxString(), wxSize(800, 500));
+    frame = f;
+    f->StartupTimer.Stop();
+    f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+    if (!today.empty()) SetFrameToday(*f, today);
+    const wxRect area = DisplayWorkArea();
+    f->SetSize(area);
+    f->Move(area.x, 0);
+    f->Show();
+    f->Raise();
+    PumpEvents(100);
+    return f;
+}
+
+Accounts* DataFolderFrameTest::StartFrame(const wxString& today) {
+    Accounts* f = ShowFrame(today);
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    return f;
+}
+
+void DataFolderFrameTest::CloseFrame() {
+    CloseFloatingWindows();
+    if (Accounts* f = frame.get()) f->Destroy();
+    for (int i = 0; i < 100 && frame.get(); ++i)
+        PumpEvents(10);
+    EXPECT_EQ(frame.get(), nullptr) << "the main window was not destroyed";
+}
+
+const wxString kFirstAccountText =
+    "To use this application, at least one account must be defined.\n\nPlease use the "
+    "following dialog panel (also availbale at menu 'Management/Accounts (Add)')";
+
+int PickDrive::OnInvoked(ChoixDisque* dlg) const {
+    dlg->TransferDataToWindow(); // a hooked dialog is never shown
+    const char* drives = std::getenv("QUENDRIX_DRIVES");
+    EXPECT_EQ(dlg->DriveList->GetCount(), wxStringTokenize(drives ? drives : "", ";").size());
+    for (unsigned i = 0; i < dlg->DriveList->GetCount(); ++i)
+        if (dlg->DriveList->GetString(i).StartsWith(m_letter + " ")) dlg->DriveList->SetSelection(i);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    dlg->GetEventHandler()->ProcessEvent(ok);
+    return dlg->GetReturnCode();
+}
+
+int CalendarYear::OnInvoked(FiscalYear* dlg) const {
+    dlg->TransferDataToWindow();
+    dlg->ApplyChoice();
+    return wxID_OK;
+}
