@@ -1,5 +1,7 @@
 #include "exchange/gui/Interro.h"
 
+#include "common/gui/TransactionListColumns.h"
+
 #include "accounts/GroupStore.h"
 #include "accounts/gui/Composites.h"
 #include "common/Dates.h"
@@ -74,8 +76,11 @@ QueryResultList::QueryResultList(wxWindow* parent, wxWindowID id)
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL) {
     const std::vector<wxString> headings = Headings();
     const int widths[kQueryCellCount] = {0, 90, 0, 110, 90, 130, 80, 80, 40, 130, 200};
+    // A shown column is never narrower than its header's whole text, in either language.
+    const ColumnHeaderWidth headerWidth = ListHeaderWidth(this);
     for (int i = 0; i < kQueryCellCount; ++i)
-        AppendColumn(headings[i], i >= 6 && i <= 7 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, widths[i]);
+        AppendColumn(headings[i], i >= 6 && i <= 7 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                     widths[i] > 0 ? std::max(widths[i], headerWidth(headings[i])) : 0);
 }
 
 void QueryResultList::Show(const QueryResult& result, int dateOrder, bool comma) {

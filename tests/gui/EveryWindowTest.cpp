@@ -609,7 +609,7 @@ protected:
                 // The menus the base does not use (the association's) are not in the bar.
                 if (!f->MenuBar->FindItem(item.id) || !f->MenuBar->IsEnabled(item.id)) continue;
                 std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-                hook.context = item.label;
+                hook.context = wxStripMenuCodes(item.label);
                 ChooseMenu(f, item.id);
                 InspectNewFrames(f, before, inspector);
                 if (!frame.get() || f->IsBeingDestroyed()) return;

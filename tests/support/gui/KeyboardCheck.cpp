@@ -2,6 +2,7 @@
 
 #include "tests/support/gui/LayoutCheck.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -84,11 +85,14 @@ bool LooksLikeCancel(const wxButton* button) {
     return false;
 }
 
+// The buttons that answer the dialog. A picture-only button (a report's Print) is a tool of the
+// window, not an answer Return could press.
 void CollectButtons(wxWindow* parent, std::vector<wxButton*>& out) {
     for (wxWindow* child : parent->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
-        if (auto* button = dynamic_cast<wxButton*>(child))
-            out.push_back(button);
+        if (auto* button = dynamic_cast<wxButton*>(child)) {
+            if (!dynamic_cast<wxBitmapButton*>(button) || !button->GetLabel().empty()) out.push_back(button);
+        }
         else
             CollectButtons(child, out);
     }
