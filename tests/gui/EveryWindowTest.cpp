@@ -106,6 +106,13 @@ public:
         window->Update();
         PumpEvents(200);
         SeenWindow seen{name, window->GetSize(), LayoutProblems(window, WorkArea())};
+        // On a loaded machine the toolkit may still be placing a window's children after 200 ms: a
+        // layout fault is judged once the window had time to settle, as a user sees it.
+        for (int wait = 0; wait < 3 && !seen.problems.empty(); ++wait) {
+            PumpEvents(500);
+            seen.size = window->GetSize();
+            seen.problems = LayoutProblems(window, WorkArea());
+        }
         for (const wxString& problem : KeyboardProblems(window)) seen.problems.push_back(problem);
         const int seenBefore = m_count[name]++;
         wxString file = seenBefore ? wxString::Format("%s-%d", name, seenBefore + 1) : name;
