@@ -83,11 +83,6 @@ QueryResultList::QueryResultList(wxWindow* parent, wxWindowID id)
                      widths[i] > 0 ? std::max(widths[i], headerWidth(headings[i])) : 0);
 }
 
-void QueryResultList::Show(const QueryResult& result, int dateOrder, bool comma) {
-    QueryResult copy = result;
-    Show(std::move(copy), dateOrder, comma);
-}
-
 void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     m_dateOrder = dateOrder;
     m_comma = comma;

@@ -52,8 +52,7 @@ struct InterroDTX {
 class QueryResultList : public wxListCtrl {
 public:
     QueryResultList(wxWindow* parent, wxWindowID id);
-    void Show(const QueryResult& result, int dateOrder, bool comma);
-    // The same, taking the rows over instead of copying their texts.
+    // Shows the result, taking its rows over instead of copying their texts.
     void Show(QueryResult&& result, int dateOrder, bool comma);
     wxString Cell(long row, int column) const;
     std::vector<wxString> RowCells(long row) const;
