@@ -426,7 +426,9 @@ void BM_LaunchToFirstStatement(benchmark::State& state) {
                          [&] { return Launch("--toolkit", root, floorEnv, failure).tally; }});
     if (!failure.empty()) state.SkipWithError(failure.c_str());
 }
-BENCHMARK_BESIDE_RAW(BM_LaunchToFirstStatement)->Iterations(7);
+// Eleven pairs: a launch swings by tens of milliseconds with the machine's load, and the median of
+// seven moved by 50 ms between two runs.
+BENCHMARK_BESIDE_RAW(BM_LaunchToFirstStatement)->Iterations(11);
 
 // What the start-up paid before the help book was read on first use.
 void BM_ReadHelpBook(benchmark::State& state) {
