@@ -102,16 +102,22 @@ wxString DescribeLayout(wxListCtrl* list) {
 }
 
 // The end of a paint cycle of the toolkit (GTK's frame clock "after-paint"), when what was drawn has
-// gone to the display connection. Looked up at run time, so the benchmarks need no toolkit headers;
-// false where there is no such clock.
+// gone to the display connection. The phase is asked for, so that a paint made outside a cycle (an
+// explicit Update) is followed by one too. Looked up at run time, so the benchmarks need no toolkit
+// headers; false where there is no such clock.
 bool CallAfterThePaintCycle(wxWindow* topLevel, void (*callback)(void*, void*), void* data) {
     using FrameClockOf = void* (*)(void*);
     using ConnectSignal = unsigned long (*)(void*, const char*, void (*)(void*, void*), void*, void*, int);
+    using RequestPhase = void (*)(void*, int);
+    constexpr int kAfterPaintPhase = 1 << 6; // GDK_FRAME_CLOCK_PHASE_AFTER_PAINT
     static auto frameClockOf = reinterpret_cast<FrameClockOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
     static auto connect = reinterpret_cast<ConnectSignal>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    if (!frameClockOf || !connect || !topLevel->GetHandle()) return false;
+    static auto request = reinterpret_cast<RequestPhase>(dlsym(RTLD_DEFAULT, "gdk_frame_clock_request_phase"));
+    if (!frameClockOf || !connect || !request || !topLevel->GetHandle()) return false;
     void* clock = frameClockOf(topLevel->GetHandle());
-    return clock && connect(clock, "after-paint", callback, data, nullptr, 0) != 0;
+    if (!clock || connect(clock, "after-paint", callback, data, nullptr, 0) == 0) return false;
+    request(clock, kAfterPaintPhase);
+    return true;
 }
 
 void FlushDisplay() {
