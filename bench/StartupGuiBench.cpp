@@ -18,6 +18,8 @@
 #include "mainframe/gui/Accounts.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,8 @@ namespace {
 // QX_STARTUP_TRACE set: each child writes its timeline on stderr, in milliseconds from its launch
 // (QX_STARTUP_T0, the parent's monotonic clock at the spawn): its top windows' shows and sizes, every
 // paint, the timers, the first idle events, its own steps and the rows it painted first.
+constexpr int kPaintDeadlineSeconds = 60;
+
 bool Tracing() {
     static const bool on = std::getenv("QX_STARTUP_TRACE") != nullptr;
     return on;
@@ -133,6 +137,17 @@ void FlushDisplay() {
 // them, and only once it knows where they go: an earlier paint draws its header alone.
 class ChildApp : public wxApp {
 public:
+    ChildApp() {
+        // A start-up that never paints a row (a statement without rows, a window closed on the way)
+        // fails the benchmark instead of keeping it waiting.
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(kPaintDeadlineSeconds));
+            std::fprintf(stderr, "benchmark stopped: no statement row painted within %d s\n", kPaintDeadlineSeconds);
+            std::fflush(stderr);
+            std::_Exit(4);
+        }).detach();
+    }
+
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == wxEVT_LIST_CACHE_HINT && !m_ending && ShownListControl() &&
             event.GetEventObject() == ShownListControl()) {
@@ -368,8 +383,9 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
     Shown shown;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         failure = std::string(mode) + " child failed" +
-                  (WIFEXITED(status) && WEXITSTATUS(status) == 3 ? ": a modal window opened (its title is on stderr)"
-                                                                  : "");
+                  (WIFEXITED(status) && WEXITSTATUS(status) == 3   ? ": a modal window opened (its title is on stderr)"
+                   : WIFEXITED(status) && WEXITSTATUS(status) == 4 ? ": no statement row painted"
+                                                                     : "");
         shown.tally.rows = -1;
         return shown;
     }
