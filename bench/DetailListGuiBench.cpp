@@ -13,6 +13,7 @@
 #include <chrono>
 #include <vector>
 #include <wx/app.h>
+#include <wx/font.h>
 #include <sqlite3.h>
 
 namespace {
@@ -49,6 +50,8 @@ void BM_DetailListWindow(benchmark::State& state) {
                              DetailDesOperationsDTX& d = dialog.Data;
                              d.YearConnection = &book.db;
                              d.TodayIso = book.year + "-06-30";
+                             // The list's font the openers give: the preferences' Arial 11 by default.
+                             d.ListFontOfDialog = wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
                              if (pending) {
                                  d.PendingView = true;
                                  d.WindowTitle = "Pending transactions";
