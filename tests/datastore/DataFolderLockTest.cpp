@@ -4,6 +4,10 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -39,6 +43,51 @@ TEST(DataFolderLock, ASecondCopyIsKeptOffTheFolderUntilTheFirstEnds) {
         EXPECT_TRUE(wxFileExists(wxFileName(other, kDataFolderLockName).GetFullPath()));
         DataFolderLock next;
         EXPECT_TRUE(next.Acquire(other));
+    }
+}
+
+// What another copy, or an earlier version, may have left in the folder: the number of a process and a
+// NUL. Only a process still running keeps the folder; anything else is taken over and replaced.
+TEST(DataFolderLock, AnExistingLockFileKeepsTheFolderOnlyWhileItsProcessRuns) {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const struct {
+        const char* what;
+        std::string content;
+        bool taken;
+    } cases[] = {
+        {"a running process", std::to_string(getppid()) + '\0', false},
+        {"a running process, no NUL", std::to_string(getppid()), false},
+        {"a process that has ended", std::to_string(ended) + '\0', true},
+        {"an empty file", "", true},
+        {"no number", "abc", true},
+        {"a negative number", "-5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder root;
+        const wxString folder = root.Path("Quendrix/");
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+        const wxString lockFile = wxFileName(folder, kDataFolderLockName).GetFullPath();
+        {
+            wxFFile file(lockFile, "wb");
+            ASSERT_TRUE(file.IsOpened());
+            file.Write(c.content.data(), c.content.size());
+        }
+        ASSERT_EQ(chmod(lockFile.fn_str(), 0600), 0); // as a copy of the program leaves it
+        DataFolderLock lock;
+        EXPECT_EQ(lock.Acquire(folder), c.taken);
+        wxFFile file(lockFile, "rb");
+        ASSERT_TRUE(file.IsOpened()) << "the lock file stays while a copy holds it";
+        wxString content;
+        file.ReadAll(&content);
+        file.Close();
+        EXPECT_EQ(content, c.taken ? wxString::Format("%d", int(getpid())) + wxUniChar(0) : wxString(c.content))
+            << "a lock taken over names this process; one refused is left as it was";
+        lock.Release();
+        EXPECT_EQ(wxFileExists(lockFile), !c.taken) << "letting the lock go removes only this process's file";
     }
 }
 
