@@ -30,6 +30,16 @@ pid_t LockHolder(const wxString& path) {
 
 bool IsRunning(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
 
+// A copy holds its file locked from just after making it: a file that names no process yet may be
+// one another copy is starting with, not one a crash left.
+bool IsHeld(const wxString& path) {
+    const int fd = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
 } // namespace
 
 DataFolderLock::DataFolderLock() = default;
@@ -44,7 +54,7 @@ bool DataFolderLock::Acquire(const wxString& folder) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0) {
-            if (errno != EEXIST || IsRunning(LockHolder(path))) return false;
+            if (errno != EEXIST || IsRunning(LockHolder(path)) || IsHeld(path)) return false;
             // Left by a copy that ended without letting it go (a crash), or naming no process.
             if (unlink(path.fn_str()) != 0 && errno != ENOENT) return false;
             continue;

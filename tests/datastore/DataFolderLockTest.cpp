@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +59,7 @@ TEST(DataFolderLock, AnExistingLockFileKeepsTheFolderOnlyWhileItsProcessRuns) {
         const char* what;
         std::string content;
         bool taken;
+        bool held = false; // the file is held by a copy that has not written its number yet
     } cases[] = {
         {"a running process", std::to_string(getppid()) + '\0', false},
         {"a running process, no NUL", std::to_string(getppid()), false},
@@ -64,6 +67,7 @@ TEST(DataFolderLock, AnExistingLockFileKeepsTheFolderOnlyWhileItsProcessRuns) {
         {"an empty file", "", true},
         {"no number", "abc", true},
         {"a negative number", "-5", true},
+        {"an empty file another copy has just made and holds", "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,6 +81,12 @@ TEST(DataFolderLock, AnExistingLockFileKeepsTheFolderOnlyWhileItsProcessRuns) {
             file.Write(c.content.data(), c.content.size());
         }
         ASSERT_EQ(chmod(lockFile.fn_str(), 0600), 0); // as a copy of the program leaves it
+        int holder = -1;
+        if (c.held) {
+            holder = open(lockFile.fn_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
         DataFolderLock lock;
         EXPECT_EQ(lock.Acquire(folder), c.taken);
         wxFFile file(lockFile, "rb");
@@ -88,6 +98,7 @@ TEST(DataFolderLock, AnExistingLockFileKeepsTheFolderOnlyWhileItsProcessRuns) {
             << "a lock taken over names this process; one refused is left as it was";
         lock.Release();
         EXPECT_EQ(wxFileExists(lockFile), !c.taken) << "letting the lock go removes only this process's file";
+        if (holder >= 0) close(holder);
     }
 }
 
