@@ -112,12 +112,18 @@ bool HasBlankReconciliationMark(wxSQLite3Database& yearDb) {
     return AnyRow(yearDb, "SELECT Ordinal FROM Mouvements WHERE Rapprochement = ' ' LIMIT 1");
 }
 
-MembershipFeesOfYear::Stamp MembershipFeesOfYear::StampOf(wxSQLite3Database& yearDb) {
-    Stamp stamp;
+YearChangeStamp YearChangeStamp::Of(wxSQLite3Database& yearDb) {
+    YearChangeStamp stamp;
     stamp.file = yearDb.GetDatabaseFilename("main");
-    stamp.category = MembershipFeeCategory();
     stamp.changes = yearDb.ExecuteScalar("SELECT total_changes()");
     stamp.version = yearDb.ExecuteScalar("PRAGMA data_version");
+    return stamp;
+}
+
+MembershipFeesOfYear::Stamp MembershipFeesOfYear::StampOf(wxSQLite3Database& yearDb) {
+    Stamp stamp;
+    stamp.year = YearChangeStamp::Of(yearDb);
+    stamp.category = MembershipFeeCategory();
     return stamp;
 }
 
@@ -127,4 +133,16 @@ bool MembershipFeesOfYear::Has(wxSQLite3Database& yearDb) {
     m_has = HasMembershipFees(yearDb);
     m_stamp = stamp;
     return m_has;
+}
+
+void ThirdPartiesOfYear::Read(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
+                              wxArrayString& usedCardNumbers) {
+    const YearChangeStamp stamp = YearChangeStamp::Of(yearDb);
+    if (stamp == m_stamp && thirdParties == m_thirdParties && usedCardNumbers == m_cardNumbers) return;
+    // Forgotten first: a read that fails leaves nothing that a later call could take as current.
+    m_stamp = YearChangeStamp();
+    ReadThirdPartiesAndCardNumbers(yearDb, thirdParties, usedCardNumbers);
+    m_thirdParties = thirdParties;
+    m_cardNumbers = usedCardNumbers;
+    m_stamp = stamp;
 }
