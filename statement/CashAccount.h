@@ -90,12 +90,14 @@ private:
 // ReadThirdPartiesAndCardNumbers for a display that asks at each click: the whole table of third
 // parties is read again only once the file has changed (YearChangeStamp) or when the lists given
 // no longer hold what the last read put in them (other code replaced, sorted or added to them).
-// The lists come out as a fresh read would leave them.
+// The lists come out as a fresh read would leave them. What the read put in is remembered by a
+// 64-bit digest of both lists, not a copy: a book of many thousand names would hold them twice.
 class ThirdPartiesOfYear {
 public:
     void Read(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& usedCardNumbers);
 
 private:
+    static uint64_t DigestOf(const wxArrayString& thirdParties, const wxArrayString& usedCardNumbers);
     YearChangeStamp m_stamp;
-    wxArrayString m_thirdParties, m_cardNumbers;
+    uint64_t m_digest = 0;
 };
