@@ -8,9 +8,12 @@ class wxSQLite3Database;
 class wxSQLite3ResultSet;
 
 // The text of a column of the current row, as rs.GetString(column, wxString()) gives it, without
-// its general-purpose conversion for a text of plain ASCII (most names): lists of many thousand rows
-// spend most of their reading there.
+// its general-purpose conversion for well-formed UTF-8 (every name the program writes): lists of
+// many thousand rows spend most of their reading there.
 wxString ColumnText(wxSQLite3ResultSet& rs, int column);
+// The same written into `text`: a row's field takes its text with one allocation instead of a
+// copy of a temporary (wx 3.2's wxString cannot be moved).
+void ColumnTextInto(wxSQLite3ResultSet& rs, int column, wxString& text);
 
 // Hands out the next transaction number from the general database's Ordinals counter, in a
 // transaction of its own. Returns "-1" (and leaves the counter as it was) on any database error.
