@@ -7,6 +7,7 @@
 //     RunBesideRaw(state, {ours, raw_read, .floor = [&] { return floor.Turn(); }});
 #pragma once
 
+#include "bench/GuiBenchMain.h"
 #include "bench/RawSqlite.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ public:
         dialog.SetSizer(sizer);
         list->SetItemCount(long(m_rows));
         dialog.Show();
-        dialog.Update(); // the rows in view are painted
+        UntilPainted(list->GetTargetWindow()); // the rows in view, as the window waits for its own
         const long long rows = list->GetItemCount();
         dialog.Hide();
         return ReadTally{rows, 0};

@@ -43,7 +43,7 @@ void BM_FillCategoriesManager(benchmark::State& state) {
         dtx.DatabaseFileList = &files;
         dtx.YearFile = path;
         dialog.Show(); // fills it, as ShowModal does
-        dialog.Update();
+        UntilPainted(dialog.Tree()); // the rows in view
         // The tree's rows below its root: the categories shown.
         const long long rows = static_cast<long long>(dialog.Tree()->GetCount()) - 1;
         dialogSize = dialog.GetSize();

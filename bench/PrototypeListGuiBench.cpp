@@ -51,7 +51,7 @@ void BM_FillPrototypeList(benchmark::State& state) {
         // Show fills the dialog (TransferDataToWindow), as ShowModal does in the program: filling
         // it first as well would read the list twice.
         dialog.Show();
-        dialog.Update(); // the rows in view are painted
+        UntilPainted(dialog.List()->GetTargetWindow()); // the rows in view
         const long long rows = dialog.List()->GetItemCount();
         dialogSize = dialog.GetSize();
         listSize = dialog.List()->GetSize();
