@@ -1,14 +1,17 @@
 // The category manager on the benchmark book: the dialog built, its tree filled from the main
 // window's list of categories (the dialog reads no table) and painted. SQLite alone reading the
 // same names stands beside it. With a few dozen categories the raw read takes a fraction of a
-// millisecond, so what this shows is the fixed cost of building and showing the dialog.
+// millisecond, so what this shows is the fixed cost of building and showing the dialog; beside it,
+// in the same loop, a bare dialog of its size with a plain list of the names SQLite read (the floor).
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/CategoriesGuiBench
+#include "bench/BareListFloor.h"
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
 #include "datastore/SharedLists.h"
 #include "reference/gui/Categories.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/treectrl.h>
@@ -26,24 +29,35 @@ void BM_FillCategoriesManager(benchmark::State& state) {
     SharedLists lists;
     LoadSharedLists(year, lists);
     wxArrayString files;
+    // The dialogs' font, which the main window gives the dialog.
+    const wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    wxSize dialogSize, treeSize;
+    const auto open = [&] {
+        Categories dialog(nullptr, "Categories");
+        CategoriesDTX& dtx = dialog.DTX;
+        dtx.YearDatabase = &year;
+        dtx.GeneralDatabase = &year;
+        dtx.Font = font;
+        dtx.CategoryList = &lists.categories;
+        dtx.Lists = &lists;
+        dtx.DatabaseFileList = &files;
+        dtx.YearFile = path;
+        dialog.Show(); // fills it, as ShowModal does
+        UntilPainted(dialog.Tree()); // the rows in view
+        // The tree's rows below its root: the categories shown.
+        const long long rows = static_cast<long long>(dialog.Tree()->GetCount()) - 1;
+        dialogSize = dialog.GetSize();
+        treeSize = dialog.Tree()->GetSize();
+        dialog.Hide();
+        return ReadTally{rows, 0};
+    };
+    open(); // the sizes the floor takes
+    const std::string sql = "SELECT Categorie FROM Categories";
     sqlite3* raw = OpenRawSqlite(path);
-    RunBesideRaw(state, {[&] {
-                             Categories dialog(nullptr, "Categories");
-                             CategoriesDTX& dtx = dialog.DTX;
-                             dtx.YearDatabase = &year;
-                             dtx.GeneralDatabase = &year;
-                             dtx.CategoryList = &lists.categories;
-                             dtx.Lists = &lists;
-                             dtx.DatabaseFileList = &files;
-                             dtx.YearFile = path;
-                             dialog.Show(); // fills it, as ShowModal does
-                             dialog.Update();
-                             // The tree's rows below its root: the categories shown.
-                             const long long rows = static_cast<long long>(dialog.Tree()->GetCount()) - 1;
-                             dialog.Hide();
-                             return ReadTally{rows, 0};
-                         },
-                         [&] { return ReadTally{RawQueryRows(raw, "SELECT Categorie FROM Categories"), 0}; }});
+    BareListFloor floor(raw, sql, {{"Category", treeSize.x - 30}}, dialogSize, treeSize, font, *wxWHITE, *wxWHITE);
+    BesideRawSides sides{open, [&] { return ReadTally{RawQueryRows(raw, sql), 0}; }};
+    sides.floor = [&] { return floor.Turn(); };
+    RunBesideRaw(state, sides);
     CloseRawSqlite(raw);
     wxTheApp->Yield();
     year.Close();

@@ -1,7 +1,9 @@
 // The prototype list with 5,000 prototypes: filling the dialog (its one query, the list control and
 // its first paint), and the reading again of the main window's four prototype lists after
-// "Finished". The raw SQLite query on the same file stands beside both.
+// "Finished". The raw SQLite query on the same file stands beside both, and beside the dialog, in
+// the same loop, a bare dialog of its size with a plain list showing the rows SQLite read (the floor).
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/PrototypeListGuiBench
+#include "bench/BareListFloor.h"
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
 #include "datastore/OpeningData.h"
@@ -9,6 +11,8 @@
 #include "reference/gui/ReferenceList.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 #include <wx/app.h>
 #include <wx/wxsqlite3.h>
 
@@ -29,27 +33,40 @@ void BM_FillPrototypeList(benchmark::State& state) {
     wxSQLite3Database year;
     OpenBenchFile(year, path);
     wxArrayString banks, categories, instruments;
+    const bool showBank = state.range(0) == 1;
+    // The dialogs' font, which the main window gives the dialog.
+    const wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    wxSize dialogSize, listSize;
+    wxColour even, odd;
+    const auto open = [&] {
+        GestionPrototypes dialog(nullptr, "Management of transaction prototypes");
+        dialog.DTX.YearDatabase = &year;
+        dialog.DTX.ShowBank = showBank;
+        dialog.DTX.Banks = &banks;
+        dialog.DTX.Categories = &categories;
+        dialog.DTX.OfferedInstruments = &instruments;
+        dialog.DTX.Font = font;
+        even = dialog.DTX.EvenRowColour;
+        odd = dialog.DTX.OddRowColour;
+        // Show fills the dialog (TransferDataToWindow), as ShowModal does in the program: filling
+        // it first as well would read the list twice.
+        dialog.Show();
+        UntilPainted(dialog.List()->GetTargetWindow()); // the rows in view
+        const long long rows = dialog.List()->GetItemCount();
+        dialogSize = dialog.GetSize();
+        listSize = dialog.List()->GetSize();
+        dialog.Hide();
+        return ReadTally{rows, 0};
+    };
+    open(); // the sizes the floor takes
+    const std::string sql = "SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier";
     sqlite3* raw = OpenRawSqlite(path);
-    RunBesideRaw(state, {[&] {
-                             GestionPrototypes dialog(nullptr, "Management of transaction prototypes");
-                             dialog.DTX.YearDatabase = &year;
-                             dialog.DTX.ShowBank = state.range(0) == 1;
-                             dialog.DTX.Banks = &banks;
-                             dialog.DTX.Categories = &categories;
-                             dialog.DTX.OfferedInstruments = &instruments;
-                             // Show fills the dialog (TransferDataToWindow), as ShowModal does in the
-                             // program: filling it first as well would read the list twice.
-                             dialog.Show();
-                             dialog.Update(); // the rows in view are painted
-                             const long long rows = dialog.List()->GetItemCount();
-                             dialog.Hide();
-                             return ReadTally{rows, 0};
-                         },
-                         [&] {
-                             return ReadTally{RawQueryRows(raw, "SELECT Tier, Instrument, Categorie, Banque FROM "
-                                                                "MouvementsType ORDER BY Tier"),
-                                              0};
-                         }});
+    std::vector<BareListFloor::Column> columns = {{"Third party", 200}, {"Instrument", 200}, {"Category", 250}};
+    if (showBank) columns.push_back({"Bank", 200});
+    BareListFloor floor(raw, sql, columns, dialogSize, listSize, font, even, odd);
+    BesideRawSides sides{open, [&] { return ReadTally{RawQueryRows(raw, sql), 0}; }};
+    sides.floor = [&] { return floor.Turn(); };
+    RunBesideRaw(state, sides);
     CloseRawSqlite(raw);
     wxTheApp->Yield();
 }

@@ -52,6 +52,8 @@ public:
             line.oursMed = get("ours_med_ms");
             line.rawMin = get("raw_min_ms");
             line.rawMed = get("raw_med_ms");
+            line.floorMin = get("floor_min_ms");
+            line.floorMed = get("floor_med_ms");
             line.load = get("load");
             line.count = get("n");
             m_lines.push_back(line);
@@ -76,13 +78,24 @@ public:
             std::printf("%-58s %9.3f %9.3f %9.3f %9.3f %6.2fx %4.0f %5.2f\n", l.name.c_str(), l.oursMin,
                         l.oursMed, l.rawMin, l.rawMed, l.oursMed / l.rawMed, l.count, l.load);
         }
+        // The windows measured beside a bare window showing the same rows: the same pairs' ours.
+        bool floors = false;
+        for (const Line& l : m_lines) {
+            if (!l.error.empty() || l.oursMed < 0 || l.floorMed < 0) continue;
+            if (!floors)
+                std::printf("\n%-58s %9s %9s %9s %9s %7s %4s %5s\n", "beside a bare window (ms)", "ours min",
+                            "ours med", "floor min", "floor med", "ratio", "n", "load");
+            floors = true;
+            std::printf("%-58s %9.3f %9.3f %9.3f %9.3f %6.2fx %4.0f %5.2f\n", l.name.c_str(), l.oursMin,
+                        l.oursMed, l.floorMin, l.floorMed, l.oursMed / l.floorMed, l.count, l.load);
+        }
         std::fflush(stdout);
     }
 
 private:
     struct Line {
         std::string name, error;
-        double oursMin, oursMed, rawMin, rawMed, load, count;
+        double oursMin, oursMed, rawMin, rawMed, floorMin, floorMed, load, count;
     };
     std::vector<Line> m_lines;
 };
@@ -97,27 +110,37 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
         if (after) tally = after();
         return seconds;
     };
-    // The check, untimed; it also brings both sides' pages into their caches.
-    ReadTally ours, raw;
+    // The check, untimed; it also brings every side's pages into their caches.
+    ReadTally ours, raw, floor;
     turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours);
     turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw);
-    if (ours != raw) {
-        const std::string message = "ours and raw differ: ours " + std::to_string(ours.rows) + " rows, sum " +
-                                    std::to_string(ours.sum) + "; raw " + std::to_string(raw.rows) +
-                                    " rows, sum " + std::to_string(raw.sum);
+    if (sides.floor) turn(nullptr, sides.floor, nullptr, floor);
+    const auto differ = [&](const ReadTally& other, const char* side) {
+        if (ours == other) return false;
+        const std::string message = std::string("ours and ") + side + " differ: ours " + std::to_string(ours.rows) +
+                                    " rows, sum " + std::to_string(ours.sum) + "; " + side + " " +
+                                    std::to_string(other.rows) + " rows, sum " + std::to_string(other.sum);
         state.SkipWithError(message.c_str());
+        return true;
+    };
+    if (differ(raw, "raw") || (sides.floor && differ(floor, "floor"))) {
         for (auto _ : state) {
         }
         return;
     }
-    std::vector<double> oursTimes, rawTimes;
-    for (auto _ : state) {
-        const double oursSeconds = turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours);
-        oursTimes.push_back(oursSeconds);
+    std::vector<double> oursTimes, rawTimes, floorTimes;
+    // One turn of each side; false when a side read something else than ours.
+    const auto pair = [&] {
+        oursTimes.push_back(turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours));
         rawTimes.push_back(turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw));
-        state.SetIterationTime(oursSeconds);
-        if (ours != raw) {
-            state.SkipWithError("ours and raw differ during the loop");
+        if (sides.floor) floorTimes.push_back(turn(nullptr, sides.floor, nullptr, floor));
+        return ours == raw && (!sides.floor || ours == floor);
+    };
+    for (auto _ : state) {
+        const bool same = pair();
+        state.SetIterationTime(oursTimes.back());
+        if (!same) {
+            state.SkipWithError("ours and raw (or floor) differ during the loop");
             break;
         }
     }
@@ -125,17 +148,19 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
     // take more pairs after its loop (QX_BENCH_MIN_PAIRS, 3 when unset).
     const char* wanted = std::getenv("QX_BENCH_MIN_PAIRS");
     const size_t minPairs = wanted && std::atoi(wanted) > 0 ? size_t(std::atoi(wanted)) : 3;
-    while (!oursTimes.empty() && !state.error_occurred() && oursTimes.size() < minPairs) {
-        oursTimes.push_back(turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours));
-        rawTimes.push_back(turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw));
-        if (ours != raw) state.SkipWithError("ours and raw differ during the loop");
-    }
+    while (!oursTimes.empty() && !state.error_occurred() && oursTimes.size() < minPairs)
+        if (!pair()) state.SkipWithError("ours and raw (or floor) differ during the loop");
     if (oursTimes.empty()) return;
     state.counters["ours_min_ms"] = *std::min_element(oursTimes.begin(), oursTimes.end()) * 1000;
     state.counters["ours_med_ms"] = Median(oursTimes) * 1000;
     state.counters["raw_min_ms"] = *std::min_element(rawTimes.begin(), rawTimes.end()) * 1000;
     state.counters["raw_med_ms"] = Median(rawTimes) * 1000;
     state.counters["x_raw"] = Median(oursTimes) / Median(rawTimes);
+    if (!floorTimes.empty()) {
+        state.counters["floor_min_ms"] = *std::min_element(floorTimes.begin(), floorTimes.end()) * 1000;
+        state.counters["floor_med_ms"] = Median(floorTimes) * 1000;
+        state.counters["x_floor"] = Median(oursTimes) / Median(floorTimes);
+    }
     state.counters["rows"] = static_cast<double>(ours.rows);
     state.counters["n"] = static_cast<double>(oursTimes.size());
     state.counters["load"] = LoadAverage();

@@ -18,7 +18,8 @@
 // times (at least three pairs: QX_BENCH_MIN_PAIRS), and records both sides' minimum and median ("ours_min_ms", "ours_med_ms", "raw_min_ms",
 // "raw_med_ms"), their ratio of medians ("x_raw") and the load average of the machine at the end
 // ("load"): the load is what makes two runs' absolute times differ, the ratio from one loop holds.
-// The run ends with a table of every benchmark's figures.
+// The run ends with a table of every benchmark's figures, and one of the floors when some
+// benchmark has one (see BesideRawSides::floor).
 //
 // The raw side opens its file with the program's own SQLite settings (OpenRawSqlite): the same open
 // flags, so the same mutex mode, and the year connection's page cache.
@@ -53,6 +54,11 @@ struct BesideRawSides {
     // stands for the tally it returned.
     std::function<ReadTally()> afterOurs = nullptr;
     std::function<ReadTally()> afterRaw = nullptr;
+    // For a window: when given, a third side alternated in the same loop (ours, raw, floor …) and
+    // checked the same way: the least any wx program does to show the same rows (a bare window with
+    // a plain list, its rows read by SQLite alone). Its figures are recorded beside the raw read's
+    // ("floor_min_ms", "floor_med_ms", "x_floor"), which stays the ratio the table leads with.
+    std::function<ReadTally()> floor = nullptr;
 };
 
 // Checks, then alternates, the two sides in the benchmark's loop (see above). The benchmark must be

@@ -1,15 +1,20 @@
 // Filling the third parties manager with 20,000 third parties of the benchmark book: the one
 // query, the shared list, the list control and its first paint; and the query and the shared list
-// alone. The raw SQLite query on the same file stands beside both.
+// alone. The raw SQLite query on the same file stands beside both, and beside the window, in the
+// same loop, a bare dialog of its size with a plain list showing the rows SQLite read (the floor).
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/ThirdPartiesGuiBench
+#include "bench/BareListFloor.h"
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
 #include "reference/ThirdParties.h"
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/ReferenceList.h"
+#include "statement/gui/RowColours.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
+#include <wx/settings.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -30,23 +35,37 @@ void BM_FillThirdPartiesManager(benchmark::State& state) {
     wxSQLite3Database year, general;
     OpenBenchFile(year, path);
     wxArrayString thirdParties, files;
+    // What the main window gives the dialog: the dialogs' font and its row colours.
+    const wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    const std::array<wxColour, 7> colours = DefaultRowColours(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    wxSize dialogSize, listSize;
+    const auto open = [&] {
+        GestionTiers dialog(nullptr, "Third parties");
+        dialog.DTX.YearDatabase = &year;
+        dialog.DTX.GeneralDatabase = &general;
+        dialog.DTX.ThirdParties = &thirdParties;
+        dialog.DTX.DatabaseFileList = &files;
+        dialog.DTX.YearFile = path;
+        dialog.DTX.Font = font;
+        dialog.DTX.OddRowColour = colours[0];
+        dialog.DTX.EvenRowColour = colours[5];
+        // Show fills the dialog (TransferDataToWindow), as ShowModal does in the program: filling
+        // it first as well would read the list twice.
+        dialog.Show();
+        UntilPainted(dialog.List()->GetTargetWindow()); // the rows in view
+        const long long rows = dialog.List()->GetItemCount();
+        dialogSize = dialog.GetSize();
+        listSize = dialog.List()->GetSize();
+        dialog.Hide();
+        return ReadTally{rows, 0};
+    };
+    open(); // the sizes the floor takes
     sqlite3* raw = OpenRawSqlite(path);
-    RunBesideRaw(state, {[&] {
-                             GestionTiers dialog(nullptr, "Third parties");
-                             dialog.DTX.YearDatabase = &year;
-                             dialog.DTX.GeneralDatabase = &general;
-                             dialog.DTX.ThirdParties = &thirdParties;
-                             dialog.DTX.DatabaseFileList = &files;
-                             dialog.DTX.YearFile = path;
-                             // Show fills the dialog (TransferDataToWindow), as ShowModal does in the
-                             // program: filling it first as well would read the list twice.
-                             dialog.Show();
-                             dialog.Update(); // the rows in view are painted
-                             const long long rows = dialog.List()->GetItemCount();
-                             dialog.Hide();
-                             return ReadTally{rows, 0};
-                         },
-                         [&] { return ReadTally{RawQueryRows(raw, kRawQuery), 0}; }});
+    BareListFloor floor(raw, kRawQuery, {{"Third party", 300}, {"Additional info", 300}}, dialogSize, listSize,
+                        font, colours[5], colours[0]);
+    BesideRawSides sides{open, [&] { return ReadTally{RawQueryRows(raw, kRawQuery), 0}; }};
+    sides.floor = [&] { return floor.Turn(); };
+    RunBesideRaw(state, sides);
     CloseRawSqlite(raw);
     wxTheApp->Yield();
 }

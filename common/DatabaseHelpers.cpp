@@ -11,21 +11,74 @@
 
 const char* const kMoveFailedMessage = "Move from 'MouvementsEnAttente' to 'Mouvements' failed";
 
-wxString ColumnText(wxSQLite3ResultSet& rs, int column) {
+namespace {
+
+// Decodes well-formed UTF-8 into `wide` (room for `length` characters); the number of characters,
+// or -1 for anything else (an embedded NUL, an overlong form, a surrogate, a truncated sequence),
+// whose reading is left to the general conversion.
+long DecodeUtf8(const unsigned char* bytes, int length, wchar_t* wide) {
+    long n = 0;
+    for (int i = 0; i < length;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            if (lead == 0) return -1;
+            wide[n++] = wchar_t(lead);
+            ++i;
+            continue;
+        }
+        int extra;
+        char32_t code;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            code = lead & 0x07;
+        } else {
+            return -1;
+        }
+        if (length - i <= extra) return -1;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char next = bytes[i + k];
+            if ((next & 0xC0) != 0x80) return -1;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return -1;
+        if (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) return -1;
+        // A character beyond 16 bits needs a surrogate pair where wchar_t is 16 bits wide.
+        if (sizeof(wchar_t) < 4 && code > 0xFFFF) return -1;
+        wide[n++] = wchar_t(code);
+        i += extra + 1;
+    }
+    return n;
+}
+
+} // namespace
+
+void ColumnTextInto(wxSQLite3ResultSet& rs, int column, wxString& text) {
     int length = 0;
     // The bytes as stored: a text column's UTF-8, a number's text, nothing for NULL.
     const unsigned char* bytes = rs.GetBlob(column, length);
-    if (!bytes || length <= 0) return wxString();
+    if (!bytes || length <= 0) {
+        text.clear();
+        return;
+    }
     thread_local std::vector<wchar_t> wide;
     if (wide.size() < size_t(length)) wide.resize(size_t(length));
-    for (int i = 0; i < length; ++i) {
-        const unsigned char c = bytes[i];
-        // Anything else (a multi-byte character, an embedded NUL) takes the general conversion,
-        // which also decides what an invalid sequence gives.
-        if (c == 0 || c >= 0x80) return rs.GetString(column, wxString());
-        wide[size_t(i)] = wchar_t(c);
-    }
-    return wxString(wide.data(), size_t(length));
+    const long n = DecodeUtf8(bytes, length, wide.data());
+    if (n < 0)
+        text = rs.GetString(column, wxString());
+    else
+        text.assign(wide.data(), size_t(n));
+}
+
+wxString ColumnText(wxSQLite3ResultSet& rs, int column) {
+    wxString text;
+    ColumnTextInto(rs, column, text);
+    return text;
 }
 
 sqlite3_stmt* RunningStatement(wxSQLite3Database& db, wxSQLite3ResultSet& rows) {

@@ -9,9 +9,12 @@ class wxSQLite3ResultSet;
 struct sqlite3_stmt;
 
 // The text of a column of the current row, as rs.GetString(column, wxString()) gives it, without
-// its general-purpose conversion for a text of plain ASCII (most names): lists of many thousand rows
-// spend most of their reading there.
+// its general-purpose conversion for well-formed UTF-8 (every name the program writes): lists of
+// many thousand rows spend most of their reading there.
 wxString ColumnText(wxSQLite3ResultSet& rs, int column);
+// The same written into `text`: a row's field takes its text with one allocation instead of a
+// copy of a temporary (wx 3.2's wxString cannot be moved).
+void ColumnTextInto(wxSQLite3ResultSet& rs, int column, wxString& text);
 
 // The SQLite statement behind a result set of that connection positioned on a row, for a pass that
 // reads many columns of many rows through SQLite's own calls: wxSQLite3 asks for a column's length

@@ -12,8 +12,14 @@ std::vector<PrototypeRow> ReadPrototypeRows(wxSQLite3Database& yearDb) {
     rows.reserve(size_t(std::max(0, yearDb.ExecuteScalar("SELECT COUNT(*) FROM MouvementsType"))));
     wxSQLite3ResultSet rs =
         yearDb.ExecuteQuery("SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier");
-    while (rs.NextRow())
-        rows.push_back({ColumnText(rs, 0), ColumnText(rs, 1), ColumnText(rs, 2), ColumnText(rs, 3)});
+    while (rs.NextRow()) {
+        // Each text written in its place: a row built aside would be copied in, text by text.
+        PrototypeRow& row = rows.emplace_back();
+        ColumnTextInto(rs, 0, row.thirdParty);
+        ColumnTextInto(rs, 1, row.instrument);
+        ColumnTextInto(rs, 2, row.category);
+        ColumnTextInto(rs, 3, row.bank);
+    }
     return rows;
 }
 

@@ -13,8 +13,8 @@ std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb) {
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier, InfoDivers FROM Tiers ORDER BY Tier");
     while (rs.NextRow()) {
         ThirdPartyRow& row = rows.emplace_back();
-        row.name = ColumnText(rs, 0);
-        row.info = ColumnText(rs, 1);
+        ColumnTextInto(rs, 0, row.name);
+        ColumnTextInto(rs, 1, row.info);
     }
     return rows;
 }

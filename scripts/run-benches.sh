@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmark programs already built in a build folder (it builds nothing) and prints one table
 # of every benchmark: ours and raw SQLite, minimum and median of each, their ratio, the pairs timed
-# and the load average. Window benchmarks (*GuiBench) run under xvfb-run. The book folder is
-# $QX_BENCH_BOOKS when set, as the programs read it.
+# and the load average; a window measured beside a bare one also gives a line "... vs floor".
+# Window benchmarks (*GuiBench) run under xvfb-run. The book folder is $QX_BENCH_BOOKS when set,
+# as the programs read it.
 #
 #   scripts/run-benches.sh [options] [build folder]        (the folder defaults to build-rel)
 #     -o, --only REGEX     run only the programs whose name matches (extended regex; may be repeated)
@@ -15,7 +16,7 @@
 #   scripts/run-benches.sh -o 'NewYearUpdate|Startup' -o GlobalValuation build-rel
 set -uo pipefail
 
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; }
 
 build="build-rel"
 only=()
@@ -80,13 +81,16 @@ for name in "${programs[@]}"; do
     rc=$?
     t1=$(date +%s)
     printf '%4ds  exit %d\n' $((t1 - t0)) "$rc"
-    # The closing table each program prints after its line "beside raw SQLite (ms) ...".
+    # The closing table each program prints after its line "beside raw SQLite (ms) ...", then the
+    # one of the windows measured beside a bare window ("beside a bare window (ms) ..."), whose
+    # lines come as "<benchmark> vs floor" with the floor's figures in the raw columns.
     awk -v program="$name" '
-        /^beside raw SQLite \(ms\)/ { inside = 1; next }
+        /^beside raw SQLite \(ms\)/ { inside = 1; floor = ""; next }
+        /^beside a bare window \(ms\)/ { inside = 1; floor = " vs floor"; next }
         inside && NF == 0 { next }
         inside && $2 == "FAILED:" { bench = $1; sub(/^[^ ]+ +FAILED: */, ""); printf "%s\t%s\tFAILED: %s\n", program, bench, $0; next }
         inside && $2 == "(not" { printf "%s\t%s\tnot run beside raw\n", program, $1; next }
-        inside && NF == 8 { printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", program, $1, $2, $3, $4, $5, $6, $7, $8; next }
+        inside && NF == 8 { printf "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", program, $1 floor, $2, $3, $4, $5, $6, $7, $8; next }
     ' "$log" >>"$table"
     if [ "$rc" -ne 0 ]; then
         failures=$((failures + 1))
@@ -102,7 +106,7 @@ printf '%-24s %-62s %10s %10s %10s %10s %8s %5s %6s\n' program benchmark "ours m
     "raw med" ratio pairs load
 awk -F'\t' '{
     bench = $2
-    sub(/\/manual_time$/, "", bench)
+    sub(/\/manual_time/, "", bench)
     if (NF == 9) printf "%-24s %-62s %10s %10s %10s %10s %8s %5s %6s\n", $1, bench, $3, $4, $5, $6, $7, $8, $9
     else printf "%-24s %-62s %s\n", $1, bench, $3
 }' "$table"

@@ -33,6 +33,20 @@ void KeepRoomForText(wxWindow* window) {
     window->SetMinSize(wxSize(std::max(best.x, needed.x), std::max(best.y, needed.y)));
 }
 
+// The font set on a window itself, invalid when it has none. GetFont would give the toolkit's
+// default for a window without one, which it builds anew on each call, at more cost than the
+// whole change of font for most controls; a window without its own font takes the new one.
+struct OwnFontAccess : wxWindow {
+    static const wxFont& Of(const wxWindow* window) {
+        constexpr wxFont wxWindowBase::*member = &OwnFontAccess::m_font;
+        return window->*member;
+    }
+};
+
+const wxFont& OwnFont(const wxWindow* window) {
+    return OwnFontAccess::Of(window);
+}
+
 } // namespace
 
 void SetCheckLabel(wxWindow* check, const wxString& label) {
@@ -45,7 +59,8 @@ void SetCheckLabel(wxWindow* check, const wxString& label) {
 
 void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
     if (!window) return;
-    if (window->GetFont() != font) window->SetFont(font);
+    const wxFont& own = OwnFont(window);
+    if (!own.IsOk() || own != font) window->SetFont(font);
     for (wxWindow* child : window->GetChildren()) ApplyFontRecursively(child, font);
     KeepRoomForText(window);
     window->Fit();

@@ -73,16 +73,28 @@ TEST_F(DatabaseHelpersTest, ColumnTextMatchesTheGeneralConversion) {
         insert.ExecuteUpdate();
         insert.Reset();
     }
+    // Besides NULL, numbers, an embedded NUL and a blob: every malformed UTF-8 the quick reading must
+    // leave to the general one (a lone continuation byte, a lead byte no character starts with,
+    // overlong forms, a surrogate, a character beyond U+10FFFF, sequences cut short at the end or
+    // by a plain byte), and the longest well-formed forms at the very end of a text.
     db.ExecuteUpdate("INSERT INTO T (V) VALUES (NULL), (42), (-1.5), (CAST(x'41004200' AS TEXT)), "
-                     "(CAST(x'41ff42' AS TEXT)), (x'414243')");
+                     "(CAST(x'41ff42' AS TEXT)), (x'414243'), (CAST(x'418042' AS TEXT)), (CAST(x'41f5808080' AS TEXT)), "
+                     "(CAST(x'c0af' AS TEXT)), (CAST(x'e080af' AS TEXT)), (CAST(x'f08080af' AS TEXT)), "
+                     "(CAST(x'eda080' AS TEXT)), (CAST(x'f4908080' AS TEXT)), (CAST(x'41c3' AS TEXT)), "
+                     "(CAST(x'41e282' AS TEXT)), (CAST(x'c341' AS TEXT)), (CAST(x'41efbfbd' AS TEXT)), "
+                     "(CAST(x'41f48fbfbf' AS TEXT)), (CAST(x'c280' AS TEXT))");
     wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT V FROM T ORDER BY Id");
     int rows = 0;
     while (rs.NextRow()) {
         ++rows;
         SCOPED_TRACE(rows);
         EXPECT_EQ(ColumnText(rs, 0), rs.GetString(0, wxString()));
+        // Written into a field that held a text already: the column's text replaces it.
+        wxString field = "earlier text";
+        ColumnTextInto(rs, 0, field);
+        EXPECT_EQ(field, rs.GetString(0, wxString()));
     }
-    EXPECT_EQ(rows, 12);
+    EXPECT_EQ(rows, 25);
     wxSQLite3ResultSet first = db.ExecuteQuery("SELECT V FROM T ORDER BY Id LIMIT 6");
     for (const wxString& text : texts) {
         ASSERT_TRUE(first.NextRow());

@@ -1,0 +1,111 @@
+// The floor of a list window: the least any wx program does to show the same rows. A bare dialog
+// of the window's size holding a plain virtual list of the same columns, its texts the rows SQLite
+// alone read (each cell made a wxString, as a list needs), painted with the window's font and
+// alternating row colours; built, shown, painted and closed on every turn, as the window is.
+//
+//     BareListFloor floor(raw, "SELECT ...", {{"Name", 300}}, dialogSize, listSize, font, even, odd);
+//     RunBesideRaw(state, {ours, raw_read, .floor = [&] { return floor.Turn(); }});
+#pragma once
+
+#include "bench/GuiBenchMain.h"
+#include "bench/RawSqlite.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <wx/wxsqlite3.h> // before sqlite3.h, whose names it defines again
+#include <sqlite3.h>
+#include <string>
+#include <utility>
+#include <vector>
+#include <wx/colour.h>
+#include <wx/dialog.h>
+#include <wx/font.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+class BareListFloor {
+public:
+    struct Column {
+        wxString title;
+        int width;
+    };
+
+    BareListFloor(sqlite3* db, std::string sql, std::vector<Column> columns, const wxSize& dialogSize,
+                  const wxSize& listSize, const wxFont& font, const wxColour& even, const wxColour& odd)
+        : m_db(db), m_sql(std::move(sql)), m_columns(std::move(columns)), m_dialogSize(dialogSize),
+          m_listSize(listSize), m_font(font) {
+        m_even.SetBackgroundColour(even);
+        m_odd.SetBackgroundColour(odd);
+    }
+
+    // One turn: the rows read, the dialog built, shown and painted, then closed. Gives the rows the
+    // list holds.
+    ReadTally Turn() {
+        Read();
+        wxDialog dialog(nullptr, wxID_ANY, "floor", wxDefaultPosition, m_dialogSize,
+                        wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        auto* list = new List(&dialog, m_listSize, *this);
+        if (m_font.IsOk()) list->SetFont(m_font);
+        for (const Column& c : m_columns)
+            list->AppendColumn(c.title, wxLIST_FORMAT_LEFT, c.width);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(list, 1, wxEXPAND | wxALL, 5);
+        dialog.SetSizer(sizer);
+        list->SetItemCount(long(m_rows));
+        dialog.Show();
+        UntilPainted(list->GetTargetWindow()); // the rows in view, as the window waits for its own
+        const long long rows = list->GetItemCount();
+        dialog.Hide();
+        return ReadTally{rows, 0};
+    }
+
+private:
+    class List : public wxListCtrl {
+    public:
+        List(wxWindow* parent, const wxSize& size, const BareListFloor& owner)
+            : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size,
+                         wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES),
+              m_owner(owner) {}
+
+    protected:
+        wxString OnGetItemText(long item, long column) const override {
+            return m_owner.m_cells[size_t(item) * m_owner.m_columns.size() + size_t(column)];
+        }
+        wxListItemAttr* OnGetItemAttr(long item) const override {
+            return item % 2 == 0 ? &m_owner.m_even : &m_owner.m_odd;
+        }
+
+    private:
+        const BareListFloor& m_owner;
+    };
+
+    // The shown columns of every row, each made a wxString.
+    void Read() {
+        m_cells.clear();
+        m_rows = 0;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, m_sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "floor: %s: %s\n", m_sql.c_str(), sqlite3_errmsg(m_db));
+            std::abort();
+        }
+        const int shown = std::min<int>(int(m_columns.size()), sqlite3_column_count(st));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < int(m_columns.size()); ++c) {
+                const char* text = c < shown ? reinterpret_cast<const char*>(sqlite3_column_text(st, c)) : nullptr;
+                m_cells.push_back(text ? wxString::FromUTF8(text, size_t(sqlite3_column_bytes(st, c))) : wxString());
+            }
+            ++m_rows;
+        }
+        sqlite3_finalize(st);
+    }
+
+    sqlite3* m_db;
+    std::string m_sql;
+    std::vector<Column> m_columns;
+    wxSize m_dialogSize, m_listSize;
+    wxFont m_font;
+    mutable wxListItemAttr m_even, m_odd;
+    std::vector<wxString> m_cells;
+    size_t m_rows = 0;
+};
