@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <unordered_set>
@@ -283,8 +284,8 @@ public:
         return tally;
     }
     void DeleteRaw() {
-        RawExec(m_year, "DELETE FROM Mouvements WHERE Compte = 'Raw'; "
-                        "DELETE FROM ComptesCourants WHERE Compte = 'Raw'");
+        RawExec(m_year, "DELETE FROM Mouvements WHERE Compte = 'Raw rows'; "
+                        "DELETE FROM ComptesCourants WHERE Compte = 'Raw rows'");
     }
 
 private:
@@ -319,8 +320,9 @@ private:
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, 0, '', '', '')",
                            -1, &st, nullptr);
         long long ordinal = first;
-        static const char account[] = "Raw";
-        sqlite3_bind_text(st, 2, account, 3, SQLITE_STATIC);
+        // As long as the import's account name: the name is stored in every row and index entry.
+        static const char account[] = "Raw rows";
+        sqlite3_bind_text(st, 2, account, 8, SQLITE_STATIC);
         std::vector<std::string_view> tiers, categories;
         std::unordered_set<std::string_view> seenTiers, seenCategories;
         ReadTally tally;
@@ -349,11 +351,11 @@ private:
         });
         sqlite3_finalize(st);
         RawExec(m_year, "INSERT INTO ComptesCourants (Compte, SoldeInitial, CardCutoffDay, CardDebitDay, Rank, "
-                        "Type, Etablissement, NumeroDeCompte, SoldeReel, Modifiable) VALUES ('Raw', 0, '0', '0', 1, "
+                        "Type, Etablissement, NumeroDeCompte, SoldeReel, Modifiable) VALUES ('Raw rows', 0, '0', '0', 1, "
                         "'Checking', 'Unspecified', '', 'Y', 'N'); "
-                        "INSERT INTO TousLesComptes (Compte, Type, Rank) SELECT 'Raw', 'Checking', "
+                        "INSERT INTO TousLesComptes (Compte, Type, Rank) SELECT 'Raw rows', 'Checking', "
                         "(SELECT IFNULL(MAX(Rank) + 1, 0) FROM TousLesComptes) "
-                        "WHERE NOT EXISTS (SELECT 1 FROM TousLesComptes WHERE Compte = 'Raw')");
+                        "WHERE NOT EXISTS (SELECT 1 FROM TousLesComptes WHERE Compte = 'Raw rows')");
         for (const auto& [sql, names] :
              {std::make_pair("INSERT INTO Tiers (Tier) SELECT ?1 WHERE NOT EXISTS "
                              "(SELECT 1 FROM Tiers WHERE Tier = ?1 COLLATE NOCASE)",
@@ -394,6 +396,8 @@ void ImportRuns(benchmark::State& state, const Book& book, bool held = false) {
     OpenBenchFile(year, book.yearPath); // with the program's page cache, as the raw side has
     NoQuestions questions;
     QifImportTarget target{"Imported", "Checking", 1, wxString::Format("%d", book.year)};
+    // The account's name is stored in every row and index entry: both sides' names are as long.
+    if (target.account.length() != std::strlen("Raw rows")) std::abort();
     const QifDocument heldDocument =
         QifDocument::Load(held ? book.qifPath : wxString(), Terms(), book.year);
     RunBesideRaw(state, {[&] {
@@ -411,7 +415,7 @@ void ImportRuns(benchmark::State& state, const Book& book, bool held = false) {
                          },
                          [&] { return held ? raw.InsertHeld() : raw.ImportFile(); },
                          [&] { DeleteAccountRows(year, target.account); }, [&] { raw.DeleteRaw(); },
-                         [&] { return raw.RowsOf("Imported"); }, [&] { return raw.RowsOf("Raw"); }});
+                         [&] { return raw.RowsOf("Imported"); }, [&] { return raw.RowsOf("Raw rows"); }});
     DeleteAccountRows(year, target.account);
     raw.DeleteRaw();
 }
