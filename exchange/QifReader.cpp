@@ -263,7 +263,10 @@ size_t LineLength(const char* p, size_t rest) {
 // line over the limit (the scan has refused such files before any later read).
 bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, RawRecord& raw,
                    int* tooLong) {
-    raw = RawRecord();
+    // Only what is read whatever the flags say is cleared: the other fields are read only when
+    // their flag is set, and a whole new record here cost a quarter of the reading.
+    raw.any = raw.hasDate = raw.hasAmount = raw.hasPayee = raw.hasCategory = false;
+    raw.memo = raw.code = std::string_view();
     const size_t end = text.size();
     while (pos < end) {
         const char* base = text.data() + pos;
