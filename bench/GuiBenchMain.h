@@ -12,6 +12,8 @@
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/window.h>
 
 class FailOnModalHook : public wxModalDialogHook {
 protected:
@@ -32,6 +34,35 @@ inline void FailOnModalWindows() {
     static bool registered = false;
     if (!registered) hook.Register();
     registered = true;
+}
+
+// Lets the toolkit do what follows an action until `window` has been painted, as the user waits
+// for it: first the idle handlers (a list lays its new rows out there, and paints nothing while
+// they are not laid out), then the paint itself, which comes with the window's next frame.
+// Update() alone is not enough: a window shown a moment ago is not yet ready to draw, and a list
+// whose rows changed skips the paint Update() asks for. Ends the run when no paint comes in 5 s.
+inline void UntilPainted(wxWindow* window) {
+    struct PaintCounter {
+        int paints = 0;
+        void OnPaint(wxPaintEvent& event) {
+            ++paints;
+            event.Skip(); // the window's own painting runs after this
+        }
+    } counter;
+    window->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
+    while (wxTheApp->ProcessIdle()) {
+    }
+    counter.paints = 0;
+    const wxStopWatch watch;
+    while (counter.paints == 0) {
+        wxTheApp->Yield(true);
+        if (watch.Time() > 5000) {
+            std::fprintf(stderr, "benchmark stopped: the window was not painted within 5 s\n");
+            std::fflush(stderr);
+            std::_Exit(4);
+        }
+    }
+    window->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
 }
 
 inline int RunGuiBenchmarks(int argc, char** argv) {

@@ -505,22 +505,43 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
     return result;
 }
 
-std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma) {
-    const wxString amount = Cents64ToAmountText(row.cents, comma);
+wxString QueryRowCell(const QueryRow& row, int column, int dateOrder, bool comma) {
     const bool credit = row.debitCredit == "C";
-    // Shown in the user's language, as the statement shows it (stored in English).
-    const wxString operation = row.instrument.empty() ? wxString() : wxGetTranslation(row.instrument);
-    return {wxString::Format("%lld", static_cast<long long>(row.ordinal)),
-            IsoToDisplayDate(row.operationDate, dateOrder),
-            IsoToDisplayDate(row.bookingDate, dateOrder),
-            row.account,
-            operation,
-            row.thirdParty,
-            credit ? wxString() : amount,
-            credit ? amount : wxString(),
-            row.mark,
-            row.category,
-            row.note};
+    switch (column) {
+    case 0:
+        return wxString::Format("%lld", static_cast<long long>(row.ordinal));
+    case 1:
+        return IsoToDisplayDate(row.operationDate, dateOrder);
+    case 2:
+        return IsoToDisplayDate(row.bookingDate, dateOrder);
+    case 3:
+        return row.account;
+    case 4:
+        // Shown in the user's language, as the statement shows it (stored in English).
+        return row.instrument.empty() ? wxString() : wxGetTranslation(row.instrument);
+    case 5:
+        return row.thirdParty;
+    case 6:
+        return credit ? wxString() : Cents64ToAmountText(row.cents, comma);
+    case 7:
+        return credit ? Cents64ToAmountText(row.cents, comma) : wxString();
+    case 8:
+        return row.mark;
+    case 9:
+        return row.category;
+    case 10:
+        return row.note;
+    default:
+        return wxString();
+    }
+}
+
+std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma) {
+    std::vector<wxString> cells;
+    cells.reserve(kQueryCellCount);
+    for (int column = 0; column < kQueryCellCount; ++column)
+        cells.push_back(QueryRowCell(row, column, dateOrder, comma));
+    return cells;
 }
 
 std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,

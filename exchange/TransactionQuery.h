@@ -192,6 +192,8 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
 // note.
 constexpr int kQueryCellCount = 11;
 std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma);
+// One of those cells (empty for a column out of range): a list makes only the cell it draws.
+wxString QueryRowCell(const QueryRow& row, int column, int dateOrder, bool comma);
 // The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and, when both sums are
 // non-zero, the "Net" line with the difference on the larger side.
 std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,

@@ -112,11 +112,16 @@ std::vector<wxString> QueryResultList::RowCells(long row) const {
 }
 
 wxString QueryResultList::Cell(long row, int column) const {
-    if (column < 0 || column >= kQueryCellCount) return wxString();
-    return RowCells(row)[column];
+    if (column < 0 || column >= kQueryCellCount || row < 0 || row >= Count()) return wxString();
+    if (row < static_cast<long>(m_rows.size())) return QueryRowCell(m_rows[row], column, m_dateOrder, m_comma);
+    return m_totals[row - m_rows.size()][column];
 }
 
 wxString QueryResultList::OnGetItemText(long item, long column) const {
+    // A column of width 0 (the number, the accounting date) is never seen: the list would still
+    // measure its text on each paint of each row in view and shorten it to fit no room at all.
+    // Export and the tests read such cells through Cell.
+    if (GetColumnWidth(static_cast<int>(column)) <= 0) return wxString();
     return Cell(item, static_cast<int>(column));
 }
 

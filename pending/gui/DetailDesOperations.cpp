@@ -232,7 +232,6 @@ DetailDesOperations::DetailDesOperations(wxWindow* parent, const wxString& title
     Move(0, 0);
     const wxSize client = GetClientSize();
     List->SetMinSize(wxSize(client.x - 20, client.y - 80));
-    ShareList->SetMinSize(wxSize(client.x - 20, client.y - 80));
     Layout();
 
     Bind(wxEVT_TIMER, &DetailDesOperations::OnFillTimer, this, ID_FILL_TIMER);
@@ -258,9 +257,8 @@ void DetailDesOperations::CreateControls() {
     List =
         new TransactionListCtrl(this, ID_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VRULES);
     top->Add(List, 1, wxEXPAND | wxALL, 5);
-    ShareList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VRULES);
-    top->Add(ShareList, 1, wxEXPAND | wxALL, 5);
-    ShareList->Hide();
+    // The share list is made by the share views that show it: the cash views, most of the openings,
+    // do without building a second list control.
 }
 
 bool DetailDesOperations::TransferDataToWindow() {
@@ -435,6 +433,12 @@ bool DetailDesOperations::FillTransactions() {
 }
 
 void DetailDesOperations::ShowShareList() {
+    if (!ShareList) {
+        ShareList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VRULES);
+        if (Data.ListFontOfDialog.IsOk()) ShareList->SetFont(Data.ListFontOfDialog);
+        ShareList->SetMinSize(List->GetMinSize());
+        GetSizer()->Add(ShareList, 1, wxEXPAND | wxALL, 5);
+    }
     List->Hide();
     ShareList->Show();
     Layout();

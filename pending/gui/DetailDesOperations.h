@@ -138,7 +138,7 @@ public:
     bool FillWhenShown = true;
     wxStaticText* Label = nullptr;
     TransactionListCtrl* List = nullptr; // the cash views
-    wxListCtrl* ShareList = nullptr;     // the share views
+    wxListCtrl* ShareList = nullptr;     // the share views; made by the first fill that shows one
     const DetailLines& Lines() const { return m_lines; }
 
 private:

@@ -359,6 +359,8 @@ TEST(QueryExportTest, CellsOfRowsTotalsAndNet) {
     EXPECT_EQ(cells[1], "2023-03-05");
     EXPECT_EQ(cells[6], "");
     EXPECT_EQ(cells[7], "0.05");
+    for (int outside : {-1, kQueryCellCount})
+        EXPECT_EQ(QueryRowCell(credit, outside, 0, false), "");
 
     // The operation is shown in the user's language, as the statement shows it.
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);

@@ -119,6 +119,11 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20231", ""}));
     EXPECT_EQ(Column(dlg, 1)[1], "Totals");
+    // The list is given no text for its hidden columns (the number, the accounting date), which
+    // it would measure on every paint; the shown ones it gets as they are.
+    EXPECT_EQ(dlg.Results()->GetItemText(0, 0), "");
+    EXPECT_EQ(dlg.Results()->GetItemText(0, 2), "");
+    EXPECT_EQ(dlg.Results()->GetItemText(0, 5), "Bakery");
 
     // A right click takes the third party back and the results go, as they no longer match.
     RightClick(tiers);

@@ -1,0 +1,150 @@
+// The query window's OK across the 12 yearly files of the twelve-year book: the query run over
+// every file, its rows handed to the result list and the rows in view painted. Beside it, SQLite
+// alone in one pass over the same files, reading the same rows and columns and summing the amounts.
+// The window is opened and its name lists read once, before the loop: what is timed is the OK.
+// Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/QueryResultGuiBench
+#include "bench/BenchBook.h"
+#include "bench/GuiBenchMain.h"
+#include "exchange/gui/Interro.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+#include <wx/app.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <sqlite3.h>
+
+namespace {
+
+template <class T> T* Control(Interro& dialog, int id) {
+    T* control = dynamic_cast<T*>(dialog.FindWindow(id));
+    if (!control) {
+        std::fprintf(stderr, "the query window has no control %d\n", id);
+        std::abort();
+    }
+    return control;
+}
+
+// Sends the event a user's choice sends, so the window does what it does on a click.
+void Choose(Interro& dialog, wxWindow* control, wxEventType type) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    auto* list = dynamic_cast<wxListBox*>(control);
+    event.SetInt(list ? list->GetSelection() : 1);
+    dialog.GetEventHandler()->ProcessEvent(event);
+}
+
+// The listed third party with the most rows in the newest year (about 1% of the rows).
+wxString BusiestThirdParty(const wxString& newestFile) {
+    sqlite3* db = OpenRawSqlite(newestFile);
+    sqlite3_stmt* st = nullptr;
+    wxString name;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT m.Tier FROM Mouvements m JOIN Tiers t ON t.Tier = m.Tier "
+                           "GROUP BY m.Tier ORDER BY COUNT(*) DESC, m.Tier LIMIT 1",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        name = wxString::FromUTF8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    CloseRawSqlite(db);
+    return name;
+}
+
+// What the user chooses in the window, and the same condition written out for SQLite alone.
+// 0: one third party; 1: a text anywhere in the note; 2: an amount above 4,000.00.
+std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newestFile) {
+    switch (kind) {
+    case 0: {
+        const wxString name = BusiestThirdParty(newestFile);
+        // The clicked name alone (the similar-names picker is a modal window of its own).
+        dialog.SetSimilarNames([](const wxString& clicked) { return std::vector<wxString>{clicked}; });
+        auto* tiers = Control<wxListBox>(dialog, Interro::ID_THIRD_PARTIES);
+        const int at = name.empty() ? wxNOT_FOUND : tiers->FindString(name, true);
+        if (at == wxNOT_FOUND) {
+            std::fprintf(stderr, "the third party '%s' is not offered\n", name.utf8_str().data());
+            std::abort();
+        }
+        tiers->SetSelection(at);
+        Choose(dialog, tiers, wxEVT_LISTBOX);
+        wxString quoted = name;
+        quoted.Replace("'", "''");
+        return "Tier IN ('" + quoted.utf8_string() + "')";
+    }
+    case 1:
+        Control<wxTextCtrl>(dialog, Interro::ID_NOTE)->ChangeValue("-77");
+        return "Note LIKE '%-77%'";
+    default:
+        Control<wxTextCtrl>(dialog, Interro::ID_AMOUNT)->ChangeValue("4000,00");
+        Control<wxRadioButton>(dialog, Interro::ID_ABOVE)->SetValue(true);
+        return "Montant > 400000";
+    }
+}
+
+void BM_QueryResultWindow(benchmark::State& state) {
+    const BenchBookSize size = TwelveYearBook();
+    const wxString folder = BenchBookDataFolder(size);
+    const std::vector<wxString> labels = BenchBookYearLabels(size);
+    std::vector<wxString> files;
+    for (const wxString& label : labels)
+        files.push_back(BenchBookYearFile(folder, label));
+
+    InterroDTX data;
+    data.dataFolderName = "Quendrix";
+    data.yearLabel = labels.back();
+    data.yearFile = files.back();
+    data.databaseFiles = files;
+    data.databaseFiles.push_back(BenchBookGeneralFile(folder));
+    long year = 0;
+    labels.back().ToLong(&year);
+    data.firstYear = data.lastYear = static_cast<int>(year);
+    data.latestMonth = 12;
+    data.separatorComma = true;
+
+    Interro dialog(nullptr, data);
+    dialog.Show();
+    dialog.SetUpLists();
+    auto* allYears = Control<wxRadioButton>(dialog, Interro::ID_ALL_YEARS);
+    allYears->SetValue(true);
+    Choose(dialog, allYears, wxEVT_RADIOBUTTON); // the name lists of every year, as a click reads them
+    const std::string where = ChooseCriteria(dialog, state.range(0), files.back());
+    UntilPainted(dialog.Results()->GetTargetWindow());
+
+    const std::string select =
+        "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
+        "DebitCredit, Montant, Categorie, Rapprochement, Note FROM Mouvements WHERE " +
+        where + " ORDER BY DateOperation, Ordinal";
+    RunBesideRaw(state, {[&] {
+                             if (!dialog.RunQuery()) state.SkipWithError("the query did not run");
+                             UntilPainted(dialog.Results()->GetTargetWindow()); // the rows in view
+                             const QueryResult& result = dialog.LastResult();
+                             return ReadTally{static_cast<long long>(dialog.Results()->Rows().size()),
+                                              result.debitCents + result.creditCents};
+                         },
+                         [&] {
+                             ReadTally tally;
+                             for (const wxString& file : files) {
+                                 sqlite3* db = OpenRawSqlite(file);
+                                 const ReadTally one = RawQueryTally(db, select, 7);
+                                 tally.rows += one.rows;
+                                 tally.sum += one.sum;
+                                 CloseRawSqlite(db);
+                             }
+                             return tally;
+                         },
+                         // Each OK shows a new result: the list shows none before it, painted so.
+                         [&] {
+                             dialog.Results()->Clear();
+                             UntilPainted(dialog.Results()->GetTargetWindow());
+                         }});
+    dialog.Hide();
+    wxTheApp->Yield();
+}
+// what: 0 a third party, 1 a note text, 2 an amount.
+BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)->ArgName("what")->Arg(0)->Arg(1)->Arg(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunGuiBenchmarks(argc, argv);
+}
