@@ -1,126 +1,345 @@
-// From launch to the first statement painted, on a copy of the 10-year benchmark book, beside the
-// floor of any program that shows it: a process that opens a frame with a list, reads the same
-// rows with SQLite alone (the program's page cache) and paints them. Each turn launches this
-// program again as a child, which exits as soon as its window is painted, so both figures hold the
-// loading of the libraries and the display connection. The two are alternated in one loop, and
-// both children report the rows they show, which must be the same.
+// From launch to the first statement rows painted, on a copy of the 10-year benchmark book, beside
+// the floor of any program that shows them: a process that opens a frame of the same size with a
+// list of the same size and visible columns, reads the same rows with SQLite alone (the program's
+// page cache) and paints the same last rows. Each turn launches this program again as a child,
+// which exits as soon as its list has painted rows, so both figures hold the loading of the
+// libraries and the display connection. The two are alternated in one loop, and both children
+// report the rows they show, which must be the same.
 // A child that meets a modal window (a message the start-up stops on) exits at once with its title
 // on stderr, and the benchmark fails.
+// QX_STARTUP_TRACE=1 makes each child write its timeline on stderr (see Trace below).
 // Run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StartupGuiBench
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
+#include "bench/StatementBenchBook.h"
+#include "common/ListColumnLayouts.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/ProgramWindow.h"
-#include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
-#include "bench/StatementBenchBook.h"
-#include "datastore/GeneralDatabase.h"
 
-#include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <array>
+#include <chrono>
+#include <thread>
+#include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <ctime>
+#include <dlfcn.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
-#include <wx/log.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/panel.h>
 #include <wx/stdpaths.h>
-#include <wx/timer.h>
-#include <sqlite3.h>
+#include <wx/tokenzr.h>
 
 extern char** environ;
 
 namespace {
 
-// The window is on the screen with its content drawn: the run ends here, after the rows shown (and
-// what the floor must read to show the same) are written where the parent asked.
-[[noreturn]] void ExitPainted(wxWindow* window, long rows, long long sum, const wxString& account,
-                              const wxString& latest) {
-    window->Refresh();
-    window->Update();
-    if (const char* report = std::getenv("QX_STARTUP_REPORT")) {
-        if (std::FILE* f = std::fopen(report, "w")) {
-            std::fprintf(f, "%ld\n%lld\n%s\n%s\n", rows, sum, account.utf8_str().data(), latest.utf8_str().data());
-            std::fclose(f);
-        }
-    }
-    _exit(0);
+// QX_STARTUP_TRACE set: each child writes its timeline on stderr, in milliseconds from its launch
+// (QX_STARTUP_T0, the parent's monotonic clock at the spawn): its top windows' shows and sizes, every
+// paint, the timers, the first idle events, its own steps and the rows it painted first.
+constexpr int kPaintDeadlineSeconds = 60;
+
+bool Tracing() {
+    static const bool on = std::getenv("QX_STARTUP_TRACE") != nullptr;
+    return on;
 }
 
-// As the program's application object starts the frame; the frame's own start-up timer then runs
-// the start-up sequence, after which the statement is painted.
-class ProgramApp : public wxApp {
-public:
-    bool OnInit() override {
-        FailOnModalWindows();
-        Accounts* frame = ShowProgramWindow();
-        if (!frame) std::abort();
-        frame->Bind(
-            wxEVT_TIMER,
-            [frame](wxTimerEvent&) {
-                frame->RunStartupSequence();
-                const StatementModel& statement = frame->Statement();
-                ExitPainted(frame, statement.TransactionLineCount(), statement.DebitTotal() + statement.CreditTotal(),
-                            frame->DisplayedAccount, frame->PendingCutoffDate);
-            },
-            frameid::StartupTimer);
-        return true;
-    }
+long long MonotonicNanoseconds() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+void Trace(const wxString& what) {
+    if (!Tracing()) return;
+    static const long long launch = [] {
+        const char* t0 = std::getenv("QX_STARTUP_T0");
+        return t0 ? std::atoll(t0) : 0LL;
+    }();
+    std::fprintf(stderr, "%8.1f  %s\n", static_cast<double>(MonotonicNanoseconds() - launch) / 1e6,
+                 what.utf8_str().data());
+}
+
+wxString Describe(wxObject* object) {
+    if (!object || !object->GetClassInfo()) return "?";
+    wxString text = object->GetClassInfo()->GetClassName();
+    if (auto* window = wxDynamicCast(object, wxWindow)) text << " '" << window->GetName() << "'";
+    return text;
+}
+
+// What a child showed: the rows, their sum, the account and the statement's last date.
+struct ShownList {
+    long rows = 0;
+    long long sum = 0;
+    wxString account, latest;
 };
 
-// The floor: a frame with a virtual list, the statement's rows read by SQLite alone and shown.
+// How the program's statement list was laid out, for the floor to copy: the frame's size, the
+// list's place in it, and each column with a width (its position in the statement's cells, its
+// width, its title). One line: "W H;x y w h;cell:width:title|cell:width:title…".
+wxString DescribeLayout(wxListCtrl* list) {
+    const wxWindow* frame = wxGetTopLevelParent(list);
+    const wxRect place(list->GetPosition(), list->GetSize());
+    wxString text = wxString::Format("%d %d;%d %d %d %d;", frame->GetSize().x, frame->GetSize().y, place.x,
+                                     place.y, place.width, place.height);
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        if (list->GetColumnWidth(c) <= 0) continue;
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(c, item);
+        text << c << ":" << list->GetColumnWidth(c) << ":" << item.GetText() << "|";
+    }
+    return text;
+}
+
+// The end of a paint cycle of the toolkit (GTK's frame clock "after-paint"), when what was drawn has
+// gone to the display connection. The phase is asked for, so that a paint made outside a cycle (an
+// explicit Update) is followed by one too. Looked up at run time, so the benchmarks need no toolkit
+// headers; false where there is no such clock.
+bool CallAfterThePaintCycle(wxWindow* topLevel, void (*callback)(void*, void*), void* data) {
+    using FrameClockOf = void* (*)(void*);
+    using ConnectSignal = unsigned long (*)(void*, const char*, void (*)(void*, void*), void*, void*, int);
+    using RequestPhase = void (*)(void*, int);
+    constexpr int kAfterPaintPhase = 1 << 6; // GDK_FRAME_CLOCK_PHASE_AFTER_PAINT
+    static auto frameClockOf = reinterpret_cast<FrameClockOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
+    static auto connect = reinterpret_cast<ConnectSignal>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static auto request = reinterpret_cast<RequestPhase>(dlsym(RTLD_DEFAULT, "gdk_frame_clock_request_phase"));
+    if (!frameClockOf || !connect || !request || !topLevel->GetHandle()) return false;
+    void* clock = frameClockOf(topLevel->GetHandle());
+    if (!clock || connect(clock, "after-paint", callback, data, nullptr, 0) == 0) return false;
+    request(clock, kAfterPaintPhase);
+    return true;
+}
+
+void FlushDisplay() {
+    using DefaultDisplay = void* (*)();
+    using Flush = void (*)(void*);
+    static auto display = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "gdk_display_flush"));
+    if (display && flush && display()) flush(display());
+}
+
+// Both children end the same way: at the end of the paint cycle in which their list first drew rows.
+// A virtual list asks for the lines in view to be cached (wxEVT_LIST_CACHE_HINT) just before it draws
+// them, and only once it knows where they go: an earlier paint draws its header alone.
+class ChildApp : public wxApp {
+public:
+    ChildApp() {
+        // A start-up that never paints a row (a statement without rows, a window closed on the way)
+        // fails the benchmark instead of keeping it waiting.
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::seconds(kPaintDeadlineSeconds));
+            std::fprintf(stderr, "benchmark stopped: no statement row painted within %d s\n", kPaintDeadlineSeconds);
+            std::fflush(stderr);
+            std::_Exit(4);
+        }).detach();
+    }
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_LIST_CACHE_HINT && !m_ending && ShownListControl() &&
+            event.GetEventObject() == ShownListControl()) {
+            m_ending = true;
+            const auto& hint = static_cast<wxListEvent&>(event);
+            Trace(wxString::Format("rows %ld to %ld being painted", hint.GetCacheFrom(), hint.GetCacheTo()));
+            wxWindow* frame = wxGetTopLevelParent(ShownListControl());
+            if (!CallAfterThePaintCycle(
+                    frame, [](void*, void* app) { static_cast<ChildApp*>(app)->ExitPainted(); }, this))
+                CallAfter([this] { ExitPainted(); });
+        }
+        if (Tracing()) TraceEvent(event);
+        return -1;
+    }
+
+protected:
+    virtual wxListCtrl* ShownListControl() const = 0;
+    virtual ShownList Shown() const = 0;
+
+private:
+    [[noreturn]] void ExitPainted() {
+        FlushDisplay();
+        Trace("painted");
+        wxListCtrl* list = ShownListControl();
+        const wxString layout = DescribeLayout(list);
+        Trace(wxString::Format("%d per page, layout ", list->GetCountPerPage()) + layout);
+        const ShownList shown = Shown();
+        if (const char* report = std::getenv("QX_STARTUP_REPORT")) {
+            if (std::FILE* f = std::fopen(report, "w")) {
+                std::fprintf(f, "%ld\n%lld\n%s\n%s\n%s\n", shown.rows, shown.sum, shown.account.utf8_str().data(),
+                             shown.latest.utf8_str().data(), layout.utf8_str().data());
+                std::fclose(f);
+            }
+        }
+        _exit(0);
+    }
+
+    void TraceEvent(wxEvent& event) {
+        const wxEventType type = event.GetEventType();
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        const bool topLevel = window && window->IsTopLevel();
+        wxString what;
+        if (type == wxEVT_PAINT)
+            what = "paint";
+        else if (type == wxEVT_TIMER)
+            what = "timer";
+        else if (type == wxEVT_SHOW && topLevel)
+            what = static_cast<wxShowEvent&>(event).IsShown() ? "show" : "hide";
+        else if (type == wxEVT_SIZE && topLevel)
+            what = wxString::Format("size %dx%d", window->GetSize().x, window->GetSize().y);
+        else if (type == wxEVT_IDLE && topLevel && m_idles < 8) {
+            ++m_idles;
+            what = "idle";
+        }
+        if (!what.empty()) Trace(what + " " + Describe(event.GetEventObject()));
+    }
+
+    bool m_ending = false;
+    int m_idles = 0;
+};
+
+// The program as its application object starts it: its frame's own start-up timer runs the start-up
+// sequence, which shows the statement.
+class ProgramApp : public ChildApp {
+public:
+    bool OnInit() override {
+        Trace("OnInit");
+        FailOnModalWindows();
+        m_frame = ShowProgramWindow();
+        if (!m_frame) std::abort();
+        Trace("frame shown");
+        return true;
+    }
+
+protected:
+    wxListCtrl* ShownListControl() const override { return m_frame ? m_frame->StatementList : nullptr; }
+    ShownList Shown() const override {
+        const StatementModel& statement = m_frame->Statement();
+        return {statement.TransactionLineCount(), statement.DebitTotal() + statement.CreditTotal(),
+                m_frame->DisplayedAccount, m_frame->PendingCutoffDate};
+    }
+
+private:
+    Accounts* m_frame = nullptr;
+};
+
+// The column of the statement query's rows that a list cell shows (the query's columns are
+// Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, DebitCredit, Montant,
+// Categorie, Rapprochement, Note, Nature); -1 for a cell the query has no column for.
+int QueryColumnOfCell(int cell) {
+    switch (cell) {
+    case kColOrdinal: return 0;
+    case kColTransactionDate: return 3;
+    case kColAccountingDate: return 2;
+    case kColAccount: return 1;
+    case kColOperation: return 4;
+    case kColThirdParty: return 5;
+    case kColDebit:
+    case kColCredit: return 7;
+    case kColRec: return 9;
+    case kColCategory: return 8;
+    case kColNote: return 10;
+    default: return -1;
+    }
+}
+
+// The floor's list: the rows' texts as SQLite gave them, made into the toolkit's strings only for
+// the rows in view, as the program's list does.
 class FloorList : public wxListCtrl {
 public:
-    explicit FloorList(wxWindow* parent)
-        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL) {
-        for (const char* column : {"Date", "Third party", "Debit", "Credit", "Category", "Note"})
-            AppendColumn(column);
-    }
-    std::vector<std::array<wxString, 6>> rows;
+    FloorList(wxWindow* parent, const wxPoint& position, const wxSize& size)
+        : wxListCtrl(parent, wxID_ANY, position, size, wxLC_REPORT | wxLC_VIRTUAL | wxLC_VRULES) {}
+    std::vector<int> queryColumns; // per list column
+    std::vector<std::string> cells; // row by row, queryColumns.size() a row
 
 protected:
     wxString OnGetItemText(long item, long column) const override {
-        return rows[static_cast<size_t>(item)][static_cast<size_t>(column)];
+        return wxString::FromUTF8(cells[static_cast<size_t>(item) * queryColumns.size() + static_cast<size_t>(column)]);
     }
 };
 
-class ToolkitApp : public wxApp {
+// The floor: a frame of the program's size, with a list of its statement list's size and columns
+// where the program has it, the statement's rows read by SQLite alone, the last ones in view.
+class ToolkitApp : public ChildApp {
 public:
     bool OnInit() override {
+        Trace("OnInit");
         FailOnModalWindows();
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Quendrix", wxPoint(0, 0), wxSize(1600, 900));
-        auto* list = new FloorList(frame);
+        const std::vector<wxString> parts = Split(wxString::FromUTF8(std::getenv("QX_STARTUP_LAYOUT")), ";");
+        if (parts.size() < 3) std::abort();
+        long frameWidth = 0, frameHeight = 0, x = 0, y = 0, width = 0, height = 0;
+        const std::vector<wxString> frameSize = Split(parts[0], " "), place = Split(parts[1], " ");
+        if (frameSize.size() != 2 || place.size() != 4 || !frameSize[0].ToLong(&frameWidth) ||
+            !frameSize[1].ToLong(&frameHeight) || !place[0].ToLong(&x) || !place[1].ToLong(&y) ||
+            !place[2].ToLong(&width) || !place[3].ToLong(&height))
+            std::abort();
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Quendrix", wxPoint(0, 0), wxSize(frameWidth, frameHeight));
+        // A frame stretches a single child over its whole client area: the panel takes that, the list
+        // keeps the program's place.
+        auto* panel = new wxPanel(frame);
+        m_list = new FloorList(panel, wxPoint(x, y), wxSize(width, height));
+        for (const wxString& column : Split(parts[2], "|")) {
+            const std::vector<wxString> fields = Split(column, ":");
+            long cell = 0, columnWidth = 0;
+            if (fields.size() < 3 || !fields[0].ToLong(&cell) || !fields[1].ToLong(&columnWidth)) std::abort();
+            m_list->AppendColumn(fields[2], wxLIST_FORMAT_LEFT, static_cast<int>(columnWidth));
+            m_list->queryColumns.push_back(QueryColumnOfCell(static_cast<int>(cell)));
+        }
         frame->Show(true);
+        Trace("frame shown");
+
         const wxString account = wxString::FromUTF8(std::getenv("QX_STARTUP_ACCOUNT"));
         const wxString latest = wxString::FromUTF8(std::getenv("QX_STARTUP_LATEST"));
         const wxString year = wxString::FromUTF8(std::getenv("QX_STARTUP_YEAR_FILE"));
         sqlite3* db = OpenRawSqlite(year);
         const std::string sql = RawStatementSql({account}, latest, kDefaultStatementOrderTail);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
         long long sum = 0;
+        long rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            std::array<wxString, 6> cells;
-            const int columns[] = {3, 5, 7, 7, 8, 10};
-            for (size_t c = 0; c < cells.size(); ++c)
-                cells[c] = wxString::FromUTF8(reinterpret_cast<const char*>(sqlite3_column_text(st, columns[c])));
-            list->rows.push_back(cells);
+            for (int column : m_list->queryColumns) {
+                const char* text = column < 0 ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+                m_list->cells.emplace_back(text ? text : "");
+            }
             sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
+            ++rows;
         }
         sqlite3_finalize(st);
-        list->SetItemCount(static_cast<long>(list->rows.size()));
-        const long rows = static_cast<long>(list->rows.size());
-        CallAfter([frame, rows, sum, account, latest] { ExitPainted(frame, rows, sum, account, latest); });
+        m_list->SetItemCount(rows);
+        if (rows > 0) m_list->EnsureVisible(rows - 1);
+        Trace("rows read");
+        m_shown = {rows, sum, account, latest};
         return true;
     }
+
+protected:
+    wxListCtrl* ShownListControl() const override { return m_list; }
+    ShownList Shown() const override { return m_shown; }
+
+private:
+    static std::vector<wxString> Split(const wxString& text, const wxString& separator) {
+        std::vector<wxString> parts;
+        wxStringTokenizer tokens(text, separator, wxTOKEN_RET_EMPTY);
+        while (tokens.HasMoreTokens())
+            parts.push_back(tokens.GetNextToken());
+        if (!parts.empty() && parts.back().empty()) parts.pop_back();
+        return parts;
+    }
+
+    FloorList* m_list = nullptr;
+    ShownList m_shown;
 };
 
 int RunChild(wxApp* app, int argc, char** argv) {
@@ -128,10 +347,11 @@ int RunChild(wxApp* app, int argc, char** argv) {
     return wxEntry(argc, argv);
 }
 
-// What a child showed: its rows, their sum, the account and the statement's last date.
+// What a child showed, and, from the program, how its list was laid out.
 struct Shown {
     ReadTally tally;
     wxString account, latest;
+    std::string layout;
 };
 
 // Launches this program in the given mode and waits for it. A child that fails (a modal window met,
@@ -150,6 +370,7 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
     env.push_back("LANG=C");
     env.push_back("QX_STARTUP_REPORT=" + report);
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    env.push_back("QX_STARTUP_T0=" + std::to_string(MonotonicNanoseconds()));
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -162,18 +383,23 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
     Shown shown;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         failure = std::string(mode) + " child failed" +
-                  (WIFEXITED(status) && WEXITSTATUS(status) == 3 ? ": a modal window opened (its title is on stderr)"
-                                                                  : "");
+                  (WIFEXITED(status) && WEXITSTATUS(status) == 3   ? ": a modal window opened (its title is on stderr)"
+                   : WIFEXITED(status) && WEXITSTATUS(status) == 4 ? ": no statement row painted"
+                                                                     : "");
         shown.tally.rows = -1;
         return shown;
     }
     if (std::FILE* f = std::fopen(report.c_str(), "r")) {
         char account[512] = "", latest[64] = "";
+        static char layout[8192];
+        layout[0] = '\0';
         long long rows = 0, sum = 0;
-        if (std::fscanf(f, "%lld\n%lld\n%511[^\n]\n%63[^\n]", &rows, &sum, account, latest) >= 2) {
+        if (std::fscanf(f, "%lld\n%lld\n%511[^\n]\n%63[^\n]\n%8191[^\n]", &rows, &sum, account, latest, layout) >=
+            2) {
             shown.tally = {rows, sum};
             shown.account = wxString::FromUTF8(account);
             shown.latest = wxString::FromUTF8(latest);
+            shown.layout = layout;
         }
         std::fclose(f);
     }
@@ -181,7 +407,8 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
 }
 
 // A copy of the book, since the program writes at its first opening (the most used third parties,
-// the recorded version); one untimed start does those writes and tells which statement it shows.
+// the recorded version); one untimed start does those writes and tells which statement it shows and
+// how.
 wxString bookCopyRoot;
 Shown programShows;
 std::string startFailure;
@@ -213,6 +440,7 @@ void BM_LaunchToFirstStatement(benchmark::State& state) {
     const std::vector<std::string> floorEnv = {
         "QX_STARTUP_ACCOUNT=" + programShows.account.utf8_string(),
         "QX_STARTUP_LATEST=" + programShows.latest.utf8_string(),
+        "QX_STARTUP_LAYOUT=" + programShows.layout,
         "QX_STARTUP_YEAR_FILE=" +
             BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()};
     std::string failure;
@@ -220,7 +448,9 @@ void BM_LaunchToFirstStatement(benchmark::State& state) {
                          [&] { return Launch("--toolkit", root, floorEnv, failure).tally; }});
     if (!failure.empty()) state.SkipWithError(failure.c_str());
 }
-BENCHMARK_BESIDE_RAW(BM_LaunchToFirstStatement)->Iterations(7);
+// Eleven pairs: a launch swings by tens of milliseconds with the machine's load, and the median of
+// seven moved by 50 ms between two runs.
+BENCHMARK_BESIDE_RAW(BM_LaunchToFirstStatement)->Iterations(11);
 
 // What the start-up paid before the help book was read on first use.
 void BM_ReadHelpBook(benchmark::State& state) {
@@ -252,6 +482,7 @@ BENCHMARK_BESIDE_RAW(BM_ReadHelpBook);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1) Trace(wxString("main ") + argv[1]);
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0) return RunChild(new ProgramApp, 1, argv);
     if (argc > 1 && std::strcmp(argv[1], "--toolkit") == 0) return RunChild(new ToolkitApp, 1, argv);
     const int code = RunGuiBenchmarks(argc, argv);

@@ -1,8 +1,11 @@
 #include "common/DatabaseHelpers.h"
 
+#include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 #include "datastore/MovementInsert.h"
 
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 #include <wx/wxsqlite3.h>
 
@@ -23,6 +26,20 @@ wxString ColumnText(wxSQLite3ResultSet& rs, int column) {
         wide[size_t(i)] = wchar_t(c);
     }
     return wxString(wide.data(), size_t(length));
+}
+
+sqlite3_stmt* RunningStatement(wxSQLite3Database& db, wxSQLite3ResultSet& rows) {
+    sqlite3* handle = SqliteHandle::Of(db);
+    if (!handle) return nullptr;
+    const std::string sql = rows.GetSQL().utf8_string();
+    sqlite3_stmt* found = nullptr;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(handle, nullptr); st; st = sqlite3_next_stmt(handle, st)) {
+        const char* text = sqlite3_sql(st);
+        if (!sqlite3_stmt_busy(st) || !text || sql != text) continue;
+        if (found) return nullptr; // two of the same text running: which is the result's is unknown
+        found = st;
+    }
+    return found;
 }
 
 wxString GetNextOrdinal(wxSQLite3Database& generalDb) {

@@ -6,11 +6,19 @@
 
 class wxSQLite3Database;
 class wxSQLite3ResultSet;
+struct sqlite3_stmt;
 
 // The text of a column of the current row, as rs.GetString(column, wxString()) gives it, without
 // its general-purpose conversion for a text of plain ASCII (most names): lists of many thousand rows
 // spend most of their reading there.
 wxString ColumnText(wxSQLite3ResultSet& rs, int column);
+
+// The SQLite statement behind a result set of that connection positioned on a row, for a pass that
+// reads many columns of many rows through SQLite's own calls: wxSQLite3 asks for a column's length
+// and its bytes separately, each call taking the connection's lock. Null when the connection holds
+// no single running statement of the result's text (the caller then reads through the result set).
+// The statement stays the result set's: it is stepped, reset and finalized through it.
+sqlite3_stmt* RunningStatement(wxSQLite3Database& db, wxSQLite3ResultSet& rows);
 
 // Hands out the next transaction number from the general database's Ordinals counter, in a
 // transaction of its own. Returns "-1" (and leaves the counter as it was) on any database error.

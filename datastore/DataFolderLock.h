@@ -2,10 +2,7 @@
 // copies would both post the due pending rows and write the same files.
 #pragma once
 
-#include <memory>
 #include <wx/string.h>
-
-class wxSingleInstanceChecker;
 
 class DataFolderLock {
 public:
@@ -16,14 +13,15 @@ public:
 
     // Takes the lock of the folder (a file in it naming this process). False when another running
     // copy holds it; the lock held before, if any, is then kept. A lock left by a copy that is no
-    // longer running is taken over. Taking another folder's lock lets the previous one go.
+    // longer running, or a file that names no process, is taken over. Taking another folder's lock
+    // lets the previous one go.
     bool Acquire(const wxString& folder);
     void Release();
     const wxString& Folder() const { return m_folder; }
 
 private:
-    std::unique_ptr<wxSingleInstanceChecker> m_checker;
-    wxString m_folder;
+    int m_fd = -1;
+    wxString m_folder, m_path;
 };
 
 // The lock file's name in the data folder; not "*.db", so no listing takes it for a database.

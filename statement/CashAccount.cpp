@@ -112,12 +112,18 @@ bool HasBlankReconciliationMark(wxSQLite3Database& yearDb) {
     return AnyRow(yearDb, "SELECT Ordinal FROM Mouvements WHERE Rapprochement = ' ' LIMIT 1");
 }
 
-MembershipFeesOfYear::Stamp MembershipFeesOfYear::StampOf(wxSQLite3Database& yearDb) {
-    Stamp stamp;
+YearChangeStamp YearChangeStamp::Of(wxSQLite3Database& yearDb) {
+    YearChangeStamp stamp;
     stamp.file = yearDb.GetDatabaseFilename("main");
-    stamp.category = MembershipFeeCategory();
     stamp.changes = yearDb.ExecuteScalar("SELECT total_changes()");
     stamp.version = yearDb.ExecuteScalar("PRAGMA data_version");
+    return stamp;
+}
+
+MembershipFeesOfYear::Stamp MembershipFeesOfYear::StampOf(wxSQLite3Database& yearDb) {
+    Stamp stamp;
+    stamp.year = YearChangeStamp::Of(yearDb);
+    stamp.category = MembershipFeeCategory();
     return stamp;
 }
 
@@ -127,4 +133,35 @@ bool MembershipFeesOfYear::Has(wxSQLite3Database& yearDb) {
     m_has = HasMembershipFees(yearDb);
     m_stamp = stamp;
     return m_has;
+}
+
+uint64_t ThirdPartiesOfYear::DigestOf(const wxArrayString& thirdParties, const wxArrayString& usedCardNumbers) {
+    // FNV-1a over each list's size and each text's length and characters.
+    uint64_t digest = 14695981039346656037ull;
+    const auto add = [&digest](uint64_t value) {
+        digest ^= value;
+        digest *= 1099511628211ull;
+    };
+    for (const wxArrayString* list : {&thirdParties, &usedCardNumbers}) {
+        add(list->size());
+        for (const wxString& text : *list) {
+            const size_t length = text.length();
+            add(length);
+            const wchar_t* characters = text.wc_str();
+            for (size_t i = 0; i < length; ++i)
+                add(static_cast<uint64_t>(characters[i]));
+        }
+    }
+    return digest;
+}
+
+void ThirdPartiesOfYear::Read(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
+                              wxArrayString& usedCardNumbers) {
+    const YearChangeStamp stamp = YearChangeStamp::Of(yearDb);
+    if (stamp == m_stamp && DigestOf(thirdParties, usedCardNumbers) == m_digest) return;
+    // Forgotten first: a read that fails leaves nothing that a later call could take as current.
+    m_stamp = YearChangeStamp();
+    ReadThirdPartiesAndCardNumbers(yearDb, thirdParties, usedCardNumbers);
+    m_digest = DigestOf(thirdParties, usedCardNumbers);
+    m_stamp = stamp;
 }

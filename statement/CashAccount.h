@@ -57,23 +57,47 @@ bool HasMembershipFees(wxSQLite3Database& yearDb);
 // taken as fully reconciled.
 bool HasBlankReconciliationMark(wxSQLite3Database& yearDb);
 
+// What tells whether a yearly file may have changed since an answer was read from it: any write of
+// the connection (its total of changes), of another connection (the file's data version), or
+// another file behind the connection.
+struct YearChangeStamp {
+    wxString file;
+    long long changes = -1, version = -1;
+    bool operator==(const YearChangeStamp& o) const {
+        return changes == o.changes && version == o.version && file == o.file;
+    }
+    static YearChangeStamp Of(wxSQLite3Database& yearDb);
+};
+
 // HasMembershipFees of the open year, asked of the file again only once the file has changed: a
 // savings or loan statement asks it at each display, and without a fee its answer reads the whole
-// year. A change is any write of the connection (its total of changes) or of another connection
-// (the file's data version), another file, or another name of the category.
+// year. A change is a change of the file (YearChangeStamp) or another name of the category.
 class MembershipFeesOfYear {
 public:
     bool Has(wxSQLite3Database& yearDb);
 
 private:
     struct Stamp {
-        wxString file, category;
-        long long changes = -1, version = -1;
-        bool operator==(const Stamp& o) const {
-            return changes == o.changes && version == o.version && file == o.file && category == o.category;
-        }
+        YearChangeStamp year;
+        wxString category;
+        bool operator==(const Stamp& o) const { return year == o.year && category == o.category; }
     };
     static Stamp StampOf(wxSQLite3Database& yearDb);
     Stamp m_stamp;
     bool m_has = false;
+};
+
+// ReadThirdPartiesAndCardNumbers for a display that asks at each click: the whole table of third
+// parties is read again only once the file has changed (YearChangeStamp) or when the lists given
+// no longer hold what the last read put in them (other code replaced, sorted or added to them).
+// The lists come out as a fresh read would leave them. What the read put in is remembered by a
+// 64-bit digest of both lists, not a copy: a book of many thousand names would hold them twice.
+class ThirdPartiesOfYear {
+public:
+    void Read(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& usedCardNumbers);
+
+private:
+    static uint64_t DigestOf(const wxArrayString& thirdParties, const wxArrayString& usedCardNumbers);
+    YearChangeStamp m_stamp;
+    uint64_t m_digest = 0;
 };

@@ -1,6 +1,7 @@
 #include "statement/StatementModel.h"
 
 #include "common/Amounts.h"
+#include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "statement/StatementRows.h"
 
@@ -9,6 +10,8 @@
 #include <string_view>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
+// After wxsqlite3.h: it declares names that sqlite3.h defines as macros.
+#include <sqlite3.h>
 
 namespace {
 
@@ -41,6 +44,31 @@ uint8_t OtherOfPair(uint8_t colour) {
 }
 
 } // namespace
+
+// The columns of the result's current row: through SQLite's statement when the fill found it (one
+// call and one lock per column, where wxSQLite3 takes two), else through the result set.
+class StatementModel::RowColumns {
+public:
+    RowColumns(wxSQLite3ResultSet& rows, sqlite3_stmt* statement) : m_rows(rows), m_statement(statement) {}
+    // The bytes of a text column as SQLite holds them: no conversion, no allocation.
+    std::string_view Bytes(int column) {
+        if (!m_statement) return ColumnBytes(m_rows, column);
+        // The value is used before the next step, on the one thread that uses the connection.
+        sqlite3_value* value = sqlite3_column_value(m_statement, column);
+        const void* data = sqlite3_value_blob(value); // the bytes first, then their length
+        const int length = sqlite3_value_bytes(value);
+        if (!data || length <= 0) return std::string_view();
+        return std::string_view(static_cast<const char*>(data), static_cast<size_t>(length));
+    }
+    int64_t Integer(int column) {
+        if (!m_statement) return m_rows.GetInt64(column).GetValue();
+        return sqlite3_value_int64(sqlite3_column_value(m_statement, column));
+    }
+
+private:
+    wxSQLite3ResultSet& m_rows;
+    sqlite3_stmt* m_statement;
+};
 
 // ---- What is shown -------------------------------------------------------------------------------
 
@@ -156,7 +184,8 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
     for (const wxString& account : accounts)
         st.Bind(index++, account);
     st.Bind(index, fill.latestDate);
-    return FillFromStatement(st, fill);
+    wxSQLite3ResultSet rows = st.ExecuteQuery();
+    return FillRows(rows, fill, &yearDb);
 }
 
 bool StatementModel::FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill) {
@@ -174,7 +203,8 @@ struct StatementModel::Pass {
     StatementText accountRef, bookingRef, operationRef, instrumentRef, categoryRef, markRef;
 };
 
-bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill) {
+bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill,
+                              wxSQLite3Database* rowsDb) {
     ClearLines();
     m_sums.Start(m_opening);
     m_previousColour = kRowFutureSecond;
@@ -189,9 +219,15 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
     pass.today = m_display.today.utf8_string();
     const std::string toDate = fill.toDate.utf8_string();
     bool toDatePending = fill.totalsToDate;
+    sqlite3_stmt* statement = nullptr;
+    bool first = true;
     while (rows.NextRow()) {
-        if (!fill.keepItemRows && IsItemRow(rows)) continue;
-        if (toDatePending && ColumnBytes(rows, kResultDateOperation) > std::string_view(toDate)) {
+        // Found once the statement is running, on its first row.
+        if (first && rowsDb) statement = RunningStatement(*rowsDb, rows);
+        first = false;
+        RowColumns columns(rows, statement);
+        if (!fill.keepItemRows && IsItemRow(columns)) continue;
+        if (toDatePending && columns.Bytes(kResultDateOperation) > std::string_view(toDate)) {
             StatementRow sub;
             sub.kind = LineKind::TotalsToDate;
             sub.colour = kRowTotalsToDate;
@@ -202,7 +238,8 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
             m_lines.push_back(sub);
             toDatePending = false;
         }
-        m_lines.push_back(ReadRow(rows, pass, static_cast<long>(m_lines.size())));
+        const long position = static_cast<long>(m_lines.size());
+        ReadRow(columns, pass, position, m_lines.emplace_back());
         ++m_transactionLines;
     }
 
@@ -232,8 +269,8 @@ void StatementModel::ReleaseSpareCapacity() {
         m_pool.shrink_to_fit();
 }
 
-bool StatementModel::IsItemRow(wxSQLite3ResultSet& rows) {
-    return ColumnBytes(rows, kResultNature) == "Detail"; // an item of a composite amount
+bool StatementModel::IsItemRow(RowColumns& columns) {
+    return columns.Bytes(kResultNature) == "Detail"; // an item of a composite amount
 }
 
 void StatementModel::AddSummaryLines() {
@@ -253,31 +290,30 @@ void StatementModel::AddSummaryLines() {
     }
 }
 
-StatementRow StatementModel::ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long position) {
-    const std::string_view operation = ColumnBytes(rows, kResultDateOperation);
-    StatementRow row;
-    row.ordinal = rows.GetInt64(kResultOrdinal).GetValue();
-    std::string_view text = ColumnBytes(rows, kResultCompte);
+void StatementModel::ReadRow(RowColumns& columns, Pass& pass, long position, StatementRow& row) {
+    const std::string_view operation = columns.Bytes(kResultDateOperation);
+    row.ordinal = columns.Integer(kResultOrdinal);
+    std::string_view text = columns.Bytes(kResultCompte);
     row.account = Intern(text.data(), static_cast<int>(text.size()), pass.lastAccount, pass.accountRef);
-    text = ColumnBytes(rows, kResultDateComptabilisation);
+    text = columns.Bytes(kResultDateComptabilisation);
     row.accountingDate =
         Intern(text.data(), static_cast<int>(text.size()), pass.lastBooking, pass.bookingRef);
     row.operationDate =
         Intern(operation.data(), static_cast<int>(operation.size()), pass.lastOperation, pass.operationRef);
-    const std::string_view instrument = ColumnBytes(rows, kResultInstrument);
+    const std::string_view instrument = columns.Bytes(kResultInstrument);
     row.instrument = Intern(instrument.data(), static_cast<int>(instrument.size()), pass.lastInstrument,
                             pass.instrumentRef);
-    text = ColumnBytes(rows, kResultTier);
+    text = columns.Bytes(kResultTier);
     row.thirdParty = Append(text.data(), static_cast<int>(text.size()));
-    text = ColumnBytes(rows, kResultCategorie);
+    text = columns.Bytes(kResultCategorie);
     row.category = Intern(text.data(), static_cast<int>(text.size()), pass.lastCategory, pass.categoryRef);
-    const std::string_view mark = ColumnBytes(rows, kResultRapprochement);
+    const std::string_view mark = columns.Bytes(kResultRapprochement);
     row.mark = Intern(mark.data(), static_cast<int>(mark.size()), pass.lastMark, pass.markRef);
-    const std::string_view note = ColumnBytes(rows, kResultNote);
+    const std::string_view note = columns.Bytes(kResultNote);
     row.note = Append(note.data(), static_cast<int>(note.size()));
 
-    const bool debitRow = ColumnBytes(rows, kResultDebitCredit) == "D";
-    const int64_t amount = rows.GetInt64(kResultMontant).GetValue();
+    const bool debitRow = columns.Bytes(kResultDebitCredit) == "D";
+    const int64_t amount = columns.Integer(kResultMontant);
     const ValueRow value = instrument == "Update value"     ? ValueRow::UpdateValue
                            : instrument == "Year-end value" ? ValueRow::YearEndValue
                                                             : ValueRow::None;
@@ -300,7 +336,6 @@ StatementRow StatementModel::ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long 
     else
         row.colour = m_previousColour == kRowFuture ? kRowFutureSecond : kRowFuture;
     m_previousColour = row.colour;
-    return row;
 }
 
 bool StatementModel::ReadListedRow(wxSQLite3Database& yearDb, int64_t ordinal, wxSQLite3Statement& st,
@@ -327,7 +362,9 @@ bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordina
         m_lines.pop_back();
     Pass pass;
     pass.today = m_display.today.utf8_string();
-    m_lines.push_back(ReadRow(rows, pass, static_cast<long>(m_lines.size())));
+    RowColumns columns(rows, nullptr);
+    const long position = static_cast<long>(m_lines.size());
+    ReadRow(columns, pass, position, m_lines.emplace_back());
     ++m_transactionLines;
     if (m_transactionLines > 1) m_lines.back().colour = kRowAppended;
     m_interned.clear();
@@ -351,7 +388,9 @@ bool StatementModel::RewriteTransaction(wxSQLite3Database& yearDb, long line) {
     const uint8_t previousColour = m_previousColour;
     Pass pass;
     pass.today = m_display.today.utf8_string();
-    StatementRow row = ReadRow(rows, pass, line);
+    RowColumns columns(rows, nullptr);
+    StatementRow row;
+    ReadRow(columns, pass, line, row);
     m_interned.clear();
     m_internedKeys.clear();
     // The line keeps its place and its background until the next sort.
@@ -465,7 +504,8 @@ LineColours StatementModel::ColoursOf(long line) const {
     colours.hasBackground = row.colour != kRowNoColour;
     if (row.kind == LineKind::Net) {
         colours.hasTextColour = true;
-        colours.textColour = m_sums.creditTotal - m_sums.debitTotal <= 0 ? kNetNegativeText : kNetPositiveText;
+        colours.textColour =
+            m_sums.creditTotal - m_sums.debitTotal <= 0 ? kNetNegativeText : kNetPositiveText;
     }
     return colours;
 }

@@ -127,7 +127,8 @@ public:
     bool FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill);
     // The same pass over rows another query selected: the columns of StatementSql in its order,
     // already in the order to show. Only the fill's totals-to-date settings are read.
-    bool FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill);
+    // With the connection the rows come from, the columns are read through SQLite's own calls.
+    bool FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill, wxSQLite3Database* rowsDb = nullptr);
     // Puts the transaction with that number at the end of the statement (a new transaction shown
     // before the next sort), read through the same pass as a fill: the balances, counts and totals
     // follow, and the next Reorder puts it in its place. Until then the summary lines stay away and,
@@ -180,7 +181,9 @@ public:
         m_limitShown = true;
     }
     // The third balance of the header: what is available, or the projected balance.
-    int64_t ShownProjectedBalance() const { return m_limitShown ? m_limit + m_sums.balanceToDate : m_sums.projected; }
+    int64_t ShownProjectedBalance() const {
+        return m_limitShown ? m_limit + m_sums.balanceToDate : m_sums.projected;
+    }
     int32_t TickedCount() const { return m_sums.ticked; } // marked "r": reconciled, not validated
     int32_t MarkedCount() const { return m_sums.marked; } // any other mark
     int32_t OpenCount() const { return m_sums.open; }     // no mark
@@ -277,9 +280,11 @@ public:
 
 private:
     struct Pass;
-    // One row of the result (the columns of StatementSql) as a line at that position.
-    StatementRow ReadRow(wxSQLite3ResultSet& rows, Pass& pass, long position);
-    static bool IsItemRow(wxSQLite3ResultSet& rows);
+    class RowColumns;
+    // One row of the result (the columns of StatementSql) as a line at that position, written in
+    // place.
+    void ReadRow(RowColumns& columns, Pass& pass, long position, StatementRow& row);
+    static bool IsItemRow(RowColumns& columns);
     // The statement's row with that number as a one-row result positioned on it; false when the
     // number names no row the statement lists.
     bool ReadListedRow(wxSQLite3Database& yearDb, int64_t ordinal, wxSQLite3Statement& statement,

@@ -125,6 +125,14 @@ wxColour TransactionListCtrl::GetLineTextColour(long index) const {
     return GetForegroundColour();
 }
 
+void TransactionListCtrl::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    // Only a full place (as a sizer gives it) is compared: a partial one keeps wx's defaults.
+    if ((sizeFlags & wxSIZE_ALLOW_MINUS_ONE) && x != wxDefaultCoord && y != wxDefaultCoord &&
+        wxRect(x, y, width, height) == GetRect())
+        return;
+    wxListCtrl::DoSetSize(x, y, width, height, sizeFlags);
+}
+
 wxString TransactionListCtrl::OnGetItemText(long item, long column) const {
     // A column of width 0 holds what is never seen (the number, the account). The list would still
     // measure its text at each paint of each line in view, then shorten it character by character

@@ -47,6 +47,10 @@ public:
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
+    // A sizer gives the list its place again at every layout of its window, and the list then resets
+    // its scroll bars and paints every line anew even at the same place: an unchanged place is kept
+    // as it is, so that laying out the header above does not repaint the lines.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:

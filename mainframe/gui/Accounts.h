@@ -568,6 +568,7 @@ private:
     std::unique_ptr<wxSQLite3Database> m_viewDatabase;
     bool m_ledgerNumbersToRead = false; // UsedLedgerNumbers is read again at the dialog's opening
     MembershipFeesOfYear m_membershipFees;
+    ThirdPartiesOfYear m_thirdPartiesOfYear;
     // The file the statement's lines come from: the open year's, or the view's other year.
     wxSQLite3Database& StatementDatabase();
     // The bank-statement view of the shown account: the rows still to match up to the end of last

@@ -172,7 +172,8 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
             DisplayedAccountType = previousType;
             return false;
         }
-        LoadInstrumentsForAccountType(DisplayedAccountType);
+        // A savings or loan statement loaded them for its type already.
+        if (display != AccountDisplay::SavingsLoan) LoadInstrumentsForAccountType(DisplayedAccountType);
         UpdateCompanionWatch();
         return true;
     } catch (const wxSQLite3Exception& e) {

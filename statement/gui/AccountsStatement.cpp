@@ -161,7 +161,9 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // again only once the file has changed.
     if (savingsLoan || AssociationExercise) {
         m_ledgerNumbersToRead = true;
-        ReadThirdPartiesAndCardNumbers(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
+        // The table is read again only once the file or the lists changed: read at each click, it
+        // costs about a millisecond per thousand names.
+        m_thirdPartiesOfYear.Read(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
         // Members is offered once a card is held or a fee is recorded: it numbers the payers.
         if (!savingsLoan)
             EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || m_membershipFees.Has(*YearDatabase));

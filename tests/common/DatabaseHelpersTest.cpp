@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/wxsqlite3.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -18,7 +19,8 @@ protected:
         for (const char* table : {"Mouvements", "MouvementsEnAttente"})
             db.ExecuteUpdate(wxString::Format(
                 "CREATE TABLE %s (Ordinal INTEGER PRIMARY KEY, Compte TEXT, DateComptabilisation TEXT, "
-                "DateOperation TEXT, Instrument TEXT, Tier TEXT, DebitCredit TEXT, Montant INT, Categorie TEXT, "
+                "DateOperation TEXT, Instrument TEXT, Tier TEXT, DebitCredit TEXT, Montant INT, Categorie "
+                "TEXT, "
                 "Rapprochement TEXT, Note TEXT, Nature TEXT, NumGrandLivre INT, NoteDetail TEXT, "
                 "DateValidationRap TEXT DEFAULT '')",
                 table));
@@ -52,7 +54,9 @@ protected:
             values.push_back(wxString::Format("%d:", rs.GetColumnType(i)) + rs.GetAsString(i));
         return values;
     }
-    int Count(const char* table) { return db.ExecuteScalar(wxString::Format("SELECT COUNT(*) FROM %s", table)); }
+    int Count(const char* table) {
+        return db.ExecuteScalar(wxString::Format("SELECT COUNT(*) FROM %s", table));
+    }
     TempDataFolder folder;
     wxSQLite3Database db;
 };
@@ -61,8 +65,9 @@ protected:
 TEST_F(DatabaseHelpersTest, ColumnTextMatchesTheGeneralConversion) {
     db.ExecuteUpdate("CREATE TABLE T (Id INTEGER PRIMARY KEY, V)");
     wxSQLite3Statement insert = db.PrepareStatement("INSERT INTO T (V) VALUES (?)");
-    const wxString texts[] = {"Boulangerie Martin", "", L"Caf\u00e9 de l'\u00c9toile", L"\u20ac 12", L"a\U0001F600b",
-                              wxString(300, 'x')};
+    const wxString texts[] = {
+        "Boulangerie Martin", "", L"Caf\u00e9 de l'\u00c9toile", L"\u20ac 12", L"a\U0001F600b",
+        wxString(300, 'x')};
     for (const wxString& text : texts) {
         insert.Bind(1, text);
         insert.ExecuteUpdate();
@@ -83,6 +88,34 @@ TEST_F(DatabaseHelpersTest, ColumnTextMatchesTheGeneralConversion) {
         ASSERT_TRUE(first.NextRow());
         EXPECT_EQ(ColumnText(first, 0), text);
     }
+}
+
+// The statement behind a result is the one running with its text; when that is not one statement
+// only, none is given and the caller keeps to the result set.
+TEST_F(DatabaseHelpersTest, TheRunningStatementOfAResultIsFoundOnlyWhenItIsTheOnlyOne) {
+    db.ExecuteUpdate("INSERT INTO Instruments VALUES ('Check', 'D'), ('Card', 'D')");
+    const wxString sql = "SELECT Instrument FROM Instruments ORDER BY Instrument";
+    wxSQLite3Statement first = db.PrepareStatement(sql);
+    wxSQLite3ResultSet rows = first.ExecuteQuery();
+    ASSERT_TRUE(rows.NextRow());
+    wxSQLite3Statement other = db.PrepareStatement("SELECT Sens FROM Instruments");
+    wxSQLite3ResultSet otherRows = other.ExecuteQuery(); // running, another text
+    sqlite3_stmt* found = RunningStatement(db, rows);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(found, 0)), "Card");
+    ASSERT_TRUE(rows.NextRow());
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(found, 0)), "Check");
+
+    // The same text running twice: which one is the result's is not known.
+    wxSQLite3Statement second = db.PrepareStatement(sql);
+    wxSQLite3ResultSet secondRows = second.ExecuteQuery();
+    ASSERT_TRUE(secondRows.NextRow());
+    EXPECT_EQ(RunningStatement(db, rows), nullptr);
+    secondRows.Finalize();
+    EXPECT_EQ(RunningStatement(db, rows), found);
+    // Past its last row the statement no longer runs.
+    EXPECT_FALSE(rows.NextRow());
+    EXPECT_EQ(RunningStatement(db, rows), nullptr);
 }
 
 TEST_F(DatabaseHelpersTest, OrdinalsCountUpAndSurviveAMissingRow) {
@@ -142,9 +175,12 @@ TEST_F(DatabaseHelpersTest, ACommitThatFailsIsReportedNotTakenForDone) {
     // posted rows fails.
     db.ExecuteUpdate("PRAGMA foreign_keys = ON");
     db.ExecuteUpdate("CREATE TABLE Parent (Id INTEGER PRIMARY KEY)");
-    db.ExecuteUpdate("CREATE TABLE Orphans (ParentId INT REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)");
-    db.ExecuteUpdate("CREATE TRIGGER OnCounter AFTER UPDATE ON Ordinals BEGIN INSERT INTO Orphans VALUES (1); END");
-    db.ExecuteUpdate("CREATE TRIGGER OnMove AFTER DELETE ON Mouvements BEGIN INSERT INTO Orphans VALUES (1); END");
+    db.ExecuteUpdate(
+        "CREATE TABLE Orphans (ParentId INT REFERENCES Parent(Id) DEFERRABLE INITIALLY DEFERRED)");
+    db.ExecuteUpdate(
+        "CREATE TRIGGER OnCounter AFTER UPDATE ON Ordinals BEGIN INSERT INTO Orphans VALUES (1); END");
+    db.ExecuteUpdate(
+        "CREATE TRIGGER OnMove AFTER DELETE ON Mouvements BEGIN INSERT INTO Orphans VALUES (1); END");
     AddRow(MovementTable::Posted, "1", "2024-05-10");
 
     EXPECT_EQ(GetNextOrdinal(db), "-1");

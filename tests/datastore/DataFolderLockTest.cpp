@@ -4,6 +4,12 @@
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -39,6 +45,60 @@ TEST(DataFolderLock, ASecondCopyIsKeptOffTheFolderUntilTheFirstEnds) {
         EXPECT_TRUE(wxFileExists(wxFileName(other, kDataFolderLockName).GetFullPath()));
         DataFolderLock next;
         EXPECT_TRUE(next.Acquire(other));
+    }
+}
+
+// What another copy, or an earlier version, may have left in the folder: the number of a process and a
+// NUL. Only a process still running keeps the folder; anything else is taken over and replaced.
+TEST(DataFolderLock, AnExistingLockFileKeepsTheFolderOnlyWhileItsProcessRuns) {
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const struct {
+        const char* what;
+        std::string content;
+        bool taken;
+        bool held = false; // the file is held by a copy that has not written its number yet
+    } cases[] = {
+        {"a running process", std::to_string(getppid()) + '\0', false},
+        {"a running process, no NUL", std::to_string(getppid()), false},
+        {"a process that has ended", std::to_string(ended) + '\0', true},
+        {"an empty file", "", true},
+        {"no number", "abc", true},
+        {"a negative number", "-5", true},
+        {"an empty file another copy has just made and holds", "", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder root;
+        const wxString folder = root.Path("Quendrix/");
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+        const wxString lockFile = wxFileName(folder, kDataFolderLockName).GetFullPath();
+        {
+            wxFFile file(lockFile, "wb");
+            ASSERT_TRUE(file.IsOpened());
+            file.Write(c.content.data(), c.content.size());
+        }
+        ASSERT_EQ(chmod(lockFile.fn_str(), 0600), 0); // as a copy of the program leaves it
+        int holder = -1;
+        if (c.held) {
+            holder = open(lockFile.fn_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        DataFolderLock lock;
+        EXPECT_EQ(lock.Acquire(folder), c.taken);
+        wxFFile file(lockFile, "rb");
+        ASSERT_TRUE(file.IsOpened()) << "the lock file stays while a copy holds it";
+        wxString content;
+        file.ReadAll(&content);
+        file.Close();
+        EXPECT_EQ(content, c.taken ? wxString::Format("%d", int(getpid())) + wxUniChar(0) : wxString(c.content))
+            << "a lock taken over names this process; one refused is left as it was";
+        lock.Release();
+        EXPECT_EQ(wxFileExists(lockFile), !c.taken) << "letting the lock go removes only this process's file";
+        if (holder >= 0) close(holder);
     }
 }
 

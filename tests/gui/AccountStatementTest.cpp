@@ -593,8 +593,15 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
     }
     EXPECT_TRUE(lastLineShown());
 
-    ASSERT_TRUE(f->ShowChosenAccount("Compte joint des grandes vacances"));
-    PumpEvents(100);
+    // A longer name lays the header out again; the list keeps its place and is not resized.
+    const wxRect listBefore = f->StatementList->GetRect();
+    {
+        SizeEventCounter sizes(f->StatementList);
+        ASSERT_TRUE(f->ShowChosenAccount("Compte joint des grandes vacances"));
+        PumpEvents(100);
+        EXPECT_EQ(f->StatementList->GetRect(), listBefore);
+        EXPECT_EQ(sizes.count, 0) << "the list's place is unchanged";
+    }
     EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte joint des grandes vacances");
     // Laid out afresh, nothing moves: the click left the layout its texts need.
     const wxRect name = f->AccountNameText->GetRect(), balance = f->BalanceToDateText->GetRect(),

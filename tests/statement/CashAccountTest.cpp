@@ -4,8 +4,10 @@
 
 #include "tests/support/StatementBook.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 #include <wx/translation.h>
 
 namespace {
@@ -139,6 +141,60 @@ TEST(CashAccount, MembershipFeesOfTheYearFollowEveryWrite) {
     EXPECT_FALSE(fees.Has(book.db));
     book.AddRow({2, "Club", "2024-01-02", 100, "C", "Deposit cash", "Durand", MembershipFeeCategory()});
     EXPECT_TRUE(fees.Has(book.db));
+}
+
+// The lists a display keeps between clicks are those a fresh read gives, whatever changed since:
+// the table by this connection or by another, the other year's file, or the lists themselves.
+TEST(CashAccount, ThirdPartiesOfTheYearAreThoseOfAFreshRead) {
+    StatementBook book, otherYear;
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-0042'), ('Durand', '')");
+    otherYear.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Zola', '2023-0001')");
+    const wxString path = book.db.GetDatabaseFilename("main");
+    const auto writeFromAnotherConnection = [&](const char* sql) {
+        wxSQLite3Database other;
+        other.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        other.ExecuteUpdate(sql);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(wxArrayString& parties, wxArrayString& cards)> change;
+        std::vector<wxString> parties, cards;
+        wxSQLite3Database* db;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](wxArrayString&, wxArrayString&) {}, {"Durand", "Martin"}, {"0042"}, &book.db},
+        {"a name added by this connection",
+         [&](wxArrayString&, wxArrayString&) {
+             book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Aubert', '2024-0007')");
+         },
+         {"Aubert", "Durand", "Martin"}, {"0007", "0042"}, &book.db},
+        {"a name removed by another connection",
+         [&](wxArrayString&, wxArrayString&) { writeFromAnotherConnection("DELETE FROM Tiers WHERE Tier = 'Martin'"); },
+         {"Aubert", "Durand"}, {"0007"}, &book.db},
+        {"the caller added a name", [](wxArrayString& parties, wxArrayString&) { parties.Add("Typed"); },
+         {"Aubert", "Durand"}, {"0007"}, &book.db},
+        {"the caller sorted the names the other way",
+         [](wxArrayString& parties, wxArrayString&) { parties.Sort(true); }, {"Aubert", "Durand"}, {"0007"},
+         &book.db},
+        {"the caller emptied the card numbers", [](wxArrayString&, wxArrayString& cards) { cards.Clear(); },
+         {"Aubert", "Durand"}, {"0007"}, &book.db},
+        {"another year's file", [](wxArrayString&, wxArrayString&) {}, {"Zola"}, {"0001"}, &otherYear.db},
+        {"back to the first file", [](wxArrayString&, wxArrayString&) {}, {"Aubert", "Durand"}, {"0007"},
+         &book.db},
+    };
+    ThirdPartiesOfYear kept;
+    wxArrayString parties, cards;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(parties, cards);
+        kept.Read(*c.db, parties, cards);
+        EXPECT_EQ(parties, wxArrayString(c.parties.size(), c.parties.data()));
+        EXPECT_EQ(cards, wxArrayString(c.cards.size(), c.cards.data()));
+        // Asked again at once, the lists stay as they are.
+        kept.Read(*c.db, parties, cards);
+        EXPECT_EQ(parties, wxArrayString(c.parties.size(), c.parties.data()));
+        EXPECT_EQ(cards, wxArrayString(c.cards.size(), c.cards.data()));
+    }
 }
 
 TEST(CashAccount, BlankMarkKeepsTheYearFromBeingReconciled) {

@@ -498,6 +498,57 @@ TEST_F(StatementModelTest, RowsWithoutANatureAreSimpleRows) {
     EXPECT_EQ(model.BalanceToDate(), 100000 - 4000 + 25000 - 10000 - 1200 - 300);
 }
 
+// A fill reads the columns through SQLite's own statement; the result set's reading is the
+// reference. Whatever a row holds (NULL, a number in a text column, a text in the amount,
+// non-ASCII or invalid UTF-8), both give the same lines and balances.
+TEST_F(StatementModelTest, ReadingThroughTheStatementShowsWhatTheResultSetShows) {
+    book.AddAccount({"Courant", "Checking", 1000});
+    book.AddRow({1, "Courant", "2024-01-10", 4500, "D", "Check", "Shop", "Food", "r", "", "plain"});
+    book.AddRow({2, "Courant", "2024-02-10", 25000, "C", "Transfer received", "Salary", "Income", "R"});
+    book.AddRow({3, "Courant", "2024-03-05", 700, "D", "Debit card", wxString::FromUTF8("Café 😀"), "Food"});
+    book.AddRow({4, "Courant", "2024-04-01", 1200, "D", "Check", "x", "y", "", "", "z"});
+    book.AddRow({5, "Courant", "2024-08-01", 300, "C", "Check", "Later", "Misc"});
+    book.db.ExecuteUpdate(
+        "UPDATE Mouvements SET Tier = NULL, Categorie = NULL, Note = NULL, Rapprochement = NULL, "
+        "DateComptabilisation = NULL WHERE Ordinal = 2");
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Tier = 42, Note = 1.5, Montant = '1200' WHERE Ordinal = 4");
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Note = CAST(x'41ff42' AS TEXT) WHERE Ordinal = 3");
+
+    Show("Courant", 1000);
+    StatementFill fill = FillUpTo("2024-12-31");
+    fill.totalsToDate = true;
+    fill.toDate = "2024-03-31";
+    ASSERT_TRUE(model.Fill(book.db, fill));
+
+    StatementModel reference;
+    reference.ShowAccount("Courant", "Checking", 1000);
+    reference.SetDisplaySettings(Display());
+    wxSQLite3Statement st = book.db.PrepareStatement(StatementModel::StatementSql(1, fill.orderTail));
+    st.Bind(1, "Courant");
+    st.Bind(2, fill.latestDate);
+    wxSQLite3ResultSet rows = st.ExecuteQuery();
+    ASSERT_TRUE(reference.FillRows(rows, fill));
+
+    ASSERT_EQ(model.LineCount(), reference.LineCount());
+    EXPECT_EQ(model.LineCount(), 5 + 3); // the rows, "Totals to-date", "Totals" and "Net"
+    for (long i = 0; i < model.LineCount(); ++i) {
+        EXPECT_EQ(model.KindOf(i), reference.KindOf(i)) << i;
+        for (int c = 0; c < kLineCellCount; ++c)
+            EXPECT_EQ(model.CellText(i, c), reference.CellText(i, c)) << "line " << i << " column " << c;
+        EXPECT_EQ(model.ColoursOf(i).background, reference.ColoursOf(i).background) << i;
+    }
+    EXPECT_EQ(model.CellText(model.FindOrdinal(3), kColThirdParty), wxString::FromUTF8("Café 😀"));
+    EXPECT_EQ(model.CellText(model.FindOrdinal(4), kColThirdParty), "42");
+    EXPECT_EQ(model.CellText(model.FindOrdinal(4), kColNote), "1.5");
+    EXPECT_EQ(model.Row(model.FindOrdinal(4)).shownAmount, 1200);
+    EXPECT_EQ(model.BalanceToDate(), reference.BalanceToDate());
+    EXPECT_EQ(model.BalanceToDate(), 1000 - 4500 + 25000 - 700 - 1200);
+    EXPECT_EQ(model.ProjectedBalance(), reference.ProjectedBalance());
+    EXPECT_EQ(model.ReconciledBalance(), reference.ReconciledBalance());
+    EXPECT_EQ(model.TickedCount(), reference.TickedCount());
+    EXPECT_EQ(model.OpenCount(), reference.OpenCount());
+}
+
 } // namespace
 
 namespace {
@@ -509,8 +560,8 @@ TEST_F(StatementModelTest, ASmallStatementAfterALargeOneGivesTheMemoryBack) {
     {
         WriteTransaction tr(book.db);
         for (int i = 1; i <= 20000; ++i)
-            book.AddRow({i, "Large", wxString::Format("2024-%02d-%02d", 1 + i % 12, 1 + i % 28), 100 + i % 900, "D",
-                         "Check", wxString::Format("Party %d", i % 500), "Food", "", "",
+            book.AddRow({i, "Large", wxString::Format("2024-%02d-%02d", 1 + i % 12, 1 + i % 28),
+                         100 + i % 900, "D", "Check", wxString::Format("Party %d", i % 500), "Food", "", "",
                          wxString::Format("Note of row %d", i)});
         tr.Commit();
     }
