@@ -236,21 +236,41 @@ bool StartsWithView(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word scans below read bytes in memory order");
+
+// The length of the line at `p`: up to the first "\r" or "\n", or all `rest` bytes. Lines of a bank
+// file are short: eight bytes are looked at together rather than searched twice, once for each end.
+size_t LineLength(const char* p, size_t rest) {
+    constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= rest; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const uint64_t lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
+        // A byte of `lf` or `cr` that is zero sets its high bit here; a borrow can only set the high
+        // bit of a later byte, so the lowest one set is the first end of line.
+        const uint64_t found = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
+        if (found) return i + (__builtin_ctzll(found) >> 3); // memory order: little-endian
+    }
+    while (i < rest && p[i] != '\n' && p[i] != '\r')
+        ++i;
+    return i;
+}
+
 // Reads the next record of a bank section; false at the end of the text. A record ends at "^", at
 // a "!" line or at the end of the text. Lines outside "!Type:Bank" sections are skipped: an
 // account list or a card section is no part of a bank account. `tooLong` receives the number of a
 // line over the limit (the scan has refused such files before any later read).
 bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, RawRecord& raw,
                    int* tooLong) {
-    raw = RawRecord();
+    // Only what is read whatever the flags say is cleared: the other fields are read only when
+    // their flag is set, and a whole new record here cost a quarter of the reading.
+    raw.any = raw.hasDate = raw.hasAmount = raw.hasPayee = raw.hasCategory = false;
+    raw.memo = raw.code = std::string_view();
     const size_t end = text.size();
     while (pos < end) {
         const char* base = text.data() + pos;
-        const size_t rest = end - pos;
-        const void* lf = std::memchr(base, '\n', rest);
-        const size_t lfAt = lf ? static_cast<const char*>(lf) - base : rest;
-        const void* cr = std::memchr(base, '\r', lfAt);
-        const size_t length = cr ? static_cast<const char*>(cr) - base : lfAt;
+        const size_t length = LineLength(base, end - pos);
         size_t next = pos + length;
         if (next < end) next += (text[next] == '\r' && next + 1 < end && text[next + 1] == '\n') ? 2 : 1;
         const std::string_view l(base, length);

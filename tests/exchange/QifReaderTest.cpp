@@ -140,6 +140,28 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
     }
 }
 
+// Lines are cut eight bytes at a time: each end of line must be found wherever it falls in those
+// eight, after bytes whose values lie next to a line feed's or a carriage return's.
+TEST(QifReader, FindsEachLineEndWhereverItFalls) {
+    const std::string filler = "a\t\x0b\x0c\x0e\x09\x0bxz\x0c\x0b\x0eqrstuvw";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string text = std::string("!Type:Bank") + end;
+        std::vector<std::string> memos;
+        for (size_t length = 0; length <= filler.size(); ++length) {
+            memos.push_back(filler.substr(0, length));
+            text += std::string("D1/5/23") + end + "T1" + end + "M" + memos.back() + end + "^" + end;
+        }
+        const QifDocument doc = Read(text);
+        ASSERT_TRUE(doc.Scan().Ok()) << doc.ProblemMessage();
+        const std::vector<Row> rows = Rows(doc);
+        ASSERT_EQ(rows.size(), memos.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].note, memos[i]) << "memo of " << i << " bytes, end " << (end[0] == '\n' ? "LF" : end[1] ? "CRLF" : "CR");
+            EXPECT_EQ(rows[i].line, static_cast<int>(2 + 4 * i));
+        }
+    }
+}
+
 TEST(QifReader, FilesWithoutBankTransactionsHaveNothingToImport) {
     for (const char* text :
          {"", "D1/5/23\nT5\n^\n", "!type:bank\nD1/5/23\nT5\n^\n", "!Type:CCard\nD1/5/23\nT-5\nPShop\n^\n",
