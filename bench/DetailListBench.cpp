@@ -60,17 +60,7 @@ void BM_ShareOperationsOverTenYears(benchmark::State& state) {
                              const ShareOperationsList list = LoadShareOperations(request);
                              return ReadTally{static_cast<long long>(list.lines.size()) - 1, list.feesTotal};
                          },
-                         [&] {
-                             ReadTally tally;
-                             for (const wxString& file : request.yearFiles) {
-                                 sqlite3* raw = OpenRawSqlite(file);
-                                 const ReadTally one = RawQueryTally(raw, sql, 7);
-                                 tally.rows += one.rows;
-                                 tally.sum += one.sum;
-                                 CloseRawSqlite(raw);
-                             }
-                             return tally;
-                         }});
+                         [&] { return RawQueryTallyOverFiles(request.yearFiles, sql, 7); }});
 }
 BENCHMARK_BESIDE_RAW(BM_ShareOperationsOverTenYears);
 

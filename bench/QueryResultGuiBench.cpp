@@ -121,17 +121,7 @@ void BM_QueryResultWindow(benchmark::State& state) {
                              return ReadTally{static_cast<long long>(dialog.Results()->Rows().size()),
                                               result.debitCents + result.creditCents};
                          },
-                         [&] {
-                             ReadTally tally;
-                             for (const wxString& file : files) {
-                                 sqlite3* db = OpenRawSqlite(file);
-                                 const ReadTally one = RawQueryTally(db, select, 7);
-                                 tally.rows += one.rows;
-                                 tally.sum += one.sum;
-                                 CloseRawSqlite(db);
-                             }
-                             return tally;
-                         },
+                         [&] { return RawQueryTallyOverFiles(files, select, 7); },
                          // Each OK shows a new result: the list shows none before it, painted so.
                          [&] {
                              dialog.Results()->Clear();

@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 struct sqlite3;
@@ -94,3 +95,18 @@ long long RawInteger(sqlite3* db, const std::string& sql);
 // Runs the registered benchmarks with the console output that adds the ratio to the raw figure
 // and prints the table at the end. Gives main's exit code.
 int RunBenchmarksBesideRaw(int argc, char** argv);
+
+// RawQueryTally over each file in turn (a std::vector<wxString> or a wxArrayString), each opened for
+// its pass and closed after it; the counts and sums added up.
+template <class Files>
+ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int sumColumn = -1) {
+    ReadTally tally;
+    for (const wxString& file : files) {
+        sqlite3* db = OpenRawSqlite(file);
+        const ReadTally one = RawQueryTally(db, sql, sumColumn);
+        tally.rows += one.rows;
+        tally.sum += one.sum;
+        CloseRawSqlite(db);
+    }
+    return tally;
+}

@@ -64,17 +64,7 @@ void BM_QueryAllYears(benchmark::State& state) {
                              return ReadTally{static_cast<long long>(result.rows.size()),
                                               result.debitCents + result.creditCents};
                          },
-                         [&] {
-                             ReadTally tally;
-                             for (const wxString& file : files) {
-                                 sqlite3* db = OpenRawSqlite(file);
-                                 const ReadTally one = RawQueryTally(db, select, 7);
-                                 tally.rows += one.rows;
-                                 tally.sum += one.sum;
-                                 CloseRawSqlite(db);
-                             }
-                             return tally;
-                         }});
+                         [&] { return RawQueryTallyOverFiles(files, select, 7); }});
 }
 
 const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Compte"},
