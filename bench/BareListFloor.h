@@ -24,6 +24,22 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+// Our side of a list window's turn: shown (which fills it, as ShowModal does in the program: filling
+// it first as well would read the list twice), waited for until `painted` has drawn the rows in view,
+// then hidden. Gives the rows `count` reports, and keeps the sizes of the dialog and of `control`,
+// which the floor copies.
+template <class Dialog, class Count>
+ReadTally ShowUntilPainted(Dialog& dialog, wxWindow* control, wxWindow* painted, Count count, wxSize& dialogSize,
+                           wxSize& controlSize) {
+    dialog.Show();
+    UntilPainted(painted);
+    const long long rows = count();
+    dialogSize = dialog.GetSize();
+    controlSize = control->GetSize();
+    dialog.Hide();
+    return ReadTally{rows, 0};
+}
+
 class BareListFloor {
 public:
     struct Column {

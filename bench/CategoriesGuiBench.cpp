@@ -29,8 +29,7 @@ void BM_FillCategoriesManager(benchmark::State& state) {
     SharedLists lists;
     LoadSharedLists(year, lists);
     wxArrayString files;
-    // The dialogs' font, which the main window gives the dialog.
-    const wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    const wxFont font = DialogsFont();
     wxSize dialogSize, treeSize;
     const auto open = [&] {
         Categories dialog(nullptr, "Categories");
@@ -42,14 +41,10 @@ void BM_FillCategoriesManager(benchmark::State& state) {
         dtx.Lists = &lists;
         dtx.DatabaseFileList = &files;
         dtx.YearFile = path;
-        dialog.Show(); // fills it, as ShowModal does
-        UntilPainted(dialog.Tree()); // the rows in view
         // The tree's rows below its root: the categories shown.
-        const long long rows = static_cast<long long>(dialog.Tree()->GetCount()) - 1;
-        dialogSize = dialog.GetSize();
-        treeSize = dialog.Tree()->GetSize();
-        dialog.Hide();
-        return ReadTally{rows, 0};
+        return ShowUntilPainted(
+            dialog, dialog.Tree(), dialog.Tree(),
+            [&] { return static_cast<long long>(dialog.Tree()->GetCount()) - 1; }, dialogSize, treeSize);
     };
     open(); // the sizes the floor takes
     const std::string sql = "SELECT Categorie FROM Categories";

@@ -51,7 +51,7 @@ void BM_DetailListWindow(benchmark::State& state) {
                              d.YearConnection = &book.db;
                              d.TodayIso = book.year + "-06-30";
                              // The list's font the openers give: the preferences' Arial 11 by default.
-                             d.ListFontOfDialog = wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+                             d.ListFontOfDialog = DialogsFont();
                              if (pending) {
                                  d.PendingView = true;
                                  d.WindowTitle = "Pending transactions";

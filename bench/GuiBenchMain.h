@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <wx/app.h>
+#include <wx/font.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
@@ -35,6 +36,10 @@ inline void FailOnModalWindows() {
     if (!registered) hook.Register();
     registered = true;
 }
+
+// The font the main window gives its dialogs (the application font at its stored default size),
+// which window benchmarks give the window they measure.
+inline wxFont DialogsFont() { return wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial")); }
 
 // Lets the toolkit do what follows an action until `window` has been painted, as the user waits
 // for it: first the idle handlers (a list lays its new rows out there, and paints nothing while

@@ -34,8 +34,7 @@ void BM_FillPrototypeList(benchmark::State& state) {
     OpenBenchFile(year, path);
     wxArrayString banks, categories, instruments;
     const bool showBank = state.range(0) == 1;
-    // The dialogs' font, which the main window gives the dialog.
-    const wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    const wxFont font = DialogsFont();
     wxSize dialogSize, listSize;
     wxColour even, odd;
     const auto open = [&] {
@@ -48,15 +47,9 @@ void BM_FillPrototypeList(benchmark::State& state) {
         dialog.DTX.Font = font;
         even = dialog.DTX.EvenRowColour;
         odd = dialog.DTX.OddRowColour;
-        // Show fills the dialog (TransferDataToWindow), as ShowModal does in the program: filling
-        // it first as well would read the list twice.
-        dialog.Show();
-        UntilPainted(dialog.List()->GetTargetWindow()); // the rows in view
-        const long long rows = dialog.List()->GetItemCount();
-        dialogSize = dialog.GetSize();
-        listSize = dialog.List()->GetSize();
-        dialog.Hide();
-        return ReadTally{rows, 0};
+        return ShowUntilPainted(
+            dialog, dialog.List(), dialog.List()->GetTargetWindow(), [&] { return dialog.List()->GetItemCount(); },
+            dialogSize, listSize);
     };
     open(); // the sizes the floor takes
     const std::string sql = "SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier";

@@ -36,7 +36,7 @@ void BM_FillThirdPartiesManager(benchmark::State& state) {
     OpenBenchFile(year, path);
     wxArrayString thirdParties, files;
     // What the main window gives the dialog: the dialogs' font and its row colours.
-    const wxFont font(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    const wxFont font = DialogsFont();
     const std::array<wxColour, 7> colours = DefaultRowColours(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     wxSize dialogSize, listSize;
     const auto open = [&] {
@@ -49,15 +49,9 @@ void BM_FillThirdPartiesManager(benchmark::State& state) {
         dialog.DTX.Font = font;
         dialog.DTX.OddRowColour = colours[0];
         dialog.DTX.EvenRowColour = colours[5];
-        // Show fills the dialog (TransferDataToWindow), as ShowModal does in the program: filling
-        // it first as well would read the list twice.
-        dialog.Show();
-        UntilPainted(dialog.List()->GetTargetWindow()); // the rows in view
-        const long long rows = dialog.List()->GetItemCount();
-        dialogSize = dialog.GetSize();
-        listSize = dialog.List()->GetSize();
-        dialog.Hide();
-        return ReadTally{rows, 0};
+        return ShowUntilPainted(
+            dialog, dialog.List(), dialog.List()->GetTargetWindow(), [&] { return dialog.List()->GetItemCount(); },
+            dialogSize, listSize);
     };
     open(); // the sizes the floor takes
     sqlite3* raw = OpenRawSqlite(path);
