@@ -297,12 +297,16 @@ void Accounts::ScrollStatementToEnd() {
         m_scrollToEndWanted = true;
         return;
     }
-    const long lineCount = StatementList ? StatementList->GetItemCount() : 0;
-    if (lineCount <= 1) return;
+    if (!StatementList) return;
+    const long lineCount = StatementList->GetItemCount();
     // The scroll paints the list at once, and the fill's own paint follows: frozen, the list is
-    // painted once, at the new place.
+    // painted once, at the new place. Its new lines are laid out here too, not at the next idle
+    // time: until then the list skips any paint and asks for another, so that the first paint after
+    // a click would show no row and the next one draw them all. (The list's Update() would lay them
+    // out as well, but it also paints the whole window at once, before the header is laid out.)
     StatementList->Freeze();
-    StatementList->EnsureVisible(lineCount - 1);
+    if (lineCount > 1) StatementList->EnsureVisible(lineCount - 1);
+    StatementList->OnInternalIdle(); // what the list does at idle time: lays its lines out
     StatementList->Thaw();
 }
 

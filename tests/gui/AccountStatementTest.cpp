@@ -614,6 +614,50 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
     EXPECT_EQ(f->StatementList->GetItemCount(), 80 + 1); // the rows and "Totals"
 }
 
+// Counts the paints of one window.
+class PaintCounter : public wxEventFilter {
+public:
+    explicit PaintCounter(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_window) ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+
+private:
+    wxWindow* m_window;
+};
+
+// The first paint after a click draws the new rows. A list whose rows are not laid out yet skips
+// that paint and asks for another: the rows would come a frame late and be drawn twice.
+TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
+    Add({"Courant", "Checking", 100000});
+    Add({"Livret", "Checking", 50000});
+    for (int i = 0; i < 80; ++i) {
+        const wxString date = wxString::Format("2024-%02d-%02d", 1 + i % 5, 1 + i % 28);
+        book.AddRow({i + 1, "Courant", date, 1000 + i, "D", "Check", "EDF", "Maison"});
+        if (i < 30) book.AddRow({i + 101, "Livret", date, 2000 + i, "C", "Transfer received", "Salaire", "Salaire"});
+    }
+    Accounts* f = frame.get();
+    wxWindow* lines = f->StatementList->GetTargetWindow();
+    ASSERT_TRUE(lines);
+    // The first display sets the columns up; the clicks that follow switch accounts.
+    ASSERT_TRUE(f->ShowChosenAccount("Courant"));
+    PumpEvents(100);
+    for (const char* account : {"Livret", "Courant", "Livret"}) {
+        ASSERT_TRUE(f->ShowChosenAccount(account));
+        PaintCounter paints(lines);
+        f->Update();
+        EXPECT_EQ(paints.count, 1) << account << ": the click's own paint";
+        PumpEvents(100);
+        EXPECT_EQ(paints.count, 1) << account << ": no second paint of the same rows";
+        const long count = f->StatementList->GetItemCount();
+        EXPECT_GE(f->StatementList->GetTopItem() + f->StatementList->GetCountPerPage(), count)
+            << account << ": the last line is in view";
+    }
+}
+
 TEST_F(AccountStatement, BankStatementBoxShowsTheEndOfTheLastPeriod) {
     Add({"Courant", "Checking", 0, "Y", "Y", 0, "EUR", "15"});
     Add({"Sans jour"}, true);
