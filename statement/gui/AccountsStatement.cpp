@@ -171,7 +171,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             EnableMenuItem(frameid::Members, false);
     }
 
-    EnableMainControls();
+    // The reorder button follows the fill: its commands, or off when nothing is listed.
+    EnableMainControls(false);
     m_statement.ShowAccount(account, savingsLoan ? DisplayedAccountType : storedType, StatementOpeningBalance);
     m_statement.SetAccountActive(AccountActive);
     // A loan's "Available" is its limit plus its balance.
@@ -253,7 +254,7 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     ScrollStatementToEnd();
 
     ShowStatementBalances();
-    EnableMainControls();
+    EnableMainControls(false);
     ApplyStatementCommands(); // a fresh fill needs no reorder; a consolidation stays read-only
     return true;
 }
@@ -356,11 +357,11 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     FitHeaderToTexts();
 }
 
-void Accounts::EnableMainControls() {
+void Accounts::EnableMainControls(bool reorderButton) {
     QueryButton->Enable();
     if (SharedLists.accountNames.GetCount() > 1) AccountsButton->Enable();
     SearchCombo->Enable();
-    ReorderButton->Enable();
+    if (reorderButton) ReorderButton->Enable();
     for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
     if (m_statement.Commands().validateRecon) ValidateReconButton->Enable();

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <wx/eventfilter.h>
 #include <wx/filefn.h>
@@ -655,6 +656,53 @@ TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
         const long count = f->StatementList->GetItemCount();
         EXPECT_GE(f->StatementList->GetTopItem() + f->StatementList->GetCountPerPage(), count)
             << account << ": the last line is in view";
+    }
+}
+
+// Counts the changes of state the toolkit makes to one control (enabled, disabled, ticked …): each
+// restyles it and, with the toolkit's animations on, animates it over the next frames. Through the
+// toolkit's own signal, found at run time: the tests are built against wx alone.
+class StateChangeCounter {
+public:
+    explicit StateChangeCounter(wxWindow* window) : m_widget(window->GetHandle()) {
+        using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+        const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        if (connect && m_widget)
+            m_handler = connect(m_widget, "state-flags-changed", reinterpret_cast<void*>(&OnChange), &count, nullptr, 0);
+    }
+    ~StateChangeCounter() {
+        using Disconnect = void (*)(void*, unsigned long);
+        const auto disconnect = reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+        if (disconnect && m_handler) disconnect(m_widget, m_handler);
+    }
+    bool Connected() const { return m_handler != 0; }
+    int count = 0;
+
+private:
+    static void OnChange(void*, int, void* data) { ++*static_cast<int*>(data); }
+    void* m_widget;
+    unsigned long m_handler = 0;
+};
+
+// A click sets each command button once, to the state the new statement gives it: a button switched
+// on and off again on the way is restyled twice and flickers (animated, in most desktop themes).
+TEST_F(AccountStatement, AClickLeavesTheCommandButtonsItDoesNotChangeAlone) {
+    Add({"Courant", "Checking", 100000});
+    Add({"Livret", "Checking", 50000});
+    for (int i = 0; i < 10; ++i) {
+        book.AddRow({i + 1, "Courant", wxString::Format("2024-03-%02d", i + 1), 1000 + i, "D"});
+        book.AddRow({i + 101, "Livret", wxString::Format("2024-03-%02d", i + 1), 2000 + i, "C"});
+    }
+    Accounts* f = frame.get();
+    ASSERT_TRUE(f->ShowChosenAccount("Courant"));
+    PumpEvents(50);
+    for (const char* account : {"Livret", "Courant"}) {
+        const bool before = f->ReorderButton->IsEnabled();
+        StateChangeCounter changes(f->ReorderButton);
+        ASSERT_TRUE(changes.Connected());
+        ASSERT_TRUE(f->ShowChosenAccount(account));
+        EXPECT_EQ(f->ReorderButton->IsEnabled(), before) << account << ": a fresh statement needs no reorder";
+        EXPECT_EQ(changes.count, 0) << account << ": the reorder button was switched on and off";
     }
 }
 
