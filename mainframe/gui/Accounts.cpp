@@ -317,8 +317,20 @@ void Accounts::ReportDatabaseError(const wxSQLite3Exception& e) {
 
 void Accounts::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    if (!GeneralBaseOpen || !MeasuresPending || m_measuresQueued) return;
+    // Only the reports use the measures: they are taken once the paint cycle is over, so that the
+    // statement's first rows, painted in the same cycle, do not wait for them.
+    m_measuresQueued = true;
+    CallAfter([this] {
+        m_measuresQueued = false;
+        TakePendingReportMeasures();
+    });
+}
+
+void Accounts::TakePendingReportMeasures() {
     if (!GeneralBaseOpen || !MeasuresPending) return;
     MeasuresPending = false;
+    wxClientDC dc(this);
     dc.SetFont(ApplicationFont.IsOk() ? ApplicationFont : GetFont());
 
     ReportMeasureInputs in;
