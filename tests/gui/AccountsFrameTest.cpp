@@ -222,6 +222,25 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     EXPECT_FALSE(f->IsBeingDestroyed());
 }
 
+// The statement list's row height is read from its first painted lines, once the start-up has
+// painted them, and again for the list of another opening.
+TEST_F(AccountsFrame, StartupMeasuresTheStatementRowHeightOnItsPaintedLines) {
+    LanguageScope english("C");
+    ReadyBase();
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    ASSERT_NE(f->StatementList, nullptr);
+    ASSERT_GT(f->StatementList->GetItemCount(), 0);
+    f->Refresh();
+    f->Update();
+    PumpEvents(100);
+    wxRect line;
+    ASSERT_TRUE(f->StatementList->GetItemRect(0, line));
+    EXPECT_GT(line.GetHeight(), 5);
+    EXPECT_EQ(f->StatementRowHeight, line.GetHeight());
+    EXPECT_FALSE(f->MeasuresPending) << "the report measures were taken in the same call";
+}
+
 TEST_F(AccountsFrame, FirstStartHintsAreShownOnce) {
     LanguageScope english("C");
     ReadyBase();
