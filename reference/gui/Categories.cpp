@@ -92,6 +92,16 @@ void Categories::CreateControls() {
     left->Add(m_name, 0, wxALL, 5);
     m_left = left;
     m_trees = trees;
+    // The second tree is made with the others, hidden: made while the dialog is on screen, it
+    // would measure its items larger than the first tree does. Replace mode's other controls are
+    // made when the mode is first entered.
+    m_right = new wxBoxSizer(wxVERTICAL);
+    trees->Add(m_right, 1, wxEXPAND);
+    m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
+                                  wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
+    m_right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
+    m_secondTree->Hide();
+    m_secondTree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSecondSelectionChanged, this);
 
     auto* firstRow = new wxBoxSizer(wxHORIZONTAL);
     top->Add(firstRow, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -128,10 +138,14 @@ void Categories::CreateControls() {
     finished->Bind(wxEVT_BUTTON, &Categories::OnFinished, this);
 }
 
-// Replace mode's controls are made the first time it is entered: most openings never enter it, and
-// six hidden controls cost the opening as much as the shown ones. They take the places and the
-// keyboard order they would have had if made with the others.
+// Replace mode's fields, their labels and the arrow are made the first time it is entered: most
+// openings never enter it, and hidden controls cost an opening nearly as much as shown ones. They
+// take the places and the keyboard order they would have had if made with the others.
 void Categories::CreateReplaceControls() {
+    // Made in the toolkit's font and then given the dialog's, as the others were: a label that
+    // inherits the font at birth is drawn in another colour than its neighbours. The dialog keeps
+    // its font; only its handing down to new controls stops.
+    if (DTX.Font.IsOk()) SetOwnFont(GetFont());
     m_originalLabel = new wxStaticText(this, wxID_STATIC, _("Original"));
     m_left->Add(m_originalLabel, 0, wxALL, 5);
     m_original = new wxTextCtrl(this, ID_ORIGINAL, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
@@ -141,26 +155,19 @@ void Categories::CreateReplaceControls() {
     // the new one on the right.
     m_arrow = new wxBitmapButton(this, ID_ARROW, CompiledBitmap("right.xpm"));
     m_arrow->SetToolTip(_("Replace"));
-    m_trees->Add(m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    m_trees->Add(right, 1, wxEXPAND);
-    m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
-                                  wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
-    right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
+    m_trees->Insert(1, m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_newLabel = new wxStaticText(this, wxID_STATIC, _("New"));
-    right->Add(m_newLabel, 0, wxALL, 5);
+    m_right->Add(m_newLabel, 0, wxALL, 5);
     m_new = new wxTextCtrl(this, ID_NEW, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
-    right->Add(m_new, 0, wxALL, 5);
+    m_right->Add(m_new, 0, wxALL, 5);
 
     wxWindow* previous = m_name;
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_originalLabel, m_original, m_arrow, m_secondTree,
                                                         m_newLabel, m_new}) {
-        if (DTX.Font.IsOk()) w->SetFont(DTX.Font);
+        if (DTX.Font.IsOk() && w != m_secondTree) w->SetFont(DTX.Font);
         w->MoveAfterInTabOrder(previous);
         previous = w;
     }
-
-    m_secondTree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSecondSelectionChanged, this);
     m_arrow->Bind(wxEVT_BUTTON, &Categories::OnArrow, this);
 }
 
@@ -412,7 +419,7 @@ void Categories::OnMove(wxCommandEvent&) {
 void Categories::OnReplace(wxCommandEvent&) {
     if (m_level == Level::Root || !DTX.CategoryList) return;
     m_replaceMode = true;
-    if (!m_secondTree) CreateReplaceControls();
+    if (!m_arrow) CreateReplaceControls();
     FillCategoryTree(m_secondTree, _("Categories"), DTX.CategoryList);
     m_secondTree->Show();
     m_secondTree->SelectItem(m_secondTree->GetRootItem());

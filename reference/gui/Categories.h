@@ -66,8 +66,8 @@ public:
 
     // What a user sees and does, for the tests.
     wxTreeCtrl* Tree() const { return m_tree; }
-    // Replace mode's controls: null until the mode is first entered.
     wxTreeCtrl* SecondTree() const { return m_secondTree; }
+    // Replace mode's fields and arrow: null until the mode is first entered.
     wxTextCtrl* NameField() const { return m_name; }
     wxTextCtrl* OriginalField() const { return m_original; }
     wxTextCtrl* NewField() const { return m_new; }
@@ -123,6 +123,7 @@ private:
 
     wxBoxSizer* m_trees = nullptr; // the two trees side by side, the arrow between them
     wxBoxSizer* m_left = nullptr;  // the main tree and what stands under it
+    wxBoxSizer* m_right = nullptr; // the second tree and what stands under it
     wxTreeCtrl* m_tree = nullptr;
     wxStaticText* m_hint = nullptr;
     wxStaticText* m_attachment = nullptr;

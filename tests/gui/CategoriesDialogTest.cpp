@@ -276,10 +276,10 @@ TEST_F(CategoriesDialog, ReplaceModeRefilesTheOriginalCategoryAndRemovesItWhenAs
 TEST_F(CategoriesDialog, ReplaceModeControlsMadeOnDemandStandInPlaceInTabOrderAndFont) {
     Categories dialog(nullptr, "Categories");
     Fill(dialog);
-    EXPECT_EQ(dialog.SecondTree(), nullptr);
+    EXPECT_EQ(dialog.NewField(), nullptr);
     ASSERT_TRUE(dialog.SelectPath("Leisure"));
     ClickButton(dialog.ReplaceButton());
-    ASSERT_NE(dialog.SecondTree(), nullptr);
+    ASSERT_NE(dialog.NewField(), nullptr);
     ASSERT_TRUE(dialog.SelectSecondPath("Car"));
     wxYield();
 
@@ -299,6 +299,13 @@ TEST_F(CategoriesDialog, ReplaceModeControlsMadeOnDemandStandInPlaceInTabOrderAn
     EXPECT_EQ(dialog.OriginalField()->GetValue(), "Leisure");
     EXPECT_EQ(dialog.NewField()->GetValue(), "Car");
     EXPECT_EQ(dialog.ArrowButton()->GetToolTipText(), "Replace");
+    // Both trees draw their items alike: same text size, same row height.
+    wxRect first, inSecond;
+    ASSERT_TRUE(
+        dialog.Tree()->GetBoundingRect(Child(dialog.Tree(), dialog.Tree()->GetRootItem(), "Car"), first, true));
+    ASSERT_TRUE(dialog.SecondTree()->GetBoundingRect(
+        Child(dialog.SecondTree(), dialog.SecondTree()->GetRootItem(), "Car"), inSecond, true));
+    EXPECT_EQ(inSecond.GetSize(), first.GetSize());
 
     // The labels above the two fields, in the order of the dialog's controls.
     wxArrayString labels;
