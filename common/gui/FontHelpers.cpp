@@ -25,9 +25,9 @@ void KeepRoomForText(wxWindow* window) {
     if (!wxDynamicCast(window, wxCheckBox) && !wxDynamicCast(window, wxRadioButton)) return;
     const wxString text = wxControl::RemoveMnemonics(window->GetLabel());
     if (text.empty()) return;
-    wxClientDC dc(window);
-    dc.SetFont(window->GetFont());
-    const wxSize needed = dc.GetTextExtent(text) + wxSize(kMarkWidth, 0);
+    // Measured with the window's own text layout, in its font: a drawing context made for the
+    // measure cost the opening about a millisecond for each check box.
+    const wxSize needed = window->GetTextExtent(text) + wxSize(kMarkWidth, 0);
     const wxSize best = window->GetBestSize();
     if (best.x >= needed.x && best.y >= needed.y) return;
     window->SetMinSize(wxSize(std::max(best.x, needed.x), std::max(best.y, needed.y)));
@@ -66,6 +66,24 @@ void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
     window->Fit();
     window->Layout();
     window->Refresh(true, nullptr);
+    if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
+}
+
+namespace {
+
+void SetFontOnDescendants(wxWindow* window, const wxFont& font) {
+    const wxFont& own = OwnFont(window);
+    if (!own.IsOk() || own != font) window->SetFont(font);
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) SetFontOnDescendants(child, font);
+    KeepRoomForText(window);
+}
+
+} // namespace
+
+void SetFontOnTree(wxWindow* window, const wxFont& font) {
+    if (!window) return;
+    SetFontOnDescendants(window, font);
     if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
 }
 

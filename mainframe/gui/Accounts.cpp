@@ -1,4 +1,5 @@
 #include "mainframe/gui/Accounts.h"
+#include "common/gui/TransactionList.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/UpdateChecker.h"
 
@@ -317,8 +318,27 @@ void Accounts::ReportDatabaseError(const wxSQLite3Exception& e) {
 
 void Accounts::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    const bool rowHeightDue = StatementRowHeight == 0 && StatementList && StatementList->GetItemCount() > 0;
+    if (!(GeneralBaseOpen && MeasuresPending) && !rowHeightDue) return;
+    if (m_measuresQueued) return;
+    // Only the reports use the measures: they are taken once the paint cycle is over, so that the
+    // statement's first rows, painted in the same cycle, do not wait for them. The list's row
+    // height is read then too, from a line it has laid out.
+    m_measuresQueued = true;
+    CallAfter([this] {
+        m_measuresQueued = false;
+        TakePendingReportMeasures();
+        wxRect line;
+        if (StatementRowHeight == 0 && StatementList && StatementList->GetItemCount() > 0 &&
+            StatementList->GetItemRect(std::max(StatementList->GetTopItem(), 0L), line))
+            StatementRowHeight = line.GetHeight();
+    });
+}
+
+void Accounts::TakePendingReportMeasures() {
     if (!GeneralBaseOpen || !MeasuresPending) return;
     MeasuresPending = false;
+    wxClientDC dc(this);
     dc.SetFont(ApplicationFont.IsOk() ? ApplicationFont : GetFont());
 
     ReportMeasureInputs in;

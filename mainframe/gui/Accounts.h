@@ -384,6 +384,9 @@ public:
     bool MeasuresPending = false;
     int ReportNameWidth = 0, ReportMonthWidth = 0, ReportRowHeight = 0;
     int ReportPartyWidth = 0, ReportAccountWidth = 0, ValuationSuffixWidth = 0;
+    // Takes the report measures above when they are pending and a base is open. A paint asks for
+    // them once it is over; a report that opens before then takes them itself.
+    void TakePendingReportMeasures();
 
     // ---- Handlers of the event table
     void OnClose(wxCloseEvent& event);
@@ -531,6 +534,7 @@ private:
     wxBoxSizer* m_balancesColumnSizer = nullptr;
     bool m_headerCompact = false;
     bool m_headerFitPending = false;
+    bool m_measuresQueued = false;
     void FitHeaderToWorkArea();
     // A display asks for the frame's layout at each of its steps (captions, hint, balances, the
     // bank-statement period). Each layout sizes every control again and makes GTK repaint the

@@ -10,6 +10,7 @@
 #include <wx/intl.h>
 
 ReportDTX FrameReportData(Accounts& frame, ReportKind kind) {
+    frame.TakePendingReportMeasures();
     const ExercisePeriod& period = frame.General.exercisePeriod;
     ReportDTX dtx;
     dtx.Database = frame.YearDatabase.get();

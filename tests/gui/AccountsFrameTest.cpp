@@ -8,6 +8,7 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/ScreenMetrics.h"
+#include "reports/gui/ReportCommands.h"
 #include "common/Dates.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -219,6 +220,25 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     ASSERT_TRUE(f->CompanionWatch);
     EXPECT_FALSE(f->CompanionWatch->IsRunning());
     EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+// The statement list's row height is read from its first painted lines, once the start-up has
+// painted them, and again for the list of another opening.
+TEST_F(AccountsFrame, StartupMeasuresTheStatementRowHeightOnItsPaintedLines) {
+    LanguageScope english("C");
+    ReadyBase();
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    ASSERT_NE(f->StatementList, nullptr);
+    ASSERT_GT(f->StatementList->GetItemCount(), 0);
+    f->Refresh();
+    f->Update();
+    PumpEvents(100);
+    wxRect line;
+    ASSERT_TRUE(f->StatementList->GetItemRect(0, line));
+    EXPECT_GT(line.GetHeight(), 5);
+    EXPECT_EQ(f->StatementRowHeight, line.GetHeight());
+    EXPECT_FALSE(f->MeasuresPending) << "the report measures were taken in the same call";
 }
 
 TEST_F(AccountsFrame, FirstStartHintsAreShownOnce) {
@@ -579,6 +599,36 @@ TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
     EXPECT_EQ(f->ReportMonthWidth, (f->WorkAreaSize.GetWidth() - f->ReportNameWidth) / 17);
     EXPECT_GT(f->ReportPartyWidth, 10);
     EXPECT_GT(f->ReportAccountWidth, 10);
+}
+
+// The paint leaves the measures to the end of its cycle: a report that opens before then (no event
+// handled since the paint) still gets them, the same as the paint's.
+TEST_F(AccountsFrame, AReportOpenedBeforeThePaintsMeasuresTakesThemItself) {
+    LanguageScope english("C");
+    Accounts* f = MakeFrame();
+    f->SharedLists.categories = wxArrayString();
+    f->SharedLists.categories.Add("Alimentation:Boulangerie");
+    f->SharedLists.thirdParties.Add("Boulangerie Etoile");
+    f->SharedLists.accountNames.Add("Compte courant");
+    f->SharedLists.accountTypes.Add("Checking");
+    f->GeneralBaseOpen = true;
+    f->MeasuresPending = true;
+    const ReportDTX early = FrameReportData(*f, ReportKind::ByCategories);
+    EXPECT_FALSE(f->MeasuresPending);
+    ASSERT_GT(f->ReportRowHeight, 5);
+    EXPECT_EQ(early.RowHeight, f->ReportRowHeight);
+    EXPECT_EQ(early.MonthColumnWidth, f->ReportMonthWidth);
+    const int nameWidth = f->ReportNameWidth, monthWidth = f->ReportMonthWidth;
+
+    // The paint's own measures, taken after its cycle, are the same.
+    f->ReportNameWidth = f->ReportMonthWidth = f->ReportRowHeight = 0;
+    f->MeasuresPending = true;
+    f->Refresh();
+    f->Update();
+    PumpEvents(100);
+    EXPECT_FALSE(f->MeasuresPending);
+    EXPECT_EQ(f->ReportNameWidth, nameWidth);
+    EXPECT_EQ(f->ReportMonthWidth, monthWidth);
 }
 
 TEST(CloseFloatingWindows, DestroysTheReportWindowAndTheDetailList) {
