@@ -7,6 +7,8 @@
 
 wxTreeItemId FillCategoryTree(wxTreeCtrl* tree, wxString rootLabel, wxArrayString* names) {
     const std::vector<CategoryBranch> branches = BuildCategoryTreeOrder(*names);
+    // Frozen, the tree places its items once, when thawed, not again after each item expanded.
+    tree->Freeze();
     tree->DeleteAllItems();
     const wxTreeItemId root = tree->AddRoot(rootLabel);
     for (const CategoryBranch& branch : branches) {
@@ -14,8 +16,9 @@ wxTreeItemId FillCategoryTree(wxTreeCtrl* tree, wxString rootLabel, wxArrayStrin
         for (const wxString& child : branch.children)
             tree->AppendItem(main, child);
     }
-    tree->Refresh(true);
     tree->ExpandAll();
+    tree->Thaw();
+    tree->Refresh(true);
     if (!rootLabel.empty()) {
         tree->EnsureVisible(root);
     } else {

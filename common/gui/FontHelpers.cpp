@@ -69,6 +69,24 @@ void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
     if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
 }
 
+namespace {
+
+void SetFontOnDescendants(wxWindow* window, const wxFont& font) {
+    const wxFont& own = OwnFont(window);
+    if (!own.IsOk() || own != font) window->SetFont(font);
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) SetFontOnDescendants(child, font);
+    KeepRoomForText(window);
+}
+
+} // namespace
+
+void SetFontOnTree(wxWindow* window, const wxFont& font) {
+    if (!window) return;
+    SetFontOnDescendants(window, font);
+    if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
+}
+
 void FitLabelToFont(wxStaticText* label) {
     wxClientDC dc(label);
     dc.SetFont(label->GetFont());

@@ -11,6 +11,10 @@ class wxString;
 // Sets the font on the window and all its descendants (depth first), then fits, lays out and
 // redraws each of them.
 void ApplyFontRecursively(wxWindow* window, const wxFont& font);
+// Sets the font on the window and all its descendants where it differs, and nothing else: for a
+// window that lays itself out once afterwards (a top-level window that is not shown yet still
+// refits once shown, as after ApplyFontRecursively).
+void SetFontOnTree(wxWindow* window, const wxFont& font);
 // Gives a label the room its text takes in its own font (the toolkit measures it in its previous
 // font until the window is shown).
 void FitLabelToFont(wxStaticText* label);

@@ -90,25 +90,18 @@ void Categories::CreateControls() {
     left->Add(m_attachment, 0, wxEXPAND | wxALL, 5);
     m_name = new wxTextCtrl(this, ID_NAME, wxEmptyString, wxDefaultPosition, wxSize(300, -1));
     left->Add(m_name, 0, wxALL, 5);
-    m_originalLabel = new wxStaticText(this, wxID_STATIC, _("Original"));
-    left->Add(m_originalLabel, 0, wxALL, 5);
-    m_original = new wxTextCtrl(this, ID_ORIGINAL, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
-    left->Add(m_original, 0, wxALL, 5);
-
-    // The arrow stands between the two trees: the original category on the left is replaced by
-    // the new one on the right.
-    m_arrow = new wxBitmapButton(this, ID_ARROW, CompiledBitmap("right.xpm"));
-    m_arrow->SetToolTip(_("Replace"));
-    trees->Add(m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    auto* right = new wxBoxSizer(wxVERTICAL);
-    trees->Add(right, 1, wxEXPAND);
+    m_left = left;
+    m_trees = trees;
+    // The second tree is made with the others, hidden: made while the dialog is on screen, it
+    // would measure its items larger than the first tree does. Replace mode's other controls are
+    // made when the mode is first entered.
+    m_right = new wxBoxSizer(wxVERTICAL);
+    trees->Add(m_right, 1, wxEXPAND);
     m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
                                   wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
-    right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
-    m_newLabel = new wxStaticText(this, wxID_STATIC, _("New"));
-    right->Add(m_newLabel, 0, wxALL, 5);
-    m_new = new wxTextCtrl(this, ID_NEW, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
-    right->Add(m_new, 0, wxALL, 5);
+    m_right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
+    m_secondTree->Hide();
+    m_secondTree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSecondSelectionChanged, this);
 
     auto* firstRow = new wxBoxSizer(wxHORIZONTAL);
     top->Add(firstRow, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -134,25 +127,53 @@ void Categories::CreateControls() {
     closing->AddButton(new wxButton(this, wxID_CANCEL, _("Abandon")));
     closing->Realize();
 
-    for (wxWindow* w : std::initializer_list<wxWindow*>{m_originalLabel, m_original, m_arrow, m_secondTree,
-                                                        m_newLabel, m_new})
-        w->Hide();
-
     m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSelectionChanged, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &Categories::OnActivated, this);
-    m_secondTree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSecondSelectionChanged, this);
     m_name->Bind(wxEVT_TEXT, &Categories::OnNameChanged, this);
     m_add->Bind(wxEVT_BUTTON, &Categories::OnAdd, this);
     m_modify->Bind(wxEVT_BUTTON, &Categories::OnModify, this);
     m_move->Bind(wxEVT_BUTTON, &Categories::OnMove, this);
     m_replace->Bind(wxEVT_BUTTON, &Categories::OnReplace, this);
-    m_arrow->Bind(wxEVT_BUTTON, &Categories::OnArrow, this);
     m_delete->Bind(wxEVT_BUTTON, &Categories::OnDelete, this);
     finished->Bind(wxEVT_BUTTON, &Categories::OnFinished, this);
 }
 
+// Replace mode's fields, their labels and the arrow are made the first time it is entered: most
+// openings never enter it, and hidden controls cost an opening nearly as much as shown ones. They
+// take the places and the keyboard order they would have had if made with the others.
+void Categories::CreateReplaceControls() {
+    // Made in the toolkit's font and then given the dialog's, as the others were: a label that
+    // inherits the font at birth is drawn in another colour than its neighbours. The dialog keeps
+    // its font; only its handing down to new controls stops.
+    if (DTX.Font.IsOk()) SetOwnFont(GetFont());
+    m_originalLabel = new wxStaticText(this, wxID_STATIC, _("Original"));
+    m_left->Add(m_originalLabel, 0, wxALL, 5);
+    m_original = new wxTextCtrl(this, ID_ORIGINAL, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
+    m_left->Add(m_original, 0, wxALL, 5);
+
+    // The arrow stands between the two trees: the original category on the left is replaced by
+    // the new one on the right.
+    m_arrow = new wxBitmapButton(this, ID_ARROW, CompiledBitmap("right.xpm"));
+    m_arrow->SetToolTip(_("Replace"));
+    m_trees->Insert(1, m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_newLabel = new wxStaticText(this, wxID_STATIC, _("New"));
+    m_right->Add(m_newLabel, 0, wxALL, 5);
+    m_new = new wxTextCtrl(this, ID_NEW, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
+    m_right->Add(m_new, 0, wxALL, 5);
+
+    wxWindow* previous = m_name;
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_originalLabel, m_original, m_arrow, m_secondTree,
+                                                        m_newLabel, m_new}) {
+        if (DTX.Font.IsOk() && w != m_secondTree) w->SetFont(DTX.Font);
+        w->MoveAfterInTabOrder(previous);
+        previous = w;
+    }
+    m_arrow->Bind(wxEVT_BUTTON, &Categories::OnArrow, this);
+}
+
 bool Categories::TransferDataToWindow() {
-    if (DTX.Font.IsOk()) ApplyFontRecursively(this, DTX.Font);
+    // The dialog is laid out and fitted once below, not control by control.
+    if (DTX.Font.IsOk()) SetFontOnTree(this, DTX.Font);
     m_firstLetter = m_doubleClicked = false;
     RebuildTree(wxString());
     m_hint->Enable(!DTX.PickerMode);
@@ -398,6 +419,7 @@ void Categories::OnMove(wxCommandEvent&) {
 void Categories::OnReplace(wxCommandEvent&) {
     if (m_level == Level::Root || !DTX.CategoryList) return;
     m_replaceMode = true;
+    if (!m_arrow) CreateReplaceControls();
     FillCategoryTree(m_secondTree, _("Categories"), DTX.CategoryList);
     m_secondTree->Show();
     m_secondTree->SelectItem(m_secondTree->GetRootItem());

@@ -11,6 +11,7 @@
 #include <wx/treebase.h>
 
 class wxBitmapButton;
+class wxBoxSizer;
 class wxButton;
 class wxSQLite3Database;
 class wxStaticText;
@@ -66,6 +67,7 @@ public:
     // What a user sees and does, for the tests.
     wxTreeCtrl* Tree() const { return m_tree; }
     wxTreeCtrl* SecondTree() const { return m_secondTree; }
+    // Replace mode's fields and arrow: null until the mode is first entered.
     wxTextCtrl* NameField() const { return m_name; }
     wxTextCtrl* OriginalField() const { return m_original; }
     wxTextCtrl* NewField() const { return m_new; }
@@ -88,6 +90,7 @@ private:
     enum class Level { Root, Main, Sub };
 
     void CreateControls();
+    void CreateReplaceControls();
     void RebuildTree(const wxString& selectPath);
     void ApplySelection(wxTreeItemId item);
     void UpdateButtons();
@@ -118,6 +121,9 @@ private:
     bool m_replaceMode = false;
     bool m_filling = false;
 
+    wxBoxSizer* m_trees = nullptr; // the two trees side by side, the arrow between them
+    wxBoxSizer* m_left = nullptr;  // the main tree and what stands under it
+    wxBoxSizer* m_right = nullptr; // the second tree and what stands under it
     wxTreeCtrl* m_tree = nullptr;
     wxStaticText* m_hint = nullptr;
     wxStaticText* m_attachment = nullptr;

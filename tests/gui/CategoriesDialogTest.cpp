@@ -11,13 +11,17 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/WxStringPrinter.h"
+#include "tests/support/gui/KeyboardCheck.h"
+#include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -265,6 +269,68 @@ TEST_F(CategoriesDialog, ReplaceModeRefilesTheOriginalCategoryAndRemovesItWhenAs
     EXPECT_EQ(Children(tree, Child(tree, tree->GetRootItem(), "Food")), "Restaurant");
     EXPECT_EQ(lists.categories.Index("Food"), wxNOT_FOUND);
     EXPECT_FALSE(dialog.ArrowButton()->IsShown());
+}
+
+// Replace mode's controls are made when it is first entered: they must stand where, read what and
+// come in the keyboard order they always did, in the dialog's font.
+TEST_F(CategoriesDialog, ReplaceModeControlsMadeOnDemandStandInPlaceInTabOrderAndFont) {
+    Categories dialog(nullptr, "Categories");
+    Fill(dialog);
+    EXPECT_EQ(dialog.NewField(), nullptr);
+    ASSERT_TRUE(dialog.SelectPath("Leisure"));
+    ClickButton(dialog.ReplaceButton());
+    ASSERT_NE(dialog.NewField(), nullptr);
+    ASSERT_TRUE(dialog.SelectSecondPath("Car"));
+    wxYield();
+
+    const wxRect tree = dialog.Tree()->GetRect();
+    const wxRect second = dialog.SecondTree()->GetRect();
+    const wxRect original = dialog.OriginalField()->GetRect();
+    const wxRect replacement = dialog.NewField()->GetRect();
+    const wxRect arrow = dialog.ArrowButton()->GetRect();
+    EXPECT_EQ(second.y, tree.y);
+    EXPECT_EQ(second.height, tree.height);
+    EXPECT_GT(arrow.x, tree.GetRight());
+    EXPECT_LT(arrow.GetRight(), second.x);
+    EXPECT_EQ(original.x, tree.x);
+    EXPECT_GT(original.y, tree.GetBottom());
+    EXPECT_EQ(replacement.x, second.x);
+    EXPECT_EQ(replacement.y, original.y);
+    EXPECT_EQ(dialog.OriginalField()->GetValue(), "Leisure");
+    EXPECT_EQ(dialog.NewField()->GetValue(), "Car");
+    EXPECT_EQ(dialog.ArrowButton()->GetToolTipText(), "Replace");
+    // Both trees draw their items alike: same text size, same row height.
+    wxRect first, inSecond;
+    ASSERT_TRUE(
+        dialog.Tree()->GetBoundingRect(Child(dialog.Tree(), dialog.Tree()->GetRootItem(), "Car"), first, true));
+    ASSERT_TRUE(dialog.SecondTree()->GetBoundingRect(
+        Child(dialog.SecondTree(), dialog.SecondTree()->GetRootItem(), "Car"), inSecond, true));
+    EXPECT_EQ(inSecond.GetSize(), first.GetSize());
+
+    // The labels above the two fields, in the order of the dialog's controls.
+    wxArrayString labels;
+    std::vector<wxWindow*> order;
+    for (wxWindow* child : dialog.GetChildren()) {
+        order.push_back(child);
+        if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->IsShown())
+            labels.Add(label->GetLabel());
+    }
+    EXPECT_EQ(labels, TextList({"Original", "New"}));
+    const auto at = [&](wxWindow* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_LT(at(dialog.NameField()), at(dialog.OriginalField()));
+    EXPECT_LT(at(dialog.OriginalField()), at(dialog.ArrowButton()));
+    EXPECT_LT(at(dialog.ArrowButton()), at(dialog.SecondTree()));
+    EXPECT_LT(at(dialog.SecondTree()), at(dialog.NewField()));
+    EXPECT_LT(at(dialog.NewField()), at(dialog.AddButton()));
+
+    const wxFont font = dialog.DTX.Font;
+    for (wxWindow* w : order)
+        EXPECT_EQ(w->GetFont(), font) << DescribeWindow(w).utf8_string();
+    SaveScreenshotIfAsked("categories-replace-made");
+    for (const wxString& problem : LayoutProblems(&dialog, wxDisplay(0u).GetClientArea()))
+        ADD_FAILURE() << problem.utf8_string();
+    for (const wxString& problem : KeyboardProblems(&dialog))
+        ADD_FAILURE() << problem.utf8_string();
 }
 
 TEST_F(CategoriesDialog, DeletingAMainCategoryAsksThenHasItsPrototypesGivenANewCategory) {
