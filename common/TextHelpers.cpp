@@ -1,5 +1,6 @@
 #include "common/TextHelpers.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -94,4 +95,9 @@ wxString ProperCaseName(wxString name) {
     result.Replace(" '", "'");
     result.Replace("' ", "'");
     return result;
+}
+
+void SortIfUnsorted(wxArrayString& list) {
+    const auto before = [](const wxString& a, const wxString& b) { return a.Cmp(b) < 0; };
+    if (!std::is_sorted(list.begin(), list.end(), before)) list.Sort();
 }

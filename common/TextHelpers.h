@@ -1,6 +1,8 @@
-// Quoting of texts placed inside SQL literals, and the stored form of third-party names.
+// Quoting of texts placed inside SQL literals, the stored form of third-party names, and the
+// order of the shared name lists.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 // Every "'" doubled, nothing added around the text.
@@ -14,3 +16,6 @@ wxString CapitalisedName(const wxString& typed);
 // Case mapping of one character that does not depend on the locale the process runs in.
 wxUniChar UpperChar(wxUniChar c);
 wxUniChar LowerChar(wxUniChar c);
+// Puts the list in the order wxArrayString::Sort gives (character codes), sorting it only when it
+// is not in that order already: a list of 20,000 names kept sorted costs one pass, not a sort.
+void SortIfUnsorted(wxArrayString& list);

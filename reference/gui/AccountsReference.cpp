@@ -2,6 +2,7 @@
 #include "mainframe/gui/Accounts.h"
 #include "reference/gui/ReferenceCommands.h"
 
+#include "common/TextHelpers.h"
 #include "reference/gui/Bank.h"
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/Instruments.h"
@@ -16,7 +17,7 @@ void Accounts::OnThirdParties(wxCommandEvent&) {
     // The change of a name closes the yearly connection for a moment: no statement may hold it.
     WorkingResultSet.Finalize();
     OpeningResultSet.Finalize();
-    SharedLists.thirdParties.Sort();
+    SortIfUnsorted(SharedLists.thirdParties);
     GestionTiers dialog(this, _("Third parties"));
     GestionTiersDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();

@@ -4,6 +4,7 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "common/gui/TransactionList.h"
+#include "common/TextHelpers.h"
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 #include "entry/StoredTransaction.h"
@@ -104,7 +105,7 @@ void Accounts::OpenNewCashTransaction() {
     if (!CashTransactionDialogAllowed()) return;
     CloseFloatingWindows();
 
-    SharedLists.thirdParties.Sort();
+    SortIfUnsorted(SharedLists.thirdParties);
     MouvementCCDTX data;
     FillCommonDialogData(*this, data);
     data.Ordinal = "-1";

@@ -1,6 +1,7 @@
 #include "common/TextHelpers.h"
 
 #include <clocale>
+#include <vector>
 #include <gtest/gtest.h>
 
 TEST(TextHelpers, SqlQuote) {
@@ -41,4 +42,29 @@ TEST(TextHelpers, AccentedLettersMapInAnyLocale) {
     std::setlocale(LC_CTYPE, "C");
     EXPECT_EQ(ProperCaseName(wxString::FromUTF8("émile zola")), wxString::FromUTF8("Émile Zola"));
     EXPECT_EQ(ProperCaseName(wxString::FromUTF8("ÉLODIE")), wxString::FromUTF8("Élodie"));
+}
+
+// The list ends in the order Sort() gives, whatever order it came in: character codes, so capitals
+// before small letters and accented letters after both.
+TEST(TextHelpers, SortIfUnsortedGivesTheOrderOfSort) {
+    const std::vector<std::vector<const char*>> lists = {
+        {},
+        {"Alpha"},
+        {"Alpha", "Beta", "Gamma"},
+        {"Gamma", "Alpha", "Beta"},
+        {"Beta", "Beta", "Alpha"},
+        {"alpha", "Beta"},
+        {"Zoé", "Zoe", "Éric", "eric"},
+        {"A", "B", "C", "D", "C"},
+    };
+    for (const auto& names : lists) {
+        wxArrayString list, sorted;
+        for (const char* name : names) {
+            list.Add(wxString::FromUTF8(name));
+            sorted.Add(wxString::FromUTF8(name));
+        }
+        sorted.Sort();
+        SortIfUnsorted(list);
+        EXPECT_EQ(list, sorted) << (names.empty() ? "" : names.front());
+    }
 }
