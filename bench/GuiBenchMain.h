@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/font.h>
 #include <wx/dialog.h>
@@ -68,6 +69,30 @@ inline void UntilPainted(wxWindow* window) {
         }
     }
     window->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, &counter);
+}
+
+// GTK draws a window at its frame clock's pace: a size or a paint asked for less than a frame after
+// the last one waits for the next frame. A turn that stops when no event is ready may leave its
+// window's layout and paint to whatever runs next, the other side's turn. This lays the window out
+// and paints it now, as the next frame would, and waits until the display server has drawn it, so
+// that each side pays for its own drawing in its own turn. (Through the toolkit's own functions,
+// found at run time: the program is built against wx alone.)
+inline void FinishDrawing(wxWindow* topLevel) {
+    using CheckResize = void (*)(void*);
+    static const auto checkResize = reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+    if (checkResize && topLevel->GetHandle()) checkResize(topLevel->GetHandle());
+    topLevel->Update();
+}
+
+// GTK animates a control's change of state (a button enabled, a box ticked) over some 200 ms, one
+// frame after the other: those frames would fall in whatever turn comes next. Both sides of a
+// benchmark run without them.
+inline void StopToolkitAnimations() {
+    using GetSettings = void* (*)();
+    using SetProperty = void (*)(void*, const char*, ...);
+    const auto settings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    const auto set = reinterpret_cast<SetProperty>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    if (settings && set && settings()) set(settings(), "gtk-enable-animations", 0, nullptr);
 }
 
 inline int RunGuiBenchmarks(int argc, char** argv) {

@@ -6,9 +6,12 @@
 // that shows them.
 //
 // Before each side's turn, untimed, the window shows another account, so that the labels, the
-// columns and the model's capacity are those a real switch finds. The counters give, in
-// milliseconds per click (medians), the handler's work ("display_ms"), the first paint ("paint_ms")
-// and the events after it ("events_ms"); and the memory the shown statement holds, per listed row:
+// columns and the model's capacity are those a real switch finds. Each window's turn ends once it
+// is laid out and painted (FinishDrawing), so that none leaves drawing to the other's turn, and
+// the toolkit's animations are off for both. The counters give, in milliseconds per click
+// (medians), the handler's work ("display_ms"), the first paint ("paint_ms") and the events after
+// it with the layout and paint they asked for ("events_ms"); and the memory the shown statement
+// holds, per listed row:
 //   model_B_per_row  what the model says it holds (lines, texts, look-ups);
 //   heap_B_per_row   the heap the display left allocated, SQLite's own memory taken out;
 //   model_after_small_kB  what the model holds once a small account follows the largest one.
@@ -74,6 +77,7 @@ static void BM_ClickAccount(benchmark::State& state) {
                                           : wxString("Livret A");
     // The account shown before each click: another one, as a user moves from one to the next.
     const wxString other = which == 0 ? wxString(StatementBenchBook::kSmall) : wxString("Compte Courant");
+    StopToolkitAnimations();
     auto* frame = new Accounts(wxString(), wxSize(800, 500));
     frame->StartupTimer.Stop();
     frame->SetSize(wxSize(1900, 1000));
@@ -128,11 +132,14 @@ static void BM_ClickAccount(benchmark::State& state) {
         frame->ShowChosenAccount(other);
         frame->Update();
         wxTheApp->Yield();
+        FinishDrawing(frame);
         if (bare) {
             bare->rows.clear();
             bare->SetItemCount(0);
             bare->Refresh();
             bareFrame->Update();
+            wxTheApp->Yield();
+            FinishDrawing(bareFrame);
         }
     };
     std::vector<double> display, paint, events;
@@ -145,6 +152,7 @@ static void BM_ClickAccount(benchmark::State& state) {
                              paint.push_back(MillisecondsSince(start));
                              start = std::chrono::steady_clock::now();
                              wxTheApp->Yield(); // what the click left to handle
+                             FinishDrawing(frame);
                              events.push_back(MillisecondsSince(start));
                              return ModelTally(frame->Statement());
                          },
@@ -170,6 +178,7 @@ static void BM_ClickAccount(benchmark::State& state) {
                              bare->Refresh();
                              bareFrame->Update();
                              wxTheApp->Yield();
+                             FinishDrawing(bareFrame);
                              return tally;
                          },
                          showOther, showOther});

@@ -170,7 +170,9 @@ public:
     void UpdateReportAvailability(wxSQLite3Database& db);
     void ShowBalances(const wxString& type, int64_t balanceToDate, int64_t projectedBalance,
                       int64_t reconciledBalance);
-    void EnableMainControls();
+    // Enables the commands every statement offers; the reorder button too unless the caller sets it
+    // itself from the statement's own commands (a button switched on and off again flickers).
+    void EnableMainControls(bool reorderButton = true);
     // Brings the account's rows to their side of the cut-off, then loads the account's settings.
     void MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate);
     // Refills the instrument lists of SharedLists for the type.

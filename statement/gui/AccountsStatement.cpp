@@ -171,7 +171,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             EnableMenuItem(frameid::Members, false);
     }
 
-    EnableMainControls();
+    // The reorder button follows the fill: its commands, or off when nothing is listed.
+    EnableMainControls(false);
     m_statement.ShowAccount(account, savingsLoan ? DisplayedAccountType : storedType, StatementOpeningBalance);
     m_statement.SetAccountActive(AccountActive);
     // A loan's "Available" is its limit plus its balance.
@@ -253,7 +254,7 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     ScrollStatementToEnd();
 
     ShowStatementBalances();
-    EnableMainControls();
+    EnableMainControls(false);
     ApplyStatementCommands(); // a fresh fill needs no reorder; a consolidation stays read-only
     return true;
 }
@@ -297,12 +298,16 @@ void Accounts::ScrollStatementToEnd() {
         m_scrollToEndWanted = true;
         return;
     }
-    const long lineCount = StatementList ? StatementList->GetItemCount() : 0;
-    if (lineCount <= 1) return;
+    if (!StatementList) return;
+    const long lineCount = StatementList->GetItemCount();
     // The scroll paints the list at once, and the fill's own paint follows: frozen, the list is
-    // painted once, at the new place.
+    // painted once, at the new place. Its new lines are laid out here too, not at the next idle
+    // time: until then the list skips any paint and asks for another, so that the first paint after
+    // a click would show no row and the next one draw them all. (The list's Update() would lay them
+    // out as well, but it also paints the whole window at once, before the header is laid out.)
     StatementList->Freeze();
-    StatementList->EnsureVisible(lineCount - 1);
+    if (lineCount > 1) StatementList->EnsureVisible(lineCount - 1);
+    StatementList->OnInternalIdle(); // what the list does at idle time: lays its lines out
     StatementList->Thaw();
 }
 
@@ -352,11 +357,11 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     FitHeaderToTexts();
 }
 
-void Accounts::EnableMainControls() {
+void Accounts::EnableMainControls(bool reorderButton) {
     QueryButton->Enable();
     if (SharedLists.accountNames.GetCount() > 1) AccountsButton->Enable();
     SearchCombo->Enable();
-    ReorderButton->Enable();
+    if (reorderButton) ReorderButton->Enable();
     for (size_t i = 0; i < kStatementTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
     if (m_statement.Commands().validateRecon) ValidateReconButton->Enable();

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <wx/eventfilter.h>
 #include <wx/filefn.h>
@@ -612,6 +613,97 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
     EXPECT_EQ(f->StatementList->GetRect(), list);
     EXPECT_TRUE(lastLineShown());
     EXPECT_EQ(f->StatementList->GetItemCount(), 80 + 1); // the rows and "Totals"
+}
+
+// Counts the paints of one window.
+class PaintCounter : public wxEventFilter {
+public:
+    explicit PaintCounter(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_window) ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+
+private:
+    wxWindow* m_window;
+};
+
+// The first paint after a click draws the new rows. A list whose rows are not laid out yet skips
+// that paint and asks for another: the rows would come a frame late and be drawn twice.
+TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
+    Add({"Courant", "Checking", 100000});
+    Add({"Livret", "Checking", 50000});
+    for (int i = 0; i < 80; ++i) {
+        const wxString date = wxString::Format("2024-%02d-%02d", 1 + i % 5, 1 + i % 28);
+        book.AddRow({i + 1, "Courant", date, 1000 + i, "D", "Check", "EDF", "Maison"});
+        if (i < 30) book.AddRow({i + 101, "Livret", date, 2000 + i, "C", "Transfer received", "Salaire", "Salaire"});
+    }
+    Accounts* f = frame.get();
+    wxWindow* lines = f->StatementList->GetTargetWindow();
+    ASSERT_TRUE(lines);
+    // The first display sets the columns up; the clicks that follow switch accounts.
+    ASSERT_TRUE(f->ShowChosenAccount("Courant"));
+    PumpEvents(100);
+    for (const char* account : {"Livret", "Courant", "Livret"}) {
+        ASSERT_TRUE(f->ShowChosenAccount(account));
+        PaintCounter paints(lines);
+        f->Update();
+        EXPECT_EQ(paints.count, 1) << account << ": the click's own paint";
+        PumpEvents(100);
+        EXPECT_EQ(paints.count, 1) << account << ": no second paint of the same rows";
+        const long count = f->StatementList->GetItemCount();
+        EXPECT_GE(f->StatementList->GetTopItem() + f->StatementList->GetCountPerPage(), count)
+            << account << ": the last line is in view";
+    }
+}
+
+// Counts the changes of state the toolkit makes to one control (enabled, disabled, ticked …): each
+// restyles it and, with the toolkit's animations on, animates it over the next frames. Through the
+// toolkit's own signal, found at run time: the tests are built against wx alone.
+class StateChangeCounter {
+public:
+    explicit StateChangeCounter(wxWindow* window) : m_widget(window->GetHandle()) {
+        using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+        const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        if (connect && m_widget)
+            m_handler = connect(m_widget, "state-flags-changed", reinterpret_cast<void*>(&OnChange), &count, nullptr, 0);
+    }
+    ~StateChangeCounter() {
+        using Disconnect = void (*)(void*, unsigned long);
+        const auto disconnect = reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+        if (disconnect && m_handler) disconnect(m_widget, m_handler);
+    }
+    bool Connected() const { return m_handler != 0; }
+    int count = 0;
+
+private:
+    static void OnChange(void*, int, void* data) { ++*static_cast<int*>(data); }
+    void* m_widget;
+    unsigned long m_handler = 0;
+};
+
+// A click sets each command button once, to the state the new statement gives it: a button switched
+// on and off again on the way is restyled twice and flickers (animated, in most desktop themes).
+TEST_F(AccountStatement, AClickLeavesTheCommandButtonsItDoesNotChangeAlone) {
+    Add({"Courant", "Checking", 100000});
+    Add({"Livret", "Checking", 50000});
+    for (int i = 0; i < 10; ++i) {
+        book.AddRow({i + 1, "Courant", wxString::Format("2024-03-%02d", i + 1), 1000 + i, "D"});
+        book.AddRow({i + 101, "Livret", wxString::Format("2024-03-%02d", i + 1), 2000 + i, "C"});
+    }
+    Accounts* f = frame.get();
+    ASSERT_TRUE(f->ShowChosenAccount("Courant"));
+    PumpEvents(50);
+    for (const char* account : {"Livret", "Courant"}) {
+        const bool before = f->ReorderButton->IsEnabled();
+        StateChangeCounter changes(f->ReorderButton);
+        ASSERT_TRUE(changes.Connected());
+        ASSERT_TRUE(f->ShowChosenAccount(account));
+        EXPECT_EQ(f->ReorderButton->IsEnabled(), before) << account << ": a fresh statement needs no reorder";
+        EXPECT_EQ(changes.count, 0) << account << ": the reorder button was switched on and off";
+    }
 }
 
 TEST_F(AccountStatement, BankStatementBoxShowsTheEndOfTheLastPeriod) {
