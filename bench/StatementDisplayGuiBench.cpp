@@ -3,7 +3,7 @@
 // in the same loop: SQLite alone reading the same rows with the program's page cache (arg 0, an
 // account of 42,000 rows; arg 2, a savings account), or that read with a bare wx list painting the
 // same rows in a frame of the same size (arg 1, an account of 100 rows): the floor of any program
-// that shows them.
+// that shows them. For the savings account that floor is measured too, as a third side.
 //
 // Before each side's turn, untimed, the window shows another account, so that the labels, the
 // columns and the model's capacity are those a real switch finds. Each window's turn ends once it
@@ -27,7 +27,9 @@
 #include <malloc.h>
 #include <sqlite3.h>
 #include <algorithm>
-#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -50,21 +52,37 @@ long long HeapInUse() {
 }
 
 // The floor: a frame of the program's size with a plain virtual list of the statement's columns,
-// its texts the rows SQLite read.
+// its texts the rows SQLite read, kept as SQLite gave them and made into the list's texts only for
+// the rows drawn, as the program's own list does.
 class BareList : public wxListCtrl {
 public:
+    static constexpr size_t kColumns = 9;
     explicit BareList(wxWindow* parent)
         : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(1860, 700), wxLC_REPORT | wxLC_VIRTUAL) {
         for (const char* column : {"Date", "Instrument", "Third party", "Debit", "Credit", "Balance", "Category",
                                    "Rec", "Note"})
             AppendColumn(column, wxLIST_FORMAT_LEFT, 150);
     }
-    std::vector<std::array<wxString, 9>> rows;
+    void Clear() {
+        texts.clear();
+        starts.clear();
+    }
+    void AddCell(const unsigned char* text) {
+        starts.push_back(static_cast<uint32_t>(texts.size()));
+        if (text) texts.append(reinterpret_cast<const char*>(text));
+    }
+    long RowCount() const { return static_cast<long>(starts.size() / kColumns); }
 
 protected:
     wxString OnGetItemText(long item, long column) const override {
-        return rows[static_cast<size_t>(item)][static_cast<size_t>(column)];
+        const size_t cell = static_cast<size_t>(item) * kColumns + static_cast<size_t>(column);
+        const size_t end = cell + 1 < starts.size() ? starts[cell + 1] : texts.size();
+        return wxString::FromUTF8(texts.data() + starts[cell], end - starts[cell]);
     }
+
+private:
+    std::string texts;
+    std::vector<uint32_t> starts;
 };
 
 } // namespace
@@ -117,12 +135,12 @@ static void BM_ClickAccount(benchmark::State& state) {
         state.counters["model_after_small_kB"] = static_cast<double>(frame->Statement().MemoryBytes()) / 1024;
     }
 
-    // The raw side's connection and, for the small account, the bare list in its own frame.
+    // The raw side's connection and, but for the largest account, the bare list in its own frame.
     const std::string sql = RawStatementSql({account}, book.latest, kDefaultStatementOrderTail);
     sqlite3* raw = OpenRawSqlite(book.path);
     wxFrame* bareFrame = nullptr;
     BareList* bare = nullptr;
-    if (which == 1) {
+    if (which != 0) {
         bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1900, 1000));
         bare = new BareList(bareFrame);
         bareFrame->Show();
@@ -134,13 +152,33 @@ static void BM_ClickAccount(benchmark::State& state) {
         wxTheApp->Yield();
         FinishDrawing(frame);
         if (bare) {
-            bare->rows.clear();
+            bare->Clear();
             bare->SetItemCount(0);
             bare->Refresh();
             bareFrame->Update();
             wxTheApp->Yield();
             FinishDrawing(bareFrame);
         }
+    };
+    // The same rows read, their texts kept, the list painted.
+    const auto bareTurn = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
+        ReadTally tally;
+        bare->Clear();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (const int column : {3, 4, 5, 7, 7, 7, 8, 9, 10})
+                bare->AddCell(sqlite3_column_text(st, column));
+            tally.sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
+            ++tally.rows;
+        }
+        sqlite3_finalize(st);
+        bare->SetItemCount(bare->RowCount());
+        bare->Refresh();
+        bareFrame->Update();
+        wxTheApp->Yield();
+        FinishDrawing(bareFrame);
+        return tally;
     };
     std::vector<double> display, paint, events;
     RunBesideRaw(state, {[&] {
@@ -157,31 +195,11 @@ static void BM_ClickAccount(benchmark::State& state) {
                              return ModelTally(frame->Statement());
                          },
                          [&] {
-                             if (!bare) return RawQueryTally(raw, sql, kRawStatementAmountColumn);
-                             // The same rows read, their texts made, the list painted.
-                             sqlite3_stmt* st = nullptr;
-                             sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
-                             ReadTally tally;
-                             bare->rows.clear();
-                             while (sqlite3_step(st) == SQLITE_ROW) {
-                                 std::array<wxString, 9> cells;
-                                 const int columns[] = {3, 4, 5, 7, 7, 7, 8, 9, 10};
-                                 for (size_t c = 0; c < cells.size(); ++c)
-                                     cells[c] = wxString::FromUTF8(
-                                         reinterpret_cast<const char*>(sqlite3_column_text(st, columns[c])));
-                                 bare->rows.push_back(cells);
-                                 tally.sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
-                                 ++tally.rows;
-                             }
-                             sqlite3_finalize(st);
-                             bare->SetItemCount(static_cast<long>(bare->rows.size()));
-                             bare->Refresh();
-                             bareFrame->Update();
-                             wxTheApp->Yield();
-                             FinishDrawing(bareFrame);
-                             return tally;
+                             if (which != 1) return RawQueryTally(raw, sql, kRawStatementAmountColumn);
+                             return bareTurn();
                          },
-                         showOther, showOther});
+                         showOther, showOther, nullptr, nullptr,
+                         which == 2 ? std::function<ReadTally()>(bareTurn) : nullptr});
     state.counters["display_ms"] = Median(display);
     state.counters["paint_ms"] = Median(paint);
     state.counters["events_ms"] = Median(events);
@@ -192,7 +210,8 @@ static void BM_ClickAccount(benchmark::State& state) {
     frame->Destroy();
     wxTheApp->Yield();
 }
-// Arg 0: 42,000 rows beside the raw read; 1: 100 rows beside a bare list; 2: a savings account.
+// Arg 0: 42,000 rows beside the raw read; 1: 100 rows beside a bare list; 2: a savings account
+// beside the raw read and a bare list.
 BENCHMARK_BESIDE_RAW(BM_ClickAccount)->Arg(0)->Arg(1)->Arg(2)->MinTime(2);
 
 int main(int argc, char** argv) {

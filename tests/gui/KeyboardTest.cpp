@@ -246,8 +246,8 @@ TEST_F(Keyboard, TheCategoryManagerAddsOnReturnAndAbandonsOnEscape) {
         Type("voyages");
         EXPECT_EQ(manager->NameField()->GetValue(), "Voyages");
         Key(WXK_RETURN);
-        PumpEvents(200);
-        EXPECT_TRUE(manager->NameField()->GetValue().empty()) << "added, the field is emptied";
+        EXPECT_TRUE(PumpUntil([manager] { return manager->NameField()->GetValue().empty(); }))
+            << "added, the field is emptied";
         EXPECT_TRUE(d->IsShown());
         Key(WXK_ESCAPE);
         PumpEvents(200);

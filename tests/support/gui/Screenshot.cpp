@@ -13,6 +13,16 @@ void PumpEvents(int milliseconds) {
     }
 }
 
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+    wxStopWatch sw;
+    while (!done()) {
+        if (sw.Time() >= milliseconds) return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return true;
+}
+
 void SaveScreenshotIfAsked(const wxString& name) {
     const char* dir = std::getenv("QX_SCREENSHOT_DIR");
     if (!dir || !*dir) return;
