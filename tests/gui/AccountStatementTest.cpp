@@ -551,19 +551,22 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     SaveScreenshotIfAsked("statement-checking");
 }
 
-// Counts the size events that reach one window.
-class SizeEventCounter : public wxEventFilter {
+// Counts the events of one type that reach one window.
+class EventCounter : public wxEventFilter {
 public:
-    explicit SizeEventCounter(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
-    ~SizeEventCounter() override { wxEvtHandler::RemoveFilter(this); }
+    EventCounter(wxWindow* window, wxEventType type) : m_window(window), m_type(type) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~EventCounter() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_SIZE && event.GetEventObject() == m_window) ++count;
+        if (event.GetEventType() == m_type && event.GetEventObject() == m_window) ++count;
         return Event_Skip;
     }
     int count = 0;
 
 private:
     wxWindow* m_window;
+    wxEventType m_type;
 };
 
 // A click on an account lays the frame out once the display is complete, and not at all when no
@@ -587,7 +590,7 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
     ASSERT_TRUE(f->ShowChosenAccount("Courant"));
     PumpEvents(100);
     {
-        SizeEventCounter sizes(f->StatementList);
+        EventCounter sizes(f->StatementList, wxEVT_SIZE);
         ASSERT_TRUE(f->ShowChosenAccount("Courant"));
         PumpEvents(100);
         EXPECT_EQ(sizes.count, 0) << "the same captions and figures: nothing to lay out";
@@ -597,7 +600,7 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
     // A longer name lays the header out again; the list keeps its place and is not resized.
     const wxRect listBefore = f->StatementList->GetRect();
     {
-        SizeEventCounter sizes(f->StatementList);
+        EventCounter sizes(f->StatementList, wxEVT_SIZE);
         ASSERT_TRUE(f->ShowChosenAccount("Compte joint des grandes vacances"));
         PumpEvents(100);
         EXPECT_EQ(f->StatementList->GetRect(), listBefore);
@@ -614,21 +617,6 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
     EXPECT_TRUE(lastLineShown());
     EXPECT_EQ(f->StatementList->GetItemCount(), 80 + 1); // the rows and "Totals"
 }
-
-// Counts the paints of one window.
-class PaintCounter : public wxEventFilter {
-public:
-    explicit PaintCounter(wxWindow* window) : m_window(window) { wxEvtHandler::AddFilter(this); }
-    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == m_window) ++count;
-        return Event_Skip;
-    }
-    int count = 0;
-
-private:
-    wxWindow* m_window;
-};
 
 // The first paint after a click draws the new rows. A list whose rows are not laid out yet skips
 // that paint and asks for another: the rows would come a frame late and be drawn twice.
@@ -648,7 +636,7 @@ TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
     PumpEvents(100);
     for (const char* account : {"Livret", "Courant", "Livret"}) {
         ASSERT_TRUE(f->ShowChosenAccount(account));
-        PaintCounter paints(lines);
+        EventCounter paints(lines, wxEVT_PAINT);
         f->Update();
         EXPECT_EQ(paints.count, 1) << account << ": the click's own paint";
         PumpEvents(100);

@@ -81,6 +81,17 @@ protected:
         return f;
     }
 
+    // A shown frame whose shared lists hold one name of each kind the report measures read.
+    Accounts* MakeFrameWithReportLists() {
+        Accounts* f = MakeFrame();
+        f->SharedLists.categories = wxArrayString();
+        f->SharedLists.categories.Add("Alimentation:Boulangerie");
+        f->SharedLists.thirdParties.Add("Boulangerie Etoile");
+        f->SharedLists.accountNames.Add("Compte courant");
+        f->SharedLists.accountTypes.Add("Checking");
+        return f;
+    }
+
     // A data folder on drive C that the start-up opens without a question.
     void ReadyBase(const wxString& name = "Quendrix") {
         MakeReadyBase(folder.Drive('C') + "/" + name, name, TodayIso().Left(4));
@@ -577,12 +588,7 @@ TEST_F(AccountsFrame, IgnoredCommandsDoNothing) {
 
 TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
     LanguageScope english("C");
-    Accounts* f = MakeFrame();
-    f->SharedLists.categories = wxArrayString();
-    f->SharedLists.categories.Add("Alimentation:Boulangerie");
-    f->SharedLists.thirdParties.Add("Boulangerie Etoile");
-    f->SharedLists.accountNames.Add("Compte courant");
-    f->SharedLists.accountTypes.Add("Checking");
+    Accounts* f = MakeFrameWithReportLists();
     f->MeasuresPending = true;
     f->Refresh();
     f->Update();
@@ -605,12 +611,7 @@ TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
 // handled since the paint) still gets them, the same as the paint's.
 TEST_F(AccountsFrame, AReportOpenedBeforeThePaintsMeasuresTakesThemItself) {
     LanguageScope english("C");
-    Accounts* f = MakeFrame();
-    f->SharedLists.categories = wxArrayString();
-    f->SharedLists.categories.Add("Alimentation:Boulangerie");
-    f->SharedLists.thirdParties.Add("Boulangerie Etoile");
-    f->SharedLists.accountNames.Add("Compte courant");
-    f->SharedLists.accountTypes.Add("Checking");
+    Accounts* f = MakeFrameWithReportLists();
     f->GeneralBaseOpen = true;
     f->MeasuresPending = true;
     const ReportDTX early = FrameReportData(*f, ReportKind::ByCategories);
