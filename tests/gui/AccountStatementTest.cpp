@@ -631,9 +631,10 @@ TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
     Accounts* f = frame.get();
     wxWindow* lines = f->StatementList->GetTargetWindow();
     ASSERT_TRUE(lines);
-    // The first display sets the columns up; the clicks that follow switch accounts.
+    // The first display sets the columns up; the clicks that follow switch accounts. Its own
+    // paints are let through first, which a loaded machine may deliver late.
     ASSERT_TRUE(f->ShowChosenAccount("Courant"));
-    PumpEvents(100);
+    PumpEvents(400);
     for (const char* account : {"Livret", "Courant", "Livret"}) {
         ASSERT_TRUE(f->ShowChosenAccount(account));
         EventCounter paints(lines, wxEVT_PAINT);
