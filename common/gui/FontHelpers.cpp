@@ -57,33 +57,34 @@ void SetCheckLabel(wxWindow* check, const wxString& label) {
     KeepRoomForText(check);
 }
 
-void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
-    if (!window) return;
-    const wxFont& own = OwnFont(window);
-    if (!own.IsOk() || own != font) window->SetFont(font);
-    for (wxWindow* child : window->GetChildren()) ApplyFontRecursively(child, font);
-    KeepRoomForText(window);
-    window->Fit();
-    window->Layout();
-    window->Refresh(true, nullptr);
-    if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
-}
-
 namespace {
 
-void SetFontOnDescendants(wxWindow* window, const wxFont& font) {
+// Sets the font, where it differs, on the window and its descendants, depth first. With `fitEach`
+// every window is also fitted, laid out and redrawn in turn, and child top-level windows are
+// included; without, the caller lays the window out once afterwards.
+void SetFontDown(wxWindow* window, const wxFont& font, bool fitEach) {
     const wxFont& own = OwnFont(window);
     if (!own.IsOk() || own != font) window->SetFont(font);
     for (wxWindow* child : window->GetChildren())
-        if (!child->IsTopLevel()) SetFontOnDescendants(child, font);
+        if (fitEach || !child->IsTopLevel()) SetFontDown(child, font, fitEach);
     KeepRoomForText(window);
+    if (fitEach) {
+        window->Fit();
+        window->Layout();
+        window->Refresh(true, nullptr);
+        if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
+    }
 }
 
 } // namespace
 
+void ApplyFontRecursively(wxWindow* window, const wxFont& font) {
+    if (window) SetFontDown(window, font, true);
+}
+
 void SetFontOnTree(wxWindow* window, const wxFont& font) {
     if (!window) return;
-    SetFontOnDescendants(window, font);
+    SetFontDown(window, font, false);
     if (window->IsTopLevel() && !window->IsShown()) RefitOnceShown(window);
 }
 
