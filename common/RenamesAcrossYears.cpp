@@ -401,34 +401,3 @@ void RenameThirdPartiesInOpenYear(wxSQLite3Database& db, const std::vector<NameC
     }
     groups.Write(db, "CompositeTiers", "CompositeTier");
 }
-
-RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,
-                                            const wxString& column, const wxString& oldValue,
-                                            const wxString& newValue, const wxString& whereClause) {
-    const Change change = CheckedChange(table, column, oldValue, newValue, whereClause);
-    const std::vector<wxString> years = SortedYearFiles(files);
-    RenameOutcome outcome;
-    outcome.unchangedFiles = years;
-    if (change.IsRename() && change.oldValue == change.newValue) {
-        outcome.ok = true;
-        return outcome;
-    }
-    if (years.empty()) return NoYearFile(outcome);
-    for (size_t i = 0; i < years.size(); ++i) {
-        try {
-            wxSQLite3Database file;
-            file.Open(years[i], wxEmptyString, WXSQLITE_OPEN_READWRITE);
-            WriteTransaction tr(file, WXSQLITE_TRANSACTION_IMMEDIATE);
-            ApplyToYear(file, wxString(), change);
-            tr.Commit();
-        } catch (const wxSQLite3Exception& e) {
-            outcome.failedFile = years[i];
-            outcome.error = e.GetMessage();
-            return outcome;
-        }
-        outcome.changedFiles.push_back(years[i]);
-        outcome.unchangedFiles.assign(years.begin() + i + 1, years.end());
-    }
-    outcome.ok = true;
-    return outcome;
-}

@@ -68,10 +68,3 @@ struct NameChange {
     wxString newName;
 };
 void RenameThirdPartiesInOpenYear(wxSQLite3Database& db, const std::vector<NameChange>& changes);
-
-// Opens each yearly file on a connection of its own and makes the change there in one
-// transaction; a failure stops at that file (left as it was) and keeps the files done before. A
-// list without a yearly file is no success, as above.
-RenameOutcome PropagateRenameInEachYearFile(std::vector<wxString>& files, const wxString& table,
-                                            const wxString& column, const wxString& oldValue,
-                                            const wxString& newValue, const wxString& whereClause);

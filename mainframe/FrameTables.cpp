@@ -11,13 +11,6 @@ long ProgramVersionNumberOf(const wxString& version) {
     return number;
 }
 
-// The blanks are part of the template that other code cuts at OrderByPosition.
-const char* const kStatementSqlTemplate =
-    "SELECT * FROM Mouvements WHERE (Compte='%') AND                   (Nature = 'Global' OR Nature = '') AND "
-    "DateOperation <= 'LatestDate'  ORDER BY ";
-
-int OrderByPositionOf(const wxString& sqlTemplate) { return sqlTemplate.Find("ORDER BY"); }
-
 const ColumnTableRow kColumnTable[kColumnTableSize] = {
     {wxTRANSLATE("Accounting date"), "DateComptabilisation"},
     {wxTRANSLATE("Transaction date"), "DateOperation"},

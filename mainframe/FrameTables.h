@@ -9,12 +9,6 @@
 // The version with its points removed, read as a decimal number ("2.2088" gives 22088).
 long ProgramVersionNumberOf(const wxString& version);
 
-// The statement query: "%" takes the account and "LatestDate" the latest date; the order
-// clause is appended after "ORDER BY ".
-extern const char* const kStatementSqlTemplate;
-// Position of "ORDER BY" in the template, counted in characters from 0.
-int OrderByPositionOf(const wxString& sqlTemplate);
-
 // The columns of transaction lists: untranslated label and the database column behind it
 // (empty when none). "Operation" and "Share name" each stand in two rows.
 struct ColumnTableRow {

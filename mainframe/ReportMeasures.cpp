@@ -25,18 +25,5 @@ ReportMeasures ComputeReportMeasures(const ReportMeasureInputs& in, const TextEx
     if (in.thirdParties)
         for (const wxString& party : *in.thirdParties) widestParty = std::max(widestParty, extent(party).GetWidth());
     m.partyWidth = widestParty + 10;
-
-    m.valuationSuffixWidth = extent(" (VAL 12/12/2019 17h35)").GetWidth();
-
-    int widestAccount = 0;
-    if (!in.firstStart && in.accountNames) {
-        for (size_t i = 0; i < in.accountNames->size(); ++i) {
-            int width = extent((*in.accountNames)[i]).GetWidth();
-            if (in.accountTypes && i < in.accountTypes->size() && (*in.accountTypes)[i] == "Stocks")
-                width += m.valuationSuffixWidth;
-            widestAccount = std::max(widestAccount, width);
-        }
-    }
-    m.accountWidth = widestAccount + 10;
     return m;
 }

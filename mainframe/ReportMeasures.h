@@ -11,18 +11,13 @@ struct ReportMeasures {
     int monthWidth = 0;           // one month column
     int rowHeight = 0;
     int partyWidth = 0;           // widest third party + 10
-    int accountWidth = 0;         // widest account (share accounts with the valuation suffix) + 10
-    int valuationSuffixWidth = 0; // width of " (VAL 12/12/2019 17h35)"
 };
 
 struct ReportMeasureInputs {
     const wxArrayString* categories = nullptr;   // "Main" or "Main:Sub"
     const wxArrayString* thirdParties = nullptr;
-    const wxArrayString* accountNames = nullptr; // parallel to accountTypes
-    const wxArrayString* accountTypes = nullptr;
     wxString allAccountsText;                    // translated "All accounts"
     wxString decemberText;                       // translated "December"
-    bool firstStart = false;                     // no account is measured on a first start
     int workAreaWidth = 0;
 };
 

@@ -112,14 +112,6 @@ bool HasBlankReconciliationMark(wxSQLite3Database& yearDb) {
     return AnyRow(yearDb, "SELECT Ordinal FROM Mouvements WHERE Rapprochement = ' ' LIMIT 1");
 }
 
-YearChangeStamp YearChangeStamp::Of(wxSQLite3Database& yearDb) {
-    YearChangeStamp stamp;
-    stamp.file = yearDb.GetDatabaseFilename("main");
-    stamp.changes = yearDb.ExecuteScalar("SELECT total_changes()");
-    stamp.version = yearDb.ExecuteScalar("PRAGMA data_version");
-    return stamp;
-}
-
 MembershipFeesOfYear::Stamp MembershipFeesOfYear::StampOf(wxSQLite3Database& yearDb) {
     Stamp stamp;
     stamp.year = YearChangeStamp::Of(yearDb);

@@ -3,6 +3,8 @@
 // Account names always reach SQL as bound values.
 #pragma once
 
+#include "common/YearChangeStamp.h"
+
 #include <cstdint>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -56,18 +58,6 @@ bool HasMembershipFees(wxSQLite3Database& yearDb);
 // True when some transaction of the year carries the mark " ", which keeps the year from being
 // taken as fully reconciled.
 bool HasBlankReconciliationMark(wxSQLite3Database& yearDb);
-
-// What tells whether a yearly file may have changed since an answer was read from it: any write of
-// the connection (its total of changes), of another connection (the file's data version), or
-// another file behind the connection.
-struct YearChangeStamp {
-    wxString file;
-    long long changes = -1, version = -1;
-    bool operator==(const YearChangeStamp& o) const {
-        return changes == o.changes && version == o.version && file == o.file;
-    }
-    static YearChangeStamp Of(wxSQLite3Database& yearDb);
-};
 
 // HasMembershipFees of the open year, asked of the file again only once the file has changed: a
 // savings or loan statement asks it at each display, and without a fee its answer reads the whole

@@ -244,9 +244,6 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         WorkAreaSize.GetWidth() - 42,
         std::max(100, WorkAreaSize.GetHeight() - HeaderSizer->GetSize().GetHeight() - ListHeightAllowance));
     CreateStatementList(listSize);
-    // Measured on the list's first painted lines (Accounts::OnPaint), not on a line put in and
-    // taken out here, which cost the start-up a column, a line and their layout.
-    StatementRowHeight = 0;
     Layout();
 
     RowColours = DefaultRowColours(AccountsButton->GetBackgroundColour());

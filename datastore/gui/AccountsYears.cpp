@@ -78,7 +78,7 @@ void Accounts::ChooseYearInWindow() {
     const wxString path = YearFilePath(DataFolder, DataFolderName, data.YearLabel);
     CloseFloatingWindows();
     YearDatabase->Close();
-    m_search.Reset();
+    m_display.search.Reset();
     m_statement.Clear();
     if (StatementList) StatementList->RefreshSource();
     YearLabel = data.YearLabel;
@@ -101,7 +101,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     OpenYearFile = path;
     OpenYearFilePosition = General.databaseFileList.Index(path, true);
     // Another file: its rows are brought to their side of the cut-off again, once per account.
-    m_cutoffMoves.Forget();
+    m_display.cutoffMoves.Forget();
 
     const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
     if (loaded.categoryRepairFailed)

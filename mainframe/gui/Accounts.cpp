@@ -170,8 +170,6 @@ void Accounts::InitData() {
     }
 
     FirstStart = false;
-    StatementSqlTemplate = kStatementSqlTemplate;
-    OrderByPosition = OrderByPositionOf(StatementSqlTemplate);
     HelpController.reset();
 
     // Known before the start-up timer fires, so that a caller may point it elsewhere.
@@ -256,7 +254,7 @@ void Accounts::FitHeaderToTexts() {
         CallAfter([this] {
             m_headerFitPending = false;
             FitHeaderToWorkArea();
-            if (LayoutWouldChange()) Layout();
+            if (m_display.LayoutWouldChange()) Layout();
         });
     }
 }
@@ -318,20 +316,13 @@ void Accounts::ReportDatabaseError(const wxSQLite3Exception& e) {
 
 void Accounts::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    const bool rowHeightDue = StatementRowHeight == 0 && StatementList && StatementList->GetItemCount() > 0;
-    if (!(GeneralBaseOpen && MeasuresPending) && !rowHeightDue) return;
-    if (m_measuresQueued) return;
+    if (!(GeneralBaseOpen && MeasuresPending) || m_measuresQueued) return;
     // Only the reports use the measures: they are taken once the paint cycle is over, so that the
-    // statement's first rows, painted in the same cycle, do not wait for them. The list's row
-    // height is read then too, from a line it has laid out.
+    // statement's first rows, painted in the same cycle, do not wait for them.
     m_measuresQueued = true;
     CallAfter([this] {
         m_measuresQueued = false;
         TakePendingReportMeasures();
-        wxRect line;
-        if (StatementRowHeight == 0 && StatementList && StatementList->GetItemCount() > 0 &&
-            StatementList->GetItemRect(std::max(StatementList->GetTopItem(), 0L), line))
-            StatementRowHeight = line.GetHeight();
     });
 }
 
@@ -344,19 +335,14 @@ void Accounts::TakePendingReportMeasures() {
     ReportMeasureInputs in;
     in.categories = &SharedLists.categories;
     in.thirdParties = &SharedLists.thirdParties;
-    in.accountNames = &SharedLists.accountNames;
-    in.accountTypes = &SharedLists.accountTypes;
     in.allAccountsText = _("All accounts");
     in.decemberText = _("December");
-    in.firstStart = FirstStart;
     in.workAreaWidth = WorkAreaSize.GetWidth();
     const ReportMeasures m = ComputeReportMeasures(in, [&dc](const wxString& text) { return dc.GetTextExtent(text); });
     ReportNameWidth = m.nameWidth;
     ReportMonthWidth = m.monthWidth;
     ReportRowHeight = m.rowHeight;
     ReportPartyWidth = m.partyWidth;
-    ReportAccountWidth = m.accountWidth;
-    ValuationSuffixWidth = m.valuationSuffixWidth;
 }
 
 bool RecoverFromDatabaseException() {

@@ -7,11 +7,8 @@
 #include "datastore/SharedLists.h"
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "mainframe/MouvementRecord.h"
-#include "statement/PendingCutoff.h"
-#include "statement/RowActions.h"
-#include "statement/CashAccount.h"
 #include "statement/StatementModel.h"
-#include "statement/StatementSearch.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +82,7 @@ public:
     // True once the header has been rearranged to fit a narrow work area.
     bool HeaderIsCompact() const { return m_headerCompact; }
     // While a cash statement is being displayed, the frame is laid out once, at the end of the
-    // display (see LayoutBatch).
+    // display (see StatementDisplay).
     bool Layout() override;
 
     // True once the frame has destroyed itself (a refused screen, a closing): it only waits for
@@ -184,9 +181,8 @@ public:
     // Shows an account chosen by the user with the display its type needs, loads its instruments
     // and starts or stops the companion watch. False when it was not shown.
     bool ShowChosenAccount(const wxString& account);
-    // The ledger numbers the year uses, read once after a savings, loan or association display
-    // asked for them (the transaction dialog checks a new number against them and adds to them).
-    wxArrayString& LedgerNumbersInUse();
+    // What the statement display keeps between clicks (held layouts, the year's ledger numbers).
+    StatementDisplay& Display() { return m_display; }
     // The share operation dialog as New transaction (row -1) and Modify/Repeat (a row of the share
     // statement) open it; after OK the statement is refilled and the held shares read again.
     // Returns the dialog's result.
@@ -210,7 +206,6 @@ public:
     std::unique_ptr<wxSQLite3Database> GeneralDatabase;
     wxSQLite3ResultSet WorkingResultSet;
     wxSQLite3ResultSet OpeningResultSet; // the second result set, for the opening of the data
-    wxString WorkingSql;
 
     // ---- Program identity, locale and catalogs
     wxString ProgramVersion;
@@ -261,13 +256,10 @@ public:
     int DatabaseFileCountBeforeOpening = 0; // files of the folder, the general one left out
     wxString UpgradeProgress;      // the last marker the yearly upgrade reached in this run
     int ListHeightAllowance = 0;   // what the font buttons keep free under the statement list
-    int StatementRowHeight = 0;    // height of one line of the statement list
 
     // ---- The statement and its state
     TransactionListCtrl* StatementList = nullptr;
     // What is listed, its balances, counts and order are the model's (Statement()).
-    wxString StatementSqlTemplate;
-    int OrderByPosition = 0;
     wxString DisplayedAccount;
     wxString DisplayedAccountType;
     wxString PendingCutoffDate;
@@ -290,11 +282,8 @@ public:
     bool MemberCardsUsed = false;
     bool LedgerNumbersUsed = false;
     bool AssociationExercise = false;
-    wxArrayString UsedLedgerNumbers;
     wxArrayString UsedCardNumbers;
     wxString OtherYearMessage;
-    std::vector<wxString> PendingMoveOrdinals; // of the last move's collection
-    bool PendingMoveFailed = false;
     wxString AssociatedCashAccount; // of the displayed "Stocks" account
 
     // ---- Start-up state
@@ -382,8 +371,7 @@ public:
     bool ChoosingYear = false;         // the Years window is up
     bool FirstStart = false;
     bool MeasuresPending = false;
-    int ReportNameWidth = 0, ReportMonthWidth = 0, ReportRowHeight = 0;
-    int ReportPartyWidth = 0, ReportAccountWidth = 0, ValuationSuffixWidth = 0;
+    int ReportNameWidth = 0, ReportMonthWidth = 0, ReportRowHeight = 0, ReportPartyWidth = 0;
     // Takes the report measures above when they are pending and a base is open. A paint asks for
     // them once it is over; a report that opens before then takes them itself.
     void TakePendingReportMeasures();
@@ -515,12 +503,6 @@ private:
     bool CashTransactionDialogAllowed();
 
     StatementModel m_statement;
-    // The row actions: the line the row menu belongs to and its bounds in the list, and the last
-    // deletion with the file it was made in, for Undo.
-    long m_clickedRow = -1;
-    wxRect m_clickedRowRect;
-    RowActions::DeletedRows m_lastDeletion;
-    wxString m_lastDeletionFile;
     void ShowSelectionTotal();
     // The one-item menu of the "Totals to-date" line, and the row menu of a transaction line.
     void OfferTotalsToDateRemoval(const wxPoint& at);
@@ -536,45 +518,8 @@ private:
     bool m_headerFitPending = false;
     bool m_measuresQueued = false;
     void FitHeaderToWorkArea();
-    // A display asks for the frame's layout at each of its steps (captions, hint, balances, the
-    // bank-statement period). Each layout sizes every control again and makes GTK repaint the
-    // list, so a display takes them as one, at its end, and scrolls to the last line there, once
-    // the list has its final size. A message shown on the way lays the frame out first, so that
-    // the user reads it over a finished window.
-    class LayoutBatch {
-    public:
-        explicit LayoutBatch(Accounts& frame) : m_frame(frame) { ++m_frame.m_layoutBatch; }
-        ~LayoutBatch() {
-            if (--m_frame.m_layoutBatch == 0) m_frame.FlushLayout();
-        }
-        LayoutBatch(const LayoutBatch&) = delete;
-        LayoutBatch& operator=(const LayoutBatch&) = delete;
-
-    private:
-        Accounts& m_frame;
-    };
-    int m_layoutBatch = 0;
-    bool m_layoutWanted = false;
-    bool m_scrollToEndWanted = false;
-    // What the last layout was made from: a layout from the same is skipped where a display asks
-    // for one (LayoutPrint.h).
-    std::vector<int> m_layoutPrint;
-    wxSize m_layoutClientSize;
-    bool LayoutWouldChange() const;
-    // Lays out what the batch held back, when anything that counts changed, and makes the scroll
-    // it waited for.
-    void FlushLayout();
-    // The statement list shows its last line: now, or once the batch lays the frame out.
-    void ScrollStatementToEnd();
-    StatementSearch m_search;
-    PendingCutoffMoves m_cutoffMoves;
     wxString m_bankStatementDate; // end of the last bank-statement period, empty without one
-    // The other year's file while the bank-statement view lists its rows (January's view of last
-    // December): the marks are written there.
-    std::unique_ptr<wxSQLite3Database> m_viewDatabase;
-    bool m_ledgerNumbersToRead = false; // UsedLedgerNumbers is read again at the dialog's opening
-    MembershipFeesOfYear m_membershipFees;
-    ThirdPartiesOfYear m_thirdPartiesOfYear;
+    StatementDisplay m_display{*this, StatementList};
     // The file the statement's lines come from: the open year's, or the view's other year.
     wxSQLite3Database& StatementDatabase();
     // The bank-statement view of the shown account: the rows still to match up to the end of last

@@ -17,7 +17,7 @@
 #include <wx/wxsqlite3.h>
 
 wxSQLite3Database& Accounts::StatementDatabase() {
-    if (m_viewDatabase && m_viewDatabase->IsOpen() && !m_statement.RowsFile().empty()) return *m_viewDatabase;
+    if (m_display.viewDatabase && m_display.viewDatabase->IsOpen() && !m_statement.RowsFile().empty()) return *m_display.viewDatabase;
     return *YearDatabase;
 }
 
@@ -36,7 +36,7 @@ void Accounts::ShowUnmatchedTransactions() {
                 auto other = std::make_unique<wxSQLite3Database>();
                 other->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
                 listed = BankStatementViews::ShowUnmatched(*other, m_statement, source.limit, path);
-                if (listed) m_viewDatabase = std::move(other);
+                if (listed) m_display.viewDatabase = std::move(other);
             } else {
                 m_statement.SetView(StatementView::BankStatement, m_statement.RowsFile());
             }

@@ -150,7 +150,7 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
         const AccountDisplay display = DisplayForAccountType(type);
         if (display == AccountDisplay::Shares) return !DisplaySharesAccount(account).empty();
 
-        m_search.Reset();
+        m_display.search.Reset();
         if (display == AccountDisplay::Consolidated) {
             DisplayConsolidatedStatement(account);
             if (DisplayedAccount != account) {

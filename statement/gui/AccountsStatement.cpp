@@ -3,7 +3,6 @@
 // file only puts it on screen.
 #include "mainframe/gui/Accounts.h"
 
-#include "common/gui/LayoutPrint.h"
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 #include "datastore/FiscalYear.h"
@@ -70,7 +69,7 @@ wxString Accounts::DisplaySavingsLoanStatement(const wxString& account) {
 
 wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return wxString();
-    const LayoutBatch batch(*this);
+    const StatementDisplay::LayoutBatch batch(m_display);
 
     // Commands and captions of the kind of account.
     QueryButton->Enable();
@@ -160,14 +159,13 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // searched for fees only when the Members item is on, the one case the answer changes it, and
     // again only once the file has changed.
     if (savingsLoan || AssociationExercise) {
-        m_ledgerNumbersToRead = true;
-        // The table is read again only once the file or the lists changed: read at each click, it
-        // costs about a millisecond per thousand names.
-        m_thirdPartiesOfYear.Read(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
+        m_display.LedgerNumbersChanged();
+        // The table is read again only once the file or the lists changed.
+        m_display.ReadThirdParties(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
         // Members is offered once a card is held or a fee is recorded: it numbers the payers.
         if (!savingsLoan)
-            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || m_membershipFees.Has(*YearDatabase));
-        else if (MenuItemEnabled(frameid::Members) && !m_membershipFees.Has(*YearDatabase))
+            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || m_display.HasMembershipFees(*YearDatabase));
+        else if (MenuItemEnabled(frameid::Members) && !m_display.HasMembershipFees(*YearDatabase))
             EnableMenuItem(frameid::Members, false);
     }
 
@@ -199,7 +197,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         MeasuresPending = true;
         Refresh();
         if (!FirstStart) {
-            FlushLayout();
+            m_display.Flush();
             wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
         }
     }
@@ -251,7 +249,7 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
         Refresh();
         return false;
     }
-    ScrollStatementToEnd();
+    m_display.ScrollToEnd();
 
     ShowStatementBalances();
     EnableMainControls(false);
@@ -260,60 +258,15 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
 }
 
 bool Accounts::Layout() {
-    if (m_layoutBatch > 0) {
-        m_layoutWanted = true;
-        return true;
-    }
+    if (m_display.HoldLayout()) return true;
     const bool done = wxFrame::Layout();
-    m_layoutPrint = SizerLayoutPrint(GetSizer());
-    m_layoutClientSize = GetClientSize();
+    m_display.NoteLayout();
     return done;
-}
-
-bool Accounts::LayoutWouldChange() const {
-    return GetClientSize() != m_layoutClientSize || SizerLayoutPrint(GetSizer()) != m_layoutPrint;
-}
-
-void Accounts::FlushLayout() {
-    const int batch = m_layoutBatch;
-    m_layoutBatch = 0;
-    // A layout gives the list its size again, even an unchanged one, and the list then sets its
-    // scroll bars and paints at once; the scroll to the end paints it again. Frozen, it is painted
-    // once, as it ends.
-    if (StatementList) StatementList->Freeze();
-    if (m_layoutWanted) {
-        m_layoutWanted = false;
-        if (LayoutWouldChange()) Layout();
-    }
-    if (m_scrollToEndWanted) {
-        m_scrollToEndWanted = false;
-        ScrollStatementToEnd();
-    }
-    if (StatementList) StatementList->Thaw();
-    m_layoutBatch = batch;
-}
-
-void Accounts::ScrollStatementToEnd() {
-    if (m_layoutBatch > 0) {
-        m_scrollToEndWanted = true;
-        return;
-    }
-    if (!StatementList) return;
-    const long lineCount = StatementList->GetItemCount();
-    // The scroll paints the list at once, and the fill's own paint follows: frozen, the list is
-    // painted once, at the new place. Its new lines are laid out here too, not at the next idle
-    // time: until then the list skips any paint and asks for another, so that the first paint after
-    // a click would show no row and the next one draw them all. (The list's Update() would lay them
-    // out as well, but it also paints the whole window at once, before the header is laid out.)
-    StatementList->Freeze();
-    if (lineCount > 1) StatementList->EnsureVisible(lineCount - 1);
-    StatementList->OnInternalIdle(); // what the list does at idle time: lays its lines out
-    StatementList->Thaw();
 }
 
 void Accounts::ShowStatementLines() {
     // The other year's file is held only while lines of it are shown.
-    if (m_statement.RowsFile().empty()) m_viewDatabase.reset();
+    if (m_statement.RowsFile().empty()) m_display.viewDatabase.reset();
     if (StatementList) {
         if (StatementList->Source() != &m_statement)
             StatementList->ShowSource(&m_statement);
@@ -370,16 +323,14 @@ void Accounts::EnableMainControls(bool reorderButton) {
 void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate) {
     // The rows of an account only cross the cut-off when the cut-off moves (a new day, another
     // preference) or another file is opened: once per account, not at every display.
-    if (m_cutoffMoves.Due(account, cutoffDate)) {
+    if (m_display.cutoffMoves.Due(account, cutoffDate)) {
         const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
-        PendingMoveOrdinals = cutoffDate != kNoPendingCutoff ? outcome.broughtBack : outcome.postponed;
-        PendingMoveFailed = outcome.postponeResult.failed;
         for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
             if (move->failed) {
-                FlushLayout();
+                m_display.Flush();
                 wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
             }
-        if (!outcome.Failed()) m_cutoffMoves.Done(account, cutoffDate);
+        if (!outcome.Failed()) m_display.cutoffMoves.Done(account, cutoffDate);
     }
 
     const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);
@@ -416,14 +367,6 @@ void Accounts::UpdateAssociationMenu() {
 
 bool Accounts::MenuItemEnabled(int id) const {
     return MenuBar && MenuBar->FindItem(id) && MenuBar->IsEnabled(id);
-}
-
-wxArrayString& Accounts::LedgerNumbersInUse() {
-    if (m_ledgerNumbersToRead && YearDatabase && YearDatabase->IsOpen()) {
-        UsedLedgerNumbers = ReadUsedLedgerNumbers(*YearDatabase);
-        m_ledgerNumbersToRead = false;
-    }
-    return UsedLedgerNumbers;
 }
 
 void Accounts::EnableMenuItem(int id, bool enable) {

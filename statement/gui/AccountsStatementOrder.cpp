@@ -95,7 +95,7 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
     const StatementPeriod period = ComputeStatementPeriod(statementDay, active, TodayIso);
     m_bankStatementDate = period.date;
     if (period.dayMissing) {
-        FlushLayout();
+        m_display.Flush();
         wxMessageBox(_("Account statement issue day is not specified for this account.\nPlease use menu "
                        "'Management/Accounts' to update this element in the account data"),
                      "Message", wxOK, this);

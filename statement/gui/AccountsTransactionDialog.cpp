@@ -61,7 +61,7 @@ void FillCommonDialogData(Accounts& f, MouvementCCDTX& d) {
     d.AssociationYear = f.AssociationExercise;
     d.MemberCards = f.MemberCardsUsed;
     d.GeneralLedger = f.LedgerNumbersUsed;
-    d.LedgerNumbersInUse = &f.LedgerNumbersInUse();
+    d.LedgerNumbersInUse = &f.Display().LedgerNumbersInUse(f.YearDatabase.get());
     d.CardNumbersInUse = &f.UsedCardNumbers;
     d.Hint = f.OtherYearMessage;
     d.BankStatementView = f.Statement().BankStatementMode();

@@ -108,11 +108,9 @@ protected:
         return path;
     }
 
-    RenameOutcome Propagate(bool attached, const wxString& table, const wxString& column,
-                            const wxString& oldValue, const wxString& newValue,
-                            const wxString& where = wxString()) {
-        return attached ? PropagateRenameInAllYears(general, files, table, column, oldValue, newValue, where)
-                        : PropagateRenameInEachYearFile(files, table, column, oldValue, newValue, where);
+    RenameOutcome Propagate(const wxString& table, const wxString& column, const wxString& oldValue,
+                            const wxString& newValue, const wxString& where = wxString()) {
+        return PropagateRenameInAllYears(general, files, table, column, oldValue, newValue, where);
     }
 
     void ExpectCleanConnection() {
@@ -129,98 +127,88 @@ protected:
 };
 
 TEST_F(RenamesAcrossYearsTest, AThirdPartyIsRenamedInEveryYearAndMergesWhereTheNewNameExists) {
-    for (bool attached : {true, false}) {
-        SCOPED_TRACE(attached ? "attached" : "one file at a time");
-        // A data folder whose path holds a quote.
-        UseDataFolder(folder.Path(attached ? "Jo's/Quendrix" : "Jo's files/Quendrix"));
-        const wxString y2024 = AddYear("2024"), y2022 = AddYear("2022"), y2023 = AddYear("2023");
-        // In 2023 "Paula" exists already, with her own prototype and group row.
-        Execute(y2023, "INSERT INTO Tiers (Tier, InfoDivers) VALUES ('Paula', 'friend')");
-        Execute(y2023, "INSERT INTO MouvementsType VALUES ('Paula', 'Transfer sent', 'Gifts', '')");
-        Execute(y2023, "INSERT INTO CompositeTiers VALUES ('Friends:Paula')");
+    // A data folder whose path holds a quote.
+    UseDataFolder(folder.Path("Jo's/Quendrix"));
+    const wxString y2024 = AddYear("2024"), y2022 = AddYear("2022"), y2023 = AddYear("2023");
+    // In 2023 "Paula" exists already, with her own prototype and group row.
+    Execute(y2023, "INSERT INTO Tiers (Tier, InfoDivers) VALUES ('Paula', 'friend')");
+    Execute(y2023, "INSERT INTO MouvementsType VALUES ('Paula', 'Transfer sent', 'Gifts', '')");
+    Execute(y2023, "INSERT INTO CompositeTiers VALUES ('Friends:Paula')");
 
-        RenameOutcome outcome = Propagate(attached, "Tiers", "Tier", "Paul", "Paula");
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        EXPECT_EQ(outcome.changedFiles, (std::vector<wxString>{y2022, y2023, y2024}));
-        EXPECT_TRUE(outcome.unchangedFiles.empty());
-        // The caller's list is sorted, the general database first.
-        EXPECT_TRUE(files.front().EndsWith("/Quendrix.db"));
-        EXPECT_EQ(files.back(), y2024);
+    RenameOutcome outcome = Propagate("Tiers", "Tier", "Paul", "Paula");
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.changedFiles, (std::vector<wxString>{y2022, y2023, y2024}));
+    EXPECT_TRUE(outcome.unchangedFiles.empty());
+    // The caller's list is sorted, the general database first.
+    EXPECT_TRUE(files.front().EndsWith("/Quendrix.db"));
+    EXPECT_EQ(files.back(), y2024);
 
-        std::vector<wxString> renamed = kBefore;
-        renamed[0] = "Paula=cousin;Paulette=cousin;";
-        renamed[1] = "Paula/Check/Food;Paulette/Check/Food;";
-        renamed[2] = "Paula/Food;Paulette/Food;";
-        renamed[3] = "Paula/Food;";
-        // "Friends:Paulette" holds the text "Paul" but not the member "Paul".
-        renamed[4] = "Friends;Friends:Paula;Friends:Paulette;";
-        EXPECT_EQ(Summary(y2022), renamed);
-        EXPECT_EQ(Summary(y2024), renamed);
-        std::vector<wxString> merged = renamed;
-        merged[0] = "Paula=friend;Paulette=cousin;";
-        merged[1] = "Paula/Transfer sent/Gifts;Paulette/Check/Food;";
-        EXPECT_EQ(Summary(y2023), merged);
-        ExpectCleanConnection();
-    }
+    std::vector<wxString> renamed = kBefore;
+    renamed[0] = "Paula=cousin;Paulette=cousin;";
+    renamed[1] = "Paula/Check/Food;Paulette/Check/Food;";
+    renamed[2] = "Paula/Food;Paulette/Food;";
+    renamed[3] = "Paula/Food;";
+    // "Friends:Paulette" holds the text "Paul" but not the member "Paul".
+    renamed[4] = "Friends;Friends:Paula;Friends:Paulette;";
+    EXPECT_EQ(Summary(y2022), renamed);
+    EXPECT_EQ(Summary(y2024), renamed);
+    std::vector<wxString> merged = renamed;
+    merged[0] = "Paula=friend;Paulette=cousin;";
+    merged[1] = "Paula/Transfer sent/Gifts;Paulette/Check/Food;";
+    EXPECT_EQ(Summary(y2023), merged);
+    ExpectCleanConnection();
 }
 
 TEST_F(RenamesAcrossYearsTest, ACategoryRenameReachesTheBudgetAndEveryPrototype) {
-    for (bool attached : {true, false}) {
-        SCOPED_TRACE(attached ? "attached" : "one file at a time");
-        UseDataFolder(folder.Path(attached ? "a/Quendrix" : "b/Quendrix"));
-        const wxString year = AddYear("2023-2024");
-        // Another third party's prototype already uses the new name: Paul's must follow, not go.
-        Execute(year, "INSERT INTO MouvementsType VALUES ('Anne', 'Check', 'Meals', '')");
+    UseDataFolder(folder.Path("a/Quendrix"));
+    const wxString year = AddYear("2023-2024");
+    // Another third party's prototype already uses the new name: Paul's must follow, not go.
+    Execute(year, "INSERT INTO MouvementsType VALUES ('Anne', 'Check', 'Meals', '')");
 
-        RenameOutcome outcome = Propagate(attached, "Categories", "Categorie", "Food", "Meals");
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        std::vector<wxString> expected = kBefore;
-        expected[1] = "Anne/Check/Meals;Paul/Check/Meals;Paulette/Check/Meals;";
-        expected[2] = "Paul/Meals;Paulette/Meals;";
-        expected[3] = "Paul/Meals;";
-        expected[5] = "Food:Bread;Meals;";
-        expected[6] = "Daily;Daily:Food:Bread;Daily:Meals;";
-        expected[7] = "Meals;";
-        EXPECT_EQ(Summary(year), expected);
-    }
+    RenameOutcome outcome = Propagate("Categories", "Categorie", "Food", "Meals");
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    std::vector<wxString> expected = kBefore;
+    expected[1] = "Anne/Check/Meals;Paul/Check/Meals;Paulette/Check/Meals;";
+    expected[2] = "Paul/Meals;Paulette/Meals;";
+    expected[3] = "Paul/Meals;";
+    expected[5] = "Food:Bread;Meals;";
+    expected[6] = "Daily;Daily:Food:Bread;Daily:Meals;";
+    expected[7] = "Meals;";
+    EXPECT_EQ(Summary(year), expected);
 }
 
 TEST_F(RenamesAcrossYearsTest, NamesWithQuotesAndRenamingToTheSameName) {
     const wxString year = AddYear("2024");
-    ASSERT_TRUE(Propagate(true, "Tiers", "Tier", "Paul", "Paul d'Arc").ok);
-    ASSERT_TRUE(Propagate(false, "Tiers", "Tier", "Paul d'Arc", "L'Ami Paul").ok);
+    ASSERT_TRUE(Propagate("Tiers", "Tier", "Paul", "Paul d'Arc").ok);
+    ASSERT_TRUE(Propagate("Tiers", "Tier", "Paul d'Arc", "L'Ami Paul").ok);
     EXPECT_EQ(Summary(year)[4], "Friends;Friends:L'Ami Paul;Friends:Paulette;");
     // Renaming a name to itself must not "merge" it away.
-    for (bool attached : {true, false})
-        ASSERT_TRUE(Propagate(attached, "Tiers", "Tier", "L'Ami Paul", "L'Ami Paul").ok);
+    ASSERT_TRUE(Propagate("Tiers", "Tier", "L'Ami Paul", "L'Ami Paul").ok);
     EXPECT_EQ(Summary(year)[0], "L'Ami Paul=cousin;Paulette=cousin;");
 }
 
 TEST_F(RenamesAcrossYearsTest, AGroupNamedLikeTheThirdPartyIsRenamedWithItsMembers) {
     const wxString year = AddYear("2024");
-    ASSERT_TRUE(Propagate(true, "Tiers", "Tier", "Friends", "Family").ok);
+    ASSERT_TRUE(Propagate("Tiers", "Tier", "Friends", "Family").ok);
     EXPECT_EQ(Summary(year)[4], "Family;Family:Paul;Family:Paulette;");
 }
 
 TEST_F(RenamesAcrossYearsTest, TheInformationOfOneThirdPartyChangesAlone) {
-    for (bool attached : {true, false}) {
-        SCOPED_TRACE(attached ? "attached" : "one file at a time");
-        UseDataFolder(folder.Path(attached ? "a/Quendrix" : "b/Quendrix"));
-        const wxString y1 = AddYear("2023"), y2 = AddYear("2024");
-        RenameOutcome outcome = Propagate(attached, "Tiers", "InfoDivers", "Tier", "rue d'en haut", "Paul");
-        ASSERT_TRUE(outcome.ok) << outcome.error;
-        std::vector<wxString> expected = kBefore;
-        expected[0] = "Paul=rue d'en haut;Paulette=cousin;";
-        EXPECT_EQ(Summary(y1), expected);
-        EXPECT_EQ(Summary(y2), expected);
-    }
+    UseDataFolder(folder.Path("a/Quendrix"));
+    const wxString y1 = AddYear("2023"), y2 = AddYear("2024");
+    RenameOutcome outcome = Propagate("Tiers", "InfoDivers", "Tier", "rue d'en haut", "Paul");
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    std::vector<wxString> expected = kBefore;
+    expected[0] = "Paul=rue d'en haut;Paulette=cousin;";
+    EXPECT_EQ(Summary(y1), expected);
+    EXPECT_EQ(Summary(y2), expected);
 }
 
 TEST_F(RenamesAcrossYearsTest, TwelveYearsAreRenamedInBatches) {
     std::vector<wxString> years;
     for (int y = 2013; y <= 2024; ++y)
         years.push_back(AddYear(wxString::Format("%d", y)));
-    RenameOutcome outcome = Propagate(true, "Tiers", "Tier", "Paul", "Paula");
+    RenameOutcome outcome = Propagate("Tiers", "Tier", "Paul", "Paula");
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(outcome.changedFiles, years);
     for (const wxString& year : years)
@@ -237,7 +225,7 @@ TEST_F(RenamesAcrossYearsTest, AFailureIsReportedWithWhatWasAndWasNotWritten) {
 
     // A failure within the first ten years changes no year at all.
     Execute(years[3], refuse);
-    RenameOutcome first = Propagate(true, "Tiers", "Tier", "Paul", "Paula");
+    RenameOutcome first = Propagate("Tiers", "Tier", "Paul", "Paula");
     EXPECT_FALSE(first.ok);
     EXPECT_EQ(first.failedFile, years[3]);
     EXPECT_TRUE(first.changedFiles.empty());
@@ -249,7 +237,7 @@ TEST_F(RenamesAcrossYearsTest, AFailureIsReportedWithWhatWasAndWasNotWritten) {
     // In a later batch, the batch before stays written and the report says so.
     Execute(years[3], "DROP TRIGGER Refuse");
     Execute(years[11], refuse);
-    RenameOutcome later = Propagate(true, "Tiers", "Tier", "Paul", "Paula");
+    RenameOutcome later = Propagate("Tiers", "Tier", "Paul", "Paula");
     EXPECT_FALSE(later.ok);
     EXPECT_NE(later.error.Find("refused"), wxNOT_FOUND);
     EXPECT_EQ(later.changedFiles, std::vector<wxString>(years.begin(), years.begin() + 10));
@@ -260,45 +248,39 @@ TEST_F(RenamesAcrossYearsTest, AFailureIsReportedWithWhatWasAndWasNotWritten) {
 
     // The same connection works again at once.
     Execute(years[11], "DROP TRIGGER Refuse");
-    EXPECT_TRUE(Propagate(true, "Tiers", "Tier", "Paul", "Paula").ok);
+    EXPECT_TRUE(Propagate("Tiers", "Tier", "Paul", "Paula").ok);
     EXPECT_EQ(Summary(years[11])[0], "Paula=cousin;Paulette=cousin;");
 }
 
 TEST_F(RenamesAcrossYearsTest, AYearOfAnOlderFormat) {
-    for (bool attached : {true, false}) {
-        SCOPED_TRACE(attached ? "attached" : "one file at a time");
-        UseDataFolder(folder.Path(attached ? "a/Quendrix" : "b/Quendrix"));
-        const wxString y1 = AddYear("2023"), y2 = AddYear("2024");
-        Execute(y2, "DROP TABLE CompositeTiers");
-        RenameOutcome outcome = Propagate(attached, "Tiers", "Tier", "Paul", "Paula");
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_EQ(outcome.failedFile, y2);
-        // Attached: all or nothing. One file at a time: the earlier year keeps its change, and the
-        // failed one is left as it was.
-        EXPECT_EQ(Summary(y1)[0],
-                  attached ? "Paul=cousin;Paulette=cousin;" : "Paula=cousin;Paulette=cousin;");
-        EXPECT_EQ(outcome.changedFiles, attached ? std::vector<wxString>{} : std::vector<wxString>{y1});
-        EXPECT_EQ(Summary(y2)[0], "Paul=cousin;Paulette=cousin;");
-    }
+    const wxString y1 = AddYear("2023"), y2 = AddYear("2024");
+    Execute(y2, "DROP TABLE CompositeTiers");
+    RenameOutcome outcome = Propagate("Tiers", "Tier", "Paul", "Paula");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.failedFile, y2);
+    // All or nothing: the earlier year is left as it was too.
+    EXPECT_EQ(Summary(y1)[0], "Paul=cousin;Paulette=cousin;");
+    EXPECT_TRUE(outcome.changedFiles.empty());
+    EXPECT_EQ(Summary(y2)[0], "Paul=cousin;Paulette=cousin;");
 }
 
 TEST_F(RenamesAcrossYearsTest, OnlyTheGeneralDatabaseIsAChangeThatReachedNoYear) {
-    for (bool attached : {true, false}) {
-        RenameOutcome outcome = Propagate(attached, "Tiers", "Tier", "Paul", "Paula");
-        EXPECT_FALSE(outcome.ok) << "a change that reached no file is not a success";
-        EXPECT_TRUE(outcome.noYearFile);
-        EXPECT_TRUE(outcome.changedFiles.empty());
-        EXPECT_FALSE(outcome.error.empty());
-    }
+    RenameOutcome outcome = Propagate("Tiers", "Tier", "Paul", "Paula");
+    EXPECT_FALSE(outcome.ok) << "a change that reached no file is not a success";
+    EXPECT_TRUE(outcome.noYearFile);
+    EXPECT_TRUE(outcome.changedFiles.empty());
+    EXPECT_FALSE(outcome.error.empty());
     ExpectCleanConnection();
 }
 
 TEST(RenamesAcrossYears, OnlyTablesAndColumnsOfTheYearlySchema) {
     std::vector<wxString> none;
-    EXPECT_THROW(PropagateRenameInEachYearFile(none, "Tiers; DROP TABLE Tiers", "Tier", "a", "b", ""),
+    wxSQLite3Database unopened;
+    EXPECT_THROW(PropagateRenameInAllYears(unopened, none, "Tiers; DROP TABLE Tiers", "Tier", "a", "b", ""),
                  std::invalid_argument);
-    EXPECT_THROW(PropagateRenameInEachYearFile(none, "Tiers", "Tier\"", "a", "b", ""), std::invalid_argument);
-    EXPECT_THROW(PropagateRenameInEachYearFile(none, "Tiers", "InfoDivers", "1=1 OR Tier", "b", "x"),
+    EXPECT_THROW(PropagateRenameInAllYears(unopened, none, "Tiers", "Tier\"", "a", "b", ""),
+                 std::invalid_argument);
+    EXPECT_THROW(PropagateRenameInAllYears(unopened, none, "Tiers", "InfoDivers", "1=1 OR Tier", "b", "x"),
                  std::invalid_argument);
 }
 

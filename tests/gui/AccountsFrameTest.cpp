@@ -87,8 +87,6 @@ protected:
         f->SharedLists.categories = wxArrayString();
         f->SharedLists.categories.Add("Alimentation:Boulangerie");
         f->SharedLists.thirdParties.Add("Boulangerie Etoile");
-        f->SharedLists.accountNames.Add("Compte courant");
-        f->SharedLists.accountTypes.Add("Checking");
         return f;
     }
 
@@ -231,25 +229,6 @@ TEST_F(AccountsFrame, EnglishStartupSetsUpHelpWithoutQuestions) {
     ASSERT_TRUE(f->CompanionWatch);
     EXPECT_FALSE(f->CompanionWatch->IsRunning());
     EXPECT_FALSE(f->IsBeingDestroyed());
-}
-
-// The statement list's row height is read from its first painted lines, once the start-up has
-// painted them, and again for the list of another opening.
-TEST_F(AccountsFrame, StartupMeasuresTheStatementRowHeightOnItsPaintedLines) {
-    LanguageScope english("C");
-    ReadyBase();
-    Accounts* f = MakeFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
-    ASSERT_NE(f->StatementList, nullptr);
-    ASSERT_GT(f->StatementList->GetItemCount(), 0);
-    f->Refresh();
-    f->Update();
-    PumpEvents(100);
-    wxRect line;
-    ASSERT_TRUE(f->StatementList->GetItemRect(0, line));
-    EXPECT_GT(line.GetHeight(), 5);
-    EXPECT_EQ(f->StatementRowHeight, line.GetHeight());
-    EXPECT_FALSE(f->MeasuresPending) << "the report measures were taken in the same call";
 }
 
 TEST_F(AccountsFrame, FirstStartHintsAreShownOnce) {
@@ -604,7 +583,6 @@ TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
     EXPECT_GT(f->ReportNameWidth, 0);
     EXPECT_EQ(f->ReportMonthWidth, (f->WorkAreaSize.GetWidth() - f->ReportNameWidth) / 17);
     EXPECT_GT(f->ReportPartyWidth, 10);
-    EXPECT_GT(f->ReportAccountWidth, 10);
 }
 
 // The paint leaves the measures to the end of its cycle: a report that opens before then (no event

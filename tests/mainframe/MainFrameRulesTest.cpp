@@ -30,10 +30,7 @@ TEST(ScreenRules, RefusalNamesTheScreenWidth) {
                                          "screen is 1023 pixels wide");
 }
 
-TEST(FrameTables, StatementTemplateAndVersion) {
-    const wxString sql = kStatementSqlTemplate;
-    EXPECT_EQ(sql.length(), 145u);
-    EXPECT_EQ(OrderByPositionOf(sql), 136);
+TEST(FrameTables, ProgramVersionNumber) {
     EXPECT_EQ(ProgramVersionNumberOf(kProgramVersion), 22088);
     EXPECT_EQ(ProgramVersionNumberOf("3.1.2"), 312);
 }
@@ -132,26 +129,14 @@ TEST(ReportMeasures, NameWidthOf250LeavesMonthsOf98) {
     EXPECT_EQ(m.monthWidth, 98);
 }
 
-TEST(ReportMeasures, AccountsAndThirdParties) {
-    wxArrayString names, types, parties;
-    names.Add("Bourse"); // 60 + suffix
-    types.Add("Stocks");
-    names.Add("Compte courant"); // 140
-    types.Add("Checking");
+TEST(ReportMeasures, ThirdParties) {
+    wxArrayString parties;
     parties.Add("Boulangerie"); // 110
     parties.Add("EDF");
     FakeExtent extent;
-    extent.widths[" (VAL 12/12/2019 17h35)"] = 150;
     ReportMeasureInputs in;
-    in.accountNames = &names;
-    in.accountTypes = &types;
     in.thirdParties = &parties;
-    ReportMeasures m = ComputeReportMeasures(in, std::cref(extent));
-    EXPECT_EQ(m.valuationSuffixWidth, 150);
-    EXPECT_EQ(m.accountWidth, 60 + 150 + 10);
-    EXPECT_EQ(m.partyWidth, 120);
-    in.firstStart = true;
-    EXPECT_EQ(ComputeReportMeasures(in, std::cref(extent)).accountWidth, 10);
+    EXPECT_EQ(ComputeReportMeasures(in, std::cref(extent)).partyWidth, 120);
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+// What the main window keeps for the display of a statement from one click to the next: the layouts
+// and the scroll a display holds back until it ends, what the last layout was made from, and the
+// year's lists the transaction dialog and the Members item need, each read again only once it may
+// have changed.
+#pragma once
+
+#include "statement/CashAccount.h"
+#include "statement/PendingCutoff.h"
+#include "statement/RowActions.h"
+#include "statement/StatementSearch.h"
+
+#include <memory>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/gdicmn.h>
+#include <wx/wxsqlite3.h>
+
+class TransactionListCtrl;
+class wxWindow;
+
+class StatementDisplay {
+public:
+    // The frame whose layouts are held back, and its statement list pointer (null until a base
+    // opens; read at each use, as the list is made later than the frame).
+    StatementDisplay(wxWindow& frame, TransactionListCtrl* const& list) : m_frame(frame), m_list(list) {}
+    StatementDisplay(const StatementDisplay&) = delete;
+    StatementDisplay& operator=(const StatementDisplay&) = delete;
+
+    // A display asks for the frame's layout at each of its steps (captions, hint, balances, the
+    // bank-statement period). Each layout sizes every control again and makes GTK repaint the
+    // list, so a display takes them as one, at its end, and scrolls to the last line there, once
+    // the list has its final size. A message shown on the way lays the frame out first (Flush), so
+    // that the user reads it over a finished window.
+    class LayoutBatch {
+    public:
+        explicit LayoutBatch(StatementDisplay& display) : m_display(display) { ++m_display.m_batch; }
+        ~LayoutBatch() {
+            if (--m_display.m_batch == 0) m_display.Flush();
+        }
+        LayoutBatch(const LayoutBatch&) = delete;
+        LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+    private:
+        StatementDisplay& m_display;
+    };
+
+    // True when a batch is open: the frame's layout is then noted as wanted and not made.
+    bool HoldLayout();
+    // Called by the frame after each layout it made: what it was made from.
+    void NoteLayout();
+    // False when a layout now would give what the last one gave (LayoutPrint.h).
+    bool LayoutWouldChange() const;
+    // Lays out what the batch held back, when anything that counts changed, and makes the scroll
+    // it waited for.
+    void Flush();
+    // The statement list shows its last line: now, or once the batch lays the frame out.
+    void ScrollToEnd();
+
+    // After a savings, loan or association display: the ledger numbers the year uses are read
+    // again, once, when the transaction dialog next asks for them.
+    void LedgerNumbersChanged() { m_ledgerNumbersToRead = true; }
+    // The ledger numbers the year uses (the dialog checks a new number against them and adds to
+    // them); read from the year when they are due and the file is open.
+    wxArrayString& LedgerNumbersInUse(wxSQLite3Database* yearDb);
+    // The year's third parties and card numbers into the lists, and whether the year records a
+    // membership fee: asked of the file again only once it may have changed.
+    void ReadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& cardNumbers);
+    bool HasMembershipFees(wxSQLite3Database& yearDb) { return m_membershipFees.Has(yearDb); }
+
+    // The search in the statement, and the cut-off moves made per account.
+    StatementSearch search;
+    PendingCutoffMoves cutoffMoves;
+    // The other year's file while the bank-statement view lists its rows (January's view of last
+    // December): the marks are written there.
+    std::unique_ptr<wxSQLite3Database> viewDatabase;
+    // The row actions: the line the row menu belongs to and its bounds in the list, and the last
+    // deletion with the file it was made in, for Undo.
+    long clickedRow = -1;
+    wxRect clickedRowRect;
+    RowActions::DeletedRows lastDeletion;
+    wxString lastDeletionFile;
+
+private:
+    wxWindow& m_frame;
+    TransactionListCtrl* const& m_list;
+    int m_batch = 0;
+    bool m_layoutWanted = false;
+    bool m_scrollToEndWanted = false;
+    std::vector<int> m_layoutPrint;
+    wxSize m_layoutClientSize;
+
+    bool m_ledgerNumbersToRead = false;
+    wxArrayString m_ledgerNumbers;
+    MembershipFeesOfYear m_membershipFees;
+    ThirdPartiesOfYear m_thirdParties;
+};
