@@ -49,7 +49,7 @@ protected:
         setup.rowColours = true;
         setup.dataFolder = book.folder.Drive('C') + "/Quendrix/";
         frame = OpenStatementFrame(setup);
-        PumpEvents(50);
+        PumpPending();
     }
 
     void TearDown() override { CloseStatementFrame(frame); }
@@ -547,7 +547,6 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     f->ApplyHeaderFont(f->HeaderSizer, f->FrameFont);
     ShowChecking("Compte courant");
     EXPECT_EQ(ListedOrdinals().size(), 36u);
-    PumpEvents(300);
     SaveScreenshotIfAsked("statement-checking");
 }
 
@@ -588,11 +587,11 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
         return f->StatementList->GetTopItem() + f->StatementList->GetCountPerPage() >= count;
     };
     ASSERT_TRUE(f->ShowChosenAccount("Courant"));
-    PumpEvents(100);
+    PumpPending();
     {
         EventCounter sizes(f->StatementList, wxEVT_SIZE);
         ASSERT_TRUE(f->ShowChosenAccount("Courant"));
-        PumpEvents(100);
+        PumpPending();
         EXPECT_EQ(sizes.count, 0) << "the same captions and figures: nothing to lay out";
     }
     EXPECT_TRUE(lastLineShown());
@@ -602,7 +601,7 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
     {
         EventCounter sizes(f->StatementList, wxEVT_SIZE);
         ASSERT_TRUE(f->ShowChosenAccount("Compte joint des grandes vacances"));
-        PumpEvents(100);
+        PumpPending();
         EXPECT_EQ(f->StatementList->GetRect(), listBefore);
         EXPECT_EQ(sizes.count, 0) << "the list's place is unchanged";
     }
@@ -634,13 +633,13 @@ TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
     // The first display sets the columns up; the clicks that follow switch accounts. Its own
     // paints are let through first, which a loaded machine may deliver late.
     ASSERT_TRUE(f->ShowChosenAccount("Courant"));
-    PumpEvents(400);
+    PumpPending();
     for (const char* account : {"Livret", "Courant", "Livret"}) {
         ASSERT_TRUE(f->ShowChosenAccount(account));
         EventCounter paints(lines, wxEVT_PAINT);
         f->Update();
         EXPECT_EQ(paints.count, 1) << account << ": the click's own paint";
-        PumpEvents(100);
+        PumpPending();
         EXPECT_EQ(paints.count, 1) << account << ": no second paint of the same rows";
         const long count = f->StatementList->GetItemCount();
         EXPECT_GE(f->StatementList->GetTopItem() + f->StatementList->GetCountPerPage(), count)
@@ -684,7 +683,7 @@ TEST_F(AccountStatement, AClickLeavesTheCommandButtonsItDoesNotChangeAlone) {
     }
     Accounts* f = frame.get();
     ASSERT_TRUE(f->ShowChosenAccount("Courant"));
-    PumpEvents(50);
+    PumpPending();
     for (const char* account : {"Livret", "Courant"}) {
         const bool before = f->ReorderButton->IsEnabled();
         StateChangeCounter changes(f->ReorderButton);
@@ -772,7 +771,6 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
     EXPECT_EQ(f->StatementList->GetCell(2, kColDebit), "25,00");
     EXPECT_EQ(f->StatementList->GetCell(2, kColCredit), "900,00");
     EXPECT_EQ(f->StatementList->GetLineBackground(2), ToWxColour(kTotalsToDateBackground));
-    PumpEvents(300);
     SaveScreenshotIfAsked("statement-totals-to-date");
 
     ClickBalancesHeading(); // a second click takes it away
@@ -855,7 +853,6 @@ TEST_F(AccountStatement, ConsolidatedStatementListsItsMembersReadOnly) {
     EXPECT_FALSE(f->PreviousMonthCheck->IsEnabled());
     EXPECT_TRUE(f->AccountsButton->IsEnabled()); // another account can be chosen
     EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), f->RowColours[6]);
-    PumpEvents(300);
     SaveScreenshotIfAsked("statement-consolidated");
 
     // Reorder keeps the members, and stays read-only.
@@ -1031,8 +1028,7 @@ TEST_F(AccountStatement, SelectBankStatementOffersMonthStartsAndOkAfterAChoice) 
     dialog.Data().statementDay = 99;
     dialog.Data().font = frame->ListFont;
     dialog.TransferDataToWindow();
-    dialog.Show();
-    PumpEvents(100);
+    ASSERT_TRUE(ShowAndWait(&dialog));
     SaveScreenshotIfAsked("select-bank-statement");
     ASSERT_EQ(dialog.DateList()->GetCount(), 12u);
     EXPECT_EQ(dialog.DateList()->GetString(0), "2024-03-01");
@@ -1071,23 +1067,17 @@ TEST_F(AccountStatement, CtrlClickOnValidateReconValidatesThroughTheDisplay) {
     Accounts* f = frame.get();
     ShowChecking("Courant");
     ASSERT_TRUE(f->ValidateReconButton->IsEnabled());
-    PumpEvents(100);
+    PumpPending();
 
     auto clickWithCtrl = [&] {
         wxUIActionSimulator sim;
         const wxRect button = f->ValidateReconButton->GetScreenRect();
-        sim.MouseMove(button.GetLeft() + button.GetWidth() / 2, button.GetTop() + button.GetHeight() / 2);
-        PumpEvents(50);
+        ASSERT_TRUE(MovePointerTo(button.GetPosition() + button.GetSize() / 2));
+        // The display server delivers the keys and the click in order: Ctrl is down at the click.
         sim.KeyDown(WXK_CONTROL);
-        PumpEvents(50);
         sim.MouseClick();
-        PumpEvents(50);
         sim.KeyUp(WXK_CONTROL);
-        wxStopWatch watch;
-        while (f->Statement().TickedCount() > 0 && watch.Time() < 3000) {
-            wxYield();
-            wxMilliSleep(10);
-        }
+        PumpUntil([f] { return f->Statement().TickedCount() == 0; });
     };
     // Were the modifier lost, the refusal would be answered here and the row would stay "r".
     wxTEST_DIALOG(clickWithCtrl(), ExpectMessage(wxOK).Optional());

@@ -75,8 +75,7 @@ protected:
         if (show) {
             f->SetSize(DisplayWorkArea());
             f->Move(0, 0);
-            f->Show();
-            PumpEvents(100);
+            EXPECT_TRUE(ShowAndWait(f));
         }
         return f;
     }
@@ -96,8 +95,7 @@ protected:
     }
 
     void WaitUntilGone() {
-        for (int i = 0; i < 100 && frame.get(); ++i) PumpEvents(10);
-        EXPECT_EQ(frame.get(), nullptr) << "the frame was not destroyed";
+        EXPECT_TRUE(PumpUntil([this] { return !frame.get(); })) << "the frame was not destroyed";
     }
 
     TempDataFolder folder;
@@ -162,7 +160,7 @@ TEST_F(AccountsFrame, StartsTheOneShotStartupTimer) {
     EXPECT_EQ(f->StartupTimer.GetInterval(), 100);
     EXPECT_EQ(f->StartupTimer.GetId(), frameid::StartupTimer);
     // Once fired, it has run the sequence: an English user gets no question.
-    wxTEST_DIALOG(for (int i = 0; i < 50 && f->ReportInteger != 44; ++i) PumpEvents(10), ExpectNoDialog());
+    wxTEST_DIALOG(PumpUntil([f] { return f->ReportInteger == 44; }), ExpectNoDialog());
     EXPECT_EQ(f->ReportInteger, 44);
     EXPECT_FALSE(f->StartupTimer.IsRunning());
 }
@@ -300,11 +298,10 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
         wxFrame* helpFrame = f->HelpController->GetFrame();
         ASSERT_NE(helpFrame, nullptr);
         helpFrame->Raise();
-        PumpEvents(300);
+        ASSERT_TRUE(PumpUntil([helpFrame] { return HasKeyboardFocus(helpFrame); })) << "modifiers " << modifiers;
         wxUIActionSimulator sim;
         sim.Char(modifiers == wxMOD_NONE ? static_cast<int>(WXK_ESCAPE) : 'w', modifiers);
-        PumpEvents(300);
-        EXPECT_EQ(f->HelpController->GetFrame(), nullptr) << "modifiers " << modifiers;
+        EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrame() == nullptr; })) << "modifiers " << modifiers;
     }
 }
 
@@ -388,7 +385,7 @@ TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {
     bool closed = true;
     wxTEST_DIALOG(closed = f->Close(), ExpectMessage(wxCANCEL, question, ""));
     EXPECT_FALSE(closed);
-    PumpEvents(50);
+    PumpPending();
     ASSERT_NE(frame.get(), nullptr);
     EXPECT_FALSE(f->IsBeingDestroyed());
     ASSERT_TRUE(f->HelpController);
@@ -571,14 +568,13 @@ TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
     f->MeasuresPending = true;
     f->Refresh();
     f->Update();
-    PumpEvents(100);
+    PumpPending();
     EXPECT_TRUE(f->MeasuresPending) << "no measures before the general base is open";
 
     f->GeneralBaseOpen = true;
     f->Refresh();
     f->Update();
-    PumpEvents(100);
-    EXPECT_FALSE(f->MeasuresPending);
+    EXPECT_TRUE(PumpUntil([f] { return !f->MeasuresPending; }));
     EXPECT_GT(f->ReportRowHeight, 5);
     EXPECT_GT(f->ReportNameWidth, 0);
     EXPECT_EQ(f->ReportMonthWidth, (f->WorkAreaSize.GetWidth() - f->ReportNameWidth) / 17);
@@ -604,8 +600,7 @@ TEST_F(AccountsFrame, AReportOpenedBeforeThePaintsMeasuresTakesThemItself) {
     f->MeasuresPending = true;
     f->Refresh();
     f->Update();
-    PumpEvents(100);
-    EXPECT_FALSE(f->MeasuresPending);
+    EXPECT_TRUE(PumpUntil([f] { return !f->MeasuresPending; }));
     EXPECT_EQ(f->ReportNameWidth, nameWidth);
     EXPECT_EQ(f->ReportMonthWidth, monthWidth);
 }
@@ -642,7 +637,7 @@ TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
     ReadyBase();
     Accounts* f = MakeFrame();
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
-    PumpEvents(50);
+    PumpPending();
     ASSERT_TRUE(f->GeneralFontLargerButton->IsShown());
     const int listHeight = f->StatementList->GetSize().GetHeight();
     // A new base stores its size as the largest: the minus button offers the plus again.

@@ -97,7 +97,6 @@ TEST_F(ReportParametersDialog, AGroupOfAccountsReportsOnItsMembersOnly) {
     dialog->CategoryTree()->SelectItem(
         FindTreeItem(dialog->CategoryTree(), dialog->CategoryTree()->GetRootItem(), "Food"));
     EXPECT_TRUE(dialog->OkButton()->IsEnabled());
-    PumpEvents();
     SaveScreenshotIfAsked("report-parameters-categories");
 
     ClickButton(dialog->OkButton());
@@ -145,7 +144,6 @@ TEST_F(ReportParametersDialog, BudgetModeListsTheBudgetsOrEndsWithoutOne) {
     EXPECT_FALSE(dialog->OkButton()->IsEnabled());
     ChooseInList(dialog->AccountList(), "B");
     EXPECT_TRUE(dialog->OkButton()->IsEnabled());
-    PumpEvents();
     SaveScreenshotIfAsked("report-parameters-budget");
     ClickButton(dialog->OkButton());
     EXPECT_EQ(dialog->Data.Account, std::vector<wxString>{"B"});
@@ -189,7 +187,6 @@ TEST_F(BudgetLineEditor, OkWaitsForAnAcceptedAmount) {
     wxTEST_DIALOG(dialog->AmountField()->SetValue(""), ExpectNoDialog()); // OK as it was
     EXPECT_TRUE(dialog->OkButton()->IsEnabled());
     dialog->AmountField()->SetValue("250");
-    PumpEvents();
     SaveScreenshotIfAsked("budget-modification");
     ClickButton(dialog->OkButton());
     EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
@@ -228,8 +225,8 @@ protected:
         categories = wxSplit("Food,Food:Market,Food:Restaurant,Salary", ',');
         dialog->Data.CategoryList = &categories;
         dialog->TransferDataToWindow();
-        dialog->Show();
-        PumpEvents(); // the first paint fills the grid
+        ASSERT_TRUE(ShowAndWait(dialog)); // the first paint fills the grid
+        PumpPending();
     }
     void TearDown() override { dialog->Destroy(); }
 

@@ -41,8 +41,9 @@ private:
     bool m_had = false;
 };
 
-void PressKey(int key) {
-    PumpEvents(300);
+// A key pressed as the user does, once the dialog is shown and has the keyboard focus.
+void PressKey(wxDialog& dialog, int key) {
+    ASSERT_TRUE(PumpUntil([&dialog] { return HasKeyboardFocus(&dialog); })) << "the dialog never got the focus";
     wxUIActionSimulator sim;
     sim.Char(key);
 }
@@ -77,12 +78,12 @@ TEST(ChoixDisque, ReturnTakesTheSelectedDriveAndEscapeAbandons) {
     {
         ChoixDisque dlg(nullptr, "ChoixDisque");
         dlg.Data.DriveLetters = "CDE";
-        EXPECT_EQ(RunModal(dlg, [] { PressKey(WXK_RETURN); }, 5000), wxID_OK);
+        EXPECT_EQ(RunModal(dlg, [&dlg] { PressKey(dlg, WXK_RETURN); }), wxID_OK);
         EXPECT_EQ(dlg.Data.ChosenDrive, "C");
     }
     ChoixDisque dlg(nullptr, "ChoixDisque");
     dlg.Data.DriveLetters = "CDE";
-    EXPECT_EQ(RunModal(dlg, [] { PressKey(WXK_ESCAPE); }, 5000), wxID_CANCEL);
+    EXPECT_EQ(RunModal(dlg, [&dlg] { PressKey(dlg, WXK_ESCAPE); }), wxID_CANCEL);
     EXPECT_TRUE(dlg.Data.ChosenDrive.empty());
 }
 
@@ -158,7 +159,7 @@ TEST_F(YearsTest, EscapeClosesItChoosingNothing) {
     Labels(2022, 2024);
     Years dlg(nullptr);
     Open(dlg, "2024");
-    EXPECT_EQ(RunModal(dlg, [] { PressKey(WXK_ESCAPE); }, 5000), wxID_CANCEL);
+    EXPECT_EQ(RunModal(dlg, [&dlg] { PressKey(dlg, WXK_ESCAPE); }), wxID_CANCEL);
     EXPECT_EQ(dlg.Data.ChosenIndex, -1);
 }
 

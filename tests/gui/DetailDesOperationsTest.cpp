@@ -67,9 +67,8 @@ protected:
         dlg.Data.CopyFrom(data);
         dlg.FillWhenShown = false;
         dlg.TransferDataToWindow();
-        dlg.Show();
+        ASSERT_TRUE(ShowAndWait(&dlg));
         dlg.FillNow();
-        PumpEvents(100);
     }
     // Line of a transaction number, -1 when it is not listed.
     static long LineOf(const DetailDesOperations& dlg, int64_t ordinal) {
@@ -324,7 +323,6 @@ TEST_F(DetailDesOperationsTest, ShareOperationsSkipAMissingFileWithoutMakingIt) 
     EXPECT_EQ(dlg.ShareList->GetItemText(1, 1), "Totals");
     EXPECT_EQ(dlg.ShareList->GetItemText(1, 7), "1500,00");
     EXPECT_EQ(dlg.ShareList->GetItemTextColour(1), wxColour(0, 0, 255));
-    PumpEvents(100);
     SaveScreenshotIfAsked("detail-share-operations");
     dlg.Hide();
 }
@@ -426,9 +424,7 @@ protected:
             for (wxWindow* top : wxTopLevelWindows)
                 if (auto* found = dynamic_cast<DetailDesOperations*>(top)) list = found;
             ASSERT_NE(list, nullptr);
-            wxStopWatch watch;
-            while (list->Lines().TransactionCount() == 0 && watch.Time() < 5000)
-                PumpEvents(20);
+            PumpUntil([list] { return list->Lines().TransactionCount() > 0; });
             if (list->Lines().TransactionCount() == 3) {
                 ran = true;
                 steps(list);
@@ -439,8 +435,7 @@ protected:
         frame->ProcessWindowEvent(command);
         EXPECT_TRUE(ran) << "the list was not filled by its timer";
         frame->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
+        EXPECT_TRUE(PumpUntil([&frame] { return !frame.get(); }));
     }
     // A real right click in the Third party cell of a list line.
     static void RightClick(DetailDesOperations* list, long line) {
@@ -451,11 +446,11 @@ protected:
             x += list->List->GetColumnWidth(c);
         x += list->List->GetColumnWidth(kColThirdParty) / 2;
         const wxPoint at = list->List->ClientToScreen(wxPoint(x, row.y + row.height / 2));
+        ASSERT_TRUE(MovePointerTo(at));
+        ModalWindowsShown shown;
         wxUIActionSimulator mouse;
-        mouse.MouseMove(at);
-        PumpEvents(50);
         mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-        PumpEvents(300);
+        EXPECT_TRUE(PumpUntil([&shown] { return shown.count > 0; })) << "the right click opened no window";
     }
     std::vector<wxString> Pending() {
         return ColumnTexts(year,
@@ -520,8 +515,7 @@ TEST_F(DetailDesOperationsTest, PendingCommandOfTheMainWindowOpensThePendingView
                       return wxID_OK;
                   }));
     frame->Destroy();
-    for (int i = 0; i < 100 && frame.get(); ++i)
-        PumpEvents(10);
+    EXPECT_TRUE(PumpUntil([&frame] { return !frame.get(); }));
 }
 
 } // namespace

@@ -104,15 +104,12 @@ public:
     void Inspect(wxTopLevelWindow* window, const wxString& name) {
         window->Raise();
         window->Update();
-        PumpEvents(200);
+        // On a loaded machine the toolkit may place a window's children late: a layout fault is
+        // judged once the window is on the screen and its queued work is done, or after the
+        // longest wait when the fault stays.
+        PumpUntil([window] { return IsMapped(window) && LayoutProblems(window, WorkArea()).empty(); });
+        PumpPending();
         SeenWindow seen{name, window->GetSize(), LayoutProblems(window, WorkArea())};
-        // On a loaded machine the toolkit may still be placing a window's children after 200 ms: a
-        // layout fault is judged once the window had time to settle, as a user sees it.
-        for (int wait = 0; wait < 3 && !seen.problems.empty(); ++wait) {
-            PumpEvents(500);
-            seen.size = window->GetSize();
-            seen.problems = LayoutProblems(window, WorkArea());
-        }
         for (const wxString& problem : KeyboardProblems(window)) seen.problems.push_back(problem);
         const int seenBefore = m_count[name]++;
         wxString file = seenBefore ? wxString::Format("%s-%d", name, seenBefore + 1) : name;
@@ -220,12 +217,16 @@ bool SelectFirstInList(wxWindow* window) {
     return false;
 }
 
-// Waits, letting the program run, until `done` holds or five seconds have passed.
-bool WaitFor(const std::function<bool()>& done) {
-    wxStopWatch watch;
-    while (!done() && watch.Time() < 5000)
-        PumpEvents(20);
-    return done();
+// Waits, letting the program run, until `done` holds or the longest wait has passed.
+bool WaitFor(const std::function<bool()>& done) { return PumpUntil(done); }
+
+// True when a list box of the window (at any depth) holds a line.
+bool AnyListFilled(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* list = dynamic_cast<wxListBox*>(child); list && list->GetCount() > 0) return true;
+        if (AnyListFilled(child)) return true;
+    }
+    return false;
 }
 
 // Every check box of the window whose label is `label`.
@@ -423,16 +424,16 @@ protected:
             for (int c = 0; c < kColThirdParty; ++c)
                 x += list->List->GetColumnWidth(c);
             x += list->List->GetColumnWidth(kColThirdParty) / 2;
+            ASSERT_TRUE(MovePointerTo(list->List->ClientToScreen(wxPoint(x, row.y + row.height / 2))));
+            ModalWindowsShown shown;
             wxUIActionSimulator mouse;
-            mouse.MouseMove(list->List->ClientToScreen(wxPoint(x, row.y + row.height / 2)));
-            PumpEvents(50);
             mouse.MouseClick(wxMOUSE_BTN_RIGHT);
-            PumpEvents(300);
+            EXPECT_TRUE(PumpUntil([&shown] { return shown.count > 0; })) << "the right click opened no window";
         });
         // The query: its lists filled, then each kind's "Grouped" ticked, which shows the groups'
         // trees and their wider captions.
         hook.FollowWith("Interro", [&inspector](wxDialog* d) {
-            PumpEvents(300);
+            ASSERT_TRUE(WaitFor([d] { return AnyListFilled(d); })) << "the query's lists were not filled";
             std::vector<wxCheckBox*> grouped;
             CollectCheckBoxes(d, _("Grouped"), grouped);
             EXPECT_EQ(grouped.size(), 3u);
@@ -506,7 +507,7 @@ protected:
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
         Accounts* f = ShowFrame();
         f->RunStartupSequence();
-        PumpEvents(200);
+        PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); });
         return f;
     }
 
@@ -525,7 +526,7 @@ protected:
 
     // Floating frames a command opened (reports, lists), inspected then closed.
     void InspectNewFrames(Accounts* f, const std::set<wxWindow*>& before, WindowInspector& inspector) {
-        PumpEvents(100);
+        PumpPending();
         std::vector<wxWindow*> opened;
         for (wxWindow* w : wxTopLevelWindows)
             if (w != f && !before.count(w) && w->IsShown() && !w->IsBeingDeleted()) opened.push_back(w);
@@ -534,7 +535,7 @@ protected:
             inspector.Inspect(static_cast<wxTopLevelWindow*>(w), name);
             w->Destroy();
         }
-        PumpEvents(20);
+        PumpPending();
     }
 
     void RunEveryWindow(const char* locale, const wxString& language) {

@@ -136,9 +136,9 @@ TEST_F(FiscalYearDialogTest, ShownModallyCloseIsCancelAndOkKeepsTheChoice) {
     EXPECT_EQ(dialog.Data.MonthEndOfExercise, 1);
 }
 
-// A key pressed as the user does, once the dialog has had the time to show and take the focus.
-void PressKey(int key) {
-    PumpEvents(300);
+// A key pressed as the user does, once the dialog is shown and has the keyboard focus.
+void PressKey(wxDialog& dialog, int key) {
+    ASSERT_TRUE(PumpUntil([&dialog] { return HasKeyboardFocus(&dialog); })) << "the dialog never got the focus";
     wxUIActionSimulator sim;
     sim.Char(key);
 }
@@ -147,13 +147,13 @@ TEST_F(FiscalYearDialogTest, ReturnAcceptsTheMonthShownAndEscapeCancels) {
     {
         FiscalYear dialog(nullptr);
         dialog.Data.MonthNames = &months;
-        EXPECT_EQ(RunModal(dialog, [] { PressKey(WXK_RETURN); }, 5000), wxID_OK);
+        EXPECT_EQ(RunModal(dialog, [&dialog] { PressKey(dialog, WXK_RETURN); }), wxID_OK);
         EXPECT_EQ(dialog.Data.MonthStartOfExercise, 1);
         EXPECT_EQ(dialog.Data.MonthEndOfExercise, 12);
     }
     FiscalYear dialog(nullptr);
     dialog.Data.MonthNames = &months;
-    EXPECT_EQ(RunModal(dialog, [] { PressKey(WXK_ESCAPE); }, 5000), wxID_CANCEL);
+    EXPECT_EQ(RunModal(dialog, [&dialog] { PressKey(dialog, WXK_ESCAPE); }), wxID_CANCEL);
 }
 
 TEST_F(FiscalYearDialogTest, Looks) {

@@ -108,7 +108,6 @@ TEST_F(GrandLivreTest, OpenExerciseGeneratedAsIsThenWrittenToExcelDir) {
     EXPECT_TRUE(dialog.Grid()->IsShown());
     EXPECT_FALSE(dialog.FindWindow(GrandLivre::ID_GENERATE)->IsEnabled());
     dialog.Show();
-    PumpEvents(300);
     SaveScreenshotIfAsked("GrandLivre");
     dialog.Hide();
 

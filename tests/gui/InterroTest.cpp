@@ -147,7 +147,6 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     EXPECT_EQ(Column(dlg, 5).front(), "Garage");
     EXPECT_EQ(Column(dlg, 1).back(), "Totals");
     dlg.Show();
-    PumpEvents(300);
     SaveScreenshotIfAsked("Interro");
     dlg.Hide();
 
@@ -294,16 +293,14 @@ TEST_F(InterroTest, CategoryTreesAndLetterJumps) {
     Interro dlg(nullptr, data);
     EXPECT_EQ(dlg.CountText()->GetLabel(), "n items"); // until a third party is clicked
     dlg.SetUpLists();
-    dlg.Show();
-    PumpEvents(300);
+    EXPECT_TRUE(ShowAndWait(&dlg));
 
     // The letter brings the first name starting with it to the top of the list.
     auto* tiers = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES);
     wxTEST_DIALOG(ClickButton(dlg.FindWindow(Interro::ID_TIER_LETTER)),
                   ExpectScripted<Lettres>([](Lettres*) { return int('F'); }));
     // GTK moves the list over a few frames.
-    for (int waited = 0; waited < 2000 && tiers->GetTopItem() != tiers->FindString("F shop"); waited += 50)
-        PumpEvents(50);
+    PumpUntil([tiers] { return tiers->GetTopItem() == tiers->FindString("F shop"); });
     EXPECT_EQ(tiers->GetTopItem(), tiers->FindString("F shop"));
     // It only scrolls: no third party is chosen by it.
     EXPECT_EQ(tiers->GetSelection(), wxNOT_FOUND);
@@ -312,7 +309,10 @@ TEST_F(InterroTest, CategoryTreesAndLetterJumps) {
     auto* categories = Get<wxTreeCtrl>(dlg, Interro::ID_CATEGORY);
     wxTEST_DIALOG(ClickButton(dlg.FindWindow(Interro::ID_CATEGORY_LETTER)),
                   ExpectScripted<Lettres>([](Lettres*) { return int('P'); }));
-    PumpEvents(100);
+    PumpUntil([categories] {
+        return categories->GetFirstVisibleItem().IsOk() &&
+               categories->GetItemText(categories->GetFirstVisibleItem()) == "Pmain";
+    });
     ASSERT_TRUE(categories->GetFirstVisibleItem().IsOk());
     EXPECT_EQ(categories->GetItemText(categories->GetFirstVisibleItem()), "Pmain");
     // A closed picker (code 0) leaves the list where it was.
@@ -324,7 +324,6 @@ TEST_F(InterroTest, CategoryTreesAndLetterJumps) {
     Select(categories, "Car");
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"1001", "1002", ""}));
-    PumpEvents(200);
     SaveScreenshotIfAsked("InterroCategoryTree");
     Select(categories, "Fuel");
     ASSERT_TRUE(dlg.RunQuery());

@@ -3,6 +3,7 @@
 // keys did is read back from the files and the windows.
 #include "mainframe/gui/Accounts.h"
 
+#include "common/gui/TransactionList.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
 #include "entry/gui/MouvementCC.h"
@@ -31,17 +32,49 @@
 
 namespace {
 
-// Keys as a user types them, each given the time to arrive.
+// The longest a key's effect may take to show on a loaded machine.
+constexpr int kKeyArrives = 10000;
+
+// Keys as a user types them, through the X server, which delivers them in order. The caller waits
+// for what the key does (the focus moves, the field shows the text, the window goes).
 void Key(int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator keys;
     keys.Char(key, modifiers);
-    PumpEvents(60);
 }
 
 void Type(const wxString& text) {
     wxUIActionSimulator keys;
     keys.Text(text.utf8_str());
-    PumpEvents(100);
+}
+
+// Types into the field with the focus and waits until the field shows the text (letter case aside:
+// some fields capitalise what they get).
+::testing::AssertionResult TypeIntoFocus(const wxString& text) {
+    wxWindow* focus = wxWindow::FindFocus();
+    auto* entry = dynamic_cast<wxTextEntry*>(focus);
+    if (!entry)
+        return ::testing::AssertionFailure()
+               << "no text field has the focus: " << (focus ? DescribeWindow(focus).utf8_string() : "nothing");
+    int changes = 0;
+    auto count = [&changes](wxCommandEvent& event) {
+        ++changes;
+        event.Skip();
+    };
+    focus->Bind(wxEVT_TEXT, count);
+    Type(text);
+    const bool shown = PumpUntil([&] { return changes > 0 && entry->GetValue().Lower().Contains(text.Lower()); },
+                                 kKeyArrives);
+    focus->Unbind(wxEVT_TEXT, count);
+    if (shown) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the field shows '" << entry->GetValue().utf8_string()
+                                         << "', not the typed '" << text.utf8_string() << "'";
+}
+
+// A key that ends the dialog: waits until the dialog is gone from the screen.
+::testing::AssertionResult KeyEnds(wxDialog* dialog, int key) {
+    Key(key);
+    if (PumpUntil([dialog] { return !dialog->IsShown(); }, kKeyArrives)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the dialog is still shown";
 }
 
 // Tab, as often as needed, until the control with this id has the focus. A whole round of the
@@ -56,6 +89,9 @@ void Type(const wxString& text) {
             (focus ? DescribeWindow(focus) + wxString::Format(" #%d", focus->GetId()) : wxString("nothing")) +
             "\n";
         Key(WXK_TAB);
+        // The next look (and any key typed after) waits for the focus to have moved.
+        if (!PumpUntil([focus] { return wxWindow::FindFocus() != focus; }, kKeyArrives))
+            return ::testing::AssertionFailure() << "Tab did not move the focus from:\n" << path.utf8_string();
     }
     return ::testing::AssertionFailure() << "Tab never reached #" << id << "; it went through:\n"
                                          << path.utf8_string();
@@ -108,12 +144,22 @@ protected:
             timer->Stop();
             if (shown) {
                 shown->Raise();
-                PumpEvents(150);
-                step(shown.get());
+                // Keys typed before the window holds the focus would go elsewhere: the window is
+                // active and, for our own dialogs, one of its controls has the focus.
+                const bool toolkitBox = dynamic_cast<wxMessageDialog*>(shown.get()) != nullptr;
+                EXPECT_TRUE(PumpUntil(
+                    [shown, toolkitBox] {
+                        if (!shown) return true;
+                        wxWindow* focus = wxWindow::FindFocus();
+                        return HasKeyboardFocus(shown.get()) &&
+                               (toolkitBox || (focus && wxGetTopLevelParent(focus) == shown.get()));
+                    },
+                    kKeyArrives))
+                    << what.utf8_string() << ": the window never got the keyboard focus";
+                if (shown) step(shown.get());
             }
             // A dialog the keys left open is ended, and the case fails by the step's name.
-            for (int i = 0; i < 50 && shown && shown->IsShown(); ++i)
-                PumpEvents(20);
+            PumpUntil([shown] { return !shown || !shown->IsShown(); }, kKeyArrives);
             if (shown && shown->IsModal() && !dynamic_cast<wxMessageDialog*>(shown.get())) {
                 ADD_FAILURE() << what.utf8_string() << ": the keys left the window open";
                 shown->EndModal(wxID_CANCEL);
@@ -140,9 +186,7 @@ protected:
     void SetUp() override { setenv("LC_ALL", "C", 1); }
     void TearDown() override {
         if (Accounts* f = frame.get()) f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
-        EXPECT_EQ(frame.get(), nullptr);
+        EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives)) << "the frame was not deleted";
         unsetenv("LC_ALL");
     }
 
@@ -158,7 +202,7 @@ protected:
         f->TodayMonth = 6;
         f->TodayDay = 15;
         f->Show();
-        PumpEvents(50);
+        EXPECT_TRUE(PumpUntil([f] { return f->IsShownOnScreen(); }, kKeyArrives));
         return f;
     }
 
@@ -171,7 +215,8 @@ protected:
         MakeReadyBase(drives.Drive('D') + "/" + baseName + "/", baseName, "2024");
         Accounts* f = ShowFrame();
         f->RunStartupSequence();
-        PumpEvents(200);
+        // Its first statement is shown.
+        EXPECT_TRUE(PumpUntil([f] { return f->StatementList && f->StatementList->IsShownOnScreen(); }, kKeyArrives));
         return f;
     }
 
@@ -199,15 +244,19 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
             // The type list has the focus: the arrow goes down it to "Checking".
             auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
             ASSERT_TRUE(type);
-            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i)
+            ASSERT_TRUE(PumpUntil([type] { return wxWindow::FindFocus() == type; }, kKeyArrives))
+                << "the type list does not have the focus";
+            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
+                const wxString before = type->GetValue();
                 Key(WXK_DOWN);
+                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+                    << "the arrow left the type at " << before.utf8_string();
+            }
             ASSERT_EQ(type->GetValue(), "Checking");
-            PumpEvents(200);
             ASSERT_TRUE(TabTo(d, 10176));
-            Type("Compte courant");
+            ASSERT_TRUE(TypeIntoFocus("Compte courant"));
             ASSERT_TRUE(TabTo(d, 10177)) << "the currency box";
-            Type("chf");
-            PumpEvents(200);
+            ASSERT_TRUE(TypeIntoFocus("chf"));
             EXPECT_EQ(wxDynamicCast(d->FindWindow(10177), wxComboBox)->GetValue(), "CHF");
             for (auto [id, text] : {std::pair<int, const char*>{10182, "100"},
                                     {10184, "0"},
@@ -215,15 +264,15 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
                                     {10189, "1"},
                                     {10194, "Banque du Coin"}}) {
                 ASSERT_TRUE(TabTo(d, id)) << id;
-                Type(text);
+                ASSERT_TRUE(TypeIntoFocus(text)) << id;
             }
             SaveScreenshotIfAsked("keyboard-first-account");
             Key(WXK_RETURN);
         });
     f->RunStartupSequence();
-    PumpEvents(300);
     ASSERT_TRUE(frame.get());
-    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte courant"; }, kKeyArrives))
+        << "the first account is shown, not '" << f->DisplayedAccount.utf8_string() << "'";
     const wxString year = Folder() + "Quendrix2024.db";
     EXPECT_EQ(
         QueryText(year,
@@ -243,14 +292,13 @@ TEST_F(Keyboard, TheCategoryManagerAddsOnReturnAndAbandonsOnEscape) {
         auto* manager = dynamic_cast<Categories*>(d);
         ASSERT_TRUE(manager) << DescribeWindow(d).utf8_string();
         ASSERT_TRUE(TabTo(d, manager->NameField()->GetId()));
-        Type("voyages");
+        ASSERT_TRUE(TypeIntoFocus("voyages"));
         EXPECT_EQ(manager->NameField()->GetValue(), "Voyages");
         Key(WXK_RETURN);
         EXPECT_TRUE(PumpUntil([manager] { return manager->NameField()->GetValue().empty(); }))
             << "added, the field is emptied";
         EXPECT_TRUE(d->IsShown());
-        Key(WXK_ESCAPE);
-        PumpEvents(200);
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
         ended = d->GetReturnCode();
     });
     wxCommandEvent command(wxEVT_MENU, frameid::Categories);
@@ -271,9 +319,8 @@ TEST_F(Keyboard, ReturnAcceptsThePreferences) {
     keys.Then("preferences", [&ended](wxDialog* d) {
         const int cardSystem = 10426;
         ASSERT_TRUE(TabTo(d, cardSystem));
-        Type("Paylib");
-        Key(WXK_RETURN);
-        PumpEvents(200);
+        ASSERT_TRUE(TypeIntoFocus("Paylib"));
+        EXPECT_TRUE(KeyEnds(d, WXK_RETURN));
         ended = d->GetReturnCode();
     });
     wxCommandEvent command(wxEVT_MENU, frameid::Preferences);
@@ -297,10 +344,9 @@ TEST_F(Keyboard, EscapeAbandonsTheTransactionDialog) {
         auto* entry = dynamic_cast<MouvementCC*>(d);
         ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
         ASSERT_TRUE(TabTo(d, entry->AmountText->GetId()));
-        Type("12,50");
+        ASSERT_TRUE(TypeIntoFocus("12,50"));
         EXPECT_EQ(entry->AmountText->GetValue(), "12,50");
-        Key(WXK_ESCAPE);
-        PumpEvents(200);
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
         ended = d->GetReturnCode();
     });
     f->OpenNewCashTransaction();
@@ -370,8 +416,7 @@ TEST_F(Keyboard, EveryMenuTitleAndItemHasAMnemonicOfItsOwn) {
         EXPECT_TRUE(f->MenuBar->GetLabel(frameid::NewYearCreation).Contains("2025"));
         CheckMenuBar(f->MenuBar);
         f->Destroy();
-        for (int i = 0; i < 100 && frame.get(); ++i)
-            PumpEvents(10);
+        ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
     }
 }
 

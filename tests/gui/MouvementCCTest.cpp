@@ -134,9 +134,7 @@ protected:
         dlg.Data.CopyFrom(data);
         const int result = RunModal(dlg, [&] {
             // The set-up follows the showing, as it does for the user.
-            for (int i = 0; i < 50 && !dlg.SetUpDone(); ++i)
-                PumpEvents(20);
-            EXPECT_TRUE(dlg.SetUpDone());
+            EXPECT_TRUE(PumpUntil([&dlg] { return dlg.SetUpDone(); }));
             steps(dlg);
         });
         data.CopyFrom(dlg.Data);
@@ -188,17 +186,11 @@ protected:
         PickCategoryItem(d, "Food", "Market");
     }
     int MovementCount() { return Count("SELECT COUNT(*) FROM Mouvements"); }
-    // The list's top row once its (smooth) scrolling has come to rest: unchanged over 200 ms, after
-    // at least 300 ms.
-    static int SettledTopRow(wxListBox* list) {
-        int top = list->GetTopItem(), same = 0;
-        for (int i = 0; i < 60 && (i < 6 || same < 4); ++i) {
-            PumpEvents(50);
-            const int now = list->GetTopItem();
-            same = now == top ? same + 1 : 0;
-            top = now;
-        }
-        return top;
+    // The list's top row once its (smooth) scrolling has brought `row` near the top, or where it
+    // stopped after the longest wait.
+    static int TopRowNear(wxListBox* list, int row) {
+        PumpUntil([list, row] { return std::abs(list->GetTopItem() - row) <= 1; });
+        return list->GetTopItem();
     }
 
     wxArrayString mostUsed, categories, banks, ledgers;
@@ -709,27 +701,26 @@ TEST_F(MouvementCCTest, LetterPickersAndRightClicksOnTheLists) {
     categories.Sort();
     MouvementCCDTX data = Data("A", "Checking");
     const int result = Run(data, [&](MouvementCC& d) {
-        d.Show();
-        PumpEvents(100);
+        EXPECT_TRUE(ShowAndWait(&d));
         ASSERT_EQ(d.FirstFullListRow(), 3);
         // The third parties' letter: the first name of the full list with that letter, shown from
         // its first row, which for a most-used name is the most-used row. (The list scrolls
         // smoothly, and its top row may be the one above, partly hidden.)
         wxTEST_DIALOG(ClickButton(d.ThirdPartyLetter),
                       ExpectScripted<Lettres>([](Lettres*) { return int('P'); }));
-        EXPECT_NEAR(SettledTopRow(d.ThirdPartyList), d.ThirdPartyList->FindString("Pharmacy", true), 1);
+        const int pharmacy = d.ThirdPartyList->FindString("Pharmacy", true);
+        EXPECT_NEAR(TopRowNear(d.ThirdPartyList, pharmacy), pharmacy, 1);
         wxTEST_DIALOG(ClickButton(d.ThirdPartyLetter),
                       ExpectScripted<Lettres>([](Lettres*) { return int('R'); }));
-        EXPECT_NEAR(SettledTopRow(d.ThirdPartyList), 1, 1); // "Rarely", among the most used, not row 7
+        EXPECT_NEAR(TopRowNear(d.ThirdPartyList, 1), 1, 1); // "Rarely", among the most used, not row 7
 
         // The categories' letter brings the first main category with that letter to the top of the
         // tree.
         ASSERT_EQ(d.CategoryTree->GetItemText(d.CategoryTree->GetFirstVisibleItem()), "Bills 000");
         wxTEST_DIALOG(ClickButton(d.CategoryLetter),
                       ExpectScripted<Lettres>([](Lettres*) { return int('R'); }));
-        PumpEvents(50);
         const wxTreeItemId root = d.CategoryTree->GetRootItem();
-        EXPECT_TRUE(d.CategoryTree->IsVisible(FindTreeItem(d.CategoryTree, root, "Rent")));
+        EXPECT_TRUE(PumpUntil([&] { return d.CategoryTree->IsVisible(FindTreeItem(d.CategoryTree, root, "Rent")); }));
         // At the top: at most a sliver of the category above it shows.
         EXPECT_FALSE(d.CategoryTree->IsVisible(FindTreeItem(d.CategoryTree, root, "Health")));
 

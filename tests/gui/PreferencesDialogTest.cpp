@@ -206,8 +206,7 @@ void ShowAndCheck(const wxString& shotName, PreferencesDTX& data) {
     Preferences dialog(nullptr, _("Preferences"), wxDefaultPosition, wxSize(400, 300));
     dialog.Data.CopyFrom(data);
     dialog.TransferDataToWindow();
-    dialog.Show();
-    PumpEvents(100);
+    EXPECT_TRUE(ShowAndWait(&dialog));
     // Every control lies inside the window, none cut off.
     const wxRect client(dialog.GetClientSize());
     for (wxWindow* child : dialog.GetChildren()) {

@@ -122,7 +122,7 @@ protected:
         book.AddAccount({"Compte courant", "Checking", 100000, "Y", "Y", 0, "EUR", "15"});
         f->SharedLists.accountNames.Add("Compte courant");
         f->SharedLists.accountTypes.Add("Checking");
-        PumpEvents(50);
+        PumpPending();
     }
 
     void TearDown() override { CloseStatementFrame(frame); }
@@ -308,7 +308,6 @@ TEST_F(Printing, MonthListOfAnOctoberExerciseAndItsPageSetupButton) {
     ChooseInList(dialog.MonthList, "All");
     EXPECT_EQ(0, dialog.ChosenMonth());
     dialog.Show();
-    PumpEvents(200);
     SaveScreenshotIfAsked("select-month-to-print");
     dialog.Hide();
 }

@@ -77,12 +77,11 @@ TEST_F(ReportWindowTest, CategoryReportScrollsInStepAndTogglesItsDetailLevel) {
     EXPECT_EQ(ActiveReportGrid, grid);
     EXPECT_EQ(report->GetTitle(), "Report by categories");
     EXPECT_EQ(report->Model().RowCount(), 90u);
-    PumpEvents();
     SaveScreenshotIfAsked("report-categories");
 
     grid->Scroll(3, 10);
-    PumpEvents();
-    EXPECT_EQ(grid->ScrolledOffset(), wxPoint(3 * 150, 10 * 20));
+    EXPECT_TRUE(PumpUntil([grid] { return grid->ScrolledOffset() == wxPoint(3 * 150, 10 * 20); }))
+        << grid->ScrolledOffset().x << "," << grid->ScrolledOffset().y;
     SaveScreenshotIfAsked("report-categories-scrolled");
 
     // Row 10 is in view at the top: a click there on the period column lists that row.
@@ -104,7 +103,7 @@ TEST_F(ReportWindowTest, CategoryReportScrollsInStepAndTogglesItsDetailLevel) {
     EXPECT_TRUE(report->Model().ShowSubCategories());
 
     report->Close();
-    PumpEvents();
+    PumpUntil([] { return ActiveReportFrame == nullptr; });
     EXPECT_EQ(ActiveReportFrame, nullptr);
     EXPECT_EQ(ActiveReportGrid, nullptr);
 }
@@ -114,7 +113,6 @@ TEST_F(ReportWindowTest, ThirdPartyReportAndOneWindowAtATime) {
     Report* first = Open(ReportKind::ByThirdParties);
     ASSERT_TRUE(first->BuildNow());
     EXPECT_EQ(first->Model().RowCount(), 21u);
-    PumpEvents();
     SaveScreenshotIfAsked("report-third-parties");
 
     CloseFloatingWindows();
@@ -136,7 +134,7 @@ TEST_F(ReportWindowTest, EmptyYear) {
     bool built = true;
     wxTEST_DIALOG(built = parties->BuildNow(), ExpectMessage(wxOK, "No data to display", "Message"));
     EXPECT_FALSE(built);
-    PumpEvents();
+    PumpUntil([] { return ActiveReportFrame == nullptr; });
     EXPECT_EQ(ActiveReportFrame, nullptr);
 }
 
@@ -148,7 +146,7 @@ TEST_F(ReportWindowTest, ADatabaseErrorClosesTheWindowAfterSayingSo) {
     wxTEST_DIALOG(built = report->BuildNow(), ExpectMessage(wxOK).Capture(&message));
     EXPECT_FALSE(built);
     EXPECT_TRUE(message.StartsWith("The report could not be built and nothing is shown.")) << message;
-    PumpEvents();
+    PumpUntil([] { return ActiveReportFrame == nullptr; });
     EXPECT_EQ(ActiveReportFrame, nullptr);
 }
 
@@ -179,7 +177,7 @@ TEST_F(ReportWindowTest, TheListBehindACellTotalsTheCell) {
     }
     Report* report = Open(ReportKind::ByCategories);
     ASSERT_TRUE(report->BuildNow());
-    PumpEvents();
+    PumpPending();
     const ReportData& data = report->Model().Data();
     ASSERT_EQ(data.rows, (std::vector<wxString>{"Car", "Car:Fuel", "Food"}));
     EXPECT_EQ(data.categoryAmounts[1][1], -124500);
@@ -201,7 +199,7 @@ TEST_F(ReportWindowTest, TheListBehindACellTotalsTheCell) {
     EXPECT_EQ(debits, 124500);
     EXPECT_EQ(credits, 0);
     report->Close();
-    PumpEvents();
+    PumpUntil([] { return ActiveReportFrame == nullptr; });
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
         book.AddRow({40, "Courant", "2026-02-27", 9900}, MovementTable::Pending);
         book.AddRow({50, anna, "2026-01-15", 20000});
         LoadSharedLists(book.db, f->SharedLists);
-        PumpEvents(50);
+        PumpPending();
     }
 
     void TearDown() override { CloseStatementFrame(frame); }

@@ -71,7 +71,7 @@ protected:
         f->SharedLists.shareAccounts.Add("CTO");
         f->SharedLists.categories.Add("Investments");
         f->SharedLists.categories.Add("Revenues:Dividends");
-        PumpEvents(50);
+        PumpPending();
     }
 
     void TearDown() override { CloseStatementFrame(frame); }

@@ -81,7 +81,7 @@ protected:
             if (screenshotMenu && wxGetenv("QX_SCREENSHOT_DIR")) ShowForScreenshot(menu);
             return menuChoice;
         });
-        PumpEvents(50);
+        PumpPending();
     }
 
     void TearDown() override {
@@ -102,7 +102,7 @@ protected:
         frame->DisplayedAccountType = "Checking";
         frame->BuildAccountHeader(account, "Checking");
         ASSERT_EQ("Checking", frame->DisplayCheckingStatement(account));
-        PumpEvents(50);
+        PumpPending();
     }
 
     long LineOf(const wxString& ordinal) {

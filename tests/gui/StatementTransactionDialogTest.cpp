@@ -67,7 +67,7 @@ protected:
         f->SharedLists.categories.Add("Food");
         f->SharedLists.thirdParties.Add("Salaire");
         f->SharedLists.thirdParties.Add("Boulangerie");
-        PumpEvents(50);
+        PumpPending();
     }
 
     void TearDown() override { CloseStatementFrame(frame); }
@@ -200,7 +200,6 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     EXPECT_EQ(f->Statement().ReconciledBalance(), reconciled2 - 725);
     EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
     EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), wxColour(140, 240, 140));
-    PumpEvents(50);
     SaveScreenshotIfAsked("statement-appended-rows");
 }
 

@@ -157,8 +157,7 @@ void ShowAndCheck(const wxString& shotName, UpdateLoanLimitDTX& data, const wxSt
     Choose(&dialog, account);
     TypeLimit(&dialog, "1500.5");
     EXPECT_EQ(dialog.LimitText->GetValue(), "1500.5");
-    dialog.Show();
-    PumpEvents(100);
+    EXPECT_TRUE(ShowAndWait(&dialog));
     const wxRect client(dialog.GetClientSize());
     for (wxWindow* child : dialog.GetChildren())
         EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetLabel().utf8_str().data();

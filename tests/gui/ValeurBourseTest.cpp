@@ -123,7 +123,6 @@ TEST_F(ValueChartWindow, EvolutionChoiceOpensTheChartOfThePeriod) {
                       EXPECT_TRUE(chart->IsReady());
                       EXPECT_EQ(chart->Snapshots().size(), 20u);
                       chart->Show();
-                      PumpEvents(300);
                       SaveScreenshotIfAsked("value-chart");
                       chart->Hide();
                       return wxID_CANCEL;

@@ -117,7 +117,6 @@ TEST_F(ValuationReports, PortfolioShowsValuesGainsInColourAndTotalsThenAllowsPri
     EXPECT_EQ(dlg.Grid->GetCellValue(3, 11), "3694,41");
     EXPECT_TRUE(dlg.PrintButton->IsEnabled());
     EXPECT_EQ(dlg.PrintTitle(), "Shares portfolio?Quotes of 12 Jun 2023 17:35 CET");
-    PumpEvents(200);
     SaveScreenshotIfAsked("shares-portfolio");
     dlg.Hide();
 }
@@ -136,7 +135,6 @@ TEST_F(ValuationReports, GlobalReportListsAccountsAndTotalsAtOnceWithoutSharesOr
     EXPECT_EQ(dlg.Grid->GetCellValue(2, 0), "Total value (EUR)");
     EXPECT_EQ(dlg.Grid->GetCellValue(2, 1), "30000000,00");
     EXPECT_EQ(dlg.Gauge->GetValue(), 0);
-    PumpEvents(200);
     SaveScreenshotIfAsked("global-report");
     dlg.Hide();
 }

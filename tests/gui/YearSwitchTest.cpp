@@ -12,6 +12,7 @@
 #include <vector>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -41,6 +42,13 @@ Years* ShownYearsWindow() {
     return nullptr;
 }
 
+// The message box on the screen, or null.
+wxMessageDialog* ShownMessageBox() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<wxMessageDialog*>(w); box && IsMapped(box)) return box;
+    return nullptr;
+}
+
 void ClickAt(const wxPoint& screen) {
     wxUIActionSimulator sim;
     sim.MouseMove(screen);
@@ -66,10 +74,10 @@ TEST_F(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
 
     Accounts* f = StartFrame();
     ASSERT_EQ(f->YearLabel, "2024");
-    PumpEvents(300);
+    PumpPending();
 
     int yearsWindowsSeen = 0;
-    wxStopWatch sinceLastStep;
+    int quietTurns = 0;
     ScriptTimer script({
         [&] {
             // The Year menu's title, at the left end of the menu bar.
@@ -83,30 +91,33 @@ TEST_F(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
             const wxRect cell = years->Grid->CellToRect(0, 0);
             wxYield();
             ClickAt(years->Grid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(10, 8)));
-            sinceLastStep.Start();
             return true;
         },
         [&] {
-            // The message is up once the year is shown and the toolkit has painted it.
-            if (f->YearLabel != "2023" || sinceLastStep.Time() < 800) return false;
+            // The message is up once the year is shown; the key goes to it once it has the
+            // keyboard focus (there is no window manager to give it).
+            wxMessageDialog* box = ShownMessageBox();
+            if (f->YearLabel != "2023" || !box) return false;
+            if (!HasKeyboardFocus(box)) {
+                box->Raise();
+                return false;
+            }
             SaveScreenshotIfAsked("year-switch-message");
             wxUIActionSimulator sim;
             sim.Char(WXK_RETURN);
-            sinceLastStep.Start();
             return true;
         },
         [&] {
             // A menu that dropped down again by itself would open the Years window once more.
+            // Judged once the message is gone and nothing is left to handle for a few turns.
             if (ShownYearsWindow()) ++yearsWindowsSeen;
-            return sinceLastStep.Time() > 1500;
+            const bool quiet = !ShownMessageBox() && !wxTheApp->Pending() && !wxTheApp->HasPendingEvents();
+            quietTurns = quiet ? quietTurns + 1 : 0;
+            return quietTurns >= 5;
         },
     });
     script.Start(50);
-    wxStopWatch watch;
-    while (!script.Done() && watch.Time() < 20000) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    PumpUntil([&script] { return script.Done(); }, 20000);
     script.Stop();
     EXPECT_TRUE(script.Done()) << "stuck at step " << script.NextStep();
     ASSERT_TRUE(frame.get()) << "the main window is gone";

@@ -32,9 +32,7 @@ Accounts* DataFolderFrameTest::ShowFrame(const wxString& today) {
     const wxRect area = DisplayWorkArea();
     f->SetSize(area);
     f->Move(area.x, 0);
-    f->Show();
-    f->Raise();
-    PumpEvents(100);
+    EXPECT_TRUE(ShowAndWait(f, true)) << "the main window never came up with the focus";
     return f;
 }
 
@@ -47,9 +45,7 @@ Accounts* DataFolderFrameTest::StartFrame(const wxString& today) {
 void DataFolderFrameTest::CloseFrame() {
     CloseFloatingWindows();
     if (Accounts* f = frame.get()) f->Destroy();
-    for (int i = 0; i < 100 && frame.get(); ++i)
-        PumpEvents(10);
-    EXPECT_EQ(frame.get(), nullptr) << "the main window was not destroyed";
+    EXPECT_TRUE(PumpUntil([this] { return !frame.get(); })) << "the main window was not destroyed";
 }
 
 const wxString kFirstAccountText =

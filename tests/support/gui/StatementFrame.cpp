@@ -5,6 +5,8 @@
 #include "statement/gui/RowColours.h"
 #include "tests/support/gui/Screenshot.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <wx/button.h>
@@ -44,7 +46,6 @@ void CloseStatementFrame(wxWeakRef<Accounts>& frame) {
         f->CompanionWatch.reset();
         f->Destroy();
     }
-    for (int i = 0; i < 100 && frame.get(); ++i)
-        PumpEvents(10);
+    EXPECT_TRUE(PumpUntil([&frame] { return !frame.get(); })) << "the main window was not destroyed";
     unsetenv("LC_ALL");
 }
