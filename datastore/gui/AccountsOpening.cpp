@@ -4,6 +4,7 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "accounts/gui/Compte.h"
+#include "common/gui/ChooserSize.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/DataFolder.h"
 #include "datastore/NextYearCreation.h"
@@ -394,6 +395,7 @@ wxString Accounts::ChooseFolder() {
     wxDirDialog dialog(this, _("Select a directory"), wxEmptyString,
                        wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER, wxDefaultPosition, wxDefaultSize,
                        "wxDirCtrl");
+    FitChooserToScreen(dialog);
     if (dialog.ShowModal() != wxID_OK) return wxString();
     return dialog.GetPath();
 }
