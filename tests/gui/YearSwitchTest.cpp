@@ -42,12 +42,6 @@ Years* ShownYearsWindow() {
     return nullptr;
 }
 
-// The message box on the screen, or null.
-wxMessageDialog* ShownMessageBox() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* box = dynamic_cast<wxMessageDialog*>(w); box && IsMapped(box)) return box;
-    return nullptr;
-}
 
 void ClickAt(const wxPoint& screen) {
     wxUIActionSimulator sim;
@@ -78,6 +72,12 @@ TEST_F(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
 
     int yearsWindowsSeen = 0;
     int quietTurns = 0;
+    // The toolkit's message boxes are no top-level windows of wx: they are seen as they open.
+    ModalWindowsShown dialogs;
+    auto ShownMessageBox = [&dialogs] {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialogs.current);
+        return box && IsMapped(box) ? box : nullptr;
+    };
     ScriptTimer script({
         [&] {
             // The Year menu's title, at the left end of the menu bar.

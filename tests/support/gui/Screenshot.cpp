@@ -44,6 +44,20 @@ bool HasKeyboardFocus(wxWindow* topLevel) {
     return isActive && widget && isActive(widget) != 0;
 }
 
+bool ToolkitFocusWithin(wxWindow* window) {
+    using GetFocus = void* (*)(void*);
+    using IsAncestor = int (*)(void*, void*);
+    static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static const auto isAncestor = reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!getFocus || !isAncestor || !top || !top->GetHandle()) return false;
+    void* focus = getFocus(top->GetHandle());
+    if (!focus) return false;
+    if (window == top) return true;
+    void* widget = window->GetHandle();
+    return focus == widget || isAncestor(focus, widget) != 0;
+}
+
 bool IsMapped(wxWindow* window) {
     using Mapped = int (*)(void*);
     static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));

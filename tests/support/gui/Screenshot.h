@@ -21,6 +21,10 @@ bool MovePointerTo(const wxPoint& screenPoint);
 // X server reach it from then on. Works for the toolkit's own message boxes as for our dialogs.
 class wxWindow;
 bool HasKeyboardFocus(wxWindow* topLevel);
+// True when the toolkit's keyboard focus is on the control or inside it (the entry of a combo box),
+// or, for a top-level window, on any of its controls. The toolkit's own record: wx learns of the
+// first focus of a new window only once a key has moved it.
+bool ToolkitFocusWithin(wxWindow* window);
 // True once the window is mapped on the display server (drawn on the screen).
 bool IsMapped(wxWindow* window);
 // Shows the window and waits until it is on the screen; raised, until it has the keyboard focus.
@@ -32,11 +36,15 @@ public:
     ModalWindowsShown() { Register(); }
     ~ModalWindowsShown() override { Unregister(); }
     int count = 0;
+    wxDialog* current = nullptr; // the one on the screen now
 
 protected:
-    int Enter(wxDialog*) override {
+    int Enter(wxDialog* dialog) override {
         ++count;
+        current = dialog;
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override {
+        if (current == dialog) current = nullptr;
+    }
 };
