@@ -955,7 +955,10 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
 
 void MouvementCC::StartTransfer() {
     DialogTransferChoices choices(this, Data);
-    const wxArrayString cash = Data.Accounts ? *Data.Accounts : m_otherAccounts;
+    const wxArrayString cash = Data.Accounts ? *Data.Accounts : OtherAccounts(*m_yearDb, Data.Compte);
+    // A transfer names an account as third party on purpose: from here on the dialog no longer
+    // refuses account names there.
+    m_otherAccounts.Clear();
     const std::optional<TransferPlan> plan =
         PrepareTransfer(*m_yearDb, Data.Compte, Data.AccountType, cash, choices);
     if (!plan) return;
