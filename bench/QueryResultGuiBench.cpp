@@ -52,7 +52,8 @@ wxString BusiestThirdParty(const wxString& newestFile) {
 }
 
 // What the user chooses in the window, and the same condition written out for SQLite alone.
-// 0: one third party; 1: a text anywhere in the note; 2: an amount above 4,000.00.
+// 0: one third party; 1: a text anywhere in the note; 2: an amount above 4,000.00; 3: three third
+// parties.
 std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newestFile) {
     switch (kind) {
     case 0: {
@@ -70,6 +71,21 @@ std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newest
         wxString quoted = name;
         quoted.Replace("'", "''");
         return "Tier IN ('" + quoted.utf8_string() + "')";
+    }
+    case 3: {
+        // Three third parties, as the similar-names picker gives them for a click on the first:
+        // more than 15,000 rows over 5 years.
+        const std::vector<wxString> names = {"Credit Union", "Savings Plan", "Home Loan"};
+        dialog.SetSimilarNames([names](const wxString&) { return names; });
+        auto* tiers = Control<wxListBox>(dialog, Interro::ID_THIRD_PARTIES);
+        const int at = tiers->FindString(names.front(), true);
+        if (at == wxNOT_FOUND) {
+            std::fprintf(stderr, "the third party '%s' is not offered\n", names.front().utf8_str().data());
+            std::abort();
+        }
+        tiers->SetSelection(at);
+        Choose(dialog, tiers, wxEVT_LISTBOX);
+        return "Tier IN ('Credit Union', 'Savings Plan', 'Home Loan')";
     }
     case 1:
         Control<wxTextCtrl>(dialog, Interro::ID_NOTE)->ChangeValue("-77");
@@ -130,8 +146,8 @@ void BM_QueryResultWindow(benchmark::State& state) {
     dialog.Hide();
     wxTheApp->Yield();
 }
-// what: 0 a third party, 1 a note text, 2 an amount.
-BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)->ArgName("what")->Arg(0)->Arg(1)->Arg(2);
+// what: 0 a third party, 1 a note text, 2 an amount, 3 three third parties.
+BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 } // namespace
 
