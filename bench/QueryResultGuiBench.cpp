@@ -98,6 +98,7 @@ std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newest
 }
 
 void BM_QueryResultWindow(benchmark::State& state) {
+    KeepFreedMemory();
     const BenchBookSize size = TwelveYearBook();
     const wxString folder = BenchBookDataFolder(size);
     const std::vector<wxString> labels = BenchBookYearLabels(size);
