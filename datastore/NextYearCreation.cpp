@@ -1,4 +1,5 @@
 #include "datastore/NextYearCreation.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
@@ -86,7 +87,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
     const std::vector<SchemaEntry> schema = ReadSchema(oldDb);
     {
         wxSQLite3Database newDb;
-        newDb.Open(privatePath, wxEmptyString, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        OpenDatabase(newDb, privatePath, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
         newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
         newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
         // The file's own settings: the first two must come before its first table.
@@ -132,7 +133,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
         tr.Commit();
     }
     wxSQLite3Database newDb;
-    newDb.Open(privatePath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    OpenDatabase(newDb, privatePath, WXSQLITE_OPEN_READWRITE);
     newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
     newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
     WriteTransaction tr(newDb);
@@ -215,7 +216,7 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
     }
     wxSQLite3Database oldDb;
     try {
-        oldDb.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(oldDb, input.oldPath, WXSQLITE_OPEN_READWRITE);
     } catch (const wxSQLite3Exception& e) {
         NextYearCreationResult result;
         result.error = e.GetMessage();
@@ -244,7 +245,7 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder) {
     const wxString& before = years[years.size() - 2];
     try {
         wxSQLite3Database oldDb;
-        oldDb.Open(before, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(oldDb, before, WXSQLITE_OPEN_READWRITE);
         AttachedYear attached(oldDb, newest);
         const wxString next = YearSchemaName(YearFile::Attached);
         // Read first, by number only: an opening after a whole creation writes nothing.

@@ -1,4 +1,5 @@
 #include "datastore/OpeningBalances.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/RenamesAcrossYears.h"
 #include "common/TransactionLines.h"
@@ -50,7 +51,7 @@ OpeningBalancesResult GenerateOpeningBalances(wxSQLite3Database& yearDb,
     }
 
     wxSQLite3Database previous;
-    previous.Open(previousPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(previous, previousPath, WXSQLITE_OPEN_READONLY);
     wxSQLite3Statement opening =
         previous.PrepareStatement("SELECT SoldeInitial FROM ComptesCourants WHERE Compte = ?");
     // A row without a mark (NULL) is not validated either.
