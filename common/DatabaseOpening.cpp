@@ -1,6 +1,7 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/SqliteHandle.h"
+#include "common/WriteTransaction.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -62,8 +63,8 @@ wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
             wxSQLite3Database probe;
             probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
             probe.SetBusyTimeout(0);
-            probe.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
-            probe.Rollback();
+            // Takes the write lock and lets it go again at once: nothing is written.
+            WriteTransaction tried(probe);
         } catch (const wxSQLite3Exception& e) {
             if (IsLockedByAnotherProgram(e)) return path;
         }
