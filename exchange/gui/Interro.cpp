@@ -89,13 +89,13 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     m_totals = QueryTotalsCells(result, _("Totals"),
                                 wxString::Format(_("Transactions: %d"), static_cast<int>(result.rows.size())),
                                 comma);
-    m_rows.swap(result.rows);
-    result.rows.clear();
+    m_rows.Swap(result.rows);
+    result.rows.Clear();
     Refill();
 }
 
 void QueryResultList::Clear() {
-    m_rows.clear();
+    m_rows.Clear();
     m_totals.clear();
     Refill();
 }
@@ -107,13 +107,13 @@ void QueryResultList::Refill() {
 
 std::vector<wxString> QueryResultList::RowCells(long row) const {
     if (row < 0 || row >= Count()) return std::vector<wxString>(kQueryCellCount);
-    if (row < static_cast<long>(m_rows.size())) return QueryRowCells(m_rows[row], m_dateOrder, m_comma);
+    if (row < static_cast<long>(m_rows.size())) return QueryRowCells(m_rows, static_cast<size_t>(row), m_dateOrder, m_comma);
     return m_totals[row - m_rows.size()];
 }
 
 wxString QueryResultList::Cell(long row, int column) const {
     if (column < 0 || column >= kQueryCellCount || row < 0 || row >= Count()) return wxString();
-    if (row < static_cast<long>(m_rows.size())) return QueryRowCell(m_rows[row], column, m_dateOrder, m_comma);
+    if (row < static_cast<long>(m_rows.size())) return QueryRowCell(m_rows, static_cast<size_t>(row), column, m_dateOrder, m_comma);
     return m_totals[row - m_rows.size()][column];
 }
 

@@ -57,7 +57,7 @@ public:
     wxString Cell(long row, int column) const;
     std::vector<wxString> RowCells(long row) const;
     long Count() const { return static_cast<long>(m_rows.size() + m_totals.size()); }
-    std::vector<QueryRow>& Rows() { return m_rows; }
+    QueryRows& Rows() { return m_rows; }
     void Refill();
     void Clear();
 
@@ -65,7 +65,7 @@ protected:
     wxString OnGetItemText(long item, long column) const override;
 
 private:
-    std::vector<QueryRow> m_rows;
+    QueryRows m_rows;
     std::vector<std::vector<wxString>> m_totals;
     int m_dateOrder = 1;
     bool m_comma = true;
