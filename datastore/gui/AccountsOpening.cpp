@@ -5,6 +5,7 @@
 #include "common/DatabaseOpening.h"
 
 #include "accounts/gui/Compte.h"
+#include "common/gui/ChooserSize.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/DataFolder.h"
 #include "datastore/NextYearCreation.h"
@@ -405,6 +406,7 @@ wxString Accounts::ChooseFolder() {
     wxDirDialog dialog(this, _("Select a directory"), wxEmptyString,
                        wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER, wxDefaultPosition, wxDefaultSize,
                        "wxDirCtrl");
+    FitChooserToScreen(dialog);
     if (dialog.ShowModal() != wxID_OK) return wxString();
     return dialog.GetPath();
 }
