@@ -16,6 +16,7 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherCopy.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -430,6 +431,20 @@ TEST_F(Opening, ASecondCopyOnTheSameDataStopsAndTheFirstKeepsRunning) {
     f = StartFrame();
     EXPECT_EQ(f->DataFolder, DataFolder());
     EXPECT_TRUE(f->YearDatabase->IsOpen());
+}
+
+TEST_F(Opening, AFolderThatCannotBeWrittenIsSaidSoAndNotTakenForAnotherCopy) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    ReadOnlyFolder readOnly(DataFolder());
+    ASSERT_TRUE(readOnly.RefusesWrites()) << "no way to make the folder read-only here";
+    Accounts* f = ShowFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxOK,
+                                "The data folder '" + DataFolder().BeforeLast('/') +
+                                    "' cannot be written: it may be on a read-only disk, or this user may not "
+                                    "write in it.\n\nThis copy stops.",
+                                "Message"));
+    EXPECT_TRUE(!frame.get() || frame->IsBeingDestroyed());
 }
 
 TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
