@@ -124,7 +124,10 @@ void Accounts::DeleteOrMoveShareRow(long row) {
         data.InstrumentLabel = _("Share name");
         data.PartyLabel = _("Quantity");
         data.ShareNameText = stored->titre;
-        data.QuantityText = m_statement.CellText(row, kShareColQuantity);
+        // The statement shows a sale's quantity as stored, negative; the view shows how many shares.
+        wxString quantity = m_statement.CellText(row, kShareColQuantity);
+        if (quantity.StartsWith("-")) quantity.Remove(0, 1);
+        data.QuantityText = quantity;
     }
     MoveOrDeleteMovement view(this, _("Move or Delete Movement"));
     view.Data.CopyFrom(data);

@@ -539,6 +539,14 @@ TEST_F(ShareStatement, RealRightClicksTickModifyDeleteMoveAndTotalShareRows) {
     EXPECT_EQ(f->AccountTitleText->GetLabel(), ExpectedTitle());
     EXPECT_NE(f->AccountTitleText->GetLabel(), titleBefore);
 
+    // The view shows a sale's quantity without its sign; Abandon leaves the row.
+    wxTEST_DIALOG(RealRightClick(1, dateX + 45, frameid::DeleteOrMoveRow),
+                  ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
+                      EXPECT_EQ(d->Texts[2]->GetValue(), "4");
+                      return kMoveOrDeleteAbandon;
+                  }));
+    EXPECT_EQ(Column(0).size(), 3u);
+
     // Delete: the purchase goes with its cash side, and the share is as it was before it.
     const int cashRows = book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Compte courant'");
     wxTEST_DIALOG(RealRightClick(0, dateX + 60, frameid::DeleteOrMoveRow),
