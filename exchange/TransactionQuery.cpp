@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/GridCsvExport.h"
 #include "common/RenamesAcrossYears.h"
+#include "common/TransactionLines.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 #include "reference/PaymentInstruments.h"
@@ -528,7 +529,7 @@ wxString QueryRowCell(const QueryRow& row, int column, int dateOrder, bool comma
     case 8:
         return row.mark;
     case 9:
-        return row.category;
+        return ShownCategory(row.category);
     case 10:
         return row.note;
     default:
