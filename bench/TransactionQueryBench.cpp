@@ -12,6 +12,11 @@
 namespace {
 
 BenchBookSize Book(int64_t which) {
+    if (which == 2) {
+        BenchBookSize five;
+        five.years = 5;
+        return five;
+    }
     return which == 0 ? BenchBookSize() : TwelveYearBook();
 }
 
@@ -116,7 +121,7 @@ void BM_QueryNameLists(benchmark::State& state) {
 
 } // namespace
 
-// book: 0 the 10-year book, 1 the 12-year one (two batches of attachments for SQLite's limit);
-// what: 0 a third party, 1 a note text, 2 an amount.
-BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1}, {0, 1, 2}});
+// book: 0 the 10-year book, 1 the 12-year one, 2 a 5-year one; what: 0 a third party, 1 a note
+// text, 2 an amount.
+BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 BENCHMARK_BESIDE_RAW(BM_QueryNameLists)->ArgName("book")->Arg(0)->Arg(1);

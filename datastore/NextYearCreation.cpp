@@ -23,9 +23,9 @@ const char* const kNextYearCreationFailedMessage = "Create base for year plus 1 
 
 namespace {
 
-int Exec(wxSQLite3Database& db, const wxString& sql, const wxString& value = wxString()) {
+int Exec(wxSQLite3Database& db, const wxString& sql, const wxString& value = wxString(), int index = 1) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
-    if (!value.empty()) st.Bind(1, value);
+    if (!value.empty()) st.Bind(index, value);
     return st.ExecuteUpdate();
 }
 
@@ -77,12 +77,36 @@ bool IsMovingTable(const wxString& table) {
     return table == "Mouvements" || table == "MouvementsEnAttente" || table == "MouvementsTitres";
 }
 
+// Where a creation splits the rows that move: pending rows from the first day of the fiscal year
+// after the old label's, share operations from 1 January of the new label's first year (share
+// operations are split by calendar year). A row without a date moves too.
+struct MovingCuts {
+    wxString pending;
+    wxString shares;
+};
+
+MovingCuts CutsOfCreation(const wxString& oldLabel, const wxString& newLabel, int startMonth, int endMonth) {
+    MovingCuts cuts;
+    cuts.pending = NextFiscalYearStart(ExercisePeriodOfLabel(oldLabel, startMonth, endMonth));
+    int newFirstYear = 0, newLastYear = 0;
+    if (!YearsFromLabel(newLabel, newFirstYear, newLastYear))
+        throw std::invalid_argument("not a yearly database label");
+    cuts.shares = wxString::Format("%04d-01-01", newFirstYear);
+    return cuts;
+}
+
+// The rows a creation moves; the pending cut is bound as ?1, the share cut as ?2.
+const char* const kMovedPending =
+    "SELECT * FROM main.MouvementsEnAttente WHERE DateOperation IS NULL OR DateOperation >= ?1";
+const char* const kMovedShares =
+    "SELECT * FROM main.MouvementsTitres WHERE DateOperation IS NULL OR DateOperation >= ?2";
+
 // The new file under its private name: the old file's tables, their rows except those of the
 // transaction tables, the pending rows and share operations that move, and the opening balances of
 // checking accounts at 0. Nobody else knows the file yet, so it is written without journal or
 // sync; a failure only has to remove it.
-void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, const wxString& pendingCut,
-                      const wxString& shareCut, NextYearCreationResult& result) {
+void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, const MovingCuts& cuts,
+                      NextYearCreationResult& result) {
     const std::vector<SchemaEntry> schema = ReadSchema(oldDb);
     {
         wxSQLite3Database newDb;
@@ -112,16 +136,9 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
                                 ") SELECT " + columns + " FROM main." + QuotedName(entry.name));
         }
         // A row without a date moves, as a copy that dropped the earlier rows kept it.
-        result.pendingPorted = Exec(oldDb,
-                                    "INSERT INTO " + next +
-                                        ".MouvementsEnAttente SELECT * FROM main.MouvementsEnAttente "
-                                        "WHERE DateOperation IS NULL OR DateOperation >= ?",
-                                    pendingCut);
-        result.shareOperationsPorted = Exec(oldDb,
-                                            "INSERT INTO " + next +
-                                                ".MouvementsTitres SELECT * FROM main.MouvementsTitres "
-                                                "WHERE DateOperation IS NULL OR DateOperation >= ?",
-                                            shareCut);
+        result.pendingPorted = Exec(oldDb, "INSERT INTO " + next + ".MouvementsEnAttente " + kMovedPending, cuts.pending);
+        result.shareOperationsPorted =
+            Exec(oldDb, "INSERT INTO " + next + ".MouvementsTitres " + kMovedShares, cuts.shares, 2);
         if (TableExists(oldDb, "sqlite_sequence"))
             oldDb.ExecuteUpdate("INSERT INTO " + next +
                                 ".sqlite_sequence SELECT * FROM main.sqlite_sequence");
@@ -142,16 +159,28 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
     newDb.Close();
 }
 
-// Takes out of the open file the pending rows and share operations that the attached next year
-// holds exactly as they are: the ones a creation copied there.
-void RemoveMovedRows(wxSQLite3Database& oldDb) {
+// Takes out of the open file the pending rows and share operations that a creation moves and that
+// the attached next year holds exactly as they are: the ones the creation copied there. A row
+// before the cuts stays whatever the other file holds, so a file copied under the next year's
+// name takes nothing from its original.
+void RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts) {
     const wxString next = YearSchemaName(YearFile::Attached);
-    oldDb.ExecuteUpdate(
-        "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (SELECT Ordinal FROM (SELECT * FROM " + next +
-        ".MouvementsEnAttente INTERSECT SELECT * FROM main.MouvementsEnAttente))");
-    oldDb.ExecuteUpdate(
-        "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (SELECT Ordinal FROM (SELECT * FROM " + next +
-        ".MouvementsTitres INTERSECT SELECT * FROM main.MouvementsTitres))");
+    const wxString pending = "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (SELECT Ordinal FROM (" +
+                             wxString(kMovedPending) + " INTERSECT SELECT * FROM " + next +
+                             ".MouvementsEnAttente))";
+    const wxString shares = "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (SELECT Ordinal FROM (" +
+                            wxString(kMovedShares) + " INTERSECT SELECT * FROM " + next +
+                            ".MouvementsTitres))";
+    Exec(oldDb, pending, cuts.pending);
+    Exec(oldDb, shares, cuts.shares, 2);
+}
+
+// The label of a yearly file: its name's last nine or four characters.
+wxString LabelInFileName(const wxString& path) {
+    const wxString name = wxFileName(path).GetName();
+    for (size_t length : {size_t(9), size_t(4)})
+        if (name.length() > length && IsYearLabel(name.Right(length))) return name.Right(length);
+    return wxString();
 }
 
 } // namespace
@@ -165,17 +194,11 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
     const wxString privatePath = FileBeingMadePath(input.newPath);
     bool inPlace = false;
     try {
-        // Pending rows follow the fiscal year; share operations the calendar year of the new label.
-        const wxString pendingCut =
-            NextFiscalYearStart(ExercisePeriodOfLabel(input.oldLabel, input.startMonth, input.endMonth));
-        int newFirstYear = 0, newLastYear = 0;
-        if (!YearsFromLabel(input.newLabel, newFirstYear, newLastYear))
-            throw std::invalid_argument("not a yearly database label");
-        const wxString shareCut = wxString::Format("%04d-01-01", newFirstYear);
+        const MovingCuts cuts = CutsOfCreation(input.oldLabel, input.newLabel, input.startMonth, input.endMonth);
 
         // What an interrupted creation left under the private name is nobody's.
         RemoveFiles(privatePath);
-        BuildPrivateCopy(oldDb, privatePath, pendingCut, shareCut, result);
+        BuildPrivateCopy(oldDb, privatePath, cuts, result);
         // Once, before the name makes it the next year's file.
         SyncPath(privatePath, O_RDONLY);
         if (input.afterStep) input.afterStep("built");
@@ -190,7 +213,7 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
             // journals: from here on they are in the new file only.
             AttachedYear attached(oldDb, input.newPath);
             WriteTransaction tr(oldDb);
-            RemoveMovedRows(oldDb);
+            RemoveMovedRows(oldDb, cuts);
             tr.Commit();
         }
         result.outcome = NextYearCreationResult::Outcome::Created;
@@ -226,13 +249,13 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
     return result;
 }
 
-void FinishInterruptedNextYearCreation(const wxString& dataFolder) {
+void FinishInterruptedNextYearCreation(const wxString& dataFolder, wxSQLite3Database& generalDb) {
     wxArrayString leftovers;
     if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &leftovers, "*.db.creating", wxDIR_FILES);
     for (const wxString& leftover : leftovers)
         if (IsYearDatabaseFile(leftover.BeforeLast('.'))) RemoveFiles(leftover);
 
-    // A creation only ever makes the newest yearly file, from the one before it.
+    // A creation only ever makes the newest yearly file, from the one of the year before it.
     wxArrayString files;
     if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &files, "*.db", wxDIR_FILES);
     std::vector<wxString> years;
@@ -242,23 +265,36 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder) {
     std::sort(years.begin(), years.end());
     const wxString& newest = years[years.size() - 1];
     const wxString& before = years[years.size() - 2];
+    const wxString newLabel = LabelInFileName(newest);
+    const wxString oldLabel = LabelInFileName(before);
+    if (PreviousYearLabel(newLabel) != oldLabel) return;
     try {
+        // No fiscal year stored: no creation has run in this folder.
+        int startMonth = 0, endMonth = 0;
+        if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) return;
+        const MovingCuts cuts = CutsOfCreation(oldLabel, newLabel, startMonth, endMonth);
         wxSQLite3Database oldDb;
         oldDb.Open(before, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         AttachedYear attached(oldDb, newest);
         const wxString next = YearSchemaName(YearFile::Attached);
         // Read first, by number only: an opening after a whole creation writes nothing.
-        const int unfinished = oldDb.ExecuteScalar(
-            "SELECT EXISTS (SELECT 1 FROM " + next +
-            ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON o.Ordinal = n.Ordinal) OR EXISTS "
-            "(SELECT 1 FROM " +
-            next + ".MouvementsTitres n JOIN main.MouvementsTitres o ON o.Ordinal = n.Ordinal)");
-        if (unfinished == 0) return;
+        {
+            wxSQLite3Statement st = oldDb.PrepareStatement(
+                "SELECT EXISTS (SELECT 1 FROM (" + wxString(kMovedPending) + ") o JOIN " + next +
+                ".MouvementsEnAttente n ON n.Ordinal = o.Ordinal) OR EXISTS (SELECT 1 FROM (" +
+                wxString(kMovedShares) + ") o JOIN " + next + ".MouvementsTitres n ON n.Ordinal = o.Ordinal)");
+            st.Bind(1, cuts.pending);
+            st.Bind(2, cuts.shares);
+            wxSQLite3ResultSet rs = st.ExecuteQuery();
+            if (!rs.NextRow() || rs.GetInt(0) == 0) return;
+        }
         WriteTransaction tr(oldDb);
-        RemoveMovedRows(oldDb);
+        RemoveMovedRows(oldDb, cuts);
         tr.Commit();
     } catch (const wxSQLite3Exception&) {
         // Files of another format, or one that cannot be written now: left as they are.
+    } catch (const std::invalid_argument&) {
+        // Months or labels no creation could have used.
     }
 }
 

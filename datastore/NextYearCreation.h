@@ -55,11 +55,15 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
 NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input);
 
 // What the opening does before anything else reads the yearly files of `dataFolder`: a private
-// file of a creation that did not reach its rename is removed, and when the newest yearly file
-// holds pending rows or share operations that the year before it still holds unchanged (a creation
-// stopped after its rename), the older year gives them up. Best effort: a failure leaves the files
-// as they were, and New year/Update takes such rows out of the open year later.
-void FinishInterruptedNextYearCreation(const wxString& dataFolder);
+// file of a creation that did not reach its rename is removed, and when the newest yearly file is
+// the next year of the one before it and holds rows that a creation moves (pending rows from the
+// next fiscal year's first day, share operations from 1 January of its first year, and those rows
+// without a date) which the year before still holds unchanged (a creation stopped after its
+// rename), the older year gives up those rows. Rows before the cuts are never taken, so a yearly
+// file copied under the next year's name loses nothing. The fiscal months come from `generalDb`;
+// with none stored nothing is done. Best effort: a failure leaves the files as they were, and New
+// year/Update takes such rows out of the open year later.
+void FinishInterruptedNextYearCreation(const wxString& dataFolder, wxSQLite3Database& generalDb);
 
 // The report of a creation, translated, with the labels and the new file's name in place.
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName);

@@ -63,10 +63,12 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
             if (anyNextYear)
                 toNextYear = std::make_unique<MovementMover>(
                     yearDb, MovementPlace{YearFile::Attached, MovementTable::Posted}, pending);
+            // The numbers one at a time would give, taken as one block in one commit of the
+            // general base: a commit per row made an opening with many due rows wait for minutes.
+            long long number = TakeOrdinalBlock(generalDb, static_cast<long long>(due.size()));
             int inOpen = 0, inNext = 0;
             for (const DueRow& row : due) {
-                const long long number = TakeNextOrdinal(generalDb);
-                (row.nextYear ? *toNextYear : toOpenYear).Move(row.ordinal, number);
+                (row.nextYear ? *toNextYear : toOpenYear).Move(row.ordinal, number++);
                 ++(row.nextYear ? inNext : inOpen);
             }
             result.postedInOpenYear = inOpen;

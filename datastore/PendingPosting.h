@@ -19,7 +19,9 @@ struct PostingResult {
 
 // Posts every pending transaction dated on or before `cutoffDate` (dates compare as texts, so the
 // month-end form "YYYY-MM-32" counts the whole month) under a new number from the general
-// database, keeping every column but the validation date, which is emptied. A row dated in the
+// database, keeping every column but the validation date, which is emptied. The numbers are
+// consecutive, in the order of the rows' old numbers, reserved as one block in one commit of the
+// general database. A row dated in the
 // next fiscal year (NextFiscalYearStart of `openYear`) goes into the next year's file when
 // `nextYearPath` exists, otherwise into the open year. All the rows move in one transaction over
 // both files, so none is posted twice or lost; a failure (a database error, or the counter giving no

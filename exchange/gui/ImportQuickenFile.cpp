@@ -1,5 +1,6 @@
 #include "exchange/gui/ImportQuickenFile.h"
 
+#include "common/gui/ChooserSize.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "datastore/YearFiles.h"
@@ -185,6 +186,7 @@ void ImportQuickenFile::OnBrowse(wxCommandEvent&) {
     } else {
         wxFileDialog ask(this, _("QIF file"), wxString(), wxString(), "*.QIF;*.qif",
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        FitChooserToScreen(ask);
         if (ask.ShowModal() != wxID_OK) return;
         // A path typed into the chooser names its own folder, not the one the chooser shows.
         path = ask.GetPath();

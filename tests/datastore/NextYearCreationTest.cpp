@@ -8,11 +8,13 @@
 #include "tests/support/YearFixture.h"
 
 #include "datastore/GeneralDatabase.h"
+#include "tests/support/DataFolderFixture.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
@@ -49,6 +51,15 @@ protected:
     }
     Rows Notes(wxSQLite3Database& d, const char* table) {
         return ColumnTexts(d, wxString("SELECT Ordinal || ' ' || Note FROM ") + table + " ORDER BY Ordinal");
+    }
+    // The opening's finishing of a creation, with the general base of the folder (made with those
+    // fiscal months when missing).
+    void Finish(int startMonth = 1, int endMonth = 12) {
+        const wxString path = folder.Path("Quendrix.db");
+        if (!wxFileExists(path)) MakeGeneralDatabaseFile(path, startMonth, endMonth);
+        wxSQLite3Database general;
+        general.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        FinishInterruptedNextYearCreation(folder.Root(), general);
     }
     Rows ShareDates(wxSQLite3Database& d) {
         return ColumnTexts(d, "SELECT DateOperation FROM MouvementsTitres ORDER BY DateOperation");
@@ -200,7 +211,7 @@ TEST_F(NextYearCreationTest, ACreationKilledAtAnyStepEndsWholeOrUndoneAtTheNextO
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not stopped at the step";
         ASSERT_EQ(wxFileExists(input.newPath), c.created);
 
-        FinishInterruptedNextYearCreation(folder.Root());
+        Finish();
         EXPECT_FALSE(wxFileExists(input.newPath + ".creating"));
         db.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         if (c.created) {
@@ -219,8 +230,49 @@ TEST_F(NextYearCreationTest, ACreationKilledAtAnyStepEndsWholeOrUndoneAtTheNextO
         }
         // A second opening finds nothing left to do.
         const wxString before = DumpDatabase(db);
-        FinishInterruptedNextYearCreation(folder.Root());
+        Finish();
         EXPECT_EQ(DumpDatabase(db), before);
+    }
+}
+
+// A yearly file copied by hand under the next year's name is no creation: the year before keeps
+// every row dated before the cuts a creation uses, under a calendar or a split fiscal year.
+TEST_F(NextYearCreationTest, AYearCopiedUnderTheNextYearsNameTakesNothingFromTheYearBefore) {
+    struct Case {
+        int startMonth, endMonth;
+        const char *oldLabel, *newLabel;
+        const char *lastDayBefore, *firstDayAfter; // of the pending rows' cut
+        const char *shareBefore, *shareAfter;
+    } cases[] = {{1, 12, "2024", "2025", "2024-12-31", "2025-01-01", "2024-12-31", "2025-01-01"},
+                 {9, 8, "2023-2024", "2024-2025", "2024-08-31", "2024-09-01", "2023-12-31", "2024-01-01"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldLabel);
+        if (db.IsOpen()) db.Close();
+        wxArrayString left;
+        wxDir::GetAllFiles(folder.Root(), &left, "*.db", wxDIR_FILES);
+        for (const wxString& path : left)
+            wxRemoveFile(path);
+        MakeOpenYear(c.oldLabel);
+        Pending(1, "2024-06-01");
+        Pending(2, c.lastDayBefore);
+        Pending(3, c.firstDayAfter);
+        AddShareOperation(db, 4, "PEA", c.shareBefore, "Buy", "ORANGE", 10, 1000, 0);
+        AddShareOperation(db, 5, "PEA", c.shareAfter, "Buy", "ORANGE", 10, 1000, 0);
+        db.Close();
+        const wxString copy = folder.Path(wxString("Quendrix") + c.newLabel + ".db");
+        ASSERT_TRUE(wxCopyFile(input.oldPath, copy));
+
+        Finish(c.startMonth, c.endMonth);
+
+        db.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        // What a creation would have moved leaves; the rows of the old year stay.
+        EXPECT_EQ(Notes(db, "MouvementsEnAttente"),
+                  (Rows{wxString("1 2024-06-01"), wxString("2 ") + c.lastDayBefore}));
+        EXPECT_EQ(ShareDates(db), (Rows{c.shareBefore}));
+        wxSQLite3Database next;
+        next.Open(copy, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(ColumnTexts(next, "SELECT COUNT(*) FROM MouvementsEnAttente"), (Rows{"3"}));
+        EXPECT_EQ(ColumnTexts(next, "SELECT COUNT(*) FROM MouvementsTitres"), (Rows{"2"}));
     }
 }
 

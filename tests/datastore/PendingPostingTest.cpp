@@ -1,6 +1,7 @@
 #include "datastore/PendingPosting.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/SharedLists.h"
 #include "tests/support/SqlFixture.h"
@@ -9,6 +10,7 @@
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
@@ -76,6 +78,54 @@ TEST_F(PendingPostingTest, DueRowsArePostedUnderConsecutiveNewNumbersWithAllThei
                     "'|' || Montant || '|' || DateValidationRap FROM Mouvements ORDER BY Ordinal"),
         (Rows{"Detail|0|bread||1000|", "Global|42|split|r|3000|"}));
     EXPECT_EQ(GetNextOrdinal(general), "103");
+}
+
+// SQLite counts every transaction that changed a file in its header (bytes 24 to 27).
+unsigned long FileChangeCounter(const wxString& path) {
+    wxFile file(path);
+    unsigned char bytes[4] = {};
+    if (!file.IsOpened() || file.Seek(24) != 24 || file.Read(bytes, 4) != 4) return 0;
+    return (static_cast<unsigned long>(bytes[0]) << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3];
+}
+
+// An opening after a long absence: twenty thousand due rows, between rows not yet due, take their
+// numbers in one commit of the general base, in the order of their old numbers.
+TEST_F(PendingPostingTest, ManyDueRowsTakeConsecutiveNumbersInOneCommitOfTheGeneralBase) {
+    constexpr int kDue = 20000;
+    {
+        WriteTransaction tr(year);
+        for (int i = 1; i <= kDue + kDue / 10; ++i) {
+            // Every eleventh row is not due yet; dates run against the numbers.
+            const bool due = i % 11 != 0;
+            const wxString date = due ? wxString::Format("2024-%02d-%02d", 5 - i % 4, 28 - i % 27)
+                                      : wxString("2024-06-01");
+            AddMovement(year, MovementTable::Pending, Movement(i, "Bank", date, i, "D", wxString::Format("%d", i)));
+        }
+        tr.Commit();
+    }
+    const wxString generalPath = folder.Path("Quendrix.db");
+    const unsigned long commitsBefore = FileChangeCounter(generalPath);
+
+    const PostingResult result = Post("2024-05-31");
+    ASSERT_FALSE(result.failed) << result.error;
+    ASSERT_EQ(result.postedInOpenYear, kDue);
+    EXPECT_EQ(FileChangeCounter(generalPath), commitsBefore + 1);
+    // New numbers 101 on, none skipped or repeated, given in the order of the old numbers (kept
+    // in the note); the rows not due stay pending.
+    wxSQLite3ResultSet rs = year.ExecuteQuery("SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal");
+    long long expected = 101, lastOld = 0;
+    while (rs.NextRow()) {
+        ASSERT_EQ(rs.GetInt64(0).GetValue(), expected);
+        long long old = 0;
+        ASSERT_TRUE(rs.GetAsString(1).ToLongLong(&old));
+        ASSERT_GT(old, lastOld);
+        ASSERT_NE(old % 11, 0);
+        lastOld = old;
+        ++expected;
+    }
+    EXPECT_EQ(expected, 101 + kDue);
+    EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM MouvementsEnAttente"), (Rows{wxString::Format("%d", kDue / 10)}));
+    EXPECT_EQ(GetNextOrdinal(general), wxString::Format("%d", 101 + kDue));
 }
 
 TEST_F(PendingPostingTest, NothingDueTakesNoNumberAndAMonthEndCutoffCountsTheWholeMonth) {
