@@ -1,4 +1,5 @@
 #include "exchange/TransactionQuery.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/Amounts.h"
 #include "common/DatabaseHelpers.h"
@@ -172,7 +173,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             wxSQLite3Statement st = db.PrepareStatement(query.sql);
             for (size_t i = 0; i < query.values.size(); ++i) {
                 const QueryValue& v = query.values[i];
@@ -259,7 +260,7 @@ QueryNameList CollectNames(const std::vector<wxString>& files,
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             ofFile.clear();
             read(db, ofFile);
         } catch (const wxSQLite3Exception& e) {
@@ -308,7 +309,7 @@ std::vector<QueryNameList> LoadQueryNameLists(const std::vector<wxString>& files
         if (!wxFileName::FileExists(path)) continue;
         wxSQLite3Database db;
         try {
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
         } catch (const wxSQLite3Exception& e) {
             for (size_t i = 0; i < lists.size(); ++i)
                 if (!failed[i]) {
