@@ -1,7 +1,9 @@
 // The floor of a list window: the least any wx program does to show the same rows. A bare dialog
-// of the window's size holding a plain virtual list of the same columns, its texts the rows SQLite
-// alone read (each cell made a wxString, as a list needs), painted with the window's font and
-// alternating row colours; built, shown, painted and closed on every turn, as the window is.
+// of the window's size holding a plain virtual list of the same columns and of the window's list's
+// own size (not stretched over the dialog: as many rows in view as the window shows), its texts the
+// rows SQLite alone read, kept as SQLite gave them and made into the list's texts only for the rows
+// drawn, painted with the window's font and alternating row colours; built, shown, painted and
+// closed on every turn, as the window is.
 //
 //     BareListFloor floor(raw, "SELECT ...", {{"Name", 300}}, dialogSize, listSize, font, even, odd);
 //     RunBesideRaw(state, {ours, raw_read, .floor = [&] { return floor.Turn(); }});
@@ -11,6 +13,7 @@
 #include "bench/RawSqlite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <wx/wxsqlite3.h> // before sqlite3.h, whose names it defines again
@@ -66,7 +69,7 @@ public:
         for (const Column& c : m_columns)
             list->AppendColumn(c.title, wxLIST_FORMAT_LEFT, c.width);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(list, 1, wxEXPAND | wxALL, 5);
+        sizer->Add(list, 0, wxALL, 5); // the window's list's size, whatever room the dialog leaves
         dialog.SetSizer(sizer);
         list->SetItemCount(long(m_rows));
         dialog.Show();
@@ -86,7 +89,9 @@ private:
 
     protected:
         wxString OnGetItemText(long item, long column) const override {
-            return m_owner.m_cells[size_t(item) * m_owner.m_columns.size() + size_t(column)];
+            const size_t cell = size_t(item) * m_owner.m_columns.size() + size_t(column);
+            const size_t end = cell + 1 < m_owner.m_starts.size() ? m_owner.m_starts[cell + 1] : m_owner.m_texts.size();
+            return wxString::FromUTF8(m_owner.m_texts.data() + m_owner.m_starts[cell], end - m_owner.m_starts[cell]);
         }
         wxListItemAttr* OnGetItemAttr(long item) const override {
             return item % 2 == 0 ? &m_owner.m_even : &m_owner.m_odd;
@@ -96,9 +101,10 @@ private:
         const BareListFloor& m_owner;
     };
 
-    // The shown columns of every row, each made a wxString.
+    // The shown columns of every row, their bytes one after the other.
     void Read() {
-        m_cells.clear();
+        m_texts.clear();
+        m_starts.clear();
         m_rows = 0;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(m_db, m_sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
@@ -109,7 +115,8 @@ private:
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < int(m_columns.size()); ++c) {
                 const char* text = c < shown ? reinterpret_cast<const char*>(sqlite3_column_text(st, c)) : nullptr;
-                m_cells.push_back(text ? wxString::FromUTF8(text, size_t(sqlite3_column_bytes(st, c))) : wxString());
+                m_starts.push_back(uint32_t(m_texts.size()));
+                if (text) m_texts.append(text, size_t(sqlite3_column_bytes(st, c)));
             }
             ++m_rows;
         }
@@ -122,6 +129,7 @@ private:
     wxSize m_dialogSize, m_listSize;
     wxFont m_font;
     mutable wxListItemAttr m_even, m_odd;
-    std::vector<wxString> m_cells;
+    std::string m_texts;
+    std::vector<uint32_t> m_starts; // where each cell's bytes begin in m_texts
     size_t m_rows = 0;
 };

@@ -34,6 +34,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/sizer.h>
 
 namespace {
 
@@ -51,17 +52,26 @@ long long HeapInUse() {
     return static_cast<long long>(mallinfo2().uordblks);
 }
 
-// The floor: a frame of the program's size with a plain virtual list of the statement's columns,
-// its texts the rows SQLite read, kept as SQLite gave them and made into the list's texts only for
-// the rows drawn, as the program's own list does.
+// The floor: a frame of the program's size holding, at the size of the program's list and not
+// stretched over the frame, a plain virtual list of the statement's columns with the program's
+// list's font and column widths and alternating row colours, so that as many rows are in view as
+// the program shows. Its texts are the rows SQLite read, kept as SQLite gave them and made into the
+// list's texts only for the rows drawn, as the program's own list does.
 class BareList : public wxListCtrl {
 public:
     static constexpr size_t kColumns = 9;
-    explicit BareList(wxWindow* parent)
-        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(1860, 700), wxLC_REPORT | wxLC_VIRTUAL) {
-        for (const char* column : {"Date", "Instrument", "Third party", "Debit", "Credit", "Balance", "Category",
-                                   "Rec", "Note"})
-            AppendColumn(column, wxLIST_FORMAT_LEFT, 150);
+    BareList(wxWindow* parent, const wxListCtrl& shown)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, shown.GetSize(), wxLC_REPORT | wxLC_VIRTUAL) {
+        SetFont(shown.GetFont());
+        int column = 0;
+        for (const char* title : {"Date", "Instrument", "Third party", "Debit", "Credit", "Balance", "Category",
+                                  "Rec", "Note"}) {
+            const int width = column < shown.GetColumnCount() ? shown.GetColumnWidth(column) : 150;
+            AppendColumn(title, wxLIST_FORMAT_LEFT, width);
+            ++column;
+        }
+        m_even.SetBackgroundColour(wxColour(255, 255, 255));
+        m_odd.SetBackgroundColour(wxColour(220, 255, 255));
     }
     void Clear() {
         texts.clear();
@@ -79,8 +89,10 @@ protected:
         const size_t end = cell + 1 < starts.size() ? starts[cell + 1] : texts.size();
         return wxString::FromUTF8(texts.data() + starts[cell], end - starts[cell]);
     }
+    wxListItemAttr* OnGetItemAttr(long item) const override { return item % 2 == 0 ? &m_even : &m_odd; }
 
 private:
+    mutable wxListItemAttr m_even, m_odd;
     std::string texts;
     std::vector<uint32_t> starts;
 };
@@ -141,8 +153,11 @@ static void BM_ClickAccount(benchmark::State& state) {
     wxFrame* bareFrame = nullptr;
     BareList* bare = nullptr;
     if (which != 0) {
-        bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(1900, 1000));
-        bare = new BareList(bareFrame);
+        bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), frame->GetSize());
+        bare = new BareList(bareFrame, *frame->StatementList);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(bare, 0, wxALL, 5); // the program's list's size, whatever room the frame leaves
+        bareFrame->SetSizer(sizer);
         bareFrame->Show();
         wxTheApp->Yield();
     }

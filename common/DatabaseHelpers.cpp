@@ -95,6 +95,33 @@ sqlite3_stmt* RunningStatement(wxSQLite3Database& db, wxSQLite3ResultSet& rows) 
     return found;
 }
 
+bool ResultBytes::NextRow() {
+    if (!m_rows.NextRow()) return false;
+    if (m_first) m_statement = RunningStatement(m_db, m_rows);
+    m_first = false;
+    return true;
+}
+
+std::string_view ResultBytes::Bytes(int column) {
+    const void* data = nullptr;
+    int length = 0;
+    if (m_statement) {
+        // The value is used before the next step, on the one thread that uses the connection.
+        sqlite3_value* value = sqlite3_column_value(m_statement, column);
+        data = sqlite3_value_blob(value); // the bytes first, then their length
+        length = sqlite3_value_bytes(value);
+    } else {
+        data = m_rows.GetBlob(column, length);
+    }
+    if (!data || length <= 0) return std::string_view();
+    return std::string_view(static_cast<const char*>(data), static_cast<size_t>(length));
+}
+
+int64_t ResultBytes::Integer(int column) {
+    if (!m_statement) return m_rows.GetInt64(column).GetValue();
+    return sqlite3_value_int64(sqlite3_column_value(m_statement, column));
+}
+
 wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
     const long long next = ReserveOrdinals(generalDb, 1);
     return next < 0 ? wxString("-1") : wxString::Format("%lld", next);

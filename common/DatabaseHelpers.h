@@ -1,6 +1,8 @@
 // Small database operations shared by every subsystem.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 #include <wx/string.h>
 
@@ -23,6 +25,24 @@ void ColumnTextInto(wxSQLite3ResultSet& rs, int column, wxString& text);
 // no single running statement of the result's text (the caller then reads through the result set).
 // The statement stays the result set's: it is stepped, reset and finalized through it.
 sqlite3_stmt* RunningStatement(wxSQLite3Database& db, wxSQLite3ResultSet& rows);
+
+// The rows of a result read as SQLite holds them, for a pass that keeps the bytes of many rows
+// (a long list's compact rows): no conversion, no allocation, through SQLite's own calls once the
+// running statement is found (RunningStatement), else through the result set. A text is valid
+// until the next row.
+class ResultBytes {
+public:
+    ResultBytes(wxSQLite3Database& db, wxSQLite3ResultSet& rows) : m_db(db), m_rows(rows) {}
+    bool NextRow();
+    std::string_view Bytes(int column);
+    int64_t Integer(int column);
+
+private:
+    wxSQLite3Database& m_db;
+    wxSQLite3ResultSet& m_rows;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_first = true;
+};
 
 // Hands out the next transaction number from the general database's Ordinals counter, in a
 // transaction of its own. Returns "-1" (and leaves the counter as it was) on any database error.

@@ -1,8 +1,10 @@
 #include "datastore/OpeningBalances.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/RenamesAcrossYears.h"
 #include "common/TransactionLines.h"
 #include "datastore/YearFiles.h"
+#include "statement/Reconciliation.h"
 #include "common/WriteTransaction.h"
 
 #include <algorithm>
@@ -41,51 +43,42 @@ OpeningBalancesResult GenerateOpeningBalances(wxSQLite3Database& yearDb,
     const wxString previousPath = PreviousYearFile(databaseFileList, openYearPath);
     if (previousPath.empty()) return result;
 
-    std::vector<wxString> accounts;
-    {
-        wxSQLite3ResultSet rs = yearDb.ExecuteQuery(
-            "SELECT Compte FROM TousLesComptes WHERE Type NOT IN ('Stocks', 'Consolidation') ORDER BY rowid");
-        while (rs.NextRow())
-            accounts.push_back(rs.GetAsString(0));
-    }
+    const std::vector<wxString> accounts = Reconciliation::ReconciledAccountNames(yearDb);
 
     wxSQLite3Database previous;
-    previous.Open(previousPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(previous, previousPath, WXSQLITE_OPEN_READONLY);
     wxSQLite3Statement opening =
         previous.PrepareStatement("SELECT SoldeInitial FROM ComptesCourants WHERE Compte = ?");
-    // A row without a mark (NULL) is not validated either.
-    wxSQLite3Statement unvalidated = previous.PrepareStatement(
-        "SELECT 1 FROM Mouvements WHERE Compte = ? AND IFNULL(Rapprochement, '') <> 'R'");
+    std::vector<std::pair<wxString, long long>> openings;
+    for (const wxString& account : accounts) {
+        opening.Reset();
+        opening.Bind(1, account);
+        wxSQLite3ResultSet row = opening.ExecuteQuery();
+        if (!row.NextRow()) {
+            result.skipped.push_back(account);
+            continue;
+        }
+        openings.emplace_back(account, row.IsNull(0) ? 0 : row.GetInt64(0).GetValue());
+    }
+
+    // Every account's rows of the previous year must be validated before any balance is written.
+    std::vector<wxString> known;
+    for (const auto& entry : openings)
+        known.push_back(entry.first);
+    const wxString unvalidated = Reconciliation::FirstUnvalidatedAccount(previous, known);
+    if (!unvalidated.empty()) {
+        result.outcome = OpeningBalancesResult::Outcome::NotReconciled;
+        result.account = unvalidated;
+        return result;
+    }
+
     // The items of a composite amount are counted through their total row; a row without a nature is
     // an ordinary one.
     wxSQLite3Statement movements =
         previous.PrepareStatement("SELECT Montant, DebitCredit, Instrument FROM Mouvements WHERE Compte = ? "
                                   "AND IFNULL(Nature, '') NOT IN ('Detail', 'Multi', 'Split') "
                                   "ORDER BY DateOperation, Ordinal");
-    for (const wxString& account : accounts) {
-        opening.Reset();
-        opening.Bind(1, account);
-        bool known = false;
-        long long openingBalance = 0;
-        {
-            wxSQLite3ResultSet row = opening.ExecuteQuery();
-            known = row.NextRow();
-            if (known && !row.IsNull(0)) openingBalance = row.GetInt64(0).GetValue();
-        }
-        if (!known) {
-            result.skipped.push_back(account);
-            continue;
-        }
-
-        unvalidated.Reset();
-        unvalidated.Bind(1, account);
-        if (unvalidated.ExecuteQuery().NextRow()) {
-            result.outcome = OpeningBalancesResult::Outcome::NotReconciled;
-            result.account = account;
-            result.balances.clear();
-            return result;
-        }
-
+    for (const auto& [account, openingBalance] : openings) {
         std::vector<BalanceRow> rows;
         movements.Reset();
         movements.Bind(1, account);

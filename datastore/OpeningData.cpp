@@ -35,19 +35,19 @@ void LoadTermLists(wxSQLite3Database& yearDb, const wxString& languageCode, wxAr
 
 void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& instruments,
                         wxArrayString& categories, wxArrayString& banks) {
-    const std::vector<PrototypeRow> rows = ReadPrototypeRows(yearDb);
+    const TextRows rows = ReadPrototypeRows(yearDb);
     // Room for every row at once: grown one row at a time, the arrays copy their strings again
     // and again, which made this reload several times slower than the query.
     for (wxArrayString* list : {&thirdParties, &instruments, &categories, &banks}) {
         list->clear();
         list->Alloc(rows.size());
     }
-    for (const PrototypeRow& row : rows) {
-        if (row.thirdParty.empty()) continue;
-        thirdParties.Add(row.thirdParty);
-        instruments.Add(row.instrument);
-        categories.Add(row.category);
-        banks.Add(row.bank);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows.Bytes(row, kPrototypeThirdParty).empty()) continue;
+        thirdParties.Add(rows.Text(row, kPrototypeThirdParty));
+        instruments.Add(rows.Text(row, kPrototypeInstrument));
+        categories.Add(rows.Text(row, kPrototypeCategory));
+        banks.Add(rows.Text(row, kPrototypeBank));
     }
 }
 

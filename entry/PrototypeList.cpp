@@ -6,21 +6,17 @@
 #include <algorithm>
 #include <wx/wxsqlite3.h>
 
-std::vector<PrototypeRow> ReadPrototypeRows(wxSQLite3Database& yearDb) {
-    std::vector<PrototypeRow> rows;
-    // Growing, the vector copies every string it holds (wxString is not moved): room first.
-    rows.reserve(size_t(std::max(0, yearDb.ExecuteScalar("SELECT COUNT(*) FROM MouvementsType"))));
+TextRows ReadPrototypeRows(wxSQLite3Database& yearDb) {
+    TextRows rows(4);
     wxSQLite3ResultSet rs =
         yearDb.ExecuteQuery("SELECT Tier, Instrument, Categorie, Banque FROM MouvementsType ORDER BY Tier");
-    while (rs.NextRow()) {
-        // Each text written in its place: a row built aside would be copied in, text by text.
-        PrototypeRow& row = rows.emplace_back();
-        ColumnTextInto(rs, 0, row.thirdParty);
-        ColumnTextInto(rs, 1, row.instrument);
-        ColumnTextInto(rs, 2, row.category);
-        ColumnTextInto(rs, 3, row.bank);
-    }
+    rows.ReadAll(yearDb, rs);
     return rows;
+}
+
+PrototypeRow PrototypeOfRow(const TextRows& rows, size_t row) {
+    return PrototypeRow{rows.Text(row, kPrototypeThirdParty), rows.Text(row, kPrototypeInstrument),
+                        rows.Text(row, kPrototypeCategory), rows.Text(row, kPrototypeBank)};
 }
 
 int DeletePrototype(wxSQLite3Database& yearDb, const wxString& thirdParty) {
@@ -32,10 +28,15 @@ int DeletePrototype(wxSQLite3Database& yearDb, const wxString& thirdParty) {
     return deleted;
 }
 
-int FirstRowOfLetter(const std::vector<PrototypeRow>& rows, wxChar letter) {
+int FirstRowOfLetter(const TextRows& rows, wxChar letter) {
     const wxString wanted = wxString(letter).Upper();
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i].thirdParty.empty() && rows[i].thirdParty.Left(1).Upper() == wanted)
-            return static_cast<int>(i);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view name = rows.Bytes(i, kPrototypeThirdParty);
+        if (name.empty()) continue;
+        // Only the first character is made a text.
+        const unsigned char first = static_cast<unsigned char>(name[0]);
+        const wxString initial = first < 0x80 ? wxString(wxUniChar(first)) : rows.Text(i, kPrototypeThirdParty).Left(1);
+        if (initial.Upper() == wanted) return static_cast<int>(i);
+    }
     return -1;
 }

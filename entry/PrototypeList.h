@@ -2,6 +2,7 @@
 // every third party's prototype.
 #pragma once
 
+#include "common/TextRows.h"
 #include "entry/Prototypes.h"
 
 #include <vector>
@@ -9,8 +10,18 @@
 
 class wxSQLite3Database;
 
+// The columns of the rows ReadPrototypeRows gives, as PrototypeRow names them.
+enum PrototypeColumn {
+    kPrototypeThirdParty = 0,
+    kPrototypeInstrument = 1, // stored (English) name
+    kPrototypeCategory = 2,
+    kPrototypeBank = 3
+};
+
 // Every prototype row, by third party, as stored.
-std::vector<PrototypeRow> ReadPrototypeRows(wxSQLite3Database& yearDb);
+TextRows ReadPrototypeRows(wxSQLite3Database& yearDb);
+// One of those rows as a PrototypeRow.
+PrototypeRow PrototypeOfRow(const TextRows& rows, size_t row);
 
 // Deletes the prototype of the third party, the name bound, in a transaction of its own (a
 // savepoint of one already open). Returns the number of rows deleted; errors throw
@@ -19,4 +30,4 @@ int DeletePrototype(wxSQLite3Database& yearDb, const wxString& thirdParty);
 
 // The first row whose third party begins with `letter` (compared in upper case), or -1. A name
 // beginning with an accented letter or a digit is reached by no letter of A-Z.
-int FirstRowOfLetter(const std::vector<PrototypeRow>& rows, wxChar letter);
+int FirstRowOfLetter(const TextRows& rows, wxChar letter);

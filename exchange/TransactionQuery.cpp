@@ -1,4 +1,5 @@
 #include "exchange/TransactionQuery.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/Amounts.h"
 #include "common/DatabaseHelpers.h"
@@ -42,10 +43,6 @@ void AppendClause(wxString& where, const wxString& clause) {
     where += clause;
 }
 
-wxString Text(wxSQLite3ResultSet& rs, int column) {
-    return rs.IsNull(column) ? wxString() : rs.GetAsString(column);
-}
-
 int LastDay(int year, int month) {
     return wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year);
 }
@@ -64,10 +61,10 @@ bool LabelYears(const wxString& label, long& first, long& last) {
 }
 
 // The key of a clicked column for the in-memory sort.
-int CompareBy(const QueryRow& a, const QueryRow& b, const wxString& column) {
+int CompareBy(const QueryRows& rows, const QueryRow& a, const QueryRow& b, const wxString& column) {
     if (column == "Montant") return a.cents < b.cents ? -1 : a.cents > b.cents ? 1 : 0;
     if (column == "Ordinal") return a.ordinal < b.ordinal ? -1 : a.ordinal > b.ordinal ? 1 : 0;
-    auto field = [&column](const QueryRow& r) -> const wxString& {
+    auto field = [&column](const QueryRow& r) -> const QueryText& {
         if (column == "DateOperation") return r.operationDate;
         if (column == "DateComptabilisation") return r.bookingDate;
         if (column == "Compte") return r.account;
@@ -78,7 +75,7 @@ int CompareBy(const QueryRow& a, const QueryRow& b, const wxString& column) {
         return r.note;
     };
     // SQLite's default BINARY collation compares UTF-8 bytes, as the statement's ORDER BY would.
-    const int c = field(a).utf8_string().compare(field(b).utf8_string());
+    const int c = rows.Bytes(field(a)).compare(rows.Bytes(field(b)));
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
@@ -175,7 +172,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             wxSQLite3Statement st = db.PrepareStatement(query.sql);
             for (size_t i = 0; i < query.values.size(); ++i) {
                 const QueryValue& v = query.values[i];
@@ -185,20 +182,25 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                     st.Bind(static_cast<int>(i + 1), v.text);
             }
             wxSQLite3ResultSet rs = st.ExecuteQuery();
-            while (rs.NextRow()) {
-                QueryRow& row = result.rows.emplace_back();
-                row.ordinal = rs.GetInt64(0).GetValue();
-                row.bookingDate = Text(rs, 1);
-                row.operationDate = Text(rs, 2);
-                row.account = Text(rs, 3);
-                row.instrument = Text(rs, 4);
-                row.thirdParty = Text(rs, 5);
-                row.debitCredit = Text(rs, 6);
-                row.cents = rs.GetInt64(7).GetValue();
-                row.category = Text(rs, 8);
-                row.mark = Text(rs, 9);
-                row.note = Text(rs, 10);
-                (row.debitCredit == "C" ? result.creditCents : result.debitCents) += row.cents;
+            ResultBytes columns(db, rs);
+            // Texts repeated from the row before (dates in date order, an account's rows) are kept once.
+            QueryText booking, operation, account, instrument, category, mark;
+            QueryRows& rows = result.rows;
+            while (columns.NextRow()) {
+                QueryRow row;
+                row.ordinal = columns.Integer(0);
+                row.bookingDate = rows.StoreOrReuse(columns.Bytes(1), booking);
+                row.operationDate = rows.StoreOrReuse(columns.Bytes(2), operation);
+                row.account = rows.StoreOrReuse(columns.Bytes(3), account);
+                row.instrument = rows.StoreOrReuse(columns.Bytes(4), instrument);
+                row.thirdParty = rows.Store(columns.Bytes(5));
+                row.credit = columns.Bytes(6) == "C";
+                row.cents = columns.Integer(7);
+                row.category = rows.StoreOrReuse(columns.Bytes(8), category);
+                row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
+                row.note = rows.Store(columns.Bytes(10));
+                rows.Add(row);
+                (row.credit ? result.creditCents : result.debitCents) += row.cents;
             }
         } catch (const wxSQLite3Exception& e) {
             result = QueryResult();
@@ -209,9 +211,12 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     }
     // Each file is already in date order: a stable sort keeps the files' order on equal dates.
     // Yearly files given oldest first are mostly in order already: then nothing moves.
-    const auto byDate = [](const QueryRow& a, const QueryRow& b) { return a.operationDate < b.operationDate; };
-    if (!std::is_sorted(result.rows.begin(), result.rows.end(), byDate))
-        std::stable_sort(result.rows.begin(), result.rows.end(), byDate);
+    const QueryRows& texts = result.rows;
+    const auto byDate = [&texts](const QueryRow& a, const QueryRow& b) {
+        return texts.Bytes(a.operationDate) < texts.Bytes(b.operationDate);
+    };
+    std::vector<QueryRow>& rows = result.rows.Ordered();
+    if (!std::is_sorted(rows.begin(), rows.end(), byDate)) std::stable_sort(rows.begin(), rows.end(), byDate);
     result.ok = true;
     return result;
 }
@@ -254,7 +259,7 @@ QueryNameList CollectNames(const std::vector<wxString>& files,
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             ofFile.clear();
             read(db, ofFile);
         } catch (const wxSQLite3Exception& e) {
@@ -303,7 +308,7 @@ std::vector<QueryNameList> LoadQueryNameLists(const std::vector<wxString>& files
         if (!wxFileName::FileExists(path)) continue;
         wxSQLite3Database db;
         try {
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
         } catch (const wxSQLite3Exception& e) {
             for (size_t i = 0; i < lists.size(); ++i)
                 if (!failed[i]) {
@@ -454,7 +459,7 @@ std::vector<int> QueryMonthNumbers(int monthStart, int latestMonth) {
     return months;
 }
 
-void SortQueryRows(std::vector<QueryRow>& rows, const wxString& orderClause) {
+void SortQueryRows(QueryRows& rows, const wxString& orderClause) {
     struct Key {
         wxString column;
         bool descending;
@@ -473,9 +478,10 @@ void SortQueryRows(std::vector<QueryRow>& rows, const wxString& orderClause) {
         keys.push_back({column, direction == "DESC"});
     }
     if (keys.empty()) return;
-    std::stable_sort(rows.begin(), rows.end(), [&keys](const QueryRow& a, const QueryRow& b) {
+    std::vector<QueryRow>& ordered = rows.Ordered();
+    std::stable_sort(ordered.begin(), ordered.end(), [&keys, &rows](const QueryRow& a, const QueryRow& b) {
         for (const Key& k : keys) {
-            const int c = CompareBy(a, b, k.column);
+            const int c = CompareBy(rows, a, b, k.column);
             if (c != 0) return k.descending ? c > 0 : c < 0;
         }
         return false;
@@ -505,42 +511,74 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
     return result;
 }
 
-wxString QueryRowCell(const QueryRow& row, int column, int dateOrder, bool comma) {
-    const bool credit = row.debitCredit == "C";
+wxString QueryRows::Text(const QueryText& text) const {
+    return text.length == 0 ? wxString() : wxString::FromUTF8(m_texts.data() + text.offset, text.length);
+}
+
+QueryText QueryRows::Store(std::string_view bytes) {
+    if (bytes.empty()) return QueryText();
+    const QueryText text{static_cast<uint32_t>(m_texts.size()), static_cast<uint32_t>(bytes.size())};
+    m_texts.append(bytes.data(), bytes.size());
+    return text;
+}
+
+QueryText QueryRows::Store(const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return Store(std::string_view(utf8.data(), utf8.length()));
+}
+
+QueryText QueryRows::StoreOrReuse(std::string_view bytes, QueryText& last) {
+    if (bytes != Bytes(last)) last = Store(bytes);
+    return last;
+}
+
+void QueryRows::Clear() {
+    m_rows.clear();
+    m_texts.clear();
+}
+
+void QueryRows::Swap(QueryRows& other) noexcept {
+    m_rows.swap(other.m_rows);
+    m_texts.swap(other.m_texts);
+}
+
+wxString QueryRowCell(const QueryRows& rows, size_t index, int column, int dateOrder, bool comma) {
+    if (index >= rows.size()) return wxString();
+    const QueryRow& row = rows[index];
     switch (column) {
     case 0:
         return wxString::Format("%lld", static_cast<long long>(row.ordinal));
     case 1:
-        return IsoToDisplayDate(row.operationDate, dateOrder);
+        return IsoToDisplayDate(rows.Text(row.operationDate), dateOrder);
     case 2:
-        return IsoToDisplayDate(row.bookingDate, dateOrder);
+        return IsoToDisplayDate(rows.Text(row.bookingDate), dateOrder);
     case 3:
-        return row.account;
+        return rows.Text(row.account);
     case 4:
         // Shown in the user's language, as the statement shows it (stored in English).
-        return row.instrument.empty() ? wxString() : wxGetTranslation(row.instrument);
+        return row.instrument.length == 0 ? wxString() : wxGetTranslation(rows.Text(row.instrument));
     case 5:
-        return row.thirdParty;
+        return rows.Text(row.thirdParty);
     case 6:
-        return credit ? wxString() : Cents64ToAmountText(row.cents, comma);
+        return row.credit ? wxString() : Cents64ToAmountText(row.cents, comma);
     case 7:
-        return credit ? Cents64ToAmountText(row.cents, comma) : wxString();
+        return row.credit ? Cents64ToAmountText(row.cents, comma) : wxString();
     case 8:
-        return row.mark;
+        return rows.Text(row.mark);
     case 9:
-        return row.category;
+        return rows.Text(row.category);
     case 10:
-        return row.note;
+        return rows.Text(row.note);
     default:
         return wxString();
     }
 }
 
-std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma) {
+std::vector<wxString> QueryRowCells(const QueryRows& rows, size_t index, int dateOrder, bool comma) {
     std::vector<wxString> cells;
     cells.reserve(kQueryCellCount);
     for (int column = 0; column < kQueryCellCount; ++column)
-        cells.push_back(QueryRowCell(row, column, dateOrder, comma));
+        cells.push_back(QueryRowCell(rows, index, column, dateOrder, comma));
     return cells;
 }
 

@@ -7,6 +7,8 @@
 #include "common/CategoryTreeOrder.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <wx/string.h>
@@ -49,48 +51,65 @@ struct BuiltQuery {
 // outside "=", "<", ">" throws std::invalid_argument.
 BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria);
 
-// One listed transaction.
+// A text of a result's pool: bytes [offset, offset + length) of UTF-8.
+struct QueryText {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
+
+// One listed transaction, typed; its texts lie in the pool of the QueryRows that holds it.
 struct QueryRow {
     int64_t ordinal = 0;
-    wxString bookingDate;   // DateComptabilisation
-    wxString operationDate; // DateOperation
-    wxString account;
-    wxString instrument;
-    wxString thirdParty;
-    wxString debitCredit; // "D" or "C"
     int64_t cents = 0;
-    wxString category;
-    wxString mark; // Rapprochement
-    wxString note;
+    QueryText bookingDate;   // DateComptabilisation
+    QueryText operationDate; // DateOperation
+    QueryText account, instrument, thirdParty, category;
+    QueryText mark; // Rapprochement
+    QueryText note;
+    bool credit = false; // DebitCredit "C"; any other value counts as a debit
+};
 
-    // wxString (3.2) has no move constructor: a row moved by the member-wise default would copy
-    // its nine texts each time the result grows or is sorted. Moves swap them instead.
-    QueryRow() = default;
-    QueryRow(const QueryRow&) = default;
-    QueryRow& operator=(const QueryRow&) = default;
-    QueryRow(QueryRow&& other) noexcept { Swap(other); }
-    QueryRow& operator=(QueryRow&& other) noexcept {
-        Swap(other);
-        return *this;
+// The rows of a query kept compact: typed rows and one pool of their texts as SQLite gave them,
+// a text repeated from the row before stored once. A cell's text is made only when it is shown or
+// exported, so a result of many thousand rows holds no wxString.
+class QueryRows {
+public:
+    using const_iterator = std::vector<QueryRow>::const_iterator;
+    size_t size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
+    const QueryRow& operator[](size_t i) const { return m_rows[i]; }
+    const QueryRow& front() const { return m_rows.front(); }
+    const QueryRow& back() const { return m_rows.back(); }
+    const_iterator begin() const { return m_rows.begin(); }
+    const_iterator end() const { return m_rows.end(); }
+
+    std::string_view Bytes(const QueryText& text) const {
+        return std::string_view(m_texts.data() + text.offset, text.length);
     }
-    void Swap(QueryRow& other) noexcept {
-        std::swap(ordinal, other.ordinal);
-        bookingDate.swap(other.bookingDate);
-        operationDate.swap(other.operationDate);
-        account.swap(other.account);
-        instrument.swap(other.instrument);
-        thirdParty.swap(other.thirdParty);
-        debitCredit.swap(other.debitCredit);
-        std::swap(cents, other.cents);
-        category.swap(other.category);
-        mark.swap(other.mark);
-        note.swap(other.note);
-    }
+    wxString Text(const QueryText& text) const;
+
+    // Building: a text stored in the pool, then a row naming it.
+    QueryText Store(std::string_view bytes);
+    QueryText Store(const wxString& text);
+    // The same, unless the text is the one `last` names: then that one, and `last` follows.
+    QueryText StoreOrReuse(std::string_view bytes, QueryText& last);
+    void Add(const QueryRow& row) { m_rows.push_back(row); }
+
+    // The rows in place, for a sort; their texts stay where they are.
+    std::vector<QueryRow>& Ordered() { return m_rows; }
+    void Clear();
+    void Swap(QueryRows& other) noexcept;
+    // Bytes of memory held (rows and texts), for the benchmarks.
+    size_t MemoryBytes() const { return m_rows.capacity() * sizeof(QueryRow) + m_texts.capacity(); }
+
+private:
+    std::vector<QueryRow> m_rows;
+    std::string m_texts;
 };
 
 struct QueryResult {
     bool ok = false;
-    std::vector<QueryRow> rows;
+    QueryRows rows;
     int64_t debitCents = 0;
     int64_t creditCents = 0;
     wxString failedFile; // the file that could not be read, when not ok
@@ -172,7 +191,7 @@ std::vector<int> QueryMonthNumbers(int monthStart, int latestMonth);
 
 // Re-sorts the rows by an ORDER BY tail of BuildTransactionOrderClause (" Tier ASC , DateOperation
 // ASC, Montant ASC"); an empty or unknown clause leaves them as they are.
-void SortQueryRows(std::vector<QueryRow>& rows, const wxString& orderClause);
+void SortQueryRows(QueryRows& rows, const wxString& orderClause);
 
 struct QueryExportResult {
     bool ok = false;
@@ -191,9 +210,9 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
 // the display order, account, operation (translated), third party, Debit, Credit, Rec, category,
 // note.
 constexpr int kQueryCellCount = 11;
-std::vector<wxString> QueryRowCells(const QueryRow& row, int dateOrder, bool comma);
+std::vector<wxString> QueryRowCells(const QueryRows& rows, size_t row, int dateOrder, bool comma);
 // One of those cells (empty for a column out of range): a list makes only the cell it draws.
-wxString QueryRowCell(const QueryRow& row, int column, int dateOrder, bool comma);
+wxString QueryRowCell(const QueryRows& rows, size_t row, int column, int dateOrder, bool comma);
 // The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and, when both sums are
 // non-zero, the "Net" line with the difference on the larger side.
 std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,

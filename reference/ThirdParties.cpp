@@ -1,4 +1,5 @@
 #include "reference/ThirdParties.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
@@ -7,15 +8,10 @@
 #include <algorithm>
 #include <wx/wxsqlite3.h>
 
-std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb) {
-    std::vector<ThirdPartyRow> rows;
-    rows.reserve(size_t(std::max(0, yearDb.ExecuteScalar("SELECT COUNT(*) FROM Tiers"))));
+TextRows LoadThirdPartyRows(wxSQLite3Database& yearDb) {
+    TextRows rows(2);
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier, InfoDivers FROM Tiers ORDER BY Tier");
-    while (rs.NextRow()) {
-        ThirdPartyRow& row = rows.emplace_back();
-        ColumnTextInto(rs, 0, row.name);
-        ColumnTextInto(rs, 1, row.info);
-    }
+    rows.ReadAll(yearDb, rs);
     return rows;
 }
 
@@ -99,21 +95,18 @@ ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb,
         outcome.unchangedFiles = done.unchangedFiles;
         outcome.error = done.error;
     }
-    yearDb.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    OpenDatabase(yearDb, yearFile, WXSQLITE_OPEN_READWRITE);
     return outcome;
 }
 
-std::vector<ThirdPartyRow> ReloadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties) {
-    std::vector<ThirdPartyRow> rows = LoadThirdPartyRows(yearDb);
+TextRows ReloadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties) {
+    TextRows rows = LoadThirdPartyRows(yearDb);
     // The list kept by the main window usually holds these very names already: comparing them costs
     // far less than freeing and copying 20,000 texts.
-    bool same = thirdParties.size() == rows.size();
-    for (size_t i = 0; same && i < rows.size(); ++i)
-        same = thirdParties[i] == rows[i].name;
-    if (same) return rows;
+    if (rows.FirstColumnIs(thirdParties)) return rows;
     thirdParties.Clear();
     thirdParties.Alloc(rows.size());
-    for (const ThirdPartyRow& row : rows)
-        thirdParties.Add(row.name);
+    for (size_t i = 0; i < rows.size(); ++i)
+        thirdParties.Add(rows.Text(i, kThirdPartyName));
     return rows;
 }

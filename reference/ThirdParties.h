@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/RenamesAcrossYears.h"
+#include "common/TextRows.h"
 
 #include <vector>
 #include <wx/arrstr.h>
@@ -11,30 +12,13 @@
 
 class wxSQLite3Database;
 
-struct ThirdPartyRow {
-    wxString name;
-    wxString info; // InfoDivers as stored, line breaks kept
-
-    ThirdPartyRow() = default;
-    ThirdPartyRow(const wxString& rowName, const wxString& rowInfo) : name(rowName), info(rowInfo) {}
-    ThirdPartyRow(const ThirdPartyRow&) = default;
-    ThirdPartyRow& operator=(const ThirdPartyRow&) = default;
-    // wxString (3.2) has no move constructor: the list of 20,000 names would copy them each time it
-    // grows. Moves swap them instead.
-    ThirdPartyRow(ThirdPartyRow&& other) noexcept {
-        name.swap(other.name);
-        info.swap(other.info);
-    }
-    ThirdPartyRow& operator=(ThirdPartyRow&& other) noexcept {
-        name.swap(other.name);
-        info.swap(other.info);
-        return *this;
-    }
-};
+// The columns of the rows LoadThirdPartyRows gives: the name, and InfoDivers as stored, line
+// breaks kept.
+enum ThirdPartyColumn { kThirdPartyName = 0, kThirdPartyInfo = 1 };
 
 // Every row of Tiers in ascending order of the exact name (character code order, as the shared
 // list is sorted).
-std::vector<ThirdPartyRow> LoadThirdPartyRows(wxSQLite3Database& yearDb);
+TextRows LoadThirdPartyRows(wxSQLite3Database& yearDb);
 // The names of `names` that are third parties of the open year (rows of Tiers, exact name), in
 // their order.
 std::vector<wxString> StoredThirdParties(wxSQLite3Database& yearDb, const wxArrayString& names);
@@ -74,4 +58,4 @@ ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb,
                                                    bool infoChanged, const wxString& info);
 
 // Empties the shared list and fills it from Tiers; returns the rows read, in the list's order.
-std::vector<ThirdPartyRow> ReloadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties);
+TextRows ReloadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties);

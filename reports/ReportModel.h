@@ -52,6 +52,8 @@ public:
     const ReportRequest& Request() const { return m_request; }
     const ReportData& Data() const { return m_data; }
     const ReportMetrics& Metrics() const { return m_metrics; }
+    // Measures taken once the texts to show are known (the window fits its columns to them).
+    void SetMetrics(const ReportMetrics& metrics) { m_metrics = metrics; }
     ReportKind Kind() const { return m_request.kind; }
     bool ShowSubCategories() const { return m_showSubCategories; }
 

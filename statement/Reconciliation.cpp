@@ -164,8 +164,28 @@ ValidationOutcome Validate(wxSQLite3Database& yearDb, StatementModel& model, boo
     return outcome;
 }
 
+std::vector<wxString> ReconciledAccountNames(wxSQLite3Database& yearDb) {
+    std::vector<wxString> accounts;
+    wxSQLite3ResultSet rows = yearDb.ExecuteQuery(
+        "SELECT Compte FROM TousLesComptes WHERE Type NOT IN ('Stocks', 'Consolidation') ORDER BY rowid");
+    while (rows.NextRow())
+        accounts.push_back(rows.GetAsString(0));
+    return accounts;
+}
+
+wxString FirstUnvalidatedAccount(wxSQLite3Database& rowsDb, const std::vector<wxString>& accounts) {
+    wxSQLite3Statement unvalidated = rowsDb.PrepareStatement(
+        "SELECT 1 FROM Mouvements WHERE Compte = ? AND IFNULL(Rapprochement, '') <> 'R' LIMIT 1");
+    for (const wxString& account : accounts) {
+        unvalidated.Reset();
+        unvalidated.Bind(1, account);
+        if (unvalidated.ExecuteQuery().NextRow()) return account;
+    }
+    return wxString();
+}
+
 bool AllAccountsReconciled(wxSQLite3Database& yearDb) {
-    return yearDb.ExecuteScalar("SELECT COUNT(*) FROM ComptesCourants WHERE Matched = 'N'") == 0;
+    return FirstUnvalidatedAccount(yearDb, ReconciledAccountNames(yearDb)).empty();
 }
 
 } // namespace Reconciliation

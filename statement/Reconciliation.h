@@ -35,7 +35,16 @@ struct ValidationOutcome {
 ValidationOutcome Validate(wxSQLite3Database& yearDb, StatementModel& model, bool validate,
                            const wxString& validationDate);
 
-// True when no cash account is left with Matched "N".
+// The accounts whose rows are reconciled against a bank: every account but share and consolidated
+// ones, in the order the year lists them.
+std::vector<wxString> ReconciledAccountNames(wxSQLite3Database& yearDb);
+
+// The first of the accounts with a row in the file's Mouvements not validated (its mark is not
+// "R", no mark included); empty when every row is validated. The accounts' Matched flags are not
+// read: they say only how each account's last validation ended.
+wxString FirstUnvalidatedAccount(wxSQLite3Database& rowsDb, const std::vector<wxString>& accounts);
+
+// True when no row of the year's reconciled accounts is left unvalidated.
 bool AllAccountsReconciled(wxSQLite3Database& yearDb);
 
 } // namespace Reconciliation

@@ -179,6 +179,7 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
         m_reorderNeeded = false;
         return false;
     }
+    if (m_fillSizes.find(m_account) == m_fillSizes.end()) ReserveForFirstFill(yearDb, accounts, fill);
     wxSQLite3Statement st = yearDb.PrepareStatement(StatementSql(accounts.size(), fill.orderTail));
     int index = 1;
     for (const wxString& account : accounts)
@@ -186,6 +187,26 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
     st.Bind(index, fill.latestDate);
     wxSQLite3ResultSet rows = st.ExecuteQuery();
     return FillRows(rows, fill, &yearDb);
+}
+
+// The first fill of an account has no earlier fill to size it: its rows are counted first (on the
+// index of account and date, without reading them), so that the lines are read into room made once
+// instead of growing by doubling and keeping up to twice what they need.
+void StatementModel::ReserveForFirstFill(wxSQLite3Database& yearDb, const std::vector<wxString>& accounts,
+                                         const StatementFill& fill) {
+    wxString sql = "SELECT COUNT(*) FROM Mouvements WHERE Compte IN (";
+    for (size_t i = 0; i < accounts.size(); ++i)
+        sql += i == 0 ? "?" : ", ?";
+    sql += ") AND DateOperation <= ?";
+    wxSQLite3Statement count = yearDb.PrepareStatement(sql);
+    int index = 1;
+    for (const wxString& account : accounts)
+        count.Bind(index++, account);
+    count.Bind(index, fill.latestDate);
+    wxSQLite3ResultSet rows = count.ExecuteQuery();
+    const long long counted = rows.NextRow() ? rows.GetInt64(0).GetValue() : 0;
+    // Room for the summary lines ("Totals to-date", "Totals", "Net") too.
+    if (counted > 0) m_lines.reserve(static_cast<size_t>(counted) + 3);
 }
 
 bool StatementModel::FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill) {
@@ -211,7 +232,8 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
     m_reorderNeeded = false;
 
     const auto known = m_fillSizes.find(m_account);
-    if (known != m_fillSizes.end()) {
+    const bool firstFill = known == m_fillSizes.end();
+    if (!firstFill) {
         m_lines.reserve(known->second.lines);
         m_pool.reserve(known->second.textBytes);
     }
@@ -252,6 +274,12 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
         return false;
     }
     AddSummaryLines();
+    if (firstFill) {
+        // The texts of a first fill grew step by step (their size is known only once read): what
+        // they did not use goes back now, as a later fill reserves only what they take.
+        const size_t kKeptBytes = 256 * 1024;
+        if (m_pool.capacity() - m_pool.size() > kKeptBytes) m_pool.shrink_to_fit();
+    }
     m_fillSizes[m_account] = FillSize{m_lines.size(), m_pool.size()};
     ReleaseSpareCapacity();
     return true;

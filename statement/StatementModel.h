@@ -294,6 +294,8 @@ private:
     void TakeOutAmounts(const StatementRow& row, long line, bool running);
     // "Totals" after two rows or more, and "Net" when there are debits and credits.
     void AddSummaryLines();
+    void ReserveForFirstFill(wxSQLite3Database& yearDb, const std::vector<wxString>& accounts,
+                             const StatementFill& fill);
     StatementText Intern(const char* bytes, int length, std::string& last, StatementText& lastRef);
     StatementText Append(const char* bytes, int length);
     wxString AmountText(int64_t cents) const;

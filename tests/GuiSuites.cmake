@@ -12,7 +12,7 @@ foreach(line IN LISTS lines)
   # A suite's line starts in the first column: "Suite." or "Prefix/Suite/0.  # TypeParam = ...".
   if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
-    if(suite STREQUAL "EveryWindow")
+    if(suite MATCHES "^EveryWindow")
       # The windows are checked on the smallest screen the program accepts and on a common one.
       foreach(screen IN ITEMS 1024x600 1920x1080)
         string(APPEND content

@@ -79,7 +79,7 @@ bool GestionPrototypes::TransferDataToWindow() {
     try {
         m_rows = ReadPrototypeRows(*DTX.YearDatabase);
     } catch (const wxSQLite3Exception& e) {
-        m_rows.clear();
+        m_rows.Clear();
         ShowFailure(this, _("The transaction prototypes could not be read:"), e.GetMessage());
     }
     m_translated.assign(m_rows.size(), false);
@@ -93,16 +93,17 @@ bool GestionPrototypes::TransferDataToWindow() {
 
 wxString GestionPrototypes::CellText(long row, long column) const {
     if (row < 0 || size_t(row) >= m_rows.size()) return wxString();
-    const PrototypeRow& r = m_rows[row];
     switch (column) {
     case 0:
-        return r.thirdParty;
-    case 1:
-        return m_translated[row] ? wxGetTranslation(r.instrument) : r.instrument;
+        return m_rows.Text(size_t(row), kPrototypeThirdParty);
+    case 1: {
+        const wxString instrument = m_rows.Text(size_t(row), kPrototypeInstrument);
+        return m_translated[row] ? wxGetTranslation(instrument) : instrument;
+    }
     case 2:
-        return r.category;
+        return m_rows.Text(size_t(row), kPrototypeCategory);
     default:
-        return r.bank;
+        return m_rows.Text(size_t(row), kPrototypeBank);
     }
 }
 
@@ -151,13 +152,13 @@ void GestionPrototypes::DeleteWithConfirmation(int row) {
 void GestionPrototypes::DeleteRow(int row) {
     if (row < 0 || size_t(row) >= m_rows.size()) return;
     try {
-        DeletePrototype(*DTX.YearDatabase, m_rows[row].thirdParty);
+        DeletePrototype(*DTX.YearDatabase, m_rows.Text(size_t(row), kPrototypeThirdParty));
     } catch (const wxSQLite3Exception& e) {
         ShowFailure(this, _("The prototype was not deleted:"), e.GetMessage());
         return;
     }
     DTX.Changed = true;
-    m_rows.erase(m_rows.begin() + row);
+    m_rows.Erase(size_t(row));
     m_translated.erase(m_translated.begin() + row);
     ShowRows();
 }
@@ -172,18 +173,18 @@ void GestionPrototypes::ModifyRow(int row) {
     data.ShowBank = DTX.ShowBank;
     data.Categories = DTX.Categories;
     data.OfferedInstruments = DTX.OfferedInstruments;
-    data.ThirdParty = m_rows[row].thirdParty;
-    data.Instrument = m_rows[row].instrument;
+    const PrototypeRow shown = PrototypeOfRow(m_rows, size_t(row));
+    data.ThirdParty = shown.thirdParty;
+    data.Instrument = shown.instrument;
     // The category as stored: the editor binds it, no quoting is wanted.
-    data.Category = m_rows[row].category;
-    data.Bank = m_rows[row].bank;
+    data.Category = shown.category;
+    data.Bank = shown.bank;
     if (DTX.Lists) data.UseSharedListsWhereUnset(*DTX.Lists);
     if (dialog.ShowModal() != wxID_OK) return;
     DTX.Changed = true;
-    PrototypeRow& changed = m_rows[row];
-    changed.instrument = data.Instrument;
-    changed.category = data.Category;
-    if (DTX.ShowBank) changed.bank = data.Bank;
+    m_rows.SetText(size_t(row), kPrototypeInstrument, data.Instrument);
+    m_rows.SetText(size_t(row), kPrototypeCategory, data.Category);
+    if (DTX.ShowBank) m_rows.SetText(size_t(row), kPrototypeBank, data.Bank);
     m_translated[row] = true;
     m_list->RefreshItem(row);
 }

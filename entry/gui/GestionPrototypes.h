@@ -2,6 +2,7 @@
 // and jumps to the first third party of a letter. Every change is written when made.
 #pragma once
 
+#include "entry/PrototypeList.h"
 #include "entry/Prototypes.h"
 
 #include <vector>
@@ -77,7 +78,7 @@ private:
     void OnDelete(wxCommandEvent& event);
     void OnLetter(wxCommandEvent& event);
 
-    std::vector<PrototypeRow> m_rows;
+    TextRows m_rows{4};
     // A row changed in the editor shows its instrument through the catalog.
     std::vector<bool> m_translated;
     int m_selected = -1;

@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/DatabaseHelpers.h"
+#include "common/DatabaseOpening.h"
 #include "common/Dates.h"
 #include "common/MembershipFee.h"
 #include "common/WriteTransaction.h"
@@ -423,6 +424,24 @@ EntryContext MouvementCC::Context() const {
 
 // ---- filling ----
 
+int MouvementCC::ShowModal() {
+    TransferDataToWindow();
+    if (m_ended) return GetReturnCode();
+    return wxDialog::ShowModal();
+}
+
+void MouvementCC::FailFilling(const wxSQLite3Exception& e) {
+    if (!IsLockedByAnotherProgram(e)) {
+        FailWithDatabaseError();
+        return;
+    }
+    Finish(kResultAbandon, false);
+    wxArrayString files;
+    files.Add(MainFileOf(*m_yearDb));
+    files.Add(Data.NextYearDatabase);
+    wxMessageBox(FileInUseMessage(FileLockedByAnotherProgram(files)), _("Message"), wxOK | wxICON_WARNING, this);
+}
+
 bool MouvementCC::TransferDataToWindow() {
     // The toolkit initialises a dialog again each time it is shown: the dialog is filled, and
     // its transaction begun, once.
@@ -512,8 +531,8 @@ bool MouvementCC::TransferDataToWindow() {
         Layout();
         GetSizer()->SetSizeHints(this);
         Fit();
-    } catch (const wxSQLite3Exception&) {
-        FailWithDatabaseError();
+    } catch (const wxSQLite3Exception& e) {
+        FailFilling(e);
         return wxDialog::TransferDataToWindow();
     }
     m_timer.StartOnce(100);
@@ -995,7 +1014,10 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
 
 void MouvementCC::StartTransfer() {
     DialogTransferChoices choices(this, Data);
-    const wxArrayString cash = Data.Accounts ? *Data.Accounts : m_otherAccounts;
+    const wxArrayString cash = Data.Accounts ? *Data.Accounts : OtherAccounts(*m_yearDb, Data.Compte);
+    // A transfer names an account as third party on purpose: from here on the dialog no longer
+    // refuses account names there.
+    m_otherAccounts.Clear();
     const std::optional<TransferPlan> plan =
         PrepareTransfer(*m_yearDb, Data.Compte, Data.AccountType, cash, choices);
     if (!plan) return;

@@ -22,6 +22,7 @@
 class AttachedYear;
 class ThirdPartyCompletion;
 class WriteTransaction;
+class wxSQLite3Exception;
 class wxBitmapButton;
 class wxButton;
 class wxCalendarEvent;
@@ -82,6 +83,9 @@ public:
     ~MouvementCC() override;
 
     bool TransferDataToWindow() override;
+    // Fills the dialog before showing it: a filling that fails (another program holding the yearly
+    // file) ends the dialog before its modal loop starts, as nothing could end that loop later.
+    int ShowModal() override;
     // The set-up that follows the showing (the timer's work); public for the tests that drive the
     // dialog without waiting.
     void DeferredSetUp();
@@ -139,6 +143,8 @@ private:
     // OK could not record: the dialog stays as the user filled it, inside a transaction of the
     // database again, and says why.
     void RecordingFailed(const wxString& message);
+    // A filling stopped by the database: the dialog ends unshown, with the user told why.
+    void FailFilling(const wxSQLite3Exception& e);
     EntryContext Context() const;
     void UpdateButtonStates();
     void SetBookingDate();

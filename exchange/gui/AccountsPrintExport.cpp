@@ -1,6 +1,7 @@
 // The statement's print and Excel buttons and Management/"Export transactions to Excel": the month
 // choice, the page setup question, the printout and the ";"-separated files. The rows printed or
 // written are read from what the statement list shows, through its line source.
+#include "common/gui/ChooserSize.h"
 #include "common/gui/TransactionList.h"
 #include "exchange/TextExports.h"
 #include "exchange/gui/SelectMonthToPrint.h"
@@ -154,6 +155,7 @@ void Accounts::OnExportStatementMonth(wxCommandEvent&) {
 
     wxFileDialog files(this, "Select a file", wxEmptyString, wxEmptyString, "*.*",
                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+    FitChooserToScreen(files);
     if (files.ShowModal() != wxID_OK) return;
     // A path typed into the chooser names its own folder, not the one the chooser shows.
     const wxString chosen = files.GetPath();
@@ -197,6 +199,7 @@ void Accounts::OnExportMovements(wxCommandEvent&) {
     } else {
         wxDirDialog dialog(this, _("Folder in which to save the file 'MouvementsRevizizIrodazu.txt'?"),
                            wxEmptyString, wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
+        FitChooserToScreen(dialog);
         if (dialog.ShowModal() == wxID_OK) folder = dialog.GetPath();
     }
     if (folder.empty()) return;

@@ -1,5 +1,7 @@
 #include "exchange/gui/ImportQuickenFile.h"
+#include "common/DatabaseOpening.h"
 
+#include "common/gui/ChooserSize.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "datastore/YearFiles.h"
@@ -53,7 +55,7 @@ public:
             m_db = windowDb;
         } else {
             // The file exists: it must not be made empty by the open.
-            m_own.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            OpenDatabase(m_own, path, WXSQLITE_OPEN_READWRITE);
             m_db = &m_own;
         }
     }
@@ -185,6 +187,7 @@ void ImportQuickenFile::OnBrowse(wxCommandEvent&) {
     } else {
         wxFileDialog ask(this, _("QIF file"), wxString(), wxString(), "*.QIF;*.qif",
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        FitChooserToScreen(ask);
         if (ask.ShowModal() != wxID_OK) return;
         // A path typed into the chooser names its own folder, not the one the chooser shows.
         path = ask.GetPath();

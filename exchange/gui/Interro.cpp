@@ -1,5 +1,6 @@
 #include "exchange/gui/Interro.h"
 
+#include "common/gui/ChooserSize.h"
 #include "common/gui/TransactionListColumns.h"
 
 #include "accounts/GroupStore.h"
@@ -89,13 +90,13 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     m_totals = QueryTotalsCells(result, _("Totals"),
                                 wxString::Format(_("Transactions: %d"), static_cast<int>(result.rows.size())),
                                 comma);
-    m_rows.swap(result.rows);
-    result.rows.clear();
+    m_rows.Swap(result.rows);
+    result.rows.Clear();
     Refill();
 }
 
 void QueryResultList::Clear() {
-    m_rows.clear();
+    m_rows.Clear();
     m_totals.clear();
     Refill();
 }
@@ -107,13 +108,13 @@ void QueryResultList::Refill() {
 
 std::vector<wxString> QueryResultList::RowCells(long row) const {
     if (row < 0 || row >= Count()) return std::vector<wxString>(kQueryCellCount);
-    if (row < static_cast<long>(m_rows.size())) return QueryRowCells(m_rows[row], m_dateOrder, m_comma);
+    if (row < static_cast<long>(m_rows.size())) return QueryRowCells(m_rows, static_cast<size_t>(row), m_dateOrder, m_comma);
     return m_totals[row - m_rows.size()];
 }
 
 wxString QueryResultList::Cell(long row, int column) const {
     if (column < 0 || column >= kQueryCellCount || row < 0 || row >= Count()) return wxString();
-    if (row < static_cast<long>(m_rows.size())) return QueryRowCell(m_rows[row], column, m_dateOrder, m_comma);
+    if (row < static_cast<long>(m_rows.size())) return QueryRowCell(m_rows, static_cast<size_t>(row), column, m_dateOrder, m_comma);
     return m_totals[row - m_rows.size()][column];
 }
 
@@ -323,8 +324,10 @@ void Interro::CreateControls() {
     m_recNo = new wxRadioButton(panel, ID_REC_NO, _("No"));
     m_recAll = new wxRadioButton(panel, ID_REC_ALL, _("All"));
     m_recAll->SetValue(true);
+    auto* marks = new wxBoxSizer(wxHORIZONTAL);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_recYes, m_recNo, m_recAll})
-        last->Add(w);
+        marks->Add(w, 0, wxRIGHT, 6);
+    last->Add(marks);
     last->Add(new wxStaticText(panel, wxID_ANY, _("Note")), 0, wxTOP, 4);
     m_note = new wxTextCtrl(panel, ID_NOTE, "", wxDefaultPosition, wxSize(120, -1));
     last->Add(m_note);
@@ -333,7 +336,14 @@ void Interro::CreateControls() {
         panel, wxID_ANY,
         wxString::Format(_("(%s does not find %s)"), wxString(L"\u00e9"), wxString(L"\u00c9"))));
     columns->Add(last, 0, wxALL, 4);
-    m_criteria->SetSizer(columns);
+    // On a narrow screen the last columns move to a second row (FitCriteria), so that every
+    // criterion is seen at once, without a scroll bar to find.
+    m_criteriaRow = columns;
+    m_criteriaSecondRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(columns);
+    rows->Add(m_criteriaSecondRow);
+    m_criteria->SetSizer(rows);
     m_criteria->SetScrollRate(10, 0);
     FitCriteria();
     top->Add(m_criteria, 0, wxEXPAND);
@@ -350,6 +360,8 @@ void Interro::CreateControls() {
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
 
     m_list = new QueryResultList(this, ID_RESULTS);
+    // On a short screen the results give up height to the criteria, down to a few rows.
+    m_list->SetMinSize(wxSize(m_list->GetMinSize().x, 100));
     top->Add(m_list, 1, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
 
@@ -612,15 +624,30 @@ void Interro::ShowGroups(GroupSlot slot, bool grouped) {
     FitCriteria();
     const wxSize least = GetSizer()->CalcMin();
     const wxSize client = GetClientSize();
+    const wxSize room = DisplayWorkArea() - (GetSize() - client);
     if (least.x > client.x || least.y > client.y)
-        SetClientSize(std::max(least.x, client.x), std::max(least.y, client.y));
+        SetClientSize(std::min(std::max(least.x, client.x), room.x), std::min(std::max(least.y, client.y), room.y));
     Layout();
 }
 
 void Interro::FitCriteria() {
-    const wxSize needed = m_criteria->GetSizer()->CalcMin();
     const int border = std::max(0, GetSize().x - GetClientSize().x);
     const int room = DisplayWorkArea().GetWidth() - border;
+    while (m_criteriaRow->GetItemCount() > 1 && m_criteriaRow->CalcMin().x > room) {
+        const size_t last = m_criteriaRow->GetItemCount() - 1;
+        wxSizerItem* item = m_criteriaRow->GetItem(last);
+        const int flag = item->GetFlag(), itemBorder = item->GetBorder();
+        wxSizer* column = item->GetSizer();
+        m_criteriaRow->Detach(static_cast<int>(last));
+        m_criteriaSecondRow->Insert(0, column, 0, flag, itemBorder);
+    }
+    // Two rows of lists at their full height would leave the results no room on a short screen.
+    if (!m_criteriaSecondRow->IsEmpty())
+        for (wxWindow* list : std::initializer_list<wxWindow*>{m_periodList, m_account, m_thirdPartyList, m_instrument,
+                                                                m_category, m_groupTree[0], m_groupTree[1],
+                                                                m_groupTree[2]})
+            list->SetMinSize(wxSize(list->GetMinSize().x, std::min(list->GetMinSize().y, 100)));
+    const wxSize needed = m_criteria->GetSizer()->CalcMin();
     const bool scrolls = needed.x > room;
     const int bar = scrolls ? wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, m_criteria) : 0;
     m_criteria->SetMinSize(wxSize(std::min(needed.x, room), needed.y + std::max(bar, scrolls ? 12 : 0)));
@@ -728,6 +755,7 @@ void Interro::AcceptStartDate(const wxString& iso) {
     m_startIso = iso;
     m_fromText->ChangeValue(IsoToDisplayDate(iso, 1));
     if (!m_endIso.empty() && m_endIso < m_startIso) AcceptEndDate(m_endIso);
+    RangeReplacesPeriod();
 }
 
 void Interro::AcceptEndDate(const wxString& iso) {
@@ -735,6 +763,22 @@ void Interro::AcceptEndDate(const wxString& iso) {
     if (!m_startIso.empty() && m_endIso < m_startIso) std::swap(m_startIso, m_endIso);
     m_fromText->ChangeValue(m_startIso.empty() ? wxString() : IsoToDisplayDate(m_startIso, 1));
     m_toText->ChangeValue(IsoToDisplayDate(m_endIso, 1));
+    RangeReplacesPeriod();
+}
+
+void Interro::RangeReplacesPeriod() {
+    // Once both dates stand, the range decides what is read: the list's line no longer does.
+    if (m_startIso.empty() || m_endIso.empty()) return;
+    EnablePeriodChoice(false);
+    if (m_periodList->GetSelection() != wxNOT_FOUND) m_periodChoiceBeforeDates = m_periodList->GetSelection();
+    m_periodList->SetSelection(wxNOT_FOUND);
+}
+
+void Interro::EnablePeriodChoice(bool enable) {
+    for (wxWindow* w : std::initializer_list<wxWindow*>{m_current, m_chosen, m_allYears})
+        w->Enable(enable);
+    // With all years there is no line to choose.
+    m_periodList->Enable(enable && !m_allYears->GetValue());
 }
 
 bool Interro::PickDate(wxString& iso) {
@@ -755,13 +799,23 @@ bool Interro::PickDate(wxString& iso) {
 }
 
 void Interro::OnFrom(wxCommandEvent&) {
+    EnablePeriodChoice(false);
     wxString iso;
-    if (PickDate(iso)) AcceptStartDate(iso);
+    if (PickDate(iso)) {
+        AcceptStartDate(iso);
+        return;
+    }
+    // Cancelled: the period is chosen as before, unless a range still stands.
+    if (m_startIso.empty() || m_endIso.empty()) EnablePeriodChoice(true);
 }
 
 void Interro::OnTo(wxCommandEvent&) {
     wxString iso;
-    if (PickDate(iso)) AcceptEndDate(iso);
+    if (PickDate(iso)) {
+        AcceptEndDate(iso);
+        return;
+    }
+    if (m_startIso.empty() || m_endIso.empty()) EnablePeriodChoice(true);
 }
 
 void Interro::OnClearDates(wxCommandEvent&) {
@@ -769,6 +823,12 @@ void Interro::OnClearDates(wxCommandEvent&) {
     m_endIso.clear();
     m_fromText->ChangeValue("");
     m_toText->ChangeValue("");
+    // Without a range the period is chosen again, on the line it had before.
+    EnablePeriodChoice(true);
+    if (m_periodList->GetSelection() == wxNOT_FOUND && m_periodChoiceBeforeDates != wxNOT_FOUND &&
+        m_periodChoiceBeforeDates < static_cast<int>(m_periodList->GetCount()))
+        m_periodList->SetSelection(m_periodChoiceBeforeDates);
+    m_periodChoiceBeforeDates = wxNOT_FOUND;
 }
 
 QueryCriteria Interro::Criteria(bool& ok) {
@@ -881,6 +941,7 @@ bool Interro::ExportTo(const wxString& path) {
 
 void Interro::OnExport(wxCommandEvent&) {
     wxFileDialog chooser(this, _("Select a file"), "", "", "*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    FitChooserToScreen(chooser);
     if (chooser.ShowModal() != wxID_OK) return;
     ExportTo(chooser.GetPath());
 }

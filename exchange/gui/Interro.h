@@ -16,6 +16,7 @@
 #include <wx/treebase.h>
 
 class wxBitmapButton;
+class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxListBox;
@@ -57,7 +58,7 @@ public:
     wxString Cell(long row, int column) const;
     std::vector<wxString> RowCells(long row) const;
     long Count() const { return static_cast<long>(m_rows.size() + m_totals.size()); }
-    std::vector<QueryRow>& Rows() { return m_rows; }
+    QueryRows& Rows() { return m_rows; }
     void Refill();
     void Clear();
 
@@ -65,7 +66,7 @@ protected:
     wxString OnGetItemText(long item, long column) const override;
 
 private:
-    std::vector<QueryRow> m_rows;
+    QueryRows m_rows;
     std::vector<std::vector<wxString>> m_totals;
     int m_dateOrder = 1;
     bool m_comma = true;
@@ -184,6 +185,9 @@ private:
     void OnExport(wxCommandEvent&);
     void OnColumnClick(wxListEvent&);
     bool PickDate(wxString& iso);
+    // The year's buttons and the month (or year) list, which a range of two dates replaces.
+    void EnablePeriodChoice(bool enable);
+    void RangeReplacesPeriod();
 
     InterroDTX m_data;
     wxTimer m_timer;
@@ -204,6 +208,8 @@ private:
     std::array<wxBitmapButton*, 3> m_groupEdit{};
     std::array<wxStaticText*, 3> m_plainCaption{}, m_groupCaption{};
     wxString m_startIso, m_endIso;
+    wxBoxSizer *m_criteriaRow = nullptr, *m_criteriaSecondRow = nullptr;
+    int m_periodChoiceBeforeDates = wxNOT_FOUND; // the list's line before a range took its place
     wxString m_sortColumn = "DateOperation", m_sortOrder = "DESC";
     QueryResult m_result;
     bool m_hasResult = false;

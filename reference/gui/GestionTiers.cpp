@@ -86,7 +86,7 @@ bool GestionTiers::TransferDataToWindow() {
         // One query: the dialog's list and the shared list both follow the table.
         m_rows = ReloadThirdParties(*DTX.YearDatabase, *DTX.ThirdParties);
     } catch (const wxSQLite3Exception& e) {
-        m_rows.clear();
+        m_rows.Clear();
         ShowFailure(this, _("The third parties could not be read:"), e.GetMessage());
     }
     wxString count = _("* items");
@@ -107,7 +107,8 @@ bool GestionTiers::TransferDataToWindow() {
 
 wxString GestionTiers::CellText(long row, long column) const {
     if (row < 0 || size_t(row) >= m_rows.size()) return wxString();
-    return column == 0 ? m_rows[row].name : InfoOnOneLine(m_rows[row].info);
+    return column == 0 ? m_rows.Text(size_t(row), kThirdPartyName)
+                       : InfoOnOneLine(m_rows.Text(size_t(row), kThirdPartyInfo));
 }
 
 void GestionTiers::ShowList() {
@@ -149,8 +150,8 @@ void GestionTiers::RightClickRow(long row) {
         m_lastRightClicked = m_selected = row;
         m_list->Unhighlight();
         m_list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        m_selectedName = m_rows[row].name;
-        m_selectedInfo = m_rows[row].info;
+        m_selectedName = m_rows.Text(size_t(row), kThirdPartyName);
+        m_selectedInfo = m_rows.Text(size_t(row), kThirdPartyInfo);
         // The stored form may differ from the proper one: Modify then offers to store the latter.
         const wxString proper = ProperCaseName(m_selectedName);
         m_name->ChangeValue(proper);
@@ -204,7 +205,7 @@ void GestionTiers::OnAdd(wxCommandEvent&) {
     }
     if (result != ThirdPartyAddResult::Added) return;
     const int at = DTX.ThirdParties->Index(name, true);
-    m_rows.insert(m_rows.begin() + std::clamp<long>(at, 0, long(m_rows.size())), ThirdPartyRow{name, info});
+    m_rows.Insert(size_t(std::clamp<long>(at, 0, long(m_rows.size()))), {name, info});
     ShowList();
     m_list->EnsureVisible(at);
     ClearFields();
@@ -263,9 +264,8 @@ void GestionTiers::OnDelete(wxCommandEvent&) {
         return;
     }
     if (result != ThirdPartyDeleteResult::Deleted) return;
-    m_rows.erase(
-        std::remove_if(m_rows.begin(), m_rows.end(), [&](const ThirdPartyRow& r) { return r.name == name; }),
-        m_rows.end());
+    for (long row = m_rows.Find(name); row >= 0; row = m_rows.Find(name))
+        m_rows.Erase(size_t(row));
     ShowList();
     ClearFields();
     Unselect();
@@ -275,8 +275,12 @@ void GestionTiers::OnDelete(wxCommandEvent&) {
 
 void GestionTiers::JumpToLetter(wxUniChar letter) {
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        const wxString& name = m_rows[row].name;
-        if (name.empty() || UpperChar(name[0]) != letter) continue;
+        const std::string_view name = m_rows.Bytes(row, kThirdPartyName);
+        if (name.empty()) continue;
+        // Only the first character is made a text, and only when it is not ASCII.
+        const unsigned char first = static_cast<unsigned char>(name[0]);
+        const wxUniChar initial = first < 0x80 ? wxUniChar(first) : m_rows.Text(row, kThirdPartyName)[0];
+        if (UpperChar(initial) != letter) continue;
         m_list->EnsureVisible(0);
         m_list->Unhighlight();
         m_list->SetItemState(long(row), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

@@ -79,7 +79,7 @@ private:
     void OnModify(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
 
-    std::vector<ThirdPartyRow> m_rows; // as the list shows them, in the shared list's order
+    TextRows m_rows{2}; // as the list shows them, in the shared list's order
     long m_selected = -1;
     long m_lastRightClicked = -1;
     wxString m_selectedName;

@@ -24,6 +24,7 @@ ReportDTX FrameReportData(Accounts& frame, ReportKind kind) {
     if (frame.ReportRowHeight > 0) dtx.RowHeight = frame.ReportRowHeight;
     if (frame.ReportMonthWidth > 0) dtx.MonthColumnWidth = frame.ReportMonthWidth;
     dtx.CommaSeparator = frame.General.preferences.separatorComma;
+    dtx.DateOrder = frame.General.preferences.dateOrder;
     dtx.SubCategoryIndent = "   ";
     dtx.ReportFont = frame.ApplicationFont;
     dtx.RowColour0 = frame.RowColours[0];

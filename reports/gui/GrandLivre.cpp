@@ -9,6 +9,8 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -36,6 +38,8 @@ wxString Heading(int col) {
                                                              wxTRANSLATE("Cumulated balance")};
     return kTranslated[col] ? wxGetTranslation(headings[col]) : wxString(headings[col]);
 }
+
+const wxSize kLeastGridSize(200, 150);
 
 wxString MonthText(int month) {
     return wxString::Format("%02d", month);
@@ -136,7 +140,8 @@ void GrandLivre::CreateControls() {
         attr->SetAlignment(col >= 8 ? wxALIGN_RIGHT : wxALIGN_CENTRE, wxALIGN_CENTRE);
         m_grid->SetColAttr(col, attr);
     }
-    m_grid->SetMinSize(wxSize(-1, 600));
+    // The grid scrolls: the window never needs more than a few of its rows.
+    m_grid->SetMinSize(kLeastGridSize);
     m_grid->Hide();
     top->Add(m_grid, 1, wxEXPAND | wxALL, 5);
 
@@ -296,10 +301,23 @@ bool GrandLivre::Generate() {
     m_grid->Show();
     m_generate->Disable();
     m_excel->Enable();
-    Layout();
-    Fit();
-    Centre();
+    FitToWorkArea();
     return true;
+}
+
+void GrandLivre::FitToWorkArea() {
+    // A long ledger would make the window taller and wider than the screen: it takes what the work
+    // area gives, whole on screen, and the grid scrolls.
+    const wxRect area = wxGetClientDisplayRect();
+    m_grid->SetMinSize(m_grid->GetBestSize());
+    InvalidateBestSize();
+    const wxSize best = GetBestSize();
+    m_grid->SetMinSize(kLeastGridSize);
+    InvalidateBestSize();
+    const wxSize size(std::min(best.x, area.width), std::min(best.y, area.height));
+    SetSize(size);
+    Layout();
+    Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
 }
 
 void GrandLivre::OnGenerate(wxCommandEvent&) {

@@ -81,6 +81,7 @@ public:
 private:
     void CreateControls();
     void UpdateGenerate();
+    void FitToWorkArea();
     void OnCurrentExercise(wxCommandEvent&);
     void OnStartYear(wxCommandEvent&);
     void OnStartMonth(wxCommandEvent&);

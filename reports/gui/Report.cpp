@@ -7,10 +7,13 @@
 #include "pending/gui/DetailDesOperations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <wx/datetime.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/control.h>
 #include <wx/msgdlg.h>
+#include <wx/tooltip.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/wxsqlite3.h>
@@ -39,14 +42,6 @@ void Box(wxDC& dc, int x, int y, int width, int height) {
     dc.DrawRectangle(x, y, width, height);
 }
 
-void RightText(wxDC& dc, const wxString& text, int right, int y) {
-    dc.DrawText(text, right - dc.GetTextExtent(text).GetWidth(), y);
-}
-
-void CentredText(wxDC& dc, const wxString& text, int left, int width, int y) {
-    dc.DrawText(text, left + (width - dc.GetTextExtent(text).GetWidth()) / 2, y);
-}
-
 wxString Units(int64_t value) {
     return value == 0 ? wxString() : wxString::Format("%lld", static_cast<long long>(value));
 }
@@ -58,6 +53,117 @@ std::array<wxString, kReportColumns> MonthNames() {
 
 wxFont Font(const ReportDTX& data) {
     return data.ReportFont.IsOk() ? data.ReportFont : *wxNORMAL_FONT;
+}
+
+wxFont HintFont(const wxFont& font) {
+    wxFont small = font;
+    small.SetFractionalPointSize(font.GetFractionalPointSize() / 1.2);
+    return small;
+}
+
+// Where a row's name starts, the left end of its grey tile, and the room the name has before the
+// figures of the period column.
+int NameLeft(ReportKind kind) {
+    return kind == ReportKind::ByThirdParties ? 22 : 7;
+}
+int NameTileLeft(ReportKind kind) {
+    return kind == ReportKind::ByThirdParties ? 20 : 5;
+}
+constexpr int kNameRightMargin = 4;
+int NameRoom(ReportKind kind, const ReportMetrics& m) {
+    return m.labelColumnWidth - NameLeft(kind) - kNameRightMargin;
+}
+
+// The name of a shown row as the row labels write it: a sub-category indented, without its main.
+wxString RowName(const ReportModel& model, const ReportDTX& dtx, size_t row) {
+    const wxString text = model.RowText(row);
+    if (model.Kind() == ReportKind::ByThirdParties) return text;
+    const int colon = text.Find(':');
+    return colon > 0 ? dtx.SubCategoryIndent + text.Mid(colon + 1) : text;
+}
+
+// The widest of the texts in the DC's font.
+int Widest(wxDC& dc, const std::vector<wxString>& texts) {
+    int widest = 0;
+    for (const wxString& text : texts)
+        widest = std::max(widest, dc.GetTextExtent(text).GetWidth());
+    return widest;
+}
+
+// The grid's measures from the texts it shows, in its font: each month column at least as wide as
+// its widest amount or heading, whatever the screen (the canvas scrolls sideways instead), and the
+// name column as wide as its widest name, up to a quarter of the screen; a longer name is shortened
+// and shown whole on hover.
+ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& dtx, int displayWidth) {
+    const ReportData& data = model.Data();
+    const ReportKind kind = model.Kind();
+    const ReportMetrics given = model.Metrics();
+    const bool comma = dtx.CommaSeparator;
+    const std::array<wxString, kReportColumns> names = MonthNames();
+    const wxFont font = Font(dtx);
+    dc.SetFont(font);
+
+    std::vector<wxString> amounts; // one column each
+    std::vector<wxString> spanning; // across a month block (two columns for third parties)
+    auto cents = [&](int64_t value, bool withComma) { return Cents64ToAmountText(value, withComma); };
+    int monthWidth = given.monthColumnWidth;
+    if (kind == ReportKind::ByThirdParties) {
+        amounts = {_("Debit"), _("Credit")};
+        for (int month = 0; month < kReportColumns; ++month) {
+            spanning.push_back(names[month]);
+            for (size_t r = 0; r < data.thirdPartyRows.size(); ++r) {
+                amounts.push_back(cents(data.thirdPartyDebits[month][r], comma));
+                amounts.push_back(cents(data.thirdPartyCredits[month][r], comma));
+            }
+            amounts.push_back(cents(data.debitTotals[month], true));
+            amounts.push_back(cents(data.creditTotals[month], true));
+            spanning.push_back(cents(data.creditTotals[month] - data.debitTotals[month], true));
+        }
+        // Figures end ten pixels before their column's end; the totals line starts five to the left.
+        monthWidth = std::max({monthWidth, Widest(dc, amounts) + 16, (Widest(dc, spanning) + 10 + 1) / 2});
+    } else {
+        for (const wxString& heading : ReportMonthHeadings(model.Request(), names))
+            amounts.push_back(heading);
+        amounts.push_back(names[0]);
+        for (int month = 0; month < kReportColumns; ++month) {
+            for (size_t r = 0; r < data.rows.size(); ++r)
+                amounts.push_back(cents(data.categoryAmounts[month][r], comma));
+            amounts.push_back(cents(data.categoryTotals[month], true));
+        }
+        monthWidth = std::max(monthWidth, Widest(dc, amounts) + 12);
+        if (kind == ReportKind::BudgetComparison) {
+            // The three narrow columns are nine tenths of a month column.
+            std::vector<wxString> narrow = {_("Expenditure"), _("Receipt"), _("Margin")};
+            for (size_t t = 0; t < data.budgetAmounts.size(); ++t) {
+                narrow.push_back(Units(std::abs(data.budgetAmounts[t])));
+                narrow.push_back(Units(data.budgetMargins[t]));
+            }
+            for (int64_t total : {data.budgetExpenditureTotal, data.budgetReceiptTotal, data.budgetMarginTotal})
+                narrow.push_back(Units(total));
+            const int narrowNeeded = Widest(dc, narrow) + 12;
+            monthWidth = std::max(monthWidth, (narrowNeeded * 10 + 8) / 9);
+            const wxString period = names[model.Request().startMonth].Left(4) + "-" +
+                                    names[model.Request().endMonth].Left(4);
+            monthWidth = std::max(monthWidth, dc.GetTextExtent(period).GetWidth() + 12);
+        }
+    }
+
+    std::vector<wxString> rowNames;
+    for (size_t r = 0; r < model.RowCount(); ++r)
+        rowNames.push_back(RowName(model, dtx, r));
+    rowNames.push_back(_("Totals"));
+    int nameWidth = Widest(dc, rowNames) + NameLeft(kind) + kNameRightMargin;
+    // The corner writes the hint about the detail level over the name column.
+    int least = 0;
+    if (kind != ReportKind::ByThirdParties) {
+        dc.SetFont(HintFont(font));
+        least = Widest(dc, {_("Click a label to change"), _("the level of details")}) + 10;
+        dc.SetFont(font);
+    }
+    nameWidth = std::max(least, std::min(nameWidth, std::max(displayWidth / 4, 120)));
+    // A row as tall as its text and the lines around it, whatever height was handed in.
+    const int rowHeight = std::max(given.rowHeight, dc.GetTextExtent(names[12]).GetHeight() + 5);
+    return ComputeReportMetrics(kind, nameWidth, monthWidth, rowHeight);
 }
 
 } // namespace
@@ -131,6 +237,10 @@ bool Report::BuildNow() {
 
 void Report::FitToDisplay() {
     const wxRect display = wxGetClientDisplayRect();
+    {
+        wxClientDC dc(this);
+        m_model->SetMetrics(MeasureGrid(dc, *m_model, Data, display.width));
+    }
     const ReportFit fit = FitReportToDisplay(
         m_model->Metrics(), m_model->Kind(), static_cast<int>(m_model->RowCount()), m_model->DataColumns(),
         display.width - 28, display.height, wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, this),
@@ -208,6 +318,8 @@ SubCornerLabels::SubCornerLabels(SubScrolledWindow* owner)
 
 void SubCornerLabels::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    StartPaint();
+    using Role = PaintedText::Role;
     const Report& report = *m_owner->Owner();
     const ReportModel& model = report.Model();
     const ReportData& data = model.Data();
@@ -216,60 +328,72 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
     const wxFont font = Font(report.Data);
     dc.SetFont(font.Bold());
     dc.SetTextForeground(*wxRED);
-    const wxString title = report.Data.AccountTitle.empty() ? _("All accounts") : report.Data.AccountTitle;
+    // The account's name keeps to the name column, shortened when longer.
+    const wxString fullTitle = report.Data.AccountTitle.empty() ? _("All accounts") : report.Data.AccountTitle;
+    const wxString title = wxControl::Ellipsize(fullTitle, dc, wxELLIPSIZE_END, m.labelColumnWidth - 4);
     const wxSize titleSize = dc.GetTextExtent(title);
-    dc.DrawText(title, std::max(0, (m.labelColumnWidth - titleSize.x) / 2), 10);
+    const wxRect nameColumn(0, 0, m.labelColumnWidth, m.headerHeight);
+    PaintText(dc, title, std::max(0, (m.labelColumnWidth - titleSize.x) / 2), 10, Role::Heading, nameColumn,
+              nameColumn);
     dc.SetFont(font);
     const wxString monthNames0 = MonthNames()[0];
 
     if (model.Kind() == ReportKind::ByThirdParties) {
         dc.SetTextForeground(*wxBLACK);
-        CentredText(dc, monthNames0, m.labelColumnWidth, m.monthBlockWidth, 5);
+        const wxRect block(m.labelColumnWidth, 0, m.monthBlockWidth, m.headerHeight);
+        PaintCentred(dc, monthNames0, m.labelColumnWidth, m.monthBlockWidth, 5, Role::Heading, block);
         Box(dc, m.labelColumnWidth, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
         for (int k = 0; k < 2; ++k) {
             const int left = m.labelColumnWidth + k * m.monthColumnWidth - 5;
-            CentredText(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5);
-            CentredText(dc, Cents64ToAmountText(k == 0 ? data.debitTotals[0] : data.creditTotals[0], true),
-                        left, m.monthColumnWidth, 2 * m.rowHeight + 5);
+            const wxRect column(m.labelColumnWidth + k * m.monthColumnWidth, m.headingTop, m.monthColumnWidth,
+                                3 * m.rowHeight);
+            PaintCentred(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5,
+                         Role::Heading, column);
+            PaintCentred(dc, Cents64ToAmountText(k == 0 ? data.debitTotals[0] : data.creditTotals[0], true),
+                         left, m.monthColumnWidth, 2 * m.rowHeight + 5, Role::Figure, column);
         }
-        CentredText(dc, Cents64ToAmountText(data.creditTotals[0] - data.debitTotals[0], true),
-                    m.labelColumnWidth - 5, m.monthBlockWidth, 3 * m.rowHeight + 5);
+        PaintCentred(dc, Cents64ToAmountText(data.creditTotals[0] - data.debitTotals[0], true),
+                     m.labelColumnWidth - 5, m.monthBlockWidth, 3 * m.rowHeight + 5, Role::Figure,
+                     wxRect(m.labelColumnWidth, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight));
         return;
     }
     dc.SetTextForeground(*wxBLUE);
-    wxFont small = font;
-    small.SetFractionalPointSize(font.GetFractionalPointSize() / 1.2);
-    dc.SetFont(small);
+    dc.SetFont(HintFont(font));
     const wxString hint1 = _("Click a label to change"), hint2 = _("the level of details");
     const int hintHeight = dc.GetTextExtent(hint1).y;
-    CentredText(dc, hint1, 0, m.labelColumnWidth, titleSize.y + 10);
-    CentredText(dc, hint2, 0, m.labelColumnWidth, titleSize.y + 10 + hintHeight);
+    PaintCentred(dc, hint1, 0, m.labelColumnWidth, titleSize.y + 10, Role::Heading, nameColumn);
+    PaintCentred(dc, hint2, 0, m.labelColumnWidth, titleSize.y + 10 + hintHeight, Role::Heading, nameColumn);
     dc.SetFont(font);
     const int periodLeft = m.rowLabelAreaWidth - m.monthColumnWidth;
+    const wxRect periodBox(periodLeft - 3, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
     if (model.Kind() == ReportKind::BudgetComparison) {
-        CentredText(dc, "Budget", m.labelColumnWidth, 3 * m.narrowColumnWidth, 5);
+        PaintCentred(dc, "Budget", m.labelColumnWidth, 3 * m.narrowColumnWidth, 5, Role::Heading);
         const wxString heads[] = {_("Expenditure"), _("Receipt"), _("Margin")};
         const int64_t totals[] = {data.budgetExpenditureTotal, data.budgetReceiptTotal,
                                   data.budgetMarginTotal};
         for (int k = 0; k < 3; ++k) {
             const int left = m.labelColumnWidth + k * m.narrowColumnWidth;
-            CentredText(dc, heads[k], left, m.narrowColumnWidth, m.rowHeight);
-            Box(dc, left + 3, m.headingTop, m.narrowColumnWidth - 2, m.rowHeight + 2);
-            RightText(dc, Units(totals[k]), left + m.narrowColumnWidth - 5, m.headingTop + 3);
+            const wxRect box(left + 3, m.headingTop, m.narrowColumnWidth - 2, m.rowHeight + 2);
+            PaintCentred(dc, heads[k], left, m.narrowColumnWidth, m.rowHeight, Role::Heading,
+                         wxRect(left, 0, m.narrowColumnWidth, m.headerHeight));
+            Box(dc, box.x, box.y, box.width, box.height);
+            PaintRight(dc, Units(totals[k]), left + m.narrowColumnWidth - 5, m.headingTop + 3, Role::Figure, box);
         }
         dc.SetTextForeground(*wxBLACK);
         const std::array<wxString, kReportColumns> names = MonthNames();
         const wxString period =
             names[report.Data.Request.startMonth].Left(4) + "-" + names[report.Data.Request.endMonth].Left(4);
-        CentredText(dc, period, periodLeft, m.monthColumnWidth, m.rowHeight);
-        Box(dc, periodLeft - 3, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
-        RightText(dc, Units(data.categoryTotals[0] / 100), m.rowLabelAreaWidth - 5, m.headingTop + 3);
+        PaintCentred(dc, period, periodLeft, m.monthColumnWidth, m.rowHeight, Role::Heading);
+        Box(dc, periodBox.x, periodBox.y, periodBox.width, periodBox.height);
+        PaintRight(dc, Units(data.categoryTotals[0] / 100), m.rowLabelAreaWidth - 5, m.headingTop + 3,
+                   Role::Figure, periodBox);
         return;
     }
-    CentredText(dc, monthNames0, periodLeft, m.monthColumnWidth, 3);
-    Box(dc, periodLeft - 1, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
-    RightText(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5,
-              m.headingTop + 3);
+    PaintCentred(dc, monthNames0, periodLeft, m.monthColumnWidth, 3, Role::Heading);
+    const wxRect box(periodLeft - 1, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
+    Box(dc, box.x, box.y, box.width, box.height);
+    PaintRight(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5,
+               m.headingTop + 3, Role::Figure, box);
 }
 
 SubColLabels::SubColLabels(SubScrolledWindow* owner)
@@ -281,6 +405,8 @@ SubColLabels::SubColLabels(SubScrolledWindow* owner)
 
 void SubColLabels::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    StartPaint();
+    using Role = PaintedText::Role;
     const Report& report = *m_owner->Owner();
     const ReportModel& model = report.Model();
     const ReportData& data = model.Data();
@@ -291,32 +417,38 @@ void SubColLabels::OnPaint(wxPaintEvent&) {
     const std::vector<wxString> headings = ReportMonthHeadings(report.Data.Request, names);
     if (model.Kind() == ReportKind::BudgetComparison && data.calendarExercise) {
         dc.SetTextForeground(*wxRED);
-        dc.DrawText(_("Year-to-date amounts include pending transactions"), 5, 5);
+        PaintText(dc, _("Year-to-date amounts include pending transactions"), 5, 5, Role::Heading);
     }
     dc.SetTextForeground(*wxBLACK);
     for (int c = 0; c < data.periodMonths; ++c) {
         const int x0 = c * m.monthBlockWidth;
         const int month = data.monthOrder[c + 1];
         if (model.Kind() == ReportKind::ByThirdParties) {
-            CentredText(dc, names[month], x0, m.monthBlockWidth, 5);
-            Box(dc, x0, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
+            const wxRect box(x0, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
+            PaintCentred(dc, names[month], x0, m.monthBlockWidth, 5, Role::Heading,
+                         wxRect(x0, 0, m.monthBlockWidth, m.headerHeight));
+            Box(dc, box.x, box.y, box.width, box.height);
             for (int k = 0; k < 2; ++k) {
                 const int left = x0 + k * m.monthColumnWidth;
-                CentredText(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5);
-                CentredText(
+                const wxRect column(left, m.headingTop, m.monthColumnWidth, 3 * m.rowHeight);
+                PaintCentred(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5,
+                             Role::Heading, column);
+                PaintCentred(
                     dc,
                     Cents64ToAmountText(k == 0 ? data.debitTotals[month] : data.creditTotals[month], true),
-                    left, m.monthColumnWidth, 2 * m.rowHeight + 5);
+                    left, m.monthColumnWidth, 2 * m.rowHeight + 5, Role::Figure, column);
             }
-            CentredText(dc, Cents64ToAmountText(data.creditTotals[month] - data.debitTotals[month], true), x0,
-                        m.monthBlockWidth, 3 * m.rowHeight + 5);
+            PaintCentred(dc, Cents64ToAmountText(data.creditTotals[month] - data.debitTotals[month], true), x0,
+                         m.monthBlockWidth, 3 * m.rowHeight + 5, Role::Figure, box);
             continue;
         }
         const bool budget = model.Kind() == ReportKind::BudgetComparison;
-        CentredText(dc, headings[c], x0, m.monthBlockWidth, budget ? m.rowHeight : 3);
-        Box(dc, x0, m.headingTop, m.monthBlockWidth, m.rowHeight + 2);
-        CentredText(dc, Cents64ToAmountText(data.categoryTotals[month], true), x0, m.monthBlockWidth,
-                    m.headingTop + 3);
+        const wxRect box(x0, m.headingTop, m.monthBlockWidth, m.rowHeight + 2);
+        PaintCentred(dc, headings[c], x0, m.monthBlockWidth, budget ? m.rowHeight : 3, Role::Heading,
+                     wxRect(x0, 0, m.monthBlockWidth, m.headerHeight));
+        Box(dc, box.x, box.y, box.width, box.height);
+        PaintCentred(dc, Cents64ToAmountText(data.categoryTotals[month], true), x0, m.monthBlockWidth,
+                     m.headingTop + 3, Role::Figure, box);
     }
 }
 
@@ -326,10 +458,13 @@ SubRowLabels::SubRowLabels(SubScrolledWindow* owner)
       m_owner(owner) {
     Bind(wxEVT_PAINT, &SubRowLabels::OnPaint, this);
     Bind(wxEVT_LEFT_UP, &SubRowLabels::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &SubRowLabels::OnMotion, this);
 }
 
 void SubRowLabels::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    StartPaint();
+    using Role = PaintedText::Role;
     const Report& report = *m_owner->Owner();
     const ReportModel& model = report.Model();
     const ReportData& data = model.Data();
@@ -344,13 +479,16 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
     const size_t first = static_cast<size_t>(std::max(0, offsetY / m.rowHeight));
     const size_t last = std::min(rows, first + static_cast<size_t>(GetClientSize().y / m.rowHeight + 2));
     const int periodLeft = m.rowLabelAreaWidth - m.monthColumnWidth;
-
-    auto label = [&](size_t r) {
-        const wxString text = model.RowText(r);
-        const int colon = text.Find(':');
-        return colon > 0 ? dtx.SubCategoryIndent + text.Mid(colon + 1) : text;
+    const ReportKind kind = model.Kind();
+    // A name keeps to its grey tile: a longer one is shortened (whole on hover) and never reaches
+    // the figures beside it.
+    auto name = [&](const wxString& text, int y) {
+        const wxRect tile(NameTileLeft(kind), y, m.labelColumnWidth - NameTileLeft(kind), m.rowHeight);
+        PaintText(dc, wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, NameRoom(kind, m)), NameLeft(kind), y + 1,
+                  Role::Label, tile, tile);
     };
-    if (model.Kind() == ReportKind::ByThirdParties) {
+    auto cell = [&m](int left, int y, int width) { return wxRect(left, y, width, m.rowHeight); };
+    if (kind == ReportKind::ByThirdParties) {
         for (size_t r = first; r < last; ++r) {
             const int y = static_cast<int>(r) * m.rowHeight;
             Tile(dc, kLightGrey, 20, y, m.labelColumnWidth - 20, m.rowHeight);
@@ -359,24 +497,24 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
             Tile(dc, tile, m.labelColumnWidth, y, m.monthColumnWidth, m.rowHeight);
             Tile(dc, tile, m.labelColumnWidth + m.monthColumnWidth, y, m.monthColumnWidth, m.rowHeight);
             dc.SetTextForeground(totals ? *wxRED : *wxBLACK);
-            dc.DrawText(model.RowText(r), 22, y + 1);
+            name(model.RowText(r), y);
             dc.SetTextForeground(*wxBLACK);
             const int64_t debit = totals ? data.debitTotals[0] : data.thirdPartyDebits[0][r];
             const int64_t credit = totals ? data.creditTotals[0] : data.thirdPartyCredits[0][r];
-            RightText(dc, Cents64ToAmountText(debit, true), m.labelColumnWidth + m.monthColumnWidth - 5,
-                      y + 1);
-            RightText(dc, Cents64ToAmountText(credit, true), m.labelColumnWidth + 2 * m.monthColumnWidth - 5,
-                      y + 1);
+            PaintRight(dc, Cents64ToAmountText(debit, true), m.labelColumnWidth + m.monthColumnWidth - 5, y + 1,
+                       Role::Figure, cell(m.labelColumnWidth, y, m.monthColumnWidth));
+            PaintRight(dc, Cents64ToAmountText(credit, true), m.labelColumnWidth + 2 * m.monthColumnWidth - 5,
+                       y + 1, Role::Figure, cell(m.labelColumnWidth + m.monthColumnWidth, y, m.monthColumnWidth));
         }
         return;
     }
-    const bool budget = model.Kind() == ReportKind::BudgetComparison;
+    const bool budget = kind == ReportKind::BudgetComparison;
     for (size_t r = first; r < last; ++r) {
         const int y = static_cast<int>(r) * m.rowHeight;
         const size_t t = model.DataRow(r);
         Tile(dc, kLightGrey, 5, y, m.labelColumnWidth - 5, m.rowHeight);
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(label(r), 7, y + 1);
+        name(RowName(model, dtx, r), y);
         dc.SetTextForeground(model.IsMainRow(r) ? *wxBLUE : kGrey);
         if (budget) {
             for (int k = 0; k < 3; ++k)
@@ -384,15 +522,17 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
                      m.rowHeight);
             const int64_t amount = data.budgetAmounts[t];
             const int column = amount < 0 ? 1 : 2;
-            RightText(dc, Units(amount < 0 ? -amount : amount),
-                      m.labelColumnWidth + column * m.narrowColumnWidth - 5, y + 1);
-            RightText(dc, Units(data.budgetMargins[t]), m.labelColumnWidth + 3 * m.narrowColumnWidth - 5,
-                      y + 1);
-            RightText(dc, Units(data.categoryAmounts[0][t] / 100), m.rowLabelAreaWidth - 5, y + 1);
+            PaintRight(dc, Units(amount < 0 ? -amount : amount),
+                       m.labelColumnWidth + column * m.narrowColumnWidth - 5, y + 1, Role::Figure,
+                       cell(m.labelColumnWidth + (column - 1) * m.narrowColumnWidth, y, m.narrowColumnWidth));
+            PaintRight(dc, Units(data.budgetMargins[t]), m.labelColumnWidth + 3 * m.narrowColumnWidth - 5, y + 1,
+                       Role::Figure, cell(m.labelColumnWidth + 2 * m.narrowColumnWidth, y, m.narrowColumnWidth));
+            PaintRight(dc, Units(data.categoryAmounts[0][t] / 100), m.rowLabelAreaWidth - 5, y + 1, Role::Figure,
+                       cell(periodLeft, y, m.monthColumnWidth));
         } else {
             Tile(dc, kWhite, periodLeft, y, m.monthColumnWidth, m.rowHeight);
-            RightText(dc, Cents64ToAmountText(data.categoryAmounts[0][t], comma), m.rowLabelAreaWidth - 5,
-                      y + 1);
+            PaintRight(dc, Cents64ToAmountText(data.categoryAmounts[0][t], comma), m.rowLabelAreaWidth - 5, y + 1,
+                       Role::Figure, cell(periodLeft, y, m.monthColumnWidth));
         }
     }
     // The totals line below the last row.
@@ -405,18 +545,44 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
         for (int k = 0; k < 3; ++k) {
             Tile(dc, dtx.RowColour3, m.labelColumnWidth + k * m.narrowColumnWidth + 2, totalsTop,
                  m.narrowColumnWidth, m.rowHeight);
-            RightText(dc, Units(totals[k]), m.labelColumnWidth + (k + 1) * m.narrowColumnWidth - 5,
-                      totalsTop + 1);
+            PaintRight(dc, Units(totals[k]), m.labelColumnWidth + (k + 1) * m.narrowColumnWidth - 5, totalsTop + 1,
+                       Role::Figure, cell(m.labelColumnWidth + k * m.narrowColumnWidth, totalsTop, m.narrowColumnWidth));
         }
         Tile(dc, dtx.RowColour3, periodLeft, totalsTop, m.monthColumnWidth, m.rowHeight);
-        RightText(dc, Units(data.categoryTotals[0] / 100), m.rowLabelAreaWidth - 5, totalsTop + 1);
+        PaintRight(dc, Units(data.categoryTotals[0] / 100), m.rowLabelAreaWidth - 5, totalsTop + 1, Role::Figure,
+                   cell(periodLeft, totalsTop, m.monthColumnWidth));
         return;
     }
     dc.SetTextForeground(*wxRED);
-    dc.DrawText(_("Totals"), 7, totalsTop + 1);
+    name(_("Totals"), totalsTop);
     dc.SetTextForeground(*wxBLACK);
     Tile(dc, dtx.RowColour3, periodLeft, totalsTop, m.monthColumnWidth, m.rowHeight);
-    RightText(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5, totalsTop + 1);
+    PaintRight(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5, totalsTop + 1,
+               Role::Figure, cell(periodLeft, totalsTop, m.monthColumnWidth));
+}
+
+// The whole name of a shortened row on hover.
+void SubRowLabels::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+    const Report& report = *m_owner->Owner();
+    const ReportModel& model = report.Model();
+    const ReportMetrics& m = model.Metrics();
+    const int y = event.GetPosition().y + m_owner->ScrolledOffset().y;
+    wxString whole;
+    if (event.GetPosition().x < m.labelColumnWidth && y >= 0) {
+        const size_t row = static_cast<size_t>(y / m.rowHeight);
+        if (row < model.RowCount()) {
+            wxClientDC dc(this);
+            dc.SetFont(Font(report.Data));
+            const wxString text = RowName(model, report.Data, row);
+            if (dc.GetTextExtent(text).GetWidth() > NameRoom(model.Kind(), m)) whole = model.RowText(row);
+        }
+    }
+    if (whole.empty()) {
+        if (GetToolTip()) UnsetToolTip();
+    } else if (!GetToolTip() || GetToolTip()->GetTip() != whole) {
+        SetToolTip(whole);
+    }
 }
 
 void SubRowLabels::OnLeftUp(wxMouseEvent& event) {
@@ -451,6 +617,8 @@ void SubCanvas::ScrollWindow(int dx, int dy, const wxRect* rect) {
 
 void SubCanvas::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    StartPaint();
+    using Role = PaintedText::Role;
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     m_owner->DoPrepareDC(dc);
@@ -476,23 +644,27 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
         // Third parties alternate from the first row in view starting white; categories start light green.
         const bool white = ((r - firstRow) % 2 == 0) == third;
         const bool totals = model.IsTotalsRow(static_cast<size_t>(r));
+        const int shift = totals ? 5 : 0;
         for (int c = firstColumn; c < lastColumn; ++c)
-            Tile(dc, totals ? dtx.RowColour3 : (white ? kWhite : dtx.RowColour2),
-                 c * m.monthColumnWidth - (totals ? 5 : 0), y, m.monthColumnWidth, m.rowHeight);
+            Tile(dc, totals ? dtx.RowColour3 : (white ? kWhite : dtx.RowColour2), c * m.monthColumnWidth - shift, y,
+                 m.monthColumnWidth, m.rowHeight);
         for (int c = firstColumn; c < lastColumn; ++c) {
             const int month = data.monthOrder[c / model.ColumnsPerMonth() + 1];
+            const wxRect cell(c * m.monthColumnWidth - shift, y, m.monthColumnWidth, m.rowHeight);
             int64_t value;
             if (third) {
                 const bool debit = c % 2 == 0;
                 value = totals ? (debit ? data.debitTotals[month] : data.creditTotals[month])
                                : (debit ? data.thirdPartyDebits[month][r] : data.thirdPartyCredits[month][r]);
                 dc.SetTextForeground(*wxBLACK);
-                RightText(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 10, y + 1);
+                PaintRight(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 10, y + 1,
+                           Role::Figure, cell);
             } else {
                 value = model.ShowSubCategories() ? data.categoryAmounts[month][r]
                                                   : data.mainCategoryAmounts[month][static_cast<size_t>(r)];
                 dc.SetTextForeground(model.IsMainRow(static_cast<size_t>(r)) ? *wxBLUE : kGrey);
-                RightText(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 5, y + 1);
+                PaintRight(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 5, y + 1,
+                           Role::Figure, cell);
             }
         }
     }
@@ -502,8 +674,8 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
     for (int c = firstColumn; c < lastColumn; ++c) {
         const int month = data.monthOrder[c + 1];
         Tile(dc, dtx.RowColour3, c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight);
-        RightText(dc, Cents64ToAmountText(data.categoryTotals[month], comma),
-                  (c + 1) * m.monthColumnWidth - 5, totalsTop + 1);
+        PaintRight(dc, Cents64ToAmountText(data.categoryTotals[month], comma), (c + 1) * m.monthColumnWidth - 5,
+                   totalsTop + 1, Role::Figure, wxRect(c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight));
     }
 }
 
@@ -549,6 +721,7 @@ void Report::OpenDetailList() {
     if (c.month >= 0 && c.month < kReportColumns)
         detail.ColumnLabel = MonthNames()[static_cast<size_t>(c.month)];
     detail.CommaSeparator = Data.CommaSeparator;
+    detail.DateOrder = Data.DateOrder;
     detail.RowColour0 = Data.RowColour0;
     detail.RowColour1 = Data.RowColour1;
     detail.RowColour2 = Data.RowColour2;

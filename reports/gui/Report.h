@@ -3,6 +3,7 @@
 // the row labels vertically. The panes paint what the ReportModel holds and never read the base.
 #pragma once
 
+#include "common/gui/PaintedTexts.h"
 #include "reports/ReportModel.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ struct ReportDTX {
     int MonthColumnWidth = 80;
     int LabelColumnWidth = 160;
     bool CommaSeparator = true;
+    int DateOrder = 0; // of the preferences: 0 ISO, 1 day first, 2 month first
     wxString SubCategoryIndent = "   ";
     wxFont ReportFont;
     wxColour RowColour0{220, 255, 255};
@@ -100,7 +102,7 @@ private:
     SubCanvas* m_canvas;
 };
 
-class SubCornerLabels : public wxWindow {
+class SubCornerLabels : public wxWindow, public PaintedTexts {
 public:
     explicit SubCornerLabels(SubScrolledWindow* owner);
 
@@ -109,7 +111,7 @@ private:
     SubScrolledWindow* m_owner;
 };
 
-class SubColLabels : public wxWindow {
+class SubColLabels : public wxWindow, public PaintedTexts {
 public:
     explicit SubColLabels(SubScrolledWindow* owner);
 
@@ -118,7 +120,7 @@ private:
     SubScrolledWindow* m_owner;
 };
 
-class SubRowLabels : public wxWindow {
+class SubRowLabels : public wxWindow, public PaintedTexts {
 public:
     explicit SubRowLabels(SubScrolledWindow* owner);
     // A release of the left button at a point of the pane, in its own coordinates.
@@ -127,10 +129,11 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
     SubScrolledWindow* m_owner;
 };
 
-class SubCanvas : public wxPanel {
+class SubCanvas : public wxPanel, public PaintedTexts {
 public:
     SubCanvas(SubScrolledWindow* owner, SubColLabels* colLabels, SubRowLabels* rowLabels);
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;

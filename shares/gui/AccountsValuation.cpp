@@ -61,6 +61,8 @@ void Accounts::OnGlobalReport(wxCommandEvent&) {
             wxMessageBox(wxGetTranslation(kIncompleteShares), _("Message"), wxOK, this);
             return;
         }
+        // Only a report that will open takes the floating windows' place: a refusal leaves them.
+        CloseFloatingWindows();
         LoadHeldShares(*GeneralDatabase, General.heldShares);
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);

@@ -5,7 +5,10 @@
 #include "pending/gui/DetailDesOperations.h"
 #include "statement/CashAccount.h"
 
+#include <algorithm>
 #include <wx/datetime.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
@@ -16,6 +19,7 @@
 namespace {
 
 const wxColour kBlue(0, 0, 255);
+const int kLeastNameWidth = 400;
 
 void SetUpGrid(wxGrid* grid, int columns, wxGrid::wxGridSelectionModes mode) {
     grid->CreateGrid(1, columns, mode);
@@ -102,7 +106,10 @@ bool GlobalReport::TransferDataToWindow() {
     valueLabel.Replace("*", Data.PrincipalCurrency);
     Grid->SetColLabelValue(0, _("Accounts"));
     Grid->SetColLabelValue(1, valueLabel);
-    Grid->SetColSize(0, 400);
+    Grid->SetColSize(0, kLeastNameWidth);
+    auto* names = new wxGridCellAttr;
+    names->SetFitMode(wxGridFitMode::Ellipsize(wxELLIPSIZE_MIDDLE));
+    Grid->SetColAttr(0, names);
     Grid->SetColSize(1, 150);
     Grid->HideCol(2); // the transaction count behind each line
     Grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
@@ -165,6 +172,16 @@ void GlobalReport::ShowLayout() {
             }
         }
     }
+    // The names' column as wide as its longest name, up to what the screen leaves beside the
+    // values; a name still longer is shortened in its middle.
+    wxClientDC dc(Grid->GetGridWindow());
+    int widest = 0;
+    for (int r = 0; r < Grid->GetNumberRows(); ++r) {
+        dc.SetFont(Grid->GetCellFont(r, 0));
+        widest = std::max(widest, dc.GetTextExtent(Grid->GetCellValue(r, 0)).GetWidth());
+    }
+    const int room = wxGetClientDisplayRect().width - Grid->GetColSize(1) - 60;
+    Grid->SetColSize(0, std::max(kLeastNameWidth, std::min(widest + 12, room)));
     Grid->ForceRefresh();
 }
 

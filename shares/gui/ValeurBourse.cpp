@@ -1,7 +1,9 @@
 #include "shares/gui/ValeurBourse.h"
 
 #include "common/gui/FontHelpers.h"
+#include "common/gui/PaintedTexts.h"
 
+#include <limits>
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
 #include <wx/msgdlg.h>
@@ -15,7 +17,7 @@ const wxColour kBlue(0, 0, 255), kRed(255, 0, 0);
 
 // A value written on a white box, so that the lines behind it do not cross its digits. (A flood
 // fill would do the same on a plain DC, but the smooth DC used on screen has none.)
-void DrawValueLabel(wxDC& dc, const ChartLabel& label) {
+void DrawValueLabel(wxDC& dc, const ChartLabel& label, PaintedTexts& painted) {
     const wxString text = wxString::Format("%lld", static_cast<long long>(label.value));
     const wxSize extent = dc.GetTextExtent(text);
     int left = label.x, top = label.y;
@@ -27,8 +29,15 @@ void DrawValueLabel(wxDC& dc, const ChartLabel& label) {
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(left, top, extent.GetWidth(), extent.GetHeight());
     dc.SetTextForeground(*wxBLACK);
-    dc.DrawText(text, left, top);
+    painted.PaintText(dc, text, left, top, PaintedText::Figure);
 }
+
+// The panel the chart is drawn on, which keeps what it wrote.
+class ChartPanel : public wxPanel, public PaintedTexts {
+public:
+    ChartPanel(wxWindow* parent, wxWindowID id) : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER) {}
+    void StartChart() { StartPaint(); }
+};
 
 void DrawLine(wxDC& dc, const ChartLine& line) {
     dc.DrawLine(line.x1, line.y1, line.x2, line.y2);
@@ -37,7 +46,10 @@ void DrawLine(wxDC& dc, const ChartLine& line) {
 } // namespace
 
 ValueChartPlan DrawValueChart(wxDC& dc, ChartPeriod period, const wxDateTime& today,
-                              const std::vector<ChartSnapshot>& snapshots, const wxSize& size) {
+                              const std::vector<ChartSnapshot>& snapshots, const wxSize& size,
+                              PaintedTexts* painted) {
+    PaintedTexts scratch;
+    PaintedTexts& texts = painted ? *painted : scratch;
     const int w999 = dc.GetTextExtent("999").GetWidth();
     const int th = dc.GetTextExtent("0123456789").GetHeight();
     const ValueChartPlan plan =
@@ -48,13 +60,20 @@ ValueChartPlan DrawValueChart(wxDC& dc, ChartPeriod period, const wxDateTime& to
     for (size_t i = 0; i < kChartValueLines && i < plan.lines.size(); ++i)
         DrawLine(dc, plan.lines[i]);
     for (size_t i = 0; i < kChartLineLabels && i < plan.labels.size(); ++i)
-        DrawValueLabel(dc, plan.labels[i]);
+        DrawValueLabel(dc, plan.labels[i], texts);
     dc.SetPen(wxPen(kBlue, 1, wxPENSTYLE_SOLID));
     dc.SetTextForeground(*wxBLACK);
+    // Where the slots are closer than their labels are wide (52 weeks on a small screen), a label
+    // that would run into the one before it is left out; every slot keeps its line.
+    int lastRight = std::numeric_limits<int>::min();
     for (size_t i = 0; i < plan.tickLabels.size(); ++i) {
         const ChartTickLabel& tick = plan.tickLabels[i];
         const wxSize extent = dc.GetTextExtent(tick.text);
-        dc.DrawText(tick.text, tick.x - extent.GetWidth() / 2, plan.plotHeight - extent.GetHeight() - 1);
+        const int left = tick.x - extent.GetWidth() / 2;
+        if (left > lastRight + 3) {
+            texts.PaintText(dc, tick.text, left, plan.plotHeight - extent.GetHeight() - 1, PaintedText::Heading);
+            lastRight = left + extent.GetWidth();
+        }
         if (kChartValueLines + i < plan.lines.size()) DrawLine(dc, plan.lines[kChartValueLines + i]);
     }
     dc.SetPen(wxPen(kRed, 1, wxPENSTYLE_SOLID));
@@ -62,7 +81,7 @@ ValueChartPlan DrawValueChart(wxDC& dc, ChartPeriod period, const wxDateTime& to
     for (const ChartCircle& c : plan.circles)
         dc.DrawEllipse(c.x - 5, c.y - 5, 10, 10);
     for (size_t i = kChartLineLabels; i < plan.labels.size(); ++i)
-        DrawValueLabel(dc, plan.labels[i]);
+        DrawValueLabel(dc, plan.labels[i], texts);
     return plan;
 }
 
@@ -71,7 +90,7 @@ ValeurBourse::ValeurBourse(wxWindow* parent, const wxString& title, const wxPoin
     auto* top = new wxBoxSizer(wxVERTICAL);
     // The panel fills the dialog, so the chart keeps the size the opener asked for (the whole
     // display but a few pixels) rather than growing past it by the panel's border.
-    Panel = new wxPanel(this, ID_PANEL, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER);
+    Panel = new ChartPanel(this, ID_PANEL);
     Panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
     top->Add(Panel, 1, wxEXPAND | wxALL, 5);
     SetSizer(top);
@@ -124,11 +143,13 @@ int ValeurBourse::ShowChart() {
 
 void ValeurBourse::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC paintDc(Panel);
+    auto* chart = static_cast<ChartPanel*>(Panel);
+    chart->StartChart();
     paintDc.SetBackground(wxBrush(Panel->GetBackgroundColour()));
     paintDc.Clear();
     if (!m_ready) return;
     // Drawn through the graphics context for smooth circles.
     wxGCDC dc(paintDc);
     dc.SetFont(Panel->GetFont());
-    DrawValueChart(dc, m_period, Today(), m_snapshots, Panel->GetClientSize());
+    DrawValueChart(dc, m_period, Today(), m_snapshots, Panel->GetClientSize(), chart);
 }

@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/font.h>
 
+class PaintedTexts;
 class wxDC;
 class wxPanel;
 class wxPaintEvent;
@@ -24,8 +25,10 @@ public:
 
 // Lays the chart out for the device context's font on a surface of `size` and draws it; works on
 // a panel's paint DC as on a memory DC. Gives the plan it drew.
+// The texts drawn go to `painted` when given.
 ValueChartPlan DrawValueChart(wxDC& dc, ChartPeriod period, const wxDateTime& today,
-                              const std::vector<ChartSnapshot>& snapshots, const wxSize& size);
+                              const std::vector<ChartSnapshot>& snapshots, const wxSize& size,
+                              PaintedTexts* painted = nullptr);
 
 class ValeurBourse : public wxDialog {
 public:

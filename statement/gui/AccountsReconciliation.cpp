@@ -43,7 +43,7 @@ void Accounts::ValidateReconciliation(bool validate) {
                      _("Message"), wxOK, this);
     }
     ShowReconciliationState();
-    if (Reconciliation::AllAccountsReconciled(StatementDatabase()))
+    if (Reconciliation::AllAccountsReconciled(*YearDatabase))
         wxMessageBox(
             _("All accounts are now reconciled and validated.\n\nGeneration of initial balances for next "
               "year is available in 'Management' menu"),

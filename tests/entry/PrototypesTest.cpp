@@ -55,12 +55,14 @@ TEST_F(PrototypesTest, TheListReadsEveryRowByThirdPartyAndDeletesOneBound) {
     AddPrototype("Zoe", "Cash", "Food", "");
     AddPrototype("L'Atelier", "Check", "Car:Repairs", "Bank 1");
     AddPrototype("9 Lives", "Check", "Pets", "");
-    std::vector<PrototypeRow> rows = ReadPrototypeRows(year);
+    TextRows rows = ReadPrototypeRows(year);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].thirdParty, "9 Lives");
-    EXPECT_EQ(rows[1].thirdParty, "L'Atelier");
-    EXPECT_EQ(rows[1].category, "Car:Repairs");
-    EXPECT_EQ(rows[1].bank, "Bank 1");
+    EXPECT_EQ(rows.Text(0, kPrototypeThirdParty), "9 Lives");
+    const PrototypeRow atelier = PrototypeOfRow(rows, 1);
+    EXPECT_EQ(atelier.thirdParty, "L'Atelier");
+    EXPECT_EQ(atelier.instrument, "Check");
+    EXPECT_EQ(atelier.category, "Car:Repairs");
+    EXPECT_EQ(atelier.bank, "Bank 1");
 
     // The letter jump compares the first character in upper case; a digit is reached by no letter.
     EXPECT_EQ(FirstRowOfLetter(rows, 'L'), 1);
@@ -71,7 +73,7 @@ TEST_F(PrototypesTest, TheListReadsEveryRowByThirdPartyAndDeletesOneBound) {
     EXPECT_EQ(DeletePrototype(year, "Nobody"), 0);
     rows = ReadPrototypeRows(year);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].thirdParty, "Zoe");
+    EXPECT_EQ(rows.Text(1, kPrototypeThirdParty), "Zoe");
 }
 
 TEST(Prototypes, CategoryOfTheTreeItem) {

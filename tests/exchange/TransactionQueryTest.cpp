@@ -5,6 +5,7 @@
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/translation.h>
@@ -135,6 +136,31 @@ TEST_F(TransactionQueryTest, EachCriterionBoundAndMatched) {
     EXPECT_EQ(Run(QueryCriteria()).rows.size(), 8u);
 }
 
+// Each row keeps its own texts, whether they differ from the row before or repeat it (the account,
+// the category, the date), accented ones included.
+TEST_F(TransactionQueryTest, RowsKeepTheirOwnTexts) {
+    {
+        wxSQLite3Database db;
+        db.Open(year2023);
+        AddMovement(db, MovementTable::Posted, Row(9, "2023-03-10", "Grocer", 800, "", "", "Checking", "Home"));
+    }
+    const QueryResult r = Run(QueryCriteria());
+    ASSERT_EQ(r.rows.size(), 9u);
+    std::map<long long, std::vector<wxString>> cells;
+    for (size_t i = 0; i < r.rows.size(); ++i) {
+        std::vector<wxString> c = QueryRowCells(r.rows, i, 0, true);
+        cells[r.rows[i].ordinal] = {c[1], c[3], c[5], c[6], c[7], c[8], c[9], c[10]};
+    }
+    using Cells = std::vector<wxString>;
+    EXPECT_EQ(cells[6], (Cells{"2023-03-10", "Checking", "O'Brien", "100,01", "", "r", "Food", "10% off; paid"}));
+    EXPECT_EQ(cells[9], (Cells{"2023-03-10", "Checking", "Grocer", "8,00", "", "", "Home", ""}));
+    EXPECT_EQ(cells[3], (Cells{"2023-03-15", "Checking", "Bakery", "3,00", "", "", "Food", ""}));
+    EXPECT_EQ(cells[7], (Cells{"2023-12-31", wxString::FromUTF8("Prêt d'Anna"), wxString::FromUTF8("Prêt"), "",
+                               "100,00", "", "Home:Rent", "ratatouille"}));
+    EXPECT_EQ(r.creditCents, 10000);
+    EXPECT_EQ(r.debitCents, 500 + 700 + 300 + 400 + 900 + 10001 + 2500 + 800);
+}
+
 TEST(QueryAmountTest, OnlyAmountsAreAccepted) {
     const std::vector<std::pair<const char*, long long>> good = {
         {"100,00", 10000}, {"100.5", 10050}, {"1 234,56", 123456}, {"12", 1200}, {",5", 50}};
@@ -195,10 +221,10 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     QueryResult r = RunTransactionQuery(years, QueryCriteria());
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.rows.size(), 24u);
-    EXPECT_TRUE(std::is_sorted(r.rows.begin(), r.rows.end(), [](const QueryRow& a, const QueryRow& b) {
-        return a.operationDate < b.operationDate;
+    EXPECT_TRUE(std::is_sorted(r.rows.begin(), r.rows.end(), [&r](const QueryRow& a, const QueryRow& b) {
+        return r.rows.Text(a.operationDate) < r.rows.Text(b.operationDate);
     }));
-    EXPECT_EQ(r.rows.front().operationDate, "2012-01-01");
+    EXPECT_EQ(r.rows.Text(r.rows.front().operationDate), "2012-01-01");
     EXPECT_EQ(r.debitCents, 1200);
     EXPECT_EQ(r.creditCents, 3000);
 
@@ -281,20 +307,22 @@ TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {
 }
 
 TEST(QuerySortTest, ClickedHeadingKeysSortInMemory) {
-    auto row = [](long long ordinal, const char* date, const char* tier, long long cents, const char* mark) {
+    QueryRows rows;
+    auto row = [&rows](long long ordinal, const char* date, const char* tier, long long cents, const char* mark) {
         QueryRow r;
         r.ordinal = ordinal;
-        r.operationDate = date;
-        r.thirdParty = tier;
+        r.operationDate = rows.Store(wxString(date));
+        r.thirdParty = rows.Store(wxString(tier));
         r.cents = cents;
-        r.mark = mark;
-        return r;
+        r.mark = rows.Store(wxString(mark));
+        rows.Add(r);
     };
-    const std::vector<QueryRow> rows = {
-        row(1, "2023-02-01", "Bakery", 300, ""), row(2, "2023-01-01", "Zoo", 100, "R"),
-        row(3, "2023-01-01", "Bakery", 200, "r"), row(4, "2023-01-01", "Bakery", 100, "")};
+    row(1, "2023-02-01", "Bakery", 300, "");
+    row(2, "2023-01-01", "Zoo", 100, "R");
+    row(3, "2023-01-01", "Bakery", 200, "r");
+    row(4, "2023-01-01", "Bakery", 100, "");
     auto sorted = [&rows](const wxString& clause) {
-        std::vector<QueryRow> copy = rows;
+        QueryRows copy = rows;
         SortQueryRows(copy, clause);
         std::vector<long long> ordinals;
         for (const QueryRow& r : copy)
@@ -337,30 +365,35 @@ TEST(QueryExportTest, WritesCrLfUtf8QuotedAndMovesOver) {
 } // namespace
 
 TEST(QueryExportTest, CellsOfRowsTotalsAndNet) {
+    QueryRows rows;
     QueryRow debit;
     debit.ordinal = 7;
-    debit.operationDate = "2023-03-05";
-    debit.bookingDate = "2023-03-07";
-    debit.account = "Checking";
-    debit.instrument = "Check";
-    debit.thirdParty = "Bakery";
-    debit.debitCredit = "D";
+    debit.operationDate = rows.Store(wxString("2023-03-05"));
+    debit.bookingDate = rows.Store(wxString("2023-03-07"));
+    debit.account = rows.Store(wxString("Checking"));
+    debit.instrument = rows.Store(wxString("Check"));
+    debit.thirdParty = rows.Store(wxString::FromUTF8("Boulangerie Étoile"));
     debit.cents = 123456;
-    debit.mark = "R";
-    debit.category = "Food";
-    debit.note = "a;b";
-    EXPECT_EQ(QueryRowCells(debit, 1, true),
-              (std::vector<wxString>{"7", "05-03-2023", "07-03-2023", "Checking", "Check", "Bakery",
-                                     "1234,56", "", "R", "Food", "a;b"}));
+    debit.mark = rows.Store(wxString("R"));
+    debit.category = rows.Store(wxString("Food"));
+    debit.note = rows.Store(wxString("a;b"));
+    rows.Add(debit);
     QueryRow credit = debit;
-    credit.debitCredit = "C";
+    credit.credit = true;
     credit.cents = 5;
-    const std::vector<wxString> cells = QueryRowCells(credit, 0, false);
+    credit.note = QueryText();
+    rows.Add(credit);
+    EXPECT_EQ(QueryRowCells(rows, 0, 1, true),
+              (std::vector<wxString>{"7", "05-03-2023", "07-03-2023", "Checking", "Check",
+                                     wxString::FromUTF8("Boulangerie Étoile"), "1234,56", "", "R", "Food", "a;b"}));
+    const std::vector<wxString> cells = QueryRowCells(rows, 1, 0, false);
     EXPECT_EQ(cells[1], "2023-03-05");
     EXPECT_EQ(cells[6], "");
     EXPECT_EQ(cells[7], "0.05");
+    EXPECT_EQ(cells[10], "");
     for (int outside : {-1, kQueryCellCount})
-        EXPECT_EQ(QueryRowCell(credit, outside, 0, false), "");
+        EXPECT_EQ(QueryRowCell(rows, 1, outside, 0, false), "");
+    EXPECT_EQ(QueryRowCell(rows, 2, 5, 0, false), "");
 
     // The operation is shown in the user's language, as the statement shows it.
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
@@ -368,7 +401,7 @@ TEST(QueryExportTest, CellsOfRowsTotalsAndNet) {
     wxTranslations::Set(translations);
     translations->SetLanguage("fr");
     const bool loaded = translations->AddCatalog("fr_FR");
-    const wxString french = QueryRowCells(debit, 1, true)[4];
+    const wxString french = QueryRowCells(rows, 0, 1, true)[4];
     wxTranslations::Set(nullptr);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(french, wxString::FromUTF8("Chèque"));

@@ -9,6 +9,9 @@
 #include "common/ListColumnLayouts.h"
 #include "entry/gui/MouvementCC.h"
 #include "exchange/gui/Interro.h"
+#include "reports/gui/GrandLivre.h"
+#include "reports/gui/Report.h"
+#include "shares/gui/GlobalReport.h"
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/DetailDesOperations.h"
 #include "reports/Budget.h"
@@ -53,6 +56,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/regex.h>
 #include <wx/stopwatch.h>
 #include <wx/translation.h>
 #include <wx/uiaction.h>
@@ -80,14 +84,32 @@ wxString PictureFolder(const wxString& language) {
 
 // The window's own pixels, cut from a picture of the screen once it has painted (the toolkit's
 // screen context does not see the other top-level windows).
-void SavePicture(wxWindow* window, const wxString& path) {
-    const wxRect rect = window->GetScreenRect().Intersect(wxRect(wxGetDisplaySize()));
+void SavePicture(const wxRect& onScreen, const wxString& path) {
+    const wxRect rect = wxRect(onScreen).Intersect(wxRect(wxGetDisplaySize()));
     if (rect.IsEmpty()) return;
     const wxString crop = wxString::Format("%dx%d+%d+%d", rect.width, rect.height, rect.x, rect.y);
     const wxScopedCharBuffer cropText = crop.utf8_str();
     const wxScopedCharBuffer pathText = path.utf8_str();
     const char* argv[] = {"/usr/bin/import", "-window", "root", "-crop", cropText.data(), pathText.data(), nullptr};
     wxExecute(const_cast<char**>(argv), wxEXEC_SYNC);
+}
+
+// Where the X server shows the top-level window of that title (the largest one when several have
+// it): the toolkit's own choosers are windows wx does not measure.
+wxRect NativeWindowRect(const wxString& title) {
+    wxArrayString lines, errors;
+    wxExecute("xwininfo -root -tree", lines, errors, wxEXEC_SYNC);
+    wxRegEx geometry("([0-9]+)x([0-9]+)\\+(-?[0-9]+)\\+(-?[0-9]+)");
+    wxRect found;
+    for (const wxString& line : lines) {
+        if (!line.Contains("\"" + title + "\":") || !geometry.Matches(line)) continue;
+        long values[4] = {0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i)
+            geometry.GetMatch(line, i + 1).ToLong(&values[i]);
+        const wxRect rect(values[2], values[3], values[0], values[1]);
+        if (rect.width * rect.height > found.width * found.height) found = rect;
+    }
+    return found;
 }
 
 struct SeenWindow {
@@ -118,7 +140,22 @@ public:
         wxString file = seenBefore ? wxString::Format("%s-%d", name, seenBefore + 1) : name;
         file.Replace(" ", "-");
         file.Replace("/", "-");
-        SavePicture(window, m_folder + "/" + file + ".png");
+        SavePicture(window->GetScreenRect(), m_folder + "/" + file + ".png");
+        for (const wxString& problem : seen.problems)
+            ADD_FAILURE() << name.utf8_string() << ": " << problem.utf8_string();
+        m_seen.push_back(seen);
+    }
+
+    // A window of the toolkit's own, known by where the X server shows it: it must lie inside the
+    // work area.
+    void InspectNative(const wxString& name, const wxRect& onScreen) {
+        SeenWindow seen{name, onScreen.GetSize(), {}};
+        if (onScreen.IsEmpty())
+            seen.problems.push_back("the window is not found on the screen");
+        else if (!WorkArea().Contains(onScreen))
+            seen.problems.push_back(wxString::Format("the window (%d,%d %dx%d) is outside the work area", onScreen.x,
+                                                     onScreen.y, onScreen.width, onScreen.height));
+        SavePicture(onScreen, m_folder + "/" + name + ".png");
         for (const wxString& problem : seen.problems)
             ADD_FAILURE() << name.utf8_string() << ": " << problem.utf8_string();
         m_seen.push_back(seen);
@@ -148,6 +185,8 @@ private:
 // Every modal window met while a command runs is shown as the user would see it, inspected, then
 // closed with Cancel (a message box is only noted: the toolkit draws it). What a dialog leads to
 // (its Add button, …) is reached by a follow-up given for its class.
+bool WaitFor(const std::function<bool()>& done);
+
 class InspectingHook : public wxModalDialogHook {
 public:
     using FollowUp = std::function<void(wxDialog*)>;
@@ -161,6 +200,7 @@ public:
     void AnswerWith(const wxString& className, Answer answer) { m_answers[className] = std::move(answer); }
     std::vector<wxString> messages;
     wxString context;
+    bool showChoosers = false; // the toolkit's file and folder choosers are shown and inspected too
 
 protected:
     int Enter(wxDialog* dialog) override {
@@ -168,7 +208,20 @@ protected:
             messages.push_back(context + ": " + message->GetMessage());
             return wxID_CANCEL;
         }
-        if (dynamic_cast<wxFileDialog*>(dialog) || dynamic_cast<wxDirDialog*>(dialog)) return wxID_CANCEL;
+        if (dynamic_cast<wxFileDialog*>(dialog) || dynamic_cast<wxDirDialog*>(dialog)) {
+            if (showChoosers) {
+                dialog->Show();
+                // The toolkit's chooser takes its message as its title.
+                const wxString title = dynamic_cast<wxFileDialog*>(dialog)
+                                           ? static_cast<wxFileDialog*>(dialog)->GetMessage()
+                                           : static_cast<wxDirDialog*>(dialog)->GetMessage();
+                WaitFor([&title] { return !NativeWindowRect(title).IsEmpty(); });
+                PumpEvents(300);
+                m_inspector.InspectNative(ClassName(dialog), NativeWindowRect(title));
+                dialog->Hide();
+            }
+            return wxID_CANCEL;
+        }
         const wxString className = ClassName(dialog);
         dialog->Show();
         m_inspector.Inspect(dialog, className);
@@ -641,6 +694,31 @@ protected:
     // numbers, and fees paid by members with long names. The Association menu then offers the
     // general ledger and Members, each reached through it.
     void RunAssociationMenu(const char* locale, const wxString& language) {
+        const wxString club = MakeAssociationBase(language);
+        WindowInspector inspector(language + "-association");
+        InspectingHook hook(inspector);
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        ASSERT_EQ(f->DisplayedAccount, club);
+        ASSERT_TRUE(f->AssociationExercise);
+        inspector.Inspect(f, "Accounts");
+        for (int id : {static_cast<int>(frameid::GeneralLedger), static_cast<int>(frameid::Members)}) {
+            std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+            hook.context =
+                f->MenuBar->FindItem(id) ? f->MenuBar->FindItem(id)->GetItemLabelText() : wxString();
+            ChooseMenu(f, id);
+            InspectNewFrames(f, before, inspector);
+        }
+        inspector.Report();
+        for (const wxString& message : hook.messages)
+            std::cout << "  message box: " << message.utf8_string() << "\n";
+        EXPECT_TRUE(inspector.Saw("GrandLivre"));
+        EXPECT_TRUE(inspector.Saw("Membership"));
+    }
+
+    // The association's books, with `extraFees` more fees spread over the year. Returns the club's
+    // account.
+    wxString MakeAssociationBase(const wxString& language, int extraFees = 0) {
         baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
         const wxString club = wxString::FromUTF8("Association sportive et culturelle du quartier Saint-Éloi");
         wxFileName::Mkdir(DataFolder(), 0700, wxPATH_MKDIR_FULL);
@@ -671,26 +749,21 @@ protected:
                 fee.Bind(2, 10 + i);
                 fee.ExecuteUpdate();
             }
+            for (int i = 0; i < extraFees; ++i) {
+                const int month = 9 + i % 12;
+                DataFolderFixture::AddMovement(year, "Mouvements", 100 + i, club,
+                                               wxString::Format("%d-%02d-%02d", month > 12 ? 2024 : 2023,
+                                                                (month - 1) % 12 + 1, 1 + i % 28),
+                                               payers[i % 2], "C");
+                wxSQLite3Statement fee = year.PrepareStatement(
+                    "UPDATE Mouvements SET Categorie = ?, Montant = ? WHERE Ordinal = ?");
+                fee.Bind(1, feeCategory);
+                fee.Bind(2, 250000 + 137 * i);
+                fee.Bind(3, 100 + i);
+                fee.ExecuteUpdate();
+            }
         }
-        WindowInspector inspector(language + "-association");
-        InspectingHook hook(inspector);
-        hook.context = "start";
-        Accounts* f = Start(locale);
-        ASSERT_EQ(f->DisplayedAccount, club);
-        ASSERT_TRUE(f->AssociationExercise);
-        inspector.Inspect(f, "Accounts");
-        for (int id : {static_cast<int>(frameid::GeneralLedger), static_cast<int>(frameid::Members)}) {
-            std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-            hook.context =
-                f->MenuBar->FindItem(id) ? f->MenuBar->FindItem(id)->GetItemLabelText() : wxString();
-            ChooseMenu(f, id);
-            InspectNewFrames(f, before, inspector);
-        }
-        inspector.Report();
-        for (const wxString& message : hook.messages)
-            std::cout << "  message box: " << message.utf8_string() << "\n";
-        EXPECT_TRUE(inspector.Saw("GrandLivre"));
-        EXPECT_TRUE(inspector.Saw("Membership"));
+        return club;
     }
 
     wxString baseName = "Quendrix";
@@ -705,5 +778,150 @@ TEST_F(EveryWindow, InFrench) { RunEveryWindow("fr_FR.UTF-8", "fr"); }
 TEST_F(EveryWindow, AssociationInEnglish) { RunAssociationMenu("C", "en"); }
 
 TEST_F(EveryWindow, AssociationInFrench) { RunAssociationMenu("fr_FR.UTF-8", "fr"); }
+
+// Each window in the state a user leaves it after its main command: the reports on a year of
+// four-digit amounts under names longer than their column, the query once every criterion is on
+// screen and after a search, its export's file chooser, and the general ledger once generated.
+class EveryWindowAfterWork : public EveryWindow {
+protected:
+    // Twelve months of four-digit debits and credits for the long third party, in a category with
+    // a long name and one of its sub-categories.
+    void AddYearOfAmounts() {
+        wxSQLite3Database year;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        const wxString category = wxString::FromUTF8("Impôts et taxes foncières de la résidence principale");
+        long ordinal = 1000;
+        for (int month = 1; month <= 12; ++month)
+            for (const char* direction : {"D", "C"}) {
+                DataFolderFixture::AddMovement(year, "Mouvements", ++ordinal, kLongAccount,
+                                               wxString::Format("2024-%02d-10", month), kLongThirdParty, direction);
+                wxSQLite3Statement amount = year.PrepareStatement(
+                    "UPDATE Mouvements SET Montant = ?, Categorie = ? WHERE Ordinal = ?");
+                amount.Bind(1, 1274742 + 1111 * month);
+                amount.Bind(2, *direction == 'D' ? category : category + ":" + category);
+                amount.Bind(3, static_cast<int>(ordinal));
+                amount.ExecuteUpdate();
+            }
+    }
+
+    // The controls of a window a user cannot see without scrolling: outside its client area or
+    // outside the part of a scrolled panel in view.
+    static std::vector<wxString> HiddenUntilScrolled(wxTopLevelWindow* top) {
+        std::vector<wxString> hidden;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+            for (wxWindow* child : w->GetChildren()) {
+                if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+                const bool control = dynamic_cast<wxControl*>(child) != nullptr;
+                if (control) {
+                    wxRect seen(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+                    for (wxWindow* p = child->GetParent(); p && p != top; p = p->GetParent())
+                        seen.Intersect(wxRect(p->ClientToScreen(wxPoint(0, 0)), p->GetClientSize()));
+                    if (!seen.Contains(child->GetScreenRect()))
+                        hidden.push_back(DescribeWindow(child) + " needs scrolling to be seen");
+                    // A control's own parts are its business.
+                    continue;
+                }
+                walk(child);
+            }
+        };
+        walk(top);
+        return hidden;
+    }
+
+    void RunAfterWork(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        MakeBase();
+        AddShares();
+        AddYearOfAmounts();
+        WindowInspector inspector(language + "-after-work");
+        InspectingHook hook(inspector);
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        ASSERT_EQ(f->DisplayedAccount, kLongAccount);
+
+        // Each report on every account and every name, once built and painted.
+        hook.AnswerWith("ReportParameters", [](wxDialog* d) {
+            Click(d, ReportParameters::ID_OK);
+            return static_cast<int>(ReportParameters::ID_OK);
+        });
+        for (int id : {static_cast<int>(frameid::ReportByThirdParty), static_cast<int>(frameid::ReportByCategory)}) {
+            std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+            hook.context = f->MenuBar->FindItem(id)->GetItemLabelText();
+            ChooseMenu(f, id);
+            ASSERT_TRUE(WaitFor([] { return ActiveReportFrame && ActiveReportFrame->Grid(); }))
+                << hook.context.utf8_string() << ": no report was built";
+            SubScrolledWindow* grid = ActiveReportFrame->Grid();
+            for (PaintedTexts* pane : std::initializer_list<PaintedTexts*>{
+                     grid->Corner(), grid->ColLabels(), grid->RowLabels(), grid->Canvas()})
+                EXPECT_TRUE(WaitFor([pane] { return !pane->LastPaintedTexts().empty(); }))
+                    << hook.context.utf8_string() << ": a pane of the grid was not painted";
+            // Every month can be reached, by scrolling sideways where the screen is too narrow.
+            EXPECT_GE(grid->Canvas()->GetVirtualSize().x, 12 * ActiveReportFrame->Model().Metrics().monthBlockWidth)
+                << hook.context.utf8_string();
+            InspectNewFrames(f, before, inspector);
+        }
+
+        // The query: every criterion on screen without scrolling, then a search, then its export.
+        hook.FollowWith("Interro", [&inspector](wxDialog* d) {
+            auto* query = static_cast<Interro*>(d);
+            ASSERT_TRUE(WaitFor([query] { return query->IsSetUp(); }));
+            for (const wxString& problem : HiddenUntilScrolled(query))
+                ADD_FAILURE() << "Interro: " << problem.utf8_string();
+            ASSERT_TRUE(query->RunQuery());
+            inspector.Inspect(query, "Interro searched");
+            Click(query, Interro::ID_EXPORT);
+        });
+        hook.context = "query";
+        {
+            wxCommandEvent press(wxEVT_BUTTON, frameid::QueryButton);
+            press.SetEventObject(f);
+            f->ProcessWindowEvent(press);
+        }
+        // The global report once every quote is read: each name whole beside its value.
+        hook.FollowWith("GlobalReport", [&inspector](wxDialog* d) {
+            auto* global = static_cast<GlobalReport*>(d);
+            ASSERT_TRUE(WaitFor([global] { return !global->Waiting() && global->Grid->IsShown(); }))
+                << "the global report did not complete";
+            inspector.Inspect(global, "GlobalReport complete");
+            for (const wxString& problem : CutGridColumns(global->Grid))
+                ADD_FAILURE() << "GlobalReport: " << problem.utf8_string();
+        });
+        hook.context = "global report";
+        ChooseMenu(f, frameid::GlobalReport);
+
+        inspector.Report();
+        for (const char* seen : {"Report", "Interro searched", "GlobalReport complete"})
+            EXPECT_TRUE(inspector.Saw(seen)) << seen;
+    }
+
+    // The general ledger of a year of fees, once generated: longer and wider than a small screen.
+    void RunLedgerAfterGenerate(const char* locale, const wxString& language) {
+        MakeAssociationBase(language, 60);
+        WindowInspector inspector(language + "-ledger");
+        InspectingHook hook(inspector);
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        ASSERT_TRUE(f->AssociationExercise);
+        hook.FollowWith("GrandLivre", [&inspector](wxDialog* d) {
+            auto* ledger = static_cast<GrandLivre*>(d);
+            Click(ledger, GrandLivre::ID_GENERATE);
+            ASSERT_TRUE(ledger->Grid()->IsShown()) << "the ledger was not generated";
+            EXPECT_GT(ledger->Grid()->GetNumberRows(), 40);
+            inspector.Inspect(ledger, "GrandLivre generated");
+        });
+        hook.context = "general ledger";
+        ChooseMenu(f, frameid::GeneralLedger);
+        inspector.Report();
+        EXPECT_TRUE(inspector.Saw("GrandLivre generated"));
+    }
+};
+
+TEST_F(EveryWindowAfterWork, InEnglish) { RunAfterWork("C", "en"); }
+
+TEST_F(EveryWindowAfterWork, InFrench) { RunAfterWork("fr_FR.UTF-8", "fr"); }
+
+TEST_F(EveryWindowAfterWork, LedgerInEnglish) { RunLedgerAfterGenerate("C", "en"); }
+
+TEST_F(EveryWindowAfterWork, LedgerInFrench) { RunLedgerAfterGenerate("fr_FR.UTF-8", "fr"); }
 
 } // namespace

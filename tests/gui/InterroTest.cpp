@@ -1,6 +1,7 @@
 #include "exchange/gui/Interro.h"
 
 #include "accounts/gui/Composites.h"
+#include "common/gui/Date.h"
 #include "common/gui/Lettres.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
@@ -387,6 +388,56 @@ TEST_F(InterroTest, AllYearsGroupEditorEditsTheOpenYearAndSaysSo) {
                       EXPECT_EQ(d->GetData().GroupCaption, "Grouped accounts");
                       return wxID_CANCEL;
                   }));
+}
+
+// Once a From and a To date stand, the range is what the search reads: the month list gives up its
+// line and, with the year's buttons, stays out of use until the dates are cleared. A cancelled
+// picker leaves the period as it was.
+TEST_F(InterroTest, ChosenDatesTakeThePlaceOfThePeriodUntilCleared) {
+    Interro dlg(nullptr, data);
+    dlg.SetUpLists();
+    auto* months = Get<wxListBox>(dlg, Interro::ID_PERIOD_LIST);
+    std::vector<wxWindow*> period = {months};
+    for (int id : {Interro::ID_CURRENT, Interro::ID_CHOSEN, Interro::ID_ALL_YEARS})
+        period.push_back(dlg.FindWindow(id));
+    auto usable = [&period] {
+        std::vector<bool> states;
+        for (wxWindow* w : period)
+            states.push_back(w->IsEnabled());
+        return states;
+    };
+    auto press = [&dlg](int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(dlg.FindWindow(id));
+        dlg.ProcessWindowEvent(event);
+    };
+    auto pick = [](const char* iso) {
+        return ExpectScripted<Date>([iso](Date* d) {
+            d->Data().chosenDate.ParseISODate(iso);
+            return static_cast<int>(wxID_OK);
+        });
+    };
+    const std::vector<bool> all(4, true), none(4, false);
+    months->SetSelection(2);
+
+    wxTEST_DIALOG(press(Interro::ID_FROM), ExpectScripted<Date>([](Date*) { return static_cast<int>(wxID_CANCEL); }));
+    EXPECT_EQ(usable(), all);
+    EXPECT_EQ(months->GetSelection(), 2);
+
+    wxTEST_DIALOG(press(Interro::ID_FROM), pick("2023-01-10"));
+    EXPECT_EQ(usable(), none) << "a From date puts the period aside";
+    wxTEST_DIALOG(press(Interro::ID_TO), pick("2023-03-05"));
+    EXPECT_EQ(usable(), none);
+    EXPECT_EQ(months->GetSelection(), wxNOT_FOUND);
+    // A To picker cancelled while the range stands keeps the range in charge.
+    wxTEST_DIALOG(press(Interro::ID_TO), ExpectScripted<Date>([](Date*) { return static_cast<int>(wxID_CANCEL); }));
+    EXPECT_EQ(usable(), none);
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20231", "20233", ""}));
+
+    press(Interro::ID_CLEAR_DATES);
+    EXPECT_EQ(usable(), all);
+    EXPECT_EQ(months->GetSelection(), 2) << "the month chosen before the dates";
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // and which floating windows each leaves open.
 #include "exchange/gui/Interro.h"
 #include "reports/gui/GrandLivre.h"
+#include "shares/gui/GlobalReport.h"
 
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
@@ -72,6 +74,26 @@ TEST_F(QueryLedgerCommands, LedgerOpensOnTheOpenExerciseAndLeavesTheReportOpen) 
     EXPECT_EQ(handed.CurrentExerciseText, "2024");
     EXPECT_EQ(handed.LedgerExportFolder, Folder() + "ExcelDir/");
     EXPECT_TRUE(report.get()) << "the ledger leaves the report window open";
+    if (report.get()) report->Destroy();
+}
+
+TEST_F(QueryLedgerCommands, GlobalReportClosesTheReportWindowOnlyWhenItOpens) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    Accounts* f = StartFrame();
+    f->GeneralDatabase->ExecuteUpdate(
+        "INSERT INTO Titres (Nom, CodeISIN, Nombre, PAMP, Devise, Bourse) VALUES ('Orange', 'FR1', 10, 1000, "
+        "'EUR', '')");
+    wxWeakRef<wxFrame> report = OpenReportWindow(f);
+    wxCommandEvent command(wxEVT_MENU, frameid::GlobalReport);
+
+    // A share without its exchange: the report is refused and the window stays.
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectMessage(wxOK));
+    EXPECT_TRUE(report.get()) << "a refused report leaves the report window open";
+
+    f->GeneralDatabase->ExecuteUpdate("UPDATE Titres SET Bourse = 'Paris'");
+    wxTEST_DIALOG(f->ProcessWindowEvent(command),
+                  ExpectScripted<GlobalReport>([](GlobalReport*) { return wxID_CANCEL; }));
+    EXPECT_FALSE(report.get()) << "the global report closes the report window";
     if (report.get()) report->Destroy();
 }
 

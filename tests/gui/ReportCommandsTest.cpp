@@ -3,7 +3,10 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "common/Dates.h"
+#include "common/ListColumnLayouts.h"
+#include "common/gui/TransactionList.h"
 #include "mainframe/FrameIds.h"
+#include "pending/gui/DetailDesOperations.h"
 #include "reports/Budget.h"
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/Report.h"
@@ -280,6 +283,35 @@ TEST_F(ReportCommands, ByThirdPartyShowsTheAccountChoiceAndCancelLeavesNoReport)
                       return static_cast<int>(ReportParameters::ID_ABANDON);
                   }));
     EXPECT_EQ(ActiveReportFrame, nullptr);
+}
+
+// The list behind a report's cell writes its dates in the order the preferences choose, as every
+// other list does.
+TEST_F(ReportCommands, TheListBehindACellFollowsTheDateOrder) {
+    {
+        wxSQLite3Database general;
+        general.Open(dataFolder + "Quendrix.db");
+        general.ExecuteUpdate("UPDATE Preferences SET DateYYYYMMDD = 1");
+    }
+    Accounts* f = Start();
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectScripted<ReportParameters>([](ReportParameters* d) {
+                      ClickButton(d->OkButton());
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_NE(ActiveReportFrame, nullptr);
+    ASSERT_TRUE(ActiveReportFrame->BuildNow());
+    PumpEvents();
+    // The base's one transaction: Food, on 2 January.
+    wxString shown;
+    wxTEST_DIALOG(ActiveReportFrame->Grid()->Canvas()->ClickAt(wxPoint(5, 5)),
+                  ExpectScripted<DetailDesOperations>([&shown](DetailDesOperations* list) {
+                      list->FillNow();
+                      if (list->Lines().TransactionCount() > 0)
+                          shown = list->List->GetCell(0, kColTransactionDate);
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(shown, "02-01-" + year);
 }
 
 } // namespace

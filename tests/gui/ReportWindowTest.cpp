@@ -6,10 +6,12 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
 
+#include <wx/tooltip.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -43,7 +45,7 @@ protected:
         transaction.Commit();
     }
 
-    Report* Open(ReportKind kind) {
+    Report* Open(ReportKind kind, int monthWidth = 0, int labelWidth = 0) {
         auto* report = new Report(nullptr, "Report");
         ReportDTX dtx;
         dtx.Database = &db;
@@ -55,8 +57,8 @@ protected:
         dtx.Request.excludedCategories = DefaultExcludedCategories();
         dtx.AccountTitle = "A";
         dtx.RowHeight = 20;
-        dtx.MonthColumnWidth = kind == ReportKind::ByThirdParties ? 90 : 150;
-        dtx.LabelColumnWidth = kind == ReportKind::ByThirdParties ? 120 : 230;
+        dtx.MonthColumnWidth = monthWidth ? monthWidth : kind == ReportKind::ByThirdParties ? 90 : 150;
+        dtx.LabelColumnWidth = labelWidth ? labelWidth : kind == ReportKind::ByThirdParties ? 120 : 230;
         report->Data.CopyFrom(dtx);
         report->TransferDataToWindow();
         report->Show();
@@ -80,9 +82,9 @@ TEST_F(ReportWindowTest, CategoryReportScrollsInStepAndTogglesItsDetailLevel) {
     PumpEvents();
     SaveScreenshotIfAsked("report-categories");
 
-    grid->Scroll(3, 10);
+    grid->Scroll(1, 10);
     PumpEvents();
-    EXPECT_EQ(grid->ScrolledOffset(), wxPoint(3 * 150, 10 * 20));
+    EXPECT_EQ(grid->ScrolledOffset(), wxPoint(1 * 150, 10 * report->Model().Metrics().rowHeight));
     SaveScreenshotIfAsked("report-categories-scrolled");
 
     // Row 10 is in view at the top: a click there on the period column lists that row.
@@ -202,6 +204,61 @@ TEST_F(ReportWindowTest, TheListBehindACellTotalsTheCell) {
     EXPECT_EQ(credits, 0);
     report->Close();
     PumpEvents();
+}
+
+// Twelve months of four-digit amounts under names longer than their column, with the widths the
+// main window gives on a screen 1,024 pixels wide (a month column of 44 pixels, a name column of
+// eighty): every figure whole inside its cell, no name over a figure, the whole name on hover.
+TEST_F(ReportWindowTest, LongNamesAndFourDigitAmountsStayReadable) {
+    const wxString longParty = wxString::FromUTF8(
+        "Centre des Impôts de Saint-Quentin-en-Yvelines et environs, service des particuliers");
+    const wxString longCategory =
+        wxString::FromUTF8("Impôts et taxes foncières de la résidence secondaire et de ses dépendances");
+    {
+        WriteTransaction transaction(db);
+        long long ordinal = 0;
+        for (int month = 1; month <= 12; ++month)
+            for (const char* dc : {"D", "C"}) {
+                const int calendar = (8 + month - 1) % 12 + 1;
+                const bool debit = *dc == 'D';
+                MovementRow row = Movement(++ordinal, "A",
+                                           wxString::Format("%d-%02d-10", calendar >= 9 ? 2023 : 2024, calendar),
+                                           (debit ? 1274742 : 987654) + month, dc);
+                row.tier = longParty;
+                // Debits on the main category, credits on its sub-category: both rows hold figures.
+                row.categorie = debit ? longCategory : longCategory + ":" + longCategory;
+                AddMovement(db, MovementTable::Posted, row);
+            }
+        transaction.Commit();
+    }
+    for (ReportKind kind : {ReportKind::ByThirdParties, ReportKind::ByCategories}) {
+        SCOPED_TRACE(kind == ReportKind::ByThirdParties ? "third parties" : "categories");
+        Report* report = Open(kind, 44, 80);
+        ASSERT_TRUE(report->BuildNow());
+        SubScrolledWindow* grid = report->Grid();
+        const std::pair<const char*, PaintedTexts*> panes[] = {{"corner", grid->Corner()},
+                                                                {"month headings", grid->ColLabels()},
+                                                                {"row labels", grid->RowLabels()},
+                                                                {"cells", grid->Canvas()}};
+        for (const auto& [name, pane] : panes)
+            EXPECT_TRUE(PumpUntil([pane = pane] { return !pane->LastPaintedTexts().empty(); }))
+                << "the " << name << " were not painted";
+        SaveScreenshotIfAsked(kind == ReportKind::ByThirdParties ? "report-long-parties" : "report-long-categories");
+        for (const wxString& problem : PaintedTextProblems(report))
+            ADD_FAILURE() << problem.utf8_string();
+        EXPECT_TRUE(wxRect(wxGetClientDisplayRect()).Contains(report->GetScreenRect()));
+
+        // The first row holds the long name, shortened; the pointer over it shows it whole.
+        const ReportMetrics& m = report->Model().Metrics();
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(wxPoint(m.labelColumnWidth / 2, m.rowHeight / 2));
+        move.SetEventObject(grid->RowLabels());
+        grid->RowLabels()->GetEventHandler()->ProcessEvent(move);
+        ASSERT_NE(grid->RowLabels()->GetToolTip(), nullptr);
+        EXPECT_EQ(grid->RowLabels()->GetToolTip()->GetTip(), report->Model().RowText(0));
+        report->Close();
+        PumpEvents();
+    }
 }
 
 } // namespace

@@ -71,12 +71,14 @@ TEST_F(ThirdParties, ARenameReachesEveryTableOfEveryYearAndMergesWithAnExistingN
     // The shared list follows the table whatever it held: fewer names, as many but one stale, the
     // same ones.
     for (const wxArrayString& before :
-         {TextList({"stale"}), TextList({"Durand", "Jean"}), TextList({"Durand", "Jean Dupont"})}) {
+         {TextList({"stale"}), TextList({"Durand", "Jean"}), TextList({"Durand", "Jean Dupont"}),
+          TextList({"Durand", "Jean Dupond"}), TextList({"Durand", "Jéan Dupont"}),
+          TextList({"Durand", "Jean Dupont", "Zoe"})}) {
         wxArrayString list = before;
-        const std::vector<ThirdPartyRow> rows = ReloadThirdParties(year, list);
+        const TextRows rows = ReloadThirdParties(year, list);
         EXPECT_EQ(list, TextList({"Durand", "Jean Dupont"}));
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0].info, "kept");
+        EXPECT_EQ(rows.Text(0, kThirdPartyInfo), "kept");
     }
 }
 
@@ -176,13 +178,14 @@ TEST_F(ThirdParties, DeleteRefusesAThirdPartyOfTheYearsTransactionsOnly) {
 TEST_F(ThirdParties, TheListIsReadInOneSortedPass) {
     year.ExecuteUpdate(
         "INSERT INTO Tiers (Tier, InfoDivers) VALUES ('bernard', NULL), ('Alain', 'a'), ('Zoe', 'z')");
-    const std::vector<ThirdPartyRow> rows = LoadThirdPartyRows(year);
+    const TextRows rows = LoadThirdPartyRows(year);
     ASSERT_EQ(rows.size(), 3u);
     // Capitals before small letters, as the shared list is sorted.
-    EXPECT_EQ(rows[0].name, "Alain");
-    EXPECT_EQ(rows[1].name, "Zoe");
-    EXPECT_EQ(rows[2].name, "bernard");
-    EXPECT_EQ(rows[2].info, "");
+    EXPECT_EQ(rows.Text(0, kThirdPartyName), "Alain");
+    EXPECT_EQ(rows.Text(0, kThirdPartyInfo), "a");
+    EXPECT_EQ(rows.Text(1, kThirdPartyName), "Zoe");
+    EXPECT_EQ(rows.Text(2, kThirdPartyName), "bernard");
+    EXPECT_EQ(rows.Text(2, kThirdPartyInfo), "");
 }
 
 TEST_F(ThirdParties, StoredNamesAreTheExactNamesOfTheOpenYear) {

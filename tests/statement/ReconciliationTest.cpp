@@ -173,8 +173,31 @@ TEST_F(ReconciliationTest, ValidationTurnsTickedRowsIntoValidatedAndSetsMatched)
     outcome = Reconciliation::Validate(book.db, model, true, "2024-03-01");
     EXPECT_TRUE(outcome.matched);
     EXPECT_EQ("Y", Matched("Courant"));
-    EXPECT_FALSE(Reconciliation::AllAccountsReconciled(book.db)); // Livret is still "N"
-    book.db.ExecuteUpdate("UPDATE ComptesCourants SET Matched = 'Y' WHERE Compte = 'Livret'");
+}
+
+// "All accounts are reconciled" is said from the rows themselves: every account is made with
+// Matched "Y", so the flags alone would say it while another account holds unmarked rows.
+TEST_F(ReconciliationTest, AllAccountsReconciledOnlyWhenNoRowOfACashAccountIsLeftUnvalidated) {
+    book.AddAccount({"Courant", "Checking", 0});
+    book.AddAccount({"Livret", "Savings", 0});
+    book.AddAccount({"PEA", "Stocks", 0});
+    book.AddRow({1, "Courant", "2024-02-01", 4500, "D", "Check", "A", "Food", "r"});
+    book.AddRow({2, "Livret", "2024-02-03", 2000, "C", "Check", "B", "Food", ""});
+    book.AddRow({3, "Livret", "2024-02-04", 1000, "C", "Check", "B", "Food", "R"});
+    book.AddRow({4, "PEA", "2024-02-05", 100, "D", "Check", "C", "Food", ""});
+    book.db.ExecuteUpdate("UPDATE ComptesCourants SET Matched = 'Y'");
+    Show("Courant", 0);
+    Reconciliation::Validate(book.db, model, true, "2024-03-01");
+    ASSERT_EQ("Y", Matched("Courant"));
+    EXPECT_EQ("Livret", Reconciliation::FirstUnvalidatedAccount(
+                            book.db, Reconciliation::ReconciledAccountNames(book.db)));
+    EXPECT_FALSE(Reconciliation::AllAccountsReconciled(book.db));
+
+    // A row without any mark (NULL, as older files hold it) is not validated either; a share
+    // account's rows are not reconciled against a bank.
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = NULL WHERE Ordinal = 2");
+    EXPECT_FALSE(Reconciliation::AllAccountsReconciled(book.db));
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'R' WHERE Ordinal = 2");
     EXPECT_TRUE(Reconciliation::AllAccountsReconciled(book.db));
 }
 

@@ -575,12 +575,14 @@ TEST_F(StatementModelTest, ASmallStatementAfterALargeOneGivesTheMemoryBack) {
     ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
     EXPECT_EQ(model.TransactionLineCount(), 2);
     EXPECT_LT(model.MemoryBytes(), large / 4) << "large: " << large;
-    // Shown again, the large one lists the same, read into room reserved for it at once: none of
-    // the spare capacity of growing step by step, which would also copy every line at each step.
+    // Shown again, the large one lists the same in the room its first fill took: that one was
+    // sized from its count of rows, not grown step by step to keep up to twice what it needs.
     Show("Large", 0);
     ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
     EXPECT_EQ(model.TransactionLineCount(), 20000);
-    EXPECT_LT(model.MemoryBytes(), large * 9 / 10) << "large: " << large;
+    const size_t again = model.MemoryBytes();
+    EXPECT_LT(large, again * 21 / 20) << "again: " << again;
+    EXPECT_LT(again, large * 21 / 20) << "large: " << large;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/gui/LayoutCheck.h"
 
+#include "common/gui/PaintedTexts.h"
+
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
@@ -162,8 +164,58 @@ wxString DescribeWindow(const wxWindow* window) {
            (window->GetName().empty() ? wxString() : " [" + window->GetName() + "]");
 }
 
-std::vector<wxString> LayoutProblems(wxTopLevelWindow* top, const wxRect& workArea) {
+namespace {
+
+void CollectPainted(wxWindow* w, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        if (dynamic_cast<const PaintedTexts*>(child)) out.push_back(child);
+        CollectPainted(child, out);
+    }
+}
+
+wxString Quoted(const PaintedText& t) {
+    return "'" + t.text + "'";
+}
+
+} // namespace
+
+std::vector<wxString> PaintedTextProblems(wxWindow* top) {
     std::vector<wxString> problems;
+    std::vector<wxWindow*> painted;
+    if (dynamic_cast<const PaintedTexts*>(top)) painted.push_back(top);
+    CollectPainted(top, painted);
+    for (wxWindow* w : painted) {
+        const wxRect client(w->GetClientSize());
+        std::vector<PaintedText> seen;
+        for (PaintedText t : dynamic_cast<const PaintedTexts*>(w)->LastPaintedTexts()) {
+            t.rect.Intersect(client);
+            if (t.rect.width > 0 && t.rect.height > 0) seen.push_back(t);
+        }
+        const wxString where = DescribeWindow(w) + ": ";
+        for (size_t i = 0; i < seen.size(); ++i) {
+            const PaintedText& a = seen[i];
+            if (!a.cell.IsEmpty() && !a.cell.Contains(a.rect))
+                problems.push_back(where + Quoted(a) + wxString::Format(" (%d,%d %dx%d) crosses its cell (%d,%d %dx%d)",
+                                                                         a.rect.x, a.rect.y, a.rect.width,
+                                                                         a.rect.height, a.cell.x, a.cell.y,
+                                                                         a.cell.width, a.cell.height));
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                const PaintedText& b = seen[j];
+                const wxRect overlap = a.rect.Intersect(b.rect);
+                // A pixel in common is the antialiasing of neighbours, not a covered text.
+                if (overlap.width <= 1 || overlap.height <= 1) continue;
+                const bool labelOverFigure = (a.role == PaintedText::Label) != (b.role == PaintedText::Label);
+                problems.push_back(where + Quoted(a) + (labelOverFigure ? " covers " : " runs into ") + Quoted(b) +
+                                   wxString::Format(" (%dx%d)", overlap.width, overlap.height));
+            }
+        }
+    }
+    return problems;
+}
+
+std::vector<wxString> LayoutProblems(wxTopLevelWindow* top, const wxRect& workArea) {
+    std::vector<wxString> problems = PaintedTextProblems(top);
     const wxRect frame = top->GetScreenRect();
     if (!workArea.Contains(frame))
         problems.push_back(wxString::Format("the window (%d,%d %dx%d) is outside the work area (%d,%d %dx%d)",

@@ -15,5 +15,10 @@ class wxWindow;
 // The problems found, one readable line each; empty when the window is usable.
 std::vector<wxString> LayoutProblems(wxTopLevelWindow* window, const wxRect& workArea);
 
+// Windows that paint their own texts (report grids, charts), as they last painted them: no row
+// label covers a figure, no two figures or headings run into each other, and no text crosses the
+// cell or box it belongs in. Only what lies inside each window's client area counts.
+std::vector<wxString> PaintedTextProblems(wxWindow* top);
+
 // "ClassName 'label'" of a control or a window, for the messages.
 wxString DescribeWindow(const wxWindow* window);
