@@ -101,6 +101,15 @@ ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount, const Colu
     spec.insert(spec.end(), rest.begin(), rest.end());
     ListLayout layout;
     layout.columns = Proportional(spec, clientWidth, 98, headerWidth);
+    // The right click finds "Category" and "Rec" by their place, the account column counted.
+    const size_t category = showAccount ? 9 : 8;
+    int32_t x = 0;
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const ColumnSpan span{x, x + layout.columns[i].width};
+        if (i == category) layout.category = span;
+        if (i == category + 1) layout.rec = span;
+        x = span.right;
+    }
     return layout;
 }
 

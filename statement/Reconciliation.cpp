@@ -58,17 +58,19 @@ void WriteMarks(wxSQLite3Database& db, const StatementModel& model, const std::v
             wxString list = "?";
             for (size_t i = 1; i < count; ++i)
                 list += ", ?";
+            // Share operations keep no validation date.
             wxSQLite3Statement made = db.PrepareStatement(wxString::Format(
-                "UPDATE %s SET Rapprochement = ?, DateValidationRap = ? WHERE Ordinal IN (%s)",
-                MovementTable(model), list));
+                "UPDATE %s SET %s WHERE Ordinal IN (%s)", MovementTable(model),
+                Shares(model) ? "Rapprochement = ?" : "Rapprochement = ?, DateValidationRap = ?", list));
             (count == kBatch ? full : partial) = made;
         }
         wxSQLite3Statement& st = count == kBatch ? full : partial;
         st.Reset();
-        st.Bind(1, mark);
-        st.Bind(2, validationDate);
+        int next = 1;
+        st.Bind(next++, mark);
+        if (!Shares(model)) st.Bind(next++, validationDate);
         for (size_t i = 0; i < count; ++i)
-            st.Bind(static_cast<int>(i) + 3, wxLongLong(ordinals[from + i]));
+            st.Bind(next + static_cast<int>(i), wxLongLong(ordinals[from + i]));
         st.ExecuteUpdate();
     }
 }

@@ -296,7 +296,7 @@ void Accounts::OnModifyTransaction(wxCommandEvent&) {
     if (SharesStatementShown) {
         CloseFloatingWindows();
         const long line = m_clickedRow;
-        if (line >= 0 && line < StatementList->GetLineCount()) OpenShareOperationDialog(line);
+        if (line >= 0 && line < m_statement.LineCount()) OpenShareOperationDialog(line);
         if (line >= 0 && line < StatementList->GetItemCount())
             StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
         return;

@@ -110,6 +110,18 @@ TEST(ListColumnLayouts, SharesLeaveOutTheAccountColumnWhenNotShown) {
     EXPECT_EQ(without.columns[2].width, 168);
     EXPECT_LE(Sum(Widths(with)), 980);
     EXPECT_GT(Sum(Widths(with)), 970);
+    // "Category" and "Rec" are found by their place, with or without the account column.
+    for (const ListLayout* l : {&with, &without}) {
+        const size_t category = l == &with ? 9 : 8;
+        int32_t left = 0;
+        for (size_t i = 0; i < category; ++i)
+            left += l->columns[i].width;
+        EXPECT_EQ(l->columns[category].header, "Category");
+        EXPECT_EQ(l->category.left, left);
+        EXPECT_EQ(l->category.right, left + l->columns[category].width);
+        EXPECT_EQ(l->rec.left, l->category.right);
+        EXPECT_EQ(l->rec.right, l->rec.left + l->columns[category + 1].width);
+    }
 }
 
 TEST(ListColumnLayouts, Portfolio) {

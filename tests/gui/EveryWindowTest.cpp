@@ -835,6 +835,7 @@ protected:
         AddYearOfAmounts();
         WindowInspector inspector(language + "-after-work");
         InspectingHook hook(inspector);
+        hook.showChoosers = true;
         hook.context = "start";
         Accounts* f = Start(locale);
         ASSERT_EQ(f->DisplayedAccount, kLongAccount);
@@ -877,6 +878,10 @@ protected:
             press.SetEventObject(f);
             f->ProcessWindowEvent(press);
         }
+        // The folder chooser of "Open a different base", answered Cancel.
+        hook.context = "open a different base";
+        ChooseMenu(f, frameid::OpenDifferentBase);
+
         // The global report once every quote is read: each name whole beside its value.
         hook.FollowWith("GlobalReport", [&inspector](wxDialog* d) {
             auto* global = static_cast<GlobalReport*>(d);
@@ -890,7 +895,7 @@ protected:
         ChooseMenu(f, frameid::GlobalReport);
 
         inspector.Report();
-        for (const char* seen : {"Report", "Interro searched", "GlobalReport complete"})
+        for (const char* seen : {"Report", "Interro searched", "wxFileDialog", "wxDirDialog", "GlobalReport complete"})
             EXPECT_TRUE(inspector.Saw(seen)) << seen;
     }
 
