@@ -222,8 +222,9 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                 out.twinOrdinal = twin.ordinal;
             }
         }
-    } catch (const OrdinalUnavailable&) {
+    } catch (const OrdinalUnavailable& e) {
         out.status = RecordOutcome::Status::OrdinalsFailed;
+        out.error = e.Cause();
         return out;
     }
 

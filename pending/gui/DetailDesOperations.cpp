@@ -1,5 +1,7 @@
 #include "pending/gui/DetailDesOperations.h"
 
+#include "common/DatabaseHelpers.h"
+
 #include "mainframe/gui/ScreenMetrics.h"
 #include <wx/dcclient.h>
 
@@ -656,8 +658,8 @@ void DetailDesOperations::ModifyOrDelete(long line) {
         } catch (const wxSQLite3Exception& e) {
             ShowDatabaseError(this, _("Database Error\n\nThe group was not changed"), e);
             return;
-        } catch (const OrdinalUnavailable&) {
-            ShowMessage(this, wxGetTranslation(kOrdinalsFailedMessage));
+        } catch (const OrdinalUnavailable& e) {
+            ShowMessage(this, WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
             return;
         }
     } else {

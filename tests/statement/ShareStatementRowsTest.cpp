@@ -2,6 +2,7 @@
 #include "statement/ShareStatementRows.h"
 
 #include "statement/StatementModel.h"
+#include "statement/StatementSearch.h"
 
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
@@ -123,6 +124,31 @@ TEST_F(ShareStatementRowsTest, OnlyShareColumnsAreAcceptedAsOrder) {
     ASSERT_TRUE(Show("PEA", "", true, 0));
     EXPECT_FALSE(model.FillShares(db, " Montant ASC"));
     EXPECT_EQ(model.LineCount(), 1) << "a refused order leaves the rows as they were";
+}
+
+// The search of a share statement looks at the share names and the amounts, not the notes.
+TEST_F(ShareStatementRowsTest, SearchFindsShareNamesAndAmounts) {
+    AddShareOperation(db, 1, "PEA", "2023-03-01", "Buy", "ALPHA", 10, 123400, 550);
+    AddShareOperation(db, 2, "PEA", "2023-04-01", "Dividends", "BETA", 0, 0, 0);
+    Set(2, "Dividends", "4275");
+    Set(2, "Note", "alpha note");
+    ASSERT_TRUE(Show("PEA", "", true, 1));
+    const struct {
+        const char* text;
+        std::vector<bool> found; // line 0 (ALPHA), line 1 (BETA)
+    } cases[] = {
+        {"alp", {true, false}}, {"1234", {true, false}}, {"5,50", {true, false}},
+        {"42.75", {false, true}}, {"note", {false, false}},
+    };
+    for (const auto& c : cases) {
+        wxString alternative = wxString(c.text).Lower();
+        alternative.Replace(".", ",");
+        for (long line = 0; line < 2; ++line)
+            EXPECT_EQ(StatementSearch::LineMatches(model, line, wxString(c.text).Lower(),
+                                                   alternative == wxString(c.text).Lower() ? wxString() : alternative),
+                      c.found[line])
+                << c.text << " line " << line;
+    }
 }
 
 TEST(ShareRowColourTest, RowsAlternateGreens) {
