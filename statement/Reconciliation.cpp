@@ -3,6 +3,7 @@
 #include "common/WriteTransaction.h"
 #include "statement/CashAccount.h"
 #include "statement/StatementModel.h"
+#include "statement/StatementOrder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,13 +108,14 @@ wxString ValidationDate(const wxString& bankStatementDate, int statementDay, con
     if (statementDay == 0 || bankStatementDate.length() < 10 || !bankStatementDate.Mid(0, 4).ToLong(&year) ||
         !bankStatementDate.Mid(5, 2).ToLong(&month) || !bankStatementDate.Mid(8, 2).ToLong(&day))
         return today;
-    if (statementDay == 99) {
-        day = 1;
-    } else if (--month == 0) {
+    if (statementDay == 99) return wxString::Format("%ld-%02ld-01", year, month);
+    if (--month == 0) {
         month = 12;
         --year;
     }
-    return wxString::Format("%ld-%02ld-%02ld", year, month, day);
+    // The statement day, not the caption's day: a day 31 shown as November's 30th started on
+    // October's 31st, and never on a day the month lacks.
+    return StatementDayInMonth(static_cast<int>(year), static_cast<int>(month), statementDay);
 }
 
 wxString Toggle(wxSQLite3Database& yearDb, StatementModel& model, long line) {

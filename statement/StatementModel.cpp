@@ -608,11 +608,8 @@ wxString StatementModel::CellText(long line, int column) const {
         return row.debit ? wxString() : AmountText(row.shownAmount);
     case kColRec:
         return Text(row.mark);
-    case kColCategory: {
-        const wxString category = Text(row.category);
-        if (category == "Grouped debits" || category == "Grouped credits") return wxGetTranslation(category);
-        return category;
-    }
+    case kColCategory:
+        return ShownCategory(Text(row.category));
     case kColNote:
         return Text(row.note);
     default:

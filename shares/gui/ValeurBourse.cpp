@@ -1,5 +1,6 @@
 #include "shares/gui/ValeurBourse.h"
 
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PaintedTexts.h"
 
@@ -99,6 +100,7 @@ ValeurBourse::ValeurBourse(wxWindow* parent, const wxString& title, const wxPoin
     Layout();
     Centre();
     Panel->Bind(wxEVT_PAINT, &ValeurBourse::OnPaint, this);
+    CloseOnEscape(this);
 }
 
 wxDateTime ValeurBourse::Today() const {

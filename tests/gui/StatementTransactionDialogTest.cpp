@@ -321,6 +321,36 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
     EXPECT_EQ(f->Statement().ProjectedBalance(), projected + 3250 + 4000);
 }
 
+// An association's Members item follows the fees recorded in the session, not only the account's
+// first display: a fee entered turns it on at once.
+TEST_F(StatementTransactionDialog, MembersFollowsAFeeRecordedInTheSession) {
+    book.AddAccount({"Club", "Checking", 0, "Y", "Y", 0, "EUR", "5", 9, 8});
+    book.AddRow({50, "Club", "2024-01-05", 1000, "C", "Deposit Check or Cash", "Mairie", "Food"}); // a grant
+    Accounts* f = frame.get();
+    f->SharedLists.cashAccounts.Add("Club");
+    f->SharedLists.categories.Add("Membership Fee");
+    f->YearLabel = "2023-2024";
+    f->General.exercisePeriod = ExercisePeriod{9, 8, 2023, 2024, 2022, false};
+    Show("Club");
+    ASSERT_TRUE(f->AssociationExercise);
+    ASSERT_NE(f->MenuBar->FindItem(frameid::Members), nullptr);
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::Members)); // no card held, no fee recorded
+
+    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-05-20");
+                      for (wxUniChar c : wxString("Martin"))
+                          d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
+                      d->AmountText->SetValue("25,00");
+                      ChooseInList(d->InstrumentList, "Deposit Check or Cash");
+                      PickCategory(d, "Membership Fee");
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Club' AND Categorie = 'Membership Fee'"), 1);
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::Members));
+}
+
 // A new life-insurance row lists the statement again, and the reconciled figure is the one the
 // statement computes from its marked rows, not the amount just entered.
 TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRows) {

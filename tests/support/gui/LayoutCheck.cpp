@@ -109,7 +109,7 @@ bool IsAncestor(const wxWindow* ancestor, const wxWindow* w) {
 }
 
 wxString Label(const wxWindow* w) {
-    if (auto* text = dynamic_cast<const wxStaticText*>(w)) return text->GetLabel();
+    if (auto* text = dynamic_cast<const wxStaticText*>(w)) return text->GetLabelText();
     return wxControl::RemoveMnemonics(w->GetLabel());
 }
 
