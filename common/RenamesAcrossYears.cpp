@@ -1,4 +1,5 @@
 #include "common/RenamesAcrossYears.h"
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
@@ -166,7 +167,7 @@ std::vector<wxString> SortedYearFiles(std::vector<wxString>& files) {
 // The table a yearly file lacks for this change, or an empty text.
 wxString MissingTable(const wxString& path, const Change& change) {
     wxSQLite3Database file;
-    file.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(file, path, WXSQLITE_OPEN_READONLY);
     for (const wxString& table : RequiredTables(change))
         if (!TableExists(file, table)) return table;
     return wxString();

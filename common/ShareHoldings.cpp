@@ -1,4 +1,5 @@
 #include "common/ShareHoldings.h"
+#include "common/DatabaseOpening.h"
 
 #include <unordered_map>
 #include <wx/hashmap.h>
@@ -18,7 +19,7 @@ ShareIndex IndexShares(const wxArrayString& shares) {
 
 // The yearly files are only read: opened without the create flag, so a missing one is an error.
 void OpenForReading(wxSQLite3Database& db, const wxString& path) {
-    db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
 }
 
 } // namespace

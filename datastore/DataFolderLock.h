@@ -12,16 +12,21 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     // Takes the lock of the folder (a file in it naming this process). False when another running
-    // copy holds it; the lock held before, if any, is then kept. A lock left by a copy that is no
-    // longer running, or a file that names no process, is taken over. Taking another folder's lock
-    // lets the previous one go.
+    // copy holds it or the folder cannot be written (Refusal says which); the lock held before, if
+    // any, is then kept. A lock left by a copy that is no longer running, or a file that names no
+    // process, is taken over. Taking another folder's lock lets the previous one go.
     bool Acquire(const wxString& folder);
     void Release();
     const wxString& Folder() const { return m_folder; }
 
+    enum class Refusal { None, AnotherCopy, FolderNotWritable };
+    // Why the last Acquire returned false.
+    Refusal LastRefusal() const { return m_refusal; }
+
 private:
     int m_fd = -1;
     wxString m_folder, m_path;
+    Refusal m_refusal = Refusal::None;
 };
 
 // The lock file's name in the data folder; not "*.db", so no listing takes it for a database.

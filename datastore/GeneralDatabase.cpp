@@ -1,4 +1,5 @@
 #include "datastore/GeneralDatabase.h"
+#include "common/DatabaseOpening.h"
 #include "datastore/YearSchema.h"
 #include "common/WriteTransaction.h"
 
@@ -104,13 +105,13 @@ bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
     try {
         if (db.IsOpen()) db.Close();
         if (wxFileName::FileExists(path)) {
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             const bool hasTables = db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0;
             db.Close();
             if (hasTables) return false;
         }
         if (wxFileName::FileExists(made)) wxRemoveFile(made);
-        db.Open(made);
+        OpenDatabase(db, made);
         {
             WriteTransaction tr(db);
             CreateGeneralTables(db);
@@ -118,7 +119,7 @@ bool CreateGeneralDatabase(wxSQLite3Database& db, const wxString& path) {
         }
         db.Close();
         if (!ReplaceFileWith(made, path)) throw wxSQLite3Exception(WXSQLITE_ERROR, "the new base could not take its name");
-        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
         return true;
     } catch (const wxSQLite3Exception&) {
         if (db.IsOpen()) db.Close();
@@ -166,12 +167,15 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
     state.preferences.listControlFontSize = 11;
     state.databaseFileList = ListDatabaseFiles(wxFileName(path).GetPath());
     state.recordedVersion.clear();
+    // A write over several files killed in its commit leaves journals beside older years, which
+    // the opening never opens read-write: every file is brought back to its last commit now.
+    RecoverInterruptedFiles(state.databaseFileList);
 
     // An empty file is what an interrupted creation of an older version left: it is made anew.
     if (!wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0) {
         if (!CreateGeneralDatabase(db, path)) return false;
     } else {
-        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
         state.recordedVersion = ReadRecordedVersion(db);
         if (!IsRecordedVersionCurrent(state.recordedVersion, options.programVersion)) {
             GeneralUpgradeInput input;

@@ -1,4 +1,5 @@
 #include "datastore/GeneralUpgrade.h"
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 
 #include "common/DatabaseHelpers.h"
@@ -35,7 +36,7 @@ void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
     for (const wxString& path : input.databaseFiles) {
         if (!IsYearlyFile(path, input.dataFolderName)) continue;
         wxSQLite3Database year;
-        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);
         for (const char* table : kNumberedTables) {
             if (!HasNumberedTable(year, table)) continue;
             wxSQLite3ResultSet rs = year.ExecuteQuery(wxString::Format("SELECT MAX(Ordinal) FROM %s", table));
@@ -46,7 +47,7 @@ void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
     for (const wxString& path : input.databaseFiles) {
         if (!IsYearlyFile(path, input.dataFolderName)) continue;
         wxSQLite3Database year;
-        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(year, path, WXSQLITE_OPEN_READWRITE);
         WriteTransaction tr(year);
         for (const char* table : kNumberedTables) {
             if (!HasNumberedTable(year, table)) continue;

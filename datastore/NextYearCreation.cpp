@@ -1,4 +1,5 @@
 #include "datastore/NextYearCreation.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
@@ -110,7 +111,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
     const std::vector<SchemaEntry> schema = ReadSchema(oldDb);
     {
         wxSQLite3Database newDb;
-        newDb.Open(privatePath, wxEmptyString, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        OpenDatabase(newDb, privatePath, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
         newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
         newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
         // The file's own settings: the first two must come before its first table.
@@ -149,7 +150,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
         tr.Commit();
     }
     wxSQLite3Database newDb;
-    newDb.Open(privatePath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    OpenDatabase(newDb, privatePath, WXSQLITE_OPEN_READWRITE);
     newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
     newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
     WriteTransaction tr(newDb);
@@ -218,7 +219,7 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
         }
         result.outcome = NextYearCreationResult::Outcome::Created;
     } catch (const wxSQLite3Exception& e) {
-        result.error = e.GetMessage();
+        result.error = DatabaseCause(e);
     } catch (const std::exception& e) {
         result.error = wxString::FromUTF8(e.what());
     }
@@ -238,10 +239,10 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
     }
     wxSQLite3Database oldDb;
     try {
-        oldDb.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(oldDb, input.oldPath, WXSQLITE_OPEN_READWRITE);
     } catch (const wxSQLite3Exception& e) {
         NextYearCreationResult result;
-        result.error = e.GetMessage();
+        result.error = DatabaseCause(e);
         return result;
     }
     NextYearCreationResult result = CreateNextYearDatabase(oldDb, input);
@@ -274,7 +275,7 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder, wxSQLite3Data
         if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) return;
         const MovingCuts cuts = CutsOfCreation(oldLabel, newLabel, startMonth, endMonth);
         wxSQLite3Database oldDb;
-        oldDb.Open(before, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(oldDb, before, WXSQLITE_OPEN_READWRITE);
         AttachedYear attached(oldDb, newest);
         const wxString next = YearSchemaName(YearFile::Attached);
         // Read first, by number only: an opening after a whole creation writes nothing.

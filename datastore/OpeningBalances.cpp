@@ -1,4 +1,5 @@
 #include "datastore/OpeningBalances.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/RenamesAcrossYears.h"
 #include "common/TransactionLines.h"
@@ -45,7 +46,7 @@ OpeningBalancesResult GenerateOpeningBalances(wxSQLite3Database& yearDb,
     const std::vector<wxString> accounts = Reconciliation::ReconciledAccountNames(yearDb);
 
     wxSQLite3Database previous;
-    previous.Open(previousPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(previous, previousPath, WXSQLITE_OPEN_READONLY);
     wxSQLite3Statement opening =
         previous.PrepareStatement("SELECT SoldeInitial FROM ComptesCourants WHERE Compte = ?");
     std::vector<std::pair<wxString, long long>> openings;

@@ -1,4 +1,5 @@
 #include "datastore/YearSchema.h"
+#include "common/DatabaseOpening.h"
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
 
@@ -295,7 +296,7 @@ YearCreationResult CreateYearDatabase(const wxString& path) {
         // failed creation) is made again like a missing one.
         wxSQLite3Database probe;
         try {
-            probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
             const bool hasTables = HasAnyTable(probe);
             probe.Close();
             if (hasTables) {
@@ -313,7 +314,7 @@ YearCreationResult CreateYearDatabase(const wxString& path) {
     if (wxFileExists(made)) wxRemoveFile(made);
     wxSQLite3Database db;
     try {
-        db.Open(made, wxEmptyString, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        OpenDatabase(db, made, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
         WriteTransaction tr(db, WXSQLITE_TRANSACTION_EXCLUSIVE);
         for (const YearTable& table : YearTables())
             if (!table.createdByUpgrade) db.ExecuteUpdate(CreateYearTableSql(table, table.name, false));

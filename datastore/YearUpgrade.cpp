@@ -1,4 +1,5 @@
 #include "datastore/YearUpgrade.h"
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/ProgramVersion.h"
 
@@ -694,13 +695,13 @@ void UpgradeRun::StatementIndexes() {
 
 bool HasNoTables(const wxString& path) {
     wxSQLite3Database probe;
-    probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") == 0;
 }
 
 bool IsSchemaComplete(const wxString& path) {
     wxSQLite3Database probe;
-    probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
     return MissingYearSchemaParts(probe).empty();
 }
 
@@ -735,7 +736,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
             }
         }
         if (db.IsOpen()) db.Close();
-        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
         // A new file runs the chain at once: it only reaches its final columns through it.
         UpgradeRun(db, path, settings, progress).Run(result.failedStep);
         const std::vector<wxString> lacking = MissingYearSchemaParts(db);

@@ -1,4 +1,5 @@
 #include "exchange/ImportYears.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/WriteTransaction.h"
 #include "datastore/FiscalYear.h"
@@ -89,7 +90,7 @@ EarlierYearsOutcome LowerOpeningBalanceInEarlierYears(const wxArrayString& datab
         try {
             // A connection of its own: the window's open year stays open and untouched.
             wxSQLite3Database db;
-            db.Open(":memory:");
+            OpenDatabase(db, ":memory:");
             for (size_t i = start; i < end; ++i) {
                 // ATTACH would make an empty file of one that vanished meanwhile.
                 if (!wxFileExists(earlier[i].path))

@@ -1,10 +1,12 @@
 #include "exchange/TransactionQuery.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/Amounts.h"
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "common/GridCsvExport.h"
 #include "common/RenamesAcrossYears.h"
+#include "common/TransactionLines.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 #include "reference/PaymentInstruments.h"
@@ -171,7 +173,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             wxSQLite3Statement st = db.PrepareStatement(query.sql);
             for (size_t i = 0; i < query.values.size(); ++i) {
                 const QueryValue& v = query.values[i];
@@ -258,7 +260,7 @@ QueryNameList CollectNames(const std::vector<wxString>& files,
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             ofFile.clear();
             read(db, ofFile);
         } catch (const wxSQLite3Exception& e) {
@@ -307,7 +309,7 @@ std::vector<QueryNameList> LoadQueryNameLists(const std::vector<wxString>& files
         if (!wxFileName::FileExists(path)) continue;
         wxSQLite3Database db;
         try {
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
         } catch (const wxSQLite3Exception& e) {
             for (size_t i = 0; i < lists.size(); ++i)
                 if (!failed[i]) {
@@ -565,7 +567,7 @@ wxString QueryRowCell(const QueryRows& rows, size_t index, int column, int dateO
     case 8:
         return rows.Text(row.mark);
     case 9:
-        return rows.Text(row.category);
+        return ShownCategory(rows.Text(row.category));
     case 10:
         return rows.Text(row.note);
     default:

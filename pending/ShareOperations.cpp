@@ -1,4 +1,5 @@
 #include "pending/ShareOperations.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/Amounts.h"
 #include "common/Dates.h"
@@ -21,7 +22,7 @@ bool OpenYearFile(wxSQLite3Database& db, const wxString& path, wxArrayString& sk
         return false;
     }
     try {
-        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
         return true;
     } catch (const wxSQLite3Exception&) {
         skipped.Add(path);

@@ -1,4 +1,5 @@
 #include "reference/CategoryEditor.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/CategoryTreeOrder.h"
 #include "common/RenamesAcrossYears.h"
@@ -170,7 +171,7 @@ CategoryRenameOutcome RenameCategoryInAllYears(wxSQLite3Database& generalDb, wxS
         done.error = e.GetMessage();
     }
     try {
-        if (!yearDb.IsOpen()) yearDb.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        if (!yearDb.IsOpen()) OpenDatabase(yearDb, yearFile, WXSQLITE_OPEN_READWRITE);
     } catch (const wxSQLite3Exception& e) {
         outcome.reopened = false;
         outcome.reopenError = e.GetMessage();

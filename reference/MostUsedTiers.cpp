@@ -1,4 +1,5 @@
 #include "reference/MostUsedTiers.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/WriteTransaction.h"
 #include "datastore/YearFiles.h"
@@ -86,7 +87,7 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     const wxString previous = PreviousYearFilePath(openYearFile);
     if (!previous.empty() && wxFileExists(previous)) {
         wxSQLite3Database previousDb;
-        previousDb.Open(previous, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(previousDb, previous, WXSQLITE_OPEN_READONLY);
         wxSQLite3Statement debits = previousDb.PrepareStatement(
             "SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D' AND DateOperation > ?");
         // Day "00" of the month: the whole month of last year counts.

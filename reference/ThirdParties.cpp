@@ -1,4 +1,5 @@
 #include "reference/ThirdParties.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
@@ -94,7 +95,7 @@ ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb,
         outcome.unchangedFiles = done.unchangedFiles;
         outcome.error = done.error;
     }
-    yearDb.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    OpenDatabase(yearDb, yearFile, WXSQLITE_OPEN_READWRITE);
     return outcome;
 }
 

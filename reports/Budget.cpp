@@ -1,4 +1,5 @@
 #include "reports/Budget.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
@@ -197,7 +198,7 @@ BudgetDerivation DeriveBudgetFromLastYear(wxSQLite3Database& db, const wxString&
             return BudgetDerivation::Failed;
         }
         wxSQLite3Database previous;
-        previous.Open(previousYearFile, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(previous, previousYearFile, WXSQLITE_OPEN_READONLY);
         lines = LinesFromTotals(ReadLastYearTotals(previous, account));
     } catch (const wxSQLite3Exception& e) {
         if (error) *error = e.GetMessage();

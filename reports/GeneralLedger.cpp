@@ -1,4 +1,5 @@
 #include "reports/GeneralLedger.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/Amounts.h"
 #include "datastore/YearFiles.h"
@@ -110,7 +111,7 @@ LedgerResult BuildGeneralLedger(const std::vector<wxString>& files, const wxStri
         if (!wxFileName::FileExists(path)) return fail(path, _("The file does not exist."));
         try {
             wxSQLite3Database db;
-            db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
             wxSQLite3Statement st = db.PrepareStatement(sql);
             st.Bind(1, startIso);
             st.Bind(2, endIso);

@@ -1,4 +1,5 @@
 #include "reports/ReportAvailability.h"
+#include "common/DatabaseOpening.h"
 
 #include "reports/Budget.h"
 
@@ -23,7 +24,7 @@ ReportItemStates ComputeReportAvailability(wxSQLite3Database& yearDb, const Repo
             return incoherent;
         }
         wxSQLite3Database previous;
-        previous.Open(input.previousYearFile, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(previous, input.previousYearFile, WXSQLITE_OPEN_READONLY);
         wxSQLite3Statement st =
             previous.PrepareStatement("SELECT EXISTS (SELECT 1 FROM Mouvements WHERE DateOperation >= ?)");
         st.Bind(1, input.currentYearStart);

@@ -1,4 +1,5 @@
 #include "shares/HeldShares.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/ShareHoldings.h"
 #include "common/WriteTransaction.h"
@@ -55,7 +56,7 @@ void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& dat
     for (const wxString& path : databaseFiles) {
         if (IsGeneralDatabaseFile(path, dataFolderName)) continue;
         wxSQLite3Database year;
-        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);
         wxSQLite3ResultSet rs = year.ExecuteQuery("SELECT Titre, Nombre FROM MouvementsTitres");
         while (rs.NextRow()) {
             auto found = index.find(rs.GetString(0));

@@ -1,4 +1,5 @@
 #include "shares/ShareHistory.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/Amounts.h"
 #include "common/Dates.h"
@@ -24,7 +25,7 @@ wxArrayString SortedYearFiles(const wxArrayString& databaseFiles, const wxString
 bool OpenYearFile(wxSQLite3Database& db, const wxString& path, const char* table) {
     wxLogNull quiet;
     try {
-        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
         return db.TableExists(table);
     } catch (const wxSQLite3Exception&) {
         return false;

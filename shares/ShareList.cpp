@@ -1,4 +1,5 @@
 #include "shares/ShareList.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/ShareHoldings.h"
 #include "common/WriteTransaction.h"
@@ -111,7 +112,7 @@ ShareUse FindShareUse(const wxArrayString& files, const wxString& dataFolderName
         if (IsGeneralDatabaseFile(path, dataFolderName)) continue;
         try {
             wxSQLite3Database year;
-            year.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);
             wxSQLite3Statement st =
                 year.PrepareStatement("SELECT 1 FROM MouvementsTitres WHERE Titre = ? LIMIT 1");
             st.Bind(1, name);

@@ -2,6 +2,7 @@
 // the current year's file, the statement list, the lists of the year and its first account; and
 // "Open a different base", which does the same on a folder the user picks.
 #include "mainframe/gui/Accounts.h"
+#include "common/DatabaseOpening.h"
 
 #include "accounts/gui/Compte.h"
 #include "common/gui/ChooserSize.h"
@@ -95,7 +96,7 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     case YearUpgradeResult::Outcome::Upgraded:
         return true;
     case YearUpgradeResult::Outcome::UpToDate:
-        if (!connection.IsOpen()) connection.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        if (!connection.IsOpen()) OpenDatabase(connection, path, WXSQLITE_OPEN_READWRITE);
         return true;
     case YearUpgradeResult::Outcome::Failed:
         break;
@@ -131,7 +132,11 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // the same files: it stops at once, and a running copy keeps the folder it has.
     const wxString dataFolder = platform::WithTrailingSlash(folder);
     if (!FolderLock.Acquire(dataFolder)) {
-        wxString text = _("Quendrix is already running on the data of folder 'F*older'.\n\nThis copy stops.");
+        wxString text =
+            FolderLock.LastRefusal() == DataFolderLock::Refusal::FolderNotWritable
+                ? _("The data folder 'F*older' cannot be written: it may be on a read-only disk, or this user may "
+                    "not write in it.\n\nThis copy stops.")
+                : _("Quendrix is already running on the data of folder 'F*older'.\n\nThis copy stops.");
         text.Replace("F*older", FolderWithoutTrailingSlash(dataFolder));
         wxMessageBox(text, "Message", wxOK, this);
         if (!GeneralBaseOpen) Close();
@@ -219,7 +224,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     if (!wxFileExists(OpenYearFile) || !IsRecordedVersionCurrent(General.recordedVersion, ProgramVersion)) {
         if (!UpgradeYearFile(OpenYearFile, *YearDatabase)) return false;
     } else {
-        YearDatabase->Open(OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        OpenDatabase(*YearDatabase, OpenYearFile, WXSQLITE_OPEN_READWRITE);
     }
 
     ReadYearFiles();
@@ -293,9 +298,12 @@ void Accounts::ShowOpenedYear() {
     }
     BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
 
+    wxString shortlistMessage;
     {
         PleaseWaitScope wait(*this, _("Loading data"));
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
+        // Writing the list waits for any other program's lock on the files: under the box too.
+        shortlistMessage = LoadMostUsedShortlist();
     }
 
     if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
@@ -303,10 +311,10 @@ void Accounts::ShowOpenedYear() {
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();
     MeasuresPending = true;
-    LoadMostUsedShortlist();
+    if (!shortlistMessage.empty()) wxMessageBox(shortlistMessage, "Message", wxOK, this);
 }
 
-void Accounts::LoadMostUsedShortlist() {
+wxString Accounts::LoadMostUsedShortlist() {
     wxArrayString& shortlist = SharedLists.mostUsedThirdParties;
     try {
         const ShortlistAction action = DecideShortlistAction(
@@ -314,23 +322,26 @@ void Accounts::LoadMostUsedShortlist() {
             SharedLists.thirdParties.size(), shortlist.size());
         if (action == ShortlistAction::Load) {
             LoadStoredShortlist(*YearDatabase, shortlist);
-            return;
+            return wxString();
         }
         RebuildMostUsedTiers(*YearDatabase, *GeneralDatabase, CurrentYearFile, shortlist, TodayMonth,
                              TodayYear);
-        if (action == ShortlistAction::RebuildAndTell)
-            wxMessageBox(_("The list of most used third parties was regenerated"), "Message", wxOK, this);
+        if (action == ShortlistAction::RebuildAndTell) return _("The list of most used third parties was regenerated");
+        return wxString();
     } catch (const wxSQLite3Exception& e) {
         // The table and the list are as they were; the next opening tries again.
-        wxMessageBox(_("The list of most used third parties could not be regenerated.") + "\n\n" +
-                         e.GetMessage(),
-                     "Message", wxOK, this);
+        if (!IsLockedByAnotherProgram(e))
+            return _("The list of most used third parties could not be regenerated.") + "\n\n" + e.GetMessage();
+        wxArrayString files;
+        files.Add(CurrentYearFile);
+        files.Add(GeneralDatabaseFile);
+        return FileInUseMessage(FileLockedByAnotherProgram(files));
     }
 }
 
 void Accounts::AskForFirstAccount(bool firstYear) {
     // The open year's lists, so that the dialog checks the new account against them.
-    if (!YearDatabase->IsOpen()) YearDatabase->Open(CurrentYearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    if (!YearDatabase->IsOpen()) OpenDatabase(*YearDatabase, CurrentYearFile, WXSQLITE_OPEN_READWRITE);
     LoadSharedLists(*YearDatabase, SharedLists);
     // The year is shown without ShowYearDatabase: its New year items are set here.
     UpdateNewYearItems();

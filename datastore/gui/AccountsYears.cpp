@@ -1,6 +1,7 @@
 // Switching between the years of the data folder: the Years window opened from the Year menu, and
 // the showing of a yearly database that also ends the opening of the data.
 #include "mainframe/gui/Accounts.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
@@ -95,7 +96,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     AccountNameText->SetLabel(account);
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     // The file is one of the folder's: a missing one is reported by the open, never made empty.
-    YearDatabase->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    OpenDatabase(*YearDatabase, path, WXSQLITE_OPEN_READWRITE);
     ConfigureYearConnection(*YearDatabase, General.databaseFileList.size());
     YearLabel = label;
     OpenYearFile = path;

@@ -22,6 +22,7 @@
 class AttachedYear;
 class ThirdPartyCompletion;
 class WriteTransaction;
+class wxSQLite3Exception;
 class wxBitmapButton;
 class wxButton;
 class wxCalendarEvent;
@@ -82,6 +83,9 @@ public:
     ~MouvementCC() override;
 
     bool TransferDataToWindow() override;
+    // Fills the dialog before showing it: a filling that fails (another program holding the yearly
+    // file) ends the dialog before its modal loop starts, as nothing could end that loop later.
+    int ShowModal() override;
     // The set-up that follows the showing (the timer's work); public for the tests that drive the
     // dialog without waiting.
     void DeferredSetUp();
@@ -133,6 +137,14 @@ private:
     // Ends the dialog's transaction once (commit or rollback) and the dialog with `result`.
     void Finish(int result, bool commit);
     void FailWithDatabaseError();
+    // A write of a handler inside the dialog's transaction, kept so that it can be made again when
+    // a failed recording lost that transaction. Each one may run twice.
+    void WriteAgainOnRetry(const std::function<void(wxSQLite3Database&)>& write);
+    // OK could not record: the dialog stays as the user filled it, inside a transaction of the
+    // database again, and says why.
+    void RecordingFailed(const wxString& message);
+    // A filling stopped by the database: the dialog ends unshown, with the user told why.
+    void FailFilling(const wxSQLite3Exception& e);
     EntryContext Context() const;
     void UpdateButtonStates();
     void SetBookingDate();
@@ -205,4 +217,9 @@ private:
     // only once the dialog's transaction is committed.
     wxArrayString m_itemThirdParties;
     bool m_itemThirdPartiesCopied = false;
+    // The handlers' writes, and whether the recording must make them again first (its transaction
+    // was lost); a picker's or the repetition's own writes cannot be made again.
+    std::vector<std::function<void(wxSQLite3Database&)>> m_handlerWrites;
+    bool m_writeAgain = false;
+    bool m_writesNotRepeatable = false;
 };

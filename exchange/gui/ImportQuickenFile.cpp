@@ -1,4 +1,5 @@
 #include "exchange/gui/ImportQuickenFile.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/gui/ChooserSize.h"
 #include "common/gui/FontHelpers.h"
@@ -54,7 +55,7 @@ public:
             m_db = windowDb;
         } else {
             // The file exists: it must not be made empty by the open.
-            m_own.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            OpenDatabase(m_own, path, WXSQLITE_OPEN_READWRITE);
             m_db = &m_own;
         }
     }

@@ -462,8 +462,8 @@ private:
     void AskForFirstAccount(bool firstYear);
     // The normal end of the opening: the year's lists and its first account shown.
     void ShowOpenedYear();
-    // The most-used third parties: loaded, or rebuilt once a month.
-    void LoadMostUsedShortlist();
+    // The most-used third parties: loaded, or rebuilt once a month. Returns what to tell the user.
+    wxString LoadMostUsedShortlist();
     // Labels and enables the New year items for the open year.
     void UpdateNewYearItems();
     // The data folder's database files, the year labels and the open year's place among them,

@@ -3,6 +3,7 @@
 // validated rows of an earlier one. Which rows, from which file, is BankStatementViews'; this
 // file opens the other year's file when the view needs it and copies the statement to the widgets.
 #include "mainframe/gui/Accounts.h"
+#include "common/DatabaseOpening.h"
 
 #include "common/gui/TransactionList.h"
 #include "datastore/YearFiles.h"
@@ -34,7 +35,7 @@ void Accounts::ShowUnmatchedTransactions() {
             const wxString path = YearFilePath(DataFolder, DataFolderName, source.otherYearLabel);
             if (wxFileName::FileExists(path)) {
                 auto other = std::make_unique<wxSQLite3Database>();
-                other->Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+                OpenDatabase(*other, path, WXSQLITE_OPEN_READWRITE);
                 listed = BankStatementViews::ShowUnmatched(*other, m_statement, source.limit, path);
                 if (listed) m_display.viewDatabase = std::move(other);
             } else {
@@ -84,7 +85,7 @@ void Accounts::OnFormerAccountStatement(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK || data.chosenDate.empty()) return;
 
     const wxString start = data.chosenDate;
-    const wxString end = BankStatementViews::FormerPeriodEnd(start);
+    const wxString end = BankStatementViews::FormerPeriodEnd(start, StatementDay);
     const ExercisePeriod& period = General.exercisePeriod;
     const wxString otherLabel =
         BankStatementViews::FormerOtherYearLabel(start, end, period.startMonth, period.endMonth, YearLabel);

@@ -1,6 +1,7 @@
 #include "datastore/DataFolderLock.h"
 
 #include "tests/support/OtherCopy.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,62 @@ TEST(DataFolderLock, AnExistingLockFileKeepsTheFolderOnlyWhileItsProcessRuns) {
         EXPECT_EQ(wxFileExists(lockFile), !c.taken) << "letting the lock go removes only this process's file";
         if (holder >= 0) close(holder);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A folder on a read-only disk is no sign of another copy: the refusal says so, whether or not a
+// lock file is already there.
+TEST(DataFolderLock, AFolderThatCannotBeWrittenIsToldApartFromAnotherCopy) {
+    for (bool staleFile : {false, true}) {
+        SCOPED_TRACE(staleFile ? "with a lock file a crash left" : "without a lock file");
+        TempDataFolder root;
+        const wxString folder = root.Path("Quendrix/");
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+        if (staleFile) {
+            wxFFile file(wxFileName(folder, kDataFolderLockName).GetFullPath(), "wb");
+            file.Write(wxString("999999999"));
+        }
+        ReadOnlyFolder readOnly(folder);
+        ASSERT_TRUE(readOnly.RefusesWrites()) << "no way to make the folder read-only here";
+        DataFolderLock lock;
+        EXPECT_FALSE(lock.Acquire(folder));
+        EXPECT_EQ(lock.LastRefusal(), DataFolderLock::Refusal::FolderNotWritable);
+    }
+}
+
+// Two copies starting again and again on one folder: whenever one holds the folder, the other does
+// not. Each holder makes a file that only one process at a time can make.
+TEST(DataFolderLock, TwoCopiesStartingTogetherNeverBothHoldTheFolder) {
+    TempDataFolder root;
+    const wxString folder = root.Path("Quendrix/");
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    const wxString marker = folder + "held";
+    auto run = [&](int rounds) {
+        int overlaps = 0;
+        for (int i = 0; i < rounds; ++i) {
+            DataFolderLock lock;
+            if (!lock.Acquire(folder)) continue;
+            const int fd = open(marker.fn_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd < 0) {
+                ++overlaps;
+                continue;
+            }
+            close(fd);
+            unlink(marker.fn_str());
+        }
+        return overlaps;
+    };
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) _exit(run(20000) > 0 ? 1 : 0);
+    const int overlaps = run(20000);
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy held the folder with this one";
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// A write over several yearly files killed in its commit, as a crash or a power cut ends it: the
+// older years keep a hot journal beside them, which only a read-write connection can play back.
+#include "common/RenamesAcrossYears.h"
+#include "datastore/GeneralDatabase.h"
+#include "exchange/TransactionQuery.h"
+
+#include "tests/datastore/RecordingGeneralHooks.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/WxStringPrinter.h"
+
+#include <gtest/gtest.h>
+// wxsqlite3.h first: it declares names that sqlite3.h defines as macros.
+#include <wx/wxsqlite3.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/filename.h>
+
+namespace {
+
+const std::vector<wxString> kLabels = {"2020", "2021", "2022", "2023", "2024"};
+
+class InterruptedWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.MakeGeneral(1, 12);
+        long ordinal = 1;
+        for (const wxString& label : kLabels) {
+            data.MakeYear(label);
+            wxSQLite3Database year;
+            year.Open(data.YearPath(label), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            DataFolderFixture::AddCashAccount(year, "Compte courant", "Checking", 0);
+            year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Paul')");
+            for (int i = 0; i < 3; ++i)
+                DataFolderFixture::AddMovement(year, "Mouvements", ordinal++, "Compte courant",
+                                               label + "-03-0" + wxString::Format("%d", i + 1), "Paul", "D");
+        }
+    }
+
+    std::vector<wxString> Years() const {
+        std::vector<wxString> paths;
+        for (const wxString& label : kLabels) paths.push_back(data.YearPath(label));
+        return paths;
+    }
+
+    // A child process writes many rows into every year in one transaction on the newest year's
+    // connection, with a cache so small that changed pages reach the files before the commit, then
+    // dies before committing.
+    void KillAWriteInItsCommit() {
+        const std::vector<wxString> years = Years();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(years.back().utf8_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+            std::string sql;
+            for (size_t i = 0; i + 1 < years.size(); ++i) {
+                char* quoted = sqlite3_mprintf("ATTACH DATABASE %Q AS y%d;", years[i].utf8_str().data(), int(i));
+                sql += quoted;
+                sqlite3_free(quoted);
+            }
+            sql += "BEGIN;";
+            for (size_t i = 0; i < years.size(); ++i) {
+                const std::string schema = i + 1 < years.size() ? "y" + std::to_string(i) : "main";
+                sql += "PRAGMA " + schema + ".cache_size = 10;";
+                sql += "INSERT INTO " + schema +
+                       ".Mouvements (Ordinal, Compte, Tier, Note) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL "
+                       "SELECT k + 1 FROM n WHERE k < 2000) SELECT 100000 + k, 'Compte courant', 'Paul', "
+                       "hex(randomblob(200)) FROM n;";
+                sql += "UPDATE " + schema + ".Tiers SET Tier = 'Half' WHERE Tier = 'Paul';";
+            }
+            _exit(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        for (const wxString& year : Years())
+            ASSERT_TRUE(wxFileName::FileExists(year + "-journal")) << year.utf8_str().data();
+    }
+
+    // What every later reader needs: each file whole, and none of the killed write in it.
+    void ExpectEveryFileCommitted() {
+        for (const wxString& year : Years()) {
+            SCOPED_TRACE(year.utf8_str().data());
+            wxSQLite3Database db;
+            db.Open(year, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            EXPECT_EQ(db.ExecuteQuery("PRAGMA integrity_check").GetAsString(0), "ok");
+            EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 3);
+        }
+    }
+
+    void ExpectRenameAndQueryAcrossYears() {
+        wxSQLite3Database general;
+        general.Open(data.GeneralPath(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        std::vector<wxString> files = Years();
+        files.push_back(data.GeneralPath());
+        const RenameOutcome renamed = PropagateRenameInAllYears(general, files, "Tiers", "Tier", "Paul", "Paulo", "");
+        EXPECT_TRUE(renamed.ok) << renamed.failedFile.utf8_str().data() << ": " << renamed.error.utf8_str().data();
+        EXPECT_EQ(renamed.changedFiles.size(), kLabels.size());
+
+        QueryCriteria criteria;
+        criteria.thirdParties = {"Paulo"};
+        const QueryResult found = RunTransactionQuery(Years(), criteria);
+        EXPECT_TRUE(found.ok) << found.failedFile.utf8_str().data() << ": " << found.error.utf8_str().data();
+        EXPECT_EQ(found.rows.size(), 3 * kLabels.size());
+    }
+
+    DataFolderFixture data;
+};
+
+TEST_F(InterruptedWrite, TheOpeningBringsEveryYearBackToItsLastCommit) {
+    KillAWriteInItsCommit();
+    RecordingGeneralHooks hooks;
+    GeneralDatabaseState state;
+    GeneralDatabaseOptions options;
+    options.today = "2024-06-15";
+    wxSQLite3Database general;
+    ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(general, data.GeneralPath(), state, hooks, options));
+    general.Close();
+    // The journals were played back, not deleted: SQLite removes them once the files are whole.
+    for (const wxString& year : Years()) EXPECT_FALSE(wxFileName::FileExists(year + "-journal")) << year;
+    ExpectEveryFileCommitted();
+    ExpectRenameAndQueryAcrossYears();
+}
+
+TEST_F(InterruptedWrite, ReadOnlyReadersRecoverAYearBeforeReadingIt) {
+    // No opening in between: the years the renames check and the query reads only for reading.
+    KillAWriteInItsCommit();
+    ExpectRenameAndQueryAcrossYears();
+    ExpectEveryFileCommitted();
+}
+
+} // namespace

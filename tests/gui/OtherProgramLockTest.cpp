@@ -1,0 +1,163 @@
+// Another program holding the yearly file's write lock while the user works: the program waits a
+// few seconds, says which file is in use, and every window works afterwards.
+#include "mainframe/gui/Accounts.h"
+
+#include "accounts/gui/RevizizIrodazu.h"
+#include "common/DatabaseOpening.h"
+#include "datastore/gui/Information.h"
+#include "entry/gui/MouvementCC.h"
+#include "mainframe/FrameIds.h"
+#include "pending/gui/DetailDesOperations.h"
+#include "reference/gui/Categories.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/OtherProgramLock.h"
+#include "tests/support/WxStringPrinter.h"
+#include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+
+namespace {
+
+// Answers each message box with OK and lets every other dialog really show, as a user meets them:
+// a dialog left in a modal loop that nothing ends stays up here as it did for the user.
+class MessagesAnswered : public wxModalDialogHook {
+public:
+    MessagesAnswered() { Register(); }
+    ~MessagesAnswered() override { Unregister(); }
+    std::vector<wxString> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!message) return wxID_NONE;
+        messages.push_back(message->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Ends any transaction dialog found in its modal loop, and remembers it: the loop that no button
+// ends would otherwise hold the test as it held the user.
+class StuckDialogWatch {
+public:
+    StuckDialogWatch() {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* dialog = dynamic_cast<MouvementCC*>(window);
+                if (!dialog || !dialog->IsModal()) continue;
+                stuck = true;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        m_timer.Start(500);
+    }
+    bool stuck = false;
+
+private:
+    wxTimer m_timer;
+};
+
+class OtherProgramLockTest : public DataFolderFrameTest {
+protected:
+    wxString DataFolder() const { return drives.Drive('D') + "/Quendrix/"; }
+    wxString YearFile() const { return DataFolder() + "Quendrix2024.db"; }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+};
+
+template <class Dialog> ExpectScripted<Dialog> Opens() {
+    return ExpectScripted<Dialog>([](Dialog*) { return int(wxID_CANCEL); });
+}
+
+TEST_F(OtherProgramLockTest, NewTransactionSaysWhichFileIsInUseAndLeavesEveryWindowWorking) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    Accounts* f = StartFrame();
+    {
+        OtherProgramLock other(YearFile());
+        ASSERT_TRUE(other.Holds());
+        StuckDialogWatch watch;
+        MessagesAnswered answers;
+        wxStopWatch clock;
+        ClickButton(f->NewTransactionButton);
+        const long waited = clock.Time();
+        EXPECT_FALSE(watch.stuck) << "the transaction dialog stayed in a modal loop nothing ends";
+        ASSERT_EQ(answers.messages.size(), 1u);
+        EXPECT_EQ(answers.messages[0], FileInUseMessage(YearFile()));
+        // The busy timeout, not wxSQLite3's minute: the limit leaves room for a loaded machine.
+        EXPECT_LT(waited, 20000) << "the program waited " << waited << " ms";
+    }
+    // Once the other program has let go, the frame's windows open and the frame closes.
+    wxTEST_DIALOG(Command(frameid::Categories), Opens<Categories>());
+    wxTEST_DIALOG(Command(frameid::AccountsManagement), Opens<RevizizIrodazu>());
+    wxTEST_DIALOG(Command(frameid::PendingTransactions), Opens<DetailDesOperations>());
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), Opens<MouvementCC>());
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+    wxTEST_DIALOG(f->Close(), ExpectNoDialog());
+    EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame ignored the close request";
+}
+
+TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUse) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    OtherProgramLock other(YearFile());
+    ASSERT_TRUE(other.Holds());
+    Accounts* f = ShowFrame();
+    // The box as the opening shows it: its size and its text at that moment.
+    struct ShownBoxes : wxEventFilter {
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_PAINT && wxDynamicCast(event.GetEventObject(), Information))
+                ++paints;
+            if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) {
+                if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
+                    sizes.push_back(box->GetClientSize());
+                    texts.push_back(box->Text && box->Text->IsShown() ? box->Text->GetLabel() : wxString());
+                    textSizes.push_back(box->Text ? box->Text->GetBestSize() : wxSize());
+                }
+            }
+            return Event_Skip;
+        }
+        std::vector<wxSize> sizes, textSizes;
+        std::vector<wxString> texts;
+        int paints = 0;
+    } shown;
+    // What the screen shows while the opening waits, taken from outside the blocked event loop.
+    std::thread screenshot;
+    if (const char* dir = std::getenv("QX_SCREENSHOT_DIR")) {
+        const std::string command = std::string("sleep 2; xwd -root -silent | /usr/bin/convert xwd:- ") + dir +
+                                    "/startup-under-another-programs-lock.png";
+        screenshot = std::thread([command] { (void)!std::system(command.c_str()); });
+    }
+    wxEvtHandler::AddFilter(&shown);
+    wxStopWatch clock;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, FileInUseMessage(YearFile()), "Message"));
+    const long waited = clock.Time();
+    wxEvtHandler::RemoveFilter(&shown);
+    if (screenshot.joinable()) screenshot.join();
+    EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
+    ASSERT_FALSE(shown.sizes.empty()) << "no please-wait box was shown";
+    for (size_t i = 0; i < shown.sizes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown.texts[i], "Loading data");
+        EXPECT_GE(shown.sizes[i].x, shown.textSizes[i].x);
+        EXPECT_GE(shown.sizes[i].y, shown.textSizes[i].y);
+        EXPECT_GT(shown.textSizes[i].x, 20);
+    }
+    EXPECT_GE(shown.paints, static_cast<int>(shown.sizes.size())) << "the box was not drawn before the wait";
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+    // The year is open and shown all the same; only the list of most used third parties waits for
+    // the next opening.
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+}
+
+} // namespace
