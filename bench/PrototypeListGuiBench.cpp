@@ -29,6 +29,7 @@ BenchBookSize PrototypesBook() {
 
 // Arg 0: three columns; 1: four, as for a displayed "Checking Pro" account.
 void BM_FillPrototypeList(benchmark::State& state) {
+    KeepFreedMemory();
     const wxString path = BenchBookNewestYearFile(PrototypesBook());
     wxSQLite3Database year;
     OpenBenchFile(year, path);

@@ -35,42 +35,56 @@ void Choose(Interro& dialog, wxWindow* control, wxEventType type) {
     dialog.GetEventHandler()->ProcessEvent(event);
 }
 
-// The listed third party with the most rows in the newest year (about 1% of the rows).
-wxString BusiestThirdParty(const wxString& newestFile) {
+// The listed third parties with the most rows in the newest year (about 1% of the rows each).
+std::vector<wxString> BusiestThirdParties(const wxString& newestFile, int count) {
     sqlite3* db = OpenRawSqlite(newestFile);
     sqlite3_stmt* st = nullptr;
-    wxString name;
+    std::vector<wxString> names;
     if (sqlite3_prepare_v2(db,
                            "SELECT m.Tier FROM Mouvements m JOIN Tiers t ON t.Tier = m.Tier "
-                           "GROUP BY m.Tier ORDER BY COUNT(*) DESC, m.Tier LIMIT 1",
-                           -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        name = wxString::FromUTF8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                           "GROUP BY m.Tier ORDER BY COUNT(*) DESC, m.Tier LIMIT ?",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(st, 1, count);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.push_back(wxString::FromUTF8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    }
     sqlite3_finalize(st);
     CloseRawSqlite(db);
-    return name;
+    return names;
+}
+
+// Clicks the first of `names` in the third-party list; the similar-names picker gives them all.
+// Gives the condition written out for SQLite alone.
+std::string ChooseThirdParties(Interro& dialog, const std::vector<wxString>& names) {
+    dialog.SetSimilarNames([names](const wxString&) { return names; });
+    auto* tiers = Control<wxListBox>(dialog, Interro::ID_THIRD_PARTIES);
+    const int at = names.empty() ? wxNOT_FOUND : tiers->FindString(names.front(), true);
+    if (at == wxNOT_FOUND) {
+        std::fprintf(stderr, "the third party '%s' is not offered\n",
+                     names.empty() ? "" : names.front().utf8_str().data());
+        std::abort();
+    }
+    tiers->SetSelection(at);
+    Choose(dialog, tiers, wxEVT_LISTBOX);
+    std::string in;
+    for (const wxString& name : names) {
+        wxString quoted = name;
+        quoted.Replace("'", "''");
+        in += (in.empty() ? "'" : ", '") + quoted.utf8_string() + "'";
+    }
+    return "Tier IN (" + in + ")";
 }
 
 // What the user chooses in the window, and the same condition written out for SQLite alone.
-// 0: one third party; 1: a text anywhere in the note; 2: an amount above 4,000.00.
+// 0: the most used third party; 1: a text anywhere in the note; 2: an amount above 4,000.00; 3: the
+// five most used third parties.
 std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newestFile) {
     switch (kind) {
-    case 0: {
-        const wxString name = BusiestThirdParty(newestFile);
-        // The clicked name alone (the similar-names picker is a modal window of its own).
-        dialog.SetSimilarNames([](const wxString& clicked) { return std::vector<wxString>{clicked}; });
-        auto* tiers = Control<wxListBox>(dialog, Interro::ID_THIRD_PARTIES);
-        const int at = name.empty() ? wxNOT_FOUND : tiers->FindString(name, true);
-        if (at == wxNOT_FOUND) {
-            std::fprintf(stderr, "the third party '%s' is not offered\n", name.utf8_str().data());
-            std::abort();
-        }
-        tiers->SetSelection(at);
-        Choose(dialog, tiers, wxEVT_LISTBOX);
-        wxString quoted = name;
-        quoted.Replace("'", "''");
-        return "Tier IN ('" + quoted.utf8_string() + "')";
-    }
+    case 0:
+        return ChooseThirdParties(dialog, BusiestThirdParties(newestFile, 1));
+    case 3:
+        // Five, as the similar-names picker may give them for one click: more than 15,000 rows.
+        return ChooseThirdParties(dialog, BusiestThirdParties(newestFile, 5));
     case 1:
         Control<wxTextCtrl>(dialog, Interro::ID_NOTE)->ChangeValue("-77");
         return "Note LIKE '%-77%'";
@@ -82,6 +96,7 @@ std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newest
 }
 
 void BM_QueryResultWindow(benchmark::State& state) {
+    KeepFreedMemory();
     const BenchBookSize size = TwelveYearBook();
     const wxString folder = BenchBookDataFolder(size);
     const std::vector<wxString> labels = BenchBookYearLabels(size);
@@ -130,8 +145,8 @@ void BM_QueryResultWindow(benchmark::State& state) {
     dialog.Hide();
     wxTheApp->Yield();
 }
-// what: 0 a third party, 1 a note text, 2 an amount.
-BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)->ArgName("what")->Arg(0)->Arg(1)->Arg(2);
+// what: 0 a third party, 1 a note text, 2 an amount, 3 five third parties.
+BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 } // namespace
 

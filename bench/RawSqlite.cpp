@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -249,6 +250,11 @@ void RawExec(sqlite3* db, const std::string& sql) {
         std::fprintf(stderr, "raw SQLite: %s: %s\n", sql.c_str(), message ? message : "");
         std::abort();
     }
+}
+
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 }
 
 int RunBenchmarksBesideRaw(int argc, char** argv) {

@@ -92,6 +92,14 @@ long long RawChanges(sqlite3* db, const std::string& sql);
 // The first column of the first row as an integer (0 when there is no row).
 long long RawInteger(sqlite3* db, const std::string& sql);
 
+// Makes the heap keep what is freed for the rest of the run: no memory given back to the system, no
+// block mapped on its own. Without it one side's large frees (a long list's pool of texts) hand pages
+// back that the other side's next allocations (SQLite's page cache) fault in again: the side that
+// runs next pays for the one before, which made a raw read look five times slower than it is. A
+// benchmark whose sides free large blocks calls it first. (The same as running the program with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912:glibc.malloc.mmap_threshold=33554432.)
+void KeepFreedMemory();
+
 // Runs the registered benchmarks with the console output that adds the ratio to the raw figure
 // and prints the table at the end. Gives main's exit code.
 int RunBenchmarksBesideRaw(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "shares/ShareHistory.h"
 #include "shares/ShareOperations.h"
 #include "statement/ShareStatementRows.h"
+#include "statement/StatementModel.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
@@ -136,9 +137,10 @@ void BM_ShareStatementOf20000Operations(benchmark::State& state) {
     OpenBenchFile(year, files.yearFile);
     sqlite3* raw = OpenRawSqlite(files.yearFile);
     RunBesideRaw(state, {[&] {
-                             ShareStatementContents contents;
-                             LoadShareStatement(year, "PEA", kShareStatementOrderTail, true, 1, contents);
-                             return ReadTally{static_cast<long long>(contents.lines.size()), 0};
+                             StatementModel model;
+                             model.ShowShareAccount("PEA", TransactionFillTotals());
+                             model.FillShares(year, kShareStatementOrderTail);
+                             return ReadTally{static_cast<long long>(model.LineCount()), 0};
                          },
                          [&] {
                              return ReadTally{

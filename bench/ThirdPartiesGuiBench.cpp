@@ -31,6 +31,7 @@ BenchBookSize ThirdPartiesBook() {
 }
 
 void BM_FillThirdPartiesManager(benchmark::State& state) {
+    KeepFreedMemory();
     const wxString path = BenchBookNewestYearFile(ThirdPartiesBook());
     wxSQLite3Database year, general;
     OpenBenchFile(year, path);

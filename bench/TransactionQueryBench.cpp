@@ -44,7 +44,11 @@ Case CaseOf(int64_t kind) {
         c.criteria.noteText = "-77";
         c.where = "Note LIKE '%-77%'";
         break;
-    default: // an amount above 4,000.00
+    case 3: // three third parties: more than 15,000 rows over 5 years
+        c.criteria.thirdParties = {"Credit Union", "Savings Plan", "Home Loan"};
+        c.where = "Tier IN ('Credit Union', 'Savings Plan', 'Home Loan')";
+        break;
+    default: // 2, an amount above 4,000.00
         c.criteria.hasAmount = true;
         c.criteria.amountOperator = ">";
         c.criteria.amountCents = 400000;
@@ -55,6 +59,7 @@ Case CaseOf(int64_t kind) {
 }
 
 void BM_QueryAllYears(benchmark::State& state) {
+    KeepFreedMemory();
     const BenchBookSize size = Book(state.range(0));
     const std::vector<wxString> files = YearFiles(size);
     const Case c = CaseOf(state.range(1));
@@ -122,6 +127,6 @@ void BM_QueryNameLists(benchmark::State& state) {
 } // namespace
 
 // book: 0 the 10-year book, 1 the 12-year one, 2 a 5-year one; what: 0 a third party, 1 a note
-// text, 2 an amount.
-BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
+// text, 2 an amount, 3 three third parties.
+BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
 BENCHMARK_BESIDE_RAW(BM_QueryNameLists)->ArgName("book")->Arg(0)->Arg(1);

@@ -127,7 +127,19 @@ wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
     return next < 0 ? wxString("-1") : wxString::Format("%lld", next);
 }
 
-long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema) {
+wxString DatabaseCause(const wxSQLite3Exception& e) {
+    // wxSQLite3 writes "SQLITE_FULL[13]: database or disk is full".
+    const wxString message = e.GetMessage();
+    const int end = message.Find("]: ");
+    return end == wxNOT_FOUND ? message : message.Mid(static_cast<size_t>(end) + 3);
+}
+
+wxString WithCause(const wxString& message, const wxString& cause) {
+    return cause.empty() ? message : message + "\n\n" + cause;
+}
+
+long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema,
+                          wxString* error) {
     if (count < 1) return -1;
     try {
         // A commit that fails must give no number: the counter would hand it out again.
@@ -146,7 +158,8 @@ long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const w
         st.ExecuteUpdate();
         tr.Commit();
         return first;
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& e) {
+        if (error) *error = DatabaseCause(e);
         return -1;
     }
 }

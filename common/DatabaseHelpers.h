@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class wxSQLite3Database;
+class wxSQLite3Exception;
 class wxSQLite3ResultSet;
 struct sqlite3_stmt;
 
@@ -52,7 +53,13 @@ wxString GetNextOrdinal(wxSQLite3Database& generalDb);
 // `schema` names where the counter lives on that connection: "main" for the general connection, or
 // the alias under which a caller attached the general file so that the numbers belong to its own
 // transaction (taken back with it when that transaction is rolled back).
-long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema = "main");
+// `error`, when given, receives SQLite's own words for a database error (DatabaseCause).
+long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema = "main",
+                          wxString* error = nullptr);
+// SQLite's own words for what failed ("database or disk is full"), without wxSQLite3's code prefix.
+wxString DatabaseCause(const wxSQLite3Exception& e);
+// A failure's message followed, after an empty line, by its cause when there is one.
+wxString WithCause(const wxString& message, const wxString& cause);
 // Direction ("D" or "C") of a payment instrument, or "" when it is not listed.
 wxString GetInstrumentSens(wxSQLite3Database& yearDb, const wxString& instrument);
 // True when the table has a column of exactly that name (case-sensitive).

@@ -53,6 +53,18 @@ ListLayout CashLikeLayout(int clientWidth, int accountingDateWeight, int account
     };
     ListLayout layout;
     layout.columns = Proportional(spec, clientWidth, 80, headerWidth);
+    // The Totals line writes its count under Operation and the totals under Debit and Credit: each
+    // column holds them whole, up to a count of six digits and totals of ten digits before the
+    // separator (a year of nine-digit amounts), taken from the note column's rest below.
+    if (headerWidth) {
+        wxString count = _("Transactions: *");
+        count.Replace("*", "000000");
+        ListColumn& operation = layout.columns[kColOperation];
+        operation.width = std::max(operation.width, headerWidth(count));
+        const int amount = headerWidth("-0000000000,00");
+        for (int column : {kColDebit, kColCredit})
+            layout.columns[column].width = std::max(layout.columns[column].width, amount);
+    }
     int32_t x = 0;
     std::vector<ColumnSpan> spans;
     for (const ListColumn& c : layout.columns) {
@@ -101,6 +113,15 @@ ListLayout ComputeSharesListLayout(int clientWidth, bool showAccount, const Colu
     spec.insert(spec.end(), rest.begin(), rest.end());
     ListLayout layout;
     layout.columns = Proportional(spec, clientWidth, 98, headerWidth);
+    // The right click finds "Category" and "Rec" by their place, the account column counted.
+    const size_t category = showAccount ? 9 : 8;
+    int32_t x = 0;
+    for (size_t i = 0; i < layout.columns.size(); ++i) {
+        const ColumnSpan span{x, x + layout.columns[i].width};
+        if (i == category) layout.category = span;
+        if (i == category + 1) layout.rec = span;
+        x = span.right;
+    }
     return layout;
 }
 

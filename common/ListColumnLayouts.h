@@ -24,7 +24,8 @@ struct ColumnSpan {
 
 struct ListLayout {
     std::vector<ListColumn> columns;
-    // Only the cash and consolidated layouts fill these (for hit tests of clicks).
+    // For hit tests of clicks: the cash and consolidated layouts fill the four, the share layout
+    // its "Category" and "Rec".
     ColumnSpan transactionDate;
     ColumnSpan category;
     ColumnSpan rec;

@@ -62,6 +62,23 @@ ValueRow ValueRowOf(const wxString& instrument) {
     return ValueRow::None;
 }
 
+namespace {
+const char* const kBuiltInCategories[] = {wxTRANSLATE("Grouped debits"), wxTRANSLATE("Grouped credits"),
+                                          wxTRANSLATE("Update value"), wxTRANSLATE("Year-end value")};
+} // namespace
+
+wxString ShownCategory(const wxString& stored) {
+    for (const char* builtIn : kBuiltInCategories)
+        if (stored == builtIn) return wxGetTranslation(builtIn);
+    return stored;
+}
+
+wxString StoredCategory(const wxString& shown) {
+    for (const char* builtIn : kBuiltInCategories)
+        if (shown == wxGetTranslation(builtIn)) return wxString(builtIn);
+    return shown;
+}
+
 ShownAmount AddRowToSums(StatementSums& sums, bool debitRow, int64_t amount, ValueRow value, bool past,
                          MarkKind mark, const int64_t* recordedValue) {
     ShownAmount shown;
@@ -118,6 +135,8 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
     const wxString storedGroupedDebits = wxS("Grouped debits"), storedGroupedCredits = wxS("Grouped credits");
     const wxString groupedDebits = _("Grouped debits");
     const wxString groupedCredits = _("Grouped credits");
+    const wxString storedUpdateValue = wxS("Update value"), storedYearEndValue = wxS("Year-end value");
+    const wxString updateValue = _("Update value"), yearEndValue = _("Year-end value");
     const wxString recordedValue = _("Recorded value: ");
     InstrumentNames instruments;
     DisplayDates operationDates(s.dateOrder), accountingDates(s.dateOrder);
@@ -169,6 +188,10 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             category = groupedDebits;
         else if (category == storedGroupedCredits)
             category = groupedCredits;
+        else if (category == storedUpdateValue)
+            category = updateValue;
+        else if (category == storedYearEndValue)
+            category = yearEndValue;
 
         lines.emplace_back();
         TransactionLine& line = lines.back();

@@ -69,6 +69,12 @@ struct StatementSums {
 enum class ValueRow { None, UpdateValue, YearEndValue };
 ValueRow ValueRowOf(const wxString& instrument);
 
+// The categories the program itself writes ("Grouped debits", "Grouped credits", "Update value",
+// "Year-end value") are stored in English and shown in the user's language; any other category is
+// shown as stored. StoredCategory maps a shown category back to its stored form.
+wxString ShownCategory(const wxString& stored);
+wxString StoredCategory(const wxString& shown);
+
 // What a row's amount cell shows: a debit or a credit, never negative.
 struct ShownAmount {
     bool debit = false;

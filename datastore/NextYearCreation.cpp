@@ -219,7 +219,7 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
         }
         result.outcome = NextYearCreationResult::Outcome::Created;
     } catch (const wxSQLite3Exception& e) {
-        result.error = e.GetMessage();
+        result.error = DatabaseCause(e);
     } catch (const std::exception& e) {
         result.error = wxString::FromUTF8(e.what());
     }
@@ -242,7 +242,7 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
         OpenDatabase(oldDb, input.oldPath, WXSQLITE_OPEN_READWRITE);
     } catch (const wxSQLite3Exception& e) {
         NextYearCreationResult result;
-        result.error = e.GetMessage();
+        result.error = DatabaseCause(e);
         return result;
     }
     NextYearCreationResult result = CreateNextYearDatabase(oldDb, input);

@@ -40,7 +40,7 @@ struct NextYearCreationResult {
         Failed,        // the copy is removed and the old file is as it was
     };
     Outcome outcome = Outcome::Failed;
-    wxString error;
+    wxString error; // why it failed, in SQLite's words for a database error
     int pendingPorted = 0;         // pending rows that moved into the new file
     int shareOperationsPorted = 0; // share operations that moved into the new file
 };

@@ -37,10 +37,10 @@ void ApplyRecordedToLists(const ListAdditions& additions, const EntryContext& co
 }
 
 wxString TakeOrdinal(wxSQLite3Database& generalDb) {
-    const wxString ordinal = GetNextOrdinal(generalDb);
-    long n = 0;
-    if (!ordinal.ToLong(&n) || n <= 0) throw OrdinalUnavailable();
-    return ordinal;
+    wxString cause;
+    const long long n = ReserveOrdinals(generalDb, 1, "main", &cause);
+    if (n <= 0) throw OrdinalUnavailable(cause);
+    return wxString::Format("%lld", n);
 }
 
 void StoreMemberCard(wxSQLite3Database& yearDb, const wxString& thirdParty, const wxString& card) {

@@ -100,7 +100,13 @@ void ApplyRecordedToLists(const ListAdditions& additions, const EntryContext& co
 // dialog shows kOrdinalsFailedMessage and rolls its transaction back.
 class OrdinalUnavailable : public std::runtime_error {
 public:
-    OrdinalUnavailable() : std::runtime_error("no transaction number") {}
+    explicit OrdinalUnavailable(const wxString& cause = wxString())
+        : std::runtime_error("no transaction number"), m_cause(cause) {}
+    // SQLite's words for why the counter failed; empty when it ran out of numbers.
+    const wxString& Cause() const { return m_cause; }
+
+private:
+    wxString m_cause;
 };
 // The next transaction number (GetNextOrdinal, in a short transaction of the general database);
 // throws OrdinalUnavailable instead of handing out "-1".

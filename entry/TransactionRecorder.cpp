@@ -4,6 +4,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "common/MembershipFee.h"
+#include "common/TransactionLines.h"
 #include "datastore/AttachedYear.h"
 #include "entry/StoredTransaction.h"
 
@@ -153,7 +154,7 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
     row.instrument = input.instrument;
     row.tier = Trimmed(input.thirdParty);
     row.montant = Cents(input.amountText, context.commaSeparator);
-    row.categorie = StoredTerm(input.category, context.termsTranslated, context.termsEnglish);
+    row.categorie = StoredCategory(StoredTerm(input.category, context.termsTranslated, context.termsEnglish));
     row.rapprochement = input.reconciliationMark;
     if (input.instrument == kUpdateValue || input.instrument == kYearEndValue) {
         row.note = wxGetTranslation("Recorded value: ") + CentsTextToAmountText(row.montant, true);
@@ -221,8 +222,9 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                 out.twinOrdinal = twin.ordinal;
             }
         }
-    } catch (const OrdinalUnavailable&) {
+    } catch (const OrdinalUnavailable& e) {
         out.status = RecordOutcome::Status::OrdinalsFailed;
+        out.error = e.Cause();
         return out;
     }
 

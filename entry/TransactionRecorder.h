@@ -3,9 +3,9 @@
 // Both functions run inside the one WriteTransaction the dialog holds on the yearly connection
 // from filling to OK or Abandon; they never begin, commit or roll back on it. Transaction numbers
 // come from the general database in short transactions of their own. A database error throws
-// wxSQLite3Exception: the dialog then rolls its transaction back once, shows kNotRecordedMessage
-// and ends with Cancel. The lists of the shared lists change only after the commit
-// (ApplyRecordedToLists with the outcome's additions).
+// wxSQLite3Exception: the dialog then undoes the attempt, shows kNotRecordedMessage with SQLite's
+// cause and stays open as the user filled it, so that OK can try again. The lists of the shared
+// lists change only after the commit (ApplyRecordedToLists with the outcome's additions).
 #pragma once
 
 #include "entry/CompositeGroups.h"
@@ -20,7 +20,7 @@ class wxSQLite3Database;
 struct RecordOutcome {
     enum class Status {
         Recorded,
-        OrdinalsFailed, // the counter gave no number: kOrdinalsFailedMessage, roll back, end with Cancel
+        OrdinalsFailed, // the counter gave no number: kOrdinalsFailedMessage, the attempt undone
         OutsideYear,    // nothing written: kOtherExerciseMessage, the dialog stays open
     };
     Status status = Status::Recorded;
@@ -28,6 +28,7 @@ struct RecordOutcome {
     MovementRow row;
     wxString twinOrdinal;               // the corresponding transaction's number, "" for none
     std::vector<wxString> itemOrdinals; // the items' numbers, in grid order
+    wxString error;                     // OrdinalsFailed: SQLite's words for the counter's failure
     wxString cardNumber;                // the card number typed, for the data object
     ListAdditions additions;
 };

@@ -6,6 +6,7 @@
 #include "common/Dates.h"
 #include "common/GridCsvExport.h"
 #include "common/RenamesAcrossYears.h"
+#include "common/TransactionLines.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 #include "reference/PaymentInstruments.h"
@@ -566,7 +567,7 @@ wxString QueryRowCell(const QueryRows& rows, size_t index, int column, int dateO
     case 8:
         return rows.Text(row.mark);
     case 9:
-        return rows.Text(row.category);
+        return ShownCategory(rows.Text(row.category));
     case 10:
         return rows.Text(row.note);
     default:

@@ -272,8 +272,9 @@ ShareRecordOutcome RecordShareOperation(wxSQLite3Database& yearDb, wxSQLite3Data
     AttachedGeneral general(yearDb, generalDb);
     WriteTransaction tr(yearDb);
     // Taken inside the operation's transaction: a failure gives the numbers back with the rest.
-    const long long first = ReserveOrdinals(yearDb, outcome.twinWritten ? 2 : 1, kGeneral);
-    if (first <= 0) throw OrdinalUnavailable();
+    wxString cause;
+    const long long first = ReserveOrdinals(yearDb, outcome.twinWritten ? 2 : 1, kGeneral, &cause);
+    if (first <= 0) throw OrdinalUnavailable(cause);
     outcome.row.ordinal = Text(first);
     outcome.row.rapprochement = wxString();
     InsertShareRow(yearDb, outcome.row);

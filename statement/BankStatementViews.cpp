@@ -3,6 +3,7 @@
 #include "datastore/FiscalYear.h"
 #include "statement/CashAccount.h"
 #include "statement/StatementModel.h"
+#include "statement/StatementOrder.h"
 #include "statement/StatementRows.h"
 
 #include <memory>
@@ -130,12 +131,14 @@ std::vector<wxString> StartingDates(const wxString& referenceDate, int statement
     long year = 0, month = 0, day = 0;
     if (!SplitDate(referenceDate, year, month, day)) return dates;
     if (statementDay == 99) day = 1;
+    // The reference shows a day 31 as the month's last day: the statements start on the day itself.
+    else if (statementDay >= 1 && statementDay <= 31) day = statementDay;
     if (day != 1 && --month == 0) {
         month = 12;
         --year;
     }
     for (int i = 0; i < 12; ++i) {
-        dates.push_back(wxString::Format("%04ld-%02ld-%02ld", year, month, day));
+        dates.push_back(StatementDayInMonth(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)));
         if (--month == 0) {
             month = 12;
             --year;
@@ -144,7 +147,7 @@ std::vector<wxString> StartingDates(const wxString& referenceDate, int statement
     return dates;
 }
 
-wxString FormerPeriodEnd(const wxString& start) {
+wxString FormerPeriodEnd(const wxString& start, int statementDay) {
     long year = 0, month = 0, day = 0;
     if (!SplitDate(start, year, month, day)) return wxString();
     if (day == 1) return start.Left(7) + "-32";
@@ -152,7 +155,8 @@ wxString FormerPeriodEnd(const wxString& start) {
         month = 1;
         ++year;
     }
-    return wxString::Format("%04ld-%02ld-%02ld", year, month, day);
+    if (statementDay >= 1 && statementDay <= 31) day = statementDay;
+    return StatementDayInMonth(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
 wxString FormerOtherYearLabel(const wxString& start, const wxString& end, int startMonth, int endMonth,

@@ -41,8 +41,9 @@ bool ShowUnmatched(wxSQLite3Database& db, StatementModel& model, const wxString&
 std::vector<wxString> StartingDates(const wxString& referenceDate, int statementDay);
 
 // The end of the statement starting on that date: the whole month ("YYYY-MM-32") for a start on
-// the first, otherwise the same day a month later.
-wxString FormerPeriodEnd(const wxString& start);
+// the first, otherwise the statement day a month later (the month's last day when it has no such
+// day). Without a statement day, the start's day.
+wxString FormerPeriodEnd(const wxString& start, int statementDay = 0);
 
 // The label of the other fiscal year the period touches: the one holding its start when that is
 // not the open one, else the one holding its end when that is not; empty when both are in the

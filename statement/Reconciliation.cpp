@@ -3,6 +3,7 @@
 #include "common/WriteTransaction.h"
 #include "statement/CashAccount.h"
 #include "statement/StatementModel.h"
+#include "statement/StatementOrder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,17 +59,19 @@ void WriteMarks(wxSQLite3Database& db, const StatementModel& model, const std::v
             wxString list = "?";
             for (size_t i = 1; i < count; ++i)
                 list += ", ?";
+            // Share operations keep no validation date.
             wxSQLite3Statement made = db.PrepareStatement(wxString::Format(
-                "UPDATE %s SET Rapprochement = ?, DateValidationRap = ? WHERE Ordinal IN (%s)",
-                MovementTable(model), list));
+                "UPDATE %s SET %s WHERE Ordinal IN (%s)", MovementTable(model),
+                Shares(model) ? "Rapprochement = ?" : "Rapprochement = ?, DateValidationRap = ?", list));
             (count == kBatch ? full : partial) = made;
         }
         wxSQLite3Statement& st = count == kBatch ? full : partial;
         st.Reset();
-        st.Bind(1, mark);
-        st.Bind(2, validationDate);
+        int next = 1;
+        st.Bind(next++, mark);
+        if (!Shares(model)) st.Bind(next++, validationDate);
         for (size_t i = 0; i < count; ++i)
-            st.Bind(static_cast<int>(i) + 3, wxLongLong(ordinals[from + i]));
+            st.Bind(next + static_cast<int>(i), wxLongLong(ordinals[from + i]));
         st.ExecuteUpdate();
     }
 }
@@ -105,13 +108,14 @@ wxString ValidationDate(const wxString& bankStatementDate, int statementDay, con
     if (statementDay == 0 || bankStatementDate.length() < 10 || !bankStatementDate.Mid(0, 4).ToLong(&year) ||
         !bankStatementDate.Mid(5, 2).ToLong(&month) || !bankStatementDate.Mid(8, 2).ToLong(&day))
         return today;
-    if (statementDay == 99) {
-        day = 1;
-    } else if (--month == 0) {
+    if (statementDay == 99) return wxString::Format("%ld-%02ld-01", year, month);
+    if (--month == 0) {
         month = 12;
         --year;
     }
-    return wxString::Format("%ld-%02ld-%02ld", year, month, day);
+    // The statement day, not the caption's day: a day 31 shown as November's 30th started on
+    // October's 31st, and never on a day the month lacks.
+    return StatementDayInMonth(static_cast<int>(year), static_cast<int>(month), statementDay);
 }
 
 wxString Toggle(wxSQLite3Database& yearDb, StatementModel& model, long line) {

@@ -4,6 +4,7 @@
 #include "common/WriteTransaction.h"
 #include "entry/EntryContext.h"
 
+#include <algorithm>
 #include <wx/wxsqlite3.h>
 
 namespace RowActions {
@@ -132,7 +133,9 @@ void Restore(wxSQLite3Database& yearDb, const DeletedRows& deleted) {
 ClickZone ZoneOfClick(const ClickContext& c) {
     if (c.totalsToDateLine) return c.selectedCount == 1 ? ClickZone::TotalsToDateMenu : ClickZone::Nothing;
     const bool readOnly = c.statement == StatementKind::Consolidated;
-    if (c.x <= c.categoryRight) {
+    // The row's own actions reach to "Category" and "Rec", whichever ends further right: "Rec"
+    // stands before "Category" on a cash statement and after it on a share statement.
+    if (c.x <= std::max(c.categoryRight, c.recRight)) {
         if (c.selectedCount >= 2) return ClickZone::SelectionTotal;
         if (c.kind != LineKind::Transaction || readOnly || c.statement == StatementKind::None)
             return ClickZone::Nothing;

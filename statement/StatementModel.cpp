@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
+#include "statement/ShareStatementRows.h"
 #include "statement/StatementRows.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ void StatementModel::ClearLines() {
     m_interned.clear();
     m_internedKeys.clear();
     m_lines.clear();
+    m_shareFigures.clear();
     m_instrumentLabels.clear();
     m_transactionLines = 0;
     m_toDateLine = -1;
@@ -130,9 +132,6 @@ void StatementModel::ShowShareAccount(const wxString& account, const Transaction
     m_sums.balanceToDate = associated.balanceToDate;
     m_sums.projected = associated.projectedBalance;
     m_sums.reconciled = associated.reconciledBalance;
-    m_sums.ticked = associated.ticked;
-    m_sums.marked = associated.other;
-    m_sums.open = associated.open;
 }
 
 std::vector<wxString> StatementModel::ListedAccounts() const {
@@ -223,6 +222,67 @@ struct StatementModel::Pass {
     std::string lastAccount, lastBooking, lastOperation, lastInstrument, lastCategory, lastMark;
     StatementText accountRef, bookingRef, operationRef, instrumentRef, categoryRef, markRef;
 };
+
+bool StatementModel::FillShares(wxSQLite3Database& yearDb, const wxString& orderTail) {
+    if (m_kind != StatementKind::Shares) return false;
+    wxString tail = orderTail;
+    if (tail.Strip(wxString::both).empty()) tail = kShareStatementOrderTail;
+    if (!IsShareOrderTail(tail)) return false;
+    wxSQLite3Statement st = yearDb.PrepareStatement(
+        "SELECT Ordinal, Compte, DateOperation, Operation, Titre, Nombre, CoutTitres, Frais, Cours, Categorie, "
+        "Rapprochement, Note, Dividends FROM MouvementsTitres WHERE Compte = ? ORDER BY " +
+        tail);
+    st.Bind(1, m_account);
+    wxSQLite3ResultSet rows = st.ExecuteQuery();
+
+    ClearLines();
+    m_reorderNeeded = false;
+    const auto known = m_fillSizes.find(m_account);
+    if (known != m_fillSizes.end()) {
+        m_lines.reserve(known->second.lines);
+        m_shareFigures.reserve(known->second.lines);
+        m_pool.reserve(known->second.textBytes);
+    }
+    Pass pass;
+    std::string lastShare;
+    StatementText shareRef;
+    auto interned = [this, &rows](int column, std::string& last, StatementText& ref) {
+        const std::string_view bytes = ColumnBytes(rows, column);
+        return Intern(bytes.data(), static_cast<int>(bytes.size()), last, ref);
+    };
+    auto appended = [this, &rows](int column) {
+        const std::string_view bytes = ColumnBytes(rows, column);
+        return Append(bytes.data(), static_cast<int>(bytes.size()));
+    };
+    while (rows.NextRow()) {
+        StatementRow& row = m_lines.emplace_back();
+        ShareLineFigures& figures = m_shareFigures.emplace_back();
+        row.ordinal = rows.GetInt64(0).GetValue();
+        row.account = interned(1, pass.lastAccount, pass.accountRef);
+        row.operationDate = interned(2, pass.lastOperation, pass.operationRef);
+        row.instrument = interned(3, pass.lastInstrument, pass.instrumentRef);
+        row.thirdParty = interned(4, lastShare, shareRef);
+        figures.quantity = rows.GetInt64(5).GetValue();
+        figures.cost = rows.GetInt64(6).GetValue();
+        figures.fees = rows.GetInt64(7).GetValue();
+        figures.quote = appended(8);
+        row.category = interned(9, pass.lastCategory, pass.categoryRef);
+        row.mark = interned(10, pass.lastMark, pass.markRef);
+        row.note = appended(11);
+        figures.dividends = rows.GetInt64(12).GetValue();
+        // The rows alternate by their place, whatever is taken out above them.
+        row.colour = kRowNoColour;
+        const std::string_view mark = Bytes(row.mark);
+        ++(mark.empty() ? m_sums.open : mark == "r" ? m_sums.ticked : m_sums.marked);
+        ++m_transactionLines;
+    }
+    m_interned.clear();
+    m_internedKeys.clear();
+    m_listedCount = static_cast<int32_t>(m_lines.size());
+    m_fillSizes[m_account] = FillSize{m_lines.size(), m_pool.size()};
+    ReleaseSpareCapacity();
+    return true;
+}
 
 bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fill,
                               wxSQLite3Database* rowsDb) {
@@ -458,8 +518,48 @@ const wxString& StatementModel::TranslatedInstrument(const StatementText& stored
     return it->second;
 }
 
+wxString StatementModel::ShareCellText(long line, int column) const {
+    const StatementRow& row = m_lines[static_cast<size_t>(line)];
+    const ShareLineFigures& figures = m_shareFigures.at(static_cast<size_t>(line));
+    // The operation and category are stored in English; an empty name has no translation.
+    auto translated = [this](const StatementText& stored) {
+        return stored.length == 0 ? wxString() : TranslatedInstrument(stored);
+    };
+    switch (column) {
+    case kShareColOrdinal:
+        return wxString::Format("%lld", static_cast<long long>(row.ordinal));
+    case kShareColDate:
+        return IsoToDisplayDate(Text(row.operationDate), m_display.dateOrder);
+    case kShareColShare:
+        return Text(row.thirdParty);
+    case kShareColQuantity:
+        // As stored: a sale's quantity is negative, as the share history shows it.
+        if (Bytes(row.instrument) == "Dividends") return wxString();
+        return wxString::Format("%lld", static_cast<long long>(figures.quantity));
+    case kShareColQuote:
+        return Text(figures.quote);
+    case kShareColOperation:
+        return translated(row.instrument);
+    case kShareColCost:
+        return AmountText(figures.cost);
+    case kShareColFees:
+        return AmountText(figures.fees);
+    case kShareColCategory:
+        return translated(row.category);
+    case kShareColRec:
+        return Text(row.mark);
+    case kShareColDividends:
+        return AmountText(figures.dividends);
+    case kShareColNote:
+        return Text(row.note);
+    default:
+        return wxString();
+    }
+}
+
 wxString StatementModel::CellText(long line, int column) const {
     if (line < 0 || line >= LineCount()) return wxString();
+    if (m_kind == StatementKind::Shares) return ShareCellText(line, column);
     const StatementRow& row = m_lines[static_cast<size_t>(line)];
     switch (row.kind) {
     case LineKind::TotalsToDate:
@@ -508,11 +608,8 @@ wxString StatementModel::CellText(long line, int column) const {
         return row.debit ? wxString() : AmountText(row.shownAmount);
     case kColRec:
         return Text(row.mark);
-    case kColCategory: {
-        const wxString category = Text(row.category);
-        if (category == "Grouped debits" || category == "Grouped credits") return wxGetTranslation(category);
-        return category;
-    }
+    case kColCategory:
+        return ShownCategory(Text(row.category));
     case kColNote:
         return Text(row.note);
     default:
@@ -523,6 +620,12 @@ wxString StatementModel::CellText(long line, int column) const {
 LineColours StatementModel::ColoursOf(long line) const {
     LineColours colours;
     if (line < 0 || line >= LineCount()) return colours;
+    if (m_kind == StatementKind::Shares) {
+        colours.hasBackground = true;
+        ShareRowColour(static_cast<size_t>(line), colours.background.red, colours.background.green,
+                       colours.background.blue);
+        return colours;
+    }
     const StatementRow& row = m_lines[static_cast<size_t>(line)];
     const TransactionRowColours& c = m_display.colours;
     const RgbColour* backgrounds[] = {&c.futureSecond,          &c.future, &c.pastEven,        &c.pastOdd,
@@ -539,7 +642,8 @@ LineColours StatementModel::ColoursOf(long line) const {
 }
 
 size_t StatementModel::MemoryBytes() const {
-    size_t bytes = sizeof(*this) + m_pool.capacity() + m_lines.capacity() * sizeof(StatementRow);
+    size_t bytes = sizeof(*this) + m_pool.capacity() + m_lines.capacity() * sizeof(StatementRow) +
+                   m_shareFigures.capacity() * sizeof(ShareLineFigures);
     // A map node holds its key, its value and three links and a colour.
     for (const std::string& key : m_internedKeys)
         bytes += 4 * sizeof(void*) + sizeof(StatementText) + sizeof(std::string) + key.capacity();
@@ -575,6 +679,7 @@ void StatementModel::RemoveLine(long line) {
     const StatementRow row = m_lines[static_cast<size_t>(line)];
     if (row.kind == LineKind::Totals || row.kind == LineKind::Net) return; // they follow the rows
     m_lines.erase(m_lines.begin() + line);
+    if (static_cast<size_t>(line) < m_shareFigures.size()) m_shareFigures.erase(m_shareFigures.begin() + line);
     if (row.kind == LineKind::TotalsToDate) {
         m_toDateLine = -1;
         m_listedCount = static_cast<int32_t>(RowsEnd()) + (KindOf(LineCount() - 1) == LineKind::Net ? 1 : 0);

@@ -44,6 +44,15 @@ struct StatementRow {
     int64_t SignedAmount() const { return debit ? -shownAmount : shownAmount; }
 };
 
+// What a share statement's line holds besides the fields it shares with a cash line (number,
+// account, date, operation as the instrument, share as the third party, category, mark, note): the
+// operation's figures as stored.
+struct ShareLineFigures {
+    int64_t quantity = 0; // a sale's is negative
+    int64_t cost = 0, fees = 0, dividends = 0; // cents
+    StatementText quote;
+};
+
 // Backgrounds of the lines: the four alternating colours of TransactionRowColours, the colour of
 // the "Totals to-date" line, or none.
 enum StatementRowColour : uint8_t {
@@ -99,8 +108,8 @@ public:
     // the lines, the order and the rows appended since the last sort.
     void ShowAccount(const wxString& account, const wxString& type, int64_t openingBalance);
     void ShowConsolidated(const wxString& name, const std::vector<wxString>& members, int64_t openingBalance);
-    // A share account: its header shows the balances of its associated current account; its rows
-    // are the share statement's (filled by the share statement's own code, which plugs in here).
+    // A share account: its header shows the balances of its associated current account; its lines
+    // are its operations (FillShares).
     void ShowShareAccount(const wxString& account, const TransactionFillTotals& associatedTotals);
     void Clear();
 
@@ -122,6 +131,12 @@ public:
     // counts and summary lines. False when no row is listed (the lines are then empty). A
     // consolidation without members lists nothing. Errors throw wxSQLite3Exception.
     bool Fill(wxSQLite3Database& yearDb, const StatementFill& fill);
+    // The operations of the share account shown (ShowShareAccount) in the order of the tail (the
+    // first display's when blank), one line each with its figures beside; the mark counts are the
+    // lines', the balances stay the associated account's. False, nothing changed, when the tail
+    // names anything but the share table's columns. Errors throw wxSQLite3Exception.
+    bool FillShares(wxSQLite3Database& yearDb, const wxString& orderTail);
+    const ShareLineFigures& ShareFigures(long line) const { return m_shareFigures.at(static_cast<size_t>(line)); }
     // The same pass over the rows of any prepared and bound statement whose first twelve columns are
     // those of Mouvements in table order (a detail list's own query); the order is the statement's.
     bool FillFromStatement(wxSQLite3Statement& statement, const StatementFill& fill);
@@ -187,11 +202,6 @@ public:
     int32_t TickedCount() const { return m_sums.ticked; } // marked "r": reconciled, not validated
     int32_t MarkedCount() const { return m_sums.marked; } // any other mark
     int32_t OpenCount() const { return m_sums.open; }     // no mark
-    // The share statement lists its rows itself: the counts are then its rows' marks.
-    void SetShareMarkCounts(int32_t ticked, int32_t marked) {
-        m_sums.ticked = ticked;
-        m_sums.marked = marked;
-    }
     // The balances of the whole statement, for a view that lists only some of its rows; the marks
     // changed later move the reconciled balance from there.
     void SetBalances(int64_t balanceToDate, int64_t projected, int64_t reconciled) {
@@ -299,6 +309,7 @@ private:
     StatementText Intern(const char* bytes, int length, std::string& last, StatementText& lastRef);
     StatementText Append(const char* bytes, int length);
     wxString AmountText(int64_t cents) const;
+    wxString ShareCellText(long line, int column) const;
     const wxString& TranslatedInstrument(const StatementText& stored) const;
     void ClearLines();
     void ReleaseSpareCapacity();
@@ -315,6 +326,7 @@ private:
     std::deque<std::string> m_internedKeys;
     std::unordered_map<std::string_view, StatementText> m_interned;
     std::vector<StatementRow> m_lines;
+    std::vector<ShareLineFigures> m_shareFigures; // one per line of a share statement
     // The lines and text bytes of the last fill of each account: the next fill of that account
     // reserves them at once. Given back after a small statement, the memory would otherwise be
     // grown again step by step by a large one, each step copying every line and touching new pages.

@@ -5,6 +5,7 @@
 #include "common/TransactionLines.h"
 #include "statement/PendingCutoff.h"
 
+#include <algorithm>
 #include <array>
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -86,6 +87,11 @@ wxString EndOfMonthLimit(const wxString& todayIso) {
     return todayIso.Left(8) + "32";
 }
 
+wxString StatementDayInMonth(int year, int month, int statementDay) {
+    const int last = wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year);
+    return wxString::Format("%04d-%02d-%02d", year, month, std::min(statementDay, last));
+}
+
 StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxString& todayIso) {
     StatementPeriod period;
     wxString label = _("Bank statement (=> *)");
@@ -97,18 +103,13 @@ StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxSt
         period.label = label;
         return period;
     }
-    if (statementDay == 99) {
-        const int last = wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(month - 1), year);
-        period.date = wxString::Format("%04d-%02d-%02d", year, month, last);
-    } else {
-        if (day < statementDay) {
-            if (--month == 0) {
-                month = 12;
-                --year;
-            }
+    if (statementDay != 99 && day < statementDay) {
+        if (--month == 0) {
+            month = 12;
+            --year;
         }
-        period.date = wxString::Format("%04d-%02d-%02d", year, month, statementDay);
     }
+    period.date = StatementDayInMonth(year, month, statementDay);
     label.Replace("*", period.date);
     period.label = label;
     period.enabled = true;

@@ -51,3 +51,6 @@ struct StatementPeriod {
 // The end of the account's last bank-statement period from its statement day (99: the month's
 // last day); a day after today's steps back one month.
 StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxString& todayIso);
+// The date a statement day falls on in that month, "YYYY-MM-DD": a day the month lacks (31 in
+// November, 30 in February) and day 99 give the month's last day.
+wxString StatementDayInMonth(int year, int month, int statementDay);

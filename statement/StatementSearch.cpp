@@ -1,9 +1,11 @@
 #include "statement/StatementSearch.h"
 
 #include "common/ListColumnLayouts.h"
+#include "statement/ShareStatementRows.h"
 #include "statement/StatementModel.h"
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace {
@@ -83,13 +85,21 @@ namespace {
 bool Matches(const StatementModel& model, long line, const Needle& needle, const Needle* alternative) {
     if (model.KindOf(line) != LineKind::Transaction) return false;
     const StatementRow& row = model.Row(line);
+    // A share line's third party is its share name.
     if (TextMatches(model, row.thirdParty, needle)) return true;
+    const bool shares = model.Kind() == StatementKind::Shares;
     // Only a text that could be part of an amount has the amount written out.
     if (CouldBeAmount(needle.lowered) || (alternative && CouldBeAmount(alternative->lowered))) {
-        const wxString amount = model.CellText(line, row.debit ? kColDebit : kColCredit);
-        if (amount.Contains(needle.lowered) || (alternative && amount.Contains(alternative->lowered)))
-            return true;
+        std::vector<int> columns{row.debit ? kColDebit : kColCredit};
+        if (shares) columns = {kShareColCost, kShareColFees, kShareColDividends};
+        for (const int column : columns) {
+            const wxString amount = model.CellText(line, column);
+            if (amount.Contains(needle.lowered) || (alternative && amount.Contains(alternative->lowered)))
+                return true;
+        }
     }
+    // Share operations' notes are not searched.
+    if (shares) return false;
     if (TextMatches(model, row.note, needle)) return true;
     return alternative && TextMatches(model, row.note, *alternative);
 }

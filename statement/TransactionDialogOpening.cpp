@@ -1,6 +1,7 @@
 #include "statement/TransactionDialogOpening.h"
 
 #include "common/Amounts.h"
+#include "common/TransactionLines.h"
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 
@@ -30,7 +31,7 @@ EntryFields EntryFieldsOfRow(const MovementRow& row, bool comma) {
             if (!recorded.empty()) f.amountText = recorded;
         }
     }
-    f.categorie = row.categorie;
+    f.categorie = ShownCategory(row.categorie);
     f.rapprochement = row.rapprochement;
     f.note = row.note;
     f.numGrandLivre = row.numGrandLivre;

@@ -4,6 +4,9 @@
 #include "accounts/PrincipalCurrencyStore.h"
 #include "accounts/gui/CurrencyChoice.h"
 #include "common/gui/FontHelpers.h"
+#include "mainframe/gui/ScreenMetrics.h"
+
+#include <algorithm>
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -49,12 +52,13 @@ PrincipalCurrency::PrincipalCurrency(wxWindow* parent, const wxString& title, co
 
 void PrincipalCurrency::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* explanation = new wxStaticText(
-        this, wxID_STATIC,
+    m_explanationText =
         _("With the introduction of the possibility to manage accounts in different currencies, a Principal currency "
           "must be defined.\n\nSelect a currency in the Currencies list or enter its code in the Currencies window if "
-          "the desired currency is missing.\n\nThe selected currency can be changed using the Preferences menu."),
-        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+          "the desired currency is missing.\n\nThe selected currency can be changed using the Preferences menu.");
+    auto* explanation =
+        new wxStaticText(this, wxID_STATIC, m_explanationText, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    m_explanation = explanation;
     explanation->SetForegroundColour(wxColour(13, 24, 242));
     explanation->SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).Bold().FaceName("Tahoma")));
     explanation->Wrap(500);
@@ -84,7 +88,15 @@ bool PrincipalCurrency::TransferDataToWindow() {
     m_generalDb = Data.GeneralDatabase;
     if (Data.ApplicationFont.IsOk()) ApplyFontRecursively(this, Data.ApplicationFont);
     m_currencies.Fill(Data.CurrencyCodes ? *Data.CurrencyCodes : wxArrayString());
+    // The explanation was wrapped in the font it was made with: wrapped again in the font it now
+    // has, to lines that fit the screen, and the dialog fitted to it, Finished included.
+    const int lineWidth = std::min(500, DisplayWorkArea().GetWidth() - 80);
+    m_explanation->SetLabel(m_explanationText);
+    m_explanation->Wrap(lineWidth);
+    FitLabelsToFont(this);
+    GetSizer()->SetSizeHints(this);
     Fit();
+    Centre();
     Layout();
     Refresh();
     Update();

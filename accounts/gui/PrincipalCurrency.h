@@ -9,6 +9,7 @@
 
 class wxButton;
 class wxComboBox;
+class wxStaticText;
 class wxSQLite3Database;
 class wxTextCtrl;
 class wxUpdateUIEvent;
@@ -48,6 +49,8 @@ public:
 private:
     wxSQLite3Database* m_generalDb = nullptr;
     CurrencyChoice m_currencies;
+    wxStaticText* m_explanation = nullptr;
+    wxString m_explanationText;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PrincipalCurrency);
     wxDECLARE_EVENT_TABLE();

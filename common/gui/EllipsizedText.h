@@ -1,5 +1,6 @@
 // A one-line label that a long text may not widen: beyond its maximum width the text is cut with
-// an ellipsis, and the whole text is always in its tooltip.
+// an ellipsis, and the whole text is always in its tooltip. The text is shown as given ("&" is no
+// mnemonic); GetLabelText gives it back.
 #pragma once
 
 #include <wx/stattext.h>

@@ -106,9 +106,14 @@ void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft, int32_t* 
     ReplaceColumns(list, layout);
 }
 
-void SetupSharesListColumns(wxListCtrl* list, bool showAccount) {
+void SetupSharesListColumns(wxListCtrl* list, bool showAccount, int32_t* categoryLeft, int32_t* categoryRight,
+                            int32_t* recLeft, int32_t* recRight) {
     EmptyLines(list);
-    ReplaceColumns(list, ComputeSharesListLayout(list->GetClientSize().GetWidth(), showAccount, ListHeaderWidth(list)));
+    const ListLayout layout =
+        ComputeSharesListLayout(list->GetClientSize().GetWidth(), showAccount, ListHeaderWidth(list));
+    WriteSpan(layout.category, categoryLeft, categoryRight);
+    WriteSpan(layout.rec, recLeft, recRight);
+    ReplaceColumns(list, layout);
 }
 
 void SetupPortfolioListColumns(wxListCtrl* list) {

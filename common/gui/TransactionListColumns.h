@@ -31,7 +31,10 @@ void SetupConsolidatedListColumns(wxListCtrl* list, int32_t* dateLeft = nullptr,
                                   int32_t* categoryLeft = nullptr, int32_t* categoryRight = nullptr,
                                   int32_t* recLeft = nullptr, int32_t* recRight = nullptr,
                                   int32_t* thirdPartyLeft = nullptr, int32_t* thirdPartyRight = nullptr);
-// Share operations; without the account, the columns after it move down by one.
-void SetupSharesListColumns(wxListCtrl* list, bool showAccount);
+// Share operations; without the account, the columns after it move down by one. The pointer pairs
+// receive the left and right x of "Category" and "Rec", as for the cash layout.
+void SetupSharesListColumns(wxListCtrl* list, bool showAccount, int32_t* categoryLeft = nullptr,
+                            int32_t* categoryRight = nullptr, int32_t* recLeft = nullptr,
+                            int32_t* recRight = nullptr);
 // Shares held. Also halves the list's width, keeping its position and height.
 void SetupPortfolioListColumns(wxListCtrl* list);

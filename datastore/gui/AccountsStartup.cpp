@@ -126,6 +126,9 @@ void Accounts::RunStartupSequence() {
         return;
     }
 
+    // The watch exists before the opening, which starts it when the account it shows is watched.
+    if (!CompanionWatch) CompanionWatch = std::make_unique<CompanionWatchTimer>(this, DataFolder);
+
     // The opening of the data. A database error is shown and the start-up goes on; the opening
     // may close the frame, and what follows must then not run.
     RunGuarded([this] { OpenDatabases(DataFolder); });
@@ -144,7 +147,6 @@ void Accounts::RunStartupSequence() {
     SetFocus();
 
     ProductWord = "Quendrix";
-    if (!CompanionWatch) CompanionWatch = std::make_unique<CompanionWatchTimer>(this, DataFolder);
 
     // The hidden new-version window and its request, polled by timer 10083. Without an
     // update server set by the maintainer nobody is asked.

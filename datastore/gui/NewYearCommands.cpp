@@ -1,5 +1,6 @@
 #include "datastore/gui/NewYearCommands.h"
 
+#include "common/DatabaseHelpers.h"
 #include "datastore/NextYearSync.h"
 #include "datastore/OpeningBalances.h"
 
@@ -23,7 +24,7 @@ bool ShowCreation(wxWindow* parent, const NextYearCreationInput& input,
                                                    wxFileName(input.newPath).GetFullName()));
         return true;
     case NextYearCreationResult::Outcome::Failed:
-        ShowMessage(parent, kNextYearCreationFailedMessage);
+        ShowMessage(parent, WithCause(kNextYearCreationFailedMessage, result.error));
         return false;
     case NextYearCreationResult::Outcome::AlreadyExists:
         break;

@@ -2,6 +2,7 @@
 
 #include "datastore/YearFiles.h"
 
+#include <algorithm>
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
@@ -53,7 +54,8 @@ bool Years::TransferDataToWindow() {
     Grid->ClearGrid();
     Grid->SetRowLabelSize(0);
     Grid->SetColLabelSize(0);
-    Grid->SetCellHighlightPenWidth(0);
+    // The keyboard's cell is framed, so that arrows and Tab show where Return will go.
+    Grid->SetCellHighlightPenWidth(2);
     if (Data.ApplicationFont.IsOk()) Grid->SetDefaultCellFont(Data.ApplicationFont);
 
     const wxArrayString empty;
@@ -76,7 +78,11 @@ bool Years::TransferDataToWindow() {
     SetMinSize(wxDefaultSize);
     GetSizer()->SetSizeHints(this);
     Layout();
-    // Keys go to the grid: Escape closes the window from there.
+    // Keys go to the grid: Escape closes the window from there; the keyboard starts on the open year.
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < kYearsGridColumns; ++column)
+            if (!Data.YearLabel.empty() && Grid->GetCellValue(row, column) == Data.YearLabel)
+                Grid->SetGridCursor(row, column);
     Grid->SetFocus();
     return wxDialog::TransferDataToWindow();
 }
@@ -93,12 +99,32 @@ void Years::ChooseCell(int row, int column) {
 }
 
 void Years::OnCharHook(wxKeyEvent& event) {
-    // The window has no button for the dialog's own Escape handling to press.
-    if (event.GetKeyCode() == WXK_ESCAPE) {
+    switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+        // The window has no button for the dialog's own Escape handling to press.
         EndDialog(wxID_CANCEL);
         return;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        // Return chooses the keyboard's cell as a click would.
+        ChooseCell(Grid->GetGridCursorRow(), Grid->GetGridCursorCol());
+        return;
+    case WXK_TAB: {
+        // Tab and Shift+Tab walk the years, row after row; the arrows are the grid's own.
+        const int columns = Grid->GetNumberCols(), count = Grid->GetNumberRows() * columns;
+        const int from = std::max(0, Grid->GetGridCursorRow()) * columns + std::max(0, Grid->GetGridCursorCol());
+        const int step = event.ShiftDown() ? -1 : 1;
+        for (int k = 1; k < count; ++k) {
+            const int next = ((from + step * k) % count + count) % count;
+            if (Grid->GetCellValue(next / columns, next % columns).empty()) continue;
+            Grid->GoToCell(next / columns, next % columns);
+            break;
+        }
+        return;
     }
-    event.Skip();
+    default:
+        event.Skip();
+    }
 }
 
 void Years::OnCellLeftClick(wxGridEvent& event) {

@@ -181,7 +181,7 @@ bool CompositeAmount::TransferDataToWindow() {
             wxFont bold = ReferenceLabel->GetFont();
             bold.MakeBold();
             ReferenceLabel->SetFont(bold);
-            ReferenceLabel->SetLabel(Data.Reference);
+            ReferenceLabel->SetLabelText(Data.Reference);
             ReferenceLabel->Show();
             ReferenceText->Hide();
         }

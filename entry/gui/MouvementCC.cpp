@@ -1,6 +1,7 @@
 #include "entry/gui/MouvementCC.h"
 
 #include "common/Amounts.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/Dates.h"
 #include "common/MembershipFee.h"
@@ -344,6 +345,33 @@ void MouvementCC::FailWithDatabaseError() {
     wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
 }
 
+void MouvementCC::WriteAgainOnRetry(const std::function<void(wxSQLite3Database&)>& write) {
+    write(*m_yearDb);
+    m_handlerWrites.push_back(write);
+}
+
+void MouvementCC::RecordingFailed(const wxString& message) {
+    // A full disk can make SQLite end the whole transaction, and a failed commit always does: the
+    // handlers' writes then go with it, to be made again before the next attempt records.
+    if (!m_tx || m_yearDb->GetAutoCommit()) {
+        m_tx.reset(); // nothing left for its guard to roll back
+        if (m_writesNotRepeatable) {
+            Finish(kResultAbandon, false);
+            wxMessageBox(message, _("Message"), wxOK, this);
+            return;
+        }
+        try {
+            m_tx = std::make_unique<WriteTransaction>(*m_yearDb);
+        } catch (const wxSQLite3Exception& e) {
+            Finish(kResultAbandon, false);
+            wxMessageBox(WithCause(message, DatabaseCause(e)), _("Message"), wxOK, this);
+            return;
+        }
+        m_writeAgain = !m_handlerWrites.empty();
+    }
+    wxMessageBox(message, _("Message"), wxOK, this);
+}
+
 void MouvementCC::Finish(int result, bool commit) {
     if (m_ended) return;
     m_ended = true;
@@ -353,12 +381,17 @@ void MouvementCC::Finish(int result, bool commit) {
         std::unique_ptr<WriteTransaction> tx = std::move(m_tx);
         if (commit) {
             try {
+                // After a failed recording lost them, the handlers' writes are kept on Abandon too.
+                if (m_writeAgain)
+                    for (const auto& write : m_handlerWrites)
+                        write(*m_yearDb);
                 tx->Commit();
-            } catch (const wxSQLite3Exception&) {
+            } catch (const wxSQLite3Exception& e) {
                 // The guard rolled back: what the handlers wrote is lost, and the user is told.
                 committed = false;
                 result = kResultAbandon;
-                wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
+                wxMessageBox(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)), _("Message"),
+                             wxOK, this);
             }
         }
         tx.reset(); // without a commit the guard rolls back
@@ -840,6 +873,10 @@ void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
     if (wxMessageBox(question, wxString(), wxYES_NO, this) != wxYES) return;
     Safely([&] {
         RemoveMostUsedTier(*m_yearDb, *Data.MostUsedThirdParties, name);
+        m_handlerWrites.push_back([name](wxSQLite3Database& db) {
+            wxArrayString gone; // the shared list has lost the name already
+            RemoveMostUsedTier(db, gone, name);
+        });
         ThirdPartyList->Delete(row);
         --m_firstFullListRow;
         ThirdPartyText->ChangeValue(wxString());
@@ -932,7 +969,8 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
             CategoryTree->Enable(false);
             if (!c.category.empty()) {
                 PutCategory(c.category);
-                AddCategoryIfMissing(*m_yearDb, c.category);
+                const wxString category = c.category;
+                WriteAgainOnRetry([category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
             }
             DialogTransferChoices choices(this, Data);
             wxString chosen;
@@ -954,7 +992,9 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
                     wxString object;
                     if (choices.ChooseLifeInsuranceObject(object)) {
                         plan.twinCategory = wxGetTranslation("Investment") + ":" + object;
-                        AddCategoryIfMissing(*m_yearDb, plan.twinCategory);
+                        const wxString category = plan.twinCategory;
+                        WriteAgainOnRetry(
+                            [category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
                     }
                 }
                 m_transfer = plan;
@@ -974,7 +1014,10 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
 
 void MouvementCC::StartTransfer() {
     DialogTransferChoices choices(this, Data);
-    const wxArrayString cash = Data.Accounts ? *Data.Accounts : m_otherAccounts;
+    const wxArrayString cash = Data.Accounts ? *Data.Accounts : OtherAccounts(*m_yearDb, Data.Compte);
+    // A transfer names an account as third party on purpose: from here on the dialog no longer
+    // refuses account names there.
+    m_otherAccounts.Clear();
     const std::optional<TransferPlan> plan =
         PrepareTransfer(*m_yearDb, Data.Compte, Data.AccountType, cash, choices);
     if (!plan) return;
@@ -1051,8 +1094,10 @@ void MouvementCC::OnCategoryLetter(wxCommandEvent&) {
 void MouvementCC::OnCategories(wxCommandEvent&) {
     if (!Data.Categories || !m_yearDb) return;
     Safely([this] {
+        const wxArrayString before = *Data.Categories;
         const CategoryPickerResult r =
             PickCategory(this, *m_yearDb, *Data.Categories, Data.Font, Data.DataFolder);
+        if (r.changed || *Data.Categories != before) m_writesNotRepeatable = true;
         if (!r.finished) return;
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
         if (!r.category.empty()) PutCategory(r.category);
@@ -1317,6 +1362,7 @@ void MouvementCC::OnRepetition(wxCommandEvent&) {
         d.EnglishTerms = Data.EnglishTerms;
         dialog.Data.CopyFrom(d);
         dialog.ShowModal();
+        m_writesNotRepeatable = true; // the copies it recorded
     });
 }
 
@@ -1372,6 +1418,12 @@ void MouvementCC::Ok() {
     std::optional<MovementRow> stored;
     wxString card;
     try {
+        // The attempt is a savepoint of the dialog's transaction: when it fails and the transaction
+        // lives on, only the attempt's own writes are undone.
+        WriteTransaction attempt(*m_yearDb);
+        if (m_writeAgain)
+            for (const auto& write : m_handlerWrites)
+                write(*m_yearDb);
         if (newBank) AddBankIfMissing(*m_yearDb, bank);
         if (!m_modify) {
             // A composite amount's items wait in the hidden grid until now.
@@ -1382,11 +1434,7 @@ void MouvementCC::Ok() {
                 wxMessageBox(wxGetTranslation(kOtherExerciseMessage), _("Message"), wxOK, this);
                 return;
             }
-            if (out.status == RecordOutcome::Status::OrdinalsFailed) {
-                Finish(kResultAbandon, false);
-                wxMessageBox(wxGetTranslation(kOrdinalsFailedMessage), _("Message"), wxOK, this);
-                return;
-            }
+            if (out.status == RecordOutcome::Status::OrdinalsFailed) throw OrdinalUnavailable(out.error);
             additions = out.additions;
             stored = out.row;
             card = out.cardNumber;
@@ -1400,14 +1448,15 @@ void MouvementCC::Ok() {
             card = out.cardNumber;
             reload = out.reload || out.twinUpdated || out.copiesUpdated > 0;
         }
-        std::unique_ptr<WriteTransaction> tx = std::move(m_tx);
-        if (tx) tx->Commit();
-    } catch (const OrdinalUnavailable&) {
-        Finish(kResultAbandon, false);
-        wxMessageBox(wxGetTranslation(kOrdinalsFailedMessage), _("Message"), wxOK, this);
+        attempt.Commit();
+        if (m_tx) m_tx->Commit();
+        m_tx.reset();
+        m_writeAgain = false;
+    } catch (const OrdinalUnavailable& e) {
+        RecordingFailed(WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
         return;
-    } catch (const wxSQLite3Exception&) {
-        FailWithDatabaseError();
+    } catch (const wxSQLite3Exception& e) {
+        RecordingFailed(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)));
         return;
     }
     // Committed: only now do the shared lists learn what was stored.

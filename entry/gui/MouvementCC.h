@@ -137,6 +137,12 @@ private:
     // Ends the dialog's transaction once (commit or rollback) and the dialog with `result`.
     void Finish(int result, bool commit);
     void FailWithDatabaseError();
+    // A write of a handler inside the dialog's transaction, kept so that it can be made again when
+    // a failed recording lost that transaction. Each one may run twice.
+    void WriteAgainOnRetry(const std::function<void(wxSQLite3Database&)>& write);
+    // OK could not record: the dialog stays as the user filled it, inside a transaction of the
+    // database again, and says why.
+    void RecordingFailed(const wxString& message);
     // A filling stopped by the database: the dialog ends unshown, with the user told why.
     void FailFilling(const wxSQLite3Exception& e);
     EntryContext Context() const;
@@ -211,4 +217,9 @@ private:
     // only once the dialog's transaction is committed.
     wxArrayString m_itemThirdParties;
     bool m_itemThirdPartiesCopied = false;
+    // The handlers' writes, and whether the recording must make them again first (its transaction
+    // was lost); a picker's or the repetition's own writes cannot be made again.
+    std::vector<std::function<void(wxSQLite3Database&)>> m_handlerWrites;
+    bool m_writeAgain = false;
+    bool m_writesNotRepeatable = false;
 };

@@ -92,6 +92,14 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
                                 comma);
     m_rows.Swap(result.rows);
     result.rows.Clear();
+    // The Totals and Net lines are read whole: a shown column narrower than one of their texts
+    // widens to it (the list scrolls sideways when the window is too narrow for them all).
+    const ColumnHeaderWidth needs = ListHeaderWidth(this);
+    for (const std::vector<wxString>& line : m_totals)
+        for (int column = 0; column < static_cast<int>(line.size()) && column < GetColumnCount(); ++column) {
+            const int width = GetColumnWidth(column);
+            if (width > 0 && !line[column].empty()) SetColumnWidth(column, std::max(width, needs(line[column])));
+        }
     Refill();
 }
 

@@ -72,7 +72,7 @@ void TranslateTransactionCodes::CreateControls() {
 
 bool TranslateTransactionCodes::TransferDataToWindow() {
     if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
-    CodeText->SetLabel(Data.QuickenCode);
+    CodeText->SetLabelText(Data.QuickenCode);
     CodeList->Clear();
     if (Data.CodeChoices && !Data.CodeChoices->empty()) CodeList->Append(*Data.CodeChoices);
     GetSizer()->SetSizeHints(this);

@@ -285,6 +285,16 @@ void Accounts::FitHeaderToWorkArea() {
     if (tooWide())
         for (wxSizerItem* item : BalancesGridSizer->GetChildren())
             if (item->GetBorder() > 2) item->SetBorder(2);
+    // Balances of eight or nine digits still push the search box off the screen: the four balances
+    // go two by two, the last two under the first two, and the hint takes their new width.
+    if (tooWide() && BalancesGridSizer->GetItemPosition(ProjectedHeading).GetRow() == 0) {
+        BalancesGridSizer->SetItemPosition(ProjectedHeading, wxGBPosition(2, 0));
+        BalancesGridSizer->SetItemPosition(ReconciledHeading, wxGBPosition(2, 1));
+        BalancesGridSizer->SetItemPosition(ProjectedText, wxGBPosition(3, 0));
+        BalancesGridSizer->SetItemPosition(ReconciledText, wxGBPosition(3, 1));
+        const int narrower = std::max(BalancesBoxSizer->CalcMin().GetWidth(), 250);
+        if (BalancesHintText->GetBestSize().GetWidth() > narrower) BalancesHintText->Wrap(narrower);
+    }
 }
 
 bool Accounts::IsBeingDestroyed() const {

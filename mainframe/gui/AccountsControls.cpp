@@ -234,7 +234,21 @@ void Accounts::CreateControls() {
                               [this](wxMouseEvent& e) { RunGuarded([&] { OnValidateReconLeftDown(e); }); });
     ValidateReconButton->Bind(wxEVT_RIGHT_UP,
                               [this](wxMouseEvent& e) { RunGuarded([&] { OnValidateReconRightUp(e); }); });
-    BalancesHeading->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { RunGuarded([&] { OnTotalsToDateClick(e); }); });
+    // The heading and the figure under it show or hide the Totals to-date line. Under GTK a click
+    // inside the Balances box reaches the box, the frame or a label at a position shifted by the
+    // box's caption, so each of them asks the pointer where it really is.
+    auto totalsToDateClick = [this](wxMouseEvent& e) {
+        e.Skip();
+        const wxPoint at = wxGetMousePosition();
+        for (wxWindow* target : {BalancesHeading, BalanceToDateText})
+            if (target->IsShownOnScreen() && target->GetScreenRect().Contains(at)) {
+                RunGuarded([&] { OnTotalsToDateClick(e); });
+                return;
+            }
+    };
+    for (wxWindow* w : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(balancesBox),
+                        static_cast<wxWindow*>(BalancesHeading), static_cast<wxWindow*>(BalanceToDateText)})
+        w->Bind(wxEVT_LEFT_UP, totalsToDateClick);
     SearchCombo->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { RunGuarded([&] { OnSearchEnterWindow(e); }); });
     SearchCombo->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
 

@@ -1,9 +1,12 @@
 #include "pending/gui/DetailDesOperations.h"
 
+#include "common/DatabaseHelpers.h"
+
 #include "mainframe/gui/ScreenMetrics.h"
 #include <wx/dcclient.h>
 
 #include "common/Amounts.h"
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/TransactionList.h"
@@ -236,6 +239,7 @@ DetailDesOperations::DetailDesOperations(wxWindow* parent, const wxString& title
 
     Bind(wxEVT_TIMER, &DetailDesOperations::OnFillTimer, this, ID_FILL_TIMER);
     Bind(wxEVT_CLOSE_WINDOW, &DetailDesOperations::OnClose, this);
+    CloseOnEscape(this);
     List->Bind(wxEVT_LIST_COL_CLICK, &DetailDesOperations::OnColumnClick, this);
     List->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &DetailDesOperations::OnItemRightClick, this);
     Bind(
@@ -265,7 +269,7 @@ bool DetailDesOperations::TransferDataToWindow() {
     if (Data.ListFontOfDialog.IsOk()) ApplyFontRecursively(this, Data.ListFontOfDialog);
     SetTitle(Data.WindowTitle);
     m_order = DetailOrder();
-    Label->SetLabel(LabelText());
+    Label->SetLabelText(LabelText());
     // A long hint wraps to the width the screen leaves, and gets the room its lines take in the
     // list's font (the toolkit measures it in the previous font until the window is shown).
     Label->Wrap(DisplayWorkArea().GetWidth() - 40);
@@ -394,7 +398,7 @@ void DetailDesOperations::FillNow() {
     Layout();
 }
 
-bool DetailDesOperations::FillTransactions() {
+bool DetailDesOperations::FillTransactions(const wxString& doneMessage) {
     BoundQuery query;
     if (ChosenView() == View::Pending) {
         query = PendingListQuery(m_order);
@@ -424,11 +428,16 @@ bool DetailDesOperations::FillTransactions() {
     }
     List->ShowSource(&m_lines);
     if (!listed) {
+        if (!doneMessage.empty()) ShowMessage(this, doneMessage);
         ShowMessage(this, _("No data for this query"));
         Finish(wxID_CANCEL);
         return false;
     }
     if (List->GetItemCount() > 0) List->EnsureVisible(0);
+    if (!doneMessage.empty()) {
+        List->Update(); // painted before the message box covers the window
+        ShowMessage(this, doneMessage);
+    }
     return true;
 }
 
@@ -649,8 +658,8 @@ void DetailDesOperations::ModifyOrDelete(long line) {
         } catch (const wxSQLite3Exception& e) {
             ShowDatabaseError(this, _("Database Error\n\nThe group was not changed"), e);
             return;
-        } catch (const OrdinalUnavailable&) {
-            ShowMessage(this, wxGetTranslation(kOrdinalsFailedMessage));
+        } catch (const OrdinalUnavailable& e) {
+            ShowMessage(this, WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
             return;
         }
     } else {
@@ -670,6 +679,6 @@ void DetailDesOperations::ModifyOrDelete(long line) {
             return;
         }
     }
-    if (!message.empty()) ShowMessage(this, message);
-    FillTransactions();
+    // The message is read over the rows as they now stand.
+    FillTransactions(message);
 }

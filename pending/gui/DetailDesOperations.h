@@ -149,7 +149,8 @@ private:
     void OnClose(wxCloseEvent& event);
     wxString LabelText() const;
     // Fills the cash views; false when the query failed (shown) or listed nothing.
-    bool FillTransactions();
+    // After an action, its message is shown once the rows are listed again.
+    bool FillTransactions(const wxString& doneMessage = wxString());
     void FillShareOperations();
     void FillHoldings();
     void ShowShareList();

@@ -4,7 +4,9 @@
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PickerDialog.h"
 
+#include <algorithm>
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -59,7 +61,6 @@ void ModifyAmount::CreateControls() {
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     OkButton = new wxButton(this, wxID_OK, _("&OK"));
     OkButton->SetDefault();
-    OkButton->Enable(false);
     buttons->AddButton(OkButton);
     CancelButton = new wxButton(this, wxID_CANCEL, _("&Cancel"));
     buttons->AddButton(CancelButton);
@@ -72,7 +73,12 @@ bool ModifyAmount::TransferDataToWindow() {
     if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
     CurrentAmountText->ChangeValue(Data.Amount);
     NewAmountText->ChangeValue(wxString());
-    OkButton->Enable(false);
+    // Both fields hold the widest amount whole, in the font just applied.
+    const int amountWidth = CurrentAmountText->GetTextExtent("-00 000 000,00").GetWidth() + 30;
+    for (wxTextCtrl* field : {CurrentAmountText, NewAmountText})
+        field->SetMinSize(wxSize(std::max(field->GetBestSize().GetWidth(), amountWidth), -1));
+    FitLabelsToFont(this);
+    GetSizer()->SetSizeHints(this);
     return wxDialog::TransferDataToWindow();
 }
 
@@ -84,16 +90,24 @@ void ModifyAmount::OnNewAmountChanged(wxCommandEvent&) {
         NewAmountText->ChangeValue(filtered);
         NewAmountText->SetInsertionPoint(caret);
     }
-    // An empty or unreadable text is no amount: OK waits for one, so a pending row is never set to 0
-    // by accident.
-    const ParsedAmount parsed = ParseAmountText(filtered, Data.CommaSeparator);
-    const bool readable = !filtered.Strip(wxString::both).empty() && parsed.ok;
-    OkButton->Enable(readable);
     Data.Amount = filtered;
-    Data.NewCents = readable ? parsed.cents : 0;
+    const ParsedAmount parsed = ParseAmountText(filtered, Data.CommaSeparator);
+    Data.NewCents = parsed.ok ? parsed.cents : 0;
 }
 
 void ModifyAmount::OnOk(wxCommandEvent&) {
-    if (!OkButton->IsEnabled()) return;
+    // OK stays offered; a text the amount reader refuses is answered with its own message and the
+    // dialog stays open. An empty text is no amount either: a pending row is never set to 0 by
+    // accident.
+    const wxString typed = NewAmountText->GetValue();
+    ParsedAmount parsed = ParseAmountText(typed, Data.CommaSeparator);
+    if (typed.Strip(wxString::both).empty()) parsed = {false, 0, wxString::Format(wxGetTranslation(kInvalidAmountMessage), typed)};
+    if (!parsed.ok) {
+        wxMessageBox(parsed.message, _("Message"), wxOK, this);
+        NewAmountText->SetFocus();
+        return;
+    }
+    Data.Amount = typed;
+    Data.NewCents = parsed.cents;
     EndModal(wxID_OK);
 }

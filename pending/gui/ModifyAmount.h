@@ -37,7 +37,7 @@ public:
     ModifyAmountDTX Data;
     wxTextCtrl* CurrentAmountText = nullptr; // 10327, read-only
     wxTextCtrl* NewAmountText = nullptr;     // 10328
-    wxButton* OkButton = nullptr;            // 5100, enabled while the new amount reads as an amount
+    wxButton* OkButton = nullptr;            // 5100; a refused amount is answered with its message
     wxButton* CancelButton = nullptr;        // 5101
 
 private:

@@ -1,5 +1,7 @@
 #include "pending/gui/Repetition.h"
 
+#include "common/DatabaseHelpers.h"
+
 #include "accounts/AccountFieldRules.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PickerDialog.h"
@@ -211,12 +213,12 @@ void Repetition::OnOk(wxCommandEvent&) {
     try {
         recorded =
             WriteRecurringCopies(*Data.YearDatabase, *Data.GeneralDatabase, m_planner->Source(), copies);
-    } catch (const wxSQLite3Exception&) {
-        ShowMessage(wxGetTranslation(kCopiesAbortedMessage));
+    } catch (const wxSQLite3Exception& e) {
+        ShowMessage(WithCause(wxGetTranslation(kCopiesAbortedMessage), DatabaseCause(e)));
         EndModal(kResultOk);
         return;
-    } catch (const OrdinalUnavailable&) {
-        ShowMessage(wxGetTranslation(kCopiesAbortedMessage));
+    } catch (const OrdinalUnavailable& e) {
+        ShowMessage(WithCause(wxGetTranslation(kCopiesAbortedMessage), e.Cause()));
         EndModal(kResultOk);
         return;
     }

@@ -248,14 +248,14 @@ void Categories::ApplySelection(wxTreeItemId item) {
         m_selectedPath.clear();
         m_replace->Enable(false);
         m_move->Enable(false);
-        m_attachment->SetLabel(attachment + m_tree->GetItemText(m_root));
+        m_attachment->SetLabelText(attachment + m_tree->GetItemText(m_root));
         m_name->Enable(true);
     } else {
         m_replace->Enable(true);
         m_selectedPath = PathOf(m_tree, item);
         if (m_tree->GetItemParent(item) == m_root) {
             m_level = Level::Main;
-            m_attachment->SetLabel(attachment + m_tree->GetItemText(item));
+            m_attachment->SetLabelText(attachment + m_tree->GetItemText(item));
             m_name->Enable(true);
             m_move->Enable(false);
         } else {

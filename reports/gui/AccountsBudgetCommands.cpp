@@ -172,4 +172,14 @@ void Accounts::UpdateReportAvailability(wxSQLite3Database& db) {
     };
     for (const auto& [id, state] : items)
         if (state->has_value()) EnableMenuItem(id, **state);
+    // The association's Members follows the same rows: a fee recorded, changed or deleted in the
+    // session turns it on or off as the next display of the account would.
+    if (AssociationExercise && &db == YearDatabase.get()) {
+        try {
+            m_thirdPartiesOfYear.Read(db, SharedLists.thirdParties, UsedCardNumbers);
+            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || m_membershipFees.Has(db));
+        } catch (const wxSQLite3Exception& e) {
+            ReportDatabaseError(e);
+        }
+    }
 }

@@ -62,7 +62,7 @@ bool BudgetModification::TransferDataToWindow() {
     (receipt ? m_receipt : m_expenditure)->SetValue(true);
     wxString sub = Data.BudgetSubCategory;
     sub.Trim(false);
-    m_caption->SetLabel(sub.empty() ? Data.BudgetMainCategory : Data.BudgetMainCategory + ":" + sub);
+    m_caption->SetLabelText(sub.empty() ? Data.BudgetMainCategory : Data.BudgetMainCategory + ":" + sub);
     m_amount->ChangeValue(Data.BudgetAmountText);
     m_amount->SetFocus();
     m_ok->Disable();

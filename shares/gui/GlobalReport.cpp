@@ -1,6 +1,7 @@
 #include "shares/gui/GlobalReport.h"
 
 #include "common/Amounts.h"
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "pending/gui/DetailDesOperations.h"
 #include "statement/CashAccount.h"
@@ -39,6 +40,7 @@ GlobalReport::GlobalReport(wxWindow* parent, const wxString& title, const wxSize
       m_sites(std::move(sites)), m_timer(this, ID_PROGRESS_TIMER) {
     CreateControls();
     Bind(wxEVT_TIMER, &GlobalReport::OnTimer, this, ID_PROGRESS_TIMER);
+    CloseOnEscape(this);
     Grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &GlobalReport::OnCellClick, this);
 }
 
@@ -267,6 +269,7 @@ SharesInstantReport::SharesInstantReport(wxWindow* parent, const wxString& title
     top->Add(Grid, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     SetSizer(top);
     top->Fit(this);
+    CloseOnEscape(this);
     Centre();
 }
 

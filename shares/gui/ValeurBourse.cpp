@@ -1,5 +1,6 @@
 #include "shares/gui/ValeurBourse.h"
 
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PaintedTexts.h"
 
@@ -14,6 +15,8 @@
 namespace {
 
 const wxColour kBlue(0, 0, 255), kRed(255, 0, 0);
+// Pixels kept between two labels of the bottom line, so that "10" and "11" never read "1011".
+const int kLeastLabelGap = 6;
 
 // A value written on a white box, so that the lines behind it do not cross its digits. (A flood
 // fill would do the same on a plain DC, but the smooth DC used on screen has none.)
@@ -70,7 +73,7 @@ ValueChartPlan DrawValueChart(wxDC& dc, ChartPeriod period, const wxDateTime& to
         const ChartTickLabel& tick = plan.tickLabels[i];
         const wxSize extent = dc.GetTextExtent(tick.text);
         const int left = tick.x - extent.GetWidth() / 2;
-        if (left > lastRight + 3) {
+        if (left >= lastRight + kLeastLabelGap) {
             texts.PaintText(dc, tick.text, left, plan.plotHeight - extent.GetHeight() - 1, PaintedText::Heading);
             lastRight = left + extent.GetWidth();
         }
@@ -97,6 +100,7 @@ ValeurBourse::ValeurBourse(wxWindow* parent, const wxString& title, const wxPoin
     Layout();
     Centre();
     Panel->Bind(wxEVT_PAINT, &ValeurBourse::OnPaint, this);
+    CloseOnEscape(this);
 }
 
 wxDateTime ValeurBourse::Today() const {

@@ -85,7 +85,7 @@ void Accounts::OnFormerAccountStatement(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK || data.chosenDate.empty()) return;
 
     const wxString start = data.chosenDate;
-    const wxString end = BankStatementViews::FormerPeriodEnd(start);
+    const wxString end = BankStatementViews::FormerPeriodEnd(start, StatementDay);
     const ExercisePeriod& period = General.exercisePeriod;
     const wxString otherLabel =
         BankStatementViews::FormerOtherYearLabel(start, end, period.startMonth, period.endMonth, YearLabel);

@@ -227,6 +227,8 @@ void Accounts::DeleteOrMoveCashRow(long line) {
             AdjustTotalsOnRemoval(line);
         Layout();
         Refresh();
+        // The report commands follow what the year now holds, before any message is read.
+        UpdateReportAvailability(*YearDatabase);
         if (!outcome.twinAccount.empty()) {
             wxString message = _("The corresponding transaction in account '*' was also deleted.");
             message.Replace("*", outcome.twinAccount);
@@ -250,6 +252,7 @@ void Accounts::DeleteOrMoveCashRow(long line) {
         AdjustTotalsOnRemoval(line);
         Layout();
         Refresh();
+        UpdateReportAvailability(*YearDatabase);
         wxString message = _("Transaction transferred to account '*'");
         message.Replace("*", target);
         wxMessageBox(message, _("Message"), wxOK, this);
@@ -296,7 +299,7 @@ void Accounts::OnModifyTransaction(wxCommandEvent&) {
     if (SharesStatementShown) {
         CloseFloatingWindows();
         const long line = m_clickedRow;
-        if (line >= 0 && line < StatementList->GetLineCount()) OpenShareOperationDialog(line);
+        if (line >= 0 && line < m_statement.LineCount()) OpenShareOperationDialog(line);
         if (line >= 0 && line < StatementList->GetItemCount())
             StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
         return;

@@ -26,13 +26,18 @@ void YearsOfLabel(const wxString& label, int& first, int& last) {
     last = static_cast<int>(b ? b : a);
 }
 
+// The number of the operation on a line of the share statement.
+wxString OrdinalOf(const StatementModel& statement, long line) {
+    return wxString::Format("%lld", static_cast<long long>(statement.Row(line).ordinal));
+}
+
 } // namespace
 
 int Accounts::OpenShareOperationDialog(long row) {
     if (!SharesStatementShown || !StatementList || !YearDatabase || !YearDatabase->IsOpen() ||
         !GeneralDatabase || !GeneralDatabase->IsOpen())
         return wxID_CANCEL;
-    if (row >= StatementList->GetLineCount()) return wxID_CANCEL;
+    if (row >= m_statement.LineCount()) return wxID_CANCEL;
 
     MouvementCTDTX data;
     data.NewOperation = row < 0;
@@ -63,7 +68,7 @@ int Accounts::OpenShareOperationDialog(long row) {
         return picked.finished ? picked.category : wxString();
     };
     if (row >= 0) {
-        data.Ordinal = StatementList->GetCell(row, 0);
+        data.Ordinal = OrdinalOf(m_statement, row);
         wxRect rect;
         if (StatementList->GetItemRect(row, rect)) {
             data.AnchorY = StatementList->ClientToScreen(rect.GetTopLeft()).y;
@@ -87,9 +92,8 @@ int Accounts::OpenShareOperationDialog(long row) {
 }
 
 void Accounts::DeleteOrMoveShareRow(long row) {
-    if (!SharesStatementShown || !StatementList || row < 0 || row >= StatementList->GetLineCount()) return;
-    const std::optional<ShareOperationRow> stored =
-        ReadShareOperation(*YearDatabase, StatementList->GetCell(row, 0));
+    if (!SharesStatementShown || !StatementList || row < 0 || row >= m_statement.LineCount()) return;
+    const std::optional<ShareOperationRow> stored = ReadShareOperation(*YearDatabase, OrdinalOf(m_statement, row));
     if (!stored) {
         wxMessageBox(_("The share operation is no longer in the file."), "Message", wxOK, this);
         FillShareRows(m_statement.OrderTail());
@@ -103,7 +107,7 @@ void Accounts::DeleteOrMoveShareRow(long row) {
     data.OfferedAccounts = SharedLists.shareAccounts.size() >= 2 ? &SharedLists.shareAccounts : nullptr;
     data.DialogFont = ApplicationFont;
     data.CommaSeparator = General.preferences.separatorComma;
-    data.DateText = StatementList->GetCell(row, 1);
+    data.DateText = m_statement.CellText(row, kShareColDate);
     data.AnchorX = 300;
     wxRect rect;
     if (StatementList->GetItemRect(row, rect)) {
@@ -115,12 +119,15 @@ void Accounts::DeleteOrMoveShareRow(long row) {
         data.PartyLabel = _("Share");
         data.OperationText = stored->operation;
         data.PartyText = stored->titre;
-        data.AmountText = StatementList->GetCell(row, 10);
+        data.AmountText = m_statement.CellText(row, kShareColDividends);
     } else {
         data.InstrumentLabel = _("Share name");
         data.PartyLabel = _("Quantity");
         data.ShareNameText = stored->titre;
-        data.QuantityText = StatementList->GetCell(row, 3);
+        // The statement shows a sale's quantity as stored, negative; the view shows how many shares.
+        wxString quantity = m_statement.CellText(row, kShareColQuantity);
+        if (quantity.StartsWith("-")) quantity.Remove(0, 1);
+        data.QuantityText = quantity;
     }
     MoveOrDeleteMovement view(this, _("Move or Delete Movement"));
     view.Data.CopyFrom(data);
@@ -162,12 +169,9 @@ void Accounts::DeleteOrMoveShareRow(long row) {
     }
 
     // The rows below the removed one keep the alternation of the statement.
-    StatementList->DeleteLine(row);
-    for (long i = row; i < StatementList->GetLineCount(); ++i) {
-        unsigned char red = 0, green = 0, blue = 0;
-        ShareRowColour(static_cast<size_t>(i), red, green, blue);
-        StatementList->SetLineBackground(i, wxColour(red, green, blue));
-    }
+    m_statement.RemoveLine(row);
+    StatementList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    ShowReconciliationState();
     try {
         ShowAssociatedAccountTitle();
         LoadHeldShares(*GeneralDatabase, General.heldShares);

@@ -27,18 +27,12 @@ wxString AssociatedAccountOf(wxSQLite3Database& yearDb, const wxString& account)
     return LoadShareAccount(yearDb, account, stored) ? stored.compteAssocie : wxString();
 }
 
-std::vector<TransactionLine> ToListLines(ShareStatementContents& contents) {
-    std::vector<TransactionLine> lines;
-    lines.reserve(contents.lines.size());
-    for (size_t i = 0; i < contents.lines.size(); ++i) {
-        TransactionLine line;
-        for (size_t c = 0; c < contents.lines[i].cells.size(); ++c)
-            line.cells[c].swap(contents.lines[i].cells[c]);
-        line.hasBackground = true;
-        ShareRowColour(i, line.background.red, line.background.green, line.background.blue);
-        lines.push_back(std::move(line));
-    }
-    return lines;
+// What a share statement's cells follow: the separator and the date order.
+StatementDisplaySettings ShareDisplaySettings(const UserPreferences& preferences) {
+    StatementDisplaySettings display;
+    display.comma = preferences.separatorComma;
+    display.dateOrder = preferences.dateOrder;
+    return display;
 }
 
 } // namespace
@@ -71,11 +65,6 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
             NewTransactionButton->Show();
         }
 
-        // Read before anything is changed, so that an error leaves the previous statement.
-        ShareStatementContents contents;
-        LoadShareStatement(*YearDatabase, account, kShareStatementOrderTail,
-                           General.preferences.separatorComma, General.preferences.dateOrder, contents);
-
         AssociatedCashAccount = associated;
         DisplayedAccount = account;
         ApplyHeaderFont(HeaderSizer, ApplicationFont);
@@ -97,24 +86,26 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
         SetLabelIfChanged(BalancesHintText, RightClickHintText());
         BuildAccountHeader(account, "Stocks");
 
-        SetupSharesListColumns(StatementList, false);
-        StatementList->ClearLines();
+        // The share layout's own "Category" and "Rec", which the right click goes by.
+        SetupSharesListColumns(StatementList, false, &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft,
+                               &RecColumnRight);
+        // The lines are the model's, like a cash statement's: the right click, the marks and the
+        // row actions work on its typed rows.
+        m_statement.SetDisplaySettings(ShareDisplaySettings(General.preferences));
+        m_statement.FillShares(*YearDatabase, kShareStatementOrderTail);
+        ShowStatementLines();
         if (AccountActive) {
             NewTransactionButton->Enable();
         } else {
             AccountNameText->SetLabel(account + _(" (Inactive)"));
             NewTransactionButton->Disable();
         }
-        m_statement.SetShareMarkCounts(contents.lines.empty() ? 0 : contents.reconciledMarks, contents.closedMarks);
         m_statement.SetOrder(kShareStatementOrderTail, m_statement.SortColumn());
-        if (contents.lines.empty()) {
-            EnableMainControls();
+        EnableMainControls();
+        if (m_statement.LineCount() == 0) {
             ReorderButton->Disable();
             if (!FirstStart)
                 wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
-        } else {
-            StatementList->SetLines(ToListLines(contents));
-            EnableMainControls();
         }
         // An inactive account's rows keep their marks: the button stays off there.
         const bool validate = m_statement.Commands().validateRecon;
@@ -137,13 +128,13 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
 void Accounts::FillShareRows(const wxString& orderTail) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
     try {
-        ShareStatementContents contents;
-        if (!LoadShareStatement(*YearDatabase, DisplayedAccount, orderTail,
-                                General.preferences.separatorComma, General.preferences.dateOrder, contents))
-            return;
+        if (m_statement.Kind() != StatementKind::Shares) return;
+        m_statement.SetDisplaySettings(ShareDisplaySettings(General.preferences));
+        if (!m_statement.FillShares(*YearDatabase, orderTail)) return;
         m_statement.SetOrder(orderTail, m_statement.SortColumn());
-        SetupSharesListColumns(StatementList, false);
-        StatementList->SetLines(ToListLines(contents));
+        SetupSharesListColumns(StatementList, false, &CategoryColumnLeft, &CategoryColumnRight, &RecColumnLeft,
+                               &RecColumnRight);
+        ShowStatementLines();
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);
     }

@@ -110,6 +110,18 @@ TEST(ListColumnLayouts, SharesLeaveOutTheAccountColumnWhenNotShown) {
     EXPECT_EQ(without.columns[2].width, 168);
     EXPECT_LE(Sum(Widths(with)), 980);
     EXPECT_GT(Sum(Widths(with)), 970);
+    // "Category" and "Rec" are found by their place, with or without the account column.
+    for (const ListLayout* l : {&with, &without}) {
+        const size_t category = l == &with ? 9 : 8;
+        int32_t left = 0;
+        for (size_t i = 0; i < category; ++i)
+            left += l->columns[i].width;
+        EXPECT_EQ(l->columns[category].header, "Category");
+        EXPECT_EQ(l->category.left, left);
+        EXPECT_EQ(l->category.right, left + l->columns[category].width);
+        EXPECT_EQ(l->rec.left, l->category.right);
+        EXPECT_EQ(l->rec.right, l->rec.left + l->columns[category + 1].width);
+    }
 }
 
 TEST(ListColumnLayouts, Portfolio) {
@@ -124,6 +136,21 @@ TEST(ListColumnLayouts, Portfolio) {
 // A narrow list keeps every shown column at least as wide as its header needs; the columns that
 // fit keep their share, the note (the rest of the width) gives up what was added, and the click
 // spans follow the widths shown. Hidden columns stay hidden.
+// The Totals line's count and totals are read whole however narrow the list: Operation holds a
+// count of six digits and Debit and Credit a total of ten digits before the separator, each
+// measured as the list measures it; the note column gives up the room.
+TEST(ListColumnLayouts, SummaryLinesFitTheirColumns) {
+    const ColumnHeaderWidth measured = [](const wxString& text) { return 7 * static_cast<int>(text.length()) + 12; };
+    for (const int width : {800, 1000, 1900}) {
+        SCOPED_TRACE(width);
+        const ListLayout l = ComputeCheckingListLayout(width, false, false, measured);
+        EXPECT_GE(l.columns[kColOperation].width, measured("Transactions: 000000"));
+        for (int column : {kColDebit, kColCredit})
+            EXPECT_GE(l.columns[column].width, measured("-1288490188,82")) << column;
+        EXPECT_EQ(l.thirdParty.left, l.columns[kColTransactionDate].width + l.columns[kColOperation].width);
+    }
+}
+
 TEST(ListColumnLayouts, ColumnsAreNeverNarrowerThanTheirHeader) {
     const ColumnHeaderWidth needs = [](const wxString& header) {
         if (header == "Transaction date") return 130;

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <functional>
 #include <string>
 #include <wx/eventfilter.h>
 #include <wx/filefn.h>
@@ -77,10 +78,21 @@ protected:
         frame->ProcessWindowEvent(click);
     }
 
-    void ClickBalancesHeading() {
-        wxMouseEvent click(wxEVT_LEFT_UP);
-        click.SetEventObject(frame->BalancesHeading);
-        frame->BalancesHeading->GetEventHandler()->ProcessEvent(click);
+    // A click of the pointer through the display on a control of the frame, then events until
+    // `done` holds.
+    void ClickWithPointer(wxWindow* target, const std::function<bool()>& done) {
+        // The pointer goes to the middle of the control as it is laid out once the frame settles.
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(PumpUntil([&] {
+            const wxRect r = target->GetScreenRect();
+            if (!target->IsShownOnScreen() || r.IsEmpty()) return false;
+            const wxPoint centre(r.GetLeft() + r.GetWidth() / 2, r.GetTop() + r.GetHeight() / 2);
+            if (wxGetMousePosition() == centre) return true;
+            sim.MouseMove(centre);
+            return false;
+        }));
+        sim.MouseClick();
+        EXPECT_TRUE(PumpUntil(done, 5000)) << "the click had no effect";
     }
 
     void PressSearch(const wxString& text) {
@@ -764,8 +776,10 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
     Accounts* f = frame.get();
     ShowChecking("Courant");
 
+    // The "Engaged*" heading and the figure under it both answer the pointer.
     wxString caption;
-    wxTEST_DIALOG(ClickBalancesHeading(), wxExpectModal<ChoixDate>("2024-02-10", &caption));
+    wxTEST_DIALOG(ClickWithPointer(f->BalancesHeading, [&] { return f->Statement().TotalsToDateLine() != -1; }),
+                  wxExpectModal<ChoixDate>("2024-02-10", &caption));
     EXPECT_EQ(caption, "Last included date");
     ASSERT_EQ(f->Statement().TotalsToDateLine(), 2);
     EXPECT_EQ(f->StatementList->GetCell(2, kColTransactionDate), "Totals to-date");
@@ -775,22 +789,25 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
     PumpEvents(300);
     SaveScreenshotIfAsked("statement-totals-to-date");
 
-    ClickBalancesHeading(); // a second click takes it away
-    EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
+    // A second click takes it away.
+    ClickWithPointer(f->BalanceToDateText, [&] { return f->Statement().TotalsToDateLine() == -1; });
     EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"1", "2", "3"}));
 
     // Cancel: before every row, with zero totals.
-    wxTEST_DIALOG(ClickBalancesHeading(), wxExpectModal<ChoixDate>(""));
+    wxTEST_DIALOG(ClickWithPointer(f->BalanceToDateText, [&] { return f->Statement().TotalsToDateLine() != -1; }),
+                  wxExpectModal<ChoixDate>(""));
     EXPECT_EQ(f->Statement().TotalsToDateLine(), 0);
     EXPECT_EQ(f->StatementList->GetCell(0, kColDebit), "");
-    ClickBalancesHeading();
+    ClickWithPointer(f->BalancesHeading, [&] { return f->Statement().TotalsToDateLine() == -1; });
 
     ClickColumn(kColThirdParty);
-    wxTEST_DIALOG(ClickBalancesHeading(),
+    wxString said;
+    wxTEST_DIALOG(ClickWithPointer(f->BalancesHeading, [&] { return !said.empty(); }),
                   ExpectMessage(wxOK,
                                 "'Totals to-date' info can only be displayed when page is sorted by "
                                 "transaction date",
-                                "Message"));
+                                "Message")
+                      .Capture(&said));
     EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
 }
 

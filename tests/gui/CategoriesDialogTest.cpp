@@ -1,5 +1,6 @@
 // The category manager as a user sees it: the tree, the name field and the buttons, the questions
 // and messages of each command, and what its three openers receive.
+#include "common/gui/EllipsizedText.h"
 #include "reference/gui/Categories.h"
 #include "reference/gui/SelectCategory.h"
 
@@ -115,6 +116,21 @@ protected:
     wxSQLite3Database general, year;
     SharedLists lists;
 };
+
+// A stored name with "&" is shown as stored, never with the "&" taken for a mnemonic: in the
+// manager's attachment caption and in the account name above the statement.
+TEST_F(CategoriesDialog, LabelsShowAnAmpersandAsStored) {
+    lists.categories.Add("Loisirs & sorties");
+    Categories dialog(nullptr, "Categories");
+    Fill(dialog);
+    ASSERT_TRUE(dialog.SelectPath("Loisirs & sorties"));
+    EXPECT_EQ(dialog.AttachmentLabel()->GetLabelText(), "Attachment: Loisirs & sorties");
+
+    auto* name = new EllipsizedText(&dialog, wxID_ANY);
+    name->SetLabel("Dupont & Fils");
+    EXPECT_EQ(name->GetLabelText(), "Dupont & Fils");
+    EXPECT_EQ(name->GetToolTipText(), "Dupont & Fils");
+}
 
 TEST_F(CategoriesDialog, TheManagerAddsCapitalisedNamesSuggestsASubCategoryAndRefusesADuplicate) {
     Categories dialog(nullptr, "Categories");

@@ -1,5 +1,6 @@
 #include "pending/gui/DetailDesOperations.h"
 
+#include "common/Amounts.h"
 #include "common/gui/TransactionList.h"
 #include "entry/gui/CompositeAmount.h"
 #include "mainframe/FrameIds.h"
@@ -15,6 +16,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/filefn.h>
+#include <wx/msgdlg.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -124,7 +126,12 @@ TEST_F(DetailDesOperationsTest, DeletingCopiesFromThePendingView) {
             EXPECT_TRUE(choice->DeleteButton->IsEnabled());
             return ModifyOrDeleteFutureTransactions::kDeleteResult;
         }),
-        ExpectMessage(wxOK, "4 transactions deleted\n", "Message"));
+        // The message is read over the list as it now stands.
+        ExpectScripted<wxMessageDialog>([&dlg](wxMessageDialog* message) {
+            EXPECT_EQ(message->GetMessage(), "4 transactions deleted\n");
+            EXPECT_EQ(dlg.Lines().TransactionCount(), 2);
+            return wxID_OK;
+        }));
     EXPECT_EQ(PendingCount(), 2);
     EXPECT_EQ(dlg.Lines().TransactionCount(), 2); // refilled
 
@@ -171,13 +178,17 @@ TEST_F(DetailDesOperationsTest, AmountOfFollowingCopiesChangedThroughTheAmountDi
         }),
         ExpectScripted<ModifyAmount>([](ModifyAmount* amount) {
             EXPECT_EQ(amount->CurrentAmountText->GetValue(), "500,00");
-            EXPECT_FALSE(amount->OkButton->IsEnabled()); // empty: no amount yet
+            EXPECT_TRUE(amount->OkButton->IsEnabled());
             Type(amount->NewAmountText, "12.5");
             EXPECT_EQ(amount->NewAmountText->GetValue(), "12,5");
-            EXPECT_TRUE(amount->OkButton->IsEnabled());
             return wxID_OK;
         }),
-        ExpectMessage(wxOK, "2 transactions modified", "Message"));
+        // The rows are read again before the message is shown over them.
+        ExpectScripted<wxMessageDialog>([&dlg](wxMessageDialog* message) {
+            EXPECT_EQ(message->GetMessage(), "2 transactions modified");
+            EXPECT_EQ(dlg.List->GetCell(LineOf(dlg, 16), kColDebit), "12,50");
+            return wxID_OK;
+        }));
     EXPECT_EQ(ColumnTexts(year, "SELECT Montant FROM MouvementsEnAttente ORDER BY Ordinal"),
               (std::vector<wxString>{"50000", "50000", "50000", "50000", "1250", "1250"}));
     EXPECT_EQ(dlg.List->GetCell(LineOf(dlg, 16), kColDebit), "12,50");
@@ -195,8 +206,33 @@ TEST_F(DetailDesOperationsTest, AmountDialogTypesTheUsersSeparator) {
         Type(dlg.NewAmountText, "x");
         EXPECT_EQ(dlg.NewAmountText->GetValue(), comma ? "12,5" : "12.5");
         EXPECT_EQ(dlg.Data.NewCents, 1250);
-        dlg.NewAmountText->SetValue("");
-        EXPECT_FALSE(dlg.OkButton->IsEnabled());
+    }
+}
+
+// OK stays offered; an amount the reader refuses is answered with the reader's own message, and
+// the dialog stays open with nothing returned.
+TEST_F(DetailDesOperationsTest, AmountDialogAnswersARefusedAmountWithItsMessage) {
+    const struct {
+        const char* typed;
+        wxString message;
+    } refused[] = {
+        {"", wxString::Format(wxGetTranslation(kInvalidAmountMessage), "")},
+        {"12,345", wxString::Format(wxGetTranslation(kInvalidAmountMessage), "12,345")},
+        {"99999999", ParseAmountText("99999999", true).message},
+    };
+    ASSERT_TRUE(refused[2].message.StartsWith("'99999999' is beyond the largest amount"));
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        ModifyAmount dlg(nullptr, "Modify Amount");
+        dlg.Data.Amount = "5,00";
+        const int result = RunModal(dlg, [&] {
+            dlg.NewAmountText->ChangeValue(c.typed);
+            EXPECT_TRUE(dlg.OkButton->IsEnabled());
+            wxTEST_DIALOG(ClickButton(dlg.OkButton), ExpectMessage(wxOK, c.message, "Message"));
+            EXPECT_TRUE(dlg.IsModal()) << "the dialog stays open";
+            ClickButton(dlg.CancelButton);
+        });
+        EXPECT_EQ(result, wxID_CANCEL);
     }
 }
 

@@ -5,7 +5,9 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "accounts/AccountStore.h"
+#include "accounts/gui/PrincipalCurrency.h"
 #include "accounts/gui/RevizizIrodazu.h"
+#include "common/Amounts.h"
 #include "common/ListColumnLayouts.h"
 #include "entry/gui/MouvementCC.h"
 #include "exchange/gui/Interro.h"
@@ -14,6 +16,8 @@
 #include "shares/gui/GlobalReport.h"
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/DetailDesOperations.h"
+#include "pending/gui/ModifyAmount.h"
+#include "pending/gui/ModifyOrDeleteFutureTransactions.h"
 #include "reports/Budget.h"
 #include "reports/gui/ReportParameters.h"
 #include "shares/PortfolioValuation.h"
@@ -54,6 +58,9 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/regex.h>
@@ -314,6 +321,25 @@ std::vector<wxString> CutGridColumns(wxGrid* grid) {
             cut.push_back(
                 wxString::Format("column %d is %d px wide for '%s' (%d px)", col, width, widest, needed));
     }
+    return cut;
+}
+
+// The cells of the summary lines (Totals, Net) a list cuts: a cell is read whole when its text and
+// the list's margins fit its column.
+std::vector<wxString> CutSummaryCells(wxListCtrl* list, const std::vector<long>& lines,
+                                      const std::function<wxString(long, int)>& cell) {
+    constexpr int kListMargins = 8;
+    std::vector<wxString> cut;
+    wxClientDC dc(list);
+    dc.SetFont(list->GetFont());
+    for (long line : lines)
+        for (int column = 0; column < list->GetColumnCount(); ++column) {
+            const wxString text = cell(line, column);
+            const int needed = dc.GetTextExtent(text).x + kListMargins;
+            if (!text.empty() && list->GetColumnWidth(column) < needed)
+                cut.push_back(wxString::Format("line %ld column %d is %d px wide for '%s' (%d px)", line, column,
+                                               list->GetColumnWidth(column), text, needed));
+        }
     return cut;
 }
 
@@ -766,6 +792,106 @@ protected:
         return club;
     }
 
+    // The windows as a user leaves them after their main command, on a book of the largest amounts
+    // the program holds: the statement and its header with nine-digit totals and balances, a query's
+    // result with its Totals, the amount change of a pending copy with an amount typed, and the
+    // principal currency question of an opening that has none.
+    void RunAfterTheirWork(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        MakeBase();
+        {
+            wxSQLite3Database year;
+            year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            // Six debits and a credit of the largest amount: nine-digit totals, net and balances.
+            for (int i = 0; i < 7; ++i)
+                DataFolderFixture::AddMovement(year, "Mouvements", 10 + i, kLongAccount,
+                                               wxString::Format("2024-05-%02d", 10 + i), kLongThirdParty,
+                                               i == 6 ? "C" : "D");
+            wxSQLite3Statement largest =
+                year.PrepareStatement("UPDATE Mouvements SET Montant = ? WHERE Ordinal BETWEEN 10 AND 16");
+            largest.Bind(1, static_cast<wxLongLong>(kLargestAmountCents));
+            largest.ExecuteUpdate();
+            wxSQLite3Database general;
+            general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            general.ExecuteUpdate("UPDATE Preferences SET PrincipalCurrency = ''");
+        }
+        WindowInspector inspector(language + "-after-work");
+        InspectingHook hook(inspector);
+        FollowDeeperWindows(hook, inspector);
+        // The principal currency asked at the opening, once a currency is chosen.
+        hook.FollowWith("PrincipalCurrency", [&inspector](wxDialog* d) {
+            auto* currency = static_cast<PrincipalCurrency*>(d);
+            currency->ChosenText->ChangeValue("EUR");
+            currency->FinishedButton->Enable();
+            inspector.Inspect(currency, "PrincipalCurrency chosen");
+        });
+        // The query once it has run on every row of the year.
+        hook.FollowWith("Interro", [&inspector](wxDialog* d) {
+            auto* query = static_cast<Interro*>(d);
+            ASSERT_TRUE(WaitFor([query] { return query->IsSetUp(); }));
+            ASSERT_TRUE(query->RunQuery());
+            QueryResultList* results = query->Results();
+            ASSERT_GT(results->GetItemCount(), 1);
+            inspector.Inspect(query, "Interro result");
+            std::vector<long> summary;
+            for (long line = results->GetItemCount() - static_cast<long>(query->LastResult().debitCents != 0 &&
+                                                                          query->LastResult().creditCents != 0) -
+                                 1;
+                 line < results->GetItemCount(); ++line)
+                summary.push_back(line);
+            for (const wxString& problem : CutSummaryCells(
+                     results, summary, [results](long line, int column) { return results->GetItemText(line, column); }))
+                ADD_FAILURE() << "Interro result: " << problem.utf8_string();
+        });
+        // Modify on the pending copy, for this one only, then a new amount typed.
+        hook.FollowWith("ModifyOrDeleteFutureTransactions", [](wxDialog* d) {
+            auto* choice = static_cast<ModifyOrDeleteFutureTransactions*>(d);
+            choice->OnlyThisButton->SetValue(true);
+            wxCommandEvent picked(wxEVT_RADIOBUTTON, choice->OnlyThisButton->GetId());
+            picked.SetEventObject(choice->OnlyThisButton);
+            picked.SetInt(1);
+            choice->OnlyThisButton->GetEventHandler()->ProcessEvent(picked);
+        });
+        hook.AnswerWith("ModifyOrDeleteFutureTransactions", [](wxDialog*) { return static_cast<int>(wxID_OK); });
+        hook.FollowWith("ModifyAmount", [&inspector](wxDialog* d) {
+            auto* amount = static_cast<ModifyAmount*>(d);
+            amount->NewAmountText->SetValue("-21474836,47");
+            EXPECT_TRUE(amount->OkButton->IsEnabled());
+            inspector.Inspect(amount, "ModifyAmount typed");
+        });
+
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        ASSERT_EQ(f->DisplayedAccount, kLongAccount);
+        EXPECT_TRUE(inspector.Saw("PrincipalCurrency chosen"));
+        inspector.Inspect(f, "Accounts nine digits");
+        TransactionListCtrl* statement = f->StatementList;
+        std::vector<long> summary;
+        for (long line = 0; line < statement->GetLineCount(); ++line)
+            if (statement->GetLineKind(line) == LineKind::Totals || statement->GetLineKind(line) == LineKind::Net)
+                summary.push_back(line);
+        EXPECT_EQ(summary.size(), 2u) << "the Totals and Net lines";
+        for (const wxString& problem : CutSummaryCells(
+                 statement, summary, [statement](long line, int column) { return statement->GetCell(line, column); }))
+            ADD_FAILURE() << "statement: " << problem.utf8_string();
+
+        for (int id : {static_cast<int>(frameid::QueryButton), static_cast<int>(frameid::PendingTransactions)}) {
+            hook.context = id == frameid::QueryButton ? "query" : "pending";
+            if (id == frameid::QueryButton) {
+                wxCommandEvent press(wxEVT_BUTTON, id);
+                press.SetEventObject(f);
+                f->ProcessWindowEvent(press);
+            } else {
+                ChooseMenu(f, id);
+            }
+        }
+        inspector.Report();
+        for (const wxString& message : hook.messages)
+            std::cout << "  message box: " << message.utf8_string() << "\n";
+        for (const char* seen : {"Interro result", "ModifyAmount typed"})
+            EXPECT_TRUE(inspector.Saw(seen)) << seen;
+    }
+
     wxString baseName = "Quendrix";
     std::unique_ptr<LoopbackHttpServer> quoteServer;
     QuoteSiteSettings savedSites;
@@ -776,6 +902,10 @@ TEST_F(EveryWindow, InEnglish) { RunEveryWindow("C", "en"); }
 TEST_F(EveryWindow, InFrench) { RunEveryWindow("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindow, AssociationInEnglish) { RunAssociationMenu("C", "en"); }
+
+TEST_F(EveryWindow, AfterTheirWorkInEnglish) { RunAfterTheirWork("C", "en"); }
+
+TEST_F(EveryWindow, AfterTheirWorkInFrench) { RunAfterTheirWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindow, AssociationInFrench) { RunAssociationMenu("fr_FR.UTF-8", "fr"); }
 
@@ -835,6 +965,7 @@ protected:
         AddYearOfAmounts();
         WindowInspector inspector(language + "-after-work");
         InspectingHook hook(inspector);
+        hook.showChoosers = true;
         hook.context = "start";
         Accounts* f = Start(locale);
         ASSERT_EQ(f->DisplayedAccount, kLongAccount);
@@ -877,6 +1008,10 @@ protected:
             press.SetEventObject(f);
             f->ProcessWindowEvent(press);
         }
+        // The folder chooser of "Open a different base", answered Cancel.
+        hook.context = "open a different base";
+        ChooseMenu(f, frameid::OpenDifferentBase);
+
         // The global report once every quote is read: each name whole beside its value.
         hook.FollowWith("GlobalReport", [&inspector](wxDialog* d) {
             auto* global = static_cast<GlobalReport*>(d);
@@ -890,7 +1025,7 @@ protected:
         ChooseMenu(f, frameid::GlobalReport);
 
         inspector.Report();
-        for (const char* seen : {"Report", "Interro searched", "GlobalReport complete"})
+        for (const char* seen : {"Report", "Interro searched", "wxFileDialog", "wxDirDialog", "GlobalReport complete"})
             EXPECT_TRUE(inspector.Saw(seen)) << seen;
     }
 

@@ -14,6 +14,7 @@
 #include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -24,6 +25,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <map>
+#include <memory>
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/checkbox.h>
@@ -284,18 +286,73 @@ TEST_F(MouvementCCTest, ModifyShowsTheRowAndOkRewritesIt) {
               wxID_CANCEL);
 }
 
-TEST_F(MouvementCCTest, ADatabaseErrorOnOkKeepsNothingAndEndsWithAbandon) {
-    const std::vector<wxString> before = Dump("Mouvements");
-    MakeCommitFailAfterWriteTo(year, "Mouvements");
-    MouvementCCDTX data = Data("A", "Checking");
-    const int result = Run(data, [&](MouvementCC& d) {
-        FillPlain(d, "Bakery", "9,99");
-        wxTEST_DIALOG(ClickButton(d.OkButton),
-                      ExpectMessage(wxOK, "Database Error\n\nTransaction not recorded", "Message"));
-    });
-    LetCommitSucceed(year);
-    EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(Dump("Mouvements"), before);
+// OK on a full disk, or with a commit that fails: the user reads why, finds the dialog as they
+// filled it, and OK once the fault is gone records the transaction once, with the category a
+// handler wrote before the failure.
+TEST_F(MouvementCCTest, ARecordingThatFailsKeepsTheDialogAsFilledAndTheRetryRecordsItOnce) {
+    const wxString path = folder.Path("Quendrix2024.db");
+    year.Close();
+    auto disk = std::make_unique<FullDisk>();
+    year.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    struct Case {
+        const char* fault;
+        const char* typed;  // the third party, new to the file
+        const char* stored; // as the dialog writes it
+        const char* cause;
+    } cases[] = {{"full disk", "harbour", "Harbour", "database or disk is full"},
+                 {"failed commit", "mill", "Mill", "FOREIGN KEY constraint failed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const bool full = std::string(c.fault) == "full disk";
+        year.ExecuteUpdate("DELETE FROM Categories WHERE Categorie = 'Investment:Advance'");
+        if (!full) MakeCommitFailAfterWriteTo(year, "Mouvements");
+        // What another program reading the file finds.
+        auto onDisk = [&](const wxString& sql, const wxString& value) {
+            wxSQLite3Database reader;
+            reader.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+            wxSQLite3Statement st = reader.PrepareStatement(sql);
+            st.Bind(1, value);
+            wxSQLite3ResultSet rs = st.ExecuteQuery();
+            return rs.NextRow() ? rs.GetInt(0) : -1;
+        };
+        MouvementCCDTX data = Data("Life", "Life Insurance");
+        const int result = Run(data, [&](MouvementCC& d) {
+            PickDay(d, "2024-03-15");
+            Type(d, c.typed);
+            d.AmountText->SetValue("12,50");
+            // The handler writes the category inside the dialog's transaction.
+            wxTEST_DIALOG(ChooseInList(d.InstrumentList, "Advance"), wxExpectModal<ChoixCompte>(""));
+            ASSERT_TRUE(d.OkButton->IsEnabled());
+            if (full) disk->Fill();
+            wxTEST_DIALOG(ClickButton(d.OkButton),
+                          ExpectMessage(wxOK, wxString("Database Error\n\nTransaction not recorded\n\n") + c.cause,
+                                        "Message"));
+            EXPECT_TRUE(d.IsModal());
+            EXPECT_TRUE(d.TransactionOpen());
+            EXPECT_EQ(d.ThirdPartyText->GetValue(), c.stored);
+            EXPECT_EQ(d.AmountText->GetValue(), "12,50");
+            EXPECT_EQ(d.CategoryText->GetValue(), "Investment:Advance");
+            EXPECT_EQ(d.DateText->GetValue(), "15-03-2024");
+            EXPECT_TRUE(d.OkButton->IsEnabled());
+            if (full) {
+                d.Show();
+                SaveScreenshotIfAsked("transaction-after-full-disk");
+            }
+            EXPECT_EQ(onDisk("SELECT COUNT(*) FROM Mouvements WHERE Tier = ?", c.stored), 0);
+            EXPECT_EQ(onDisk("SELECT COUNT(*) FROM Tiers WHERE Tier = ?", c.stored), 0);
+            if (full)
+                disk->Free();
+            else
+                LetCommitSucceed(year);
+            ClickButton(d.OkButton);
+        });
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(onDisk("SELECT COUNT(*) FROM Mouvements WHERE Tier = ?", c.stored), 1);
+        EXPECT_EQ(onDisk("SELECT COUNT(*) FROM Tiers WHERE Tier = ?", c.stored), 1);
+        EXPECT_EQ(onDisk("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", "Investment:Advance"), 1);
+        EXPECT_EQ(Row(data.Ordinal).montant, "1250");
+    }
+
 }
 
 TEST_F(MouvementCCTest, AbandonKeepsTheCategoryAHandlerAdded) {

@@ -1,6 +1,8 @@
 #include "datastore/gui/NewYearCommands.h"
 
 #include "datastore/GeneralDatabase.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/NoDialog.h"
@@ -53,6 +55,26 @@ TEST_F(NewYearCommandsTest, CreationShowsItsReportOnceThenNothing) {
     // The base exists: nothing is done and no box appears.
     wxTEST_DIALOG(created = RunNewYearCreation(nullptr, year, input), ExpectNoDialog());
     EXPECT_FALSE(created);
+}
+
+TEST_F(NewYearCommandsTest, CreationOnAFullDiskSaysWhyAndLeavesNoFileThenSucceedsOnceFreed) {
+    year.Close();
+    FullDisk disk;
+    year.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    const wxString before = DumpDatabase(year);
+    disk.Fill();
+    bool created = true;
+    wxTEST_DIALOG(created = RunNewYearCreation(nullptr, year, input),
+                  ExpectMessage("Create base for year plus 1 failed\n\ndatabase or disk is full"));
+    EXPECT_FALSE(created);
+    for (const char* suffix : {"", "-journal", ".creating", ".creating-journal"})
+        EXPECT_FALSE(wxFileExists(input.newPath + suffix)) << suffix;
+    disk.Free();
+    EXPECT_EQ(DumpDatabase(year), before);
+    wxTEST_DIALOG(created = RunNewYearCreation(nullptr, year, input),
+                  ExpectMessage(NextYearCreationReport("2024", "2025", "Quendrix2025.db")));
+    EXPECT_TRUE(created);
+    year.Close();
 }
 
 TEST_F(NewYearCommandsTest, UpdateSaysWhetherTheBaseChangedOrThatNothingWasLost) {

@@ -7,6 +7,7 @@
 #include "datastore/NextYearCreation.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/FiscalYear.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/Years.h"
@@ -23,6 +24,11 @@
 #include "tests/support/gui/Screenshot.h"
 
 #include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -33,6 +39,8 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
+
+extern char** environ;
 
 namespace {
 
@@ -601,6 +609,72 @@ TEST_F(Opening, NewYearCommandsCreateUpdateAndRefuseOpeningBalancesForTheOldestY
     EXPECT_FALSE(generationText.empty());
     EXPECT_EQ(Count(file2024, "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Compte courant'"), before);
     EXPECT_FALSE(f->IsBeingDestroyed());
+}
+
+// The companion program as a user runs it beside ours: a copy of the SQLite shell under the
+// companion's name in its own folder, open on the year's file, running what it is sent.
+class CompanionProgram {
+public:
+    CompanionProgram(const wxString& folder, const wxString& yearFile) {
+        const wxString program = folder + "/Kestrune";
+        EXPECT_TRUE(wxCopyFile("/usr/bin/sqlite3", program));
+        ::chmod(program.utf8_str(), 0700);
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        const std::string path(program.utf8_str()), file(yearFile.utf8_str());
+        const char* argv[] = {path.c_str(), file.c_str(), nullptr};
+        EXPECT_EQ(posix_spawn(&m_pid, path.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        m_input = fds[1];
+        Run(".timeout 5000\n");
+    }
+    ~CompanionProgram() {
+        ::close(m_input); // the shell ends at the end of its input
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    void Run(const std::string& commands) {
+        EXPECT_EQ(::write(m_input, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+};
+
+// A Checking Pro account shown at the opening with the companion installed: the watch runs from the
+// start, and a row the companion writes appears in the statement without any click.
+TEST_F(Opening, TheCompanionWatchRunsFromTheOpeningAndTheStatementFollowsItsWrites) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString yearFile = DataFolder() + "Quendrix2024.db";
+    {
+        wxSQLite3Database year;
+        year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.ExecuteUpdate("UPDATE ComptesCourants SET Type = 'Checking Pro'");
+        year.ExecuteUpdate("UPDATE TousLesComptes SET Type = 'Checking Pro'");
+    }
+    const wxString companionFolder = drives.Drive('D') + "/Kestrune";
+    ASSERT_TRUE(wxFileName::Mkdir(companionFolder, 0700));
+    CompanionProgram companion(companionFolder, yearFile);
+
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->DisplayedAccountType, "Checking Pro");
+    ASSERT_EQ(f->Statement().ListedCount(), 1);
+    ASSERT_TRUE(f->CompanionWatch && f->CompanionWatch->IsRunning()) << "no watch after the opening";
+    EXPECT_EQ(f->CompanionWatch->GetWatchedAccount(), "Compte courant");
+    // The first look sees the companion and notes the file's time; what it writes after is news.
+    ASSERT_TRUE(PumpUntil([&] { return f->CompanionWatch->GetLastModification() > 0; }, 15000));
+    companion.Run("CREATE TEMP TABLE Added AS SELECT * FROM Mouvements WHERE Ordinal = 1;\n"
+                  "UPDATE Added SET Ordinal = 2, Tier = 'Kestrune';\n"
+                  "INSERT INTO Mouvements SELECT * FROM Added;\n");
+    EXPECT_TRUE(PumpUntil([&] { return f->Statement().ListedCount() == 2; }, 15000));
+    EXPECT_EQ(Count(yearFile, "SELECT COUNT(*) FROM Mouvements WHERE Tier = 'Kestrune'"), 1);
 }
 
 } // namespace

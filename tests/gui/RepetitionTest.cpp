@@ -127,12 +127,14 @@ TEST_F(RepetitionTest, NotANumberAbandonAndAFailedRecording) {
         Press(dlg.AbandonButton);
     });
     EXPECT_EQ(result, Repetition::kResultAbandon);
-    // No transaction number: every copy of this OK is undone, and the dialog still ends with 4.
+    // No transaction number: every copy of this OK is undone, and the dialog still ends with 4; the
+    // message says why, in SQLite's words.
     general.ExecuteUpdate("DROP TABLE Ordinals");
     result = Run(Transaction("2024-03-10"), "2024-03-10", [](Repetition& dlg) {
         Tick(dlg.CompleteBox, true);
         wxTEST_DIALOG(Press(dlg.OkButton),
-                      ExpectMessage(wxOK, "Technical error; recording aborted", "Message"));
+                      ExpectMessage(wxOK, "Technical error; recording aborted\n\nno such table: main.Ordinals",
+                                    "Message"));
     });
     EXPECT_EQ(result, Repetition::kResultOk);
     EXPECT_TRUE(PendingDates("A").empty());

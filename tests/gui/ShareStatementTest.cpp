@@ -15,8 +15,10 @@
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
 #include "shares/gui/SharesAccountHistory.h"
+#include "statement/gui/RowMenu.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -34,6 +36,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/filename.h>
 
@@ -141,6 +144,53 @@ protected:
         return "(Associated current account: Compte courant - balance: " +
                Cents64ToAmountText(cents.GetValue(), true) + " (EUR))";
     }
+
+
+    // A real right click on a line of the statement at x (list coordinates); returns once the
+    // main window has handled it, with what the row menu offered and the item the user takes.
+    void RealRightClick(long line, int x, int menuChoice = wxID_NONE) {
+        TransactionListCtrl* list = frame->StatementList;
+        // Where the line is on the screen now: a layout the display left pending may still move it.
+        auto target = [list, line, x] {
+            wxRect rect;
+            list->GetItemRect(line, rect);
+            return list->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
+        };
+        const RowMenuPicker previous = SetRowMenuPicker([this, menuChoice](wxWindow*, wxMenu& menu, const wxPoint&) {
+            std::vector<wxString> labels;
+            for (wxMenuItem* item : menu.GetMenuItems())
+                labels.push_back(item->GetItemLabelText());
+            menus.push_back(labels);
+            return menuChoice;
+        });
+        int clicks = 0;
+        auto count = [&clicks, line](wxListEvent& event) {
+            if (event.GetIndex() == line) ++clicks;
+            event.Skip();
+        };
+        list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, count);
+        wxUIActionSimulator mouse;
+        wxPoint at = target();
+        mouse.MouseMove(at);
+        EXPECT_TRUE(PumpUntil([&] {
+            const wxPoint now = target();
+            if (now != at) {
+                at = now;
+                mouse.MouseMove(at);
+                return false;
+            }
+            return wxGetMousePosition() == at;
+        }));
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        EXPECT_TRUE(PumpUntil([&clicks] { return clicks > 0; }, 10000)) << "the right click did not arrive";
+        list->Unbind(wxEVT_LIST_ITEM_RIGHT_CLICK, count);
+        SetRowMenuPicker(previous);
+    }
+    wxString StoredMark(const wxString& ordinal) {
+        const std::optional<ShareOperationRow> row = ReadShareOperation(book.db, ordinal);
+        return row ? row->rapprochement : wxString("(none)");
+    }
+    std::vector<std::vector<wxString>> menus;
 
     StatementBook book;
     wxString generalPath;
@@ -417,6 +467,115 @@ TEST_F(ShareStatement, DeleteAndMoveOfAShareRow) {
     EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), cashRows);
     EXPECT_EQ(Column(1), (std::vector<wxString>{"01-03-2024", "04-03-2024"}));
     EXPECT_EQ(f->StatementList->GetLineBackground(1), wxColour(220, 255, 220));
+}
+
+// Everything the right click offers on a share statement, driven by the pointer: the mark of the
+// "Rec" column, its validation, and the row menu's Modify and Delete/Move with the cash side; the
+// total of a selection.
+TEST_F(ShareStatement, RealRightClicksTickModifyDeleteMoveAndTotalShareRows) {
+    general.ExecuteUpdate("UPDATE Titres SET Nombre = 20, NombrePamp = 20, PAMP = 5000 WHERE Nom = 'ACME'");
+    const ShareRecordOutcome sale = Record(ShareOperationKind::Sell, "PEA", "2024-04-01", "4", "60000", "200");
+    ShareOperationRow dividendRow;
+    dividendRow.compte = "PEA";
+    dividendRow.dateOperation = "2024-05-01";
+    dividendRow.operation = ShareOperationName(ShareOperationKind::Dividends);
+    dividendRow.titre = "ACME";
+    dividendRow.categorie = "Revenues:Dividends";
+    ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Dividends, "", "", "", "2500", dividendRow));
+    const ShareRecordOutcome dividend = RecordShareOperation(book.db, general, dividendRow, "Compte courant");
+    // What the share was before the purchase, which a deletion of the purchase gives back.
+    const wxString beforePurchase =
+        general.ExecuteQuery("SELECT Nombre || '/' || NombrePamp || '/' || PAMP FROM Titres WHERE Nom = 'ACME'")
+            .GetAsString(0);
+    const ShareRecordOutcome purchase = Buy("PEA", "2024-03-01", "10", "100000", "500");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+    ASSERT_EQ(Column(0), (std::vector<wxString>{purchase.row.ordinal, sale.row.ordinal, dividend.row.ordinal}));
+    const int recX = (f->RecColumnLeft + f->RecColumnRight) / 2;
+    // Each click of the row menu a little further right: two clicks at one place in quick
+    // succession would make a double click.
+    const int dateX = 10;
+
+    // In "Rec": the sale is ticked "r" in the share table, and no menu or message follows.
+    wxTEST_DIALOG(RealRightClick(1, recX), ExpectNoDialog());
+    EXPECT_EQ(StoredMark(sale.row.ordinal), "r");
+    EXPECT_EQ(f->StatementList->GetCell(1, 9), "r");
+    EXPECT_TRUE(menus.empty());
+    EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
+
+    // Validation turns it into "R"; the current account still holds unreconciled rows, so nothing
+    // says that every account is reconciled.
+    wxTEST_DIALOG(f->ValidateReconciliation(true), ExpectNoDialog());
+    EXPECT_EQ(StoredMark(sale.row.ordinal), "R");
+    EXPECT_EQ(f->StatementList->GetCell(1, 9), "R");
+    EXPECT_FALSE(f->ValidateReconButton->IsEnabled());
+
+    // The total of two selected rows adds their costs.
+    for (long line : {0L, 1L})
+        f->StatementList->SetItemState(line, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxTEST_DIALOG(RealRightClick(0, dateX),
+                  ExpectMessage(wxOK,
+                                "Total = -1600.00 \n\nTotal debits = 1600.00 \nTotal credits = 0.00 \n\nClick any "
+                                "line to remove selection",
+                                "Message"));
+    EXPECT_TRUE(menus.empty());
+    for (long line : {0L, 1L})
+        f->StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+
+    // Modify: the purchase opens in the share operation dialog; 12 shares for 1200,00 are stored
+    // and the title's current account balance follows the new cash side.
+    const wxString titleBefore = f->AccountTitleText->GetLabel();
+    wxTEST_DIALOG(RealRightClick(0, dateX + 30, frameid::ModifyRow), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+                      EXPECT_EQ(d->QuantityText->GetValue(), "10");
+                      d->QuantityText->SetValue("12");
+                      d->CostText->SetValue("1200,00");
+                      return d->Commit();
+                  }),
+                  ExpectMessage(wxOK, "The cash transaction was also modified", "Message"));
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], (std::vector<wxString>{"Modify/Repeat", "Delete/Move"}));
+    EXPECT_EQ(ReadShareOperation(book.db, purchase.row.ordinal)->nombre, "12");
+    EXPECT_EQ(Column(3)[0], "12");
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), ExpectedTitle());
+    EXPECT_NE(f->AccountTitleText->GetLabel(), titleBefore);
+
+    // The view shows a sale's quantity without its sign; Abandon leaves the row.
+    wxTEST_DIALOG(RealRightClick(1, dateX + 45, frameid::DeleteOrMoveRow),
+                  ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
+                      EXPECT_EQ(d->Texts[2]->GetValue(), "4");
+                      return kMoveOrDeleteAbandon;
+                  }));
+    EXPECT_EQ(Column(0).size(), 3u);
+
+    // Delete: the purchase goes with its cash side, and the share is as it was before it.
+    const int cashRows = book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Compte courant'");
+    wxTEST_DIALOG(RealRightClick(0, dateX + 60, frameid::DeleteOrMoveRow),
+                  ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
+                      EXPECT_EQ(d->Texts[2]->GetValue(), "12");
+                      return kMoveOrDeleteDelete;
+                  }),
+                  ExpectMessage(wxOK, "The corresponding transaction in account 'Compte courant' was also deleted.\n\n",
+                                "Message"));
+    EXPECT_FALSE(ReadShareOperation(book.db, purchase.row.ordinal));
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Compte courant'"), cashRows - 1);
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Note = '12 ACME'"), 0);
+    EXPECT_EQ(general.ExecuteQuery("SELECT Nombre || '/' || NombrePamp || '/' || PAMP FROM Titres WHERE Nom = 'ACME'")
+                  .GetAsString(0),
+              beforePurchase);
+    EXPECT_EQ(Column(0), (std::vector<wxString>{sale.row.ordinal, dividend.row.ordinal}));
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), ExpectedTitle());
+
+    // Move: the dividend goes to the other share account; its cash side stays where it is.
+    wxTEST_DIALOG(RealRightClick(1, dateX + 90, frameid::DeleteOrMoveRow),
+                  ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
+                      d->Data.TargetAccount = "CTO";
+                      return kMoveOrDeleteMove;
+                  }),
+                  ExpectMessage(wxOK, "Transaction transferred to account 'CTO'\n\n", "Message"));
+    EXPECT_EQ(ReadShareOperation(book.db, dividend.row.ordinal)->compte, "CTO");
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Compte courant'"), cashRows - 1);
+    EXPECT_EQ(Column(0), std::vector<wxString>{sale.row.ordinal});
+    SaveScreenshotIfAsked("share-statement-after-right-clicks");
 }
 
 TEST_F(ShareStatement, SharesHistoryShowsTheRunningAverageCostOfTheChosenAccount) {

@@ -10,6 +10,7 @@
 #include "mainframe/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
 #include "tests/support/StatementBook.h"
+#include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
@@ -230,6 +231,39 @@ TEST_F(StatementRowActions, MoveSaysWhereTheRowWentAndEndsTheUndo) {
     EXPECT_EQ(-1, LineOf("1"));
     EXPECT_EQ(wxString::FromUTF8("Épargne"), Stored("1")->compte);
     EXPECT_FALSE(frame->UndoButton->IsEnabled());
+}
+
+// In a September-August year whose rows are still partly in last year's file, the reports and the
+// budget report are offered only while this year's file holds rows: deleting the last one from the
+// statement withdraws them at once, as opening the year would.
+TEST_F(StatementRowActions, DeletingTheLastRowOfASplitYearWithdrawsTheReports) {
+    Add({"Courant"});
+    InsertMovement(book.db, MovementTable::Posted,
+                   Whole("1", "Courant", "2023-10-02", "Check", "Boulangerie", "D", "1250"));
+    AddBudgetRow(book.db, "Food", -300, "D", "Courant");
+    const wxString previous = book.folder.Path("Quendrix2022-2023.db");
+    MakeYearDatabase(previous);
+    {
+        wxSQLite3Database last;
+        last.Open(previous);
+        AddMovement(last, MovementTable::Posted, Movement(7, "Courant", "2023-09-05", 500));
+    }
+    frame->PreviousYearFile = previous;
+    frame->YearLabel = frame->CurrentYearLabel = "2023-2024";
+    frame->General.exercisePeriod = ExercisePeriod{9, 8, 2023, 2024, 2022, false};
+    Show("Courant");
+    const int reports[] = {frameid::ReportByCategory, frameid::ReportByThirdParty, frameid::BudgetReport};
+    frame->UpdateReportAvailability(*frame->YearDatabase); // as the opening of the year does
+    for (int id : reports)
+        ASSERT_TRUE(frame->MenuBar->IsEnabled(id)) << id;
+
+    menuChoice = frameid::DeleteOrMoveRow;
+    Select({LineOf("1")});
+    wxTEST_DIALOG(RightClick(LineOf("1")), ExpectScripted<MoveOrDeleteMovement>(
+                                               [](MoveOrDeleteMovement*) { return kMoveOrDeleteDelete; }));
+    ASSERT_FALSE(Stored("1"));
+    for (int id : reports)
+        EXPECT_FALSE(frame->MenuBar->IsEnabled(id)) << id;
 }
 
 TEST_F(StatementRowActions, SelectionTotalAndRefusals) {

@@ -6,6 +6,7 @@
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
 #include "datastore/gui/CompanionWatchTimer.h"
+#include "entry/gui/CAVCreditTransaction.h"
 #include "entry/gui/GestionPrototypes.h"
 #include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
@@ -16,6 +17,7 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/StatementFrame.h"
@@ -319,6 +321,36 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
     EXPECT_EQ(f->Statement().ProjectedBalance(), projected + 3250 + 4000);
 }
 
+// An association's Members item follows the fees recorded in the session, not only the account's
+// first display: a fee entered turns it on at once.
+TEST_F(StatementTransactionDialog, MembersFollowsAFeeRecordedInTheSession) {
+    book.AddAccount({"Club", "Checking", 0, "Y", "Y", 0, "EUR", "5", 9, 8});
+    book.AddRow({50, "Club", "2024-01-05", 1000, "C", "Deposit Check or Cash", "Mairie", "Food"}); // a grant
+    Accounts* f = frame.get();
+    f->SharedLists.cashAccounts.Add("Club");
+    f->SharedLists.categories.Add("Membership Fee");
+    f->YearLabel = "2023-2024";
+    f->General.exercisePeriod = ExercisePeriod{9, 8, 2023, 2024, 2022, false};
+    Show("Club");
+    ASSERT_TRUE(f->AssociationExercise);
+    ASSERT_NE(f->MenuBar->FindItem(frameid::Members), nullptr);
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::Members)); // no card held, no fee recorded
+
+    wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-05-20");
+                      for (wxUniChar c : wxString("Martin"))
+                          d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
+                      d->AmountText->SetValue("25,00");
+                      ChooseInList(d->InstrumentList, "Deposit Check or Cash");
+                      PickCategory(d, "Membership Fee");
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Club' AND Categorie = 'Membership Fee'"), 1);
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::Members));
+}
+
 // A new life-insurance row lists the statement again, and the reconciled figure is the one the
 // statement computes from its marked rows, not the amount just entered.
 TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRows) {
@@ -347,6 +379,72 @@ TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRo
     EXPECT_EQ(f->Statement().ReconciledBalance(), f->Statement().ReconciledBalance());
     EXPECT_EQ(f->ReconciledText->GetLabel(), "1500,00");
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "2000,00");
+}
+
+// From the dialog's transfer button into a life-insurance account, from a checking account and from
+// a loan: the account named as third party is accepted, both sides carry the Investment category,
+// and the life-insurance statement lists the deposits.
+TEST_F(StatementTransactionDialog, TransfersIntoLifeInsuranceFromTheButtonRecordBothSides) {
+    book.AddAccount({"Vie", "Life Insurance", 0, "Y", "Y", 0, "EUR", "5"});
+    book.AddAccount({"Pret", "Loan", 0, "Y", "Y", 0, "EUR", "5"});
+    book.AddRow({20, "Pret", "2024-01-05", 500000, "C", "Deposit Check or Cash", "Banque", "Food"});
+    Accounts* f = frame.get();
+    for (const char* name : {"Vie", "Pret"}) {
+        f->SharedLists.accountNames.Add(name);
+        f->SharedLists.cashAccounts.Add(name);
+    }
+    f->SharedLists.accountTypes.Add("Life Insurance");
+    f->SharedLists.accountTypes.Add("Loan");
+    const wxString deposit = "Investment:New funds deposited";
+    struct Case {
+        const char* from;
+        const char* type;
+        const char* amount;
+        int64_t cents;
+    };
+    const Case cases[] = {{"Courant", "Checking", "300,00", 30000}, {"Pret", "Loan", "450,00", 45000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Show(c.from, c.type);
+        wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                          d->DeferredSetUp();
+                          PickDay(d, "2024-05-20");
+                          d->AmountText->SetValue(c.amount);
+                          wxTEST_DIALOG(ClickButton(d->TransferButton), wxExpectModal<ChoixCompte>("Vie"),
+                                        ExpectScripted<CAVCreditTransaction>([](CAVCreditTransaction* o) {
+                                            ChooseRadio(o->NewFundsButton);
+                                            o->Data.Choice = o->NewFundsButton->GetLabel();
+                                            return int(wxID_OK);
+                                        }));
+                          EXPECT_EQ(d->ThirdPartyText->GetValue(), "Vie");
+                          EXPECT_EQ(d->InstrumentText->GetValue(), "Transfer sent");
+                          EXPECT_EQ(d->CategoryText->GetValue(), deposit);
+                          if (!d->OkButton->IsEnabled()) {
+                              ADD_FAILURE() << "OK stays disabled";
+                              ClickButton(d->AbandonButton);
+                          } else {
+                              ClickButton(d->OkButton);
+                          }
+                          return d->GetReturnCode();
+                      }));
+        EXPECT_EQ(Count(wxString::Format(
+                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = '%s' AND Tier = 'Vie' AND Instrument = "
+                      "'Transfer sent' AND DebitCredit = 'D' AND Montant = %lld AND Categorie = '%s'",
+                      c.from, static_cast<long long>(c.cents), deposit)),
+                  1);
+        EXPECT_EQ(Count(wxString::Format(
+                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Tier = '%s' AND Instrument = "
+                      "'Transfer received' AND DebitCredit = 'C' AND Montant = %lld AND Categorie = '%s'",
+                      c.from, static_cast<long long>(c.cents), deposit)),
+                  1);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Investment:New funds deposited'"), 1);
+
+    Show("Vie", "Life Insurance");
+    EXPECT_EQ(f->Statement().ListedCount(), 2);
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "750,00");
+    PumpEvents(50);
+    SaveScreenshotIfAsked("life-insurance-deposits");
 }
 
 TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {

@@ -151,6 +151,16 @@ TEST(BankStatementDates, TwelveStartingDatesAndThePeriodEnd) {
     EXPECT_EQ("2024-03-32", BankStatementViews::FormerPeriodEnd("2024-03-01"));
     EXPECT_EQ("2024-01-15", BankStatementViews::FormerPeriodEnd("2023-12-15"));
     EXPECT_EQ("2024-06-10", BankStatementViews::FormerPeriodEnd("2024-05-10"));
+    // Day 31, whose caption shows a 30-day month's last day: each start and end is the 31st or the
+    // month's last day, so a month's 31st is in the statement it belongs to.
+    const std::vector<wxString> day31 = StartingDates("2026-11-30", 31);
+    ASSERT_EQ(12u, day31.size());
+    EXPECT_EQ("2026-10-31", day31[0]);
+    EXPECT_EQ("2026-09-30", day31[1]);
+    EXPECT_EQ("2026-02-28", day31[8]);
+    EXPECT_EQ("2026-10-31", BankStatementViews::FormerPeriodEnd("2026-09-30", 31));
+    EXPECT_EQ("2026-03-31", BankStatementViews::FormerPeriodEnd("2026-02-28", 31));
+    EXPECT_EQ("2026-10-31", BankStatementViews::FormerPeriodEnd("2026-09-31", 31)); // a start stored before
 
     using BankStatementViews::FormerOtherYearLabel;
     EXPECT_EQ("2023", FormerOtherYearLabel("2023-12-15", "2024-01-15", 1, 12, "2024"));

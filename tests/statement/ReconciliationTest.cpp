@@ -7,6 +7,7 @@
 #include "statement/StatementRows.h"
 #include "tests/support/FailingCommit.h"
 #include "tests/support/StatementBook.h"
+#include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ TEST(ReconciliationDate, FollowsTheStatementDay) {
         {"2024-01-15", 15, "2023-12-15"}, // January goes back to December of the year before
         {"2024-07-10", 10, "2024-06-10"}, {"2024-07-10", 0, "2024-08-02"}, // no statement day: today
         {"", 15, "2024-08-02"}, // no bank-statement date known: today
+        // Day 31: the caption shows November's last day; the statement started on October's 31st.
+        {"2026-11-30", 31, "2026-10-31"}, {"2024-03-31", 31, "2024-02-29"}, {"2024-03-30", 30, "2024-02-29"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bankDate);
@@ -249,6 +252,32 @@ TEST_F(ReconciliationTest, RefusedOnInactiveAccountAndConsolidatedStatement) {
     ASSERT_TRUE(model.Fill(book.db, fill));
     EXPECT_TRUE(Reconciliation::Validate(book.db, model, true, "2024-03-01").changedLines.empty());
     EXPECT_EQ("r", StoredMark(1));
+}
+
+// A share statement's marks live in the share table, which keeps no validation date; the share
+// account's Matched flag follows its own rows.
+TEST_F(ReconciliationTest, ShareStatementTicksAndValidatesItsOwnRows) {
+    book.AddAccount({"PEA", "Stocks", 0});
+    book.db.ExecuteUpdate("INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched) VALUES ('PEA', "
+                          "'Stocks', 0, 'Y', 'N')");
+    AddShareOperation(book.db, 7, "PEA", "2024-03-01", "Buy", "ACME", 10, 100000, 500);
+    AddShareOperation(book.db, 8, "PEA", "2024-04-01", "Sell", "ACME", -4, 60000, 200);
+    model.ShowShareAccount("PEA", TransactionFillTotals());
+    ASSERT_TRUE(model.FillShares(book.db, ""));
+    auto mark = [this](int ordinal) {
+        return book.db.ExecuteQuery(wxString::Format("SELECT Rapprochement FROM MouvementsTitres WHERE Ordinal = %d",
+                                                     ordinal))
+            .GetAsString(0);
+    };
+
+    EXPECT_EQ(Reconciliation::Toggle(book.db, model, 1), "r");
+    EXPECT_EQ(mark(8), "r");
+    EXPECT_EQ(model.TickedCount(), 1);
+    const auto outcome = Reconciliation::Validate(book.db, model, true, "2024-05-01");
+    EXPECT_EQ(outcome.changedLines, std::vector<long>{1});
+    EXPECT_EQ(mark(8), "R");
+    EXPECT_EQ(model.CellText(1, 9), "R");
+    EXPECT_EQ(book.db.ExecuteQuery("SELECT Matched FROM ComptesTitres WHERE Compte = 'PEA'").GetAsString(0), "N");
 }
 
 } // namespace

@@ -271,6 +271,29 @@ TEST(RowActionsClick, ZoneFollowsPlaceSelectionAndState) {
     }
 }
 
+// On a share statement "Rec" follows "Category": a click there still reaches the row's actions.
+TEST(RowActionsClick, ShareStatementRecStandsRightOfCategory) {
+    using RowActions::ClickZone;
+    const struct {
+        int x;
+        int selected;
+        ClickZone expected;
+    } cases[] = {
+        {425, 1, ClickZone::ToggleMark},     {300, 1, ClickZone::RowMenu},
+        {425, 2, ClickZone::SelectionTotal}, {460, 1, ClickZone::Nothing},
+    };
+    for (const auto& c : cases) {
+        RowActions::ClickContext click;
+        click.x = c.x;
+        click.categoryRight = 400;
+        click.recLeft = 400;
+        click.recRight = 450;
+        click.selectedCount = c.selected;
+        click.statement = StatementKind::Shares;
+        EXPECT_EQ(c.expected, RowActions::ZoneOfClick(click)) << c.x << " " << c.selected;
+    }
+}
+
 TEST(RowActionsSelection, AddsCentsWithTheSeparatorSetting) {
     const wxString pattern =
         "Total = %s \n\nTotal debits = %s \nTotal credits = %s \n\nClick any line to remove selection";

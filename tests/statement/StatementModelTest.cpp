@@ -7,10 +7,13 @@
 #include "statement/ConsolidatedStatement.h"
 #include "statement/StatementOrder.h"
 #include "statement/StatementRows.h"
+#include "entry/StoredTransaction.h"
+#include "statement/TransactionDialogOpening.h"
 #include "tests/support/StatementBook.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <wx/translation.h>
 
 namespace {
 
@@ -109,6 +112,35 @@ TEST_F(StatementModelTest, ShowsWhatTheLineBuilderShowsForTheSameRows) {
         EXPECT_EQ(model.ListedCount(), expected.listedCount);
         EXPECT_EQ(model.TotalsToDateLine(), expected.totals.toDateIndex);
     }
+}
+
+// The categories the program writes are stored in English and shown in the user's language, in the
+// statement as in the transaction dialog that opens on the row; the user's own categories are
+// shown as stored, and a shown built-in category maps back to its stored form.
+TEST_F(StatementModelTest, BuiltInCategoriesAreShownInTheUsersLanguage) {
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage("fr");
+    ASSERT_TRUE(translations->AddCatalog("fr_FR"));
+    struct Restore {
+        ~Restore() { wxTranslations::Set(nullptr); }
+    } restore;
+
+    book.AddAccount({"Vie", "Life Insurance", 0});
+    book.AddRow({1, "Vie", "2024-03-01", 300000, "C", "Update value", "Banque", "Update value", "r"});
+    book.AddRow({2, "Vie", "2024-04-01", 5000, "C", "Transfer received", "Courant", "Epargne"});
+    book.AddRow({3, "Vie", "2024-05-01", 5000, "D", "Check", "Shop", "Grouped debits", "", "Global"});
+    Show("Vie", 0);
+    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+    const wxString updateValue = wxString::FromUTF8("Mise à jour de la valeur");
+    EXPECT_EQ(Column(model, kColCategory),
+              (std::vector<wxString>{updateValue, "Epargne", wxString::FromUTF8("Débits groupés")}));
+    EXPECT_EQ(EntryFieldsOfRow(*ReadMovement(book.db, MovementTable::Posted, "1"), true).categorie, updateValue);
+
+    EXPECT_EQ(StoredCategory(updateValue), "Update value");
+    EXPECT_EQ(StoredCategory("Epargne"), "Epargne");
+    EXPECT_EQ(ShownCategory("Year-end value"), wxString::FromUTF8("Valeur de fin d'année"));
 }
 
 TEST_F(StatementModelTest, NamesReachTheQueryBoundAndAnEmptyStatementListsNothing) {

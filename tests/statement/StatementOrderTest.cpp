@@ -90,6 +90,10 @@ TEST(StatementOrder, StatementPeriodEndsOnTheLastStatementDay) {
         {15, true, "2024-03-15", "2024-03-15", "Bank statement (=> 2024-03-15)", true, false},
         {99, true, "2024-02-10", "2024-02-29", "Bank statement (=> 2024-02-29)", true, false},
         {99, true, "2023-12-31", "2023-12-31", "Bank statement (=> 2023-12-31)", true, false},
+        // A day the month lacks is its last day, never a date that does not exist.
+        {31, true, "2026-12-15", "2026-11-30", "Bank statement (=> 2026-11-30)", true, false},
+        {30, true, "2024-03-10", "2024-02-29", "Bank statement (=> 2024-02-29)", true, false},
+        {31, true, "2024-01-31", "2024-01-31", "Bank statement (=> 2024-01-31)", true, false},
         {0, true, "2024-03-20", "", "Bank statement (=> ?)", false, true},
         {0, false, "2024-03-20", "", "Bank statement (=> ?)", false, false},
     };

@@ -109,7 +109,7 @@ bool IsAncestor(const wxWindow* ancestor, const wxWindow* w) {
 }
 
 wxString Label(const wxWindow* w) {
-    if (auto* text = dynamic_cast<const wxStaticText*>(w)) return text->GetLabel();
+    if (auto* text = dynamic_cast<const wxStaticText*>(w)) return text->GetLabelText();
     return wxControl::RemoveMnemonics(w->GetLabel());
 }
 
@@ -174,6 +174,8 @@ void CollectPainted(wxWindow* w, std::vector<wxWindow*>& out) {
     }
 }
 
+constexpr int kLeastGap = 4;
+
 wxString Quoted(const PaintedText& t) {
     return "'" + t.text + "'";
 }
@@ -202,9 +204,10 @@ std::vector<wxString> PaintedTextProblems(wxWindow* top) {
                                                                          a.cell.width, a.cell.height));
             for (size_t j = i + 1; j < seen.size(); ++j) {
                 const PaintedText& b = seen[j];
-                const wxRect overlap = a.rect.Intersect(b.rect);
-                // A pixel in common is the antialiasing of neighbours, not a covered text.
-                if (overlap.width <= 1 || overlap.height <= 1) continue;
+                // Texts on the same line need a few pixels between them to be read apart ("1011"
+                // is not 10 and 11); a pixel in common vertically is the antialiasing of lines.
+                const wxRect overlap = wxRect(a.rect).Inflate(kLeastGap, 0).Intersect(b.rect);
+                if (overlap.width <= 0 || overlap.height <= 1) continue;
                 const bool labelOverFigure = (a.role == PaintedText::Label) != (b.role == PaintedText::Label);
                 problems.push_back(where + Quoted(a) + (labelOverFigure ? " covers " : " runs into ") + Quoted(b) +
                                    wxString::Format(" (%dx%d)", overlap.width, overlap.height));

@@ -16,7 +16,8 @@ class wxWindow;
 std::vector<wxString> LayoutProblems(wxTopLevelWindow* window, const wxRect& workArea);
 
 // Windows that paint their own texts (report grids, charts), as they last painted them: no row
-// label covers a figure, no two figures or headings run into each other, and no text crosses the
+// label covers a figure, no two figures or headings run into each other (on one line, they keep a
+// few pixels apart), and no text crosses the
 // cell or box it belongs in. Only what lies inside each window's client area counts.
 std::vector<wxString> PaintedTextProblems(wxWindow* top);
 
