@@ -349,7 +349,10 @@ TEST_F(Opening, LastYearThatCannotBeCarriedOverStopsTheOpeningWithoutABlankYear)
     MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
     wxFFile(DataFolder() + "Quendrix2023.db", "w").Write("not a database");
     Accounts* f = ShowFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, kNextYearCreationFailedMessage, "Message"));
+    // The failed write's message carries SQLite's cause.
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxOK, wxString(kNextYearCreationFailedMessage) + "\n\nfile is not a database",
+                                "Message"));
     EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2024.db"));
     EXPECT_FALSE(f->YearDatabase->IsOpen());
     EXPECT_FALSE(f->IsBeingDestroyed());
