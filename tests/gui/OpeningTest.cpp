@@ -349,9 +349,10 @@ TEST_F(Opening, LastYearThatCannotBeCarriedOverStopsTheOpeningWithoutABlankYear)
     MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
     wxFFile(DataFolder() + "Quendrix2023.db", "w").Write("not a database");
     Accounts* f = ShowFrame();
-    // The message gives SQLite's cause after it.
+    // The failed write's message carries SQLite's cause.
     wxTEST_DIALOG(f->RunStartupSequence(),
-                  ExpectMessage(wxOK, wxString(kNextYearCreationFailedMessage) + "\n\nfile is not a database", "Message"));
+                  ExpectMessage(wxOK, wxString(kNextYearCreationFailedMessage) + "\n\nfile is not a database",
+                                "Message"));
     EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2024.db"));
     EXPECT_FALSE(f->YearDatabase->IsOpen());
     EXPECT_FALSE(f->IsBeingDestroyed());
@@ -470,7 +471,7 @@ TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
         SCOPED_TRACE(screen.workArea.GetWidth());
         SetWorkAreaOverride(screen.workArea);
         Accounts* f = StartFrame();
-        PumpPending();
+        PumpEvents(300);
         ASSERT_EQ(f->DisplayedAccount, longName);
         EXPECT_LE(f->GetSize().GetWidth(), screen.workArea.GetWidth());
         EXPECT_LE(f->GetSize().GetHeight(), screen.workArea.GetHeight());

@@ -23,6 +23,7 @@
 #include <thread>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
@@ -46,17 +47,16 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// Ends any transaction dialog found in its modal loop, and remembers it: the loop that no button
-// ends would otherwise hold the test as it held the user.
+// Ends the loop of any transaction dialog found on the screen, and remembers it: a dialog whose
+// modal loop no button ends would otherwise hold the test as it held the user.
 class StuckDialogWatch {
 public:
     StuckDialogWatch() {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             for (wxWindow* window : wxTopLevelWindows) {
-                auto* dialog = dynamic_cast<MouvementCC*>(window);
-                if (!dialog || !dialog->IsModal()) continue;
+                if (!dynamic_cast<MouvementCC*>(window) || !window->IsShown()) continue;
                 stuck = true;
-                dialog->EndModal(wxID_CANCEL);
+                if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->Exit(wxID_CANCEL);
             }
         });
         m_timer.Start(500);
