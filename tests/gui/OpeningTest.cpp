@@ -471,7 +471,7 @@ TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
         SCOPED_TRACE(screen.workArea.GetWidth());
         SetWorkAreaOverride(screen.workArea);
         Accounts* f = StartFrame();
-        PumpEvents(300);
+        PumpPending();
         ASSERT_EQ(f->DisplayedAccount, longName);
         EXPECT_LE(f->GetSize().GetWidth(), screen.workArea.GetWidth());
         EXPECT_LE(f->GetSize().GetHeight(), screen.workArea.GetHeight());
