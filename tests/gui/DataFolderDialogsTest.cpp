@@ -99,7 +99,7 @@ TEST(Information, ShownAndHiddenWithoutAModalLoop) {
     auto* box = new Information(&frame, "Information");
     EXPECT_EQ(box->GetId(), Information::ID_DIALOG);
     EXPECT_EQ(box->GetName(), "dialog");
-    EXPECT_EQ(box->GetChildren().GetCount(), 0u) << "nothing but its title";
+    EXPECT_EQ(box->GetChildren().GetCount(), 1u) << "its title and its one text";
     box->ShowWithTitle("Loading data");
     EXPECT_TRUE(box->IsShown());
     EXPECT_FALSE(box->IsModal());

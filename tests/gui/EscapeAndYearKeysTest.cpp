@@ -21,10 +21,9 @@ namespace {
 void PressKey(wxDialog& dialog, int key, int modifiers = wxMOD_NONE) {
     dialog.Raise();
     dialog.SetFocus();
-    PumpUntil([&dialog] {
-        wxWindow* focus = wxWindow::FindFocus();
-        return focus && wxGetTopLevelParent(focus) == &dialog;
-    });
+    // The toolkit's record of the active window: wx learns of a new window's focus only once a key
+    // has moved it.
+    EXPECT_TRUE(PumpUntil([&dialog] { return HasKeyboardFocus(&dialog); })) << "the window never got the focus";
     wxUIActionSimulator().Char(key, modifiers);
 }
 
@@ -44,7 +43,7 @@ TEST(EscapeKey, ClosesTheWindowsThatHaveNoButton) {
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name);
         std::unique_ptr<wxDialog> dialog(make());
-        const int result = RunModal(*dialog, [&dialog] { PressKey(*dialog, WXK_ESCAPE); }, 5000);
+        const int result = RunModal(*dialog, [&dialog] { PressKey(*dialog, WXK_ESCAPE); });
         EXPECT_NE(result, kModalWatchdogResult) << "Escape left the window open";
         EXPECT_FALSE(dialog->IsShown());
     }
