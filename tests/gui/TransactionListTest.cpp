@@ -99,8 +99,12 @@ TEST_F(ListFixture, CheckingColumnsAtWidth1000) {
     const std::vector<int> w = ColumnWidths(list);
     EXPECT_EQ(w[kColTransactionDate], needs("Transaction date"));
     EXPECT_EQ(w[kColRec], std::max(36, needs("Rec")));
+    // Operation, Debit and Credit also hold the Totals line's count and totals whole.
+    const int operation = std::max(109, needs("Transactions: 000000"));
+    const int amount = std::max(109, needs("-0000000000,00"));
+    ASSERT_GT(operation, 109);
     EXPECT_EQ((std::vector<int>{w[0], w[2], w[3], w[4], w[5], w[6], w[7], w[9]}),
-              (std::vector<int>{0, 0, 0, 109, 145, 109, 109, 181}));
+              (std::vector<int>{0, 0, 0, operation, 145, amount, amount, 181}));
     int shown = 0;
     for (int width : w)
         shown += width;
@@ -116,8 +120,10 @@ TEST_F(ListFixture, CheckingColumnsAtWidth1000) {
     // The spans of clicks follow the widths shown.
     const int date = w[kColTransactionDate], rec = w[kColRec];
     EXPECT_EQ((std::vector<int32_t>{dl, dr, tl, tr, rl, rr, cl, cr}),
-              (std::vector<int32_t>{0, date, date + 109, date + 254, date + 472, date + 472 + rec,
-                                    date + 472 + rec, date + 653 + rec}));
+              (std::vector<int32_t>{0, date, date + operation, date + operation + 145,
+                                    date + operation + 145 + 2 * amount, date + operation + 145 + 2 * amount + rec,
+                                    date + operation + 145 + 2 * amount + rec,
+                                    date + operation + 145 + 2 * amount + rec + 181}));
     wxListItem col;
     col.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
     const struct {
