@@ -27,10 +27,18 @@ void PressKey(wxDialog& dialog, int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator().Char(key, modifiers);
 }
 
+// With no book to read, the list's own fill would end the window by itself a moment after it
+// opens: only the key may close it here.
+wxDialog* DetailList(const char* title) {
+    auto* list = new DetailDesOperations(nullptr, title);
+    list->FillWhenShown = false;
+    return list;
+}
+
 TEST(EscapeKey, ClosesTheWindowsThatHaveNoButton) {
     const std::vector<std::pair<const char*, std::function<wxDialog*()>>> windows = {
-        {"pending transactions", [] { return new DetailDesOperations(nullptr, "Pending transactions"); }},
-        {"report detail list", [] { return new DetailDesOperations(nullptr, "List of transactions"); }},
+        {"pending transactions", [] { return DetailList("Pending transactions"); }},
+        {"report detail list", [] { return DetailList("List of transactions"); }},
         {"value chart", [] { return new ValeurBourse(nullptr, "Chart", wxDefaultPosition, wxSize(600, 400)); }},
         {"global report",
          [] {
