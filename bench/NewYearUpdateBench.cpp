@@ -82,19 +82,6 @@ struct UpdateBook {
     }
 };
 
-// The columns of Mouvements, the number first, as the raw side copies them.
-std::string MovementColumns(bool asCopied) {
-    std::string columns;
-    for (const YearColumn& column : YearTableByName("Mouvements").columns) {
-        const std::string name = column.name;
-        std::string value = name;
-        if (asCopied && name == "Ordinal") value = "?1 + (row_number() OVER (ORDER BY c.rowid, m.rowid)) - 1";
-        if (asCopied && name == "DateValidationRap") value = "''";
-        if (asCopied && value == name) value = "m." + name;
-        columns += (columns.empty() ? "" : ", ") + value;
-    }
-    return columns;
-}
 
 void BM_UpdateMoving50000PostedRows(benchmark::State& state) {
     static const UpdateBook book;
@@ -102,8 +89,9 @@ void BM_UpdateMoving50000PostedRows(benchmark::State& state) {
     const std::string start = NextFiscalYearStart(period).utf8_string();
     const std::string where = " FROM main.Mouvements m JOIN main.ComptesCourants c ON c.Compte = m.Compte WHERE "
                               "m.DateOperation >= '" + start + "'";
-    const std::string copy = "INSERT INTO next.Mouvements (" + MovementColumns(false) + ") SELECT " +
-                             MovementColumns(true) + where + " ORDER BY c.rowid, m.rowid";
+    const std::string copy = "INSERT INTO next.Mouvements (" + MovementCopyColumns(false) + ") SELECT " +
+                             MovementCopyColumns(true, "?1 + (row_number() OVER (ORDER BY c.rowid, m.rowid)) - 1", "m") +
+                             where + " ORDER BY c.rowid, m.rowid";
     RunBesideRaw(state, {[&] {
                              wxSQLite3Database year, general;
                              OpenBenchFile(year, book.yearPath);

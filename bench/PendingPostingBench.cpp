@@ -69,26 +69,14 @@ struct PostingBook {
     }
 };
 
-// The columns of Mouvements, the new number first, as the raw side copies them.
-std::string PostedColumns(bool asCopied) {
-    std::string columns;
-    for (const YearColumn& column : YearTableByName("Mouvements").columns) {
-        const std::string name = column.name;
-        std::string value = name;
-        if (asCopied && name == "Ordinal") value = "?1 + (row_number() OVER (ORDER BY Ordinal)) - 1";
-        if (asCopied && name == "DateValidationRap") value = "''";
-        columns += (columns.empty() ? "" : ", ") + value;
-    }
-    return columns;
-}
 
 void BM_PostingDuePendingRowsAtTheOpening(benchmark::State& state) {
     static const PostingBook book;
     const ExercisePeriod period = ExercisePeriodOfLabel(book.label, 1, 12);
     const std::string cutoff = book.label.utf8_string() + "-12-31";
     const std::string due = " FROM MouvementsEnAttente WHERE DateOperation <= '" + cutoff + "'";
-    const std::string copy = "INSERT INTO Mouvements (" + PostedColumns(false) + ") SELECT " +
-                             PostedColumns(true) + due + " ORDER BY Ordinal";
+    const std::string copy = "INSERT INTO Mouvements (" + MovementCopyColumns(false) + ") SELECT " +
+                             MovementCopyColumns(true, "?1 + (row_number() OVER (ORDER BY Ordinal)) - 1") + due + " ORDER BY Ordinal";
     RunBesideRaw(state, {[&] {
                              wxSQLite3Database year, general;
                              OpenBenchFile(year, book.yearPath);

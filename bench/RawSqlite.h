@@ -28,6 +28,8 @@
 // (GuiBenchMain.h), which also makes any modal window fail the run at once with its title.
 #pragma once
 
+#include "datastore/YearSchema.h"
+
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <string>
@@ -117,4 +119,21 @@ ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int
         CloseRawSqlite(db);
     }
     return tally;
+}
+
+// The columns of Mouvements in the schema's order, as the raw side names them (asCopied false) or
+// copies a moved row: a new number from `numberExpression`, the validation date emptied, the other
+// columns read under `alias` (empty for none).
+inline std::string MovementCopyColumns(bool asCopied, const std::string& numberExpression = "",
+                                       const std::string& alias = "") {
+    std::string columns;
+    for (const YearColumn& column : YearTableByName("Mouvements").columns) {
+        const std::string name = column.name;
+        std::string value = name;
+        if (asCopied && name == "Ordinal") value = numberExpression;
+        else if (asCopied && name == "DateValidationRap") value = "''";
+        else if (asCopied && !alias.empty()) value = alias + "." + name;
+        columns += (columns.empty() ? "" : ", ") + value;
+    }
+    return columns;
 }
