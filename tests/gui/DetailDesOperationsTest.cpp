@@ -110,11 +110,12 @@ TEST_F(DetailDesOperationsTest, AnEmptyListFilledByItsOwnTimerEndsItsModalLoop) 
     DetailDesOperations dlg(nullptr, "List of transactions");
     dlg.Data.CopyFrom(PendingView());
     ASSERT_TRUE(dlg.FillWhenShown);
-    const int result = RunModal(dlg, [&dlg] {
-        wxTEST_DIALOG(EXPECT_TRUE(PumpUntil([&dlg] { return !dlg.IsModal(); })),
-                      ExpectMessage(wxOK, "No data for this query", "Message"));
-    });
+    // The message comes whenever the timer fires, which a loaded machine may make before anything
+    // queued in the loop.
+    MessagesAnswered answers;
+    const int result = RunModal(dlg, [] {});
     EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(answers.messages, std::vector<wxString>{"No data for this query"});
     EXPECT_FALSE(dlg.IsShown());
 }
 

@@ -31,22 +31,6 @@ namespace {
 
 // Answers each message box with OK and lets every other dialog really show, as a user meets them:
 // a dialog left in a modal loop that nothing ends stays up here as it did for the user.
-class MessagesAnswered : public wxModalDialogHook {
-public:
-    MessagesAnswered() { Register(); }
-    ~MessagesAnswered() override { Unregister(); }
-    std::vector<wxString> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* message = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!message) return wxID_NONE;
-        messages.push_back(message->GetMessage());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // Ends the loop of any transaction dialog found on the screen, and remembers it: a dialog whose
 // modal loop no button ends would otherwise hold the test as it held the user.
 class StuckDialogWatch {

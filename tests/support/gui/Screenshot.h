@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <vector>
+#include <wx/msgdlg.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
 // When QX_SCREENSHOT_DIR is set, lets pending paints happen and saves the whole Xvfb screen as
@@ -50,4 +52,21 @@ protected:
     void Exit(wxDialog* dialog) override {
         if (current == dialog) current = nullptr;
     }
+};
+// Answers every message box OK as it opens, whenever that is, and keeps its text; lets every
+// other modal window be shown.
+class MessagesAnswered : public wxModalDialogHook {
+public:
+    MessagesAnswered() { Register(); }
+    ~MessagesAnswered() override { Unregister(); }
+    std::vector<wxString> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!message) return wxID_NONE;
+        messages.push_back(message->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
 };
