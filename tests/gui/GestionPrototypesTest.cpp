@@ -182,8 +182,7 @@ TEST_F(PrototypeList, TheFramesListsAreReadAgainAfterFinishedAndAfterAStoredChan
         EXPECT_EQ(i, lists.prototypeThirdParties.size());
     }
     frame->Destroy();
-    while (frame)
-        wxTheApp->Yield();
+    EXPECT_TRUE(PumpUntil([&] { return !frame; })) << "the frame was not deleted";
 }
 
 TEST_F(PrototypeList, TheAboutBoxShowsTheVersionAndTheDataFolder) {

@@ -516,8 +516,7 @@ TEST_F(ReferenceDialogs, TheManagementAndAssociationCommandsOpenTheirDialogs) {
                       EXPECT_EQ(d->DTX.YearDatabase, yearDb);
                   }));
     frame->Destroy();
-    while (frame)
-        wxTheApp->Yield();
+    EXPECT_TRUE(PumpUntil([&] { return !frame; })) << "the frame was not deleted";
 }
 
 } // namespace
