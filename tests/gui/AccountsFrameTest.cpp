@@ -298,7 +298,7 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
         wxFrame* helpFrame = f->HelpController->GetFrame();
         ASSERT_NE(helpFrame, nullptr);
         helpFrame->Raise();
-        ASSERT_TRUE(PumpUntil([helpFrame] { return HasKeyboardFocus(helpFrame); })) << "modifiers " << modifiers;
+        ASSERT_TRUE(PumpUntil([helpFrame] { return ReadyForKeys(helpFrame); })) << "modifiers " << modifiers;
         wxUIActionSimulator sim;
         sim.Char(modifiers == wxMOD_NONE ? static_cast<int>(WXK_ESCAPE) : 'w', modifiers);
         EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrame() == nullptr; })) << "modifiers " << modifiers;

@@ -297,7 +297,7 @@ TEST_F(CategoriesDialog, ReplaceModeControlsMadeOnDemandStandInPlaceInTabOrderAn
     ClickButton(dialog.ReplaceButton());
     ASSERT_NE(dialog.NewField(), nullptr);
     ASSERT_TRUE(dialog.SelectSecondPath("Car"));
-    wxYield();
+    PumpPending();
 
     const wxRect tree = dialog.Tree()->GetRect();
     const wxRect second = dialog.SecondTree()->GetRect();
@@ -462,8 +462,7 @@ TEST_F(CategoriesDialog, ManagementCategoriesOpensTheManagerOnTheFramesYearAndLi
                       return wxID_CANCEL;
                   }));
     frame->Destroy();
-    while (frame)
-        wxTheApp->Yield();
+    EXPECT_TRUE(PumpUntil([&] { return !frame; })) << "the frame was not deleted";
 }
 
 } // namespace

@@ -43,7 +43,7 @@ private:
 
 // A key pressed as the user does, once the dialog is shown and has the keyboard focus.
 void PressKey(wxDialog& dialog, int key) {
-    ASSERT_TRUE(PumpUntil([&dialog] { return HasKeyboardFocus(&dialog); })) << "the dialog never got the focus";
+    ASSERT_TRUE(PumpUntil([&dialog] { return ReadyForKeys(&dialog); })) << "the dialog never got the focus";
     wxUIActionSimulator sim;
     sim.Char(key);
 }

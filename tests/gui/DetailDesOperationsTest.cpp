@@ -103,6 +103,21 @@ TEST_F(DetailDesOperationsTest, PendingViewOfAnEmptyYearSaysSoAndCloses) {
     EXPECT_EQ(result, 5101);
 }
 
+// The list fills itself from its timer, inside its modal loop: a list with nothing to show ends
+// that loop. A fill run while the window is being shown, before the loop starts, would only hide
+// the window and leave the loop running with nothing to end it.
+TEST_F(DetailDesOperationsTest, AnEmptyListFilledByItsOwnTimerEndsItsModalLoop) {
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    dlg.Data.CopyFrom(PendingView());
+    ASSERT_TRUE(dlg.FillWhenShown);
+    const int result = RunModal(dlg, [&dlg] {
+        wxTEST_DIALOG(EXPECT_TRUE(PumpUntil([&dlg] { return !dlg.IsModal(); })),
+                      ExpectMessage(wxOK, "No data for this query", "Message"));
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_FALSE(dlg.IsShown());
+}
+
 TEST_F(DetailDesOperationsTest, DeletingCopiesFromThePendingView) {
     SixCopies();
     DetailDesOperations dlg(nullptr, "List of transactions");

@@ -21,9 +21,8 @@ namespace {
 void PressKey(wxDialog& dialog, int key, int modifiers = wxMOD_NONE) {
     dialog.Raise();
     dialog.SetFocus();
-    // The toolkit's record of the active window: wx learns of a new window's focus only once a key
-    // has moved it.
-    EXPECT_TRUE(PumpUntil([&dialog] { return HasKeyboardFocus(&dialog); })) << "the window never got the focus";
+    // The toolkit's record (wx learns of a new window's focus only once a key has moved it).
+    EXPECT_TRUE(PumpUntil([&dialog] { return ReadyForKeys(&dialog); })) << "the window never got the focus";
     wxUIActionSimulator().Char(key, modifiers);
 }
 

@@ -24,6 +24,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/translation.h>
 #include <wx/uiaction.h>
@@ -138,10 +139,15 @@ protected:
         auto [what, step] = m_steps.front();
         m_steps.pop_front();
         wxWeakRef<wxDialog> shown(dialog);
-        // The message boxes run the toolkit's own loop, which still serves the program's timers.
+        // The step runs inside the window's modal loop, once the window is on the screen. The
+        // message boxes run the toolkit's own loop, which still serves the program's timers: the
+        // timer looks at each turn of the loop whether the window is mapped yet.
         auto* timer = new wxTimer;
-        timer->Bind(wxEVT_TIMER, [timer, shown, what = what, step = step](wxTimerEvent&) {
+        auto* since = new wxStopWatch;
+        timer->Bind(wxEVT_TIMER, [timer, since, shown, what = what, step = step](wxTimerEvent&) {
+            if (shown && !IsMapped(shown.get()) && since->Time() < kKeyArrives) return;
             timer->Stop();
+            EXPECT_TRUE(!shown || IsMapped(shown.get())) << what.utf8_string() << ": the window never appeared";
             if (shown) {
                 shown->Raise();
                 // Keys typed before the window holds the focus would go elsewhere.
@@ -157,9 +163,12 @@ protected:
                 ADD_FAILURE() << what.utf8_string() << ": the keys left the window open";
                 shown->EndModal(wxID_CANCEL);
             }
-            wxTheApp->CallAfter([timer] { delete timer; });
+            wxTheApp->CallAfter([timer, since] {
+                delete timer;
+                delete since;
+            });
         });
-        timer->StartOnce(400);
+        timer->Start(10);
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}

@@ -50,13 +50,24 @@ MovementRow Whole(const wxString& ordinal, const wxString& account, const wxStri
 // asked for, since a real popup depends on the display server's input.
 void ShowForScreenshot(wxMenu& menu) {
     wxWindow* owner = wxTheApp->GetTopWindow();
+    // The menu's own loop serves timers: the picture is taken once the menu says it is open.
+    bool open = false;
+    auto opened = [&open](wxMenuEvent& event) {
+        open = true;
+        event.Skip();
+    };
+    owner->Bind(wxEVT_MENU_OPEN, opened);
     wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    timer.Bind(wxEVT_TIMER, [&timer, &open](wxTimerEvent&) {
+        if (!open) return;
+        timer.Stop();
         SaveScreenshotIfAsked("row-menu");
         wxUIActionSimulator().Char(WXK_ESCAPE);
     });
-    timer.StartOnce(400);
+    timer.Start(10);
     owner->GetPopupMenuSelectionFromUser(menu, owner->ScreenToClient(wxPoint(420, 360)));
+    timer.Stop();
+    owner->Unbind(wxEVT_MENU_OPEN, opened);
 }
 
 // What a row menu offered: its items' labels and whether each was enabled.

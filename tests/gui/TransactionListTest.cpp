@@ -21,8 +21,7 @@ protected:
         panel = new wxPanel(frame.get());
         list = new TransactionListCtrl(panel, wxID_ANY, wxPoint(0, 0));
         list->SetClientSize(1000, 400);
-        frame->Show();
-        wxYield();
+        ASSERT_TRUE(ShowAndWait(frame.get()));
         const wxString path = folder.Path("Quendrix2024.db");
         ASSERT_TRUE(CreateYearDatabase(path).ok);
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);

@@ -43,11 +43,10 @@ Years* ShownYearsWindow() {
 }
 
 
+// The click goes once the display server has the pointer there.
 void ClickAt(const wxPoint& screen) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(screen);
-    wxYield();
-    sim.MouseClick();
+    EXPECT_TRUE(MovePointerTo(screen)) << "the pointer never reached " << screen.x << "," << screen.y;
+    wxUIActionSimulator().MouseClick();
 }
 
 class YearSwitch : public DataFolderFrameTest {
@@ -89,7 +88,6 @@ TEST_F(YearSwitch, ReturnOnTheMessageAfterChoosingAYearKeepsTheProgramRunning) {
             if (!years) return false;
             ++yearsWindowsSeen;
             const wxRect cell = years->Grid->CellToRect(0, 0);
-            wxYield();
             ClickAt(years->Grid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(10, 8)));
             return true;
         },

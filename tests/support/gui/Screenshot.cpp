@@ -58,6 +58,10 @@ bool ToolkitFocusWithin(wxWindow* window) {
     return focus == widget || isAncestor(focus, widget) != 0;
 }
 
+bool ReadyForKeys(wxWindow* topLevel) {
+    return HasKeyboardFocus(topLevel) && ToolkitFocusWithin(topLevel);
+}
+
 bool IsMapped(wxWindow* window) {
     using Mapped = int (*)(void*);
     static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));

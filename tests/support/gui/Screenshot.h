@@ -25,6 +25,9 @@ bool HasKeyboardFocus(wxWindow* topLevel);
 // or, for a top-level window, on any of its controls. The toolkit's own record: wx learns of the
 // first focus of a new window only once a key has moved it.
 bool ToolkitFocusWithin(wxWindow* window);
+// True once the top-level window has the keyboard focus and one of its controls takes the keys:
+// a key typed into an active window where no control holds the toolkit's focus is lost.
+bool ReadyForKeys(wxWindow* topLevel);
 // True once the window is mapped on the display server (drawn on the screen).
 bool IsMapped(wxWindow* window);
 // Shows the window and waits until it is on the screen; raised, until it has the keyboard focus.
