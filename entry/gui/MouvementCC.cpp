@@ -974,8 +974,10 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
             }
             DialogTransferChoices choices(this, Data);
             wxString chosen;
-            wxArrayString offered = m_otherAccounts;
-            if (offered.empty()) offered = OtherAccounts(*m_yearDb, Data.Compte);
+            // The account credited is named as third party under this category only: any other
+            // category the user picks later refuses an account's name again.
+            m_otherAccounts = OtherAccounts(*m_yearDb, Data.Compte);
+            const wxArrayString& offered = m_otherAccounts;
             if (choices.ChooseReceivingAccount(Data.Accounts ? *Data.Accounts : offered, chosen)) {
                 TransferPlan plan;
                 plan.thirdParty = chosen;

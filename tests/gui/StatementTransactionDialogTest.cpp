@@ -554,6 +554,29 @@ TEST_F(StatementTransactionDialog, AnAdvanceFromLifeInsuranceNamesTheCreditedAcc
                     "'Transfer received' AND DebitCredit = 'C' AND Montant = 8000 AND "
                     "Categorie = 'Investment:Advance'"),
               1);
+
+    // Another instrument and an ordinary category make it a plain transaction again, which may
+    // not name an account.
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-05-21");
+                      d->AmountText->SetValue("15,00");
+                      wxTEST_DIALOG(ChooseInList(d->InstrumentList, "Advance"),
+                                    wxExpectModal<ChoixCompte>("Courant"));
+                      ChooseInList(d->InstrumentList, "Transfer received");
+                      EXPECT_TRUE(d->CategoryTree->IsEnabled());
+                      wxTEST_DIALOG(PickCategory(d, "Food"),
+                                    ExpectMessage(wxOK,
+                                                  "'Courant' is the name of an account.\n\nTo credit an account, "
+                                                  "use the 'Account to account' button.\nOtherwise, use a "
+                                                  "different name for the third party, or change the account "
+                                                  "name (Entry 'Accounts' in the 'Management' menu).",
+                                                  "Message"));
+                      EXPECT_FALSE(d->OkButton->IsEnabled());
+                      ClickButton(d->AbandonButton);
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Montant = 1500"), 0);
 }
 
 TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
