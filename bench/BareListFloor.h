@@ -5,6 +5,12 @@
 // drawn, painted with the window's font and alternating row colours; built, shown, painted and
 // closed on every turn, as the window is.
 //
+// The same window also holds the window's other controls (its fields, boxes and buttons): given
+// `controls`, the floor builds them too, plainly, with the same kinds and the same sizers around the
+// list, and the font is set once on the dialog before anything is created in it, which every child
+// then takes. The bare list alone is the least for the rows; the floor with the controls is the
+// least for the whole window.
+//
 //     BareListFloor floor(raw, "SELECT ...", {{"Name", 300}}, dialogSize, listSize, font, even, odd);
 //     RunBesideRaw(state, {ours, raw_read, .floor = [&] { return floor.Turn(); }});
 #pragma once
@@ -16,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <wx/wxsqlite3.h> // before sqlite3.h, whose names it defines again
 #include <sqlite3.h>
 #include <string>
@@ -49,6 +56,10 @@ public:
         wxString title;
         int width;
     };
+    // Builds the window's other controls in the dialog, places them and the list in sizers as the
+    // window does, and gives the dialog's top sizer. `rows` is the number of rows read, for a label
+    // that shows it.
+    using Controls = std::function<wxSizer*(wxDialog& dialog, wxWindow* list, size_t rows)>;
 
     BareListFloor(sqlite3* db, std::string sql, std::vector<Column> columns, const wxSize& dialogSize,
                   const wxSize& listSize, const wxFont& font, const wxColour& even, const wxColour& odd)
@@ -60,17 +71,25 @@ public:
 
     // One turn: the rows read, the dialog built, shown and painted, then closed. Gives the rows the
     // list holds.
+    // The window's other controls, built on every turn around the list (see above).
+    void SetControls(Controls controls) { m_controls = std::move(controls); }
+
     ReadTally Turn() {
         Read();
         wxDialog dialog(nullptr, wxID_ANY, "floor", wxDefaultPosition, m_dialogSize,
                         wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+        if (m_controls && m_font.IsOk()) dialog.SetFont(m_font);
         auto* list = new List(&dialog, m_listSize, *this);
-        if (m_font.IsOk()) list->SetFont(m_font);
+        if (!m_controls && m_font.IsOk()) list->SetFont(m_font);
         for (const Column& c : m_columns)
             list->AppendColumn(c.title, wxLIST_FORMAT_LEFT, c.width);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(list, 0, wxALL, 5); // the window's list's size, whatever room the dialog leaves
-        dialog.SetSizer(sizer);
+        if (m_controls) {
+            dialog.SetSizer(m_controls(dialog, list, m_rows));
+        } else {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(list, 0, wxALL, 5); // the window's list's size, whatever room the dialog leaves
+            dialog.SetSizer(sizer);
+        }
         list->SetItemCount(long(m_rows));
         dialog.Show();
         UntilPainted(list->GetTargetWindow()); // the rows in view, as the window waits for its own
@@ -128,6 +147,7 @@ private:
     std::vector<Column> m_columns;
     wxSize m_dialogSize, m_listSize;
     wxFont m_font;
+    Controls m_controls;
     mutable wxListItemAttr m_even, m_odd;
     std::string m_texts;
     std::vector<uint32_t> m_starts; // where each cell's bytes begin in m_texts

@@ -1,11 +1,13 @@
 // The prototype list with 5,000 prototypes: filling the dialog (its one query, the list control and
 // its first paint), and the reading again of the main window's four prototype lists after
 // "Finished". The raw SQLite query on the same file stands beside both, and beside the dialog, in
-// the same loop, a bare dialog of its size with a plain list showing the rows SQLite read (the floor).
+// the same loop, a bare dialog of its size with a plain list showing the rows SQLite read (the floor):
+// the list alone, or with the window's other controls built plainly around it.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/PrototypeListGuiBench
 #include "bench/BareListFloor.h"
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
+#include "common/gui/Images.h"
 #include "datastore/OpeningData.h"
 #include "entry/gui/GestionPrototypes.h"
 #include "reference/gui/ReferenceList.h"
@@ -14,6 +16,9 @@
 #include <string>
 #include <vector>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -27,7 +32,33 @@ BenchBookSize PrototypesBook() {
     return size;
 }
 
-// Arg 0: three columns; 1: four, as for a displayed "Checking Pro" account.
+// The list's other controls as a plain wx program builds them: the letter button above the list,
+// Modify and Delete (disabled) and the two closing buttons below.
+wxSizer* PrototypeListControls(wxDialog& dialog, wxWindow* list, size_t) {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* letter = new wxBitmapButton(&dialog, wxID_ANY, CompiledBitmap("A.xpm"));
+    letter->SetToolTip("Go to the first name beginning with a letter");
+    top->Add(letter, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    top->Add(list, 1, wxEXPAND | wxALL, 5);
+    auto* actions = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    for (const char* label : {"Modify", "Delete"}) {
+        auto* button = new wxButton(&dialog, wxID_ANY, label);
+        button->Enable(false);
+        actions->Add(button, 0, wxALL, 5);
+    }
+    auto* closing = new wxStdDialogButtonSizer;
+    auto* finished = new wxButton(&dialog, wxID_OK, "Finished");
+    finished->SetDefault();
+    closing->AddButton(finished);
+    closing->AddButton(new wxButton(&dialog, wxID_CANCEL, "&Abandon"));
+    closing->Realize();
+    top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    return top;
+}
+
+// First arg 0: three columns; 1: four, as for a displayed "Checking Pro" account. Second arg 0: the
+// floor is the list alone; 1: the list with the window's other controls.
 void BM_FillPrototypeList(benchmark::State& state) {
     KeepFreedMemory();
     const wxString path = BenchBookNewestYearFile(PrototypesBook());
@@ -39,13 +70,12 @@ void BM_FillPrototypeList(benchmark::State& state) {
     wxSize dialogSize, listSize;
     wxColour even, odd;
     const auto open = [&] {
-        GestionPrototypes dialog(nullptr, "Management of transaction prototypes");
+        GestionPrototypes dialog(nullptr, "Management of transaction prototypes", font);
         dialog.DTX.YearDatabase = &year;
         dialog.DTX.ShowBank = showBank;
         dialog.DTX.Banks = &banks;
         dialog.DTX.Categories = &categories;
         dialog.DTX.OfferedInstruments = &instruments;
-        dialog.DTX.Font = font;
         even = dialog.DTX.EvenRowColour;
         odd = dialog.DTX.OddRowColour;
         return ShowUntilPainted(
@@ -58,13 +88,14 @@ void BM_FillPrototypeList(benchmark::State& state) {
     std::vector<BareListFloor::Column> columns = {{"Third party", 200}, {"Instrument", 200}, {"Category", 250}};
     if (showBank) columns.push_back({"Bank", 200});
     BareListFloor floor(raw, sql, columns, dialogSize, listSize, font, even, odd);
+    if (state.range(1) == 1) floor.SetControls(PrototypeListControls);
     BesideRawSides sides{open, [&] { return ReadTally{RawQueryRows(raw, sql), 0}; }};
     sides.floor = [&] { return floor.Turn(); };
     RunBesideRaw(state, sides);
     CloseRawSqlite(raw);
     wxTheApp->Yield();
 }
-BENCHMARK_BESIDE_RAW(BM_FillPrototypeList)->Arg(0)->Arg(1);
+BENCHMARK_BESIDE_RAW(BM_FillPrototypeList)->ArgsProduct({{0, 1}, {0, 1}});
 
 // What "Finished" reads again: the main window's four parallel lists.
 void BM_ReloadPrototypeLists(benchmark::State& state) {

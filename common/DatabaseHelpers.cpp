@@ -97,7 +97,7 @@ sqlite3_stmt* RunningStatement(wxSQLite3Database& db, wxSQLite3ResultSet& rows) 
 
 bool ResultBytes::NextRow() {
     if (!m_rows.NextRow()) return false;
-    if (m_first) m_statement = RunningStatement(m_db, m_rows);
+    if (m_first && m_db) m_statement = RunningStatement(*m_db, m_rows);
     m_first = false;
     return true;
 }

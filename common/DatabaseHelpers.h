@@ -32,13 +32,15 @@ sqlite3_stmt* RunningStatement(wxSQLite3Database& db, wxSQLite3ResultSet& rows);
 // until the next row.
 class ResultBytes {
 public:
-    ResultBytes(wxSQLite3Database& db, wxSQLite3ResultSet& rows) : m_db(db), m_rows(rows) {}
+    ResultBytes(wxSQLite3Database& db, wxSQLite3ResultSet& rows) : m_db(&db), m_rows(rows) {}
+    // Without the connection: through the result set alone, which may already be on its row.
+    explicit ResultBytes(wxSQLite3ResultSet& rows) : m_db(nullptr), m_rows(rows) {}
     bool NextRow();
     std::string_view Bytes(int column);
     int64_t Integer(int column);
 
 private:
-    wxSQLite3Database& m_db;
+    wxSQLite3Database* m_db;
     wxSQLite3ResultSet& m_rows;
     sqlite3_stmt* m_statement = nullptr;
     bool m_first = true;

@@ -214,7 +214,9 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                 twin.debitCredit = "C";
                 twin.montant = row.montant;
                 twin.categorie =
-                    StoredTerm(transfer->twinCategory, context.termsTranslated, context.termsEnglish);
+                    transfer->twinCategory.empty()
+                        ? row.categorie
+                        : StoredTerm(transfer->twinCategory, context.termsTranslated, context.termsEnglish);
                 twin.rapprochement = row.rapprochement;
                 twin.note = row.note;
                 twin.numGrandLivre = "0";

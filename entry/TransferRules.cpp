@@ -37,7 +37,7 @@ wxArrayString TransferTargets(wxSQLite3Database& yearDb, const wxString& ownAcco
 
 std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxString& ownAccount,
                                             const wxString& ownType, const wxArrayString& cashAccounts,
-                                            TransferChoices& choices) {
+                                            TransferChoices& choices, TransferStart start) {
     const wxArrayString offered = TransferTargets(yearDb, ownAccount, cashAccounts);
     wxString chosen;
     if (!choices.ChooseReceivingAccount(offered, chosen) || offered.Index(chosen, true) == wxNOT_FOUND)
@@ -59,10 +59,14 @@ std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxS
     }
     if (receivingType == "Life Insurance") {
         wxString object;
-        if (!choices.ChooseLifeInsuranceObject(object) || object.empty()) return std::nullopt;
-        plan.category = wxGetTranslation(kInvestment) + ":" + object;
-        AddCategoryIfMissing(yearDb, plan.category);
-    } else if (ownType == "Loan") {
+        if (!choices.ChooseLifeInsuranceObject(object) || object.empty()) return plan;
+        plan.twinCategory = wxGetTranslation(kInvestment) + ":" + object;
+        AddCategoryIfMissing(yearDb, plan.twinCategory);
+        plan.category = start == TransferStart::CategoryTree ? wxGetTranslation(kAccountTransferTerm)
+                                                              : plan.twinCategory;
+        return plan;
+    }
+    if (ownType == "Loan") {
         plan.category = wxGetTranslation(kLoanTransferTerm);
     } else {
         plan.category = wxGetTranslation(kAccountTransferTerm);

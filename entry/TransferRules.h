@@ -23,11 +23,13 @@ public:
 struct TransferPlan {
     wxString thirdParty; // the receiving account, the paying side's third party
     wxString instrument; // "Transfer sent"
-    wxString category;   // the transfer category, as the category field shows it
+    // The transfer category, as the category field shows it; "" when none was chosen (the object
+    // of a Life Insurance credit left unanswered): the field keeps the category the user gives.
+    wxString category;
     wxString twinAccount;
     wxString twinInstrument; // "Transfer received"
     wxString twinThirdParty; // the paying account
-    wxString twinCategory;
+    wxString twinCategory;   // "" for the paying side's category as recorded
 };
 
 // The cash accounts a transfer from `ownAccount` may go to: the others of `cashAccounts` that are
@@ -35,10 +37,17 @@ struct TransferPlan {
 wxArrayString TransferTargets(wxSQLite3Database& yearDb, const wxString& ownAccount,
                               const wxArrayString& cashAccounts);
 
+// How the user started the transfer: a run started by picking "Account to account transfer" among
+// the categories keeps that category on the paying side even into Life Insurance, whose investment
+// category then goes to the receiving side only.
+enum class TransferStart { Button, CategoryTree };
+
 // Asks for the receiving account (and, into a Life Insurance account, the object of the money) and
 // returns the plan; a new "Investment:…" category is added to Categories once, inside the caller's
-// transaction. Nothing when the user abandons a choice: the dialog then keeps the fields and the
-// transfer it had before this run, so no corresponding row is ever written without a category.
+// transaction. Nothing when the user abandons the account: the dialog then keeps the fields and the
+// transfer it had before this run. An unanswered object keeps the account chosen but no category
+// (see TransferPlan), so the corresponding row never goes without one nor with an earlier run's.
+
 std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxString& ownAccount,
                                             const wxString& ownType, const wxArrayString& cashAccounts,
-                                            TransferChoices& choices);
+                                            TransferChoices& choices, TransferStart start = TransferStart::Button);

@@ -11,18 +11,8 @@
 #include <string_view>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
-// After wxsqlite3.h: it declares names that sqlite3.h defines as macros.
-#include <sqlite3.h>
 
 namespace {
-
-// The bytes of a text column as SQLite holds them: no conversion, no allocation.
-std::string_view ColumnBytes(wxSQLite3ResultSet& rows, int column) {
-    int length = 0;
-    const unsigned char* data = rows.GetBlob(column, length);
-    if (!data || length <= 0) return std::string_view();
-    return std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-}
 
 bool IsAlternating(uint8_t colour) {
     return colour <= kRowPastOdd;
@@ -45,31 +35,6 @@ uint8_t OtherOfPair(uint8_t colour) {
 }
 
 } // namespace
-
-// The columns of the result's current row: through SQLite's statement when the fill found it (one
-// call and one lock per column, where wxSQLite3 takes two), else through the result set.
-class StatementModel::RowColumns {
-public:
-    RowColumns(wxSQLite3ResultSet& rows, sqlite3_stmt* statement) : m_rows(rows), m_statement(statement) {}
-    // The bytes of a text column as SQLite holds them: no conversion, no allocation.
-    std::string_view Bytes(int column) {
-        if (!m_statement) return ColumnBytes(m_rows, column);
-        // The value is used before the next step, on the one thread that uses the connection.
-        sqlite3_value* value = sqlite3_column_value(m_statement, column);
-        const void* data = sqlite3_value_blob(value); // the bytes first, then their length
-        const int length = sqlite3_value_bytes(value);
-        if (!data || length <= 0) return std::string_view();
-        return std::string_view(static_cast<const char*>(data), static_cast<size_t>(length));
-    }
-    int64_t Integer(int column) {
-        if (!m_statement) return m_rows.GetInt64(column).GetValue();
-        return sqlite3_value_int64(sqlite3_column_value(m_statement, column));
-    }
-
-private:
-    wxSQLite3ResultSet& m_rows;
-    sqlite3_stmt* m_statement;
-};
 
 // ---- What is shown -------------------------------------------------------------------------------
 
@@ -246,12 +211,13 @@ bool StatementModel::FillShares(wxSQLite3Database& yearDb, const wxString& order
     Pass pass;
     std::string lastShare;
     StatementText shareRef;
-    auto interned = [this, &rows](int column, std::string& last, StatementText& ref) {
-        const std::string_view bytes = ColumnBytes(rows, column);
+    ResultBytes columns(rows);
+    auto interned = [this, &columns](int column, std::string& last, StatementText& ref) {
+        const std::string_view bytes = columns.Bytes(column);
         return Intern(bytes.data(), static_cast<int>(bytes.size()), last, ref);
     };
-    auto appended = [this, &rows](int column) {
-        const std::string_view bytes = ColumnBytes(rows, column);
+    auto appended = [this, &columns](int column) {
+        const std::string_view bytes = columns.Bytes(column);
         return Append(bytes.data(), static_cast<int>(bytes.size()));
     };
     while (rows.NextRow()) {
@@ -301,13 +267,10 @@ bool StatementModel::FillRows(wxSQLite3ResultSet& rows, const StatementFill& fil
     pass.today = m_display.today.utf8_string();
     const std::string toDate = fill.toDate.utf8_string();
     bool toDatePending = fill.totalsToDate;
-    sqlite3_stmt* statement = nullptr;
-    bool first = true;
-    while (rows.NextRow()) {
-        // Found once the statement is running, on its first row.
-        if (first && rowsDb) statement = RunningStatement(*rowsDb, rows);
-        first = false;
-        RowColumns columns(rows, statement);
+    // Through SQLite's statement when the connection is known (one call and one lock per column,
+    // where wxSQLite3 takes two), else through the result set.
+    ResultBytes columns = rowsDb ? ResultBytes(*rowsDb, rows) : ResultBytes(rows);
+    while (columns.NextRow()) {
         if (!fill.keepItemRows && IsItemRow(columns)) continue;
         if (toDatePending && columns.Bytes(kResultDateOperation) > std::string_view(toDate)) {
             StatementRow sub;
@@ -357,7 +320,7 @@ void StatementModel::ReleaseSpareCapacity() {
         m_pool.shrink_to_fit();
 }
 
-bool StatementModel::IsItemRow(RowColumns& columns) {
+bool StatementModel::IsItemRow(ResultBytes& columns) {
     return columns.Bytes(kResultNature) == "Detail"; // an item of a composite amount
 }
 
@@ -378,7 +341,7 @@ void StatementModel::AddSummaryLines() {
     }
 }
 
-void StatementModel::ReadRow(RowColumns& columns, Pass& pass, long position, StatementRow& row) {
+void StatementModel::ReadRow(ResultBytes& columns, Pass& pass, long position, StatementRow& row) {
     const std::string_view operation = columns.Bytes(kResultDateOperation);
     row.ordinal = columns.Integer(kResultOrdinal);
     std::string_view text = columns.Bytes(kResultCompte);
@@ -450,7 +413,7 @@ bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordina
         m_lines.pop_back();
     Pass pass;
     pass.today = m_display.today.utf8_string();
-    RowColumns columns(rows, nullptr);
+    ResultBytes columns(rows); // on its row already
     const long position = static_cast<long>(m_lines.size());
     ReadRow(columns, pass, position, m_lines.emplace_back());
     ++m_transactionLines;
@@ -469,14 +432,14 @@ bool StatementModel::RewriteTransaction(wxSQLite3Database& yearDb, long line) {
     wxSQLite3Statement st;
     wxSQLite3ResultSet rows;
     if (!ReadListedRow(yearDb, old.ordinal, st, rows)) return false;
-    const std::string_view instrument = ColumnBytes(rows, kResultInstrument);
+    ResultBytes columns(rows); // on its row already
+    const std::string_view instrument = columns.Bytes(kResultInstrument);
     if (instrument == "Update value" || instrument == "Year-end value") return false;
 
     TakeOutAmounts(old, line, true);
     const uint8_t previousColour = m_previousColour;
     Pass pass;
     pass.today = m_display.today.utf8_string();
-    RowColumns columns(rows, nullptr);
     StatementRow row;
     ReadRow(columns, pass, line, row);
     m_interned.clear();

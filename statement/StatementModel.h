@@ -21,6 +21,7 @@
 #include <vector>
 #include <wx/string.h>
 
+class ResultBytes;
 class wxSQLite3Database;
 class wxSQLite3ResultSet;
 class wxSQLite3Statement;
@@ -290,11 +291,10 @@ public:
 
 private:
     struct Pass;
-    class RowColumns;
     // One row of the result (the columns of StatementSql) as a line at that position, written in
     // place.
-    void ReadRow(RowColumns& columns, Pass& pass, long position, StatementRow& row);
-    static bool IsItemRow(RowColumns& columns);
+    void ReadRow(ResultBytes& columns, Pass& pass, long position, StatementRow& row);
+    static bool IsItemRow(ResultBytes& columns);
     // The statement's row with that number as a one-row result positioned on it; false when the
     // number names no row the statement lists.
     bool ReadListedRow(wxSQLite3Database& yearDb, int64_t ordinal, wxSQLite3Statement& statement,

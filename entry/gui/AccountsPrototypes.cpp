@@ -11,10 +11,9 @@
 void Accounts::OnTransactionPrototypes(wxCommandEvent&) {
     if (!YearOpen(*this)) return;
     CloseFloatingWindows();
-    GestionPrototypes dialog(this, _("Management of transaction prototypes"));
+    GestionPrototypes dialog(this, _("Management of transaction prototypes"), ApplicationFont);
     GestionPrototypesDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();
-    dtx.Font = ApplicationFont;
     dtx.Categories = &SharedLists.categories;
     dtx.OfferedInstruments = &SharedLists.instrumentNames;
     dtx.TermsEnglish = &SharedLists.termsEnglish;

@@ -29,9 +29,17 @@ void GestionPrototypesDTX::CopyFrom(const GestionPrototypesDTX& other) {
     *this = other;
 }
 
-GestionPrototypes::GestionPrototypes(wxWindow* parent, const wxString& title) {
-    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
-                      [this] { CreateControls(); });
+GestionPrototypes::GestionPrototypes(wxWindow* parent, const wxString& title, const wxFont& font) {
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize, [&] {
+        if (font.IsOk()) {
+            // Set once here, every control is created in it and measured once: changing it on each
+            // control afterwards costs as much again as creating them, and a second sizing.
+            SetFont(font);
+            DTX.Font = m_shownFont = font;
+            m_fontGiven = true;
+        }
+        CreateControls();
+    });
 }
 
 void GestionPrototypes::CreateControls() {
@@ -66,16 +74,41 @@ void GestionPrototypes::CreateControls() {
     m_delete->Bind(wxEVT_BUTTON, &GestionPrototypes::OnDelete, this);
 }
 
-bool GestionPrototypes::TransferDataToWindow() {
-    ApplyFontRecursively(this, DTX.Font);
-    m_list->SetRowColours(DTX.EvenRowColour, DTX.OddRowColour);
-    m_list->ClearAll();
-    m_list->AppendColumn(_("Third party"), wxLIST_FORMAT_LEFT, 200);
-    m_list->AppendColumn(_("Instrument"), wxLIST_FORMAT_LEFT, 200);
-    m_list->AppendColumn(_("Category"), wxLIST_FORMAT_LEFT, 250);
-    if (DTX.ShowBank) m_list->AppendColumn(_("Bank"), wxLIST_FORMAT_LEFT, 200);
+bool GestionPrototypes::Show(bool show) {
+    // The columns and the size they need are set before the window is on screen, so that it is
+    // placed and drawn once at its size.
+    if (show && !IsShown()) FitColumns();
+    return wxDialog::Show(show);
+}
+
+void GestionPrototypes::FitColumns() {
+    const int columns = DTX.ShowBank ? 4 : 3;
+    if (m_list->GetColumnCount() != columns) {
+        m_list->ClearAll();
+        m_list->AppendColumn(_("Third party"), wxLIST_FORMAT_LEFT, 200);
+        m_list->AppendColumn(_("Instrument"), wxLIST_FORMAT_LEFT, 200);
+        m_list->AppendColumn(_("Category"), wxLIST_FORMAT_LEFT, 250);
+        if (DTX.ShowBank) m_list->AppendColumn(_("Bank"), wxLIST_FORMAT_LEFT, 200);
+    }
     const int width = DTX.ShowBank ? 800 : 600;
     m_list->SetMinSize(wxSize(width, 300));
+    // The dialog is sized again only when its controls now need other room than it has: sizing a
+    // shown window to the size it already has still asks the window manager, and waits for it.
+    const wxSize needed = GetSizer()->CalcMin();
+    if (needed != GetClientSize() || needed != GetMinClientSize()) {
+        GetSizer()->SetSizeHints(this);
+        SetSize(wxSize(std::max(width, GetSize().GetWidth()), -1));
+    }
+}
+
+bool GestionPrototypes::TransferDataToWindow() {
+    if (!m_fontGiven || DTX.Font != m_shownFont) {
+        ApplyFontRecursively(this, DTX.Font);
+        m_shownFont = DTX.Font;
+        m_fontGiven = true;
+    }
+    m_list->SetRowColours(DTX.EvenRowColour, DTX.OddRowColour);
+    FitColumns();
     try {
         m_rows = ReadPrototypeRows(*DTX.YearDatabase);
     } catch (const wxSQLite3Exception& e) {
@@ -84,8 +117,6 @@ bool GestionPrototypes::TransferDataToWindow() {
     }
     m_translated.assign(m_rows.size(), false);
     ShowRows();
-    GetSizer()->SetSizeHints(this);
-    SetSize(wxSize(std::max(width, GetSize().GetWidth()), -1));
     Layout();
     Refresh();
     return true;

@@ -49,8 +49,11 @@ public:
         ID_DELETE = 10226,
     };
 
-    GestionPrototypes(wxWindow* parent, const wxString& title);
+    // With a font, the dialog takes it before its controls exist, and they take it from the dialog
+    // (DTX.Font is that font); a different DTX.Font is applied when the dialog is filled.
+    GestionPrototypes(wxWindow* parent, const wxString& title, const wxFont& font = wxNullFont);
 
+    bool Show(bool show = true) override;
     bool TransferDataToWindow() override;
 
     GestionPrototypesDTX DTX;
@@ -67,6 +70,8 @@ public:
 
 private:
     void CreateControls();
+    // The list's columns for DTX.ShowBank, and the dialog's size for them.
+    void FitColumns();
     wxString CellText(long row, long column) const;
     void ShowRows();
     void DeleteRow(int row);
@@ -82,6 +87,8 @@ private:
     // A row changed in the editor shows its instrument through the catalog.
     std::vector<bool> m_translated;
     int m_selected = -1;
+    wxFont m_shownFont;       // the font the controls have, valid once one was given
+    bool m_fontGiven = false; // whether the controls were given a font (m_shownFont) yet
     wxBitmapButton* m_letter = nullptr;
     ReferenceList* m_list = nullptr;
     wxButton* m_modify = nullptr;

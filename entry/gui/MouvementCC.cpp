@@ -974,8 +974,10 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
             }
             DialogTransferChoices choices(this, Data);
             wxString chosen;
-            wxArrayString offered = m_otherAccounts;
-            if (offered.empty()) offered = OtherAccounts(*m_yearDb, Data.Compte);
+            // The account credited is named as third party under this category only: any other
+            // category the user picks later refuses an account's name again.
+            m_otherAccounts = OtherAccounts(*m_yearDb, Data.Compte);
+            const wxArrayString& offered = m_otherAccounts;
             if (choices.ChooseReceivingAccount(Data.Accounts ? *Data.Accounts : offered, chosen)) {
                 TransferPlan plan;
                 plan.thirdParty = chosen;
@@ -1012,14 +1014,14 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
     });
 }
 
-void MouvementCC::StartTransfer() {
+void MouvementCC::StartTransfer(TransferStart start) {
     DialogTransferChoices choices(this, Data);
     const wxArrayString cash = Data.Accounts ? *Data.Accounts : OtherAccounts(*m_yearDb, Data.Compte);
     // A transfer names an account as third party on purpose: from here on the dialog no longer
     // refuses account names there.
     m_otherAccounts.Clear();
     const std::optional<TransferPlan> plan =
-        PrepareTransfer(*m_yearDb, Data.Compte, Data.AccountType, cash, choices);
+        PrepareTransfer(*m_yearDb, Data.Compte, Data.AccountType, cash, choices, start);
     if (!plan) return;
     m_transfer = plan;
     ThirdPartyText->ChangeValue(plan->thirdParty);
@@ -1030,13 +1032,23 @@ void MouvementCC::StartTransfer() {
     m_changes.instrumentChanged = true;
     InstrumentText->ChangeValue(LabelOfStored(Data, plan->instrument));
     Data.DebitCredit = "D";
+    SetBookingDate();
+    // Without a category the user still picks one, which then goes on both rows.
+    if (plan->category.empty()) return;
     PutCategory(plan->category);
-    if (Data.Categories && Data.Categories->Index(plan->category) == wxNOT_FOUND) {
-        Data.Categories->Add(plan->category);
+    bool listed = false;
+    for (const wxString& category : {plan->category, plan->twinCategory})
+        if (Data.Categories && !category.empty() && Data.Categories->Index(category) == wxNOT_FOUND) {
+            Data.Categories->Add(category);
+            listed = true;
+        }
+    if (listed) {
         Data.Categories->Sort();
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
     }
-    SetBookingDate();
+    // The transfer's category and instrument go with the account chosen.
+    CategoryTree->Enable(false);
+    InstrumentList->Enable(false);
 }
 
 void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
@@ -1058,7 +1070,7 @@ void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
                            parentIsRoot ? wxString() : CategoryTree->GetItemText(parent), parentIsRoot);
     Safely([&] {
         if (category == wxGetTranslation(kAccountTransferTerm)) {
-            StartTransfer();
+            StartTransfer(TransferStart::CategoryTree);
             UpdateButtonStates();
             return;
         }
@@ -1177,7 +1189,7 @@ void MouvementCC::OnBankSelected(wxCommandEvent&) {
 
 void MouvementCC::OnTransfer(wxCommandEvent&) {
     Safely([this] {
-        StartTransfer();
+        StartTransfer(TransferStart::Button);
         UpdateButtonStates();
     });
 }

@@ -151,7 +151,7 @@ private:
     void ApplyPrototype(const wxString& thirdParty);
     void ShowCategory(const wxString& category);
     void PutCategory(const wxString& category);
-    void StartTransfer();
+    void StartTransfer(TransferStart start);
     void EditCompositeAmount();
     // The group fields the dialog shows for a composite: direction, grouped category, first item's
     // instrument, total and reference; the amount and the note then come from the items.

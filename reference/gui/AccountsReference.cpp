@@ -18,14 +18,13 @@ void Accounts::OnThirdParties(wxCommandEvent&) {
     WorkingResultSet.Finalize();
     OpeningResultSet.Finalize();
     SortIfUnsorted(SharedLists.thirdParties);
-    GestionTiers dialog(this, _("Third parties"));
+    GestionTiers dialog(this, _("Third parties"), ApplicationFont);
     GestionTiersDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();
     dtx.OddRowColour = RowColours[0];
     dtx.EvenRowColour = RowColours[5];
     dtx.ThirdParties = &SharedLists.thirdParties;
     dtx.DatabaseFileList = &General.databaseFileList;
-    dtx.Font = ApplicationFont;
     dtx.GeneralDatabase = GeneralDatabase.get();
     dtx.YearFile = OpenYearFile;
     dtx.Changed = false;

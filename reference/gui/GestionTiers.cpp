@@ -35,9 +35,17 @@ void ShowFailure(wxWindow* parent, const wxString& what, const wxString& error) 
 
 } // namespace
 
-GestionTiers::GestionTiers(wxWindow* parent, const wxString& title) {
-    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
-                      [this] { CreateControls(); });
+GestionTiers::GestionTiers(wxWindow* parent, const wxString& title, const wxFont& font) {
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize, [&] {
+        if (font.IsOk()) {
+            // Set once here, every control is created in it and measured once: changing it on each
+            // control afterwards costs as much again as creating them, and a second sizing.
+            SetFont(font);
+            DTX.Font = m_shownFont = font;
+            m_fontGiven = true;
+        }
+        CreateControls();
+    });
 }
 
 void GestionTiers::CreateControls() {
@@ -80,7 +88,11 @@ void GestionTiers::CreateControls() {
 }
 
 bool GestionTiers::TransferDataToWindow() {
-    ApplyFontRecursively(this, DTX.Font);
+    if (!m_fontGiven || DTX.Font != m_shownFont) {
+        ApplyFontRecursively(this, DTX.Font);
+        m_shownFont = DTX.Font;
+        m_fontGiven = true;
+    }
     m_list->SetRowColours(DTX.EvenRowColour, DTX.OddRowColour);
     try {
         // One query: the dialog's list and the shared list both follow the table.
@@ -99,8 +111,13 @@ bool GestionTiers::TransferDataToWindow() {
     m_modify->Enable(false);
     m_delete->Enable(false);
     m_list->SetMinSize(wxSize(600, 300));
-    GetSizer()->SetSizeHints(this);
-    if (StretchingWindowsGiveUpHeight(this)) GetSizer()->SetSizeHints(this);
+    // The dialog is sized again only when its controls now need other room than it has: sizing a
+    // shown window to the size it already has still asks the window manager, and waits for it.
+    const wxSize needed = GetSizer()->CalcMin();
+    if (needed != GetClientSize() || needed != GetMinClientSize()) {
+        GetSizer()->SetSizeHints(this);
+        if (StretchingWindowsGiveUpHeight(this)) GetSizer()->SetSizeHints(this);
+    }
     Layout();
     return true;
 }

@@ -46,7 +46,9 @@ public:
         ID_DELETE = 10236,
     };
 
-    GestionTiers(wxWindow* parent, const wxString& title);
+    // With a font, the dialog takes it before its controls exist, and they take it from the dialog
+    // (DTX.Font is that font); a different DTX.Font is applied when the dialog is filled.
+    GestionTiers(wxWindow* parent, const wxString& title, const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -87,6 +89,8 @@ private:
     bool m_nameChanged = false;
     bool m_infoChanged = false;
     int m_jumpOffset = 0;
+    wxFont m_shownFont;       // the font the controls have, valid once one was given
+    bool m_fontGiven = false; // whether the controls were given a font (m_shownFont) yet
 
     wxStaticText* m_count = nullptr;
     wxBitmapButton* m_letter = nullptr;

@@ -97,7 +97,50 @@ TEST(TransferRules, LoanTransferGivesBothRowsTheLoanCategory) {
     EXPECT_EQ(f.Row(out.twinOrdinal).categorie, "Loan acct to current acct");
 }
 
-TEST(TransferRules, AbandoningAChoiceAbandonsTheRunWithNothingWritten) {
+// Picked from the category tree, the paying side keeps the picked "Account to account transfer";
+// into Life Insurance only the receiving side is an investment. From the button both sides are.
+TEST(TransferRules, StartedFromTheCategoryTreeThePayingSideKeepsTheTransferCategory) {
+    EntryFixture f;
+    f.AddCashAccount("Loan", "Loan");
+    f.AddCashAccount("Life", "Life Insurance");
+    f.LoadLists();
+    struct Case {
+        const char* from;
+        const char* fromType;
+        const char* to;
+        TransferStart start;
+        const char* category;
+        const char* twinCategory;
+    };
+    const Case cases[] = {
+        {"A", "Checking", "Life", TransferStart::CategoryTree, "Account to account transfer",
+         "Investment:New funds deposited"},
+        {"Loan", "Loan", "Life", TransferStart::CategoryTree, "Account to account transfer",
+         "Investment:New funds deposited"},
+        {"A", "Checking", "Life", TransferStart::Button, "Investment:New funds deposited",
+         "Investment:New funds deposited"},
+        {"A", "Checking", "B", TransferStart::CategoryTree, "Account to account transfer",
+         "Account to account transfer"},
+        {"Loan", "Loan", "A", TransferStart::CategoryTree, "Loan acct to current acct", "Loan acct to current acct"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        ScriptedChoices choices(c.to, "New funds deposited");
+        const std::optional<TransferPlan> plan =
+            PrepareTransfer(f.year, c.from, c.fromType, f.cash, choices, c.start);
+        ASSERT_TRUE(plan);
+        WriteTransaction tr(f.year);
+        const RecordOutcome out = RecordNew(
+            f.year, f.general, f.Context(c.from),
+            EntryFixture::Input("2024-02-02", plan->thirdParty, "100", plan->instrument, plan->category), plan,
+            {});
+        tr.Commit();
+        EXPECT_EQ(f.Row(out.row.ordinal).categorie, wxString(c.category));
+        EXPECT_EQ(f.Row(out.twinOrdinal).categorie, wxString(c.twinCategory));
+    }
+}
+
+TEST(TransferRules, AbandoningTheAccountChangesNothing) {
     EntryFixture f;
     f.AddCashAccount("Life", "Life Insurance");
     f.LoadLists();
@@ -105,10 +148,38 @@ TEST(TransferRules, AbandoningAChoiceAbandonsTheRunWithNothingWritten) {
     ScriptedChoices noAccount("", "New funds deposited");
     EXPECT_FALSE(PrepareTransfer(f.year, "A", "Checking", f.cash, noAccount));
     EXPECT_EQ(noAccount.objectAsked, 0);
-    ScriptedChoices noObject("Life", "");
-    EXPECT_FALSE(PrepareTransfer(f.year, "A", "Checking", f.cash, noObject));
-    EXPECT_EQ(noObject.objectAsked, 1);
     EXPECT_EQ(f.Dump("Categories"), categories);
+}
+
+// Leaving the object of a Life Insurance credit unanswered keeps the receiving account and the
+// transfer, but chooses no category: the category the user then gives the transaction goes on
+// both rows, so the receiving row is never written without one nor with an earlier run's.
+TEST(TransferRules, AbandoningTheLifeInsuranceObjectKeepsTheTransferWithTheUsersCategory) {
+    EntryFixture f;
+    f.AddCashAccount("Life", "Life Insurance");
+    f.LoadLists();
+    const auto categories = f.Dump("Categories");
+    ScriptedChoices noObject("Life", "");
+    const std::optional<TransferPlan> plan = PrepareTransfer(f.year, "A", "Checking", f.cash, noObject);
+    EXPECT_EQ(noObject.objectAsked, 1);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->thirdParty, "Life");
+    EXPECT_EQ(plan->instrument, "Transfer sent");
+    EXPECT_EQ(plan->twinAccount, "Life");
+    EXPECT_EQ(plan->category, "");
+    EXPECT_EQ(f.Dump("Categories"), categories);
+
+    WriteTransaction tr(f.year);
+    const RecordOutcome out =
+        RecordNew(f.year, f.general, f.Context("A"),
+                  EntryFixture::Input("2024-02-02", plan->thirdParty, "100", plan->instrument, "Food"), plan, {});
+    tr.Commit();
+    EXPECT_EQ(f.Row(out.row.ordinal).categorie, "Food");
+    const MovementRow twin = f.Row(out.twinOrdinal);
+    EXPECT_EQ(twin.compte, "Life");
+    EXPECT_EQ(twin.tier, "A");
+    EXPECT_EQ(twin.instrument, "Transfer received");
+    EXPECT_EQ(twin.categorie, "Food");
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 #include "reference/gui/ReferenceList.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/WxStringPrinter.h"
+#include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/grid.h>
 #include <wx/translation.h>
 #include <wx/weakref.h>
@@ -96,6 +98,30 @@ TEST_F(PrototypeList, ColumnsFollowTheAccountTypeAndBothDeletionsWriteAtOnce) {
     EXPECT_FALSE(dialog.ModifyButton()->IsEnabled());
     EXPECT_FALSE(dialog.DeleteButton()->IsEnabled());
     EXPECT_EQ(dialog.SelectedRow(), -1);
+}
+
+// Shown as the main window shows it, with its font given when it is made: the columns of the
+// account type and the room they need are there, every control has the font, and the controls fit.
+TEST_F(PrototypeList, ShownWithItsFontTheListHasItsColumnsAndItsRoom) {
+    const wxFont font(wxFontInfo(13).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    for (bool bank : {false, true}) {
+        GestionPrototypes dialog(nullptr, "Management of transaction prototypes", font);
+        dialog.DTX.YearDatabase = &year;
+        dialog.DTX.ShowBank = bank;
+        dialog.Show(); // filled as it is shown
+        ReferenceList* list = dialog.List();
+        EXPECT_EQ(list->GetColumnCount(), bank ? 4 : 3);
+        EXPECT_GE(list->GetSize().GetWidth(), bank ? 800 : 600);
+        EXPECT_EQ(list->GetItemCount(), 3);
+        std::vector<wxWindow*> windows{&dialog};
+        for (size_t i = 0; i < windows.size(); ++i) {
+            EXPECT_EQ(windows[i]->GetFont(), font) << DescribeWindow(windows[i]).utf8_string();
+            for (wxWindow* child : windows[i]->GetChildren())
+                windows.push_back(child);
+        }
+        for (const wxString& problem : LayoutProblems(&dialog, wxDisplay(0u).GetClientArea()))
+            ADD_FAILURE() << problem.utf8_string();
+    }
 }
 
 TEST_F(PrototypeList, TheFramesListsAreReadAgainAfterFinishedAndAfterAStoredChange) {

@@ -16,6 +16,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/WxStringPrinter.h"
+#include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
@@ -23,6 +24,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/ffile.h>
 #include <wx/grid.h>
@@ -96,6 +98,39 @@ protected:
     wxArrayString files;
     long ordinal = 0;
 };
+
+// The font the manager is given, when it is made (its controls are created in it) or later in
+// DTX.Font (applied when it is filled), is the font of every control, and the controls fit.
+TEST_F(ReferenceDialogs, TheThirdPartiesManagerShowsItsFontInEveryControl) {
+    const wxFont given(wxFontInfo(13).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    const wxFont later(wxFontInfo(9).Family(wxFONTFAMILY_ROMAN));
+    AddUsedThirdParty(data.YearPath("2024"), "Durand");
+    wxArrayString thirdParties;
+    GestionTiers dialog(nullptr, "Third parties", given);
+    dialog.DTX.YearDatabase = &year;
+    dialog.DTX.GeneralDatabase = &general;
+    dialog.DTX.ThirdParties = &thirdParties;
+    dialog.DTX.DatabaseFileList = &files;
+    dialog.DTX.YearFile = data.YearPath("2024");
+    EXPECT_EQ(dialog.DTX.Font, given);
+    dialog.Show(); // filled as it is shown
+    for (const wxFont& font : {given, later}) {
+        if (font == later) {
+            dialog.DTX.Font = later;
+            dialog.TransferDataToWindow();
+        }
+        EXPECT_EQ(dialog.CountText()->GetLabel(), "1 items");
+        std::vector<wxWindow*> windows{&dialog};
+        for (size_t i = 0; i < windows.size(); ++i) {
+            EXPECT_EQ(windows[i]->GetFont(), font) << DescribeWindow(windows[i]).utf8_string();
+            for (wxWindow* child : windows[i]->GetChildren())
+                windows.push_back(child);
+        }
+        EXPECT_GE(windows.size(), 16u);
+        for (const wxString& problem : LayoutProblems(&dialog, wxDisplay(0u).GetClientArea()))
+            ADD_FAILURE() << problem.utf8_string();
+    }
+}
 
 TEST_F(ReferenceDialogs, ThirdPartiesAreCapitalisedRenamedInEveryYearAddedAndRefused) {
     for (const char* label : {"2023", "2024"}) {

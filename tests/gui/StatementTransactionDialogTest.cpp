@@ -418,6 +418,9 @@ TEST_F(StatementTransactionDialog, TransfersIntoLifeInsuranceFromTheButtonRecord
                           EXPECT_EQ(d->ThirdPartyText->GetValue(), "Vie");
                           EXPECT_EQ(d->InstrumentText->GetValue(), "Transfer sent");
                           EXPECT_EQ(d->CategoryText->GetValue(), deposit);
+                          // The transfer's category and instrument are no longer the user's to change.
+                          EXPECT_FALSE(d->CategoryTree->IsEnabled());
+                          EXPECT_FALSE(d->InstrumentList->IsEnabled());
                           if (!d->OkButton->IsEnabled()) {
                               ADD_FAILURE() << "OK stays disabled";
                               ClickButton(d->AbandonButton);
@@ -443,6 +446,137 @@ TEST_F(StatementTransactionDialog, TransfersIntoLifeInsuranceFromTheButtonRecord
     EXPECT_EQ(f->Statement().ListedCount(), 2);
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "750,00");
     SaveScreenshotIfAsked("life-insurance-deposits");
+}
+
+// Picked as a category, "Account to account transfer" stays the paying side's category; only the
+// life-insurance side is an investment. Leaving the object unanswered keeps the account chosen, and
+// the category the user then picks goes on both rows.
+TEST_F(StatementTransactionDialog, TransferIntoLifeInsuranceFromTheCategoryTree) {
+    book.AddAccount({"Vie", "Life Insurance", 0, "Y", "Y", 0, "EUR", "5"});
+    Accounts* f = frame.get();
+    f->SharedLists.accountNames.Add("Vie");
+    f->SharedLists.cashAccounts.Add("Vie");
+    f->SharedLists.accountTypes.Add("Life Insurance");
+    f->SharedLists.categories.Add("Account to account transfer");
+    f->SharedLists.categories.Sort();
+    struct Case {
+        const char* amount;
+        int64_t cents;
+        bool objectGiven;
+        const char* category;     // shown, and the paying row's
+        const char* twinCategory; // the Vie row's
+    };
+    const Case cases[] = {{"300,00", 30000, true, "Account to account transfer", "Investment:New funds deposited"},
+                          {"70,00", 7000, false, "Food", "Food"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Show("Courant");
+        wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                          d->DeferredSetUp();
+                          PickDay(d, "2024-05-20");
+                          d->AmountText->SetValue(c.amount);
+                          wxTEST_DIALOG(PickCategory(d, "Account to account transfer"),
+                                        wxExpectModal<ChoixCompte>("Vie"),
+                                        ExpectScripted<CAVCreditTransaction>([&](CAVCreditTransaction* o) {
+                                            if (!c.objectGiven) return int(wxID_CANCEL);
+                                            ChooseRadio(o->NewFundsButton);
+                                            o->Data.Choice = o->NewFundsButton->GetLabel();
+                                            return int(wxID_OK);
+                                        }));
+                          EXPECT_EQ(d->ThirdPartyText->GetValue(), "Vie");
+                          EXPECT_EQ(d->InstrumentText->GetValue(), "Transfer sent");
+                          // Only a transfer with its category locks the category and the instrument.
+                          EXPECT_EQ(d->CategoryTree->IsEnabled(), !c.objectGiven);
+                          EXPECT_EQ(d->InstrumentList->IsEnabled(), !c.objectGiven);
+                          if (!c.objectGiven) {
+                              EXPECT_EQ(d->CategoryText->GetValue(), "");
+                              EXPECT_FALSE(d->OkButton->IsEnabled());
+                              PickCategory(d, "Food");
+                          }
+                          EXPECT_EQ(d->CategoryText->GetValue(), c.category);
+                          if (c.objectGiven && getenv("QX_SCREENSHOT_DIR")) {
+                              ShowAndWait(d);
+                              SaveScreenshotIfAsked("transfer-from-category-tree");
+                          }
+                          if (!d->OkButton->IsEnabled()) {
+                              ADD_FAILURE() << "OK stays disabled";
+                              ClickButton(d->AbandonButton);
+                          } else {
+                              ClickButton(d->OkButton);
+                          }
+                          return d->GetReturnCode();
+                      }));
+        EXPECT_EQ(Count(wxString::Format(
+                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Courant' AND Tier = 'Vie' AND Instrument = "
+                      "'Transfer sent' AND DebitCredit = 'D' AND Montant = %lld AND Categorie = '%s'",
+                      static_cast<long long>(c.cents), c.category)),
+                  1);
+        EXPECT_EQ(Count(wxString::Format(
+                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Tier = 'Courant' AND Instrument = "
+                      "'Transfer received' AND DebitCredit = 'C' AND Montant = %lld AND Categorie = '%s'",
+                      static_cast<long long>(c.cents), c.twinCategory)),
+                  1);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Investment:New funds deposited'"), 1);
+}
+
+// Money paid out of a life-insurance account names the credited account as third party: the
+// dialog accepts it and records both sides.
+TEST_F(StatementTransactionDialog, AnAdvanceFromLifeInsuranceNamesTheCreditedAccount) {
+    book.AddAccount({"Vie", "Life Insurance", 0, "Y", "Y", 0, "EUR", "5"});
+    // A statement with rows: an empty one tells so in a message box first.
+    book.AddRow({20, "Vie", "2024-01-05", 100000, "C", "Transfer received", "Courant", "Food"});
+    Accounts* f = frame.get();
+    f->SharedLists.accountNames.Add("Vie");
+    f->SharedLists.cashAccounts.Add("Vie");
+    f->SharedLists.accountTypes.Add("Life Insurance");
+    Show("Vie", "Life Insurance");
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-05-20");
+                      d->AmountText->SetValue("80,00");
+                      wxTEST_DIALOG(ChooseInList(d->InstrumentList, "Advance"),
+                                    wxExpectModal<ChoixCompte>("Courant"));
+                      EXPECT_EQ(d->ThirdPartyText->GetValue(), "Courant");
+                      EXPECT_EQ(d->CategoryText->GetValue(), "Investment:Advance");
+                      if (!d->OkButton->IsEnabled()) {
+                          ADD_FAILURE() << "OK stays disabled";
+                          ClickButton(d->AbandonButton);
+                      } else {
+                          ClickButton(d->OkButton);
+                      }
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Tier = 'Courant' AND Instrument = "
+                    "'Advance' AND DebitCredit = 'D' AND Montant = 8000 AND Categorie = 'Investment:Advance'"),
+              1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Courant' AND Tier = 'Vie' AND Instrument = "
+                    "'Transfer received' AND DebitCredit = 'C' AND Montant = 8000 AND "
+                    "Categorie = 'Investment:Advance'"),
+              1);
+
+    // Another instrument and an ordinary category make it a plain transaction again, which may
+    // not name an account.
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      PickDay(d, "2024-05-21");
+                      d->AmountText->SetValue("15,00");
+                      wxTEST_DIALOG(ChooseInList(d->InstrumentList, "Advance"),
+                                    wxExpectModal<ChoixCompte>("Courant"));
+                      ChooseInList(d->InstrumentList, "Transfer received");
+                      EXPECT_TRUE(d->CategoryTree->IsEnabled());
+                      wxTEST_DIALOG(PickCategory(d, "Food"),
+                                    ExpectMessage(wxOK,
+                                                  "'Courant' is the name of an account.\n\nTo credit an account, "
+                                                  "use the 'Account to account' button.\nOtherwise, use a "
+                                                  "different name for the third party, or change the account "
+                                                  "name (Entry 'Accounts' in the 'Management' menu).",
+                                                  "Message"));
+                      EXPECT_FALSE(d->OkButton->IsEnabled());
+                      ClickButton(d->AbandonButton);
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Montant = 1500"), 0);
 }
 
 TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
