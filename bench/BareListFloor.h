@@ -25,9 +25,11 @@
 #include <functional>
 #include <wx/wxsqlite3.h> // before sqlite3.h, whose names it defines again
 #include <sqlite3.h>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
+#include <wx/button.h>
 #include <wx/colour.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -48,6 +50,26 @@ ReadTally ShowUntilPainted(Dialog& dialog, wxWindow* control, wxWindow* painted,
     controlSize = control->GetSize();
     dialog.Hide();
     return ReadTally{rows, 0};
+}
+
+// The buttons below a floor's list as a plain wx program adds them: the window's edit buttons
+// (disabled, as when nothing is selected), then its two closing buttons, Finished the default.
+inline void AddPlainButtons(wxDialog& dialog, wxSizer* top, std::initializer_list<const char*> actionLabels,
+                            const char* abandonLabel) {
+    auto* actions = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    for (const char* label : actionLabels) {
+        auto* button = new wxButton(&dialog, wxID_ANY, label);
+        button->Enable(false);
+        actions->Add(button, 0, wxALL, 5);
+    }
+    auto* closing = new wxStdDialogButtonSizer;
+    auto* finished = new wxButton(&dialog, wxID_OK, "Finished");
+    finished->SetDefault();
+    closing->AddButton(finished);
+    closing->AddButton(new wxButton(&dialog, wxID_CANCEL, abandonLabel));
+    closing->Realize();
+    top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 }
 
 class BareListFloor {

@@ -40,20 +40,7 @@ wxSizer* PrototypeListControls(wxDialog& dialog, wxWindow* list, size_t) {
     letter->SetToolTip("Go to the first name beginning with a letter");
     top->Add(letter, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     top->Add(list, 1, wxEXPAND | wxALL, 5);
-    auto* actions = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    for (const char* label : {"Modify", "Delete"}) {
-        auto* button = new wxButton(&dialog, wxID_ANY, label);
-        button->Enable(false);
-        actions->Add(button, 0, wxALL, 5);
-    }
-    auto* closing = new wxStdDialogButtonSizer;
-    auto* finished = new wxButton(&dialog, wxID_OK, "Finished");
-    finished->SetDefault();
-    closing->AddButton(finished);
-    closing->AddButton(new wxButton(&dialog, wxID_CANCEL, "&Abandon"));
-    closing->Realize();
-    top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    AddPlainButtons(dialog, top, {"Modify", "Delete"}, "&Abandon");
     return top;
 }
 

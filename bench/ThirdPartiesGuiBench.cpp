@@ -67,20 +67,7 @@ wxSizer* ManagerControls(wxDialog& dialog, wxWindow* list, size_t rows) {
               wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     grid->Add(new wxTextCtrl(box, wxID_ANY, "", wxDefaultPosition, wxSize(280, 60), wxTE_MULTILINE), 0, wxALL,
               5);
-    auto* actions = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    for (const char* label : {"Add", "Modify", "Delete"}) {
-        auto* button = new wxButton(&dialog, wxID_ANY, label);
-        button->Enable(false);
-        actions->Add(button, 0, wxALL, 5);
-    }
-    auto* closing = new wxStdDialogButtonSizer;
-    auto* finished = new wxButton(&dialog, wxID_OK, "Finished");
-    finished->SetDefault();
-    closing->AddButton(finished);
-    closing->AddButton(new wxButton(&dialog, wxID_CANCEL, "Abandon"));
-    closing->Realize();
-    top->Add(closing, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    AddPlainButtons(dialog, top, {"Add", "Modify", "Delete"}, "Abandon");
     return top;
 }
 

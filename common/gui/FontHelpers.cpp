@@ -174,3 +174,17 @@ void ApplyFontToSizer(wxSizer* sizer, const wxFont& font) {
 void EndModalOk(wxDialog* dialog) {
     if (dialog) dialog->EndModal(wxID_OK);
 }
+
+void DialogFont::Adopt(wxWindow* dialog, const wxFont& font) {
+    if (!font.IsOk()) return;
+    dialog->SetFont(font);
+    m_shown = font;
+    m_given = true;
+}
+
+void DialogFont::Follow(wxWindow* dialog, const wxFont& font) {
+    if (m_given && font == m_shown) return;
+    ApplyFontRecursively(dialog, font);
+    m_shown = font;
+    m_given = true;
+}

@@ -1,8 +1,9 @@
 // Fonts applied to whole window trees, and the common end of a dialog's OK.
 #pragma once
 
+#include <wx/font.h>
+
 class wxDialog;
-class wxFont;
 class wxSizer;
 class wxStaticText;
 class wxWindow;
@@ -33,3 +34,19 @@ void SetCheckLabel(wxWindow* check, const wxString& label);
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font);
 // Ends a modal dialog with wxID_OK.
 void EndModalOk(wxDialog* dialog);
+
+// The font a dialog's controls were made in. Given before the controls exist, every control is
+// created in it and measured once; filling the dialog then applies a font down its tree only when
+// another one is asked for, since applying it afterwards costs as much again as creating the
+// controls, and a second sizing.
+class DialogFont {
+public:
+    // Before the controls are created; an invalid font leaves the toolkit's.
+    void Adopt(wxWindow* dialog, const wxFont& font);
+    // When the dialog is filled: the controls take `font` unless they already have it.
+    void Follow(wxWindow* dialog, const wxFont& font);
+
+private:
+    wxFont m_shown;      // the font the controls have, valid once one was given
+    bool m_given = false;
+};

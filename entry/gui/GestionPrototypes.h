@@ -2,6 +2,7 @@
 // and jumps to the first third party of a letter. Every change is written when made.
 #pragma once
 
+#include "common/gui/FontHelpers.h"
 #include "entry/PrototypeList.h"
 #include "entry/Prototypes.h"
 
@@ -87,8 +88,7 @@ private:
     // A row changed in the editor shows its instrument through the catalog.
     std::vector<bool> m_translated;
     int m_selected = -1;
-    wxFont m_shownFont;       // the font the controls have, valid once one was given
-    bool m_fontGiven = false; // whether the controls were given a font (m_shownFont) yet
+    DialogFont m_font;
     wxBitmapButton* m_letter = nullptr;
     ReferenceList* m_list = nullptr;
     wxButton* m_modify = nullptr;

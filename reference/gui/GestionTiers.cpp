@@ -37,13 +37,8 @@ void ShowFailure(wxWindow* parent, const wxString& what, const wxString& error) 
 
 GestionTiers::GestionTiers(wxWindow* parent, const wxString& title, const wxFont& font) {
     BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize, [&] {
-        if (font.IsOk()) {
-            // Set once here, every control is created in it and measured once: changing it on each
-            // control afterwards costs as much again as creating them, and a second sizing.
-            SetFont(font);
-            DTX.Font = m_shownFont = font;
-            m_fontGiven = true;
-        }
+        m_font.Adopt(this, font);
+        if (font.IsOk()) DTX.Font = font;
         CreateControls();
     });
 }
@@ -88,11 +83,7 @@ void GestionTiers::CreateControls() {
 }
 
 bool GestionTiers::TransferDataToWindow() {
-    if (!m_fontGiven || DTX.Font != m_shownFont) {
-        ApplyFontRecursively(this, DTX.Font);
-        m_shownFont = DTX.Font;
-        m_fontGiven = true;
-    }
+    m_font.Follow(this, DTX.Font);
     m_list->SetRowColours(DTX.EvenRowColour, DTX.OddRowColour);
     try {
         // One query: the dialog's list and the shared list both follow the table.

@@ -2,6 +2,7 @@
 // renames (in every year), annotates and deletes them, and jumps to a first letter.
 #pragma once
 
+#include "common/gui/FontHelpers.h"
 #include "reference/ThirdParties.h"
 
 #include <vector>
@@ -89,8 +90,7 @@ private:
     bool m_nameChanged = false;
     bool m_infoChanged = false;
     int m_jumpOffset = 0;
-    wxFont m_shownFont;       // the font the controls have, valid once one was given
-    bool m_fontGiven = false; // whether the controls were given a font (m_shownFont) yet
+    DialogFont m_font;
 
     wxStaticText* m_count = nullptr;
     wxBitmapButton* m_letter = nullptr;

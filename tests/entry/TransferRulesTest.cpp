@@ -27,6 +27,17 @@ private:
     wxString m_account, m_object;
 };
 
+// Records 100 paid from `account` on 2 February 2024 along `plan`, under `category`.
+RecordOutcome RecordTransfer(EntryFixture& f, const wxString& account, const TransferPlan& plan,
+                             const wxString& category) {
+    WriteTransaction tr(f.year);
+    const RecordOutcome out =
+        RecordNew(f.year, f.general, f.Context(account),
+                  EntryFixture::Input("2024-02-02", plan.thirdParty, "100", plan.instrument, category), plan, {});
+    tr.Commit();
+    return out;
+}
+
 TEST(TransferRules, OffersTheOtherCashAccountsOnly) {
     EntryFixture f;
     f.AddCashAccount("Loan", "Loan");
@@ -87,12 +98,7 @@ TEST(TransferRules, LoanTransferGivesBothRowsTheLoanCategory) {
     ScriptedChoices choices("A", "");
     std::optional<TransferPlan> plan = PrepareTransfer(f.year, "Loan", "Loan", f.cash, choices);
     ASSERT_TRUE(plan);
-    WriteTransaction tr(f.year);
-    const RecordOutcome out = RecordNew(
-        f.year, f.general, f.Context("Loan"),
-        EntryFixture::Input("2024-02-02", plan->thirdParty, "100", plan->instrument, plan->category), plan,
-        {});
-    tr.Commit();
+    const RecordOutcome out = RecordTransfer(f, "Loan", *plan, plan->category);
     EXPECT_EQ(f.Row(out.row.ordinal).categorie, "Loan acct to current acct");
     EXPECT_EQ(f.Row(out.twinOrdinal).categorie, "Loan acct to current acct");
 }
@@ -129,12 +135,7 @@ TEST(TransferRules, StartedFromTheCategoryTreeThePayingSideKeepsTheTransferCateg
         const std::optional<TransferPlan> plan =
             PrepareTransfer(f.year, c.from, c.fromType, f.cash, choices, c.start);
         ASSERT_TRUE(plan);
-        WriteTransaction tr(f.year);
-        const RecordOutcome out = RecordNew(
-            f.year, f.general, f.Context(c.from),
-            EntryFixture::Input("2024-02-02", plan->thirdParty, "100", plan->instrument, plan->category), plan,
-            {});
-        tr.Commit();
+        const RecordOutcome out = RecordTransfer(f, c.from, *plan, plan->category);
         EXPECT_EQ(f.Row(out.row.ordinal).categorie, wxString(c.category));
         EXPECT_EQ(f.Row(out.twinOrdinal).categorie, wxString(c.twinCategory));
     }
@@ -169,11 +170,7 @@ TEST(TransferRules, AbandoningTheLifeInsuranceObjectKeepsTheTransferWithTheUsers
     EXPECT_EQ(plan->category, "");
     EXPECT_EQ(f.Dump("Categories"), categories);
 
-    WriteTransaction tr(f.year);
-    const RecordOutcome out =
-        RecordNew(f.year, f.general, f.Context("A"),
-                  EntryFixture::Input("2024-02-02", plan->thirdParty, "100", plan->instrument, "Food"), plan, {});
-    tr.Commit();
+    const RecordOutcome out = RecordTransfer(f, "A", *plan, "Food");
     EXPECT_EQ(f.Row(out.row.ordinal).categorie, "Food");
     const MovementRow twin = f.Row(out.twinOrdinal);
     EXPECT_EQ(twin.compte, "Life");

@@ -90,6 +90,30 @@ protected:
         return -1;
     }
     int Count(const wxString& sql) { return book.db.ExecuteScalar(sql); }
+    // Both rows of a transfer of `cents` from `payer` to `payee`, each with its category, once each.
+    void ExpectTransferRows(const wxString& payer, const wxString& payee, long long cents,
+                            const wxString& payerCategory, const wxString& payeeCategory) {
+        EXPECT_EQ(Count(wxString::Format("SELECT COUNT(*) FROM Mouvements WHERE Compte = '%s' AND Tier = '%s' AND "
+                                         "Instrument = 'Transfer sent' AND DebitCredit = 'D' AND Montant = %lld AND "
+                                         "Categorie = '%s'",
+                                         payer, payee, cents, payerCategory)),
+                  1);
+        EXPECT_EQ(Count(wxString::Format("SELECT COUNT(*) FROM Mouvements WHERE Compte = '%s' AND Tier = '%s' AND "
+                                         "Instrument = 'Transfer received' AND DebitCredit = 'C' AND Montant = %lld "
+                                         "AND Categorie = '%s'",
+                                         payee, payer, cents, payeeCategory)),
+                  1);
+    }
+    // Records the dialog with OK; when OK stays disabled that is a failure, and Abandon ends it.
+    static int PressOk(MouvementCC* d) {
+        if (!d->OkButton->IsEnabled()) {
+            ADD_FAILURE() << "OK stays disabled";
+            ClickButton(d->AbandonButton);
+        } else {
+            ClickButton(d->OkButton);
+        }
+        return d->GetReturnCode();
+    }
 
     static void PickDay(MouvementCC* d, const wxString& iso) {
         wxDateTime day;
@@ -421,24 +445,9 @@ TEST_F(StatementTransactionDialog, TransfersIntoLifeInsuranceFromTheButtonRecord
                           // The transfer's category and instrument are no longer the user's to change.
                           EXPECT_FALSE(d->CategoryTree->IsEnabled());
                           EXPECT_FALSE(d->InstrumentList->IsEnabled());
-                          if (!d->OkButton->IsEnabled()) {
-                              ADD_FAILURE() << "OK stays disabled";
-                              ClickButton(d->AbandonButton);
-                          } else {
-                              ClickButton(d->OkButton);
-                          }
-                          return d->GetReturnCode();
+                          return PressOk(d);
                       }));
-        EXPECT_EQ(Count(wxString::Format(
-                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = '%s' AND Tier = 'Vie' AND Instrument = "
-                      "'Transfer sent' AND DebitCredit = 'D' AND Montant = %lld AND Categorie = '%s'",
-                      c.from, static_cast<long long>(c.cents), deposit)),
-                  1);
-        EXPECT_EQ(Count(wxString::Format(
-                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Tier = '%s' AND Instrument = "
-                      "'Transfer received' AND DebitCredit = 'C' AND Montant = %lld AND Categorie = '%s'",
-                      c.from, static_cast<long long>(c.cents), deposit)),
-                  1);
+        ExpectTransferRows(c.from, "Vie", c.cents, deposit, deposit);
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Investment:New funds deposited'"), 1);
 
@@ -498,24 +507,9 @@ TEST_F(StatementTransactionDialog, TransferIntoLifeInsuranceFromTheCategoryTree)
                               ShowAndWait(d);
                               SaveScreenshotIfAsked("transfer-from-category-tree");
                           }
-                          if (!d->OkButton->IsEnabled()) {
-                              ADD_FAILURE() << "OK stays disabled";
-                              ClickButton(d->AbandonButton);
-                          } else {
-                              ClickButton(d->OkButton);
-                          }
-                          return d->GetReturnCode();
+                          return PressOk(d);
                       }));
-        EXPECT_EQ(Count(wxString::Format(
-                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Courant' AND Tier = 'Vie' AND Instrument = "
-                      "'Transfer sent' AND DebitCredit = 'D' AND Montant = %lld AND Categorie = '%s'",
-                      static_cast<long long>(c.cents), c.category)),
-                  1);
-        EXPECT_EQ(Count(wxString::Format(
-                      "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Tier = 'Courant' AND Instrument = "
-                      "'Transfer received' AND DebitCredit = 'C' AND Montant = %lld AND Categorie = '%s'",
-                      static_cast<long long>(c.cents), c.twinCategory)),
-                  1);
+        ExpectTransferRows("Courant", "Vie", c.cents, c.category, c.twinCategory);
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Investment:New funds deposited'"), 1);
 }
@@ -539,13 +533,7 @@ TEST_F(StatementTransactionDialog, AnAdvanceFromLifeInsuranceNamesTheCreditedAcc
                                     wxExpectModal<ChoixCompte>("Courant"));
                       EXPECT_EQ(d->ThirdPartyText->GetValue(), "Courant");
                       EXPECT_EQ(d->CategoryText->GetValue(), "Investment:Advance");
-                      if (!d->OkButton->IsEnabled()) {
-                          ADD_FAILURE() << "OK stays disabled";
-                          ClickButton(d->AbandonButton);
-                      } else {
-                          ClickButton(d->OkButton);
-                      }
-                      return d->GetReturnCode();
+                      return PressOk(d);
                   }));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Vie' AND Tier = 'Courant' AND Instrument = "
                     "'Advance' AND DebitCredit = 'D' AND Montant = 8000 AND Categorie = 'Investment:Advance'"),
