@@ -73,6 +73,5 @@ wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
 }
 
 wxString MainFileOf(wxSQLite3Database& db) {
-    const char* name = sqlite3_db_filename(SqliteHandle::Of(db), "main");
-    return name ? wxString::FromUTF8(name) : wxString();
+    return db.GetDatabaseFilename("main");
 }

@@ -11,6 +11,15 @@ wxString TextRows::Text(size_t row, int column) const {
     return bytes.empty() ? wxString() : wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
+wxUniChar TextRows::Initial(size_t row, int column) const {
+    const std::string_view bytes = Bytes(row, column);
+    if (bytes.empty()) return wxUniChar(0);
+    const unsigned char first = static_cast<unsigned char>(bytes[0]);
+    if (first < 0x80) return wxUniChar(first);
+    const wxString text = Text(row, column);
+    return text.empty() ? wxUniChar(0) : text[0];
+}
+
 TextRows::Cell TextRows::Store(std::string_view bytes) {
     if (bytes.empty()) return Cell();
     const Cell cell{uint32_t(m_pool.size()), uint32_t(bytes.size())};

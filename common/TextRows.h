@@ -27,6 +27,9 @@ public:
     }
     // The text of a cell; empty for a row or column out of range.
     wxString Text(size_t row, int column) const;
+    // The first character of a cell, made a text only when it is not ASCII; 0 for an empty cell
+    // (or one that is not UTF-8).
+    wxUniChar Initial(size_t row, int column) const;
 
     // Reads every row of the result, its first Columns() columns (NULL as an empty text), after
     // the rows already held.

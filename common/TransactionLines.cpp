@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/Dates.h"
 
+#include <iterator>
 #include <map>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
@@ -68,8 +69,13 @@ const char* const kBuiltInCategories[] = {wxTRANSLATE("Grouped debits"), wxTRANS
 } // namespace
 
 wxString ShownCategory(const wxString& stored) {
-    for (const char* builtIn : kBuiltInCategories)
-        if (stored == builtIn) return wxGetTranslation(builtIn);
+    // The stored words, made once: comparing with a narrow literal converts it at every call, and
+    // the statement asks for every category it shows.
+    static const wxString kStored[] = {kBuiltInCategories[0], kBuiltInCategories[1], kBuiltInCategories[2],
+                                       kBuiltInCategories[3]};
+    static_assert(std::size(kStored) == std::size(kBuiltInCategories));
+    for (size_t i = 0; i < std::size(kStored); ++i)
+        if (stored == kStored[i]) return wxGetTranslation(kBuiltInCategories[i]);
     return stored;
 }
 
@@ -132,11 +138,8 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
 
     // The stored words, made once: comparing with a narrow literal converts it at every row.
     const wxString detail = wxS("Detail"), multi = wxS("Multi"), split = wxS("Split"), debitMark = wxS("D"), tickedMark = wxS("r");
-    const wxString storedGroupedDebits = wxS("Grouped debits"), storedGroupedCredits = wxS("Grouped credits");
     const wxString groupedDebits = _("Grouped debits");
     const wxString groupedCredits = _("Grouped credits");
-    const wxString storedUpdateValue = wxS("Update value"), storedYearEndValue = wxS("Year-end value");
-    const wxString updateValue = _("Update value"), yearEndValue = _("Year-end value");
     const wxString recordedValue = _("Recorded value: ");
     InstrumentNames instruments;
     DisplayDates operationDates(s.dateOrder), accountingDates(s.dateOrder);
@@ -184,14 +187,7 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             ++index;
         }
 
-        if (category == storedGroupedDebits)
-            category = groupedDebits;
-        else if (category == storedGroupedCredits)
-            category = groupedCredits;
-        else if (category == storedUpdateValue)
-            category = updateValue;
-        else if (category == storedYearEndValue)
-            category = yearEndValue;
+        category = ShownCategory(category);
 
         lines.emplace_back();
         TransactionLine& line = lines.back();

@@ -31,12 +31,8 @@ int DeletePrototype(wxSQLite3Database& yearDb, const wxString& thirdParty) {
 int FirstRowOfLetter(const TextRows& rows, wxChar letter) {
     const wxString wanted = wxString(letter).Upper();
     for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string_view name = rows.Bytes(i, kPrototypeThirdParty);
-        if (name.empty()) continue;
-        // Only the first character is made a text.
-        const unsigned char first = static_cast<unsigned char>(name[0]);
-        const wxString initial = first < 0x80 ? wxString(wxUniChar(first)) : rows.Text(i, kPrototypeThirdParty).Left(1);
-        if (initial.Upper() == wanted) return static_cast<int>(i);
+        const wxUniChar initial = rows.Initial(i, kPrototypeThirdParty);
+        if (initial != 0 && wxString(initial).Upper() == wanted) return static_cast<int>(i);
     }
     return -1;
 }

@@ -211,7 +211,7 @@ bool StatementModel::FillShares(wxSQLite3Database& yearDb, const wxString& order
     Pass pass;
     std::string lastShare;
     StatementText shareRef;
-    ResultBytes columns(rows);
+    ResultBytes columns(yearDb, rows);
     auto interned = [this, &columns](int column, std::string& last, StatementText& ref) {
         const std::string_view bytes = columns.Bytes(column);
         return Intern(bytes.data(), static_cast<int>(bytes.size()), last, ref);
@@ -220,22 +220,22 @@ bool StatementModel::FillShares(wxSQLite3Database& yearDb, const wxString& order
         const std::string_view bytes = columns.Bytes(column);
         return Append(bytes.data(), static_cast<int>(bytes.size()));
     };
-    while (rows.NextRow()) {
+    while (columns.NextRow()) {
         StatementRow& row = m_lines.emplace_back();
         ShareLineFigures& figures = m_shareFigures.emplace_back();
-        row.ordinal = rows.GetInt64(0).GetValue();
+        row.ordinal = columns.Integer(0);
         row.account = interned(1, pass.lastAccount, pass.accountRef);
         row.operationDate = interned(2, pass.lastOperation, pass.operationRef);
         row.instrument = interned(3, pass.lastInstrument, pass.instrumentRef);
         row.thirdParty = interned(4, lastShare, shareRef);
-        figures.quantity = rows.GetInt64(5).GetValue();
-        figures.cost = rows.GetInt64(6).GetValue();
-        figures.fees = rows.GetInt64(7).GetValue();
+        figures.quantity = columns.Integer(5);
+        figures.cost = columns.Integer(6);
+        figures.fees = columns.Integer(7);
         figures.quote = appended(8);
         row.category = interned(9, pass.lastCategory, pass.categoryRef);
         row.mark = interned(10, pass.lastMark, pass.markRef);
         row.note = appended(11);
-        figures.dividends = rows.GetInt64(12).GetValue();
+        figures.dividends = columns.Integer(12);
         // The rows alternate by their place, whatever is taken out above them.
         row.colour = kRowNoColour;
         const std::string_view mark = Bytes(row.mark);

@@ -188,3 +188,8 @@ void DialogFont::Follow(wxWindow* dialog, const wxFont& font) {
     m_shown = font;
     m_given = true;
 }
+
+bool NeedsResizing(wxWindow* top) {
+    const wxSize needed = top->GetSizer()->CalcMin();
+    return needed != top->GetClientSize() || needed != top->GetMinClientSize();
+}

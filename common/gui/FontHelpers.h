@@ -28,6 +28,9 @@ void RefitOnceShown(wxWindow* top);
 // sizer (its lists) give up the height missing, down to 100 pixels each, so that the fields and
 // buttons below them stay inside; the window's least size follows (its size is left to the caller). Returns whether any gave up.
 bool StretchingWindowsGiveUpHeight(wxWindow* top);
+// Whether the top-level window's controls now need other room than it has: sizing a shown window
+// to the size it already has still asks the window manager, and waits for it.
+bool NeedsResizing(wxWindow* top);
 // Gives a check box or a radio button a new caption and the room that caption needs.
 void SetCheckLabel(wxWindow* check, const wxString& label);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.

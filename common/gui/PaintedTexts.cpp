@@ -14,10 +14,15 @@ wxRect ToDevice(const wxDC& dc, const wxRect& logical) {
 void PaintedTexts::PaintText(wxDC& dc, const wxString& text, int x, int y, PaintedText::Role role,
                              const wxRect& cell, const wxRect& clip) {
     if (text.empty()) return;
+    PaintMeasured(dc, text, dc.GetTextExtent(text), x, y, role, cell, clip);
+}
+
+void PaintedTexts::PaintMeasured(wxDC& dc, const wxString& text, const wxSize& size, int x, int y,
+                                 PaintedText::Role role, const wxRect& cell, const wxRect& clip) {
     if (!clip.IsEmpty()) dc.SetClippingRegion(clip);
     dc.DrawText(text, x, y);
     if (!clip.IsEmpty()) dc.DestroyClippingRegion();
-    wxRect drawn(wxPoint(x, y), dc.GetTextExtent(text));
+    wxRect drawn(wxPoint(x, y), size);
     if (!clip.IsEmpty()) drawn.Intersect(clip);
     if (drawn.IsEmpty()) return;
     m_painted.push_back(PaintedText{text, ToDevice(dc, drawn), ToDevice(dc, cell), role});
@@ -25,10 +30,14 @@ void PaintedTexts::PaintText(wxDC& dc, const wxString& text, int x, int y, Paint
 
 void PaintedTexts::PaintRight(wxDC& dc, const wxString& text, int right, int y, PaintedText::Role role,
                               const wxRect& cell) {
-    PaintText(dc, text, right - dc.GetTextExtent(text).GetWidth(), y, role, cell);
+    if (text.empty()) return;
+    const wxSize size = dc.GetTextExtent(text);
+    PaintMeasured(dc, text, size, right - size.GetWidth(), y, role, cell, wxRect());
 }
 
 void PaintedTexts::PaintCentred(wxDC& dc, const wxString& text, int left, int width, int y,
                                 PaintedText::Role role, const wxRect& cell) {
-    PaintText(dc, text, left + (width - dc.GetTextExtent(text).GetWidth()) / 2, y, role, cell);
+    if (text.empty()) return;
+    const wxSize size = dc.GetTextExtent(text);
+    PaintMeasured(dc, text, size, left + (width - size.GetWidth()) / 2, y, role, cell, wxRect());
 }

@@ -36,5 +36,8 @@ protected:
     void StartPaint() { m_painted.clear(); }
 
 private:
+    // PaintText for a text already measured (`size`), drawn at (x, y).
+    void PaintMeasured(wxDC& dc, const wxString& text, const wxSize& size, int x, int y, PaintedText::Role role,
+                       const wxRect& cell, const wxRect& clip);
     std::vector<PaintedText> m_painted;
 };

@@ -87,10 +87,7 @@ void GestionPrototypes::FitColumns() {
     }
     const int width = DTX.ShowBank ? 800 : 600;
     m_list->SetMinSize(wxSize(width, 300));
-    // The dialog is sized again only when its controls now need other room than it has: sizing a
-    // shown window to the size it already has still asks the window manager, and waits for it.
-    const wxSize needed = GetSizer()->CalcMin();
-    if (needed != GetClientSize() || needed != GetMinClientSize()) {
+    if (NeedsResizing(this)) {
         GetSizer()->SetSizeHints(this);
         SetSize(wxSize(std::max(width, GetSize().GetWidth()), -1));
     }

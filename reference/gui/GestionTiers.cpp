@@ -102,10 +102,7 @@ bool GestionTiers::TransferDataToWindow() {
     m_modify->Enable(false);
     m_delete->Enable(false);
     m_list->SetMinSize(wxSize(600, 300));
-    // The dialog is sized again only when its controls now need other room than it has: sizing a
-    // shown window to the size it already has still asks the window manager, and waits for it.
-    const wxSize needed = GetSizer()->CalcMin();
-    if (needed != GetClientSize() || needed != GetMinClientSize()) {
+    if (NeedsResizing(this)) {
         GetSizer()->SetSizeHints(this);
         if (StretchingWindowsGiveUpHeight(this)) GetSizer()->SetSizeHints(this);
     }
@@ -283,12 +280,8 @@ void GestionTiers::OnDelete(wxCommandEvent&) {
 
 void GestionTiers::JumpToLetter(wxUniChar letter) {
     for (size_t row = 0; row < m_rows.size(); ++row) {
-        const std::string_view name = m_rows.Bytes(row, kThirdPartyName);
-        if (name.empty()) continue;
-        // Only the first character is made a text, and only when it is not ASCII.
-        const unsigned char first = static_cast<unsigned char>(name[0]);
-        const wxUniChar initial = first < 0x80 ? wxUniChar(first) : m_rows.Text(row, kThirdPartyName)[0];
-        if (UpperChar(initial) != letter) continue;
+        const wxUniChar initial = m_rows.Initial(row, kThirdPartyName);
+        if (initial == 0 || UpperChar(initial) != letter) continue;
         m_list->EnsureVisible(0);
         m_list->Unhighlight();
         m_list->SetItemState(long(row), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

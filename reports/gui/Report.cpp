@@ -51,6 +51,17 @@ std::array<wxString, kReportColumns> MonthNames() {
             _("July"),    _("August"),  _("September"), _("October"), _("November"), _("December")};
 }
 
+// A budget comparison's period as its corner shows it, and as its column is measured for.
+wxString BudgetPeriodHeading(const ReportRequest& request) {
+    const std::array<wxString, kReportColumns> names = MonthNames();
+    return names[request.startMonth].Left(4) + "-" + names[request.endMonth].Left(4);
+}
+
+// The corner's two lines about the detail level, written over the name column it is measured for.
+std::vector<wxString> DetailHints() {
+    return {_("Click a label to change"), _("the level of details")};
+}
+
 wxFont Font(const ReportDTX& data) {
     return data.ReportFont.IsOk() ? data.ReportFont : *wxNORMAL_FONT;
 }
@@ -105,19 +116,18 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
 
     std::vector<wxString> amounts; // one column each
     std::vector<wxString> spanning; // across a month block (two columns for third parties)
-    auto cents = [&](int64_t value, bool withComma) { return Cents64ToAmountText(value, withComma); };
     int monthWidth = given.monthColumnWidth;
     if (kind == ReportKind::ByThirdParties) {
         amounts = {_("Debit"), _("Credit")};
         for (int month = 0; month < kReportColumns; ++month) {
             spanning.push_back(names[month]);
             for (size_t r = 0; r < data.thirdPartyRows.size(); ++r) {
-                amounts.push_back(cents(data.thirdPartyDebits[month][r], comma));
-                amounts.push_back(cents(data.thirdPartyCredits[month][r], comma));
+                amounts.push_back(Cents64ToAmountText(data.thirdPartyDebits[month][r], comma));
+                amounts.push_back(Cents64ToAmountText(data.thirdPartyCredits[month][r], comma));
             }
-            amounts.push_back(cents(data.debitTotals[month], true));
-            amounts.push_back(cents(data.creditTotals[month], true));
-            spanning.push_back(cents(data.creditTotals[month] - data.debitTotals[month], true));
+            amounts.push_back(Cents64ToAmountText(data.debitTotals[month], true));
+            amounts.push_back(Cents64ToAmountText(data.creditTotals[month], true));
+            spanning.push_back(Cents64ToAmountText(data.creditTotals[month] - data.debitTotals[month], true));
         }
         // Figures end ten pixels before their column's end; the totals line starts five to the left.
         monthWidth = std::max({monthWidth, Widest(dc, amounts) + 16, (Widest(dc, spanning) + 10 + 1) / 2});
@@ -127,8 +137,8 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
         amounts.push_back(names[0]);
         for (int month = 0; month < kReportColumns; ++month) {
             for (size_t r = 0; r < data.rows.size(); ++r)
-                amounts.push_back(cents(data.categoryAmounts[month][r], comma));
-            amounts.push_back(cents(data.categoryTotals[month], true));
+                amounts.push_back(Cents64ToAmountText(data.categoryAmounts[month][r], comma));
+            amounts.push_back(Cents64ToAmountText(data.categoryTotals[month], true));
         }
         monthWidth = std::max(monthWidth, Widest(dc, amounts) + 12);
         if (kind == ReportKind::BudgetComparison) {
@@ -142,9 +152,7 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
                 narrow.push_back(Units(total));
             const int narrowNeeded = Widest(dc, narrow) + 12;
             monthWidth = std::max(monthWidth, (narrowNeeded * 10 + 8) / 9);
-            const wxString period = names[model.Request().startMonth].Left(4) + "-" +
-                                    names[model.Request().endMonth].Left(4);
-            monthWidth = std::max(monthWidth, dc.GetTextExtent(period).GetWidth() + 12);
+            monthWidth = std::max(monthWidth, dc.GetTextExtent(BudgetPeriodHeading(model.Request())).GetWidth() + 12);
         }
     }
 
@@ -157,7 +165,7 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
     int least = 0;
     if (kind != ReportKind::ByThirdParties) {
         dc.SetFont(HintFont(font));
-        least = Widest(dc, {_("Click a label to change"), _("the level of details")}) + 10;
+        least = Widest(dc, DetailHints()) + 10;
         dc.SetFont(font);
     }
     nameWidth = std::max(least, std::min(nameWidth, std::max(displayWidth / 4, 120)));
@@ -359,10 +367,10 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
     }
     dc.SetTextForeground(*wxBLUE);
     dc.SetFont(HintFont(font));
-    const wxString hint1 = _("Click a label to change"), hint2 = _("the level of details");
-    const int hintHeight = dc.GetTextExtent(hint1).y;
-    PaintCentred(dc, hint1, 0, m.labelColumnWidth, titleSize.y + 10, Role::Heading, nameColumn);
-    PaintCentred(dc, hint2, 0, m.labelColumnWidth, titleSize.y + 10 + hintHeight, Role::Heading, nameColumn);
+    const std::vector<wxString> hints = DetailHints();
+    const int hintHeight = dc.GetTextExtent(hints[0]).y;
+    PaintCentred(dc, hints[0], 0, m.labelColumnWidth, titleSize.y + 10, Role::Heading, nameColumn);
+    PaintCentred(dc, hints[1], 0, m.labelColumnWidth, titleSize.y + 10 + hintHeight, Role::Heading, nameColumn);
     dc.SetFont(font);
     const int periodLeft = m.rowLabelAreaWidth - m.monthColumnWidth;
     const wxRect periodBox(periodLeft - 3, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
@@ -380,10 +388,7 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
             PaintRight(dc, Units(totals[k]), left + m.narrowColumnWidth - 5, m.headingTop + 3, Role::Figure, box);
         }
         dc.SetTextForeground(*wxBLACK);
-        const std::array<wxString, kReportColumns> names = MonthNames();
-        const wxString period =
-            names[report.Data.Request.startMonth].Left(4) + "-" + names[report.Data.Request.endMonth].Left(4);
-        PaintCentred(dc, period, periodLeft, m.monthColumnWidth, m.rowHeight, Role::Heading);
+        PaintCentred(dc, BudgetPeriodHeading(report.Data.Request), periodLeft, m.monthColumnWidth, m.rowHeight, Role::Heading);
         Box(dc, periodBox.x, periodBox.y, periodBox.width, periodBox.height);
         PaintRight(dc, Units(data.categoryTotals[0] / 100), m.rowLabelAreaWidth - 5, m.headingTop + 3,
                    Role::Figure, periodBox);
