@@ -1,7 +1,7 @@
 #include "shares/gui/RapportPortefeuille.h"
 
 #include "common/gui/FontHelpers.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include "common/Amounts.h"
 #include "pending/DetailQueries.h"

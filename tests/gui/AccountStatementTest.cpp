@@ -7,7 +7,7 @@
 #include "datastore/GeneralDatabase.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "reference/gui/Membership.h"
 #include "statement/PendingCutoff.h"
 #include "statement/StatementHeader.h"

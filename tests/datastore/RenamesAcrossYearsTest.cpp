@@ -1,4 +1,4 @@
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 
 #include "common/WriteTransaction.h"
 #include "datastore/YearSchema.h"
