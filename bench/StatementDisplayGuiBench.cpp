@@ -112,7 +112,6 @@ static void BM_ClickAccount(benchmark::State& state) {
     const wxString other = which == 0 ? wxString(StatementBenchBook::kSmall) : wxString("Compte Courant");
     const bool afterWrite = which == 3;
     if (afterWrite) book.AddThirdParties(20000);
-    StopToolkitAnimations();
     auto* frame = new Accounts(wxString(), wxSize(800, 500));
     frame->StartupTimer.Stop();
     frame->SetSize(wxSize(1900, 1000));
