@@ -1,6 +1,7 @@
 // The statement of a cash account in the main window, on a real yearly file: header, balances,
 // cut-off moves, the Association menu, the choice of the account and the companion watch.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "accounts/gui/RevizizIrodazu.h"
 #include "common/gui/TransactionList.h"
