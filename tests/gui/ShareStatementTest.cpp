@@ -23,6 +23,7 @@
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "common/Amounts.h"
 
