@@ -10,6 +10,7 @@
 #include "shares/HeldShares.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
+#include "shares/gui/ShareMenuItems.h"
 #include "statement/ShareStatementRows.h"
 
 #include <wx/intl.h>
@@ -84,7 +85,7 @@ int Accounts::OpenShareOperationDialog(long row) {
             FillShareRows(m_statement.OrderTail());
             ShowAssociatedAccountTitle();
         }
-        LoadHeldShares(*GeneralDatabase, General.heldShares);
+        FollowShareLists(*GeneralDatabase, General, MenuBar);
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);
     }
@@ -103,8 +104,11 @@ void Accounts::DeleteOrMoveShareRow(long row) {
     MoveOrDeleteMovementDTX data;
     data.YearConnection = YearDatabase.get();
     data.AccountTypeText = "Stocks";
-    data.SourceAccount = SharedLists.shareAccounts.size() >= 2 ? DisplayedAccount : wxString();
-    data.OfferedAccounts = SharedLists.shareAccounts.size() >= 2 ? &SharedLists.shareAccounts : nullptr;
+    // One side of a share transfer moved alone would leave its other side naming the wrong account:
+    // it is deleted as a pair, never moved.
+    const bool movable = SharedLists.shareAccounts.size() >= 2 && !IsShareTransfer(*stored);
+    data.SourceAccount = movable ? DisplayedAccount : wxString();
+    data.OfferedAccounts = movable ? &SharedLists.shareAccounts : nullptr;
     data.DialogFont = ApplicationFont;
     data.CommaSeparator = General.preferences.separatorComma;
     data.DateText = m_statement.CellText(row, kShareColDate);
@@ -174,7 +178,7 @@ void Accounts::DeleteOrMoveShareRow(long row) {
     ShowReconciliationState();
     try {
         ShowAssociatedAccountTitle();
-        LoadHeldShares(*GeneralDatabase, General.heldShares);
+        FollowShareLists(*GeneralDatabase, General, MenuBar);
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);
     }

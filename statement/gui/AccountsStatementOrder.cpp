@@ -37,14 +37,17 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     if (account != m_statement.Account() || m_statement.Kind() == StatementKind::None)
         m_statement.ShowAccount(account, ReadAccountType(*YearDatabase, account), StatementOpeningBalance);
 
-    // Rows appended since the last sort that belong after the cut-off become pending; the cut-off
-    // itself stays the one the opening and the preferences set.
-    if (!m_statement.AppendedSinceSort().empty()) {
-        const AppendedMoveOutcome moved =
-            MoveAppendedAfterCutoff(*YearDatabase, m_statement.AppendedSinceSort(), PendingCutoffDate);
-        if (moved.result.failed) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
-        m_statement.ForgetAppended();
-    }
+    // Rows appended since the last sort that belong after the cut-off become pending, and pending
+    // rows written meanwhile that are now due (a recurring copy, a row of the pending list) come
+    // back: the refill lists what the book holds up to the cut-off.
+    // Only the rows move: the settings the display loaded stay (a consolidated statement's are its
+    // own, not its last member's).
+    if (!PendingCutoffDate.empty())
+        for (const wxString& listed : m_statement.ListedAccounts()) {
+            const PendingMoveOutcome moved = ::MovePendingAcrossCutoff(*YearDatabase, listed, PendingCutoffDate);
+            if (moved.Failed()) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+        }
+    m_statement.ForgetAppended();
 
     // The former statement ends with a refill: the lines are the statement's own again.
     if (m_statement.View() == StatementView::FormerStatement) m_statement.SetView(StatementView::Normal);
