@@ -9,6 +9,7 @@
 #include "common/Dates.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/WorkAreaKeeper.h"
 #include "datastore/Closing.h"
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
@@ -112,6 +113,7 @@ Accounts::Accounts(const wxString& title, const wxSize& size)
     : m_display(std::make_unique<StatementDisplay>(*this, StatementList)) {
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
+    KeepWindowsInWorkArea();
     InitData();
     Create(title, size);
 }
