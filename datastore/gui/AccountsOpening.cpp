@@ -2,6 +2,7 @@
 // the current year's file, the statement list, the lists of the year and its first account; and
 // "Open a different base", which does the same on a folder the user picks.
 #include "mainframe/gui/Accounts.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 
 #include "accounts/gui/Compte.h"
@@ -22,6 +23,7 @@
 #include "reference/MostUsedTiers.h"
 #include "statement/gui/RowColours.h"
 
+#include <optional>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -257,7 +259,11 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // The years are listed for the Years window whichever way the opening ends.
     DatabaseFileCountBeforeOpening = filesBeforeOpening;
     LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
-    BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase);
+    {
+        // Raising the counter waits for any other program's lock on the general base: under the box.
+        std::optional<PleaseWaitScope> wait;
+        BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase, [&] { wait.emplace(*this, _("Loading data")); });
+    }
 
     // A folder that held at most one database file is a new base.
     if (DatabaseFileCountBeforeOpening < 1)
@@ -284,9 +290,6 @@ void Accounts::ShowOpenedYear() {
     LoadPrototypeLists(*YearDatabase, SharedLists.prototypeThirdParties, SharedLists.prototypeInstruments,
                        SharedLists.prototypeCategories, SharedLists.prototypeBanks);
     LoadBanks(*YearDatabase, SharedLists.banks);
-    // A failed posting leaves every due row pending; the next opening posts it.
-    PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate, General.exercisePeriod,
-                               NextYearFile);
 
     if (DisplayedAccountType == "Stocks") {
         SharesStatementShown = true;
@@ -297,6 +300,20 @@ void Accounts::ShowOpenedYear() {
         SharesStatementShown = false;
     }
     BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
+
+    PostingResult posting;
+    {
+        // Posting waits for any other program's lock on the files, as the list below does. A failed
+        // posting leaves every due row pending; a later opening posts it.
+        PleaseWaitScope wait(*this, _("Loading data"));
+        posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
+                                             General.exercisePeriod, NextYearFile);
+    }
+    if (posting.failed)
+        wxMessageBox(WithCause(_("The pending transactions now due could not be posted: they stay pending, and "
+                                 "will be posted at a later opening."),
+                               posting.error),
+                     "Message", wxOK, this);
 
     wxString shortlistMessage;
     {

@@ -42,7 +42,7 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     if (!m_statement.AppendedSinceSort().empty()) {
         const AppendedMoveOutcome moved =
             MoveAppendedAfterCutoff(*YearDatabase, m_statement.AppendedSinceSort(), PendingCutoffDate);
-        if (moved.result.failed) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+        if (moved.result.failed) wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), moved.result.error), "Message", wxOK, this);
         m_statement.ForgetAppended();
     }
 
