@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/RawSqlite.h"
+#include "tests/support/gui/ToolkitAnimations.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,17 +85,6 @@ inline void FinishDrawing(wxWindow* topLevel) {
     topLevel->Update();
 }
 
-// GTK animates a control's change of state (a button enabled, a box ticked) over some 200 ms, one
-// frame after the other: those frames would fall in whatever turn comes next. Both sides of a
-// benchmark run without them.
-inline void StopToolkitAnimations() {
-    using GetSettings = void* (*)();
-    using SetProperty = void (*)(void*, const char*, ...);
-    const auto settings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
-    const auto set = reinterpret_cast<SetProperty>(dlsym(RTLD_DEFAULT, "g_object_set"));
-    if (settings && set && settings()) set(settings(), "gtk-enable-animations", 0, nullptr);
-}
-
 inline int RunGuiBenchmarks(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
@@ -103,6 +93,7 @@ inline int RunGuiBenchmarks(int argc, char** argv) {
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
     FailOnModalWindows();
+    StopToolkitAnimations();
     wxTheApp->CallOnInit();
     const int code = RunBenchmarksBesideRaw(argc, argv);
     wxTheApp->OnExit();

@@ -107,7 +107,6 @@ static void BM_ClickAccount(benchmark::State& state) {
                                           : wxString("Livret A");
     // The account shown before each click: another one, as a user moves from one to the next.
     const wxString other = which == 0 ? wxString(StatementBenchBook::kSmall) : wxString("Compte Courant");
-    StopToolkitAnimations();
     auto* frame = new Accounts(wxString(), wxSize(800, 500));
     frame->StartupTimer.Stop();
     frame->SetSize(wxSize(1900, 1000));

@@ -34,11 +34,6 @@ void TextRows::ReadAll(wxSQLite3Database& db, wxSQLite3ResultSet& rows) {
             m_cells.push_back(Store(columns.Bytes(c)));
 }
 
-void TextRows::Reserve(size_t rows, size_t textBytes) {
-    m_cells.reserve(rows * size_t(m_columns));
-    m_pool.reserve(textBytes);
-}
-
 void TextRows::Insert(size_t at, const std::vector<wxString>& texts) {
     std::vector<Cell> row(static_cast<size_t>(m_columns));
     for (int c = 0; c < m_columns && size_t(c) < texts.size(); ++c) {

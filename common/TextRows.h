@@ -34,8 +34,6 @@ public:
     // Reads every row of the result, its first Columns() columns (NULL as an empty text), after
     // the rows already held.
     void ReadAll(wxSQLite3Database& db, wxSQLite3ResultSet& rows);
-    // Room for that many rows and text bytes, so that a long read does not grow step by step.
-    void Reserve(size_t rows, size_t textBytes);
     // A row of texts (missing columns empty) put before row `at` (at the end when out of range).
     void Insert(size_t at, const std::vector<wxString>& texts);
     void Erase(size_t row);

@@ -139,6 +139,13 @@ bool ShareOperationComplete(ShareOperationKind kind, const wxString& date, const
     return true;
 }
 
+bool ShareTransferComplete(const wxString& date, const wxString& share, const wxString& quantity,
+                           const wxString& receivingAccount) {
+    long long count = 0;
+    return !date.empty() && !share.empty() && !receivingAccount.empty() && IsQuantityText(quantity) &&
+           ParseWholeNumber(quantity, count) && count > 0;
+}
+
 int ShareDialogTop(int currentTop, int anchorY, int lineHeight, int dialogHeight, int displayHeight) {
     if (anchorY <= 0) return currentTop;
     const int half = lineHeight / 2;

@@ -66,6 +66,11 @@ bool ShareOperationComplete(ShareOperationKind kind, const wxString& date, const
                             const wxString& category, const wxString& quantity, const wxString& cost,
                             const wxString& fees);
 
+// OK of the dialog while it prepares a share transfer: date, share and receiving account are given
+// and the quantity is a whole number above 0.
+bool ShareTransferComplete(const wxString& date, const wxString& share, const wxString& quantity,
+                           const wxString& receivingAccount);
+
 // Where the dialog's top goes so that it stands under the row the user worked on: below the anchor
 // when it fits between the anchor and the bottom of the display, else above it (never above 0). An
 // anchor of 0 or less keeps `currentTop`.

@@ -4,6 +4,7 @@
 #include "common/WriteTransaction.h"
 #include "entry/EntryContext.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
@@ -130,12 +131,6 @@ int DeleteByOrdinal(wxSQLite3Database& db, const char* table, const wxString& or
     return st.ExecuteUpdate();
 }
 
-bool IsShareTransfer(const ShareOperationRow& row) {
-    const bool transferInstrument = row.operation == "Transfer sent" || row.operation == "Transfer received";
-    return transferInstrument && (row.categorie == "Account to account transfer" ||
-                                  row.categorie == wxGetTranslation("Account to account transfer"));
-}
-
 wxString AssociatedAccountOf(wxSQLite3Database& db, const wxString& shareAccount) {
     wxSQLite3Statement st = db.PrepareStatement("SELECT CompteAssocie FROM ComptesTitres WHERE Compte = ?");
     st.Bind(1, shareAccount);
@@ -154,7 +149,7 @@ bool DeleteTransferSides(wxSQLite3Database& db, const ShareOperationRow& row, co
     find.Bind(2, row.dateOperation);
     find.Bind(3, row.titre);
     find.Bind(4, wxLongLong(-Number(row.nombre)));
-    find.Bind(5, row.operation == "Transfer sent" ? "Transfer received" : "Transfer sent");
+    find.Bind(5, row.operation == kTransferSent ? kTransferReceived : kTransferSent);
     find.Bind(6, row.coutTitres);
     wxSQLite3ResultSet rs = find.ExecuteQuery();
     if (!rs.NextRow()) return false;
@@ -189,7 +184,19 @@ bool DeleteTransferSides(wxSQLite3Database& db, const ShareOperationRow& row, co
     return true;
 }
 
+bool IsShareAccount(wxSQLite3Database& db, const wxString& account) {
+    wxSQLite3Statement st = db.PrepareStatement("SELECT COUNT(*) FROM ComptesTitres WHERE Compte = ?");
+    st.Bind(1, account);
+    return st.ExecuteScalar() > 0;
+}
+
 } // namespace
+
+bool IsShareTransfer(const ShareOperationRow& row) {
+    const bool transferInstrument = row.operation == kTransferSent || row.operation == kTransferReceived;
+    return transferInstrument &&
+           (row.categorie == kAccountTransferTerm || row.categorie == wxGetTranslation(kAccountTransferTerm));
+}
 
 double RecomputeSharePamp(wxSQLite3Database& generalDb, const wxString& share, long long quantity,
                           long long costCents, long long feeCents) {
@@ -411,11 +418,7 @@ ShareDeleteOutcome DeleteShareOperation(wxSQLite3Database& yearDb, wxSQLite3Data
 }
 
 bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, const wxString& targetAccount) {
-    wxSQLite3Statement target =
-        yearDb.PrepareStatement("SELECT COUNT(*) FROM ComptesTitres WHERE Compte = ?");
-    target.Bind(1, targetAccount);
-    if (target.ExecuteScalar() == 0) return false;
-    target.Finalize();
+    if (!IsShareAccount(yearDb, targetAccount)) return false;
     WriteTransaction tr(yearDb);
     wxSQLite3Statement move =
         yearDb.PrepareStatement("UPDATE MouvementsTitres SET Compte = ? WHERE Ordinal = ?");
@@ -425,4 +428,71 @@ bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, cons
     move.Finalize();
     tr.Commit();
     return true;
+}
+
+long long ShareQuantityInAccount(wxSQLite3Database& yearDb, const wxString& account, const wxString& share) {
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT COALESCE(SUM(CAST(Nombre AS INTEGER)), 0) FROM "
+                                                    "MouvementsTitres WHERE Compte = ? AND Titre = ?");
+    st.Bind(1, account);
+    st.Bind(2, share);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow() ? rs.GetInt64(0).GetValue() : 0;
+}
+
+ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                         const ShareTransfer& transfer) {
+    if (transfer.quantity <= 0) throw std::invalid_argument("no shares to transfer");
+    if (transfer.fromAccount == transfer.toAccount)
+        throw std::invalid_argument("the same account on both sides");
+    if (!IsShareAccount(yearDb, transfer.fromAccount) || !IsShareAccount(yearDb, transfer.toAccount))
+        throw std::invalid_argument("not a share account");
+    if (!ShareHeld(generalDb, "main", transfer.share))
+        throw std::invalid_argument("share not in the share list");
+
+    AttachedGeneral general(yearDb, generalDb);
+    WriteTransaction tr(yearDb);
+    ShareTransferOutcome outcome;
+    outcome.held = ShareQuantityInAccount(yearDb, transfer.fromAccount, transfer.share);
+    if (transfer.quantity > outcome.held) {
+        outcome.status = ShareTransferStatus::MoreThanHeld;
+        return outcome;
+    }
+
+    // The shares leave at what they cost on average: both sides carry that cost.
+    double average = 0.0;
+    {
+        wxSQLite3Statement st =
+            yearDb.PrepareStatement(wxString("SELECT PAMP FROM ") + kGeneral + ".Titres WHERE Nom = ?");
+        st.Bind(1, transfer.share);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        if (rs.NextRow() && !rs.IsNull(0)) rs.GetAsString(0).ToCDouble(&average);
+    }
+    const long long cost = std::llround(average * 100.0 * static_cast<double>(transfer.quantity));
+
+    wxString cause;
+    const long long first = ReserveOrdinals(yearDb, 2, kGeneral, &cause);
+    if (first <= 0) throw OrdinalUnavailable(cause);
+    ShareOperationRow& sent = outcome.sent;
+    sent.ordinal = Text(first);
+    sent.compte = transfer.fromAccount;
+    sent.dateOperation = transfer.date;
+    sent.operation = kTransferSent;
+    sent.titre = transfer.share;
+    sent.nombre = Text(-transfer.quantity);
+    sent.coutTitres = Text(cost);
+    sent.frais = "0";
+    sent.cours = SharePriceText(cost, transfer.quantity);
+    sent.categorie = kAccountTransferTerm;
+    sent.note = transfer.toAccount;
+    ShareOperationRow& received = outcome.received;
+    received = sent;
+    received.ordinal = Text(first + 1);
+    received.compte = transfer.toAccount;
+    received.operation = kTransferReceived;
+    received.nombre = Text(transfer.quantity);
+    received.note = transfer.fromAccount;
+    InsertShareRow(yearDb, sent);
+    InsertShareRow(yearDb, received);
+    tr.Commit();
+    return outcome;
 }

@@ -88,3 +88,39 @@ ShareDeleteOutcome DeleteShareOperation(wxSQLite3Database& yearDb, wxSQLite3Data
 // Moves the operation to another share account under the same number; its cash side stays. False
 // when the row is gone or the target is no share account of the year.
 bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, const wxString& targetAccount);
+
+// One side of a transfer of shares between two share accounts: "Transfer sent" or "Transfer
+// received" with the category "Account to account transfer" (stored or translated). Its note names
+// the other share account.
+bool IsShareTransfer(const ShareOperationRow& row);
+
+// What the account's operations of the share add up to in the open year.
+long long ShareQuantityInAccount(wxSQLite3Database& yearDb, const wxString& account, const wxString& share);
+
+// Shares given by one share account to another of the same household.
+struct ShareTransfer {
+    wxString fromAccount;
+    wxString toAccount;
+    wxString date; // "YYYY-MM-DD"
+    wxString share;
+    long long quantity = 0; // above 0
+};
+enum class ShareTransferStatus {
+    Recorded,
+    MoreThanHeld, // the sending account holds fewer shares than given: nothing written
+};
+struct ShareTransferOutcome {
+    ShareTransferStatus status = ShareTransferStatus::Recorded;
+    long long held = 0;               // shares of the sending account before the transfer
+    ShareOperationRow sent, received; // as stored, with their numbers
+};
+// Records the transfer as two rows of MouvementsTitres: "Transfer sent" in the sending account with
+// the negative quantity, "Transfer received" in the receiving one with the positive quantity, both
+// of the same date, share and cost (the shares at the share's average cost, with its unit price),
+// fees 0, the category "Account to account transfer", each note naming the other account. No cash
+// moves, and Titres is left alone: the household holds as many shares at the same average cost.
+// Throws std::invalid_argument for a quantity not above 0, the same account on both sides, an
+// account that is no share account of the year or a share Titres does not hold;
+// wxSQLite3Exception or OrdinalUnavailable with nothing written.
+ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                         const ShareTransfer& transfer);

@@ -9,19 +9,31 @@ wxRect ToDevice(const wxDC& dc, const wxRect& logical) {
     return wxRect(dc.LogicalToDeviceX(logical.x), dc.LogicalToDeviceY(logical.y), logical.width, logical.height);
 }
 
+void DrawClipped(wxDC& dc, const wxString& text, int x, int y, const wxRect& clip) {
+    if (!clip.IsEmpty()) dc.SetClippingRegion(clip);
+    dc.DrawText(text, x, y);
+    if (!clip.IsEmpty()) dc.DestroyClippingRegion();
+}
+
 } // namespace
+
+bool PaintedTexts::s_keep = false;
 
 void PaintedTexts::PaintText(wxDC& dc, const wxString& text, int x, int y, PaintedText::Role role,
                              const wxRect& cell, const wxRect& clip) {
     if (text.empty()) return;
+    if (!s_keep) {
+        // Its size serves only to record where it landed.
+        DrawClipped(dc, text, x, y, clip);
+        return;
+    }
     PaintMeasured(dc, text, dc.GetTextExtent(text), x, y, role, cell, clip);
 }
 
 void PaintedTexts::PaintMeasured(wxDC& dc, const wxString& text, const wxSize& size, int x, int y,
                                  PaintedText::Role role, const wxRect& cell, const wxRect& clip) {
-    if (!clip.IsEmpty()) dc.SetClippingRegion(clip);
-    dc.DrawText(text, x, y);
-    if (!clip.IsEmpty()) dc.DestroyClippingRegion();
+    DrawClipped(dc, text, x, y, clip);
+    if (!s_keep) return;
     wxRect drawn(wxPoint(x, y), size);
     if (!clip.IsEmpty()) drawn.Intersect(clip);
     if (drawn.IsEmpty()) return;

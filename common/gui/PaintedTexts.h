@@ -1,6 +1,7 @@
-// A window that paints its own texts keeps where each one landed in its last paint, so that what a
-// user sees can be checked like the controls of a dialog: a name never covering a figure, figures
-// never running into each other, a total inside its box.
+// A window that paints its own texts can keep where each one landed in its last paint, so that what
+// a user sees can be checked like the controls of a dialog: a name never covering a figure, figures
+// never running into each other, a total inside its box. Only a program that asks for it keeps
+// them (the GUI tests): the program itself only draws.
 #pragma once
 
 #include <vector>
@@ -20,6 +21,9 @@ struct PaintedText {
 class PaintedTexts {
 public:
     virtual ~PaintedTexts() = default;
+    // From now on every window of the process keeps the texts of its last paint.
+    static void KeepPaintedTexts() { s_keep = true; }
+    // Empty unless KeepPaintedTexts() was called before the paint.
     const std::vector<PaintedText>& LastPaintedTexts() const { return m_painted; }
 
     // Draws the text at a logical point of the DC and records it; `cell` and `clip` are logical
@@ -40,4 +44,5 @@ private:
     void PaintMeasured(wxDC& dc, const wxString& text, const wxSize& size, int x, int y, PaintedText::Role role,
                        const wxRect& cell, const wxRect& clip);
     std::vector<PaintedText> m_painted;
+    static bool s_keep;
 };

@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/gui/CategoryTree.h"
+#include "common/gui/ChoixCompte.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
@@ -10,6 +11,7 @@
 #include "entry/StoredTransaction.h"
 #include "shares/ShareOperations.h"
 
+#include <initializer_list>
 #include <stdexcept>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -91,9 +93,8 @@ void MouvementCT::CreateControls() {
                               wxTE_READONLY | wxTE_CENTRE);
     dateLine->Add(DateText, 0, wxALIGN_CENTER_VERTICAL);
     AccountToAccountButton = new wxButton(this, ID_ACCOUNT_TO_ACCOUNT, _("Account to account"));
+    // Enabled once a share the account holds is chosen.
     AccountToAccountButton->Disable();
-    // A share transfer has no stored form yet: the button stays hidden.
-    AccountToAccountButton->Hide();
     dateLine->Add(AccountToAccountButton, 0, wxLEFT, 4);
     Calendar =
         new wxGenericCalendarCtrl(this, ID_CALENDAR, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
@@ -184,6 +185,7 @@ void MouvementCT::CreateControls() {
     CostText->Bind(wxEVT_TEXT, &MouvementCT::OnAmountText, this);
     FeesText->Bind(wxEVT_TEXT, &MouvementCT::OnAmountText, this);
     OkButton->Bind(wxEVT_BUTTON, &MouvementCT::OnOk, this);
+    AccountToAccountButton->Bind(wxEVT_BUTTON, &MouvementCT::OnAccountToAccount, this);
 }
 
 bool MouvementCT::TransferDataToWindow() {
@@ -216,6 +218,7 @@ bool MouvementCT::TransferDataToWindow() {
         // The row as stored, read by its number; the opener's texts only when it is gone.
         std::optional<ShareOperationRow> stored;
         if (Data.YearDb) stored = ReadShareOperation(*Data.YearDb, Data.Ordinal);
+        const bool storedTransfer = stored && IsShareTransfer(*stored);
         if (stored) {
             Data.Date = stored->dateOperation;
             Data.Operation = stored->operation;
@@ -266,6 +269,7 @@ bool MouvementCT::TransferDataToWindow() {
             CostText->Disable();
             FeesText->Disable();
         }
+        if (storedTransfer) ShowStoredTransfer();
     }
     UpdateOk();
 
@@ -283,6 +287,11 @@ bool MouvementCT::TransferDataToWindow() {
 
 void MouvementCT::UpdateOk() {
     const wxString quantity = QuantityText->GetValue();
+    if (!m_transferTarget.empty()) {
+        OkButton->Enable(
+            ShareTransferComplete(DateText->GetValue(), ShareText->GetValue(), quantity, m_transferTarget));
+        return;
+    }
     OkButton->Enable(ShareOperationComplete(m_kind, DateText->GetValue(), ShareText->GetValue(),
                                             CategoryText->GetValue(), quantity, CostText->GetValue(),
                                             FeesText->GetValue()));
@@ -291,12 +300,15 @@ void MouvementCT::UpdateOk() {
 void MouvementCT::ShowOperationFields(ShareOperationKind kind) {
     const bool dividends = kind == ShareOperationKind::Dividends;
     const bool noCost = IsNoCostOperation(kind);
+    // A share transfer shows the receiving account where the cost would be, and has no fees.
+    const bool transfer = !m_transferTarget.empty();
     QuantityLabel->SetLabel(dividends ? _("Total amount") : _("Number of shares"));
-    CostLabel->SetLabel(noCost ? _("Value") : _("Total cost of shares"));
+    CostLabel->SetLabel(transfer ? _("Receiving account")
+                                 : (noCost ? _("Value") : _("Total cost of shares")));
     CostLabel->Show(!dividends);
     CostText->Show(!dividends);
-    FeesLabel->Show(!dividends && !noCost);
-    FeesText->Show(!dividends && !noCost);
+    FeesLabel->Show(!dividends && !noCost && !transfer);
+    FeesText->Show(!dividends && !noCost && !transfer);
     Layout();
     Fit();
 }
@@ -337,7 +349,84 @@ void MouvementCT::OnShareSelected(wxCommandEvent&) {
     const int n = ShareList->GetSelection();
     if (n == wxNOT_FOUND) return;
     ShareText->ChangeValue(ShareList->GetString(n).Upper());
+    UpdateAccountToAccount();
     UpdateOk();
+}
+
+void MouvementCT::UpdateAccountToAccount() {
+    // Shares can be given only by an account that holds some, to another share account.
+    bool otherAccount = false;
+    if (Data.ShareAccounts)
+        for (const wxString& account : *Data.ShareAccounts)
+            otherAccount = otherAccount || account.CmpNoCase(Data.ShareAccount) != 0;
+    long long held = 0;
+    if (Data.NewOperation && otherAccount && Data.YearDb && !ShareText->GetValue().empty()) {
+        try {
+            held = ShareQuantityInAccount(*Data.YearDb, Data.ShareAccount, ShareText->GetValue());
+        } catch (const wxSQLite3Exception&) {
+            held = 0;
+        }
+    }
+    AccountToAccountButton->Enable(held > 0);
+}
+
+void MouvementCT::OnAccountToAccount(wxCommandEvent&) {
+    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));
+    ChoixCompteDTX choice;
+    choice.database = Data.YearDb;
+    choice.accounts = Data.ShareAccounts;
+    choice.excludedAccount = Data.ShareAccount;
+    choice.dialogFont = Data.DialogFont;
+    choice.title = _("Account to credit");
+    picker.Data().CopyFrom(choice);
+    if (picker.ShowModal() != wxID_OK || picker.Data().chosenAccount.empty()) return;
+
+    // The quantity field held an amount for dividends; a transfer gives a number of shares.
+    if (m_kind == ShareOperationKind::Dividends) {
+        m_quantity.clear();
+        QuantityText->ChangeValue(wxString());
+    }
+    m_kind = ShareOperationKind::None;
+    m_transferTarget = picker.Data().chosenAccount;
+    Data.Operation = kTransferSent;
+    OperationList->SetSelection(wxNOT_FOUND);
+    OperationText->ChangeValue(wxGetTranslation(kTransferSent));
+    CategoryText->ChangeValue(wxGetTranslation(kAccountTransferTerm));
+    CostText->ChangeValue(m_transferTarget);
+    CostText->SetBackgroundColour(*wxWHITE);
+    // The stored note names the other account, as the deletion of either side needs it.
+    NoteText->ChangeValue(m_transferTarget);
+    ShowTransferState(true);
+    ShowOperationFields(m_kind);
+    UpdateOk();
+}
+
+void MouvementCT::ShowTransferState(bool transfer) {
+    // The category, the receiving account and the note are the transfer's own.
+    CategoryTree->Enable(!transfer);
+    CategoryLetterButton->Enable(!transfer);
+    CategoryManagerButton->Enable(!transfer);
+    CostText->SetEditable(!transfer);
+    NoteText->Enable(!transfer);
+}
+
+void MouvementCT::LeaveTransfer() {
+    if (m_transferTarget.empty()) return;
+    m_transferTarget.clear();
+    ShowTransferState(false);
+    CostText->ChangeValue(wxString());
+    CategoryText->ChangeValue(wxString());
+    NoteText->ChangeValue(wxString());
+}
+
+void MouvementCT::ShowStoredTransfer() {
+    // A recorded share transfer has two sides that change together: it can be seen here, and
+    // deleted from the statement, not modified.
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{Calendar, QuantityText, CostText, FeesText, CategoryTree,
+                                          CategoryLetterButton, CategoryManagerButton, NoteText})
+        control->Disable();
+    CategoryText->ChangeValue(wxGetTranslation(Data.Category));
 }
 
 wxString MouvementCT::LetterFromPicker() {
@@ -367,6 +456,7 @@ wxString MouvementCT::StoredOperationOf(const wxString& label) const {
 }
 
 void MouvementCT::ChooseOperation(const wxString& label) {
+    LeaveTransfer();
     OperationText->ChangeValue(label);
     const ShareOperationKind previous = m_kind;
     m_kind = ShareOperationKindOf(StoredOperationOf(label));
@@ -395,7 +485,7 @@ void MouvementCT::OnOperationSelected(wxCommandEvent&) {
 
 void MouvementCT::OnCategorySelected(wxTreeEvent& event) {
     const wxTreeItemId item = event.GetItem();
-    if (IsNoCostOperation(m_kind) || !item.IsOk() || item == m_treeRoot) return;
+    if (IsNoCostOperation(m_kind) || !m_transferTarget.empty() || !item.IsOk() || item == m_treeRoot) return;
     const wxTreeItemId parent = CategoryTree->GetItemParent(item);
     if (parent.IsOk() && parent != m_treeRoot) {
         CategoryText->ChangeValue(CategoryTree->GetItemText(parent) + ":" + CategoryTree->GetItemText(item));
@@ -410,7 +500,7 @@ void MouvementCT::OnCategorySelected(wxTreeEvent& event) {
 }
 
 void MouvementCT::OnCategoryRightClick(wxTreeEvent&) {
-    if (IsNoCostOperation(m_kind)) return;
+    if (IsNoCostOperation(m_kind) || !m_transferTarget.empty()) return;
     CategoryTree->UnselectAll();
     CategoryText->ChangeValue(wxString());
     UpdateOk();
@@ -519,6 +609,7 @@ void CopyBack(MouvementCTDTX& data, const ShareOperationRow& row) {
 } // namespace
 
 int MouvementCT::RecordNew() {
+    if (!m_transferTarget.empty()) return RecordTransfer();
     ShareOperationRow row;
     wxString message;
     if (!BuildRow(*this, m_kind, m_date, row, message)) {
@@ -557,6 +648,42 @@ int MouvementCT::RecordNew() {
         wxMessageBox(text, "Message", wxOK, this);
     }
     CopyBack(Data, outcome.row);
+    return wxID_OK;
+}
+
+int MouvementCT::RecordTransfer() {
+    long long quantity = 0;
+    if (!ParseWholeNumber(QuantityText->GetValue(), quantity) || quantity <= 0) {
+        wxMessageBox(_("Must be a number"), "Message", wxOK, this);
+        return wxID_NONE;
+    }
+    const ShareTransfer transfer{Data.ShareAccount, m_transferTarget, m_date, ShareText->GetValue(),
+                                 quantity};
+    ShareTransferOutcome outcome;
+    bool failed = false;
+    try {
+        outcome = RecordShareTransfer(*Data.YearDb, *Data.GeneralDb, transfer);
+    } catch (const wxSQLite3Exception&) {
+        failed = true;
+    } catch (const OrdinalUnavailable&) {
+        failed = true;
+    } catch (const std::invalid_argument&) {
+        failed = true;
+    }
+    if (failed) {
+        wxMessageBox(_("Transaction not recorded. No changes made."), "Message", wxOK, this);
+        return wxID_IGNORE;
+    }
+    if (outcome.status == ShareTransferStatus::MoreThanHeld) {
+        // The dialog stays open for a quantity the account can give.
+        wxString text = _("Account 'A*ccount' holds N*umber shares of S*hare: no more can be transferred.");
+        text.Replace("A*ccount", Data.ShareAccount);
+        text.Replace("N*umber", wxString::Format("%lld", outcome.held));
+        text.Replace("S*hare", transfer.share);
+        wxMessageBox(text, "Message", wxOK, this);
+        return wxID_NONE;
+    }
+    CopyBack(Data, outcome.sent);
     return wxID_OK;
 }
 

@@ -146,14 +146,21 @@ private:
     void OnQuantityText(wxCommandEvent& event);
     void OnAmountText(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);
+    void OnAccountToAccount(wxCommandEvent& event);
+    void UpdateAccountToAccount();
+    void ShowTransferState(bool transfer);
+    void LeaveTransfer();
+    void ShowStoredTransfer();
     int RecordNew();
+    int RecordTransfer();
     int ModifyRecorded();
     wxString LetterFromPicker();
     wxString StoredOperationOf(const wxString& label) const;
 
     ShareOperationKind m_kind = ShareOperationKind::None;
-    wxString m_date;     // "YYYY-MM-DD", empty while none is taken
-    wxString m_quantity; // the last valid quantity text
+    wxString m_date;           // "YYYY-MM-DD", empty while none is taken
+    wxString m_quantity;       // the last valid quantity text
+    wxString m_transferTarget; // the receiving share account while a share transfer is prepared
     bool m_monthChanged = false;
     wxTreeItemId m_treeRoot;
     wxArrayString m_defaultLabels;

@@ -103,8 +103,11 @@ void Accounts::DeleteOrMoveShareRow(long row) {
     MoveOrDeleteMovementDTX data;
     data.YearConnection = YearDatabase.get();
     data.AccountTypeText = "Stocks";
-    data.SourceAccount = SharedLists.shareAccounts.size() >= 2 ? DisplayedAccount : wxString();
-    data.OfferedAccounts = SharedLists.shareAccounts.size() >= 2 ? &SharedLists.shareAccounts : nullptr;
+    // One side of a share transfer moved alone would leave its other side naming the wrong account:
+    // it is deleted as a pair, never moved.
+    const bool movable = SharedLists.shareAccounts.size() >= 2 && !IsShareTransfer(*stored);
+    data.SourceAccount = movable ? DisplayedAccount : wxString();
+    data.OfferedAccounts = movable ? &SharedLists.shareAccounts : nullptr;
     data.DialogFont = ApplicationFont;
     data.CommaSeparator = General.preferences.separatorComma;
     data.DateText = m_statement.CellText(row, kShareColDate);

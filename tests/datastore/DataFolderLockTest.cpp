@@ -128,35 +128,55 @@ TEST(DataFolderLock, AFolderThatCannotBeWrittenIsToldApartFromAnotherCopy) {
 }
 
 // Two copies starting again and again on one folder: whenever one holds the folder, the other does
-// not. Each holder makes a file that only one process at a time can make.
+// not, and each gets it in its turns. Each holder makes a file that only one process at a time can
+// make.
 TEST(DataFolderLock, TwoCopiesStartingTogetherNeverBothHoldTheFolder) {
     TempDataFolder root;
     const wxString folder = root.Path("Quendrix/");
     wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
     const wxString marker = folder + "held";
+    struct Turns {
+        int held = 0;     // starts that got the folder
+        int overlaps = 0; // of those, starts that found the other copy holding it too
+    };
     auto run = [&](int rounds) {
-        int overlaps = 0;
+        Turns turns;
         for (int i = 0; i < rounds; ++i) {
             DataFolderLock lock;
             if (!lock.Acquire(folder)) continue;
+            ++turns.held;
             const int fd = open(marker.fn_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
             if (fd < 0) {
-                ++overlaps;
+                ++turns.overlaps;
                 continue;
             }
             close(fd);
             unlink(marker.fn_str());
         }
-        return overlaps;
+        return turns;
     };
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t other = fork();
     ASSERT_GE(other, 0);
-    if (other == 0) _exit(run(20000) > 0 ? 1 : 0);
-    const int overlaps = run(20000);
+    if (other == 0) {
+        close(pipeFds[0]);
+        const Turns turns = run(20000);
+        const bool sent = write(pipeFds[1], &turns, sizeof turns) == ssize_t(sizeof turns);
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    const Turns mine = run(20000);
+    Turns theirs;
+    const bool received = read(pipeFds[0], &theirs, sizeof theirs) == ssize_t(sizeof theirs);
+    close(pipeFds[0]);
     int status = 0;
     waitpid(other, &status, 0);
-    EXPECT_EQ(overlaps, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy held the folder with this one";
+    ASSERT_TRUE(received && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy did not report";
+    EXPECT_GT(mine.held, 0) << "this copy never got the folder";
+    EXPECT_GT(theirs.held, 0) << "the other copy never got the folder";
+    EXPECT_EQ(mine.overlaps, 0) << "this copy held the folder with the other";
+    EXPECT_EQ(theirs.overlaps, 0) << "the other copy held the folder with this one";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "common/ListColumnLayouts.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <functional>
+#include <map>
 #include <string>
 #include <wx/eventfilter.h>
 #include <wx/filefn.h>
@@ -537,8 +539,11 @@ TEST_F(AccountStatement, HeaderFontsAndCaptionsOfTheAccount) {
     EXPECT_EQ(f->ReconciledText->GetLabel(), kProvisionalBalancePlaceholder);
 }
 
+// Every row of a few months, of every instrument and mark, is listed once in date order with its
+// amount in its own column and its mark; the header's balances add them up from the opening one.
 TEST_F(AccountStatement, StatementOfAFewDozenRows) {
-    Add({"Compte courant", "Checking", 184250});
+    const int64_t opening = 184250;
+    Add({"Compte courant", "Checking", opening});
     Add({"Livret A", "Savings"});
     const char* parties[] = {"Boulangerie du Coin", "Garage Martin",     "EDF", "Salaire",
                              "Pharmacie",           "Supermarché Casino"};
@@ -546,19 +551,56 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
                                  "Transfer received", "Card debit", "Withdrawal"};
     const char* categories[] = {"Alimentation", "Voiture:Entretien", "Maison:Energie", "Salaire",
                                 "Santé",        "Alimentation"};
+    struct Row {
+        wxString date;
+        int64_t cents;
+        bool credit;
+        const char* mark;
+    };
+    std::map<wxString, Row> rows; // by ordinal
+    int64_t toDate = opening, projected = opening;
     for (int i = 0; i < 36; ++i) {
         const int k = i % 6;
-        const wxString date = wxString::Format("2024-%02d-%02d", 1 + i / 6, 3 + (i * 5) % 25);
-        book.AddRow({i + 1, "Compte courant", date, 1250 + i * 731 + (k == 3 ? 180000 : 0),
-                     k == 3 ? "C" : "D", instruments[k], wxString::FromUTF8(parties[k]),
-                     wxString::FromUTF8(categories[k]), i < 20 ? "R" : (i % 4 == 0 ? "r" : ""), "",
+        const Row row{wxString::Format("2024-%02d-%02d", 1 + i / 6, 3 + (i * 5) % 25),
+                      1250 + i * 731 + (k == 3 ? 180000 : 0), k == 3, i < 20 ? "R" : (i % 4 == 0 ? "r" : "")};
+        book.AddRow({i + 1, "Compte courant", row.date, row.cents, row.credit ? "C" : "D", instruments[k],
+                     wxString::FromUTF8(parties[k]), wxString::FromUTF8(categories[k]), row.mark, "",
                      i % 5 == 0 ? "note" : ""});
+        rows.emplace(wxString::Format("%d", i + 1), row);
+        const int64_t signedCents = row.credit ? row.cents : -row.cents;
+        projected += signedCents;
+        if (row.date <= "2024-06-15") toDate += signedCents; // the frame's today
     }
     Accounts* f = frame.get();
     f->PendingCutoffDate = "2024-07-31";
     f->ApplyHeaderFont(f->HeaderSizer, f->FrameFont);
     ShowChecking("Compte courant");
-    EXPECT_EQ(ListedOrdinals().size(), 36u);
+    auto shown = [](int64_t cents) {
+        const int64_t whole = cents < 0 ? -cents : cents;
+        return wxString::Format("%s%lld,%02lld", cents < 0 ? "-" : "", static_cast<long long>(whole / 100),
+                                static_cast<long long>(whole % 100));
+    };
+    EXPECT_EQ(ListedOrdinals().size(), rows.size());
+    const TransactionListCtrl* list = f->StatementList;
+    wxString previousDate;
+    for (long line = 0; line < list->GetLineCount(); ++line) {
+        if (list->GetLineKind(line) != LineKind::Transaction) continue;
+        const wxString ordinal = list->GetCell(line, kColOrdinal);
+        SCOPED_TRACE(ordinal);
+        const auto found = rows.find(ordinal);
+        ASSERT_NE(found, rows.end()) << "a row listed that is not the account's, or twice";
+        const Row row = found->second;
+        rows.erase(found);
+        EXPECT_GE(row.date, previousDate) << "out of date order";
+        previousDate = row.date;
+        EXPECT_EQ(list->GetCell(line, row.credit ? kColCredit : kColDebit), shown(row.cents));
+        EXPECT_EQ(list->GetCell(line, row.credit ? kColDebit : kColCredit), "");
+        EXPECT_EQ(list->GetCell(line, kColRec), row.mark);
+    }
+    EXPECT_TRUE(rows.empty()) << rows.size() << " rows not listed";
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), shown(toDate));
+    EXPECT_EQ(f->ToComeText->GetLabel(), shown(projected - toDate));
+    EXPECT_EQ(f->ProjectedText->GetLabel(), shown(projected));
     SaveScreenshotIfAsked("statement-checking");
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <cstdlib>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include "shares/gui/ValeurBourse.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -38,7 +38,8 @@
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/KeyboardCheck.h"
 #include "tests/support/gui/LayoutCheck.h"
-#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ModalWindows.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "datastore/GeneralDatabase.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include "tests/support/gui/RunModal.h"

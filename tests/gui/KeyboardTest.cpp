@@ -14,6 +14,7 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <deque>

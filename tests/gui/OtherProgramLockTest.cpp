@@ -16,7 +16,8 @@
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
-#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ModalWindows.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <chrono>

@@ -9,6 +9,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/bmpbuttn.h>

@@ -15,6 +15,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PdfPrintRunner.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "tests/support/gui/ScriptedDialog.h"
 

@@ -20,6 +20,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -10,6 +10,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <wx/tooltip.h>
 #include <wx/wxsqlite3.h>

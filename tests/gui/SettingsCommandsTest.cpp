@@ -12,6 +12,7 @@
 #include "tests/support/StatementBook.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "tests/support/gui/ScriptedDialog.h"
 

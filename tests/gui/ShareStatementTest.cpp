@@ -23,6 +23,7 @@
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "common/Amounts.h"
 
@@ -190,6 +191,30 @@ protected:
         const std::optional<ShareOperationRow> row = ReadShareOperation(book.db, ordinal);
         return row ? row->rapprochement : wxString("(none)");
     }
+    // The share operation dialog's data for PEA, as the statement's opener gives it.
+    MouvementCTDTX DialogData() {
+        MouvementCTDTX data;
+        data.YearDb = &book.db;
+        data.GeneralDb = &general;
+        data.ShareAccount = "PEA";
+        data.CashAccount = "Compte courant";
+        data.ExerciseFirstYear = data.ExerciseLastYear = 2024;
+        data.DisplayWidth = 1920;
+        dialogShares = wxArrayString();
+        dialogShares.Add("ACME");
+        dialogShares.Add("zeta");
+        dialogCategories = wxArrayString();
+        dialogCategories.Add("Investments");
+        dialogCategories.Add("Revenues:Dividends");
+        dialogAccounts = wxArrayString();
+        dialogAccounts.Add("PEA");
+        dialogAccounts.Add("CTO");
+        data.ShareNames = &dialogShares;
+        data.Categories = &dialogCategories;
+        data.ShareAccounts = &dialogAccounts;
+        return data;
+    }
+    wxArrayString dialogShares, dialogCategories, dialogAccounts;
     std::vector<std::vector<wxString>> menus;
 
     StatementBook book;
@@ -350,22 +375,8 @@ TEST_F(ShareStatement, ModifyOpensOnTheStoredRowWithItsOperationFixed) {
 }
 
 TEST_F(ShareStatement, TheDialogAsksForWhatEachOperationNeeds) {
-    MouvementCTDTX data;
-    data.YearDb = &book.db;
-    data.GeneralDb = &general;
-    data.ShareAccount = "PEA";
-    data.CashAccount = "Compte courant";
-    data.ExerciseFirstYear = data.ExerciseLastYear = 2024;
-    data.DisplayWidth = 1920;
-    wxArrayString shares, categories;
-    shares.Add("ACME");
-    shares.Add("zeta");
-    categories.Add("Investments");
-    categories.Add("Revenues:Dividends");
-    data.ShareNames = &shares;
-    data.Categories = &categories;
     MouvementCT dialog(nullptr, "Stocks account operation");
-    dialog.Data.CopyFrom(data);
+    dialog.Data.CopyFrom(DialogData());
     const int result = RunModal(dialog, [&dialog] {
         MouvementCT* d = &dialog;
         EXPECT_FALSE(d->OkButton->IsEnabled());
@@ -772,6 +783,131 @@ TEST_F(ShareStatement, TheHintsOfTheHeaderBelongToTheAccountShown) {
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_EQ(f->SearchExplanationText->GetLabel(), "In Parties, Amounts,\nNotes, (full or partial)");
     EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (5000,00)"));
+}
+
+// Shares given by one share account to another, as a user gives them: New transaction on the
+// statement, a share the account holds, "Account to account", the receiving account, the number of
+// shares. Both statements show their side; no cash moves; the share's quantity and average cost stay.
+// Deleted from the receiving account's statement, both sides go.
+TEST_F(ShareStatement, AShareTransferIsRecordedFromTheDialogAndDeletedAsAPair) {
+    Buy("PEA", "2024-03-01", "10", "100000", "500");
+    const wxString shareBefore =
+        general.ExecuteQuery("SELECT Nombre || '/' || NombrePamp || '/' || PAMP FROM Titres WHERE Nom = 'ACME'")
+            .GetAsString(0);
+    const int cashRows = book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements");
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+
+    wxTEST_DIALOG(
+        ClickNewTransaction(), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+            EXPECT_TRUE(d->AccountToAccountButton->IsShown());
+            EXPECT_FALSE(d->AccountToAccountButton->IsEnabled());
+            d->TakeDate("2024-05-02");
+            // A share the account does not hold cannot be given.
+            ChooseInList(d->ShareList, "ZETA");
+            EXPECT_FALSE(d->AccountToAccountButton->IsEnabled());
+            ChooseInList(d->ShareList, "ACME");
+            EXPECT_TRUE(d->AccountToAccountButton->IsEnabled());
+            ClickButton(d->AccountToAccountButton);
+            EXPECT_EQ(d->OperationText->GetValue(), "Transfer sent");
+            EXPECT_EQ(d->CategoryText->GetValue(), "Account to account transfer");
+            EXPECT_EQ(d->CostLabel->GetLabel(), "Receiving account");
+            EXPECT_EQ(d->CostText->GetValue(), "CTO");
+            EXPECT_FALSE(d->CostText->IsEditable());
+            EXPECT_FALSE(d->FeesText->IsShown());
+            EXPECT_EQ(d->NoteText->GetValue(), "CTO");
+            EXPECT_FALSE(d->OkButton->IsEnabled());
+            // More than the account holds: said, and the dialog stays open for another number.
+            d->QuantityText->SetValue("11");
+            EXPECT_TRUE(d->OkButton->IsEnabled());
+            EXPECT_EQ(d->Commit(), wxID_NONE);
+            d->QuantityText->SetValue("4");
+            return d->Commit();
+        }),
+        ExpectScripted<ChoixCompte>([](ChoixCompte* c) {
+            EXPECT_EQ(c->GetTitle(), "Account to credit");
+            // The other share accounts only.
+            EXPECT_EQ(c->AccountList()->GetCount(), 1u);
+            EXPECT_EQ(c->AccountList()->GetString(0), "CTO");
+            ChooseInList(c->AccountList(), "CTO");
+            return wxID_OK;
+        }),
+        ExpectMessage(wxOK, "Account 'PEA' holds 10 shares of ACME: no more can be transferred.", "Message"));
+    EXPECT_EQ(Column(5), (std::vector<wxString>{"Buy", "Transfer sent"}));
+    EXPECT_EQ(Column(3), (std::vector<wxString>{"10", "-4"}));
+    EXPECT_EQ(Column(6)[1], "402,00"); // 4 shares at the average cost of 100,50
+    EXPECT_EQ(Column(8)[1], "Account to account transfer");
+    EXPECT_EQ(Column(11)[1], "CTO");
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), cashRows);
+    EXPECT_EQ(general.ExecuteQuery("SELECT Nombre || '/' || NombrePamp || '/' || PAMP FROM Titres WHERE Nom = 'ACME'")
+                  .GetAsString(0),
+              shareBefore);
+    ASSERT_EQ(f->General.heldShares.HeldCount, 1);
+    EXPECT_EQ(f->General.heldShares.HeldQuantities[0], 10);
+    EXPECT_EQ(ShareQuantityInAccount(book.db, "PEA", "ACME"), 6);
+    SaveScreenshotIfAsked("share-transfer-sent");
+
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("CTO"));
+    ASSERT_EQ(f->DisplayedAccount, "CTO");
+    EXPECT_EQ(Column(5), std::vector<wxString>{"Transfer received"});
+    EXPECT_EQ(Column(3), std::vector<wxString>{"4"});
+    EXPECT_EQ(Column(6), std::vector<wxString>{"402,00"});
+    EXPECT_EQ(Column(11), std::vector<wxString>{"PEA"});
+    EXPECT_EQ(ShareQuantityInAccount(book.db, "CTO", "ACME"), 4);
+    SaveScreenshotIfAsked("share-transfer-received");
+
+    // Deleted from this side, the other goes with it; neither side can be moved alone.
+    wxTEST_DIALOG(RealRightClick(0, 10, frameid::DeleteOrMoveRow),
+                  ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
+                      EXPECT_EQ(d->Texts[1]->GetValue(), "ACME");
+                      EXPECT_EQ(d->Texts[2]->GetValue(), "4");
+                      EXPECT_FALSE(d->MoveButton->IsEnabled());
+                      return kMoveOrDeleteDelete;
+                  }),
+                  ExpectMessage(wxOK, "The corresponding transaction in account 'PEA' was also deleted.\n\n",
+                                "Message"));
+    EXPECT_EQ(f->StatementList->GetLineCount(), 0);
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 1);
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), cashRows);
+    EXPECT_EQ(general.ExecuteQuery("SELECT Nombre || '/' || NombrePamp || '/' || PAMP FROM Titres WHERE Nom = 'ACME'")
+                  .GetAsString(0),
+              shareBefore);
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"));
+    EXPECT_EQ(Column(5), std::vector<wxString>{"Buy"});
+}
+
+// The dialog prepared for a share transfer, shown on the screen to be looked at.
+TEST_F(ShareStatement, TheDialogPreparedForAShareTransfer) {
+    Buy("PEA", "2024-03-01", "10", "100000", "500");
+    MouvementCT dialog(nullptr, "Stocks account operation");
+    dialog.Data.CopyFrom(DialogData());
+    const int result = RunModal(dialog, [&dialog] {
+        MouvementCT* d = &dialog;
+        FillEntry(d, "2024-05-02", "ACME", "Dividends");
+        d->QuantityText->SetValue("25,00");
+        wxTEST_DIALOG(ClickButton(d->AccountToAccountButton), wxExpectModal<ChoixCompte>("CTO"));
+        // The dividend's amount is no number of shares.
+        EXPECT_EQ(d->QuantityText->GetValue(), "");
+        EXPECT_EQ(d->QuantityLabel->GetLabel(), "Number of shares");
+        EXPECT_TRUE(d->CostText->IsShown());
+        EXPECT_FALSE(d->CategoryTree->IsEnabled());
+        d->QuantityText->SetValue("4");
+        EXPECT_TRUE(d->OkButton->IsEnabled());
+        SaveScreenshotIfAsked("share-transfer-dialog");
+        // Another operation chosen: the transfer is given up, cost and fees are asked again.
+        ChooseInList(d->OperationList, "Buy");
+        EXPECT_EQ(d->CostLabel->GetLabel(), "Total cost of shares");
+        EXPECT_EQ(d->CostText->GetValue(), "");
+        EXPECT_TRUE(d->CostText->IsEditable());
+        EXPECT_TRUE(d->FeesText->IsShown());
+        EXPECT_TRUE(d->NoteText->IsEnabled());
+        EXPECT_EQ(d->CategoryText->GetValue(), "");
+        EXPECT_FALSE(d->OkButton->IsEnabled());
+        ClickButton(d->CancelButton);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/StatementFrame.h"
 
 #include <cstdlib>

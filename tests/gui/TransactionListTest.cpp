@@ -5,6 +5,7 @@
 #include "datastore/YearSchema.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 #include "tests/support/WxStringPrinter.h"
 

@@ -6,6 +6,7 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/listbox.h>

@@ -5,7 +5,9 @@
 #include "datastore/gui/Years.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -30,9 +30,16 @@ TEST(ScreenRules, RefusalNamesTheScreenWidth) {
                                          "screen is 1023 pixels wide");
 }
 
-TEST(FrameTables, ProgramVersionNumber) {
-    EXPECT_EQ(ProgramVersionNumberOf(kProgramVersion), 22088);
-    EXPECT_EQ(ProgramVersionNumberOf("3.1.2"), 312);
+// The version's digits read as one decimal number, wherever its points are and however many;
+// anything but digits and points gives no number.
+TEST(FrameTables, ProgramVersionNumberIsTheVersionWithoutItsPoints) {
+    struct Case {
+        const char* version;
+        long number;
+    };
+    for (Case c : {Case{"2.2088", 22088}, Case{"3.1.2", 312}, Case{"22.088", 22088}, Case{"7", 7}, Case{".5.", 5},
+                   Case{"2.0100", 20100}, Case{"", 0}, Case{"2.2088b", 0}, Case{"2,2088", 0}})
+        EXPECT_EQ(ProgramVersionNumberOf(c.version), c.number) << c.version;
 }
 
 TEST(FrameTables, LookupTakesTheFirstRowOfARepeatedLabel) {

@@ -2,6 +2,7 @@
 
 #include "datastore/GeneralDatabase.h"
 #include "entry/EntryContext.h"
+#include "pending/ShareOperations.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -392,6 +393,104 @@ TEST_F(ShareOperationsTest, DeletingOneSideOfAShareTransferTakesTheOtherAndItsFe
     EXPECT_TRUE(CashRows().empty());
 }
 
+// A transfer between two share accounts, recorded by the program, seen by its readers: the rows of
+// both statements, each account's holdings, the share's quantity and average cost; then deleted
+// from either side.
+TEST_F(ShareOperationsTest, AShareTransferMovesSharesBetweenAccountsAndGoesAsAPair) {
+    Record(Entry("Buy", "10", "100000", "500"));
+    Record(Entry("Buy", "10", "120000", "0"));
+    Record(Entry("Sell", "4", "50000", "0"));
+    Record(Entry("Dividends", "2500", "", ""));
+    ASSERT_EQ(ShareQuantityInAccount(year, "PEA", "ACME"), 16);
+    const std::vector<wxString> cashBefore = CashRows();
+    const std::vector<wxString> sharesBefore =
+        ColumnTexts(general, "SELECT Nom || '|' || Nombre || '|' || NombrePamp || '|' || PAMP FROM Titres");
+    const wxString yearPath = folder.Path("Quendrix2024.db");
+    wxArrayString shares;
+    shares.Add("ACME");
+    // What the account's holdings list shows, read over the yearly files as the program reads them.
+    auto holding = [&](const wxString& account) {
+        return LoadHoldings(wxArrayString(1, &yearPath), "Quendrix", account, shares, {}, {}).totalQuantity;
+    };
+
+    ShareTransfer transfer{"PEA", "CTO", "2024-05-02", "ACME", 4};
+    const ShareTransferOutcome done = RecordShareTransfer(year, general, transfer);
+    ASSERT_EQ(done.status, ShareTransferStatus::Recorded);
+    EXPECT_EQ(done.held, 16);
+    EXPECT_EQ(wxAtol(done.received.ordinal), wxAtol(done.sent.ordinal) + 1);
+    // At the average cost of 110,25: 4 shares cost 441,00 on both sides.
+    EXPECT_EQ(
+        ColumnTexts(year, "SELECT Compte || '|' || DateOperation || '|' || Operation || '|' || Titre || '|' "
+                          "|| Nombre || '|' || CoutTitres || '|' || Frais || '|' || Cours || '|' || "
+                          "Categorie || '|' || Rapprochement || '|' || Note || '|' || Dividends FROM "
+                          "MouvementsTitres WHERE Ordinal >= " +
+                              done.sent.ordinal + " ORDER BY Ordinal"),
+        (std::vector<wxString>{
+            "PEA|2024-05-02|Transfer sent|ACME|-4|44100|0|110.25|Account to account transfer||CTO|",
+            "CTO|2024-05-02|Transfer received|ACME|4|44100|0|110.25|Account to account transfer||PEA|"}));
+    EXPECT_EQ(CashRows(), cashBefore);
+    // The household holds as many shares as before, at the same average cost.
+    EXPECT_EQ(
+        ColumnTexts(general, "SELECT Nom || '|' || Nombre || '|' || NombrePamp || '|' || PAMP FROM Titres"),
+        sharesBefore);
+    EXPECT_EQ(ShareQuantityInAccount(year, "PEA", "ACME"), 12);
+    EXPECT_EQ(ShareQuantityInAccount(year, "CTO", "ACME"), 4);
+    EXPECT_EQ(holding("PEA"), 12);
+    EXPECT_EQ(holding("CTO"), 4);
+    EXPECT_TRUE(IsShareTransfer(done.sent));
+    EXPECT_TRUE(IsShareTransfer(done.received));
+
+    // Either side deleted takes the other with it, and nothing else.
+    const std::vector<wxString> before = Snapshot();
+    for (bool fromSender : {true, false}) {
+        SCOPED_TRACE(fromSender ? "sent side" : "received side");
+        const ShareTransferOutcome again =
+            RecordShareTransfer(year, general, {"PEA", "CTO", "2024-06-01", "ACME", 2});
+        ASSERT_EQ(again.status, ShareTransferStatus::Recorded);
+        const ShareDeleteOutcome deleted = DeleteShareOperation(
+            year, general, fromSender ? again.sent.ordinal : again.received.ordinal, "Compte courant");
+        EXPECT_EQ(deleted.status, ShareDeleteStatus::Deleted);
+        EXPECT_EQ(deleted.alsoDeletedIn, std::vector<wxString>{fromSender ? "CTO" : "PEA"});
+        EXPECT_FALSE(ReadShareOperation(year, again.sent.ordinal));
+        EXPECT_FALSE(ReadShareOperation(year, again.received.ordinal));
+        std::vector<wxString> after = Snapshot();
+        after.back() = before.back(); // the numbers handed out stay used
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(holding("PEA"), 12);
+    EXPECT_EQ(holding("CTO"), 4);
+}
+
+TEST_F(ShareOperationsTest, AShareTransferIsRefusedWithNothingWritten) {
+    Record(Entry("Buy", "10", "100000", "0"));
+    const std::vector<wxString> before = Snapshot();
+    struct Case {
+        const char* what;
+        ShareTransfer transfer;
+        bool moreThanHeld;
+        long long held;
+    } cases[] = {
+        {"more shares than the account holds", {"PEA", "CTO", "2024-05-02", "ACME", 11}, true, 10},
+        {"an account that holds none", {"CTO", "PEA", "2024-05-02", "ACME", 1}, true, 0},
+        {"a share the account never had", {"PEA", "CTO", "2024-05-02", "O'NEIL", 1}, true, 0},
+        {"no shares", {"PEA", "CTO", "2024-05-02", "ACME", 0}, false, 0},
+        {"the same account", {"PEA", "PEA", "2024-05-02", "ACME", 1}, false, 0},
+        {"to a current account", {"PEA", "Compte courant", "2024-05-02", "ACME", 1}, false, 0},
+        {"a share not in the list", {"PEA", "CTO", "2024-05-02", "NOBODY", 1}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.moreThanHeld) {
+            const ShareTransferOutcome refused = RecordShareTransfer(year, general, c.transfer);
+            EXPECT_EQ(refused.status, ShareTransferStatus::MoreThanHeld);
+            EXPECT_EQ(refused.held, c.held);
+        } else {
+            EXPECT_THROW(RecordShareTransfer(year, general, c.transfer), std::invalid_argument);
+        }
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 TEST(ShareOperationValues, AmountsSignsAndPriceByOperation) {
     struct Case {
         ShareOperationKind kind;
@@ -441,6 +540,13 @@ TEST(ShareOperationValues, OkNeedsEveryFieldTheOperationUses) {
     EXPECT_TRUE(ShareOperationComplete(K::Dividends, "2024-01-02", "ACME", "Rev", "25,00", "", ""));
     EXPECT_TRUE(ShareOperationComplete(K::NoCostAddition, "2024-01-02", "ACME", "Add", "5", "", ""));
     EXPECT_FALSE(ShareOperationComplete(K::NoCostWithdrawal, "2024-01-02", "ACME", "Wd", "", "", ""));
+    // A share transfer needs the receiving account in place of cost and fees.
+    EXPECT_TRUE(ShareTransferComplete("2024-01-02", "ACME", "4", "CTO"));
+    EXPECT_FALSE(ShareTransferComplete("2024-01-02", "ACME", "4", ""));
+    EXPECT_FALSE(ShareTransferComplete("2024-01-02", "ACME", "0", "CTO"));
+    EXPECT_FALSE(ShareTransferComplete("2024-01-02", "ACME", "-4", "CTO"));
+    EXPECT_FALSE(ShareTransferComplete("", "ACME", "4", "CTO"));
+    EXPECT_FALSE(ShareTransferComplete("2024-01-02", "", "4", "CTO"));
 }
 
 TEST(ShareOperationValues, TheDialogStandsBelowTheRowWhenItFits) {

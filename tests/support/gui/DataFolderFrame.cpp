@@ -3,7 +3,7 @@
 #include "common/Dates.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "tests/support/gui/NoDialog.h"
-#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <cstdlib>
 #include <wx/listbox.h>

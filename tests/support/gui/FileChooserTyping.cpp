@@ -1,6 +1,6 @@
 #include "tests/support/gui/FileChooserTyping.h"
 
-#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

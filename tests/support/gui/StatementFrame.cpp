@@ -3,7 +3,7 @@
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "statement/gui/RowColours.h"
-#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 
 #include <gtest/gtest.h>
 

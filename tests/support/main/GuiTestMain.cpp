@@ -1,6 +1,9 @@
 // Entry point of the GUI tests: one wxApp for the whole binary, on the Xvfb display that CTest
 // starts for each suite. Listing the tests needs no display.
+#include "common/gui/PaintedTexts.h"
 #include "tests/support/WxAssert.h"
+#include "tests/support/gui/ModalWatchdog.h"
+#include "tests/support/gui/ToolkitAnimations.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +125,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display? use xvfb-run -a\n");
         return 2;
     }
+    // Every case sees only what the program draws: no frame of the toolkit's own comes later.
+    StopToolkitAnimations();
+    // The layout checks read where the windows that draw their own texts put them.
+    PaintedTexts::KeepPaintedTexts();
+    // A modal window that nothing answers fails its case by name within seconds.
+    WatchModalWindows(15000);
     InstallGTestAssertHandler();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxInitAllImageHandlers();

@@ -1,0 +1,122 @@
+#include "tests/support/gui/Waits.h"
+
+#include <dlfcn.h>
+#include <glib-object.h>
+#include <wx/app.h>
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+namespace {
+
+// The phases of a frame that the toolkit's frame clocks have run, in any window of the process.
+// wx's queue does not see them: a frame clock runs its frame from a source of its own, at the
+// next frame's time, and keeps running frames while an animation or a layout asks for them.
+long g_framePhasesRun = 0;
+
+gboolean CountFramePhase(GSignalInvocationHint*, guint, const GValue*, gpointer) {
+    ++g_framePhasesRun;
+    return TRUE; // stays installed
+}
+
+// Counts every frame clock's phases from the first wait on, whatever window they draw (a menu
+// or a tooltip as well as our own). The type is found at run time: the tests are built against
+// wx alone.
+void WatchFrameClocks() {
+    static bool watching = false;
+    if (watching) return;
+    using GetType = GType (*)();
+    static const auto frameClockType = reinterpret_cast<GetType>(dlsym(RTLD_DEFAULT, "gdk_frame_clock_get_type"));
+    if (!frameClockType) return;
+    watching = true;
+    const GType type = frameClockType();
+    for (const char* phase : {"update", "layout", "paint", "after-paint"})
+        if (const guint signal = g_signal_lookup(phase, type))
+            g_signal_add_emission_hook(signal, 0, CountFramePhase, nullptr, nullptr);
+}
+
+// Three frames at the toolkit's usual 60 frames a second: a frame that was asked for runs within
+// one, and an animation runs one each.
+constexpr long kQuietMilliseconds = 50;
+
+} // namespace
+
+bool PumpPending(int milliseconds) {
+    WatchFrameClocks();
+    wxStopWatch sw;
+    int quietTurns = 0;
+    long quietSince = 0;
+    long phasesSeen = g_framePhasesRun;
+    while (sw.Time() < milliseconds) {
+        const bool waiting = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
+        wxTheApp->Yield(true);
+        const bool framed = g_framePhasesRun != phasesSeen;
+        phasesSeen = g_framePhasesRun;
+        if (waiting || framed) {
+            quietTurns = 0;
+            quietSince = sw.Time();
+        }
+        else if (++quietTurns >= 3 && sw.Time() - quietSince >= kQuietMilliseconds)
+            return true;
+        wxMilliSleep(10);
+    }
+    return false;
+}
+
+bool MovePointerTo(const wxPoint& screenPoint) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screenPoint);
+    return PumpUntil([&] { return wxGetMousePosition() == screenPoint; });
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+    wxStopWatch sw;
+    while (!done()) {
+        if (sw.Time() >= milliseconds) return false;
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return true;
+}
+
+bool HasKeyboardFocus(wxWindow* topLevel) {
+    // Through the toolkit's own call, found at run time: the tests are built against wx alone.
+    using IsActive = int (*)(void*);
+    static const auto isActive = reinterpret_cast<IsActive>(dlsym(RTLD_DEFAULT, "gtk_window_is_active"));
+    void* widget = topLevel ? topLevel->GetHandle() : nullptr;
+    return isActive && widget && isActive(widget) != 0;
+}
+
+bool ToolkitFocusWithin(wxWindow* window) {
+    using GetFocus = void* (*)(void*);
+    using IsAncestor = int (*)(void*, void*);
+    static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    static const auto isAncestor = reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+    wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!getFocus || !isAncestor || !top || !top->GetHandle()) return false;
+    void* focus = getFocus(top->GetHandle());
+    if (!focus) return false;
+    if (window == top) return true;
+    void* widget = window->GetHandle();
+    return focus == widget || isAncestor(focus, widget) != 0;
+}
+
+bool ReadyForKeys(wxWindow* topLevel) {
+    return HasKeyboardFocus(topLevel) && ToolkitFocusWithin(topLevel);
+}
+
+bool IsMapped(wxWindow* window) {
+    using Mapped = int (*)(void*);
+    static const auto mapped = reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    void* widget = window ? window->GetHandle() : nullptr;
+    return mapped && widget && mapped(widget) != 0;
+}
+
+bool ShowAndWait(wxWindow* window, bool raise) {
+    window->Show();
+    if (!raise) return PumpUntil([window] { return IsMapped(window); });
+    window->Raise();
+    return PumpUntil([window] { return IsMapped(window) && HasKeyboardFocus(window); });
+}

@@ -1,0 +1,36 @@
+// Waiting in a GUI test: for a state that can be seen (PumpUntil and the checks it waits on), or
+// until nothing more is queued (PumpPending). A GUI test waits on what it then reads, never for a
+// fixed time.
+#pragma once
+
+#include <functional>
+
+class wxPoint;
+class wxWindow;
+
+// Handles events until `done` holds or `milliseconds` have passed: for a result that comes through
+// the display server, which a loaded machine may deliver late. Returns whether it came.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
+// Handles every event already waiting (the toolkit's, posted ones, calls queued for later, idle
+// work) until everything is quiet: wx has nothing pending for a few turns and the toolkit's frame
+// clocks have drawn no frame for several frame intervals (GTK draws, lays out and animates from
+// its frame clock, which wx's queue does not see). For work the code under test queued, or before
+// a check that something did not happen. Gives up after `milliseconds` when something keeps
+// queuing work, and says so by returning false.
+bool PumpPending(int milliseconds = 10000);
+// Moves the pointer and waits until the display server has it there.
+bool MovePointerTo(const wxPoint& screenPoint);
+// True once the toolkit has given the top-level window the keyboard focus: keys typed through the
+// X server reach it from then on. Works for the toolkit's own message boxes as for our dialogs.
+bool HasKeyboardFocus(wxWindow* topLevel);
+// True when the toolkit's keyboard focus is on the control or inside it (the entry of a combo box),
+// or, for a top-level window, on any of its controls. The toolkit's own record: wx learns of the
+// first focus of a new window only once a key has moved it.
+bool ToolkitFocusWithin(wxWindow* window);
+// True once the top-level window has the keyboard focus and one of its controls takes the keys:
+// a key typed into an active window where no control holds the toolkit's focus is lost.
+bool ReadyForKeys(wxWindow* topLevel);
+// True once the window is mapped on the display server (drawn on the screen).
+bool IsMapped(wxWindow* window);
+// Shows the window and waits until it is on the screen; raised, until it has the keyboard focus.
+bool ShowAndWait(wxWindow* window, bool raise = false);
