@@ -8,7 +8,8 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
-#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ModalWindows.h"
+#include "tests/support/gui/Waits.h"
 
 #include <wx/stopwatch.h>
 

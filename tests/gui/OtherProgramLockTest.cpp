@@ -18,6 +18,7 @@
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <chrono>
