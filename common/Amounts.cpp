@@ -150,9 +150,12 @@ ParsedAmount ParseAmountText(const wxString& typed, bool comma) {
     while (fraction.length() < 2) fraction += '0';
     digits += fraction;
     while (digits.length() > 1 && digits[0] == '0') digits.Remove(0, 1);
-    // Amounts are 32-bit cents: a larger one would wrap wherever it is read back.
+    // Amounts are 32-bit cents: a larger one would wrap wherever it is read back. The negative
+    // side holds one cent more, so the smallest amount the program prints reads back.
     long long value = 0;
-    if (digits.length() > 10 || !digits.ToLongLong(&value) || value > kLargestAmountCents) {
+    const long long limit = negative ? kLargestAmountCents + 1 : kLargestAmountCents;
+    if (digits.length() > 10 || !digits.ToLongLong(&value) || value > limit) {
+        result.tooLarge = true;
         result.message = wxString::Format(wxGetTranslation(kAmountTooLargeMessage), typed,
                                           GroupedAmountText(kLargestAmountCents, comma));
         return result;

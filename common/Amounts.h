@@ -24,6 +24,7 @@ struct ParsedAmount {
     bool ok = false;
     int64_t cents = 0;
     wxString message; // translated, for the user, when not ok
+    bool tooLarge = false; // refused for its size alone: a well-formed amount beyond 32-bit cents
 };
 // Reads typed text into cents, or refuses it; it never keeps a different number than the one
 // typed. Blanks around the text are ignored and an empty text is 0. A leading "-" makes it
@@ -31,8 +32,8 @@ struct ParsedAmount {
 // (a blank, or the mark that is not the decimal one) stands only before a group of exactly three
 // digits: "1.234,56", "1,234.56" and "1 234,56" all give 123456. A lone mark before exactly three
 // digits ("1.234") is a thousands separator unless it is the field's preferred decimal mark
-// (`comma`), where three decimals are refused rather than cut. Amounts are 32-bit cents: beyond
-// kLargestAmountCents either way the text is refused with its own message.
+// (`comma`), where three decimals are refused rather than cut. Amounts are 32-bit cents: above
+// kLargestAmountCents, or below -kLargestAmountCents - 1, the text is refused with its own message.
 ParsedAmount ParseAmountText(const wxString& text, bool comma);
 constexpr int64_t kLargestAmountCents = 2147483647; // 21 474 836,47
 // The messages ParseAmountText gives for refused text, in their source form.

@@ -200,8 +200,15 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 row.category = rows.StoreOrReuse(columns.Bytes(8), category);
                 row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
                 row.note = rows.Store(columns.Bytes(10));
+                const std::string_view category = rows.Bytes(row.category);
+                row.groupAside = category == (row.credit ? "Grouped credits" : "Grouped debits");
+                const std::string_view instrument = rows.Bytes(row.instrument);
+                row.valueRow = instrument == "Update value" || instrument == "Year-end value";
                 rows.Add(row);
-                (row.credit ? result.creditCents : result.debitCents) += row.cents;
+                if (row.groupAside)
+                    ++result.groupRowsAside;
+                else if (!row.valueRow)
+                    (row.credit ? result.creditCents : result.debitCents) += row.cents;
             }
         } catch (const wxSQLite3Exception& e) {
             result = QueryResult();
@@ -560,10 +567,11 @@ wxString QueryRowCell(const QueryRows& rows, size_t index, int column, int dateO
         return row.instrument.length == 0 ? wxString() : wxGetTranslation(rows.Text(row.instrument));
     case 5:
         return rows.Text(row.thirdParty);
+    // A recorded value is shown as the value it records, in the credit column.
     case 6:
-        return row.credit ? wxString() : Cents64ToAmountText(row.cents, comma);
+        return row.credit || row.valueRow ? wxString() : Cents64ToAmountText(row.cents, comma);
     case 7:
-        return row.credit ? Cents64ToAmountText(row.cents, comma) : wxString();
+        return row.credit || row.valueRow ? Cents64ToAmountText(row.cents, comma) : wxString();
     case 8:
         return rows.Text(row.mark);
     case 9:

@@ -67,6 +67,11 @@ struct QueryRow {
     QueryText mark; // Rapprochement
     QueryText note;
     bool credit = false; // DebitCredit "C"; any other value counts as a debit
+    // A composite's group row ("Grouped debits" on its debit side, "Grouped credits" on its credit
+    // side), listed beside its items, which the query lists too: shown grey and out of the totals.
+    bool groupAside = false;
+    // An "Update value" or "Year-end value" row: the recorded value, out of the totals.
+    bool valueRow = false;
 };
 
 // The rows of a query kept compact: typed rows and one pool of their texts as SQLite gave them,
@@ -110,8 +115,11 @@ private:
 struct QueryResult {
     bool ok = false;
     QueryRows rows;
+    // Sums of the rows counted: each composite once, through its items.
     int64_t debitCents = 0;
     int64_t creditCents = 0;
+    size_t groupRowsAside = 0; // group rows listed grey, not counted
+    size_t CountedRows() const { return rows.size() - groupRowsAside; }
     wxString failedFile; // the file that could not be read, when not ok
     wxString error;
 };

@@ -29,27 +29,3 @@ struct PendingMoveOutcome {
 // wxSQLite3Exception.
 PendingMoveOutcome MovePendingAcrossCutoff(wxSQLite3Database& yearDb, const wxString& account,
                                            const wxString& cutoffDate);
-
-// Of the rows appended to the statement since its last sort, moves those dated after the cut-off
-// out of Mouvements (one transaction, numbers kept); a row no longer there is left alone. The
-// ordinals moved, and the move's result.
-struct AppendedMoveOutcome {
-    std::vector<wxString> postponed;
-    MoveResult result;
-};
-AppendedMoveOutcome MoveAppendedAfterCutoff(wxSQLite3Database& yearDb, const std::vector<int64_t>& ordinals,
-                                            const wxString& cutoffDate);
-
-// Which accounts have been brought to their side of the cut-off: the moves run once per account
-// for a cut-off (a new day or a changed preference gives a new cut-off), and again after Forget (a
-// base opened, a year switched), not at every display.
-class PendingCutoffMoves {
-public:
-    bool Due(const wxString& account, const wxString& cutoffDate) const;
-    void Done(const wxString& account, const wxString& cutoffDate);
-    void Forget();
-
-private:
-    wxString m_cutoff;
-    std::vector<wxString> m_accounts;
-};

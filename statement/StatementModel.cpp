@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
 
@@ -150,7 +151,9 @@ bool StatementModel::Fill(wxSQLite3Database& yearDb, const StatementFill& fill) 
         st.Bind(index++, account);
     st.Bind(index, fill.latestDate);
     wxSQLite3ResultSet rows = st.ExecuteQuery();
-    return FillRows(rows, fill, &yearDb);
+    if (!FillRows(rows, fill, &yearDb)) return false;
+    SumInDateOrder(yearDb, accounts, fill);
+    return true;
 }
 
 // The first fill of an account has no earlier fill to size it: its rows are counted first (on the
@@ -363,12 +366,30 @@ void StatementModel::ReadRow(ResultBytes& columns, Pass& pass, long position, St
     const std::string_view note = columns.Bytes(kResultNote);
     row.note = Append(note.data(), static_cast<int>(note.size()));
 
+    bool valueRow = false;
+    const ShownAmount shown = AddRowToSums(columns, pass, m_sums, valueRow);
+    row.valueRow = valueRow;
+    row.debit = shown.debit;
+    row.shownAmount = shown.cents;
+    const bool past = operation <= std::string_view(pass.today);
+
+    if (past)
+        row.colour = position % 2 == 0 ? kRowPastEven : kRowPastOdd;
+    else
+        row.colour = m_previousColour == kRowFuture ? kRowFutureSecond : kRowFuture;
+    m_previousColour = row.colour;
+}
+
+ShownAmount StatementModel::AddRowToSums(ResultBytes& columns, const Pass& pass, StatementSums& sums,
+                                         bool& valueRow) {
+    const std::string_view instrument = columns.Bytes(kResultInstrument);
+    const std::string_view note = columns.Bytes(kResultNote);
     const bool debitRow = columns.Bytes(kResultDebitCredit) == "D";
     const int64_t amount = columns.Integer(kResultMontant);
     const ValueRow value = instrument == "Update value"     ? ValueRow::UpdateValue
                            : instrument == "Year-end value" ? ValueRow::YearEndValue
                                                             : ValueRow::None;
-    const bool past = operation <= std::string_view(pass.today);
+    const bool past = columns.Bytes(kResultDateOperation) <= std::string_view(pass.today);
     int64_t recordedCents = 0;
     bool hasRecorded = false;
     if (value == ValueRow::YearEndValue) {
@@ -376,17 +397,48 @@ void StatementModel::ReadRow(ResultBytes& columns, Pass& pass, long position, St
         hasRecorded = wxString::FromUTF8(note.data(), note.size()).StartsWith(pass.recordedValue, &recorded);
         if (hasRecorded) recordedCents = AmountTextToCents(recorded);
     }
-    const ShownAmount shown = AddRowToSums(m_sums, debitRow, amount, value, past, MarkKindOf(mark),
-                                           hasRecorded ? &recordedCents : nullptr);
-    row.valueRow = value != ValueRow::None;
-    row.debit = shown.debit;
-    row.shownAmount = shown.cents;
+    valueRow = value != ValueRow::None;
+    return ::AddRowToSums(sums, debitRow, amount, value, past, MarkKindOf(columns.Bytes(kResultRapprochement)),
+                          hasRecorded ? &recordedCents : nullptr);
+}
 
-    if (past)
-        row.colour = position % 2 == 0 ? kRowPastEven : kRowPastOdd;
-    else
-        row.colour = m_previousColour == kRowFuture ? kRowFutureSecond : kRowFuture;
-    m_previousColour = row.colour;
+// A recorded value is measured against the balance of the rows before it by date, and so is every
+// balance after it: in another order (a column sort) the rows are summed again in date order, and
+// the value rows show the adjustments of that pass. Without a value row every sum is the same in
+// any order, and nothing is read again.
+void StatementModel::SumInDateOrder(wxSQLite3Database& yearDb, const std::vector<wxString>& accounts,
+                                    const StatementFill& fill) {
+    const wxString dateOrder = wxString(kDefaultStatementOrderTail).Strip(wxString::both);
+    const wxString tail = wxString(fill.orderTail).Strip(wxString::both);
+    if (tail.empty() || tail == dateOrder) return;
+    if (std::none_of(m_lines.begin(), m_lines.end(), [](const StatementRow& r) { return r.valueRow; })) return;
+
+    wxSQLite3Statement st = yearDb.PrepareStatement(StatementSql(accounts.size(), kDefaultStatementOrderTail));
+    int index = 1;
+    for (const wxString& account : accounts)
+        st.Bind(index++, account);
+    st.Bind(index, fill.latestDate);
+    wxSQLite3ResultSet rows = st.ExecuteQuery();
+    ResultBytes columns(yearDb, rows);
+    Pass pass;
+    pass.today = m_display.today.utf8_string();
+    StatementSums sums;
+    sums.Start(m_opening);
+    std::unordered_map<int64_t, ShownAmount> adjustments;
+    while (columns.NextRow()) {
+        if (!fill.keepItemRows && IsItemRow(columns)) continue;
+        bool valueRow = false;
+        const ShownAmount shown = AddRowToSums(columns, pass, sums, valueRow);
+        if (valueRow) adjustments[columns.Integer(kResultOrdinal)] = shown;
+    }
+    m_sums = sums;
+    for (StatementRow& line : m_lines) {
+        if (line.kind != LineKind::Transaction || !line.valueRow) continue;
+        const auto found = adjustments.find(line.ordinal);
+        if (found == adjustments.end()) continue;
+        line.debit = found->second.debit;
+        line.shownAmount = found->second.cents;
+    }
 }
 
 bool StatementModel::ReadListedRow(wxSQLite3Database& yearDb, int64_t ordinal, wxSQLite3Statement& st,

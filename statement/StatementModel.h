@@ -294,6 +294,11 @@ private:
     // One row of the result (the columns of StatementSql) as a line at that position, written in
     // place.
     void ReadRow(ResultBytes& columns, Pass& pass, long position, StatementRow& row);
+    // Adds the row the columns stand on to the sums; what its line shows, and whether it records a
+    // value.
+    static ShownAmount AddRowToSums(ResultBytes& columns, const Pass& pass, StatementSums& sums, bool& valueRow);
+    void SumInDateOrder(wxSQLite3Database& yearDb, const std::vector<wxString>& accounts,
+                        const StatementFill& fill);
     static bool IsItemRow(ResultBytes& columns);
     // The statement's row with that number as a one-row result positioned on it; false when the
     // number names no row the statement lists.

@@ -101,8 +101,6 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     YearLabel = label;
     OpenYearFile = path;
     OpenYearFilePosition = General.databaseFileList.Index(path, true);
-    // Another file: its rows are brought to their side of the cut-off again, once per account.
-    m_display.cutoffMoves.Forget();
 
     const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
     if (loaded.categoryRepairFailed)

@@ -93,7 +93,7 @@ public:
         d.excludedAccount = m_data.Compte;
         d.dialogFont = m_data.Font;
         d.secondFont = m_data.Font;
-        d.titleDetail = _("Account to credit");
+        d.title = _("Account to credit"); // the chooser's window title
         picker.Data().CopyFrom(d);
         if (picker.ShowModal() != wxID_OK) return false;
         chosen = picker.Data().chosenAccount;
@@ -900,9 +900,13 @@ void MouvementCC::OnAmountText(wxCommandEvent&) {
     if (m_filling) return;
     const wxString text = AmountText->GetValue();
     const ParsedAmount parsed = ParseAmountText(text, Data.CommaSeparator);
+    const bool wasAccepted = m_amountAccepted;
     m_amountAccepted = parsed.ok;
     AmountText->SetBackgroundColour(parsed.ok || text.empty() ? kWhite : kRed);
     AmountText->Refresh();
+    // The keystroke that takes the amount beyond what the program holds says so once; a text
+    // still being typed ("-", ",") only turns the field red.
+    if (parsed.tooLarge && wasAccepted) wxMessageBox(parsed.message, _("Message"), wxOK, this);
     if (parsed.ok) {
         Data.Montant = text;
         m_changes.amountChanged = true;
@@ -1373,7 +1377,8 @@ void MouvementCC::OnRepetition(wxCommandEvent&) {
         d.TranslatedTerms = Data.TranslatedTerms;
         d.EnglishTerms = Data.EnglishTerms;
         dialog.Data.CopyFrom(d);
-        dialog.ShowModal();
+        // Copies due before the cut-off belong in the statement: it is listed again after OK.
+        if (dialog.ShowModal() == Repetition::kResultOk) Data.ReloadStatement = true;
         m_writesNotRepeatable = true; // the copies it recorded
     });
 }

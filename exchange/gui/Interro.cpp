@@ -88,7 +88,7 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     m_dateOrder = dateOrder;
     m_comma = comma;
     m_totals = QueryTotalsCells(result, _("Totals"),
-                                wxString::Format(_("Transactions: %d"), static_cast<int>(result.rows.size())),
+                                wxString::Format(_("Transactions: %d"), static_cast<int>(result.CountedRows())),
                                 comma);
     m_rows.Swap(result.rows);
     result.rows.Clear();
@@ -132,6 +132,13 @@ wxString QueryResultList::OnGetItemText(long item, long column) const {
     // Export and the tests read such cells through Cell.
     if (GetColumnWidth(static_cast<int>(column)) <= 0) return wxString();
     return Cell(item, static_cast<int>(column));
+}
+
+wxItemAttr* QueryResultList::OnGetItemAttr(long item) const {
+    if (item < 0 || item >= static_cast<long>(m_rows.size()) || !m_rows[static_cast<size_t>(item)].groupAside)
+        return nullptr;
+    m_greyed.SetTextColour(wxColour(kGroupAsideText.red, kGroupAsideText.green, kGroupAsideText.blue));
+    return &m_greyed;
 }
 
 Interro::Interro(wxWindow* parent, const InterroDTX& data)
@@ -355,6 +362,13 @@ void Interro::CreateControls() {
     m_criteria->SetScrollRate(10, 0);
     FitCriteria();
     top->Add(m_criteria, 0, wxEXPAND);
+    m_greyedNote = new wxStaticText(this, wxID_ANY,
+                                    _("Greyed items are global values of individual items with the same "
+                                      "identifier in 'Note'. Click header 'Note' to gather by identifier if "
+                                      "needed."));
+    m_greyedNote->SetFont(m_greyedNote->GetFont().Scaled(1.2f));
+    m_greyedNote->Hide();
+    top->Add(m_greyedNote, 0, wxALL, 4);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* hint = new wxStaticText(this, wxID_ANY, _("Click-right to deselect"));
@@ -435,6 +449,7 @@ void Interro::ClearResults() {
     m_result = QueryResult();
     m_hasResult = false;
     m_list->Clear();
+    ShowGreyedNote(false);
     m_export->Disable();
 }
 
@@ -901,12 +916,24 @@ bool Interro::RunQuery() {
                      _("Message"), wxOK, this);
         return false;
     }
+    if (result.rows.empty()) {
+        ClearResults();
+        wxMessageBox(_("No data corresponding to this query"), "Message", wxOK, this);
+        return false;
+    }
     m_hasResult = true;
+    ShowGreyedNote(result.groupRowsAside > 0);
     // The list takes the rows over: a result of 100,000 rows is held once, not copied text by text.
     m_list->Show(std::move(result), m_data.dateOrder, m_data.separatorComma);
     m_result = std::move(result);
     m_export->Enable();
     return true;
+}
+
+void Interro::ShowGreyedNote(bool shown) {
+    if (m_greyedNote->IsShown() == shown) return;
+    m_greyedNote->Show(shown);
+    Layout();
 }
 
 void Interro::OnOk(wxCommandEvent&) {

@@ -62,12 +62,16 @@ public:
     void Refill();
     void Clear();
 
+    // A composite's group row is shown grey beside its items; other rows keep the list's colours.
+    wxItemAttr* OnGetItemAttr(long item) const override;
+
 protected:
     wxString OnGetItemText(long item, long column) const override;
 
 private:
     QueryRows m_rows;
     std::vector<std::vector<wxString>> m_totals;
+    mutable wxItemAttr m_greyed;
     int m_dateOrder = 1;
     bool m_comma = true;
 };
@@ -147,6 +151,8 @@ public:
     // The third parties a click chose (the clicked one and the similar names kept).
     const std::vector<wxString>& ChosenThirdParties() const { return m_thirdPartyCriteria; }
     wxStaticText* CountText() const { return m_count; }
+    // Says what the grey rows are; shown while the results hold one.
+    wxStaticText* GreyedNote() const { return m_greyedNote; }
     wxStaticText* PeriodCaption() const { return m_periodCaption; }
     // Shows the kind's group tree instead of its plain list, as the "Grouped" box does.
     void ShowGroups(GroupSlot slot, bool grouped);
@@ -161,6 +167,7 @@ private:
     void ShowGroups(const QueryNameList* rows);
     void FillInstruments(const std::vector<wxString>& stored);
     void ClearResults();
+    void ShowGreyedNote(bool shown);
     void OnAccountChosen(wxCommandEvent&);
     void OnGrouped(wxCommandEvent&);
     void OnEditGroups(wxCommandEvent&);
@@ -222,6 +229,7 @@ private:
     wxTreeCtrl* m_category = nullptr;
     wxBitmapButton *m_tierLetter = nullptr, *m_categoryLetter = nullptr;
     wxStaticText* m_count = nullptr;
+    wxStaticText* m_greyedNote = nullptr;
     wxTextCtrl *m_amount = nullptr, *m_note = nullptr;
     wxRadioButton *m_equal = nullptr, *m_below = nullptr, *m_above = nullptr;
     wxRadioButton *m_recYes = nullptr, *m_recNo = nullptr, *m_recAll = nullptr;

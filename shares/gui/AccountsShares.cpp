@@ -4,6 +4,7 @@
 #include "mainframe/FrameIds.h"
 #include "shares/ShareList.h"
 #include "shares/gui/GestionTitres.h"
+#include "shares/gui/ShareMenuItems.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
@@ -26,8 +27,13 @@ void Accounts::OnShares(wxCommandEvent&) {
     dialog.Data.CopyFrom(data);
     if (dialog.ShowModal() != wxID_OK) return;
 
-    ReloadShareLists(*GeneralDatabase, General);
-    MenuBar->Enable(frameid::SharesHistory, General.sharesHistoryEnabled);
-    MenuBar->Enable(frameid::SharesPortfolio, General.sharesPortfolioEnabled);
+    FollowShareLists(*GeneralDatabase, General, MenuBar);
     if (DisplayedAccountType == "Stocks" && NewTransactionButton) NewTransactionButton->Enable();
+}
+
+void FollowShareLists(wxSQLite3Database& generalDb, GeneralDatabaseState& general, wxMenuBar* menuBar) {
+    ReloadShareLists(generalDb, general);
+    if (!menuBar) return;
+    menuBar->Enable(frameid::SharesHistory, general.sharesHistoryEnabled);
+    menuBar->Enable(frameid::SharesPortfolio, general.sharesPortfolioEnabled);
 }

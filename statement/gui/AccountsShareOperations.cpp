@@ -10,6 +10,7 @@
 #include "shares/HeldShares.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
+#include "shares/gui/ShareMenuItems.h"
 #include "statement/ShareStatementRows.h"
 
 #include <wx/intl.h>
@@ -84,7 +85,7 @@ int Accounts::OpenShareOperationDialog(long row) {
             FillShareRows(m_statement.OrderTail());
             ShowAssociatedAccountTitle();
         }
-        LoadHeldShares(*GeneralDatabase, General.heldShares);
+        FollowShareLists(*GeneralDatabase, General, MenuBar);
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);
     }
@@ -177,7 +178,7 @@ void Accounts::DeleteOrMoveShareRow(long row) {
     ShowReconciliationState();
     try {
         ShowAssociatedAccountTitle();
-        LoadHeldShares(*GeneralDatabase, General.heldShares);
+        FollowShareLists(*GeneralDatabase, General, MenuBar);
     } catch (const wxSQLite3Exception& e) {
         ReportDatabaseError(e);
     }

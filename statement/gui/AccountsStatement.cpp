@@ -321,16 +321,16 @@ void Accounts::EnableMainControls(bool reorderButton) {
 }
 
 void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate) {
-    // The rows of an account only cross the cut-off when the cut-off moves (a new day, another
-    // preference) or another file is opened: once per account, not at every display.
-    if (m_display.cutoffMoves.Due(account, cutoffDate)) {
+    // At every display: whatever wrote a pending row since the last one (a recurring copy, the
+    // pending list, a changed date, an import) leaves it on the wrong side until it is moved. No
+    // cut-off (no base open) would take every row for a later one.
+    if (!cutoffDate.empty()) {
         const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
         for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
             if (move->failed) {
                 m_display.Flush();
                 wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
             }
-        if (!outcome.Failed()) m_display.cutoffMoves.Done(account, cutoffDate);
     }
 
     const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);

@@ -37,14 +37,12 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     if (account != m_statement.Account() || m_statement.Kind() == StatementKind::None)
         m_statement.ShowAccount(account, ReadAccountType(*YearDatabase, account), StatementOpeningBalance);
 
-    // Rows appended since the last sort that belong after the cut-off become pending; the cut-off
-    // itself stays the one the opening and the preferences set.
-    if (!m_statement.AppendedSinceSort().empty()) {
-        const AppendedMoveOutcome moved =
-            MoveAppendedAfterCutoff(*YearDatabase, m_statement.AppendedSinceSort(), PendingCutoffDate);
-        if (moved.result.failed) wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), moved.result.error), "Message", wxOK, this);
-        m_statement.ForgetAppended();
-    }
+    // Rows appended since the last sort that belong after the cut-off become pending, and pending
+    // rows written meanwhile that are now due (a recurring copy, a row of the pending list) come
+    // back: the refill lists what the book holds up to the cut-off.
+    for (const wxString& listed : m_statement.ListedAccounts())
+        MovePendingAcrossCutoff(listed, PendingCutoffDate);
+    m_statement.ForgetAppended();
 
     // The former statement ends with a refill: the lines are the statement's own again.
     if (m_statement.View() == StatementView::FormerStatement) m_statement.SetView(StatementView::Normal);

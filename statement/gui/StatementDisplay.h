@@ -5,7 +5,6 @@
 #pragma once
 
 #include "statement/CashAccount.h"
-#include "statement/PendingCutoff.h"
 #include "statement/RowActions.h"
 #include "statement/StatementSearch.h"
 
@@ -67,9 +66,8 @@ public:
     void ReadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& cardNumbers);
     bool HasMembershipFees(wxSQLite3Database& yearDb) { return m_membershipFees.Has(yearDb); }
 
-    // The search in the statement, and the cut-off moves made per account.
+    // The search in the statement.
     StatementSearch search;
-    PendingCutoffMoves cutoffMoves;
     // The other year's file while the bank-statement view lists its rows (January's view of last
     // December): the marks are written there.
     std::unique_ptr<wxSQLite3Database> viewDatabase;

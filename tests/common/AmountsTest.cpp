@@ -111,7 +111,8 @@ TEST(Amounts, AmountsBeyondThirtyTwoBitsAreRefusedInEitherLanguage) {
         {"21 474 836.47", true, 2147483647},
         {"-21474836,47", true, -2147483647},
         {"21474836,48", false, 0},
-        {"-21474836,48", false, 0},
+        {"-21474836,48", true, INT32_MIN}, // what the smallest 32-bit amount prints
+        {"-21474836,49", false, 0},
         {"999999999999", false, 0},
         {"21474837", false, 0},
     };
@@ -127,6 +128,7 @@ TEST(Amounts, AmountsBeyondThirtyTwoBitsAreRefusedInEitherLanguage) {
                 }
                 EXPECT_EQ(AmountTextToCentsText(c.text, comma), "") << c.text;
                 EXPECT_EQ(AmountTextToCents(c.text), 0) << c.text;
+                EXPECT_TRUE(parsed.tooLarge) << c.text;
                 EXPECT_TRUE(parsed.message.Contains(c.text)) << parsed.message;
                 EXPECT_TRUE(parsed.message.Contains(limitWords)) << parsed.message;
                 EXPECT_TRUE(parsed.message.Contains(comma ? "21 474 836,47" : "21 474 836.47"))
@@ -134,6 +136,13 @@ TEST(Amounts, AmountsBeyondThirtyTwoBitsAreRefusedInEitherLanguage) {
             }
     };
     check("largest amount");
+    // The smallest amount the program prints reads back as itself, and prints the same again.
+    for (bool comma : {true, false}) {
+        const wxString printed = CentsToAmountText(INT32_MIN, comma);
+        EXPECT_EQ(ParseAmountText(printed, comma).cents, INT32_MIN) << printed;
+        EXPECT_EQ(CentsToAmountText(AmountTextToCents(printed), comma), printed);
+    }
+    EXPECT_FALSE(ParseAmountText("12,345", true).tooLarge); // refused for its form, not its size
     // The French catalog built next to the program.
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
     auto* translations = new wxTranslations;

@@ -86,6 +86,46 @@ TEST_F(TransactionQueryTest, ThirdPartyReconciledInMonthInDateOrder) {
     EXPECT_EQ(Ordinals(Run(c)), (std::vector<long long>{7}));
 }
 
+// A composite is counted once, through its items: its group row is listed beside them but set
+// aside, on either side; a recorded value is listed as the value and counted in no total.
+TEST_F(TransactionQueryTest, ACompositeCountsOnceAndARecordedValueNotAtAll) {
+    wxSQLite3Database db;
+    db.Open(year2023);
+    auto add = [&](long long ordinal, const wxString& category, long long cents, const wxString& dc,
+                   const wxString& nature, const wxString& instrument = "Check") {
+        MovementRow row = Row(ordinal, "2023-06-10", "Shop", cents, "", "G" + wxString::Format("%lld", ordinal / 10),
+                              "Checking", category, dc);
+        row.nature = nature;
+        row.instrument = instrument;
+        AddMovement(db, MovementTable::Posted, row);
+    };
+    add(20, "Grouped debits", 3000, "D", "Group");
+    add(21, "Food", 1000, "D", "Detail");
+    add(22, "Home", 2000, "D", "Detail");
+    add(30, "Grouped credits", 5000, "C", "Group");
+    add(31, "Food", 5000, "C", "Detail");
+    add(40, "Update value", 150000, "C", "", "Update value");
+    QueryCriteria c;
+    c.thirdParties = {"Shop"};
+    const QueryResult r = Run(c);
+    ASSERT_EQ(r.rows.size(), 6u);
+    EXPECT_EQ(r.groupRowsAside, 2u);
+    EXPECT_EQ(r.CountedRows(), 4u);
+    EXPECT_EQ(r.debitCents, 3000);
+    EXPECT_EQ(r.creditCents, 5000);
+    std::map<long long, bool> aside;
+    for (const QueryRow& row : r.rows)
+        aside[row.ordinal] = row.groupAside;
+    EXPECT_TRUE(aside[20]);
+    EXPECT_TRUE(aside[30]);
+    EXPECT_FALSE(aside[21] || aside[22] || aside[31] || aside[40]);
+    for (size_t i = 0; i < r.rows.size(); ++i)
+        if (r.rows[i].ordinal == 40) {
+            EXPECT_EQ(QueryRowCell(r.rows, i, 7, 1, true), "1500,00");
+            EXPECT_EQ(QueryRowCell(r.rows, i, 6, 1, true), "");
+        }
+}
+
 TEST_F(TransactionQueryTest, EachCriterionBoundAndMatched) {
     struct Case {
         const char* what;

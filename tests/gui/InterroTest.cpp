@@ -182,6 +182,49 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     wxTEST_DIALOG(EXPECT_FALSE(dlg.RunQuery()), ExpectMessage(wxOK, "Choose a year in the list.", "Message"));
 }
 
+// A composite is listed with its items and counted once: its group row grey and out of the
+// totals, with the note that says what grey rows are. A query that finds nothing says so.
+TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Shop')");
+        const struct {
+            long long ordinal;
+            const char* category;
+            long long cents;
+            const char* nature;
+        } rows[] = {{40, "Grouped debits", 3000, "Group"}, {41, "Food", 1000, "Detail"}, {42, "Home", 2000, "Detail"}};
+        for (const auto& r : rows) {
+            MovementRow row = Row(r.ordinal, "2023-03-12", "Shop", r.cents, "", "ID7", r.category);
+            row.nature = r.nature;
+            AddMovement(db, MovementTable::Posted, row);
+        }
+    }
+    Interro dlg(nullptr, data);
+    dlg.SetUpLists();
+    EXPECT_FALSE(dlg.GreyedNote()->IsShown());
+    wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
+    ASSERT_TRUE(dlg.RunQuery());
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"40", "41", "42", ""}));
+    EXPECT_EQ(Column(dlg, 4).back(), "Transactions: 2");
+    EXPECT_EQ(Column(dlg, 6).back(), "30,00");
+    const wxItemAttr* grey = dlg.Results()->OnGetItemAttr(0);
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->GetTextColour(), wxColour(192, 192, 192));
+    EXPECT_EQ(dlg.Results()->OnGetItemAttr(1), nullptr);
+    EXPECT_TRUE(dlg.GreyedNote()->IsShown());
+    dlg.Show();
+    SaveScreenshotIfAsked("interro-composite");
+    dlg.Hide();
+
+    Get<wxTextCtrl>(dlg, Interro::ID_AMOUNT)->ChangeValue("999");
+    wxTEST_DIALOG(EXPECT_FALSE(dlg.RunQuery()),
+                  ExpectMessage(wxOK, "No data corresponding to this query", "Message"));
+    EXPECT_EQ(dlg.Results()->Count(), 0);
+    EXPECT_FALSE(dlg.GreyedNote()->IsShown());
+}
+
 TEST_F(InterroTest, ALaterFromDateThanToSwapsAndTheRangeReadsBothYears) {
     Interro dlg(nullptr, data);
     dlg.SetUpLists();

@@ -24,6 +24,7 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/WhenShown.h"
 
 #include <map>
 #include <memory>
@@ -41,31 +42,6 @@
 #include <wx/treectrl.h>
 
 namespace {
-
-// Drives a dialog that the transaction dialog shows for real (its buttons end its own modal
-// loop): once a modal T is up, `steps` act on it from inside that loop.
-template <class T> class WhenShown {
-public:
-    explicit WhenShown(std::function<void(T&)> steps) : m_steps(std::move(steps)) {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            for (wxWindow* window : wxTopLevelWindows) {
-                T* dialog = dynamic_cast<T*>(window);
-                if (!dialog || !dialog->IsModal()) continue;
-                m_timer.Stop();
-                m_shown = true;
-                m_steps(*dialog);
-                return;
-            }
-        });
-        m_timer.Start(20);
-    }
-    bool Shown() const { return m_shown; }
-
-private:
-    wxTimer m_timer;
-    std::function<void(T&)> m_steps;
-    bool m_shown = false;
-};
 
 class MouvementCCTest : public EntryFixture, public ::testing::Test {
 protected:
@@ -676,8 +652,10 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
                                   return wxID_OK;
                               }));
             } else if (std::string(c.toAccount).size()) {
+                wxString title;
                 wxTEST_DIALOG(ChooseInList(d.InstrumentList, c.pick),
-                              wxExpectModal<ChoixCompte>(c.toAccount));
+                              wxExpectModal<ChoixCompte>(c.toAccount, &title));
+                EXPECT_EQ(title, "Account to credit");
             } else {
                 ChooseInList(d.InstrumentList, c.pick);
             }
@@ -842,6 +820,29 @@ TEST_F(MouvementCCTest, RepetitionRecordsCopiesOfTheTransaction) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Compte = 'A' AND Tier = 'Bakery' AND "
                     "Montant = 1250 AND DateOperation IN ('2024-04-15', '2024-05-15')"),
               2);
+}
+
+// An amount beyond what the program holds says why at the keystroke that makes it so, once, and OK
+// waits for an amount it can record.
+TEST_F(MouvementCCTest, AnAmountBeyondTheRangeSaysWhy) {
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        FillPlain(d, "Bakery", "21474836,4");
+        EXPECT_TRUE(d.OkButton->IsEnabled());
+        wxTEST_DIALOG(d.AmountText->SetValue("21474836,48"),
+                      ExpectMessage(wxOK,
+                                    "'21474836,48' is beyond the largest amount the program holds: 21 474 836,47.",
+                                    "Message"));
+        EXPECT_FALSE(d.OkButton->IsEnabled());
+        EXPECT_EQ(d.AmountText->GetBackgroundColour(), wxColour(255, 0, 0));
+        wxTEST_DIALOG(d.AmountText->SetValue("214748364,8"), ExpectNoDialog()); // said already
+        wxTEST_DIALOG(d.AmountText->SetValue("-"), ExpectNoDialog());           // still being typed
+        d.AmountText->SetValue("12,50");
+        EXPECT_TRUE(d.OkButton->IsEnabled());
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Row(data.Ordinal).montant, "1250");
 }
 
 // A day after today warns; switching the warning off is stored and no later day warns.

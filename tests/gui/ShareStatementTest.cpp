@@ -699,6 +699,9 @@ TEST_F(ShareStatement, TheHeaderFollowsEachOperationAndASaleShowsItsStoredQuanti
                   ExpectMessage(wxOK, "No transactions recorded for the period\n\n "));
     EXPECT_EQ(f->AccountTitleText->GetLabel(),
               "(Associated current account: Compte courant - balance: 5000,00 (EUR))");
+    // Nothing held yet: the opening leaves the portfolio item off.
+    ASSERT_FALSE(f->General.sharesPortfolioEnabled);
+    f->MenuBar->Enable(frameid::SharesPortfolio, false);
 
     wxTEST_DIALOG(ClickNewTransaction(), ExpectScripted<MouvementCT>([](MouvementCT* d) {
                       FillEntry(d, "2024-03-01", "ACME", "Buy");
@@ -711,6 +714,8 @@ TEST_F(ShareStatement, TheHeaderFollowsEachOperationAndASaleShowsItsStoredQuanti
                   ExpectMessage(wxOK));
     EXPECT_EQ(f->AccountTitleText->GetLabel(),
               "(Associated current account: Compte courant - balance: 3995,00 (EUR))");
+    // The first purchase offers the portfolio at once, without a restart.
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::SharesPortfolio));
     SaveScreenshotIfAsked("share-statement-after-buy");
 
     wxTEST_DIALOG(ClickNewTransaction(), ExpectScripted<MouvementCT>([](MouvementCT* d) {

@@ -12,6 +12,7 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/ScreenMetrics.h"
 #include "pending/gui/FutureTransaction.h"
+#include "pending/gui/Repetition.h"
 #include "reference/gui/ReferenceList.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/WxStringPrinter.h"
@@ -22,6 +23,7 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/StatementFrame.h"
+#include "tests/support/gui/WhenShown.h"
 
 #include <cstdlib>
 #include <functional>
@@ -228,6 +230,53 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     EXPECT_TRUE(f->ValidateReconButton->IsEnabled());
     EXPECT_EQ(f->ValidateReconButton->GetBackgroundColour(), wxColour(140, 240, 140));
     SaveScreenshotIfAsked("statement-appended-rows");
+}
+
+// A recurring copy dated inside the cut-off window is listed as soon as the dialog that made it
+// ends, with the balances it moves; a pending row written later (as the pending list or an import
+// writes one) is listed at the next display of the account.
+TEST_F(StatementTransactionDialog, DuePendingRowsAreListedAtTheNextDisplay) {
+    Show("Courant");
+    Accounts* f = frame.get();
+    ASSERT_EQ(f->BalanceToDateText->GetLabel(), "3447,50");
+
+    WhenShown<MouvementCC> entry([](MouvementCC& d) {
+        EXPECT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
+        Enter(&d, "2024-05-18", "Market", "10,00");
+        // One monthly copy: 18-06-2024, after today (15-06) and before the cut-off (20-06).
+        WhenShown<Repetition> copies([](Repetition& r) {
+            r.SetToday("2024-06-15");
+            r.NumberText->SetValue("1");
+            wxTEST_DIALOG(ClickButton(r.OkButton),
+                          ExpectMessage(wxOK, "1 Pending future transaction recorded", "Message"));
+        });
+        ClickButton(d.RepetitionButton);
+        EXPECT_TRUE(copies.Shown());
+        PressOk(&d);
+    });
+    ClickButton(f->NewTransactionButton);
+    ASSERT_TRUE(entry.Shown());
+
+    // The copy, numbered before the transaction it repeats, is in the statement, dated after today:
+    // to come, not to date.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 101 AND DateOperation = '2024-06-18'"), 1);
+    const long copy = LineOf("101");
+    ASSERT_GE(copy, 0);
+    EXPECT_EQ(f->StatementList->GetCell(copy, 1), "18-06-2024");
+    EXPECT_EQ(f->StatementList->GetCell(copy, 6), "10,00");
+    EXPECT_EQ(f->StatementList->GetCell(LineOf("102"), 1), "18-05-2024");
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "3437,50");
+    EXPECT_EQ(f->ToComeText->GetLabel(), "-10,00");
+    EXPECT_EQ(f->ProjectedText->GetLabel(), "3427,50");
+    SaveScreenshotIfAsked("statement-recurring-copy-listed");
+
+    // A due row written while the account is shown waits for the next display, then is listed.
+    book.AddRow({150, "Courant", "2024-06-19", 500, "D"}, MovementTable::Pending);
+    Show("Courant");
+    EXPECT_GE(LineOf("150"), 0);
+    EXPECT_EQ(f->ToComeText->GetLabel(), "-15,00");
+    EXPECT_EQ(f->ProjectedText->GetLabel(), "3422,50");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente"), 0);
 }
 
 // A dialog that ends neither with OK nor with Abandon: the user is told, and what it wrote in its

@@ -114,6 +114,49 @@ TEST_F(StatementModelTest, ShowsWhatTheLineBuilderShowsForTheSameRows) {
     }
 }
 
+// A recorded value is measured against the rows before it by date, whatever order the list shows:
+// the value row's adjustment, the header's balances and the totals are those of the date order in
+// every sort of every column.
+TEST_F(StatementModelTest, ALifeInsuranceStatementSumsAlikeInEverySortOrder) {
+    book.AddAccount({"Vie", "Life Insurance", 100000});
+    book.AddRow({1, "Vie", "2024-01-10", 30000, "C", "Deposit", "Zeta", "Investment", "R", "", "c"});
+    book.AddRow({2, "Vie", "2024-02-10", 20000, "D", "Check", "Alpha", "Fees", "R", "", "a"});
+    book.AddRow({3, "Vie", "2024-03-10", 15000, "C", "Deposit", "Mid", "Investment", "", "", "e"});
+    book.AddRow({4, "Vie", "2024-04-10", 150000, "C", "Update value", "Bank", "Update value", "R", "", "d"});
+    book.AddRow({5, "Vie", "2024-05-10", 45000, "C", "Deposit", "Beta", "Bonus", "", "", "b"});
+    auto fill = [&](const wxString& tail) {
+        model.ShowAccount("Vie", "Life Insurance", 100000);
+        model.SetDisplaySettings(Display());
+        EXPECT_TRUE(model.Fill(book.db, FillUpTo("9999-99-99", tail)));
+    };
+    auto valueCells = [&] {
+        for (long i = 0; i < model.LineCount(); ++i)
+            if (model.KindOf(i) == LineKind::Transaction && model.CellText(i, kColOrdinal) == "4")
+                return model.CellText(i, kColDebit) + "|" + model.CellText(i, kColCredit);
+        return wxString("missing");
+    };
+    fill(kDefaultStatementOrderTail);
+    // 1000 + 300 - 200 + 150 = 1250 before the value of 1500: an adjustment of 250.
+    ASSERT_EQ(valueCells(), "|250,00");
+    ASSERT_EQ(model.BalanceToDate(), 195000);
+    ASSERT_EQ(model.ReconciledBalance(), 135000);
+    const int64_t projected = model.ProjectedBalance(), debits = model.DebitTotal(), credits = model.CreditTotal();
+
+    for (const char* column : {"DateOperation", "Instrument", "Tier", "Categorie", "Montant", "Rapprochement", "Note"})
+        for (int click = 0; click < 2; ++click) {
+            wxString direction = click == 0 ? "DESC" : "ASC";
+            const wxString tail = BuildTransactionOrderClause("Life Insurance", column, direction);
+            SCOPED_TRACE(tail.utf8_string());
+            fill(tail);
+            EXPECT_EQ(valueCells(), "|250,00");
+            EXPECT_EQ(model.BalanceToDate(), 195000);
+            EXPECT_EQ(model.ProjectedBalance(), projected);
+            EXPECT_EQ(model.ReconciledBalance(), 135000);
+            EXPECT_EQ(model.DebitTotal(), debits);
+            EXPECT_EQ(model.CreditTotal(), credits);
+        }
+}
+
 // The categories the program writes are stored in English and shown in the user's language, in the
 // statement as in the transaction dialog that opens on the row; the user's own categories are
 // shown as stored, and a shown built-in category maps back to its stored form.

@@ -115,31 +115,6 @@ TEST(StatementOrder, ARefillsLatestDateLimitsOnlyTheListing) {
     EXPECT_EQ(EndOfMonthLimit("2024-06-15"), "2024-06-32");
 }
 
-TEST(PendingCutoffMovesTest, MovesRunOncePerAccountAndCutoff) {
-    PendingCutoffMoves moves;
-    EXPECT_TRUE(moves.Due("A", "2024-06-20"));
-    moves.Done("A", "2024-06-20");
-    EXPECT_FALSE(moves.Due("A", "2024-06-20"));
-    EXPECT_TRUE(moves.Due("B", "2024-06-20"));
-    EXPECT_TRUE(moves.Due("A", "2024-06-21")); // a new day
-    moves.Done("B", "2024-06-21");
-    EXPECT_TRUE(moves.Due("A", "2024-06-21"));
-    moves.Forget(); // a year switched
-    EXPECT_TRUE(moves.Due("B", "2024-06-21"));
-}
-
-TEST(PendingCutoffMovesTest, AppendedRowsAfterTheCutoffBecomePendingWithTheirNumbers) {
-    StatementBook book;
-    book.AddAccount({"A"});
-    book.AddRow({1, "A", "2024-06-20", 100});
-    book.AddRow({2, "A", "2024-06-21", 200});
-    const AppendedMoveOutcome out = MoveAppendedAfterCutoff(book.db, {1, 2, 99}, "2024-06-20");
-    EXPECT_FALSE(out.result.failed);
-    EXPECT_EQ(out.postponed, std::vector<wxString>{"2"});
-    EXPECT_EQ(book.Ordinals(MovementTable::Posted, "A"), std::vector<wxString>{"1"});
-    EXPECT_EQ(book.Ordinals(MovementTable::Pending, "A"), std::vector<wxString>{"2"});
-}
-
 TEST(StatementIndex, TheStatementQueryReadsOneAccountThroughTheIndex) {
     StatementBook book;
     for (const char* table : {"Mouvements", "MouvementsEnAttente"}) {

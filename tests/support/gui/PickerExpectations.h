@@ -16,14 +16,17 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
-// Picks the named account (as a click on it would) and ends with OK; an empty name abandons.
+// Picks the named account (as a click on it would) and ends with OK; an empty name abandons. The
+// window title the opener gave is kept for the test.
 template <> class wxExpectModal<ChoixCompte> : public wxExpectModalBase<ChoixCompte> {
 public:
-    explicit wxExpectModal(const wxString& account) : m_account(account) {}
+    explicit wxExpectModal(const wxString& account, wxString* title = nullptr)
+        : m_account(account), m_title(title) {}
 
 protected:
     int OnInvoked(ChoixCompte* dlg) const override {
         dlg->TransferDataToWindow();
+        if (m_title) *m_title = dlg->GetTitle();
         if (m_account.empty()) return wxID_CANCEL;
         wxListBox* list = dlg->AccountList();
         const int index = list->FindString(m_account, true);
@@ -41,6 +44,7 @@ protected:
 
 private:
     wxString m_account;
+    wxString* m_title;
 };
 
 // Chooses the day ("YYYY-MM-DD") as a double click on it would and ends with OK; an empty day
