@@ -7,6 +7,7 @@
 
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
+#include "common/WriteTransaction.h"
 #include "datastore/YearSchema.h"
 #include "statement/StatementModel.h"
 #include "statement/StatementRows.h"
@@ -116,6 +117,18 @@ struct StatementBenchBook {
         copy.Bind(1, name);
         copy.Bind(2, rows);
         copy.ExecuteUpdate();
+    }
+
+    // Third parties enough for the book of a large association: `count` more names in the table.
+    void AddThirdParties(int count) {
+        WriteTransaction transaction(db);
+        wxSQLite3Statement add = db.PrepareStatement("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES (?, '', '')");
+        for (int i = 0; i < count; ++i) {
+            add.Bind(1, wxString::Format("Tiers %05d", i));
+            add.ExecuteUpdate();
+            add.Reset();
+        }
+        transaction.Commit();
     }
 
     void Show(StatementModel& model, const std::vector<wxString>& members) const {

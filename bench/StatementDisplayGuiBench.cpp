@@ -3,7 +3,10 @@
 // in the same loop: SQLite alone reading the same rows with the program's page cache (arg 0, an
 // account of 42,000 rows; arg 2, a savings account), or that read with a bare wx list painting the
 // same rows in a frame of the same size (arg 1, an account of 100 rows): the floor of any program
-// that shows them. For the savings account that floor is measured too, as a third side.
+// that shows them. For the savings account that floor is measured too, as a third side. Arg 3 is
+// the savings account's click right after a write of one row of the year (a reconciliation tick
+// on the account shown before), in a book of 20,000 third parties: each side writes the row with
+// its own connection before its turn, untimed, so that each finds the file changed by the other.
 //
 // Before each side's turn, untimed, the window shows another account, so that the labels, the
 // columns and the model's capacity are those a real switch finds. Each window's turn ends once it
@@ -107,6 +110,8 @@ static void BM_ClickAccount(benchmark::State& state) {
                                           : wxString("Livret A");
     // The account shown before each click: another one, as a user moves from one to the next.
     const wxString other = which == 0 ? wxString(StatementBenchBook::kSmall) : wxString("Compte Courant");
+    const bool afterWrite = which == 3;
+    if (afterWrite) book.AddThirdParties(20000);
     auto* frame = new Accounts(wxString(), wxSize(800, 500));
     frame->StartupTimer.Stop();
     frame->SetSize(wxSize(1900, 1000));
@@ -151,7 +156,7 @@ static void BM_ClickAccount(benchmark::State& state) {
     sqlite3* raw = OpenRawSqlite(book.path);
     wxFrame* bareFrame = nullptr;
     BareList* bare = nullptr;
-    if (which != 0) {
+    if (which == 1 || which == 2) {
         bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), frame->GetSize());
         bare = new BareList(bareFrame, *frame->StatementList);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -160,6 +165,18 @@ static void BM_ClickAccount(benchmark::State& state) {
         bareFrame->Show();
         wxTheApp->Yield();
     }
+    // The row the write ticks: the first transaction of the account shown before whose mark was
+    // not validated (untick a validated one, and the program asks first).
+    frame->ShowChosenAccount(other);
+    long tickedLine = 0;
+    while (tickedLine < frame->Statement().LineCount() &&
+           (frame->Statement().KindOf(tickedLine) != LineKind::Transaction ||
+            frame->Statement().MarkOf(tickedLine) == "R"))
+        ++tickedLine;
+    const std::string rawTick =
+        "UPDATE Mouvements SET Rapprochement = CASE Rapprochement WHEN 'r' THEN ' ' ELSE 'r' END WHERE "
+        "Ordinal = " +
+        std::to_string(frame->Statement().Row(tickedLine).ordinal);
     const auto showOther = [&] {
         frame->ShowChosenAccount(other);
         frame->Update();
@@ -212,9 +229,19 @@ static void BM_ClickAccount(benchmark::State& state) {
                              if (which != 1) return RawQueryTally(raw, sql, kRawStatementAmountColumn);
                              return bareTurn();
                          },
-                         showOther, showOther, nullptr, nullptr,
+                         [&] {
+                             showOther();
+                             if (afterWrite) frame->ToggleReconciliation(tickedLine);
+                         },
+                         [&] {
+                             showOther();
+                             if (afterWrite) RawExec(raw, rawTick);
+                         },
+                         nullptr, nullptr,
                          which == 2 ? std::function<ReadTally()>(bareTurn) : nullptr});
     state.counters["display_ms"] = Median(display);
+    if (state.counters.count("raw_med_ms"))
+        state.counters["display_x_raw"] = state.counters["display_ms"] / state.counters["raw_med_ms"];
     state.counters["paint_ms"] = Median(paint);
     state.counters["events_ms"] = Median(events);
     if (state.counters.count("ours_med_ms"))
@@ -225,8 +252,8 @@ static void BM_ClickAccount(benchmark::State& state) {
     wxTheApp->Yield();
 }
 // Arg 0: 42,000 rows beside the raw read; 1: 100 rows beside a bare list; 2: a savings account
-// beside the raw read and a bare list.
-BENCHMARK_BESIDE_RAW(BM_ClickAccount)->Arg(0)->Arg(1)->Arg(2)->MinTime(2);
+// beside the raw read and a bare list; 3: the savings account after a write, beside the raw read.
+BENCHMARK_BESIDE_RAW(BM_ClickAccount)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->MinTime(2);
 
 int main(int argc, char** argv) {
     return RunGuiBenchmarks(argc, argv);

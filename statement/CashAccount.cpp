@@ -112,17 +112,21 @@ bool HasBlankReconciliationMark(wxSQLite3Database& yearDb) {
     return AnyRow(yearDb, "SELECT Ordinal FROM Mouvements WHERE Rapprochement = ' ' LIMIT 1");
 }
 
-MembershipFeesOfYear::Stamp MembershipFeesOfYear::StampOf(wxSQLite3Database& yearDb) {
+bool HasMemberCards(wxSQLite3Database& yearDb) {
+    return AnyRow(yearDb, "SELECT 1 FROM Tiers WHERE length(NCarte) > 5 LIMIT 1");
+}
+
+YearAnswer::Stamp YearAnswer::StampOf(wxSQLite3Database& yearDb) {
     Stamp stamp;
     stamp.year = YearChangeStamp::Of(yearDb);
     stamp.category = MembershipFeeCategory();
     return stamp;
 }
 
-bool MembershipFeesOfYear::Has(wxSQLite3Database& yearDb) {
+bool YearAnswer::Has(wxSQLite3Database& yearDb) {
     const Stamp stamp = StampOf(yearDb);
     if (stamp == m_stamp) return m_has;
-    m_has = HasMembershipFees(yearDb);
+    m_has = m_ask(yearDb);
     m_stamp = stamp;
     return m_has;
 }

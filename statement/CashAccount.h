@@ -55,15 +55,19 @@ void ReadThirdPartiesAndCardNumbers(wxSQLite3Database& yearDb, wxArrayString& th
 // True when some transaction carries the category of membership fees, in any letter case
 // (IsMembershipFeeCategory).
 bool HasMembershipFees(wxSQLite3Database& yearDb);
+// True when some third party holds a member card (a card longer than its "YYYY-" prefix, as
+// ReadThirdPartiesAndCardNumbers counts them), without reading the names.
+bool HasMemberCards(wxSQLite3Database& yearDb);
 // True when some transaction of the year carries the mark " ", which keeps the year from being
 // taken as fully reconciled.
 bool HasBlankReconciliationMark(wxSQLite3Database& yearDb);
 
-// HasMembershipFees of the open year, asked of the file again only once the file has changed: a
-// savings or loan statement asks it at each display, and without a fee its answer reads the whole
-// year. A change is a change of the file (YearChangeStamp) or another name of the category.
-class MembershipFeesOfYear {
+// A yes-or-no question about the open year (HasMembershipFees, HasMemberCards), asked of the file
+// again only once the file has changed: a display asks it at each click, and a "no" reads the whole
+// table. A change is a change of the file (YearChangeStamp) or another name of the fee category.
+class YearAnswer {
 public:
+    explicit YearAnswer(bool (*ask)(wxSQLite3Database&)) : m_ask(ask) {}
     bool Has(wxSQLite3Database& yearDb);
 
 private:
@@ -73,6 +77,7 @@ private:
         bool operator==(const Stamp& o) const { return year == o.year && category == o.category; }
     };
     static Stamp StampOf(wxSQLite3Database& yearDb);
+    bool (*m_ask)(wxSQLite3Database&);
     Stamp m_stamp;
     bool m_has = false;
 };

@@ -176,8 +176,8 @@ void Accounts::UpdateReportAvailability(wxSQLite3Database& db) {
     // session turns it on or off as the next display of the account would.
     if (AssociationExercise && &db == YearDatabase.get()) {
         try {
-            m_display.ReadThirdParties(db, SharedLists.thirdParties, UsedCardNumbers);
-            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || m_display.HasMembershipFees(db));
+            m_display.ThirdPartiesChanged();
+            EnableMenuItem(frameid::Members, m_display.HasMemberCards(db) || m_display.HasMembershipFees(db));
         } catch (const wxSQLite3Exception& e) {
             ReportDatabaseError(e);
         }

@@ -154,17 +154,17 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // Painted once the display is complete, not at each step of it.
     Layout();
 
-    // What the transaction dialog needs of an association's books. The ledger numbers of the whole
-    // year are read when the dialog opens (LedgerNumbersInUse), not at each display; the year is
-    // searched for fees only when the Members item is on, the one case the answer changes it, and
-    // again only once the file has changed.
+    // What the transaction dialog needs of an association's books: the ledger numbers, third
+    // parties and card numbers of the whole year are read when the dialog opens, not at each
+    // display. The year is searched for cards and fees only once the file has changed, and for
+    // fees on a savings or loan account only when the Members item is on, the one case the answer
+    // changes it.
     if (savingsLoan || AssociationExercise) {
-        m_display.LedgerNumbersChanged();
-        // The table is read again only once the file or the lists changed.
-        m_display.ReadThirdParties(*YearDatabase, SharedLists.thirdParties, UsedCardNumbers);
+        m_display.YearListsChanged();
         // Members is offered once a card is held or a fee is recorded: it numbers the payers.
         if (!savingsLoan)
-            EnableMenuItem(frameid::Members, !UsedCardNumbers.empty() || m_display.HasMembershipFees(*YearDatabase));
+            EnableMenuItem(frameid::Members,
+                           m_display.HasMemberCards(*YearDatabase) || m_display.HasMembershipFees(*YearDatabase));
         else if (MenuItemEnabled(frameid::Members) && !m_display.HasMembershipFees(*YearDatabase))
             EnableMenuItem(frameid::Members, false);
     }

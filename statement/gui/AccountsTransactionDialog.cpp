@@ -62,6 +62,7 @@ void FillCommonDialogData(Accounts& f, MouvementCCDTX& d) {
     d.MemberCards = f.MemberCardsUsed;
     d.GeneralLedger = f.LedgerNumbersUsed;
     d.LedgerNumbersInUse = &f.Display().LedgerNumbersInUse(f.YearDatabase.get());
+    f.Display().ReadThirdPartiesWhenDue(f.YearDatabase.get(), f.SharedLists.thirdParties, f.UsedCardNumbers);
     d.CardNumbersInUse = &f.UsedCardNumbers;
     d.Hint = f.OtherYearMessage;
     d.BankStatementView = f.Statement().BankStatementMode();
@@ -105,9 +106,9 @@ void Accounts::OpenNewCashTransaction() {
     if (!CashTransactionDialogAllowed()) return;
     CloseFloatingWindows();
 
-    SortIfUnsorted(SharedLists.thirdParties);
     MouvementCCDTX data;
     FillCommonDialogData(*this, data);
+    SortIfUnsorted(SharedLists.thirdParties);
     data.Ordinal = "-1";
     data.NewTransaction = true;
     data.PreviousMonth = PreviousMonthCheck && PreviousMonthCheck->IsChecked();

@@ -66,8 +66,9 @@ wxArrayString& StatementDisplay::LedgerNumbersInUse(wxSQLite3Database* yearDb) {
     return m_ledgerNumbers;
 }
 
-void StatementDisplay::ReadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties,
-                                        wxArrayString& cardNumbers) {
-    // Read at each click, the table costs about a millisecond per thousand names.
-    m_thirdParties.Read(yearDb, thirdParties, cardNumbers);
+void StatementDisplay::ReadThirdPartiesWhenDue(wxSQLite3Database* yearDb, wxArrayString& thirdParties,
+                                              wxArrayString& cardNumbers) {
+    if (!m_thirdPartiesToRead || !yearDb || !yearDb->IsOpen()) return;
+    m_thirdParties.Read(*yearDb, thirdParties, cardNumbers);
+    m_thirdPartiesToRead = false;
 }

@@ -55,16 +55,25 @@ public:
     // The statement list shows its last line: now, or once the batch lays the frame out.
     void ScrollToEnd();
 
-    // After a savings, loan or association display: the ledger numbers the year uses are read
-    // again, once, when the transaction dialog next asks for them.
-    void LedgerNumbersChanged() { m_ledgerNumbersToRead = true; }
+    // After a savings, loan or association display: the year's lists the transaction dialog
+    // needs (ledger numbers, third parties, card numbers) are read again, once, when it next opens.
+    // Read at the click, 20,000 third parties would cost each click after any write.
+    void YearListsChanged() { m_ledgerNumbersToRead = m_thirdPartiesToRead = true; }
+    // After a write that may have given a card or a name (an association's session): the third
+    // parties and card numbers only.
+    void ThirdPartiesChanged() { m_thirdPartiesToRead = true; }
     // The ledger numbers the year uses (the dialog checks a new number against them and adds to
     // them); read from the year when they are due and the file is open.
     wxArrayString& LedgerNumbersInUse(wxSQLite3Database* yearDb);
-    // The year's third parties and card numbers into the lists, and whether the year records a
-    // membership fee: asked of the file again only once it may have changed.
-    void ReadThirdParties(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& cardNumbers);
+    // The year's third parties and card numbers into the lists, when they are due and the file is
+    // open; the table is read again only once the file or the lists changed (ThirdPartiesOfYear),
+    // so that another program's new names are seen.
+    void ReadThirdPartiesWhenDue(wxSQLite3Database* yearDb, wxArrayString& thirdParties,
+                                 wxArrayString& cardNumbers);
+    // Whether the year records a membership fee, and whether a third party holds a member card:
+    // asked of the file again only once it may have changed.
     bool HasMembershipFees(wxSQLite3Database& yearDb) { return m_membershipFees.Has(yearDb); }
+    bool HasMemberCards(wxSQLite3Database& yearDb) { return m_memberCards.Has(yearDb); }
 
     // The search in the statement.
     StatementSearch search;
@@ -89,6 +98,8 @@ private:
 
     bool m_ledgerNumbersToRead = false;
     wxArrayString m_ledgerNumbers;
-    MembershipFeesOfYear m_membershipFees;
+    YearAnswer m_membershipFees{::HasMembershipFees};
+    YearAnswer m_memberCards{::HasMemberCards};
+    bool m_thirdPartiesToRead = false;
     ThirdPartiesOfYear m_thirdParties;
 };

@@ -296,6 +296,8 @@ TEST_F(AccountStatement, SplitFiscalYearGetsItsCaptionAndOneAssociationMenu) {
     }
     EXPECT_TRUE(f->AssociationExercise);
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::Members)); // a member card is in use
+    // The card numbers in use, as the transaction dialog's opening reads them.
+    f->Display().ReadThirdPartiesWhenDue(f->YearDatabase.get(), f->SharedLists.thirdParties, f->UsedCardNumbers);
     EXPECT_EQ(f->UsedCardNumbers, wxArrayString(1, std::vector<wxString>{"0042"}.data()));
     EXPECT_TRUE(f->OtherYearMessage.Contains("another exercise"));
 
@@ -350,6 +352,7 @@ TEST_F(AccountStatement, MembersKeepTheirCardsWhenTheFeeCategoryWasTypedInAnothe
     // Fees recorded and no card held yet: Members is still offered, to number them.
     book.db.ExecuteUpdate("UPDATE Tiers SET NCarte = ''");
     show();
+    f->Display().ReadThirdPartiesWhenDue(f->YearDatabase.get(), f->SharedLists.thirdParties, f->UsedCardNumbers);
     EXPECT_TRUE(f->UsedCardNumbers.empty());
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::Members));
 }

@@ -155,6 +155,42 @@ protected:
     wxWeakRef<Accounts> frame;
 };
 
+// The year's third parties are read when the dialog opens, not at the click: a click on a savings
+// account after one of the program's own writes still lists, in the dialog, a third party that
+// another program (the companion) recorded in the meantime.
+TEST_F(StatementTransactionDialog, TheClickAfterAWriteListsTheCompanionsNewThirdParty) {
+    book.AddAccount({"Livret", "Savings", 50000});
+    book.AddRow({4, "Livret", "2024-02-10", 10000, "C", "Transfer received", "Salaire", "Food"});
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Salaire'), ('Boulangerie')");
+    Accounts* f = frame.get();
+    f->SharedLists.accountNames.Add("Livret");
+    ASSERT_TRUE(f->ShowChosenAccount("Livret"));
+    ASSERT_EQ(f->DisplayedAccountType, "Savings");
+    const long line = LineOf("4");
+    ASSERT_GE(line, 0);
+    const auto listed = [&](const std::vector<wxString>& names, const wxString& screenshot) {
+        wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                          d->DeferredSetUp();
+                          for (const wxString& name : names)
+                              EXPECT_NE(d->ThirdPartyList->FindString(name), wxNOT_FOUND) << name;
+                          if (!screenshot.empty() && getenv("QX_SCREENSHOT_DIR")) {
+                              ShowAndWait(d);
+                              SaveScreenshotIfAsked(screenshot);
+                          }
+                          ClickButton(d->AbandonButton);
+                          return d->GetReturnCode();
+                      }));
+    };
+    listed({"Boulangerie", "Salaire"}, wxString());
+
+    f->ToggleReconciliation(line); // the program's own write
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 4 AND Rapprochement = 'r'"), 1);
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Plombier Durand')"); // the companion's
+    ASSERT_TRUE(f->ShowChosenAccount("Courant"));
+    ASSERT_TRUE(f->ShowChosenAccount("Livret"));
+    listed({"Boulangerie", "Plombier Durand", "Salaire"}, "savings-click-after-write");
+}
+
 TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     Show("Courant");
     Accounts* f = frame.get();

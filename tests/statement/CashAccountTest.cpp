@@ -73,8 +73,14 @@ TEST(CashAccount, ListsOfAnAssociationsBooks) {
     EXPECT_EQ(ReadUsedLedgerNumbers(book.db), wxArrayString(2, std::vector<wxString>{"12", "12"}.data()));
     EXPECT_TRUE(HasMembershipFees(book.db));
 
-    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-0042'), ('Durand', ''), "
-                          "('Bernard', '2023-0007'), ('Aubert', '12')");
+    // A card is a number after the year's prefix: "12" or an empty card holds none.
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Durand', ''), ('Aubert', '12'), "
+                          "('Zoe', NULL), ('Yves', '2024-')");
+    EXPECT_FALSE(HasMemberCards(book.db));
+    book.db.ExecuteUpdate("DELETE FROM Tiers WHERE Tier IN ('Zoe', 'Yves')");
+    book.db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-0042'), "
+                          "('Bernard', '2023-0007')");
+    EXPECT_TRUE(HasMemberCards(book.db));
     wxArrayString parties, cards;
     parties.Add("stale");
     ReadThirdPartiesAndCardNumbers(book.db, parties, cards);
@@ -128,7 +134,7 @@ TEST(CashAccount, MembershipFeesOfTheYearFollowEveryWrite) {
     StatementBook book;
     book.AddAccount({"Club"});
     book.AddRow({1, "Club", "2024-01-01", 100, "C", "Deposit cash", "Martin", "Food"});
-    MembershipFeesOfYear fees;
+    YearAnswer fees(HasMembershipFees);
     EXPECT_FALSE(fees.Has(book.db));
     EXPECT_FALSE(fees.Has(book.db));
     book.db.ExecuteUpdate("UPDATE Mouvements SET Categorie = '" + MembershipFeeCategory() + "'");
