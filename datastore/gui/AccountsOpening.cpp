@@ -23,7 +23,6 @@
 #include "reference/MostUsedTiers.h"
 #include "statement/gui/RowColours.h"
 
-#include <optional>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -259,11 +258,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // The years are listed for the Years window whichever way the opening ends.
     DatabaseFileCountBeforeOpening = filesBeforeOpening;
     LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
-    {
-        // Raising the counter waits for any other program's lock on the general base: under the box.
-        std::optional<PleaseWaitScope> wait;
-        BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase, [&] { wait.emplace(*this, _("Loading data")); });
-    }
+    BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase);
 
     // A folder that held at most one database file is a new base.
     if (DatabaseFileCountBeforeOpening < 1)
@@ -302,22 +297,13 @@ void Accounts::ShowOpenedYear() {
     BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
 
     PostingResult posting;
-    {
-        // Posting waits for any other program's lock on the files, as the list below does. A failed
-        // posting leaves every due row pending; a later opening posts it.
-        PleaseWaitScope wait(*this, _("Loading data"));
-        posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
-                                             General.exercisePeriod, NextYearFile);
-    }
-    if (posting.failed)
-        wxMessageBox(WithCause(_("The pending transactions now due could not be posted: they stay pending, and "
-                                 "will be posted at a later opening."),
-                               posting.error),
-                     "Message", wxOK, this);
-
     wxString shortlistMessage;
     {
         PleaseWaitScope wait(*this, _("Loading data"));
+        // Posting waits for any other program's lock on the files, as the list below does. A failed
+        // posting leaves every due row pending; a later opening posts it.
+        posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
+                                             General.exercisePeriod, NextYearFile);
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
         // Writing the list waits for any other program's lock on the files: under the box too.
         shortlistMessage = LoadMostUsedShortlist();
@@ -328,6 +314,11 @@ void Accounts::ShowOpenedYear() {
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();
     MeasuresPending = true;
+    if (posting.failed)
+        wxMessageBox(WithCause(_("The pending transactions now due could not be posted: they stay pending, and "
+                                 "will be posted at a later opening."),
+                               posting.error),
+                     "Message", wxOK, this);
     if (!shortlistMessage.empty()) wxMessageBox(shortlistMessage, "Message", wxOK, this);
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/Waits.h"
 
+#include <algorithm>
 #include <wx/stopwatch.h>
 
 namespace {
@@ -41,9 +42,9 @@ TEST_F(OpeningFaultsTest, ARefusedPostingOfDueRowsSaysWhyAndGivesNoNumberTwice) 
     Accounts* f = ShowFrame();
     MessagesAnswered answers;
     f->RunStartupSequence();
-    ASSERT_FALSE(answers.messages.empty());
-    EXPECT_EQ(answers.messages[0], "The pending transactions now due could not be posted: they stay pending, and "
-                                   "will be posted at a later opening.\n\nthe garage rows stay where they are");
+    const wxString posting = "The pending transactions now due could not be posted: they stay pending, and will be "
+                             "posted at a later opening.\n\nthe garage rows stay where they are";
+    EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), posting), 1);
     // Every failed move says why.
     for (const wxString& message : answers.messages)
         EXPECT_TRUE(message.EndsWith("the garage rows stay where they are")) << message;

@@ -21,6 +21,7 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -191,12 +192,10 @@ TEST_F(OtherProgramLockTest, StartUpThatMustRaiseTheCounterUnderALockOnTheGenera
     OtherProgramLock other(GeneralFile());
     ASSERT_TRUE(other.Holds());
     Accounts* f = ShowFrame();
-    ShownBoxes shown;
     wxString said;
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&said));
     EXPECT_TRUE(said.StartsWith("The data could not be opened: Quendrix stops.")) << said;
     EXPECT_TRUE(said.Contains(FileInUseMessage(GeneralFile()))) << said;
-    EXPECT_EQ(shown.texts, std::vector<wxString>{"Loading data"});
     EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";
     other.Release();
     wxSQLite3Database general;
@@ -219,11 +218,10 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBe
         ShownBoxes shown;
         MessagesAnswered answers;
         f->RunStartupSequence();
-        ASSERT_FALSE(answers.messages.empty());
-        EXPECT_EQ(answers.messages[0],
-                  "The pending transactions now due could not be posted: they stay pending, and will be posted "
-                  "at a later opening.\n\n" +
-                      FileInUseMessage(YearFile()));
+        const wxString posting = "The pending transactions now due could not be posted: they stay pending, and will "
+                                 "be posted at a later opening.\n\n" +
+                                 FileInUseMessage(YearFile());
+        EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), posting), 1);
         for (const wxString& message : answers.messages)
             EXPECT_TRUE(message.Contains(FileInUseMessage(YearFile()))) << message;
         ASSERT_FALSE(shown.texts.empty()) << "no please-wait box was shown";
