@@ -182,19 +182,14 @@ static void BM_ClickAccount(benchmark::State& state) {
         frame->Update();
         wxTheApp->Yield();
         FinishDrawing(frame);
-        if (bare) {
-            bare->Clear();
-            bare->SetItemCount(0);
-            bare->Refresh();
-            bareFrame->Update();
-            wxTheApp->Yield();
-            FinishDrawing(bareFrame);
-        }
     };
-    // The same rows read, their texts kept, the list painted.
-    const auto bareTurn = [&] {
+    // The rows of a statement read, their texts kept, the list painted. The bare list goes from the
+    // other account's rows to this one's, as the program's does: emptied between the two, it would
+    // lose its scroll bar and lay its columns out again at each fill, which the program's list
+    // does not.
+    const auto fillBare = [&](const std::string& query) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
+        sqlite3_prepare_v2(raw, query.c_str(), -1, &st, nullptr);
         ReadTally tally;
         bare->Clear();
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -205,11 +200,18 @@ static void BM_ClickAccount(benchmark::State& state) {
         }
         sqlite3_finalize(st);
         bare->SetItemCount(bare->RowCount());
+        if (bare->RowCount() > 0) bare->EnsureVisible(bare->RowCount() - 1); // the last rows, as the program
         bare->Refresh();
         bareFrame->Update();
         wxTheApp->Yield();
         FinishDrawing(bareFrame);
         return tally;
+    };
+    const std::string otherSql = RawStatementSql({other}, book.latest, kDefaultStatementOrderTail);
+    const auto bareTurn = [&] { return fillBare(sql); };
+    const auto showOtherBoth = [&] {
+        showOther();
+        if (bare) fillBare(otherSql);
     };
     std::vector<double> display, paint, events;
     RunBesideRaw(state, {[&] {
@@ -230,11 +232,11 @@ static void BM_ClickAccount(benchmark::State& state) {
                              return bareTurn();
                          },
                          [&] {
-                             showOther();
+                             showOtherBoth();
                              if (afterWrite) frame->ToggleReconciliation(tickedLine);
                          },
                          [&] {
-                             showOther();
+                             showOtherBoth();
                              if (afterWrite) RawExec(raw, rawTick);
                          },
                          nullptr, nullptr,
