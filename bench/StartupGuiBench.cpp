@@ -12,7 +12,6 @@
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
 #include "bench/StatementBenchBook.h"
-#include "common/ListColumnLayouts.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/ProgramWindow.h"
 #include "mainframe/gui/Accounts.h"
@@ -235,26 +234,6 @@ private:
     Accounts* m_frame = nullptr;
 };
 
-// The column of the statement query's rows that a list cell shows (the query's columns are
-// Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, DebitCredit, Montant,
-// Categorie, Rapprochement, Note, Nature); -1 for a cell the query has no column for.
-int QueryColumnOfCell(int cell) {
-    switch (cell) {
-    case kColOrdinal: return 0;
-    case kColTransactionDate: return 3;
-    case kColAccountingDate: return 2;
-    case kColAccount: return 1;
-    case kColOperation: return 4;
-    case kColThirdParty: return 5;
-    case kColDebit:
-    case kColCredit: return 7;
-    case kColRec: return 9;
-    case kColCategory: return 8;
-    case kColNote: return 10;
-    default: return -1;
-    }
-}
-
 // The floor's list: the rows' texts as SQLite gave them, made into the toolkit's strings only for
 // the rows in view, as the program's list does.
 class FloorList : public wxListCtrl {
@@ -297,7 +276,7 @@ public:
             long cell = 0, columnWidth = 0;
             if (fields.size() < 3 || !fields[0].ToLong(&cell) || !fields[1].ToLong(&columnWidth)) std::abort();
             m_list->AppendColumn(fields[2], wxLIST_FORMAT_LEFT, static_cast<int>(columnWidth));
-            m_list->queryColumns.push_back(QueryColumnOfCell(static_cast<int>(cell)));
+            m_list->queryColumns.push_back(RawStatementColumnOfCell(static_cast<int>(cell)));
         }
         if (parts.size() > 3) {
             wxFont font;
