@@ -40,8 +40,13 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     // Rows appended since the last sort that belong after the cut-off become pending, and pending
     // rows written meanwhile that are now due (a recurring copy, a row of the pending list) come
     // back: the refill lists what the book holds up to the cut-off.
-    for (const wxString& listed : m_statement.ListedAccounts())
-        MovePendingAcrossCutoff(listed, PendingCutoffDate);
+    // Only the rows move: the settings the display loaded stay (a consolidated statement's are its
+    // own, not its last member's).
+    if (!PendingCutoffDate.empty())
+        for (const wxString& listed : m_statement.ListedAccounts()) {
+            const PendingMoveOutcome moved = ::MovePendingAcrossCutoff(*YearDatabase, listed, PendingCutoffDate);
+            if (moved.Failed()) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+        }
     m_statement.ForgetAppended();
 
     // The former statement ends with a refill: the lines are the statement's own again.

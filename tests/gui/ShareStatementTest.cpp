@@ -862,8 +862,20 @@ TEST_F(ShareStatement, AShareTransferIsRecordedFromTheDialogAndDeletedAsAPair) {
     EXPECT_EQ(ShareQuantityInAccount(book.db, "CTO", "ACME"), 4);
     SaveScreenshotIfAsked("share-transfer-received");
 
+    // Its two sides change together or not at all: the dialog shows this one, and OK stays off.
+    wxTEST_DIALOG(RealRightClick(0, 10, frameid::ModifyRow), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+                      EXPECT_EQ(d->OperationText->GetValue(), "Transfer received");
+                      EXPECT_EQ(d->CategoryText->GetValue(), "Account to account transfer");
+                      EXPECT_EQ(d->QuantityText->GetValue(), "4");
+                      EXPECT_FALSE(d->QuantityText->IsEnabled());
+                      EXPECT_FALSE(d->NoteText->IsEnabled());
+                      EXPECT_FALSE(d->OkButton->IsEnabled());
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(Column(3), std::vector<wxString>{"4"});
+
     // Deleted from this side, the other goes with it; neither side can be moved alone.
-    wxTEST_DIALOG(RealRightClick(0, 10, frameid::DeleteOrMoveRow),
+    wxTEST_DIALOG(RealRightClick(0, 40, frameid::DeleteOrMoveRow),
                   ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement* d) {
                       EXPECT_EQ(d->Texts[1]->GetValue(), "ACME");
                       EXPECT_EQ(d->Texts[2]->GetValue(), "4");
