@@ -167,6 +167,7 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
     state.preferences.listControlFontSize = 11;
     state.databaseFileList = ListDatabaseFiles(wxFileName(path).GetPath());
     state.recordedVersion.clear();
+    state.failedYearFiles.clear();
     // A write over several files killed in its commit leaves journals beside older years, which
     // the opening never opens read-write: every file is brought back to its last commit now.
     RecoverInterruptedFiles(state.databaseFileList);
@@ -184,7 +185,7 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
             input.programVersion = options.programVersion;
             input.currenciesFile = options.currenciesFile.empty() ? DefaultCurrenciesFile() : options.currenciesFile;
             input.applicationFontSize = state.preferences.applicationFontSize;
-            UpgradeGeneralDatabase(db, input, hooks);
+            state.failedYearFiles = UpgradeGeneralDatabase(db, input, hooks).failedYears;
         }
     }
 

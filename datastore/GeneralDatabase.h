@@ -71,6 +71,7 @@ struct GeneralDatabaseState {
     bool sharesHistoryEnabled = false;   // report menu items
     bool sharesPortfolioEnabled = false;
     int attachLimit = 10;                // asked of the general connection
+    wxArrayString failedYearFiles;       // yearly files whose upgrade failed at this opening (shown)
 };
 
 // What opening the general database asks of the window beside the upgrade's needs.

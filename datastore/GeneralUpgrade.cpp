@@ -134,7 +134,6 @@ void RebuildOldShareTable(wxSQLite3Database& generalDb) {
 }
 
 void ComputeAverageCosts(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input) {
-    generalDb.ExecuteUpdate("ALTER TABLE Titres ADD NombrePamp INT DEFAULT 0");
     wxArrayString shares, averages;
     {
         wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Nom, PAMP FROM Titres ORDER BY Nom");
@@ -201,7 +200,7 @@ private:
 
 } // namespace
 
-void UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& input) {
+bool UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& input) {
     WriteTransaction tr(db);
     if (!ColumnExists(db, "Preferences", "CardPaymentSystem"))
         db.ExecuteUpdate("ALTER TABLE Preferences ADD COLUMN CardPaymentSystem TEXT DEFAULT ''");
@@ -242,11 +241,16 @@ void UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& inpu
         db.ExecuteUpdate("INSERT INTO ClassesTVA (Classe,Taux) VALUES ('0','20.0'), ('1','10.0'), ('2','5.5'), "
                          "('3','2.1'), ('4','0.0')");
     }
-    if (!ColumnExists(db, "Titres", "NombrePamp")) ComputeAverageCosts(db, input);
+    const bool averagesAdded = !ColumnExists(db, "Titres", "NombrePamp");
+    if (averagesAdded) {
+        db.ExecuteUpdate("ALTER TABLE Titres ADD NombrePamp INT DEFAULT 0");
+        ComputeAverageCosts(db, input);
+    }
     AddPreferenceColumns(db, input.applicationFontSize);
     if (!ColumnExists(db, "Preferences", "DisplayPageSetupDialog"))
         db.ExecuteUpdate("ALTER TABLE Preferences ADD DisplayPageSetupDialog TEXT DEFAULT 'Y'");
     tr.Commit();
+    return averagesAdded;
 }
 
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
@@ -255,8 +259,9 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
     RecountShareHoldings(generalDb, input.databaseFiles, input.dataFolderName);
 
     UpgradeWindow window(hooks);
+    bool averagesAdded = false;
     try {
-        UpgradeGeneralSchema(generalDb, input);
+        averagesAdded = UpgradeGeneralSchema(generalDb, input);
         result.generalUpgraded = true;
     } catch (const wxSQLite3Exception& e) {
         result.error = e.GetMessage();
@@ -268,11 +273,19 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
         if (IsGeneralDatabaseFile(path, input.dataFolderName) || !path.EndsWith(".db")) continue;
         if (!hooks.UpgradeYearDatabase(path)) {
             result.yearsUpgraded = false;
-            break;
+            result.failedYears.Add(path);
         }
     }
 
     if (result.generalUpgraded && result.yearsUpgraded) {
+        // The share names of the general database were put in capitals before those of the
+        // operations, which the yearly upgrades do: the counts are taken again now that both agree.
+        RecountShareHoldings(generalDb, input.databaseFiles, input.dataFolderName);
+        if (averagesAdded) {
+            WriteTransaction tr(generalDb);
+            ComputeAverageCosts(generalDb, input);
+            tr.Commit();
+        }
         wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Versions SET Version = ?");
         st.Bind(1, input.programVersion);
         st.ExecuteUpdate();

@@ -15,7 +15,7 @@ public:
     // Around the whole upgrade (please-wait box, busy cursor). Finished is called on every path.
     virtual void UpgradeStarted() {}
     virtual void UpgradeFinished() {}
-    // Brings one yearly file to the current format. False stops the loop; the failure has been shown.
+    // Brings one yearly file to the current format. False when it failed, which has been shown.
     virtual bool UpgradeYearDatabase(const wxString& path) = 0;
     // The general database's upgrade failed and was rolled back; the message says so.
     virtual void GeneralUpgradeFailed(const wxString& message) = 0;
@@ -32,19 +32,22 @@ struct GeneralUpgradeInput {
 struct GeneralUpgradeResult {
     bool generalUpgraded = false; // the general database's own steps were committed
     bool yearsUpgraded = false;   // every yearly file went through its upgrade
+    wxArrayString failedYears;    // the yearly files whose upgrade failed
     bool versionRecorded = false; // the running version was written into Versions
     wxString error;               // the database's message when the general steps failed
 };
 
 // The general database's own steps, in one transaction on it; the renumbering of transaction
 // numbers also renumbers each yearly file in a transaction of its own. Errors roll back and throw
-// wxSQLite3Exception.
-void UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input);
+// wxSQLite3Exception. True when the average prices were computed, which is done again once the
+// yearly files are upgraded.
+bool UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input);
 
 // The whole upgrade: the recount of share quantities (its errors throw), the general steps (a
-// failure is reported through the hooks and rolled back), every yearly file in list order (the
-// first failure stops the loop), and the version marker, written only when all of it succeeded so
-// that the next opening tries again otherwise.
+// failure is reported through the hooks and rolled back), every yearly file in list order (a
+// damaged file does not keep the others in an earlier format), the share counts taken again over the upgraded years, and the
+// version marker, written only when all of it succeeded so that the next opening tries again
+// otherwise.
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks);
 

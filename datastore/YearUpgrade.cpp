@@ -243,7 +243,10 @@ void UpgradeRun::RebuildTable(const wxString& table, const wxString& temporary) 
 void UpgradeRun::BudgetAccountAndFixedRenames() {
     EnsureColumn("Budget", "Compte");
     Exec("UPDATE Mouvements SET Instrument = 'Card debit' WHERE Instrument = 'Paypal'");
-    Exec("UPDATE Instruments SET \"Life Insurance\" = 'Y' WHERE Instrument = 'Direct debit'");
+    // Files of the oldest format name the column without a blank until a later step renames it;
+    // the next pass sets the flag.
+    if (HasColumn("Instruments", "Life Insurance"))
+        Exec("UPDATE Instruments SET \"Life Insurance\" = 'Y' WHERE Instrument = 'Direct debit'");
     Exec("UPDATE MouvementsTitres SET Operation = 'No-cost shares withdrawal' WHERE Operation = 'No-cost "
          "reduction'");
 }
@@ -347,9 +350,10 @@ void UpgradeRun::FillDirectionsAndBlanks() {
     for (const auto& [ordinal, instrument] : rows)
         Exec("UPDATE MouvementsEnAttente SET DebitCredit = ? WHERE Ordinal = ?",
              {GetInstrumentSens(m_db, instrument), ordinal});
-    Exec("UPDATE Mouvements SET Nature = '' WHERE Nature IS NULL");
-    Exec("UPDATE Mouvements SET NumGrandLivre = '' WHERE NumGrandLivre IS NULL");
-    Exec("UPDATE Mouvements SET NoteDetail = '' WHERE NoteDetail IS NULL");
+    // Older files get these columns further down the chain; the next pass fills them.
+    for (const char* column : {"Nature", "NumGrandLivre", "NoteDetail"})
+        if (HasColumn("Mouvements", column))
+            m_db.ExecuteUpdate(wxString::Format("UPDATE Mouvements SET %s = '' WHERE %s IS NULL", column, column));
     // Group categories are stored in English whatever the user's language.
     for (const char* group : {kGroupedDebits, kGroupedCredits})
         Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?", {group, Tr(group)});
@@ -381,10 +385,12 @@ void UpgradeRun::CurrenciesAndTerms() {
         InsertTermIfMissing(kYearEndValue);
     else
         Exec("DELETE FROM DBTerms WHERE en = 'Liquidation'");
+    // Written with the final format's column names: a file of the oldest format gets the row at
+    // the next pass, once its columns are renamed.
+    if (!HasColumn("Instruments", "Checking Pro") || !HasColumn("Instruments", "Life Insurance")) return;
     if (!HasRow("SELECT 1 FROM Instruments WHERE Instrument = 'Year-end value'"))
         Exec("INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", \"Life "
-             "Insurance\", "
-             "Savings, Stocks) VALUES ('Year-end value', 'D', 'Y', 'N', 'N', 'Y', 'N', 'N')");
+             "Insurance\", Savings, Stocks) VALUES ('Year-end value', 'D', 'Y', 'N', 'N', 'Y', 'N', 'N')");
     else
         Exec("DELETE FROM Instruments WHERE Instrument = 'Liquidation value'");
 }
@@ -693,6 +699,19 @@ void UpgradeRun::StatementIndexes() {
         m_db.ExecuteUpdate(wxString(index));
 }
 
+// The oldest format needs three passes; more means a schema the chain cannot settle, which the
+// check of the final format then reports.
+constexpr int kMaxPasses = 6;
+
+wxString SchemaText(wxSQLite3Database& db) {
+    wxString text;
+    wxSQLite3ResultSet rs =
+        db.ExecuteQuery("SELECT type, name, ifnull(sql, '') FROM sqlite_master ORDER BY type, name");
+    while (rs.NextRow())
+        text << rs.GetAsString(0) << ' ' << rs.GetAsString(1) << ' ' << rs.GetAsString(2) << '\n';
+    return text;
+}
+
 bool HasNoTables(const wxString& path) {
     wxSQLite3Database probe;
     OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
@@ -737,8 +756,16 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
         }
         if (db.IsOpen()) db.Close();
         OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
-        // A new file runs the chain at once: it only reaches its final columns through it.
-        UpgradeRun(db, path, settings, progress).Run(result.failedStep);
+        // A new file runs the chain at once: it only reaches its final columns through it. A step
+        // of a file of an earlier format can wait for a column, a row or an index that a later
+        // step brings, so the chain runs again until a pass leaves the schema as it found it;
+        // the data repairs change nothing the second time.
+        UpgradeRun run(db, path, settings, progress);
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            const wxString before = SchemaText(db);
+            run.Run(result.failedStep);
+            if (SchemaText(db) == before) break;
+        }
         const std::vector<wxString> lacking = MissingYearSchemaParts(db);
         if (!lacking.empty()) {
             wxString list;

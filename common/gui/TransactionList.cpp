@@ -130,7 +130,17 @@ void TransactionListCtrl::DoSetSize(int x, int y, int width, int height, int siz
     if ((sizeFlags & wxSIZE_ALLOW_MINUS_ONE) && x != wxDefaultCoord && y != wxDefaultCoord &&
         wxRect(x, y, width, height) == GetRect())
         return;
+    // A list shown to its end stays so when it gets shorter (a header above it grown taller once
+    // its texts are measured): Net and the totals stay in view. The list's inner window takes the
+    // new size from the size event that follows.
+    const long lineCount = GetItemCount();
+    const bool endInView = lineCount > 0 && GetTopItem() + GetCountPerPage() >= lineCount;
+    const int before = GetSize().y;
     wxListCtrl::DoSetSize(x, y, width, height, sizeFlags);
+    if (endInView && GetSize().y < before)
+        CallAfter([this] {
+            if (GetItemCount() > 0) EnsureVisible(GetItemCount() - 1);
+        });
 }
 
 wxString TransactionListCtrl::OnGetItemText(long item, long column) const {

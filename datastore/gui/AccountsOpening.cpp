@@ -106,6 +106,15 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     if (busy) wxEndBusyCursor();
     wxString text = result.failureMessage;
     if (!result.error.empty()) text += "\n\n" + result.error;
+    wxString advice =
+        result.failedStep > 0
+            ? _("The update of this file stopped at its step S*tep. The steps done before it are kept, and the "
+                "next start goes on from there.")
+            : _("The update of this file did not reach its end.");
+    advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
+    text += "\n\n" + advice + " " +
+            _("If the file stays damaged, put back a copy of it from a backup, or move it out of the data "
+              "folder so that the other years open without it.");
     wxMessageBox(text, "Message", wxOK | wxICON_ERROR, this);
     if (busy) wxBeginBusyCursor();
     return false;
@@ -223,7 +232,12 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // last upgraded by another version (a new file always does: it reaches its final columns so).
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     if (!wxFileExists(OpenYearFile) || !IsRecordedVersionCurrent(General.recordedVersion, ProgramVersion)) {
-        if (!UpgradeYearFile(OpenYearFile, *YearDatabase)) return false;
+        // A year that failed is not shown half upgraded; its message, shown once, said what to do.
+        if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND ||
+            !UpgradeYearFile(OpenYearFile, *YearDatabase)) {
+            Close();
+            return false;
+        }
     } else {
         OpenDatabase(*YearDatabase, OpenYearFile, WXSQLITE_OPEN_READWRITE);
     }

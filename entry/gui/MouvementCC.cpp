@@ -296,34 +296,79 @@ void MouvementCC::CreateControls() {
     Bind(wxEVT_CLOSE_WINDOW, &MouvementCC::OnClose, this);
 }
 
+namespace {
+
+// The caption with its middle blank made a line break: the button takes half the width.
+wxString OnTwoLines(const wxString& caption) {
+    const size_t middle = caption.length() / 2;
+    size_t best = wxString::npos;
+    for (size_t i = 0; i < caption.length(); ++i)
+        if (caption[i] == ' ' && (best == wxString::npos || (i > middle ? i - middle : middle - i) <
+                                                             (best > middle ? best - middle : middle - best)))
+            best = i;
+    if (best == wxString::npos) return caption;
+    wxString lines = caption;
+    lines[best] = '\n';
+    return lines;
+}
+
+} // namespace
+
 void MouvementCC::FitToWorkArea() {
+    // The fields a user reads before OK keep their widths on any screen: the third party, the
+    // category and the category tree. On a narrow screen the room comes from elsewhere, step by
+    // step: the long button captions go on two lines and the note narrows, then the lists of short
+    // names (instruments, banks) and the third parties' list down to its field's width.
     struct Column {
         wxWindow* list;
         wxWindow* text;
         int listWidth; // as designed
         int textWidth;
+        int leastList; // as narrow as it may go
+        int leastText;
     };
-    const Column columns[] = {{ThirdPartyList, ThirdPartyText, 200, 160},
-                              {InstrumentList, InstrumentText, 200, 200},
-                              {CategoryTree, CategoryText, 200, 140},
-                              {BankList, BankText, 160, 160}};
+    const Column columns[] = {{ThirdPartyList, ThirdPartyText, 200, 160, 170, 160},
+                              {InstrumentList, InstrumentText, 200, 200, 120, 120},
+                              {CategoryTree, CategoryText, 200, 140, 200, 140},
+                              {BankList, BankText, 160, 160, 100, 100}};
+    const wxString transfer = _("Account to account transfer");
+    const wxString composite = _("Composite amount");
+    const auto setCaptions = [this](const wxString& transferCaption, const wxString& compositeCaption) {
+        if (TransferButton->GetLabel() != transferCaption) TransferButton->SetLabel(transferCaption);
+        if (CompositeButton->GetLabel() != compositeCaption) CompositeButton->SetLabel(compositeCaption);
+        for (wxWindow* button : std::initializer_list<wxWindow*>{TransferButton, CompositeButton}) {
+            button->InvalidateBestSize();
+            button->SetMinSize(wxDefaultSize);
+        }
+    };
+    setCaptions(transfer, composite);
+    NoteText->SetMinSize(wxSize(170, NoteText->GetMinSize().y));
     for (const Column& c : columns) {
         c.list->SetMinSize(wxSize(c.listWidth, c.list->GetMinSize().y));
         c.text->SetMinSize(wxSize(c.textWidth, c.text->GetMinSize().y));
     }
     // The frame's border is left over the work area too.
     const int available = DisplayWorkArea().GetWidth() - 16;
-    const int excess = GetSizer()->CalcMin().GetWidth() - available;
-    int shown = 0;
-    for (const Column& c : columns)
-        if (c.list->IsShown()) ++shown;
-    if (excess <= 0 || shown == 0) return;
-    // Down to 120 pixels a list: a name longer than that scrolls in its list.
-    const int cut = std::min(80, (excess + shown - 1) / shown);
-    for (const Column& c : columns) {
-        if (!c.list->IsShown()) continue;
-        c.list->SetMinSize(wxSize(c.listWidth - cut, c.list->GetMinSize().y));
-        c.text->SetMinSize(wxSize(std::max(60, c.textWidth - cut), c.text->GetMinSize().y));
+    const auto excess = [this, available] { return GetSizer()->CalcMin().GetWidth() - available; };
+    if (excess() <= 0) return;
+    setCaptions(OnTwoLines(transfer), OnTwoLines(composite));
+    NoteText->SetMinSize(wxSize(110, NoteText->GetMinSize().y));
+    // The lists give up the rest in turn, a few pixels at a time, each down to its least width.
+    bool narrowed = true;
+    while (excess() > 0 && narrowed) {
+        narrowed = false;
+        for (const Column& c : columns) {
+            if (!c.list->IsShown() || excess() <= 0) continue;
+            const wxSize list = c.list->GetMinSize(), text = c.text->GetMinSize();
+            if (list.x > c.leastList) {
+                c.list->SetMinSize(wxSize(std::max(c.leastList, list.x - 10), list.y));
+                narrowed = true;
+            }
+            if (text.x > c.leastText) {
+                c.text->SetMinSize(wxSize(std::max(c.leastText, text.x - 10), text.y));
+                narrowed = true;
+            }
+        }
     }
 }
 

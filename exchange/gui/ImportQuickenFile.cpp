@@ -374,5 +374,5 @@ void ImportQuickenFile::RunImport() {
 }
 
 void ImportQuickenFile::OnQuit(wxCommandEvent&) {
-    if (!m_running) EndModal(wxID_CANCEL);
+    if (!m_running) EndDialog(wxID_CANCEL);
 }

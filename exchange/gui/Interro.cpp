@@ -150,7 +150,10 @@ Interro::Interro(wxWindow* parent, const InterroDTX& data)
     Bind(wxEVT_TIMER, &Interro::OnTimer, this);
     // The lists load once the dialog is on screen, so it opens at once on a large book.
     m_timer.StartOnce(100);
-    CentreOnParent();
+    // The results want all the room the main window has: the dialog takes its size, from the
+    // screen's top-left corner.
+    if (parent) SetSize(parent->GetSize());
+    Move(0, 0);
 }
 
 Interro::~Interro() {
@@ -970,6 +973,9 @@ bool Interro::ExportTo(const wxString& path) {
     wxString message = _("Excel file created: '*'");
     message.Replace("*", written.path);
     wxMessageBox(message, _("Message"), wxOK, this);
+    // The Export button that was clicked goes grey: a disabled control holding the focus would
+    // swallow every key, Escape included.
+    m_list->SetFocus();
     m_export->Disable();
     return true;
 }

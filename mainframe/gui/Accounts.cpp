@@ -7,6 +7,7 @@
 #include "common/Dates.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/WorkAreaKeeper.h"
 #include "datastore/Closing.h"
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
@@ -109,6 +110,7 @@ wxEND_EVENT_TABLE()
 Accounts::Accounts(const wxString& title, const wxSize& size) : GeneralDatabaseWindowHooks(this, wxFont()) {
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
+    KeepWindowsInWorkArea();
     InitData();
     Create(title, size);
 }

@@ -79,26 +79,26 @@ void Repetition::CreateControls() {
     wxWindow* repeatParent = repeatBox->GetStaticBox();
     auto* choices = new wxBoxSizer(wxHORIZONTAL);
     repeatBox->Add(choices, 0, wxALL, 5);
+    // The inner boxes' controls are children of the outer box: the toolkit's Tab never enters a box
+    // nested in another.
     auto* frequencyBox = new wxStaticBoxSizer(wxVERTICAL, repeatParent, _("Frequency"));
     choices->Add(frequencyBox, 0, wxALL, 5);
-    MonthlyButton = new wxRadioButton(frequencyBox->GetStaticBox(), ID_MONTHLY, _("Monthly"),
-                                      wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    MonthlyButton = new wxRadioButton(repeatParent, ID_MONTHLY, _("Monthly"), wxDefaultPosition, wxDefaultSize,
+                                      wxRB_GROUP);
     MonthlyButton->SetValue(true);
     frequencyBox->Add(MonthlyButton, 0, wxALL, 3);
-    QuarterlyButton = new wxRadioButton(frequencyBox->GetStaticBox(), ID_QUARTERLY, _("Quarterly"));
+    QuarterlyButton = new wxRadioButton(repeatParent, ID_QUARTERLY, _("Quarterly"));
     frequencyBox->Add(QuarterlyButton, 0, wxALL, 3);
     auto* numberBox = new wxStaticBoxSizer(wxVERTICAL, repeatParent, _("Number"));
     choices->Add(numberBox, 0, wxALL, 5);
-    CompleteBox =
-        new wxCheckBox(numberBox->GetStaticBox(), ID_COMPLETE, _("Complete to the end of the year"));
+    CompleteBox = new wxCheckBox(repeatParent, ID_COMPLETE, _("Complete to the end of the year"));
     numberBox->Add(CompleteBox, 0, wxALL, 3);
     auto* times = new wxBoxSizer(wxHORIZONTAL);
     numberBox->Add(times, 0, wxALL, 3);
-    NumberText = new wxTextCtrl(numberBox->GetStaticBox(), ID_NUMBER, wxEmptyString, wxDefaultPosition,
-                                wxSize(40, -1), wxTE_CENTRE);
+    NumberText =
+        new wxTextCtrl(repeatParent, ID_NUMBER, wxEmptyString, wxDefaultPosition, wxSize(40, -1), wxTE_CENTRE);
     times->Add(NumberText, 0, wxALIGN_CENTER_VERTICAL);
-    times->Add(new wxStaticText(numberBox->GetStaticBox(), wxID_STATIC, _("Times")), 0,
-               wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
+    times->Add(new wxStaticText(repeatParent, wxID_STATIC, _("Times")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     repeatBox->Add(
         new wxStaticText(repeatParent, wxID_STATIC,
                          _("Display of future transactions is defined in menu\nManagement/Preferences"),

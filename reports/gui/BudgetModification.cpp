@@ -4,6 +4,7 @@
 #include "common/gui/Images.h"
 #include "reports/Budget.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/gbsizer.h>
 #include <wx/msgdlg.h>
@@ -31,7 +32,8 @@ void BudgetModification::CreateControls() {
     sizer->SetEmptyCellSize(wxSize(10, 20));
     const int flags = wxALIGN_CENTER_HORIZONTAL | wxALL;
     m_caption =
-        new wxStaticText(this, ID_CAPTION, wxString(), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE);
+        new wxStaticText(this, ID_CAPTION, wxString(), wxDefaultPosition, wxDefaultSize,
+                         wxALIGN_CENTRE | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     sizer->Add(m_caption, wxGBPosition(0, 0), wxGBSpan(1, 2), flags, 5);
     m_expenditure = new wxRadioButton(this, ID_EXPENDITURE, _("Expenditure"), wxDefaultPosition,
                                       wxDefaultSize, wxRB_GROUP);
@@ -62,7 +64,15 @@ bool BudgetModification::TransferDataToWindow() {
     (receipt ? m_receipt : m_expenditure)->SetValue(true);
     wxString sub = Data.BudgetSubCategory;
     sub.Trim(false);
-    m_caption->SetLabelText(sub.empty() ? Data.BudgetMainCategory : Data.BudgetMainCategory + ":" + sub);
+    const wxString name = sub.empty() ? Data.BudgetMainCategory : Data.BudgetMainCategory + ":" + sub;
+    m_caption->SetLabelText(name);
+    // A long name does not widen the editor: it is shortened with an ellipsis to the width of the
+    // other rows, and read whole on hover.
+    m_caption->SetToolTip(name);
+    const int height = m_caption->GetTextExtent(name).y;
+    m_caption->SetMinSize(wxSize(1, height));
+    const int room = GetSizer()->CalcMin().x - 2 * 5;
+    m_caption->SetMinSize(wxSize(std::max(1, std::min(m_caption->GetTextExtent(name).x, room)), height));
     m_amount->ChangeValue(Data.BudgetAmountText);
     m_amount->SetFocus();
     m_ok->Disable();

@@ -1,5 +1,6 @@
 #include "shares/gui/RapportPortefeuille.h"
 
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "mainframe/gui/ScreenMetrics.h"
 
@@ -101,6 +102,8 @@ void RapportPortefeuille::CreateControls() {
     SetSizer(top);
     top->SetSizeHints(this);
     Centre();
+    // No button closes the window: Escape does, as the close box.
+    CloseOnEscape(this);
 }
 
 int RapportPortefeuille::AppendShareRow(const wxColour& colour) {

@@ -292,7 +292,9 @@ TEST_F(GeneralUpgradeTest, ARenumberingFailureNeverGivesANumberTwice) {
     EXPECT_EQ(GetNextOrdinal(general), "32");
 }
 
-TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeStopsTheLoopAndRecordsNoVersion) {
+// A damaged year does not keep the later ones in an earlier format, which the program could not read
+// when the user switches to them; the version stays unrecorded, so the next start tries it again.
+TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeLeavesTheOthersUpgradedAndRecordsNoVersion) {
     MakeOldGeneral(true);
     for (const char* label : {"2022", "2023", "2024"}) {
         wxSQLite3Database year;
@@ -306,7 +308,8 @@ TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeStopsTheLoopAndRecordsNoVersion) 
     EXPECT_TRUE(result.generalUpgraded);
     EXPECT_FALSE(result.yearsUpgraded);
     EXPECT_FALSE(result.versionRecorded);
-    EXPECT_EQ(hooks.upgradedYears.size(), 2u);
+    EXPECT_EQ(hooks.upgradedYears.size(), 3u);
+    EXPECT_EQ(result.failedYears, TextList({YearPath("2023").utf8_str()}));
     EXPECT_EQ(hooks.finished, 1);
     EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({"2.1000"}));
 }
@@ -387,7 +390,9 @@ TEST_F(GeneralUpgradeTest, AnUpToDateDatabaseStillRecountsAndUpperCases) {
         wxSQLite3Database year;
         ASSERT_TRUE(CreateYearDatabase(YearPath("2024")).ok);
         year.Open(YearPath("2024"));
-        AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "orange", 6, 100, 0);
+        // In capitals, as the yearly upgrade leaves it (these hooks do not run it): the count is
+        // taken once the names of both sides agree.
+        AddShareOperation(year, 1, "PEA", "2024-01-01", "Buy", "ORANGE", 6, 100, 0);
     }
     const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), hooks);
     EXPECT_TRUE(result.versionRecorded);

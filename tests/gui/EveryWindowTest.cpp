@@ -10,7 +10,10 @@
 #include "common/Amounts.h"
 #include "common/ListColumnLayouts.h"
 #include "entry/gui/MouvementCC.h"
+#include "exchange/gui/ImportQuickenFile.h"
 #include "exchange/gui/Interro.h"
+#include "exchange/gui/TranslateTransactionCodes.h"
+#include "reports/gui/BudgetManagement.h"
 #include "reports/gui/GrandLivre.h"
 #include "reports/gui/Report.h"
 #include "shares/gui/GlobalReport.h"
@@ -54,6 +57,7 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dirdlg.h>
+#include <wx/ffile.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -67,6 +71,7 @@
 #include <wx/regex.h>
 #include <wx/stopwatch.h>
 #include <wx/translation.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
@@ -75,6 +80,8 @@ namespace {
 
 const wxString kLongAccount = wxString::FromUTF8("Compte joint Dupont-Lefèbvre Caisse d'Épargne Île-de-France");
 const wxString kLongShareAccount = wxString::FromUTF8("Plan d'épargne en actions de Marie-Hélène Dupont");
+const wxString kLongBudgetMain = wxString::FromUTF8("Équipement sportif");
+const wxString kLongBudgetSub = wxString::FromUTF8("Matériel d'escalade et cordes");
 const wxString kLongThirdParty =
     wxString::FromUTF8("Société Nationale des Chemins de Fer Français - Agence Grand Est");
 
@@ -281,6 +288,19 @@ bool SelectFirstInList(wxWindow* window) {
 // Waits, letting the program run, until `done` holds or the longest wait has passed.
 bool WaitFor(const std::function<bool()>& done) { return PumpUntil(done); }
 
+// Escape, pressed as a user presses it once the window is in front, whatever holds the focus then
+// (a control made grey by the last command, or nothing yet): the window closes.
+void ExpectEscapeCloses(wxTopLevelWindow* window, const wxString& name) {
+    window->Raise();
+    if (!WaitFor([window] { return IsMapped(window) && ReadyForKeys(window); })) {
+        ADD_FAILURE() << name.utf8_string() << ": no control of the window in front takes the keys";
+        return;
+    }
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([window] { return !window->IsShown(); }, 5000))
+        << name.utf8_string() << ": Escape left the window open";
+}
+
 // True when a list box of the window (at any depth) holds a line.
 bool AnyListFilled(wxWindow* window) {
     for (wxWindow* child : window->GetChildren()) {
@@ -466,6 +486,7 @@ protected:
         ASSERT_TRUE(CreateEmptyBudget(year, kLongAccount, agree));
         AddBudgetLine(year, kLongAccount, "Alimentation:Courses", 450000, "D");
         AddBudgetLine(year, kLongAccount, "Salaire", 3200000, "C");
+        AddBudgetLine(year, kLongAccount, kLongBudgetMain + ":" + kLongBudgetSub, 12000, "D");
     }
 
     // What the windows of the first level lead to, reached as a user reaches it, each shown in the
@@ -482,6 +503,14 @@ protected:
             calendar->SetDate(day);
             wxCalendarEvent picked(calendar, day, wxEVT_CALENDAR_SEL_CHANGED);
             calendar->GetEventHandler()->ProcessEvent(picked);
+            // The fields keep the widths they need to be read: a whole category can be checked
+            // before OK.
+            EXPECT_GE(entry->ThirdPartyText->GetSize().x, 160) << "the third-party field";
+            EXPECT_GE(entry->CategoryText->GetSize().x, 140) << "the category field";
+            EXPECT_GE(entry->CategoryTree->GetSize().x, 200) << "the category tree";
+            // A complete transaction can be repeated.
+            if (entry->RepetitionButton->IsShownOnScreen() && entry->RepetitionButton->IsEnabled())
+                Click(entry, MouvementCC::ID_REPETITION);
             if (inspector.Saw("FutureTransaction")) return;
             std::cout << "  the future-date warning opened beside the calendar (the computer's day is after "
                          "the open year)\n";
@@ -491,6 +520,40 @@ protected:
             warning.Data.PositionX = at.x + calendar->GetSize().x;
             warning.Data.PositionY = at.y;
             warning.ShowModal();
+        });
+        // A QIF file whose transaction code the program does not know, imported into the savings
+        // account: the code is asked, kept, and the import dialog is left ready for another file.
+        hook.FollowWith("ImportQuickenFile", [this, &inspector](wxDialog* d) {
+            auto* import = static_cast<ImportQuickenFile*>(d);
+            const wxString qif = drives.Drive('C') + "/bank.qif";
+            {
+                wxFFile file(qif, "wb");
+                file.Write(wxString("!Type:Bank\nD5/10/24\nT-1,234.56\nPGrocer\nNZZT\n^\n"));
+            }
+            import->LoadFile(qif);
+            const int savings = import->AccountChoice->FindString(wxString::FromUTF8("Livret A de Marie-Hélène"));
+            ASSERT_NE(savings, wxNOT_FOUND) << "the savings account is offered";
+            import->ChooseAccount(savings);
+            ASSERT_TRUE(import->ImportButton->IsEnabled());
+            import->ImportButton->SetFocus(); // as the click that starts the import
+            Click(import, wxID_OK);
+            EXPECT_TRUE(inspector.Saw("TranslateTransactionCodes")) << "the unknown code was not asked";
+            inspector.Inspect(import, "ImportQuickenFile imported");
+        });
+        hook.FollowWith("TranslateTransactionCodes", [](wxDialog* d) {
+            static_cast<TranslateTransactionCodes*>(d)->KeepQuickenCode();
+        });
+        hook.AnswerWith("TranslateTransactionCodes", [](wxDialog*) { return static_cast<int>(wxID_OK); });
+        // A budget line, opened from its row: its long category is read whole on hover.
+        hook.FollowWith("BudgetManagement", [](wxDialog* d) {
+            wxGrid* grid = static_cast<BudgetManagement*>(d)->Grid();
+            for (int row = 0; row < grid->GetNumberRows(); ++row) {
+                if (!grid->GetCellValue(row, 0).Contains(kLongBudgetSub)) continue;
+                wxGridEvent click(grid->GetId(), wxEVT_GRID_CELL_LEFT_CLICK, grid, row, 0);
+                grid->GetEventHandler()->ProcessEvent(click);
+                return;
+            }
+            ADD_FAILURE() << "the budget line with a long name is not listed";
         });
         // The pending list: a right click on its transaction opens Modify or Delete.
         hook.FollowWith("DetailDesOperations", [](wxDialog* d) {
@@ -645,11 +708,11 @@ protected:
             press.SetEventObject(f->NewTransactionButton);
             f->ProcessWindowEvent(press);
         }
-        // The row menu's Delete or move, on the transaction with the long third party.
-        hook.context = "delete or move";
-        {
-            RowMenuPicker previous = SetRowMenuPicker([](wxWindow*, wxMenu&, const wxPoint&) {
-                return static_cast<int>(frameid::DeleteOrMoveRow);
+        // The row menu's Delete or move, then Modify, on the transaction with the long third party.
+        for (int command : {static_cast<int>(frameid::DeleteOrMoveRow), static_cast<int>(frameid::ModifyRow)}) {
+            hook.context = command == frameid::ModifyRow ? "modify" : "delete or move";
+            RowMenuPicker previous = SetRowMenuPicker([command](wxWindow*, wxMenu&, const wxPoint&) {
+                return command;
             });
             TransactionListCtrl* list = f->StatementList;
             bool found = false;
@@ -713,7 +776,8 @@ protected:
         EXPECT_TRUE(inspector.Saw("MoveOrDeleteMovement"));
         EXPECT_TRUE(inspector.Saw("DetailDesOperations"));
         for (const char* deeper :
-             {"FutureTransaction", "ModifyOrDeleteFutureTransactions", "Interro grouped",
+             {"FutureTransaction", "ModifyOrDeleteFutureTransactions", "Interro grouped", "Repetition",
+              "ImportQuickenFile imported", "TranslateTransactionCodes", "BudgetModification",
               "RapportPortefeuille complete", "ValeurBourse", "SharesAccountHistory", "BudgetManagement"})
             EXPECT_TRUE(inspector.Saw(deeper)) << deeper;
     }
@@ -866,16 +930,30 @@ protected:
         Accounts* f = Start(locale);
         ASSERT_EQ(f->DisplayedAccount, kLongAccount);
         EXPECT_TRUE(inspector.Saw("PrincipalCurrency chosen"));
-        inspector.Inspect(f, "Accounts nine digits");
-        TransactionListCtrl* statement = f->StatementList;
-        std::vector<long> summary;
-        for (long line = 0; line < statement->GetLineCount(); ++line)
-            if (statement->GetLineKind(line) == LineKind::Totals || statement->GetLineKind(line) == LineKind::Net)
-                summary.push_back(line);
-        EXPECT_EQ(summary.size(), 2u) << "the Totals and Net lines";
-        for (const wxString& problem : CutSummaryCells(
-                 statement, summary, [statement](long line, int column) { return statement->GetCell(line, column); }))
-            ADD_FAILURE() << "statement: " << problem.utf8_string();
+        // The statement as the first start shows it, then as the next start shows it.
+        for (const char* name : {"Accounts nine digits", "Accounts nine digits restarted"}) {
+            if (wxString(name).EndsWith("restarted")) {
+                CloseFrame();
+                hook.context = "restart";
+                f = Start(locale);
+                ASSERT_EQ(f->DisplayedAccount, kLongAccount);
+            }
+            inspector.Inspect(f, name);
+            TransactionListCtrl* statement = f->StatementList;
+            std::vector<long> summary;
+            for (long line = 0; line < statement->GetLineCount(); ++line)
+                if (statement->GetLineKind(line) == LineKind::Totals || statement->GetLineKind(line) == LineKind::Net)
+                    summary.push_back(line);
+            EXPECT_EQ(summary.size(), 2u) << "the Totals and Net lines";
+            // The statement opens on its end: its last line, Net, whole in view.
+            EXPECT_TRUE(WaitFor([statement] {
+                return statement->GetTopItem() + statement->GetCountPerPage() >= statement->GetItemCount();
+            })) << name << ": the first display does not show the last line";
+            for (const wxString& problem :
+                 CutSummaryCells(statement, summary,
+                                 [statement](long line, int column) { return statement->GetCell(line, column); }))
+                ADD_FAILURE() << name << ": statement: " << problem.utf8_string();
+        }
 
         for (int id : {static_cast<int>(frameid::QueryButton), static_cast<int>(frameid::PendingTransactions)}) {
             hook.context = id == frameid::QueryButton ? "query" : "pending";
@@ -995,14 +1073,21 @@ protected:
         }
 
         // The query: every criterion on screen without scrolling, then a search, then its export.
-        hook.FollowWith("Interro", [&inspector](wxDialog* d) {
+        hook.FollowWith("Interro", [this, &inspector](wxDialog* d) {
             auto* query = static_cast<Interro*>(d);
             ASSERT_TRUE(WaitFor([query] { return query->IsSetUp(); }));
             for (const wxString& problem : HiddenUntilScrolled(query))
                 ADD_FAILURE() << "Interro: " << problem.utf8_string();
+            // The results have all the room of the main window: its size, from the top-left corner.
+            EXPECT_EQ(query->GetScreenPosition(), WorkArea().GetPosition());
+            EXPECT_EQ(query->GetSize(), query->GetParent()->GetSize());
             ASSERT_TRUE(query->RunQuery());
             inspector.Inspect(query, "Interro searched");
             Click(query, Interro::ID_EXPORT);
+            // An export written, as the chooser's OK writes it: the button clicked goes grey.
+            query->FindWindow(Interro::ID_EXPORT)->SetFocus();
+            EXPECT_TRUE(query->ExportTo(drives.Drive('C') + "/query.csv"));
+            ExpectEscapeCloses(query, "Interro exported");
         });
         hook.context = "query";
         {

@@ -376,12 +376,12 @@ TEST_F(Opening, AFailedUpgradeOfTheYearStopsTheOpening) {
     }
     Accounts* f = ShowFrame();
     wxString shown;
-    wxString first;
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&first),
-                  ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
-    EXPECT_TRUE(shown.Contains(broken)) << first << " / " << shown;
-    EXPECT_FALSE(f->YearDatabase->IsOpen());
-    EXPECT_EQ(f->StatementList, nullptr);
+    // Named once, with what to do: the opening does not try the year a second time, nor leave a
+    // window with nothing but Help.
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&shown));
+    EXPECT_TRUE(shown.Contains(broken)) << shown;
+    EXPECT_TRUE(shown.Contains("put back a copy of it from a backup")) << shown;
+    EXPECT_TRUE(f->IsBeingDestroyed());
     wxSQLite3Database check;
     check.Open(broken, wxEmptyString, WXSQLITE_OPEN_READONLY);
     EXPECT_EQ(check.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Mouvements'"), 0);
