@@ -54,8 +54,7 @@ ReadTally ShowUntilPainted(Dialog& dialog, wxWindow* control, wxWindow* painted,
 
 // The buttons below a floor's list as a plain wx program adds them: the window's edit buttons
 // (disabled, as when nothing is selected), then its two closing buttons, Finished the default.
-inline void AddPlainButtons(wxDialog& dialog, wxSizer* top, std::initializer_list<const char*> actionLabels,
-                            const char* abandonLabel) {
+inline void AddPlainButtonRow(wxDialog& dialog, wxSizer* top, std::initializer_list<const char*> actionLabels) {
     auto* actions = new wxBoxSizer(wxHORIZONTAL);
     top->Add(actions, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     for (const char* label : actionLabels) {
@@ -63,6 +62,10 @@ inline void AddPlainButtons(wxDialog& dialog, wxSizer* top, std::initializer_lis
         button->Enable(false);
         actions->Add(button, 0, wxALL, 5);
     }
+}
+inline void AddPlainButtons(wxDialog& dialog, wxSizer* top, std::initializer_list<const char*> actionLabels,
+                            const char* abandonLabel) {
+    AddPlainButtonRow(dialog, top, actionLabels);
     auto* closing = new wxStdDialogButtonSizer;
     auto* finished = new wxButton(&dialog, wxID_OK, "Finished");
     finished->SetDefault();

@@ -136,12 +136,9 @@ void BM_QueryResultWindow(benchmark::State& state) {
                              return ReadTally{static_cast<long long>(dialog.Results()->Rows().size()),
                                               result.debitCents + result.creditCents};
                          },
-                         [&] { return RawQueryTallyOverFiles(files, select, 7); },
-                         // Each OK shows a new result: the list shows none before it, painted so.
-                         [&] {
-                             dialog.Results()->Clear();
-                             UntilPainted(dialog.Results()->GetTargetWindow());
-                         }});
+                         // Each OK replaces the result the one before showed, as a user's second OK
+                         // does: the clearing of the list is timed with the new rows.
+                         [&] { return RawQueryTallyOverFiles(files, select, 7); }});
     dialog.Hide();
     wxTheApp->Yield();
 }

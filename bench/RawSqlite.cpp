@@ -192,10 +192,17 @@ ReadTally Tally(sqlite3* db, const std::string& sql, int sumColumn, bool skipIte
             if (std::string(sqlite3_column_name(st, c)) == "Nature") nature = c;
     ReadTally tally;
     size_t bytes = 0;
+    long long integers = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const int columns = sqlite3_column_count(st);
+        // Each value as the program reads it: an integer (a number, an amount) as an integer, the
+        // rest as text.
         for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_INTEGER) {
+                integers += sqlite3_column_int64(st, c);
+                continue;
+            }
             const unsigned char* text = sqlite3_column_text(st, c);
             if (text) bytes += size_t(sqlite3_column_bytes(st, c));
         }
@@ -209,6 +216,7 @@ ReadTally Tally(sqlite3* db, const std::string& sql, int sumColumn, bool skipIte
     if (rc != SQLITE_DONE) Fail(db, sql);
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(integers);
     return tally;
 }
 

@@ -78,8 +78,8 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides);
 sqlite3* OpenRawSqlite(const wxString& path);
 void CloseRawSqlite(sqlite3* db);
 
-// Runs the statement and steps through every row, reading every column as text, as a program
-// that shows the rows must. Gives the number of rows and the sum of column `sumColumn` read as
+// Runs the statement and steps through every row, reading every column as the program reads it:
+// an integer value as an integer, any other as text. Gives the number of rows and the sum of column `sumColumn` read as
 // an integer (no sum when it is negative). Aborts on an error.
 ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn = -1);
 // The same, but the rows whose column "Nature" holds "Detail" (the items of a composite amount, which

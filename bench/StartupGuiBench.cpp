@@ -1,7 +1,7 @@
 // From launch to the first statement rows painted, on a copy of the 10-year benchmark book, beside
 // the floor of any program that shows them: a process that opens a frame of the same size with a
-// list of the same size and visible columns, reads the same rows with SQLite alone (the program's
-// page cache) and paints the same last rows. Each turn launches this program again as a child,
+// list of the same size, font and visible columns, and after the same 100 ms start-up timer reads
+// the same rows with SQLite alone (the program's page cache) and paints the same last rows. Each turn launches this program again as a child,
 // which exits as soon as its list has painted rows, so both figures hold the loading of the
 // libraries and the display connection. The two are alternated in one loop, and both children
 // report the rows they show, which must be the same.
@@ -12,7 +12,6 @@
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
 #include "bench/StatementBenchBook.h"
-#include "common/ListColumnLayouts.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/ProgramWindow.h"
 #include "mainframe/gui/Accounts.h"
@@ -41,6 +40,7 @@
 #include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 #include <wx/tokenzr.h>
 
 extern char** environ;
@@ -88,8 +88,8 @@ struct ShownList {
 };
 
 // How the program's statement list was laid out, for the floor to copy: the frame's size, the
-// list's place in it, and each column with a width (its position in the statement's cells, its
-// width, its title). One line: "W H;x y w h;cell:width:title|cell:width:title…".
+// list's place in it, each column with a width (its position in the statement's cells, its width,
+// its title) and the list's font. One line: "W H;x y w h;cell:width:title|cell:width:title…;font".
 wxString DescribeLayout(wxListCtrl* list) {
     const wxWindow* frame = wxGetTopLevelParent(list);
     const wxRect place(list->GetPosition(), list->GetSize());
@@ -102,7 +102,7 @@ wxString DescribeLayout(wxListCtrl* list) {
         list->GetColumn(c, item);
         text << c << ":" << list->GetColumnWidth(c) << ":" << item.GetText() << "|";
     }
-    return text;
+    return text << ";" << list->GetFont().GetNativeFontInfoDesc();
 }
 
 // The end of a paint cycle of the toolkit (GTK's frame clock "after-paint"), when what was drawn has
@@ -234,26 +234,6 @@ private:
     Accounts* m_frame = nullptr;
 };
 
-// The column of the statement query's rows that a list cell shows (the query's columns are
-// Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, DebitCredit, Montant,
-// Categorie, Rapprochement, Note, Nature); -1 for a cell the query has no column for.
-int QueryColumnOfCell(int cell) {
-    switch (cell) {
-    case kColOrdinal: return 0;
-    case kColTransactionDate: return 3;
-    case kColAccountingDate: return 2;
-    case kColAccount: return 1;
-    case kColOperation: return 4;
-    case kColThirdParty: return 5;
-    case kColDebit:
-    case kColCredit: return 7;
-    case kColRec: return 9;
-    case kColCategory: return 8;
-    case kColNote: return 10;
-    default: return -1;
-    }
-}
-
 // The floor's list: the rows' texts as SQLite gave them, made into the toolkit's strings only for
 // the rows in view, as the program's list does.
 class FloorList : public wxListCtrl {
@@ -269,8 +249,10 @@ protected:
     }
 };
 
-// The floor: a frame of the program's size, with a list of its statement list's size and columns
-// where the program has it, the statement's rows read by SQLite alone, the last ones in view.
+// The floor: a frame of the program's size, with a list of its statement list's size, columns and
+// font where the program has it, the statement's rows read by SQLite alone, the last ones in view.
+// The rows are read once the same 100 ms start-up timer as the program's has run out, started as
+// the program starts its own: with the frame, before it is shown.
 class ToolkitApp : public ChildApp {
 public:
     bool OnInit() override {
@@ -294,11 +276,21 @@ public:
             long cell = 0, columnWidth = 0;
             if (fields.size() < 3 || !fields[0].ToLong(&cell) || !fields[1].ToLong(&columnWidth)) std::abort();
             m_list->AppendColumn(fields[2], wxLIST_FORMAT_LEFT, static_cast<int>(columnWidth));
-            m_list->queryColumns.push_back(QueryColumnOfCell(static_cast<int>(cell)));
+            m_list->queryColumns.push_back(RawStatementColumnOfCell(static_cast<int>(cell)));
         }
+        if (parts.size() > 3) {
+            wxFont font;
+            if (font.SetNativeFontInfo(parts[3])) m_list->SetFont(font);
+        }
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowRows(); });
+        m_timer.Start(100, wxTIMER_ONE_SHOT);
         frame->Show(true);
         Trace("frame shown");
+        return true;
+    }
 
+private:
+    void ShowRows() {
         const wxString account = wxString::FromUTF8(std::getenv("QX_STARTUP_ACCOUNT"));
         const wxString latest = wxString::FromUTF8(std::getenv("QX_STARTUP_LATEST"));
         const wxString year = wxString::FromUTF8(std::getenv("QX_STARTUP_YEAR_FILE"));
@@ -321,7 +313,6 @@ public:
         if (rows > 0) m_list->EnsureVisible(rows - 1);
         Trace("rows read");
         m_shown = {rows, sum, account, latest};
-        return true;
     }
 
 protected:
@@ -339,6 +330,7 @@ private:
     }
 
     FloorList* m_list = nullptr;
+    wxTimer m_timer;
     ShownList m_shown;
 };
 

@@ -7,6 +7,7 @@
 
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
+#include "common/ListColumnLayouts.h"
 #include "common/WriteTransaction.h"
 #include "datastore/YearSchema.h"
 #include "statement/StatementModel.h"
@@ -37,6 +38,26 @@ inline std::string RawStatementSql(const std::vector<wxString>& accounts, const 
         from = at + 1;
     }
     return filled + sql.substr(from);
+}
+
+// The column of the statement query's rows that a statement list cell shows (the query's columns
+// are Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, Tier, DebitCredit, Montant,
+// Categorie, Rapprochement, Note, Nature); -1 for a cell the query has no column for.
+inline int RawStatementColumnOfCell(int cell) {
+    switch (cell) {
+    case kColOrdinal: return 0;
+    case kColTransactionDate: return 3;
+    case kColAccountingDate: return 2;
+    case kColAccount: return 1;
+    case kColOperation: return 4;
+    case kColThirdParty: return 5;
+    case kColDebit:
+    case kColCredit: return 7;
+    case kColRec: return 9;
+    case kColCategory: return 8;
+    case kColNote: return 10;
+    default: return -1;
+    }
 }
 
 // The column of Montant in the statement query's rows.

@@ -56,26 +56,28 @@ long long HeapInUse() {
 }
 
 // The floor: a frame of the program's size holding, at the size of the program's list and not
-// stretched over the frame, a plain virtual list of the statement's columns with the program's
-// list's font and column widths and alternating row colours, so that as many rows are in view as
-// the program shows. Its texts are the rows SQLite read, kept as SQLite gave them and made into the
-// list's texts only for the rows drawn, as the program's own list does.
+// stretched over the frame, a plain virtual list of the columns the program's list shows (those
+// with a width), with their titles and widths, the list's font and alternating row colours, so
+// that as many rows are in view as the program shows. Its texts are the rows SQLite read, kept as
+// SQLite gave them and made into the list's texts only for the rows drawn, as the program's own
+// list does.
 class BareList : public wxListCtrl {
 public:
-    static constexpr size_t kColumns = 9;
-    BareList(wxWindow* parent, const wxListCtrl& shown)
-        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, shown.GetSize(), wxLC_REPORT | wxLC_VIRTUAL) {
+    BareList(wxWindow* parent, wxListCtrl& shown)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, shown.GetSize(), wxLC_REPORT | wxLC_VIRTUAL | wxLC_VRULES) {
         SetFont(shown.GetFont());
-        int column = 0;
-        for (const char* title : {"Date", "Instrument", "Third party", "Debit", "Credit", "Balance", "Category",
-                                  "Rec", "Note"}) {
-            const int width = column < shown.GetColumnCount() ? shown.GetColumnWidth(column) : 150;
-            AppendColumn(title, wxLIST_FORMAT_LEFT, width);
-            ++column;
+        for (int c = 0; c < shown.GetColumnCount(); ++c) {
+            if (shown.GetColumnWidth(c) <= 0) continue;
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT);
+            shown.GetColumn(c, item);
+            AppendColumn(item.GetText(), wxLIST_FORMAT_LEFT, shown.GetColumnWidth(c));
+            queryColumns.push_back(RawStatementColumnOfCell(c));
         }
         m_even.SetBackgroundColour(wxColour(255, 255, 255));
         m_odd.SetBackgroundColour(wxColour(220, 255, 255));
     }
+    std::vector<int> queryColumns; // per list column, the statement query's column (-1: none)
     void Clear() {
         texts.clear();
         starts.clear();
@@ -84,11 +86,11 @@ public:
         starts.push_back(static_cast<uint32_t>(texts.size()));
         if (text) texts.append(reinterpret_cast<const char*>(text));
     }
-    long RowCount() const { return static_cast<long>(starts.size() / kColumns); }
+    long RowCount() const { return static_cast<long>(starts.size() / queryColumns.size()); }
 
 protected:
     wxString OnGetItemText(long item, long column) const override {
-        const size_t cell = static_cast<size_t>(item) * kColumns + static_cast<size_t>(column);
+        const size_t cell = static_cast<size_t>(item) * queryColumns.size() + static_cast<size_t>(column);
         const size_t end = cell + 1 < starts.size() ? starts[cell + 1] : texts.size();
         return wxString::FromUTF8(texts.data() + starts[cell], end - starts[cell]);
     }
@@ -182,34 +184,36 @@ static void BM_ClickAccount(benchmark::State& state) {
         frame->Update();
         wxTheApp->Yield();
         FinishDrawing(frame);
-        if (bare) {
-            bare->Clear();
-            bare->SetItemCount(0);
-            bare->Refresh();
-            bareFrame->Update();
-            wxTheApp->Yield();
-            FinishDrawing(bareFrame);
-        }
     };
-    // The same rows read, their texts kept, the list painted.
-    const auto bareTurn = [&] {
+    // The rows of a statement read, their texts kept, the list painted. The bare list goes from the
+    // other account's rows to this one's, as the program's does: emptied between the two, it would
+    // lose its scroll bar and lay its columns out again at each fill, which the program's list
+    // does not.
+    const auto fillBare = [&](const std::string& query) {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
+        sqlite3_prepare_v2(raw, query.c_str(), -1, &st, nullptr);
         ReadTally tally;
         bare->Clear();
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (const int column : {3, 4, 5, 7, 7, 7, 8, 9, 10})
-                bare->AddCell(sqlite3_column_text(st, column));
+            for (const int column : bare->queryColumns)
+                bare->AddCell(column < 0 ? nullptr : sqlite3_column_text(st, column));
             tally.sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
             ++tally.rows;
         }
         sqlite3_finalize(st);
         bare->SetItemCount(bare->RowCount());
+        if (bare->RowCount() > 0) bare->EnsureVisible(bare->RowCount() - 1); // the last rows, as the program
         bare->Refresh();
         bareFrame->Update();
         wxTheApp->Yield();
         FinishDrawing(bareFrame);
         return tally;
+    };
+    const std::string otherSql = RawStatementSql({other}, book.latest, kDefaultStatementOrderTail);
+    const auto bareTurn = [&] { return fillBare(sql); };
+    const auto showOtherBoth = [&] {
+        showOther();
+        if (bare) fillBare(otherSql);
     };
     std::vector<double> display, paint, events;
     RunBesideRaw(state, {[&] {
@@ -230,11 +234,11 @@ static void BM_ClickAccount(benchmark::State& state) {
                              return bareTurn();
                          },
                          [&] {
-                             showOther();
+                             showOtherBoth();
                              if (afterWrite) frame->ToggleReconciliation(tickedLine);
                          },
                          [&] {
-                             showOther();
+                             showOtherBoth();
                              if (afterWrite) RawExec(raw, rawTick);
                          },
                          nullptr, nullptr,
