@@ -1,5 +1,6 @@
 #include "common/DatabaseHelpers.h"
 
+#include "common/DatabaseOpening.h"
 #include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 #include "datastore/MovementInsert.h"
@@ -159,7 +160,7 @@ long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const w
         tr.Commit();
         return first;
     } catch (const wxSQLite3Exception& e) {
-        if (error) *error = DatabaseCause(e);
+        if (error) *error = FailureCause(e, generalDb);
         return -1;
     }
 }
@@ -213,7 +214,7 @@ MoveResult MoveTransactionsBetweenTables(wxSQLite3Database& yearDb, const std::v
         tr.Commit();
     } catch (const wxSQLite3Exception& e) {
         result.failed = true;
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, yearDb);
     }
     return result;
 }

@@ -55,7 +55,8 @@ wxString GetNextOrdinal(wxSQLite3Database& generalDb);
 // `schema` names where the counter lives on that connection: "main" for the general connection, or
 // the alias under which a caller attached the general file so that the numbers belong to its own
 // transaction (taken back with it when that transaction is rolled back).
-// `error`, when given, receives SQLite's own words for a database error (DatabaseCause).
+// `error`, when given, receives what the user is told of a database error (FailureCause: the file
+// named when another program holds it).
 long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema = "main",
                           wxString* error = nullptr);
 // SQLite's own words for what failed ("database or disk is full"), without wxSQLite3's code prefix.

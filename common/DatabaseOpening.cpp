@@ -1,8 +1,14 @@
 #include "common/DatabaseOpening.h"
 
+#include "common/DatabaseHelpers.h"
 #include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 
@@ -10,13 +16,33 @@ namespace {
 
 bool HasJournal(const wxString& path) { return wxFileName::FileExists(path + "-journal"); }
 
+void OpenWithSettings(wxSQLite3Database& db, const wxString& path, int flags, int busyTimeoutMs) {
+    db.Open(path, wxEmptyString, flags);
+    db.SetBusyTimeout(busyTimeoutMs);
+    sqlite3* handle = SqliteHandle::Of(db);
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMaxTextBytes);
+    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kMaxTextBytes);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 void RecoverInterruptedFile(const wxString& path) {
     if (!HasJournal(path)) return;
     wxSQLite3Database db;
-    db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-    db.SetBusyTimeout(kBusyTimeoutMs);
+    OpenWithSettings(db, path, WXSQLITE_OPEN_READWRITE, kBusyTimeoutMs);
     // The first read takes the shared lock, finds the journal hot and plays it back.
     db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master");
+    if (HasJournal(path)) {
+        // A journal SQLite does not play back (killed before its header reached the disk) stays
+        // until the file's next write, which writes over it and deletes it at its commit: that write
+        // is made now, and changes nothing. Without waiting: beside a file that another program
+        // holds, the journal is that program's own.
+        db.SetBusyTimeout(0);
+        WriteTransaction tr(db, WXSQLITE_TRANSACTION_IMMEDIATE);
+        const int version = db.ExecuteScalar("PRAGMA user_version");
+        db.ExecuteUpdate(wxString::Format("PRAGMA user_version = %d", version));
+        tr.Commit();
+    }
     db.Close();
 }
 
@@ -31,9 +57,85 @@ void OpenDatabase(wxSQLite3Database& db, const wxString& path, int flags) {
             // reports what stands in the way.
         }
     }
-    db.Open(path, wxEmptyString, flags);
-    db.SetBusyTimeout(kBusyTimeoutMs);
+    OpenWithSettings(db, path, flags, kBusyTimeoutMs);
 }
+
+void WriteWithoutJournal(wxSQLite3Database& db, const wxString& schema) {
+    sqlite3* handle = SqliteHandle::Of(db);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    try {
+        db.ExecuteUpdate("PRAGMA " + schema + ".journal_mode = OFF");
+    } catch (...) {
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        throw;
+    }
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+namespace {
+
+// The journals a super-journal lists: SQLite writes their names one after another, each ended by a
+// zero byte. Empty when the file cannot be read or is not of that form.
+std::vector<wxString> ListedJournals(const wxString& superJournal) {
+    std::vector<wxString> journals;
+    wxFile file;
+    if (!file.Open(superJournal) || file.Length() <= 0 || file.Length() > 64 * 1024) return journals;
+    std::string bytes(static_cast<size_t>(file.Length()), '\0');
+    if (file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) return journals;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find('\0', start);
+        if (end == std::string::npos) return {}; // cut short: written by a commit that never ended
+        const wxString name = wxString::FromUTF8(bytes.data() + start, end - start);
+        if (!name.EndsWith("-journal")) return {};
+        journals.push_back(name);
+        start = end + 1;
+    }
+    return journals;
+}
+
+// SQLite deletes a super-journal while it rolls back a journal that names it, once no journal it
+// lists is left. A process killed before any journal named it leaves it for ever: SQLite reads a
+// super-journal only through a journal that names it, so one whose journals are all gone is never
+// needed again. It goes then, under the write lock of every file it lists, which a commit still
+// running holds. One that lists nothing (killed while its names were written) is left.
+void RemoveUnusedSuperJournal(const wxString& superJournal) {
+    const std::vector<wxString> journals = ListedJournals(superJournal);
+    if (journals.empty()) return;
+    std::vector<std::unique_ptr<wxSQLite3Database>> connections;
+    std::vector<std::unique_ptr<WriteTransaction>> locks;
+    for (const wxString& journal : journals) {
+        if (wxFileName::FileExists(journal)) return;
+        const wxString database = journal.Left(journal.length() - wxStrlen("-journal"));
+        if (!wxFileName::FileExists(database)) continue;
+        connections.push_back(std::make_unique<wxSQLite3Database>());
+        OpenWithSettings(*connections.back(), database, WXSQLITE_OPEN_READWRITE, 0);
+        locks.push_back(std::make_unique<WriteTransaction>(*connections.back(), WXSQLITE_TRANSACTION_IMMEDIATE));
+    }
+    for (const wxString& journal : journals)
+        if (wxFileName::FileExists(journal)) return;
+    wxRemoveFile(superJournal);
+}
+
+// The super-journals SQLite made beside the files: "<file>-mj" and nine hexadecimal digits.
+std::vector<wxString> SuperJournalsBeside(const wxArrayString& paths) {
+    std::vector<wxString> found;
+    for (const wxString& path : paths) {
+        const wxFileName name(path);
+        wxDir dir(name.GetPath());
+        if (!dir.IsOpened()) continue;
+        wxString file;
+        for (bool more = dir.GetFirst(&file, name.GetFullName() + "-mj*", wxDIR_FILES); more;
+             more = dir.GetNext(&file)) {
+            const wxString suffix = file.Mid(name.GetFullName().length() + 3);
+            if (suffix.length() == 9 && suffix.find_first_not_of("0123456789ABCDEF") == wxString::npos)
+                found.push_back(wxFileName(name.GetPath(), file).GetFullPath());
+        }
+    }
+    return found;
+}
+
+} // namespace
 
 void RecoverInterruptedFiles(const wxArrayString& paths) {
     for (const wxString& path : paths) {
@@ -42,6 +144,13 @@ void RecoverInterruptedFiles(const wxArrayString& paths) {
         } catch (const wxSQLite3Exception&) {
             // Each later opening of that file tries again, and the reading that needs it says why
             // it cannot.
+        }
+    }
+    for (const wxString& superJournal : SuperJournalsBeside(paths)) {
+        try {
+            RemoveUnusedSuperJournal(superJournal);
+        } catch (const wxSQLite3Exception&) {
+            // A file it lists is held by another program: the next opening looks again.
         }
     }
 }
@@ -61,8 +170,7 @@ wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
         if (path.empty() || !wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database probe;
-            probe.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-            probe.SetBusyTimeout(0);
+            OpenWithSettings(probe, path, WXSQLITE_OPEN_READWRITE, 0);
             // Takes the write lock and lets it go again at once: nothing is written.
             WriteTransaction tried(probe);
         } catch (const wxSQLite3Exception& e) {
@@ -74,4 +182,41 @@ wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
 
 wxString MainFileOf(wxSQLite3Database& db) {
     return db.GetDatabaseFilename("main");
+}
+
+wxArrayString FilesOf(wxSQLite3Database& db) {
+    wxArrayString files;
+    if (!db.IsOpen()) return files;
+    wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA database_list");
+    while (rs.NextRow()) {
+        const wxString file = rs.GetString(2, wxString());
+        if (!file.empty() && files.Index(file) == wxNOT_FOUND) files.Add(file);
+    }
+    return files;
+}
+
+wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db) {
+    if (!IsLockedByAnotherProgram(e)) return DatabaseCause(e);
+    wxArrayString files;
+    try {
+        files = FilesOf(db);
+    } catch (const wxSQLite3Exception&) {
+        files.Add(MainFileOf(db));
+    }
+    return FileInUseMessage(FileLockedByAnotherProgram(files));
+}
+
+wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString& files) {
+    wxString cause;
+    if (IsLockedByAnotherProgram(e)) {
+        cause = FileInUseMessage(FileLockedByAnotherProgram(files));
+    } else if ((e.GetErrorCode() & 0xff) == SQLITE_TOOBIG && !files.empty()) {
+        // The last file opened is the one being read when the text was met.
+        cause = _("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by another "
+                  "program, and is not read.");
+        cause.Replace("F*ile", files.Last());
+    } else {
+        cause = DatabaseCause(e);
+    }
+    return WithCause(_("The data could not be opened: Quendrix stops."), cause);
 }

@@ -10,16 +10,29 @@
 // SQLITE_BUSY. wxSQLite3's own default (60 s) leaves the program frozen for a minute.
 constexpr int kBusyTimeoutMs = 5000;
 
-// Opens `db` on `path` with the program's settings. A file left with a journal by a crash is first
+// The longest text (or blob) a connection reads or writes, in bytes. The longest the program writes
+// itself is a QIF line (64 KiB); a file holding a longer one was written by another program, and a
+// text of hundreds of megabytes would hold the opening for as long as it takes to read it.
+constexpr int kMaxTextBytes = 1000000;
+
+// Opens `db` on `path` with the program's settings: the busy timeout, limits on the lengths of
+// texts and statements, the schema of a file trusted to run no function with side effects
+// (trusted_schema off) and ordinary SQL kept from corrupting a file (SQLite's defensive mode). A file left with a journal by a crash is first
 // brought back to its last commit, read-only opens included: a read-only connection cannot roll a
 // journal back and fails on its first read (SQLITE_READONLY_ROLLBACK).
 void OpenDatabase(wxSQLite3Database& db, const wxString& path,
                   int flags = WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
 
+// Writes the file of `schema` without a rollback journal, for a file nobody else knows yet; the
+// defensive mode refuses that to ordinary SQL and is lifted for this one statement.
+void WriteWithoutJournal(wxSQLite3Database& db, const wxString& schema = "main");
+
 // Brings each file that has a journal beside it back to a committed state: SQLite rolls a hot
-// journal back when a read-write connection first reads the file. Files without a journal are not
-// opened. A file that cannot be recovered now (a read-only disk, a lock held past the busy timeout)
-// is left as it is.
+// journal back when a read-write connection first reads the file, and deletes a journal it does not
+// play back at the file's next write, which is made then. Files without a journal are not opened.
+// A file that cannot be recovered now (a read-only disk, a lock held past the busy timeout) is left
+// as it is. A super-journal beside the files that a killed commit left and no journal needs any
+// more goes too.
 void RecoverInterruptedFiles(const wxArrayString& paths);
 
 // True when the statement failed because another connection held the file's lock past the busy
@@ -35,3 +48,15 @@ wxString FileInUseMessage(const wxString& path);
 
 // The file of the connection's main database ("" for one in memory).
 wxString MainFileOf(wxSQLite3Database& db);
+
+// The files of the connection: its main file first, then those attached to it (none in memory).
+wxArrayString FilesOf(wxSQLite3Database& db);
+
+// What the user is told of a failed statement of `db`: FileInUseMessage for the one of its files
+// that another program holds when the failure was that lock, SQLite's own words otherwise.
+wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db);
+
+// Why the data could not be opened, `files` being those the opening had open (main file first):
+// the file another program holds, the file that holds a text longer than any the program writes,
+// or SQLite's own words.
+wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString& files);

@@ -258,6 +258,15 @@ RenameOutcome PropagateChangesInAllYears(wxSQLite3Database& db, std::vector<wxSt
                     }
                     tr.Commit();
                 }
+            } catch (const wxSQLite3Exception& e) {
+                // The years are attached to this connection: the file another program holds may be
+                // the connection's own, which none of the years' names would tell.
+                if (IsLockedByAnotherProgram(e)) {
+                    outcome.failedFile = FileLockedByAnotherProgram(FilesOf(db));
+                    outcome.error = FileInUseMessage(outcome.failedFile);
+                }
+                DetachAll(db, aliases);
+                throw;
             } catch (...) {
                 DetachAll(db, aliases);
                 throw;
@@ -270,7 +279,7 @@ RenameOutcome PropagateChangesInAllYears(wxSQLite3Database& db, std::vector<wxSt
         outcome.failedFile.clear();
         outcome.ok = true;
     } catch (const wxSQLite3Exception& e) {
-        outcome.error = e.GetMessage();
+        if (outcome.error.empty()) outcome.error = e.GetMessage();
     }
     return outcome;
 }

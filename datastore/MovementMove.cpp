@@ -39,8 +39,9 @@ bool MovementMover::Move(long long oldOrdinal, long long newOrdinal) {
 }
 
 long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count) {
-    const long long first = ReserveOrdinals(generalDb, count);
-    if (first <= 0) throw wxSQLite3Exception(WXSQLITE_ERROR, "Update Error in Ordinals");
+    wxString cause;
+    const long long first = ReserveOrdinals(generalDb, count, "main", &cause);
+    if (first <= 0) throw wxSQLite3Exception(WXSQLITE_ERROR, WithCause("Update Error in Ordinals", cause));
     return first;
 }
 

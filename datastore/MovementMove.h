@@ -35,5 +35,5 @@ private:
 // so that no row is ever written without a fresh number.
 long long TakeNextOrdinal(wxSQLite3Database& generalDb);
 // The first of `count` consecutive numbers taken from the counter in one commit; throws
-// wxSQLite3Exception when the counter gives none.
+// wxSQLite3Exception, with the counter's cause, when it gives none.
 long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count);

@@ -112,7 +112,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
     {
         wxSQLite3Database newDb;
         OpenDatabase(newDb, privatePath, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
-        newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
+        WriteWithoutJournal(newDb);
         newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
         // The file's own settings: the first two must come before its first table.
         for (const char* pragma : {"page_size", "auto_vacuum", "user_version", "application_id"})
@@ -127,7 +127,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
     {
         AttachedYear attached(oldDb, privatePath);
         const wxString next = YearSchemaName(YearFile::Attached);
-        oldDb.ExecuteUpdate("PRAGMA " + next + ".journal_mode = OFF");
+        WriteWithoutJournal(oldDb, next);
         oldDb.ExecuteUpdate("PRAGMA " + next + ".synchronous = OFF");
         WriteTransaction tr(oldDb);
         for (const SchemaEntry& entry : schema) {
@@ -151,7 +151,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
     }
     wxSQLite3Database newDb;
     OpenDatabase(newDb, privatePath, WXSQLITE_OPEN_READWRITE);
-    newDb.ExecuteUpdate("PRAGMA journal_mode = OFF");
+    WriteWithoutJournal(newDb);
     newDb.ExecuteUpdate("PRAGMA synchronous = OFF");
     WriteTransaction tr(newDb);
     for (const SchemaEntry& entry : schema)
@@ -219,7 +219,7 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
         }
         result.outcome = NextYearCreationResult::Outcome::Created;
     } catch (const wxSQLite3Exception& e) {
-        result.error = DatabaseCause(e);
+        result.error = FailureCause(e, oldDb);
     } catch (const std::exception& e) {
         result.error = wxString::FromUTF8(e.what());
     }

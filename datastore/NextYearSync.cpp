@@ -1,5 +1,6 @@
 #include "datastore/NextYearSync.h"
 
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
 #include "datastore/MovementMove.h"
@@ -158,14 +159,14 @@ NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Data
         attached = std::make_unique<AttachedYear>(yearDb, nextYearPath);
     } catch (const wxSQLite3Exception& e) {
         result.setupFailed = true;
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, yearDb);
         return result;
     }
     try {
         Sync(yearDb, generalDb, nextYearStart, result);
     } catch (const wxSQLite3Exception& e) {
         result = NextYearSyncResult();
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, yearDb);
         return result;
     }
     const bool changed = result.referenceRowsAdded > 0 || result.postedMoved > 0 || result.pendingMoved > 0;

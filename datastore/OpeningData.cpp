@@ -84,7 +84,8 @@ bool HasActiveCashAccount(wxSQLite3Database& yearDb) {
     return rs.NextRow();
 }
 
-long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb) {
+long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                const std::function<void()>& beforeWriting) {
     // The number is each table's row key, so each MAX is one look at the end of its tree; a UNION of
     // every number would read and sort them all.
     wxSQLite3ResultSet highest = yearDb.ExecuteQuery(
@@ -93,12 +94,21 @@ long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& ge
     const long long used = highest.NextRow() && !highest.IsNull(0) ? highest.GetInt64(0).GetValue() : 0;
     highest.Finalize();
 
+    // The counter is read before any lock is asked for: it is almost always ahead already, and another
+    // program holding the general base's write lock then keeps nothing from opening.
+    const auto read = [&generalDb](bool& hasRow) {
+        wxSQLite3ResultSet counter = generalDb.ExecuteQuery("SELECT MAX(Ordinal), COUNT(*) FROM Ordinals");
+        counter.NextRow();
+        hasRow = counter.GetInt(1) > 0;
+        return counter.IsNull(0) ? 0LL : counter.GetInt64(0).GetValue();
+    };
+    bool hasRow = false;
+    long long current = read(hasRow);
+    if (hasRow && current >= used) return current;
+
+    if (beforeWriting) beforeWriting();
     WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
-    wxSQLite3ResultSet counter = generalDb.ExecuteQuery("SELECT MAX(Ordinal), COUNT(*) FROM Ordinals");
-    counter.NextRow();
-    const bool hasRow = counter.GetInt(1) > 0;
-    const long long current = counter.IsNull(0) ? 0 : counter.GetInt64(0).GetValue();
-    counter.Finalize();
+    current = read(hasRow);
     if (hasRow && current >= used) return current;
     wxSQLite3Statement st = generalDb.PrepareStatement(hasRow ? "UPDATE Ordinals SET Ordinal = ?"
                                                               : "INSERT INTO Ordinals (Ordinal) VALUES (?)");

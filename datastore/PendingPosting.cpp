@@ -1,6 +1,7 @@
 #include "datastore/PendingPosting.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
 #include "datastore/MovementMove.h"
@@ -55,7 +56,8 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
         // Declared first, detached last: after the transaction and its statements have ended.
         std::unique_ptr<AttachedYear> nextYear;
         if (anyNextYear) nextYear = std::make_unique<AttachedYear>(yearDb, nextYearPath);
-        WriteTransaction tr(yearDb);
+        // The files' write locks first: another program holding one costs no number.
+        WriteTransaction tr(yearDb, WXSQLITE_TRANSACTION_IMMEDIATE);
         {
             const MovementPlace pending{YearFile::Open, MovementTable::Pending};
             MovementMover toOpenYear(yearDb, {YearFile::Open, MovementTable::Posted}, pending);
@@ -78,7 +80,7 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
     } catch (const wxSQLite3Exception& e) {
         result = PostingResult();
         result.failed = true;
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, yearDb);
     }
     return result;
 }

@@ -14,7 +14,7 @@ struct PostingResult {
     int postedInOpenYear = 0; // rows now in Mouvements of the open year
     int postedInNextYear = 0; // rows now in Mouvements of the next year's file
     bool failed = false;      // nothing was posted: every due row is still pending
-    wxString error;
+    wxString error;           // why, for the user (the file another program holds, or SQLite's words)
 };
 
 // Posts every pending transaction dated on or before `cutoffDate` (dates compare as texts, so the

@@ -1,6 +1,7 @@
 #include "exchange/QifImport.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/DatabaseOpening.h"
 #include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 #include "statement/CashAccount.h"
@@ -210,13 +211,14 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
     try {
         codes = TranslateCodes(document.Scan(), newestDb, questions);
     } catch (const wxSQLite3Exception& e) {
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, newestDb);
         return result;
     }
     if (!codes.cancelled) {
         long long first = 0;
         if (document.Scan().recordCount > 0) {
-            first = ReserveOrdinals(generalDb, static_cast<long long>(document.Scan().recordCount));
+            first = ReserveOrdinals(generalDb, static_cast<long long>(document.Scan().recordCount), "main",
+                                    &result.error);
         }
         if (first < 0) {
             result.outcome = QifImportResult::Outcome::OrdinalsFailed;
@@ -225,7 +227,7 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
                 WriteImport(document, codes, importDb, target, first, questions, result);
                 result.outcome = QifImportResult::Outcome::Imported;
             } catch (const wxSQLite3Exception& e) {
-                result.error = e.GetMessage();
+                result.error = FailureCause(e, importDb);
             }
         }
     } else {
@@ -240,7 +242,7 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
         StoreCodes(newestDb, codes.answered);
     } catch (const wxSQLite3Exception& e) {
         result.codesStored = false;
-        if (result.error.empty()) result.error = e.GetMessage();
+        if (result.error.empty()) result.error = FailureCause(e, newestDb);
     }
     return result;
 }
@@ -271,10 +273,10 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
     case QifImportResult::Outcome::Cancelled:
         return _("Aborting the import of the Quicken file");
     case QifImportResult::Outcome::OrdinalsFailed:
-        return _("Update Error in Ordinals\n\nOperation abandoned");
+        return WithCause(_("Update Error in Ordinals\n\nOperation abandoned"), result.error);
     case QifImportResult::Outcome::Failed:
-        return _("Database error: the file was not imported and the year's base is as it was.") + "\n\n" +
-               result.error;
+        return WithCause(_("Database error: the file was not imported and the year's base is as it was."),
+                         result.error);
     }
     return wxString();
 }

@@ -1,6 +1,7 @@
 #include "accounts/gui/Preferences.h"
 
 #include "accounts/PrincipalCurrencyStore.h"
+#include "common/DatabaseOpening.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 
@@ -211,7 +212,7 @@ bool Preferences::TransferDataToWindow() {
             LoadUserPreferences(*m_generalDb, row);
             m_rowRead = true;
         } catch (const wxSQLite3Exception& e) {
-            ShowError(this, _("The preferences could not be read."), e.GetMessage());
+            ShowError(this, _("The preferences could not be read."), FailureCause(e, *m_generalDb));
         }
     }
     row.displayAntiVirusMessage = Data.ShowAntiVirusPanel;
@@ -287,7 +288,7 @@ void Preferences::OnFutureWarningClicked(wxCommandEvent&) {
     } catch (const wxSQLite3Exception& e) {
         // The box keeps showing what is stored.
         FutureWarningCheck->SetValue(!enabled);
-        ShowError(this, _("The future date warning setting could not be saved."), e.GetMessage());
+        ShowError(this, _("The future date warning setting could not be saved."), FailureCause(e, *m_generalDb));
     }
 }
 
@@ -311,7 +312,7 @@ bool Preferences::StoreSettings() {
     try {
         StorePreferences(*m_generalDb, result);
     } catch (const wxSQLite3Exception& e) {
-        ShowError(this, _("The preferences were not saved."), e.GetMessage());
+        ShowError(this, _("The preferences were not saved."), FailureCause(e, *m_generalDb));
         return false;
     }
     Data.CommaSeparator = result.separatorComma;

@@ -2,6 +2,7 @@
 // the current year's file, the statement list, the lists of the year and its first account; and
 // "Open a different base", which does the same on a folder the user picks.
 #include "mainframe/gui/Accounts.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 
 #include "accounts/gui/Compte.h"
@@ -298,9 +299,6 @@ void Accounts::ShowOpenedYear() {
     LoadPrototypeLists(*YearDatabase, SharedLists.prototypeThirdParties, SharedLists.prototypeInstruments,
                        SharedLists.prototypeCategories, SharedLists.prototypeBanks);
     LoadBanks(*YearDatabase, SharedLists.banks);
-    // A failed posting leaves every due row pending; the next opening posts it.
-    PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate, General.exercisePeriod,
-                               NextYearFile);
 
     if (DisplayedAccountType == "Stocks") {
         SharesStatementShown = true;
@@ -312,9 +310,14 @@ void Accounts::ShowOpenedYear() {
     }
     BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
 
+    PostingResult posting;
     wxString shortlistMessage;
     {
         PleaseWaitScope wait(*this, _("Loading data"));
+        // Posting waits for any other program's lock on the files, as the list below does. A failed
+        // posting leaves every due row pending; a later opening posts it.
+        posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
+                                             General.exercisePeriod, NextYearFile);
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
         // Writing the list waits for any other program's lock on the files: under the box too.
         shortlistMessage = LoadMostUsedShortlist();
@@ -325,6 +328,11 @@ void Accounts::ShowOpenedYear() {
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();
     MeasuresPending = true;
+    if (posting.failed)
+        wxMessageBox(WithCause(_("The pending transactions now due could not be posted: they stay pending, and "
+                                 "will be posted at a later opening."),
+                               posting.error),
+                     "Message", wxOK, this);
     if (!shortlistMessage.empty()) wxMessageBox(shortlistMessage, "Message", wxOK, this);
 }
 

@@ -1,9 +1,12 @@
 // The start-up sequence of the main window: one run, from the one-shot start-up timer, once the
 // frame is on screen.
+#include "common/DatabaseOpening.h"
+#include "datastore/Closing.h"
 #include "datastore/Startup.h"
 #include "datastore/UpdateCheck.h"
 #include "datastore/gui/ChoixDisque.h"
 #include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/Information.h"
 #include "datastore/gui/UpdateChecker.h"
 #include "platform/ProgramFolder.h"
 #include "mainframe/FrameIds.h"
@@ -72,6 +75,19 @@ protected:
     }
 };
 
+// The opening at start-up failed on a database error: what it began is undone, the user is told why
+// (with the file another program holds, when that was the cause), and the program closes.
+void StopAfterFailedOpening(Accounts& frame, const wxSQLite3Exception& e) {
+    if (frame.YearDatabase) RollBackOpenTransaction(*frame.YearDatabase);
+    if (frame.GeneralDatabase) RollBackOpenTransaction(*frame.GeneralDatabase);
+    if (frame.PleaseWait) frame.PleaseWait->Hide();
+    wxArrayString files;
+    files.Add(frame.GeneralDatabaseFile);
+    if (frame.YearDatabase && frame.YearDatabase->IsOpen()) files.Add(MainFileOf(*frame.YearDatabase));
+    wxMessageBox(OpeningFailureMessage(e, files), "Message", wxOK | wxICON_ERROR, &frame);
+    frame.Close();
+}
+
 } // namespace
 
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
@@ -129,9 +145,14 @@ void Accounts::RunStartupSequence() {
     // The watch exists before the opening, which starts it when the account it shows is watched.
     if (!CompanionWatch) CompanionWatch = std::make_unique<CompanionWatchTimer>(this, DataFolder);
 
-    // The opening of the data. A database error is shown and the start-up goes on; the opening
-    // may close the frame, and what follows must then not run.
-    RunGuarded([this] { OpenDatabases(DataFolder); });
+    // The opening of the data. It may close the frame, and what follows must then not run. A frame
+    // left without its data would offer nothing but Help: a database error says why and closes it.
+    try {
+        OpenDatabases(DataFolder);
+    } catch (const wxSQLite3Exception& e) {
+        StopAfterFailedOpening(*this, e);
+        return;
+    }
     if (IsBeingDestroyed()) return;
 
     // With the statement list in place the frame takes its best size; without data there is

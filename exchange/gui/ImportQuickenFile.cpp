@@ -1,4 +1,5 @@
 #include "exchange/gui/ImportQuickenFile.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 
 #include "common/gui/ChooserSize.h"
@@ -345,7 +346,7 @@ void ImportQuickenFile::RunImport() {
                                    questions);
     } catch (const wxSQLite3Exception& e) {
         result.outcome = QifImportResult::Outcome::Failed;
-        result.error = e.GetMessage();
+        result.error = DatabaseCause(e);
     }
     m_running = false;
     wxMessageBox(QifImportMessage(result, target), "Message", wxOK, this);

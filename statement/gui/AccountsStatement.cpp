@@ -329,7 +329,7 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
         for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
             if (move->failed) {
                 m_display.Flush();
-                wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
+                wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
             }
     }
 

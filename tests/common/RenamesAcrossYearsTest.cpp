@@ -1,9 +1,11 @@
 #include "common/RenamesAcrossYears.h"
 
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/YearSchema.h"
 #include "datastore/YearUpgrade.h"
 #include "platform/Drives.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
@@ -250,6 +252,28 @@ TEST_F(RenamesAcrossYearsTest, AFailureIsReportedWithWhatWasAndWasNotWritten) {
     Execute(years[11], "DROP TRIGGER Refuse");
     EXPECT_TRUE(Propagate("Tiers", "Tier", "Paul", "Paula").ok);
     EXPECT_EQ(Summary(years[11])[0], "Paula=cousin;Paulette=cousin;");
+}
+
+TEST_F(RenamesAcrossYearsTest, UnderAnotherProgramsLockOnTheGeneralBaseThatFileIsNamed) {
+    const wxString y1 = AddYear("2023"), y2 = AddYear("2024");
+    // The years are attached to the general connection, opened as the program opens it.
+    const wxString generalPath = platform::JoinPath(dataFolder, "Quendrix.db");
+    general.Close();
+    OpenDatabase(general, generalPath, WXSQLITE_OPEN_READWRITE);
+    {
+        OtherProgramLock other(generalPath);
+        ASSERT_TRUE(other.Holds());
+        const RenameOutcome outcome = Propagate("Categories", "Categorie", "Food", "Meals");
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.failedFile, generalPath);
+        EXPECT_EQ(outcome.error, FileInUseMessage(generalPath));
+        EXPECT_EQ(outcome.unchangedFiles, (std::vector<wxString>{y1, y2}));
+        EXPECT_EQ(Summary(y1), kBefore);
+        EXPECT_EQ(Summary(y2), kBefore);
+        ExpectCleanConnection();
+    }
+    EXPECT_TRUE(Propagate("Categories", "Categorie", "Food", "Meals").ok);
+    EXPECT_NE(Summary(y2), kBefore);
 }
 
 TEST_F(RenamesAcrossYearsTest, AYearOfAnOlderFormat) {

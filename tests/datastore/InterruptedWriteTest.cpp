@@ -6,6 +6,7 @@
 
 #include "tests/datastore/RecordingGeneralHooks.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,16 @@ protected:
             ASSERT_TRUE(wxFileName::FileExists(year + "-journal")) << year.utf8_str().data();
     }
 
+    // The opening of the general base, which brings every file of the folder back first.
+    void OpenAsTheProgramDoes() {
+        RecordingGeneralHooks hooks;
+        GeneralDatabaseState state;
+        GeneralDatabaseOptions options;
+        options.today = "2024-06-15";
+        wxSQLite3Database general;
+        ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(general, data.GeneralPath(), state, hooks, options));
+    }
+
     // What every later reader needs: each file whole, and none of the killed write in it.
     void ExpectEveryFileCommitted() {
         for (const wxString& year : Years()) {
@@ -111,13 +122,7 @@ protected:
 
 TEST_F(InterruptedWrite, TheOpeningBringsEveryYearBackToItsLastCommit) {
     KillAWriteInItsCommit();
-    RecordingGeneralHooks hooks;
-    GeneralDatabaseState state;
-    GeneralDatabaseOptions options;
-    options.today = "2024-06-15";
-    wxSQLite3Database general;
-    ASSERT_TRUE(CreateOrUpgradeGeneralDatabase(general, data.GeneralPath(), state, hooks, options));
-    general.Close();
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheProgramDoes());
     // The journals were played back, not deleted: SQLite removes them once the files are whole.
     for (const wxString& year : Years()) EXPECT_FALSE(wxFileName::FileExists(year + "-journal")) << year;
     ExpectEveryFileCommitted();
@@ -129,6 +134,60 @@ TEST_F(InterruptedWrite, ReadOnlyReadersRecoverAYearBeforeReadingIt) {
     KillAWriteInItsCommit();
     ExpectRenameAndQueryAcrossYears();
     ExpectEveryFileCommitted();
+}
+
+TEST_F(InterruptedWrite, WhatAWriteKilledAtItsSuperJournalLeftIsGoneAfterTheOpening) {
+    // A write on the general connection with every year attached, killed once its super-journal is on
+    // the disk: no journal names it yet, and the journals' headers never reached the disk (SQLite
+    // writes them last), so SQLite plays none of them back and removes none of them by reading.
+    const std::vector<wxString> years = Years();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FullDisk disk;
+        disk.ExitAtSuperJournalSync();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(data.GeneralPath().utf8_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        std::string sql;
+        for (size_t i = 0; i < years.size(); ++i) {
+            char* quoted = sqlite3_mprintf("ATTACH DATABASE %Q AS y%d;", years[i].utf8_str().data(), int(i));
+            sql += quoted;
+            sqlite3_free(quoted);
+        }
+        sql += "BEGIN; UPDATE Ordinals SET Ordinal = Ordinal + 1;";
+        for (size_t i = 0; i < years.size(); ++i)
+            sql += "UPDATE y" + std::to_string(i) + ".Tiers SET Tier = 'Half' WHERE Tier = 'Paul';";
+        sql += "COMMIT;";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        _exit(3); // the commit went through: the kill never came
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<wxString> files = Years();
+    files.push_back(data.GeneralPath());
+    auto leftovers = [&] {
+        std::vector<wxString> left;
+        for (const wxString& file : FilesInFolder(data.folder))
+            if (file.Contains("-mj") || file.EndsWith("-journal")) left.push_back(file);
+        return left;
+    };
+    ASSERT_EQ(leftovers().size(), files.size() + 1) << "no super-journal beside a journal of each file";
+
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheProgramDoes());
+    {
+        wxSQLite3Database general;
+        general.Open(data.GeneralPath(), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(general.ExecuteScalar("SELECT Ordinal FROM Ordinals"), 0);
+    }
+    EXPECT_EQ(leftovers(), std::vector<wxString>());
+    for (const wxString& file : files) {
+        wxSQLite3Database db;
+        db.Open(file, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(db.ExecuteQuery("PRAGMA integrity_check").GetAsString(0), "ok") << file;
+    }
+    ExpectEveryFileCommitted();
+    ExpectRenameAndQueryAcrossYears();
 }
 
 } // namespace

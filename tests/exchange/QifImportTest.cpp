@@ -232,7 +232,8 @@ TEST_F(QifImportTest, NoNumbersNoImport) {
     ScriptedQuestions questions;
     const QifImportResult result = Import(kThreeRecords, questions);
     EXPECT_EQ(result.outcome, QifImportResult::Outcome::OrdinalsFailed);
-    EXPECT_EQ(QifImportMessage(result, target), "Update Error in Ordinals\n\nOperation abandoned");
+    EXPECT_EQ(QifImportMessage(result, target),
+              "Update Error in Ordinals\n\nOperation abandoned\n\nno such table: main.Ordinals");
     EXPECT_EQ(Snapshot(), before);
 }
 

@@ -2,10 +2,12 @@
 #include "exchange/gui/ImportQuickenFile.h"
 #include "exchange/gui/TranslateTransactionCodes.h"
 
+#include "common/DatabaseOpening.h"
 #include "datastore/GeneralDatabase.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/FileChooserTyping.h"
@@ -16,6 +18,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <functional>
+#include <memory>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
@@ -127,6 +130,62 @@ TEST_F(ImportDialogTest, AFileReadOffersItsYearAndTheNewestAccountsThenImports) 
               std::vector<wxString>{"Check deposit"});
     EXPECT_EQ(ColumnTexts(year, "SELECT CodeQX FROM QuickenTransactionCodes WHERE CodeQuicken = 'DEP'"),
               std::vector<wxString>{"Check deposit"});
+}
+
+TEST_F(ImportDialogTest, AFullDiskSaysSoAtEveryAttemptWritesNothingAndEverythingIsImportedOnceFreed) {
+    MakeFolder({"2023"});
+    const wxString qif = data.drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD1/5/23\nT-10.00\nPGrocer\n^\nD1/6/23\nT-20.00\nPBaker\nNDEP\n^\n"
+                   "D1/7/23\nT-30.00\nPButcher\n^\n");
+    // The connections go through the disk that fills, opened as the program opens them.
+    general.Close();
+    year.Close();
+    auto disk = std::make_unique<FullDisk>();
+    OpenDatabase(general, data.GeneralPath(), WXSQLITE_OPEN_READWRITE);
+    OpenDatabase(year, data.YearPath("2023"), WXSQLITE_OPEN_READWRITE);
+    auto counter = [this] { return general.ExecuteScalar("SELECT Ordinal FROM Ordinals"); };
+    auto yearRows = [this] {
+        return ColumnTexts(year, "SELECT 'M' || COUNT(*) FROM Mouvements UNION ALL SELECT 'T' || COUNT(*) FROM "
+                                 "Tiers UNION ALL SELECT Compte || ':' || SoldeInitial FROM ComptesCourants "
+                                 "UNION ALL SELECT 'Q' || COUNT(*) FROM QuickenTransactionCodes");
+    };
+    const std::vector<wxString> before = yearRows();
+    const int counterBefore = counter();
+    {
+        ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+        Fill(dlg);
+        dlg.LoadFile(qif);
+        dlg.ChooseAccount(0);
+        dlg.Show();
+        disk->Fill();
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            wxString said;
+            wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
+                          ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
+            EXPECT_TRUE(said.EndsWith("database or disk is full")) << said;
+            EXPECT_EQ(yearRows(), before);
+            EXPECT_EQ(counter(), counterBefore);
+            EXPECT_TRUE(year.GetAutoCommit());
+            EXPECT_TRUE(general.GetAutoCommit());
+            EXPECT_TRUE(dlg.ImportButton->IsEnabled()) << "the import cannot be tried again";
+        }
+        SaveScreenshotIfAsked("qif-import-on-a-full-disk");
+        disk->Free();
+        wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
+                      ExpectMessage(wxOK,
+                                    "Processing terminated.\n\n3 transactions were recorded in account 'Compte "
+                                    "courant' of year 2023",
+                                    "Message"));
+        dlg.Hide();
+    }
+    EXPECT_EQ(ColumnTexts(year, "SELECT Tier || ' ' || Montant || ' ' || Ordinal FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"Grocer 1000 " + wxString::Format("%d", counterBefore + 1),
+                                     "Baker 2000 " + wxString::Format("%d", counterBefore + 2),
+                                     "Butcher 3000 " + wxString::Format("%d", counterBefore + 3)}));
+    general.Close();
+    year.Close();
+    disk.reset();
 }
 
 // Browse opens the toolkit's chooser in the working folder; a full path typed into it (Ctrl+L) names

@@ -3,6 +3,7 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "accounts/gui/RevizizIrodazu.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "datastore/gui/Information.h"
 #include "entry/gui/MouvementCC.h"
@@ -17,8 +18,10 @@
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -52,10 +55,37 @@ private:
     wxTimer m_timer;
 };
 
+// The please-wait box as the opening shows it: its size and its text at each showing.
+struct ShownBoxes : wxEventFilter {
+    ShownBoxes() { wxEvtHandler::AddFilter(this); }
+    ~ShownBoxes() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT && wxDynamicCast(event.GetEventObject(), Information))
+            ++paints;
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) {
+            if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
+                sizes.push_back(box->GetClientSize());
+                texts.push_back(box->Text && box->Text->IsShown() ? box->Text->GetLabel() : wxString());
+                textSizes.push_back(box->Text ? box->Text->GetBestSize() : wxSize());
+            }
+        }
+        return Event_Skip;
+    }
+    std::vector<wxSize> sizes, textSizes;
+    std::vector<wxString> texts;
+    int paints = 0;
+};
+
 class OtherProgramLockTest : public DataFolderFrameTest {
 protected:
     wxString DataFolder() const { return drives.Drive('D') + "/Quendrix/"; }
     wxString YearFile() const { return DataFolder() + "Quendrix2024.db"; }
+    wxString GeneralFile() const { return DataFolder() + "Quendrix.db"; }
+    void Execute(const wxString& path, const wxString& sql) {
+        wxSQLite3Database db;
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        db.ExecuteUpdate(sql);
+    }
     void Command(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         frame->ProcessWindowEvent(event);
@@ -98,24 +128,7 @@ TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUs
     OtherProgramLock other(YearFile());
     ASSERT_TRUE(other.Holds());
     Accounts* f = ShowFrame();
-    // The box as the opening shows it: its size and its text at that moment.
-    struct ShownBoxes : wxEventFilter {
-        int FilterEvent(wxEvent& event) override {
-            if (event.GetEventType() == wxEVT_PAINT && wxDynamicCast(event.GetEventObject(), Information))
-                ++paints;
-            if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) {
-                if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
-                    sizes.push_back(box->GetClientSize());
-                    texts.push_back(box->Text && box->Text->IsShown() ? box->Text->GetLabel() : wxString());
-                    textSizes.push_back(box->Text ? box->Text->GetBestSize() : wxSize());
-                }
-            }
-            return Event_Skip;
-        }
-        std::vector<wxSize> sizes, textSizes;
-        std::vector<wxString> texts;
-        int paints = 0;
-    } shown;
+    ShownBoxes shown;
     // What the screen shows while the opening waits, taken from outside the blocked event loop.
     std::thread screenshot;
     if (const char* dir = std::getenv("QX_SCREENSHOT_DIR")) {
@@ -123,11 +136,9 @@ TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUs
                                     "/startup-under-another-programs-lock.png";
         screenshot = std::thread([command] { (void)!std::system(command.c_str()); });
     }
-    wxEvtHandler::AddFilter(&shown);
     wxStopWatch clock;
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, FileInUseMessage(YearFile()), "Message"));
     const long waited = clock.Time();
-    wxEvtHandler::RemoveFilter(&shown);
     if (screenshot.joinable()) screenshot.join();
     EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
     ASSERT_FALSE(shown.sizes.empty()) << "no please-wait box was shown";
@@ -143,6 +154,81 @@ TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUs
     // The year is open and shown all the same; only the list of most used third parties waits for
     // the next opening.
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+}
+
+TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseOpensTheYearAndSaysWhichFileIsInUse) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    // A counter ahead of the year: the opening has nothing it must write to the general base.
+    Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
+    Accounts* f = ShowFrame();
+    {
+        OtherProgramLock other(GeneralFile());
+        ASSERT_TRUE(other.Holds());
+        ShownBoxes shown;
+        MessagesAnswered answers;
+        wxStopWatch clock;
+        f->RunStartupSequence();
+        const long waited = clock.Time();
+        EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
+        // Only the date of the list of most used third parties waits for a later opening.
+        EXPECT_EQ(answers.messages, std::vector<wxString>{FileInUseMessage(GeneralFile())});
+        ASSERT_FALSE(shown.texts.empty()) << "no please-wait box was shown";
+        for (const wxString& text : shown.texts)
+            EXPECT_EQ(text, "Loading data");
+        EXPECT_FALSE(f->PleaseWait->IsShown());
+        EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+        EXPECT_TRUE(f->GeneralDatabase->GetAutoCommit());
+        SaveScreenshotIfAsked("startup-under-a-lock-on-the-general-base");
+    }
+    // Once the other program has let go, a transaction takes its number from the general base.
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), Opens<MouvementCC>());
+    EXPECT_EQ(f->GeneralDatabase->ExecuteScalar("SELECT Ordinal FROM Ordinals"), 10);
+    EXPECT_EQ(GetNextOrdinal(*f->GeneralDatabase), "11");
+}
+
+TEST_F(OtherProgramLockTest, StartUpThatMustRaiseTheCounterUnderALockOnTheGeneralBaseSaysSoAndCloses) {
+    // The general counter (0) is behind the year's transaction 1: numbers would be given twice.
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    OtherProgramLock other(GeneralFile());
+    ASSERT_TRUE(other.Holds());
+    Accounts* f = ShowFrame();
+    wxString said;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("The data could not be opened: Quendrix stops.")) << said;
+    EXPECT_TRUE(said.Contains(FileInUseMessage(GeneralFile()))) << said;
+    EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";
+    other.Release();
+    wxSQLite3Database general;
+    general.Open(GeneralFile(), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(general.ExecuteScalar("SELECT Ordinal FROM Ordinals"), 0);
+}
+
+TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBePostedLater) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
+    {
+        wxSQLite3Database year;
+        year.Open(YearFile(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 5, "Compte courant", "2024-05-02", "Garage", "D");
+    }
+    Accounts* f = ShowFrame();
+    {
+        OtherProgramLock other(YearFile());
+        ASSERT_TRUE(other.Holds());
+        ShownBoxes shown;
+        MessagesAnswered answers;
+        f->RunStartupSequence();
+        const wxString posting = "The pending transactions now due could not be posted: they stay pending, and will "
+                                 "be posted at a later opening.\n\n" +
+                                 FileInUseMessage(YearFile());
+        EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), posting), 1);
+        for (const wxString& message : answers.messages)
+            EXPECT_TRUE(message.Contains(FileInUseMessage(YearFile()))) << message;
+        ASSERT_FALSE(shown.texts.empty()) << "no please-wait box was shown";
+        EXPECT_EQ(shown.texts[0], "Loading data");
+        EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    }
+    EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 5"), 1);
 }
 
 } // namespace

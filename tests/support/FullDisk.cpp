@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
 std::atomic<bool> g_full{false};
+std::atomic<bool> g_exitAtSuperJournalSync{false};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
 sqlite3_io_methods g_methods;
@@ -14,6 +16,7 @@ sqlite3_io_methods g_methods;
 // Our file, followed in the same allocation by the real layer's.
 struct File {
     sqlite3_file base;
+    int flags;
 };
 
 sqlite3_file* Real(sqlite3_file* f) {
@@ -39,7 +42,9 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
-    return Real(f)->pMethods->xSync(Real(f), flags);
+    const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+    if (g_exitAtSuperJournalSync && (reinterpret_cast<File*>(f)->flags & SQLITE_OPEN_SUPER_JOURNAL)) _exit(0);
+    return rc;
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
     return Real(f)->pMethods->xFileSize(Real(f), size);
@@ -83,6 +88,7 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     f->pMethods = nullptr;
+    reinterpret_cast<File*>(f)->flags = flags;
     const int rc = g_real->xOpen(g_real, name, Real(f), flags, outFlags);
     // Without methods the real layer has nothing to close, and neither have we.
     if (Real(f)->pMethods) f->pMethods = &g_methods;
@@ -110,6 +116,10 @@ FullDisk::~FullDisk() {
     g_full = false;
     sqlite3_vfs_unregister(&g_vfs);
     sqlite3_vfs_register(g_real, 1);
+}
+
+void FullDisk::ExitAtSuperJournalSync() {
+    g_exitAtSuperJournalSync = true;
 }
 
 void FullDisk::Fill() {

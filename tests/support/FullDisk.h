@@ -15,4 +15,7 @@ public:
 
     void Fill();
     void Free();
+    // For a child process: it ends at once, as if killed, when a commit over several files has
+    // written its super-journal to the disk and no journal names it yet.
+    void ExitAtSuperJournalSync();
 };

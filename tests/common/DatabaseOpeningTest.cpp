@@ -1,0 +1,124 @@
+// The settings every connection of the program gets, and what a failure under another program's
+// lock tells the user.
+#include "common/DatabaseOpening.h"
+
+#include "common/DatabaseHelpers.h"
+
+#include "tests/support/OtherProgramLock.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+
+#include <gtest/gtest.h>
+#include <wx/stopwatch.h>
+
+namespace {
+
+// A file as another program may write it: through SQLite with none of the program's limits.
+void WriteWithoutLimits(const wxString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Defensive mode: the schema table stays out of reach of ordinary SQL even with writable_schema on.
+void ExpectSchemaKeptFromOrdinarySql(wxSQLite3Database& db) {
+    db.ExecuteUpdate("PRAGMA writable_schema = ON");
+    EXPECT_THROW(db.ExecuteUpdate("UPDATE sqlite_master SET sql = 'CREATE TABLE x (y)'"), wxSQLite3Exception)
+        << "defensive mode is off";
+    db.ExecuteUpdate("PRAGMA writable_schema = OFF");
+}
+
+TEST(DatabaseOpening, ATextLongerThanTheProgramEverWritesIsRefusedWithoutReadingIt) {
+    TempDataFolder folder;
+    const wxString path = folder.Path("Quendrix2024.db");
+    // 8 MB of name; the program's own longest text is a 64 KiB QIF line.
+    WriteWithoutLimits(path, "CREATE TABLE Tiers (Tier TEXT);"
+                             "INSERT INTO Tiers VALUES ('Paul'), (hex(zeroblob(4000000))), (hex(zeroblob(32768)));");
+    wxSQLite3Database db;
+    OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
+    // A text of the program's own sizes is read and written.
+    EXPECT_EQ(db.ExecuteScalar("SELECT length(Tier) FROM Tiers WHERE rowid = 3"), 65536);
+    EXPECT_EQ(db.ExecuteUpdate("INSERT INTO Tiers VALUES (hex(zeroblob(32768)))"), 1);
+
+    wxStopWatch clock;
+    try {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
+        while (rs.NextRow())
+            rs.GetString(0);
+        ADD_FAILURE() << "the oversized text was read";
+    } catch (const wxSQLite3Exception& e) {
+        EXPECT_EQ(e.GetErrorCode() & 0xff, SQLITE_TOOBIG) << e.GetMessage();
+        wxArrayString files;
+        files.Add(folder.Path("Quendrix.db"));
+        files.Add(path);
+        const wxString message = OpeningFailureMessage(e, files);
+        EXPECT_TRUE(message.Contains("'" + path + "'")) << message;
+        EXPECT_TRUE(message.Contains("another program")) << message;
+    }
+    EXPECT_LT(clock.Time(), 2000);
+    EXPECT_THROW(db.ExecuteUpdate("INSERT INTO Tiers VALUES (hex(zeroblob(600000)))"), wxSQLite3Exception);
+}
+
+TEST(DatabaseOpening, EveryConnectionTrustsNoSchemaFunctionAndKeepsOrdinarySqlFromCorruptingAFile) {
+    TempDataFolder folder;
+    const wxString path = folder.Path("Quendrix.db");
+    WriteWithoutLimits(path, "CREATE TABLE Ordinals (Ordinal INTEGER)");
+    for (int flags : {WXSQLITE_OPEN_READWRITE, WXSQLITE_OPEN_READONLY}) {
+        SCOPED_TRACE(flags);
+        wxSQLite3Database db;
+        OpenDatabase(db, path, flags);
+        EXPECT_EQ(db.ExecuteScalar("PRAGMA trusted_schema"), 0);
+        if (flags == WXSQLITE_OPEN_READWRITE) ExpectSchemaKeptFromOrdinarySql(db);
+        EXPECT_EQ(db.GetLimit(WXSQLITE_LIMIT_LENGTH), kMaxTextBytes);
+        EXPECT_EQ(db.GetLimit(WXSQLITE_LIMIT_SQL_LENGTH), kMaxTextBytes);
+    }
+    // The one write without a journal the program makes, on a file nobody else knows yet.
+    wxSQLite3Database made;
+    OpenDatabase(made, folder.Path("made.db"));
+    WriteWithoutJournal(made);
+    EXPECT_EQ(made.ExecuteQuery("PRAGMA journal_mode").GetAsString(0), "off");
+    made.ExecuteUpdate("CREATE TABLE Versions (Version TEXT)");
+    ExpectSchemaKeptFromOrdinarySql(made);
+}
+
+TEST(DatabaseOpening, AFailureUnderAnotherProgramsLockNamesTheFileItHoldsAmongTheAttachedOnes) {
+    TempDataFolder folder;
+    const wxString general = folder.Path("Quendrix.db"), year = folder.Path("Quendrix2024.db");
+    WriteWithoutLimits(general, "CREATE TABLE Ordinals (Ordinal INTEGER)");
+    WriteWithoutLimits(year, "CREATE TABLE Mouvements (Ordinal INTEGER)");
+    wxSQLite3Database db;
+    OpenDatabase(db, year);
+    wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS g");
+    attach.Bind(1, general);
+    attach.ExecuteUpdate();
+    ASSERT_EQ(FilesOf(db).size(), 2u);
+    EXPECT_EQ(FilesOf(db)[0], year);
+
+    OtherProgramLock other(general);
+    ASSERT_TRUE(other.Holds());
+    db.SetBusyTimeout(100);
+    try {
+        db.ExecuteUpdate("BEGIN IMMEDIATE");
+        ADD_FAILURE() << "the lock was taken";
+    } catch (const wxSQLite3Exception& e) {
+        EXPECT_EQ(FailureCause(e, db), FileInUseMessage(general));
+    }
+    // The transaction numbers, as a new transaction, an import or a posting takes them.
+    wxSQLite3Database counter;
+    OpenDatabase(counter, general);
+    counter.SetBusyTimeout(100);
+    wxString cause;
+    EXPECT_EQ(ReserveOrdinals(counter, 1, "main", &cause), -1);
+    EXPECT_EQ(cause, FileInUseMessage(general));
+    // Any other failure keeps SQLite's own words.
+    try {
+        db.ExecuteUpdate("INSERT INTO NoSuchTable VALUES (1)");
+    } catch (const wxSQLite3Exception& e) {
+        EXPECT_EQ(FailureCause(e, db), "no such table: NoSuchTable");
+    }
+}
+
+} // namespace
