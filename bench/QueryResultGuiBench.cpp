@@ -125,10 +125,7 @@ void BM_QueryResultWindow(benchmark::State& state) {
     const std::string where = ChooseCriteria(dialog, state.range(0), files.back());
     UntilPainted(dialog.Results()->GetTargetWindow());
 
-    const std::string select =
-        "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
-        "DebitCredit, Montant, Categorie, Rapprochement, Note FROM Mouvements WHERE " +
-        where + " ORDER BY DateOperation, Ordinal";
+    const std::string select = RawQuerySelect(where);
     RunBesideRaw(state, {[&] {
                              if (!dialog.RunQuery()) state.SkipWithError("the query did not run");
                              UntilPainted(dialog.Results()->GetTargetWindow()); // the rows in view
@@ -138,7 +135,7 @@ void BM_QueryResultWindow(benchmark::State& state) {
                          },
                          // Each OK replaces the result the one before showed, as a user's second OK
                          // does: the clearing of the list is timed with the new rows.
-                         [&] { return RawQueryTallyOverFiles(files, select, 7); }});
+                         [&] { return RawQueryTallyOverFiles(files, select, kRawQueryCountedColumn); }});
     dialog.Hide();
     wxTheApp->Yield();
 }
