@@ -1,6 +1,7 @@
 #include "shares/ShareOperations.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/ShareHoldings.h"
 #include "common/WriteTransaction.h"
 #include "entry/EntryContext.h"
 
@@ -430,17 +431,9 @@ bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, cons
     return true;
 }
 
-long long ShareQuantityInAccount(wxSQLite3Database& yearDb, const wxString& account, const wxString& share) {
-    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT COALESCE(SUM(CAST(Nombre AS INTEGER)), 0) FROM "
-                                                    "MouvementsTitres WHERE Compte = ? AND Titre = ?");
-    st.Bind(1, account);
-    st.Bind(2, share);
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
-    return rs.NextRow() ? rs.GetInt64(0).GetValue() : 0;
-}
-
 ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
-                                         const ShareTransfer& transfer) {
+                                         const ShareTransfer& transfer, const wxArrayString& yearFiles,
+                                         const wxString& dataFolderName) {
     if (transfer.quantity <= 0) throw std::invalid_argument("no shares to transfer");
     if (transfer.fromAccount == transfer.toAccount)
         throw std::invalid_argument("the same account on both sides");
@@ -449,10 +442,14 @@ ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Dat
     if (!ShareHeld(generalDb, "main", transfer.share))
         throw std::invalid_argument("share not in the share list");
 
+    // Shares are not carried into a new year: what the account holds is summed over every year.
+    ShareTransferOutcome outcome;
+    std::vector<int> held(1, 0);
+    SumShareQuantitiesOverYears(yearFiles, transfer.fromAccount, wxArrayString(1, &transfer.share), dataFolderName,
+                                held);
+    outcome.held = held[0];
     AttachedGeneral general(yearDb, generalDb);
     WriteTransaction tr(yearDb);
-    ShareTransferOutcome outcome;
-    outcome.held = ShareQuantityInAccount(yearDb, transfer.fromAccount, transfer.share);
     if (transfer.quantity > outcome.held) {
         outcome.status = ShareTransferStatus::MoreThanHeld;
         return outcome;

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <vector>
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -94,9 +95,6 @@ bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, cons
 // the other share account.
 bool IsShareTransfer(const ShareOperationRow& row);
 
-// What the account's operations of the share add up to in the open year.
-long long ShareQuantityInAccount(wxSQLite3Database& yearDb, const wxString& account, const wxString& share);
-
 // Shares given by one share account to another of the same household.
 struct ShareTransfer {
     wxString fromAccount;
@@ -121,6 +119,8 @@ struct ShareTransferOutcome {
 // moves, and Titres is left alone: the household holds as many shares at the same average cost.
 // Throws std::invalid_argument for a quantity not above 0, the same account on both sides, an
 // account that is no share account of the year or a share Titres does not hold;
-// wxSQLite3Exception or OrdinalUnavailable with nothing written.
+// wxSQLite3Exception or OrdinalUnavailable with nothing written. The shares held are summed over
+// yearFiles (every database file of the folder; the general one, named dataFolderName, is passed over).
 ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
-                                         const ShareTransfer& transfer);
+                                         const ShareTransfer& transfer, const wxArrayString& yearFiles,
+                                         const wxString& dataFolderName);

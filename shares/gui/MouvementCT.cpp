@@ -9,6 +9,7 @@
 #include "common/gui/Lettres.h"
 #include "entry/EntryContext.h"
 #include "entry/StoredTransaction.h"
+#include "common/ShareHoldings.h"
 #include "shares/ShareOperations.h"
 
 #include <initializer_list>
@@ -362,7 +363,12 @@ void MouvementCT::UpdateAccountToAccount() {
     long long held = 0;
     if (Data.NewOperation && otherAccount && Data.YearDb && !ShareText->GetValue().empty()) {
         try {
-            held = ShareQuantityInAccount(*Data.YearDb, Data.ShareAccount, ShareText->GetValue());
+            // Shares are not carried into a new year: they are summed over every year.
+            const wxString share = ShareText->GetValue();
+            std::vector<int> sums(1, 0);
+            SumShareQuantitiesOverYears(Data.YearFiles, Data.ShareAccount, wxArrayString(1, &share),
+                                        Data.DataFolderName, sums);
+            held = sums[0];
         } catch (const wxSQLite3Exception&) {
             held = 0;
         }
@@ -662,7 +668,7 @@ int MouvementCT::RecordTransfer() {
     ShareTransferOutcome outcome;
     bool failed = false;
     try {
-        outcome = RecordShareTransfer(*Data.YearDb, *Data.GeneralDb, transfer);
+        outcome = RecordShareTransfer(*Data.YearDb, *Data.GeneralDb, transfer, Data.YearFiles, Data.DataFolderName);
     } catch (const wxSQLite3Exception&) {
         failed = true;
     } catch (const OrdinalUnavailable&) {

@@ -48,6 +48,8 @@ public:
     wxArrayString* Categories = nullptr;
     const wxArrayString* ShareAccounts = nullptr;
     wxString DataFolder;
+    wxArrayString YearFiles; // every database file of the folder: shares held are summed over them
+    wxString DataFolderName; // names the general database among YearFiles
     // Opens the category manager as a picker and gives the category chosen ("" when none); the
     // manager button is hidden while no opener provides it.
     std::function<wxString(wxWindow* parent, wxArrayString* categories)> ChooseCategory;

@@ -61,6 +61,8 @@ int Accounts::OpenShareOperationDialog(long row) {
     data.Categories = &SharedLists.categories;
     data.ShareAccounts = &SharedLists.shareAccounts;
     data.DataFolder = DataFolder;
+    data.YearFiles = General.databaseFileList;
+    data.DataFolderName = DataFolderName;
     // The category manager as picker: the category added last is taken.
     data.ChooseCategory = [this](wxWindow* parent, wxArrayString* categories) {
         if (!categories) return wxString();

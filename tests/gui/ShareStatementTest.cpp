@@ -63,6 +63,8 @@ protected:
         frame = f;
         f->GeneralDatabase->Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         f->General.shareCatalog = ReadShareCatalog(general);
+        f->General.databaseFileList = ListDatabaseFiles(book.folder.Root());
+        f->DataFolderName = "Quendrix";
         f->ApplicationFont = f->FrameFont;
         f->HeaderFont = f->FrameFont;
         for (const char* name : {"Compte courant", "PEA", "CTO", "Livret"}) {
@@ -212,6 +214,8 @@ protected:
         data.ShareNames = &dialogShares;
         data.Categories = &dialogCategories;
         data.ShareAccounts = &dialogAccounts;
+        data.YearFiles = ListDatabaseFiles(book.folder.Root());
+        data.DataFolderName = "Quendrix";
         return data;
     }
     wxArrayString dialogShares, dialogCategories, dialogAccounts;
@@ -850,7 +854,7 @@ TEST_F(ShareStatement, AShareTransferIsRecordedFromTheDialogAndDeletedAsAPair) {
               shareBefore);
     ASSERT_EQ(f->General.heldShares.HeldCount, 1);
     EXPECT_EQ(f->General.heldShares.HeldQuantities[0], 10);
-    EXPECT_EQ(ShareQuantityInAccount(book.db, "PEA", "ACME"), 6);
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT SUM(Nombre) FROM MouvementsTitres WHERE Compte = 'PEA' AND Titre = 'ACME'"), 6);
     SaveScreenshotIfAsked("share-transfer-sent");
 
     wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("CTO"));
@@ -859,7 +863,7 @@ TEST_F(ShareStatement, AShareTransferIsRecordedFromTheDialogAndDeletedAsAPair) {
     EXPECT_EQ(Column(3), std::vector<wxString>{"4"});
     EXPECT_EQ(Column(6), std::vector<wxString>{"402,00"});
     EXPECT_EQ(Column(11), std::vector<wxString>{"PEA"});
-    EXPECT_EQ(ShareQuantityInAccount(book.db, "CTO", "ACME"), 4);
+    EXPECT_EQ(book.db.ExecuteScalar("SELECT SUM(Nombre) FROM MouvementsTitres WHERE Compte = 'CTO' AND Titre = 'ACME'"), 4);
     SaveScreenshotIfAsked("share-transfer-received");
 
     // Its two sides change together or not at all: the dialog shows this one, and OK stays off.

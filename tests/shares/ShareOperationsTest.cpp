@@ -45,6 +45,16 @@ protected:
     ShareRecordOutcome Record(const ShareOperationRow& row) {
         return RecordShareOperation(year, general, row, "Compte courant");
     }
+    // A transfer, with the shares held summed over the folder's files as the program does.
+    ShareTransferOutcome Transfer(const ShareTransfer& transfer) {
+        return RecordShareTransfer(year, general, transfer, ListDatabaseFiles(folder.Root()), "Quendrix");
+    }
+    // What the account's holdings list shows, read over the yearly files as the program reads them.
+    long long Holding(const wxString& account) {
+        wxArrayString shares;
+        shares.Add("ACME");
+        return LoadHoldings(ListDatabaseFiles(folder.Root()), "Quendrix", account, shares, {}, {}).totalQuantity;
+    }
 
     // Nombre, NombrePamp and PAMP of a share.
     struct Held {
@@ -401,20 +411,13 @@ TEST_F(ShareOperationsTest, AShareTransferMovesSharesBetweenAccountsAndGoesAsAPa
     Record(Entry("Buy", "10", "120000", "0"));
     Record(Entry("Sell", "4", "50000", "0"));
     Record(Entry("Dividends", "2500", "", ""));
-    ASSERT_EQ(ShareQuantityInAccount(year, "PEA", "ACME"), 16);
     const std::vector<wxString> cashBefore = CashRows();
     const std::vector<wxString> sharesBefore =
         ColumnTexts(general, "SELECT Nom || '|' || Nombre || '|' || NombrePamp || '|' || PAMP FROM Titres");
-    const wxString yearPath = folder.Path("Quendrix2024.db");
-    wxArrayString shares;
-    shares.Add("ACME");
-    // What the account's holdings list shows, read over the yearly files as the program reads them.
-    auto holding = [&](const wxString& account) {
-        return LoadHoldings(wxArrayString(1, &yearPath), "Quendrix", account, shares, {}, {}).totalQuantity;
-    };
+    ASSERT_EQ(Holding("PEA"), 16);
 
     ShareTransfer transfer{"PEA", "CTO", "2024-05-02", "ACME", 4};
-    const ShareTransferOutcome done = RecordShareTransfer(year, general, transfer);
+    const ShareTransferOutcome done = Transfer(transfer);
     ASSERT_EQ(done.status, ShareTransferStatus::Recorded);
     EXPECT_EQ(done.held, 16);
     EXPECT_EQ(wxAtol(done.received.ordinal), wxAtol(done.sent.ordinal) + 1);
@@ -433,10 +436,8 @@ TEST_F(ShareOperationsTest, AShareTransferMovesSharesBetweenAccountsAndGoesAsAPa
     EXPECT_EQ(
         ColumnTexts(general, "SELECT Nom || '|' || Nombre || '|' || NombrePamp || '|' || PAMP FROM Titres"),
         sharesBefore);
-    EXPECT_EQ(ShareQuantityInAccount(year, "PEA", "ACME"), 12);
-    EXPECT_EQ(ShareQuantityInAccount(year, "CTO", "ACME"), 4);
-    EXPECT_EQ(holding("PEA"), 12);
-    EXPECT_EQ(holding("CTO"), 4);
+    EXPECT_EQ(Holding("PEA"), 12);
+    EXPECT_EQ(Holding("CTO"), 4);
     EXPECT_TRUE(IsShareTransfer(done.sent));
     EXPECT_TRUE(IsShareTransfer(done.received));
 
@@ -445,7 +446,7 @@ TEST_F(ShareOperationsTest, AShareTransferMovesSharesBetweenAccountsAndGoesAsAPa
     for (bool fromSender : {true, false}) {
         SCOPED_TRACE(fromSender ? "sent side" : "received side");
         const ShareTransferOutcome again =
-            RecordShareTransfer(year, general, {"PEA", "CTO", "2024-06-01", "ACME", 2});
+            Transfer({"PEA", "CTO", "2024-06-01", "ACME", 2});
         ASSERT_EQ(again.status, ShareTransferStatus::Recorded);
         const ShareDeleteOutcome deleted = DeleteShareOperation(
             year, general, fromSender ? again.sent.ordinal : again.received.ordinal, "Compte courant");
@@ -457,8 +458,8 @@ TEST_F(ShareOperationsTest, AShareTransferMovesSharesBetweenAccountsAndGoesAsAPa
         after.back() = before.back(); // the numbers handed out stay used
         EXPECT_EQ(after, before);
     }
-    EXPECT_EQ(holding("PEA"), 12);
-    EXPECT_EQ(holding("CTO"), 4);
+    EXPECT_EQ(Holding("PEA"), 12);
+    EXPECT_EQ(Holding("CTO"), 4);
 }
 
 TEST_F(ShareOperationsTest, AShareTransferIsRefusedWithNothingWritten) {
@@ -481,14 +482,36 @@ TEST_F(ShareOperationsTest, AShareTransferIsRefusedWithNothingWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.moreThanHeld) {
-            const ShareTransferOutcome refused = RecordShareTransfer(year, general, c.transfer);
+            const ShareTransferOutcome refused = Transfer(c.transfer);
             EXPECT_EQ(refused.status, ShareTransferStatus::MoreThanHeld);
             EXPECT_EQ(refused.held, c.held);
         } else {
-            EXPECT_THROW(RecordShareTransfer(year, general, c.transfer), std::invalid_argument);
+            EXPECT_THROW(Transfer(c.transfer), std::invalid_argument);
         }
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+// Shares are not carried into a new year: those bought in an earlier yearly file can be given.
+TEST_F(ShareOperationsTest, SharesBoughtInAnEarlierYearCanBeTransferred) {
+    {
+        MakeYearDatabase(folder.Path("Quendrix2023.db"));
+        wxSQLite3Database earlier;
+        earlier.Open(folder.Path("Quendrix2023.db"));
+        AddAccount(earlier, "Compte courant", "Checking", 0);
+        AddAccount(earlier, "PEA", "Stocks", 1);
+        earlier.ExecuteUpdate("UPDATE ComptesTitres SET CompteAssocie = 'Compte courant'");
+        RecordShareOperation(earlier, general, Entry("Buy", "10", "100000", "0", "", "ACME", "2023-03-01"),
+                             "Compte courant");
+    }
+    const ShareTransferOutcome done = Transfer({"PEA", "CTO", "2024-05-02", "ACME", 4});
+    EXPECT_EQ(done.status, ShareTransferStatus::Recorded);
+    EXPECT_EQ(done.held, 10);
+    EXPECT_EQ(Holding("PEA"), 6);
+    EXPECT_EQ(Holding("CTO"), 4);
+    const ShareTransferOutcome tooMany = Transfer({"PEA", "CTO", "2024-05-03", "ACME", 7});
+    EXPECT_EQ(tooMany.status, ShareTransferStatus::MoreThanHeld);
+    EXPECT_EQ(tooMany.held, 6);
 }
 
 TEST(ShareOperationValues, AmountsSignsAndPriceByOperation) {
