@@ -127,7 +127,7 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     wxString advice =
         result.failedStep > 0
             ? _("The update of this file stopped at its step S*tep. The steps done before it are kept, and the "
-                "next start goes on from there.")
+                "next start tries again.")
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
     text += "\n\n" + advice + " " +
