@@ -287,6 +287,10 @@ bool MouvementCT::TransferDataToWindow() {
 }
 
 void MouvementCT::UpdateOk() {
+    if (m_storedTransfer) {
+        OkButton->Disable();
+        return;
+    }
     const wxString quantity = QuantityText->GetValue();
     if (!m_transferTarget.empty()) {
         OkButton->Enable(
@@ -428,6 +432,8 @@ void MouvementCT::LeaveTransfer() {
 void MouvementCT::ShowStoredTransfer() {
     // A recorded share transfer has two sides that change together: it can be seen here, and
     // deleted from the statement, not modified.
+    m_storedTransfer = true;
+    OkButton->Disable();
     for (wxWindow* control :
          std::initializer_list<wxWindow*>{Calendar, QuantityText, CostText, FeesText, CategoryTree,
                                           CategoryLetterButton, CategoryManagerButton, NoteText})

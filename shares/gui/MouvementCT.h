@@ -163,6 +163,7 @@ private:
     wxString m_date;           // "YYYY-MM-DD", empty while none is taken
     wxString m_quantity;       // the last valid quantity text
     wxString m_transferTarget; // the receiving share account while a share transfer is prepared
+    bool m_storedTransfer = false; // a recorded share transfer: shown, never modified
     bool m_monthChanged = false;
     wxTreeItemId m_treeRoot;
     wxArrayString m_defaultLabels;
