@@ -6,7 +6,7 @@
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
 #include "common/WriteTransaction.h"
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "pending/RecurringCopies.h"
 
 #include <sqlite3.h>

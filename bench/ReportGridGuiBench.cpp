@@ -2,7 +2,7 @@
 // it, SQLite's own GROUP BY of the same rows on the same file.
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/ReportGridGuiBench
 #include "bench/GuiBenchMain.h"
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "datastore/YearUpgrade.h"
 #include "reports/gui/Report.h"
 

@@ -5,7 +5,7 @@
 // appended to the end of that statement.
 #include "bench/StatementBenchBook.h"
 #include "common/WriteTransaction.h"
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "statement/RowActions.h"
 #include "statement/StatementModel.h"
 #include "statement/StatementOrder.h"

@@ -4,7 +4,7 @@
 // name at a time, as it was made before.
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 #include "datastore/SharedLists.h"

@@ -20,3 +20,9 @@ std::vector<CategoryBranch> BuildCategoryTreeOrder(wxArrayString& names) {
         branches.push_back({name, std::move(children)});
     return branches;
 }
+
+int CategoryLetterIndex(const wxArrayString& mainCategories, wxChar letter) {
+    for (size_t i = 0; i < mainCategories.size(); ++i)
+        if (!mainCategories[i].empty() && mainCategories[i][0] == letter) return static_cast<int>(i);
+    return -1;
+}

@@ -15,3 +15,6 @@ struct CategoryBranch {
 // a whole. Each main name appears once, in sorted order, even when another name sorts between
 // it and its sub names ("Food", "Food 2", "Food:Market").
 std::vector<CategoryBranch> BuildCategoryTreeOrder(wxArrayString& names);
+
+// The first main category (in order) whose first character is exactly `letter`; -1 when none.
+int CategoryLetterIndex(const wxArrayString& mainCategories, wxChar letter);

@@ -3,7 +3,7 @@
 #include "common/DatabaseOpening.h"
 #include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 
 #include <sqlite3.h>
 #include <string>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "datastore/AttachedYear.h"
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>

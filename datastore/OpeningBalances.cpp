@@ -1,7 +1,7 @@
 #include "datastore/OpeningBalances.h"
 #include "common/DatabaseOpening.h"
 
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "common/TransactionLines.h"
 #include "datastore/YearFiles.h"
 #include "statement/Reconciliation.h"

@@ -1,6 +1,6 @@
 #include "datastore/SharedLists.h"
 
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 #include "statement/CashAccount.h"

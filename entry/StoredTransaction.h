@@ -2,7 +2,7 @@
 // rules of the stored values (booking date of a card debit, stored form of a translated term).
 #pragma once
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 
 #include <optional>
 #include <vector>

@@ -206,12 +206,6 @@ int ThirdPartyLetterRow(const wxArrayString& rows, int from, wxChar letter) {
     return -1;
 }
 
-int CategoryLetterIndex(const wxArrayString& mainCategories, wxChar letter) {
-    for (size_t i = 0; i < mainCategories.size(); ++i)
-        if (!mainCategories[i].empty() && mainCategories[i][0] == letter) return static_cast<int>(i);
-    return -1;
-}
-
 BankCompletion CompleteBank(const wxArrayString& banks, const wxString& fieldText, long caret) {
     BankCompletion c;
     if (fieldText.empty() || caret <= 0) {

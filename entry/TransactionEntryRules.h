@@ -115,8 +115,6 @@ wxString GroupCategoryFor(const wxString& direction);
 // from the top holding the same text (case ignored), so a most-used name scrolls to its most-used
 // row. -1 when none.
 int ThirdPartyLetterRow(const wxArrayString& rows, int from, wxChar letter);
-// The first main category (in order) whose first character is exactly `letter`; -1 when none.
-int CategoryLetterIndex(const wxArrayString& mainCategories, wxChar letter);
 
 // The bank field's completion: the first bank (in list order) whose lower-cased name begins with
 // the typed text up to the caret; without one, the typed text with its first letter raised.

@@ -5,7 +5,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "common/GridCsvExport.h"
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "common/TransactionLines.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"

@@ -4,7 +4,7 @@
 // of it is written, or nothing. Errors throw wxSQLite3Exception.
 #pragma once
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "entry/CompositeEntry.h"
 #include "entry/CompositeGroups.h"
 

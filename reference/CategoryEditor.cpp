@@ -2,7 +2,7 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/CategoryTreeOrder.h"
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "datastore/YearFiles.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"

@@ -3,7 +3,7 @@
 // every year of the data folder.
 #pragma once
 
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "common/TextRows.h"
 
 #include <vector>

@@ -8,7 +8,7 @@
 // transaction meanwhile.
 #pragma once
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "shares/ShareOperationValues.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // the statement takes the new row at its end, is listed again or stays as it is.
 #pragma once
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 
 #include <wx/string.h>
 

@@ -1,5 +1,5 @@
 #include "accounts/gui/Compte.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include "accounts/PrincipalCurrencyStore.h"
 #include "accounts/gui/Composites.h"

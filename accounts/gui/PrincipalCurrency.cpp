@@ -4,7 +4,7 @@
 #include "accounts/PrincipalCurrencyStore.h"
 #include "accounts/gui/CurrencyChoice.h"
 #include "common/gui/FontHelpers.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "common/gui/CategoryTree.h"
 
 #include "common/CategoryTreeOrder.h"
-#include "entry/TransactionEntryRules.h"
 
 #include <wx/treectrl.h>
 

@@ -1,6 +1,6 @@
 #include "common/gui/WorkAreaKeeper.h"
 
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include <algorithm>
 #include <wx/display.h>

@@ -15,10 +15,11 @@
 #include "datastore/YearFiles.h"
 #include "datastore/YearUpgrade.h"
 #include "datastore/gui/FiscalYear.h"
+#include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/NewYearCommands.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 #include "reference/MostUsedTiers.h"
 #include "statement/gui/RowColours.h"
@@ -58,23 +59,40 @@ wxString Accounts::FindDataFolder(const wxString& name) {
     return DataFolder;
 }
 
+namespace {
+
+// The frame's side of the general database's opening: the please-wait box over an upgrade, and each
+// yearly file upgraded on the frame's connection.
+class FrameOpeningHooks final : public GeneralDatabaseWindowHooks {
+public:
+    explicit FrameOpeningHooks(Accounts& frame) : GeneralDatabaseWindowHooks(&frame, wxFont()), m_frame(frame) {}
+
+    void UpgradeStarted() override {
+        GeneralDatabaseWindowHooks::UpgradeStarted();
+        m_frame.PleaseWaitBox()->ShowWithTitle(_("Patience, installing the new version"));
+    }
+    void UpgradeFinished() override {
+        if (m_frame.PleaseWait) m_frame.PleaseWait->Hide();
+        GeneralDatabaseWindowHooks::UpgradeFinished();
+    }
+    bool UpgradeYearDatabase(const wxString& path) override {
+        return m_frame.UpgradeYearFile(path, *m_frame.YearDatabase);
+    }
+
+private:
+    Accounts& m_frame;
+};
+
+GeneralDatabaseWindowHooks& OpeningHooks(Accounts& frame, std::unique_ptr<GeneralDatabaseWindowHooks>& hooks) {
+    if (!hooks) hooks = std::make_unique<FrameOpeningHooks>(frame);
+    return *hooks;
+}
+
+} // namespace
+
 Information* Accounts::PleaseWaitBox() {
     if (!PleaseWait) PleaseWait = new Information(this, _("Information"), wxSize(400, 300));
     return PleaseWait;
-}
-
-void Accounts::UpgradeStarted() {
-    GeneralDatabaseWindowHooks::UpgradeStarted();
-    PleaseWaitBox()->ShowWithTitle(_("Patience, installing the new version"));
-}
-
-void Accounts::UpgradeFinished() {
-    if (PleaseWait) PleaseWait->Hide();
-    GeneralDatabaseWindowHooks::UpgradeFinished();
-}
-
-bool Accounts::UpgradeYearDatabase(const wxString& path) {
-    return UpgradeYearFile(path, *YearDatabase);
 }
 
 bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection) {
@@ -124,7 +142,7 @@ void Accounts::ApplyGeneralDatabaseState() {
     const UserPreferences& prefs = General.preferences;
     ApplicationFont =
         wxFont(wxFontInfo(prefs.applicationFontSize).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
-    SetApplicationFont(ApplicationFont);
+    OpeningHooks(*this, m_openingHooks).SetApplicationFont(ApplicationFont);
     ListFont = FrameFont;
     ListFont.SetPointSize(prefs.listControlFontSize);
     PendingCutoffDate = General.pendingCutoffDate;
@@ -172,13 +190,14 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // The principal-currency question may come before the preferences give the dialogs' font.
     if (!ApplicationFont.IsOk())
         ApplicationFont = wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
-    SetApplicationFont(ApplicationFont);
+    OpeningHooks(*this, m_openingHooks).SetApplicationFont(ApplicationFont);
     GeneralDatabaseOptions options;
     options.dataFolderName = DataFolderName;
     options.programVersion = ProgramVersion;
     options.today = TodayIso;
     GeneralBaseOpen =
-        CreateOrUpgradeGeneralDatabase(*GeneralDatabase, GeneralDatabaseFile, General, *this, options);
+        CreateOrUpgradeGeneralDatabase(*GeneralDatabase, GeneralDatabaseFile, General,
+                                       OpeningHooks(*this, m_openingHooks), options);
     if (!GeneralBaseOpen) {
         wxMessageBox("Error in creation of databases", "Message", wxOK, this);
         Close();

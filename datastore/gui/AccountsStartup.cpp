@@ -11,7 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Switching between the years of the data folder: the Years window opened from the Year menu, and
 // the showing of a yearly database that also ends the opening of the data.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 #include "common/DatabaseOpening.h"
 
 #include "common/gui/TransactionList.h"
@@ -79,7 +80,7 @@ void Accounts::ChooseYearInWindow() {
     const wxString path = YearFilePath(DataFolder, DataFolderName, data.YearLabel);
     CloseFloatingWindows();
     YearDatabase->Close();
-    m_display.search.Reset();
+    m_display->search.Reset();
     m_statement.Clear();
     if (StatementList) StatementList->RefreshSource();
     YearLabel = data.YearLabel;

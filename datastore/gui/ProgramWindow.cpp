@@ -1,7 +1,7 @@
 #include "datastore/gui/ProgramWindow.h"
 
 #include "mainframe/gui/Accounts.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include <wx/filename.h>
 #include <wx/image.h>

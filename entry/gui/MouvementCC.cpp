@@ -25,7 +25,7 @@
 #include "pending/gui/Repetition.h"
 #include "reference/MostUsedTiers.h"
 #include "reference/ThirdParties.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "reference/gui/Categories.h"
 
 #include <wx/bmpbuttn.h>

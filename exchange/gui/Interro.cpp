@@ -15,7 +15,7 @@
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
 #include "entry/TransactionEntryRules.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include <algorithm>
 #include <wx/bmpbuttn.h>

@@ -1,4 +1,6 @@
 #include "mainframe/gui/Accounts.h"
+#include "datastore/gui/GeneralDatabaseWindowHooks.h"
+#include "statement/gui/StatementDisplay.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/UpdateChecker.h"
@@ -14,7 +16,7 @@
 #include "mainframe/FrameTables.h"
 #include "mainframe/ReportMeasures.h"
 #include "mainframe/ScreenRules.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 
 #include <algorithm>
@@ -107,7 +109,8 @@ wxBEGIN_EVENT_TABLE(Accounts, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-Accounts::Accounts(const wxString& title, const wxSize& size) : GeneralDatabaseWindowHooks(this, wxFont()) {
+Accounts::Accounts(const wxString& title, const wxSize& size)
+    : m_display(std::make_unique<StatementDisplay>(*this, StatementList)) {
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
     KeepWindowsInWorkArea();
@@ -255,7 +258,7 @@ void Accounts::FitHeaderToTexts() {
         CallAfter([this] {
             m_headerFitPending = false;
             FitHeaderToWorkArea();
-            if (m_display.LayoutWouldChange()) Layout();
+            if (m_display->LayoutWouldChange()) Layout();
         });
     }
 }

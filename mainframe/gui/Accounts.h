@@ -5,10 +5,8 @@
 #include "datastore/DataFolderLock.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/SharedLists.h"
-#include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "mainframe/MouvementRecord.h"
 #include "statement/StatementModel.h"
-#include "statement/gui/StatementDisplay.h"
 
 #include <array>
 #include <cstdint>
@@ -42,13 +40,15 @@ class wxSizer;
 class wxStaticText;
 
 class CompanionWatchTimer;
+class GeneralDatabaseWindowHooks;
 class Information;
+class StatementDisplay;
 class TransactionListCtrl;
 class UpdateChecker;
 
 // The frame is also the window side of opening the general database: it supplies the please-wait
 // box and the upgrade of each yearly file.
-class Accounts : public wxFrame, public GeneralDatabaseWindowHooks {
+class Accounts : public wxFrame {
 public:
     // The application object passes an empty title and 800 x 500; it sizes and shows the frame.
     Accounts(const wxString& title, const wxSize& size);
@@ -109,10 +109,6 @@ public:
     // The please-wait box, made on first use.
     Information* PleaseWaitBox();
 
-    // What the general database's opening asks of the window.
-    void UpgradeStarted() override;
-    void UpgradeFinished() override;
-    bool UpgradeYearDatabase(const wxString& path) override;
 
     // Closing: asks about reconciled transactions not yet validated, releases the connections and
     // destroys the frame. False (and nothing released) when the user cancelled.
@@ -182,7 +178,7 @@ public:
     // and starts or stops the companion watch. False when it was not shown.
     bool ShowChosenAccount(const wxString& account);
     // What the statement display keeps between clicks (held layouts, the year's ledger numbers).
-    StatementDisplay& Display() { return m_display; }
+    StatementDisplay& Display() { return *m_display; }
     // The share operation dialog as New transaction (row -1) and Modify/Repeat (a row of the share
     // statement) open it; after OK the statement is refilled and the held shares read again.
     // Returns the dialog's result.
@@ -519,7 +515,9 @@ private:
     bool m_measuresQueued = false;
     void FitHeaderToWorkArea();
     wxString m_bankStatementDate; // end of the last bank-statement period, empty without one
-    StatementDisplay m_display{*this, StatementList};
+    std::unique_ptr<StatementDisplay> m_display;
+    // What the general database's opening asks of the window (made at the first opening).
+    std::unique_ptr<GeneralDatabaseWindowHooks> m_openingHooks;
     // The file the statement's lines come from: the open year's, or the view's other year.
     wxSQLite3Database& StatementDatabase();
     // The bank-statement view of the shown account: the rows still to match up to the end of last

@@ -4,7 +4,7 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/Accounts.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

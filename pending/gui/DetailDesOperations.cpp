@@ -2,7 +2,7 @@
 
 #include "common/DatabaseHelpers.h"
 
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include <wx/dcclient.h>
 
 #include "common/Amounts.h"

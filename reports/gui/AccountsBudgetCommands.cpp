@@ -1,5 +1,6 @@
 // The main window's budget commands, the budget report and the state of the report menu items.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "accounts/PrincipalCurrencyStore.h"
 #include "datastore/FiscalYear.h"
@@ -176,8 +177,8 @@ void Accounts::UpdateReportAvailability(wxSQLite3Database& db) {
     // session turns it on or off as the next display of the account would.
     if (AssociationExercise && &db == YearDatabase.get()) {
         try {
-            m_display.ThirdPartiesChanged();
-            EnableMenuItem(frameid::Members, m_display.HasMemberCards(db) || m_display.HasMembershipFees(db));
+            m_display->ThirdPartiesChanged();
+            EnableMenuItem(frameid::Members, m_display->HasMemberCards(db) || m_display->HasMembershipFees(db));
         } catch (const wxSQLite3Exception& e) {
             ReportDatabaseError(e);
         }

@@ -2,7 +2,7 @@
 
 #include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include "common/Amounts.h"
 #include "pending/DetailQueries.h"

@@ -3,6 +3,7 @@
 // validated rows of an earlier one. Which rows, from which file, is BankStatementViews'; this
 // file opens the other year's file when the view needs it and copies the statement to the widgets.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 #include "common/DatabaseOpening.h"
 
 #include "common/gui/TransactionList.h"
@@ -18,7 +19,7 @@
 #include <wx/wxsqlite3.h>
 
 wxSQLite3Database& Accounts::StatementDatabase() {
-    if (m_display.viewDatabase && m_display.viewDatabase->IsOpen() && !m_statement.RowsFile().empty()) return *m_display.viewDatabase;
+    if (m_display->viewDatabase && m_display->viewDatabase->IsOpen() && !m_statement.RowsFile().empty()) return *m_display->viewDatabase;
     return *YearDatabase;
 }
 
@@ -37,7 +38,7 @@ void Accounts::ShowUnmatchedTransactions() {
                 auto other = std::make_unique<wxSQLite3Database>();
                 OpenDatabase(*other, path, WXSQLITE_OPEN_READWRITE);
                 listed = BankStatementViews::ShowUnmatched(*other, m_statement, source.limit, path);
-                if (listed) m_display.viewDatabase = std::move(other);
+                if (listed) m_display->viewDatabase = std::move(other);
             } else {
                 m_statement.SetView(StatementView::BankStatement, m_statement.RowsFile());
             }

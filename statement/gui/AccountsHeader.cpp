@@ -1,6 +1,7 @@
 // The header above the statement (captions by account type, fonts) and the choice of the
 // displayed account (the Accounts button and the click on the account title).
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 #include "mainframe/ManagementCommands.h"
 
 #include "common/Dates.h"
@@ -150,7 +151,7 @@ bool Accounts::ShowChosenAccount(const wxString& account) {
         const AccountDisplay display = DisplayForAccountType(type);
         if (display == AccountDisplay::Shares) return !DisplaySharesAccount(account).empty();
 
-        m_display.search.Reset();
+        m_display->search.Reset();
         if (display == AccountDisplay::Consolidated) {
             DisplayConsolidatedStatement(account);
             if (DisplayedAccount != account) {

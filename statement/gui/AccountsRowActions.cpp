@@ -3,6 +3,7 @@
 // the transaction dialog. The rules and the writes are RowActions'; the window copies the
 // statement model to its widgets afterwards.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "common/gui/TransactionList.h"
 #include "entry/MoveOrDeleteRules.h"
@@ -42,7 +43,7 @@ void Accounts::OnStatementRightClick(wxListEvent& event) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
     const long line = event.GetIndex();
     if (line < 0 || line >= m_statement.LineCount()) return;
-    m_display.clickedRow = line;
+    m_display->clickedRow = line;
     const wxPoint at = event.GetPoint();
 
     RowActions::ClickContext click;
@@ -57,7 +58,7 @@ void Accounts::OnStatementRightClick(wxListEvent& event) {
     click.accountActive = AccountActive;
     click.statement = m_statement.Kind();
     const RowActions::ClickZone zone = RowActions::ZoneOfClick(click);
-    if (zone != RowActions::ClickZone::TotalsToDateMenu) StatementList->GetItemRect(line, m_display.clickedRowRect);
+    if (zone != RowActions::ClickZone::TotalsToDateMenu) StatementList->GetItemRect(line, m_display->clickedRowRect);
 
     switch (zone) {
     case RowActions::ClickZone::TotalsToDateMenu:
@@ -155,7 +156,7 @@ void Accounts::ShowSelectionTotal() {
 
 void Accounts::OnDeleteOrMove(wxCommandEvent&) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
-    const long line = m_display.clickedRow;
+    const long line = m_display->clickedRow;
     if (line < 0 || line >= m_statement.LineCount()) return;
     if (line == m_statement.TotalsToDateLine()) {
         if (m_statement.RemoveTotalsToDateLine()) ShowStatementLines();
@@ -191,10 +192,10 @@ void Accounts::DeleteOrMoveCashRow(long line) {
     data.OfferedAccounts = otherAccounts ? &SharedLists.cashAccounts : nullptr;
     data.AccountTypeText = DisplayedAccountType;
     data.DialogFont = ApplicationFont;
-    const wxPoint rowTop = StatementList->ClientToScreen(m_display.clickedRowRect.GetTopLeft());
+    const wxPoint rowTop = StatementList->ClientToScreen(m_display->clickedRowRect.GetTopLeft());
     data.AnchorX = StatementList->ClientToScreen(wxPoint(ThirdPartyColumnLeft, 0)).x;
     data.AnchorY = rowTop.y;
-    data.RowHeight = m_display.clickedRowRect.GetHeight();
+    data.RowHeight = m_display->clickedRowRect.GetHeight();
     data.CommaSeparator = General.preferences.separatorComma;
     data.DateText = m_statement.CellText(line, 1);
     data.AmountLabel = _("Amount");
@@ -218,8 +219,8 @@ void Accounts::DeleteOrMoveCashRow(long line) {
             wxMessageBox(_("Database Error\n\nTransaction not deleted"), _("Message"), wxOK, this);
             return;
         }
-        m_display.lastDeletion = outcome.deleted;
-        m_display.lastDeletionFile = OpenYearFile;
+        m_display->lastDeletion = outcome.deleted;
+        m_display->lastDeletionFile = OpenYearFile;
         UndoButton->Enable();
         if (outcome.refillNeeded)
             RefillStatement(m_statement.Account(), wxString(), false);
@@ -243,7 +244,7 @@ void Accounts::DeleteOrMoveCashRow(long line) {
             moved = 0;
         }
         // The rows Undo would write back may have moved meanwhile: a move ends the undo.
-        m_display.lastDeletion = RowActions::DeletedRows();
+        m_display->lastDeletion = RowActions::DeletedRows();
         UndoButton->Disable();
         if (moved == 0) {
             wxMessageBox(_("Database Error\n\nTransaction not moved"), _("Message"), wxOK, this);
@@ -264,10 +265,10 @@ void Accounts::DeleteOrMoveCashRow(long line) {
 void Accounts::OnUndo(wxCommandEvent&) {
     CloseFloatingWindows();
     UndoButton->Disable();
-    const RowActions::DeletedRows deleted = m_display.lastDeletion;
-    m_display.lastDeletion = RowActions::DeletedRows();
+    const RowActions::DeletedRows deleted = m_display->lastDeletion;
+    m_display->lastDeletion = RowActions::DeletedRows();
     // The deletion belongs to the file it was made in.
-    if (deleted.empty() || !YearDatabase || !YearDatabase->IsOpen() || m_display.lastDeletionFile != OpenYearFile)
+    if (deleted.empty() || !YearDatabase || !YearDatabase->IsOpen() || m_display->lastDeletionFile != OpenYearFile)
         return;
     try {
         RowActions::Restore(*YearDatabase, deleted);
@@ -298,11 +299,11 @@ void Accounts::OnNewTransaction(wxCommandEvent&) {
 void Accounts::OnModifyTransaction(wxCommandEvent&) {
     if (SharesStatementShown) {
         CloseFloatingWindows();
-        const long line = m_display.clickedRow;
+        const long line = m_display->clickedRow;
         if (line >= 0 && line < m_statement.LineCount()) OpenShareOperationDialog(line);
         if (line >= 0 && line < StatementList->GetItemCount())
             StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
         return;
     }
-    OpenCashTransactionForRow(m_display.clickedRow);
+    OpenCashTransactionForRow(m_display->clickedRow);
 }

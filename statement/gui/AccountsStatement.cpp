@@ -2,6 +2,7 @@
 // commands it enables. What is listed and computed comes from the statement's core code; this
 // file only puts it on screen.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
@@ -69,7 +70,7 @@ wxString Accounts::DisplaySavingsLoanStatement(const wxString& account) {
 
 wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) {
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return wxString();
-    const StatementDisplay::LayoutBatch batch(m_display);
+    const StatementDisplay::LayoutBatch batch(*m_display);
 
     // Commands and captions of the kind of account.
     QueryButton->Enable();
@@ -160,12 +161,12 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // fees on a savings or loan account only when the Members item is on, the one case the answer
     // changes it.
     if (savingsLoan || AssociationExercise) {
-        m_display.YearListsChanged();
+        m_display->YearListsChanged();
         // Members is offered once a card is held or a fee is recorded: it numbers the payers.
         if (!savingsLoan)
             EnableMenuItem(frameid::Members,
-                           m_display.HasMemberCards(*YearDatabase) || m_display.HasMembershipFees(*YearDatabase));
-        else if (MenuItemEnabled(frameid::Members) && !m_display.HasMembershipFees(*YearDatabase))
+                           m_display->HasMemberCards(*YearDatabase) || m_display->HasMembershipFees(*YearDatabase));
+        else if (MenuItemEnabled(frameid::Members) && !m_display->HasMembershipFees(*YearDatabase))
             EnableMenuItem(frameid::Members, false);
     }
 
@@ -197,7 +198,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         MeasuresPending = true;
         Refresh();
         if (!FirstStart) {
-            m_display.Flush();
+            m_display->Flush();
             wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
         }
     }
@@ -249,7 +250,7 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
         Refresh();
         return false;
     }
-    m_display.ScrollToEnd();
+    m_display->ScrollToEnd();
 
     ShowStatementBalances();
     EnableMainControls(false);
@@ -258,15 +259,15 @@ bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
 }
 
 bool Accounts::Layout() {
-    if (m_display.HoldLayout()) return true;
+    if (m_display->HoldLayout()) return true;
     const bool done = wxFrame::Layout();
-    m_display.NoteLayout();
+    m_display->NoteLayout();
     return done;
 }
 
 void Accounts::ShowStatementLines() {
     // The other year's file is held only while lines of it are shown.
-    if (m_statement.RowsFile().empty()) m_display.viewDatabase.reset();
+    if (m_statement.RowsFile().empty()) m_display->viewDatabase.reset();
     if (StatementList) {
         if (StatementList->Source() != &m_statement)
             StatementList->ShowSource(&m_statement);
@@ -328,7 +329,7 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
         const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
         for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
             if (move->failed) {
-                m_display.Flush();
+                m_display->Flush();
                 wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
             }
     }

@@ -1,6 +1,7 @@
 // Putting the statement in order in the main window: the refill, the Reorder button, the column
 // sort, the bank-statement period, and the summary lines kept right without a refill.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "statement/ShareStatementRows.h"
 
@@ -98,7 +99,7 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
     const StatementPeriod period = ComputeStatementPeriod(statementDay, active, TodayIso);
     m_bankStatementDate = period.date;
     if (period.dayMissing) {
-        m_display.Flush();
+        m_display->Flush();
         wxMessageBox(_("Account statement issue day is not specified for this account.\nPlease use menu "
                        "'Management/Accounts' to update this element in the account data"),
                      "Message", wxOK, this);

@@ -1,5 +1,6 @@
 // The search box of the main window: each press finds the statement's next line holding the text.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "common/gui/TransactionList.h"
 
@@ -16,7 +17,7 @@ void Accounts::OnSearchText(wxCommandEvent&) {
     }
     if (FrameFont.IsOk()) SearchCombo->SetFont(FrameFont);
     SearchButton->Enable();
-    m_display.search.Reset();
+    m_display->search.Reset();
 }
 
 void Accounts::OnSearchEnterWindow(wxMouseEvent& event) {
@@ -44,7 +45,7 @@ void Accounts::OnSearchButton(wxCommandEvent&) {
 void Accounts::SearchStatement(const wxString& text) {
     if (!StatementList) return;
     const bool newSearch = SearchButton->GetLabel() == _("Search");
-    StatementSearch::Step step = m_display.search.Next(m_statement, text, newSearch);
+    StatementSearch::Step step = m_display->search.Next(m_statement, text, newSearch);
     for (;;) {
         if (step.line >= 0) {
             for (long selected = StatementList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
@@ -66,12 +67,12 @@ void Accounts::SearchStatement(const wxString& text) {
         // The end of the list, right after a hit on its last line or after the last hit.
         const int answer = wxMessageBox(_("Reached the end of the list.\n\nReturn to first occurrence?"),
                                         "Message", wxYES_NO, this);
-        m_display.search.Restart();
+        m_display->search.Restart();
         if (answer != wxYES) {
             SearchButton->SetLabel(_("Search"));
             return;
         }
-        step = m_display.search.Next(m_statement, text, false);
+        step = m_display->search.Next(m_statement, text, false);
         if (step.outcome == StatementSearch::Outcome::FoundAtEnd)
             step.outcome = StatementSearch::Outcome::Found;
     }

@@ -2,6 +2,7 @@
 // the recorded transaction of a statement line. They fill the dialog's data object from the
 // frame's state and bring the statement up to date after the dialog has ended.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "common/gui/TransactionList.h"
 #include "common/TextHelpers.h"

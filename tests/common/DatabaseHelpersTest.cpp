@@ -1,6 +1,6 @@
 #include "common/DatabaseHelpers.h"
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "common/TransactionLines.h"
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "datastore/YearSchema.h"
 #include "tests/support/TempDataFolder.h"
 

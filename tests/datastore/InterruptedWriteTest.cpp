@@ -1,6 +1,6 @@
 // A write over several yearly files killed in its commit, as a crash or a power cut ends it: the
 // older years keep a hot journal beside them, which only a read-write connection can play back.
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "datastore/GeneralDatabase.h"
 #include "exchange/TransactionQuery.h"
 

@@ -1,4 +1,5 @@
 // The transaction dialog's rules over its field texts, and its reads and small writes.
+#include "common/CategoryTreeOrder.h"
 #include "entry/TransactionEntryQueries.h"
 #include "entry/TransactionEntryRules.h"
 

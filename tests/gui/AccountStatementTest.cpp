@@ -1,13 +1,14 @@
 // The statement of a cash account in the main window, on a real yearly file: header, balances,
 // cut-off moves, the Association menu, the choice of the account and the companion watch.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include "accounts/gui/RevizizIrodazu.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "reference/gui/Membership.h"
 #include "statement/PendingCutoff.h"
 #include "statement/StatementHeader.h"

@@ -7,7 +7,7 @@
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "reports/gui/ReportCommands.h"
 #include "common/Dates.h"
 #include "tests/support/DataFolderFixture.h"

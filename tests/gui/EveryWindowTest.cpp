@@ -32,7 +32,7 @@
 #include "common/gui/TransactionList.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
 #include "datastore/MovementMove.h"
 #include "datastore/YearSchema.h"

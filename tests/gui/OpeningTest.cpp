@@ -13,7 +13,7 @@
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherCopy.h"
 #include "tests/support/ReadOnlyFolder.h"

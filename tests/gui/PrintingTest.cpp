@@ -6,7 +6,7 @@
 #include "datastore/GeneralDatabase.h"
 #include "exchange/gui/SelectMonthToPrint.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "reports/gui/PrintGrid.h"
 #include "reports/gui/PrintRunner.h"
 #include "tests/support/StatementBook.h"

@@ -8,7 +8,7 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/Screenshot.h"

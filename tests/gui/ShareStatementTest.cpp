@@ -11,7 +11,7 @@
 #include "accounts/gui/Compte.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
 #include "shares/gui/SharesAccountHistory.h"

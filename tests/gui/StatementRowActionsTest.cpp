@@ -7,7 +7,7 @@
 #include "entry/gui/CompositeAmount.h"
 #include "entry/gui/MoveOrDeleteMovement.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/YearFixture.h"

@@ -10,7 +10,7 @@
 #include "entry/gui/GestionPrototypes.h"
 #include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/Repetition.h"
 #include "reference/gui/ReferenceList.h"

@@ -1,7 +1,7 @@
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "datastore/YearSchema.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/Screenshot.h"

@@ -143,6 +143,54 @@ TEST(WindowSources, HoldNoSqlText) {
     EXPECT_TRUE(hits.empty()) << "SQL text in windows; it belongs in the subsystem's core file:\n" << hits;
 }
 
+// The program's own includes of a source ("folder/…" between quotes), with their lines.
+std::vector<std::pair<int, std::string>> ProgramIncludes(const std::string& source) {
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<std::pair<int, std::string>> found;
+    int line = 0;
+    size_t start = 0;
+    while (start <= source.size()) {
+        const size_t end = std::min(source.find('\n', start), source.size());
+        ++line;
+        std::smatch m;
+        const std::string text = source.substr(start, end - start);
+        if (std::regex_search(text, m, include)) found.emplace_back(line, m[1]);
+        start = end + 1;
+    }
+    return found;
+}
+
+// Folders include downwards only, so that each layer builds and reads without the ones above it:
+// no core file includes a window's header; common/, the bottom of the program, includes only itself
+// and platform/ (and the images of resources/, which are data); and the frame's header includes no
+// other folder's window.
+TEST(SourceIncludes, GoDownwardsOnly) {
+    const wxString root = SourceRoot();
+    size_t includes = 0;
+    std::string hits;
+    for (const wxString& path : ProgramSources()) {
+        wxString relative = path.Mid(root.size() + 1);
+        relative.Replace("\\", "/");
+        const std::string file = relative.utf8_string();
+        const bool window = file.find("/gui/") != std::string::npos;
+        const bool common = file.rfind("common/", 0) == 0;
+        for (const auto& [line, target] : ProgramIncludes(ReadAll(path))) {
+            ++includes;
+            const std::string where = file + ":" + std::to_string(line) + ": " + target + "\n";
+            if (!window && target.find("/gui/") != std::string::npos) hits += where;
+            if (common && target.rfind("common/", 0) != 0 && target.rfind("platform/", 0) != 0 &&
+                target.rfind("resources/images/", 0) != 0)
+                hits += where;
+            // The frame's header, which the windows of every folder include, names no window of theirs.
+            if (file == "mainframe/gui/Accounts.h" && target.find("/gui/") != std::string::npos &&
+                target.rfind("mainframe/gui/", 0) != 0)
+                hits += where;
+        }
+    }
+    EXPECT_GT(includes, 1000u) << "the sources' includes were not found under " << root;
+    EXPECT_TRUE(hits.empty()) << "includes that go up a layer:\n" << hits;
+}
+
 // The scanner itself, on the shapes the sources use.
 TEST(WindowSources, TheScannerJoinsLiteralsAndSkipsComments) {
     const std::vector<Literal> found = StringLiterals("// \"SELECT a FROM b\"\n"

@@ -1,7 +1,7 @@
 #include "tests/support/AccountsFixture.h"
 
 #include "datastore/GeneralSchema.h"
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "datastore/YearUpgrade.h"
 
 #include <stdexcept>

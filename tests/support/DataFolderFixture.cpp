@@ -2,7 +2,7 @@
 
 #include "datastore/FiscalYear.h"
 #include "datastore/GeneralDatabase.h"
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "datastore/YearSchema.h"
 #include "datastore/YearUpgrade.h"
 

@@ -3,7 +3,7 @@
 // accounts and transaction rows.
 #pragma once
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 #include "datastore/YearSchema.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"

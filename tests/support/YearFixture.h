@@ -1,7 +1,7 @@
 // Yearly databases for tests, made with the program's own schema code, and the rows tests add.
 #pragma once
 
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 
 #include <vector>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 #include "tests/support/gui/DataFolderFrame.h"
 
 #include "common/Dates.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Waits.h"
 

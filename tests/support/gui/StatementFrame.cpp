@@ -1,7 +1,7 @@
 #include "tests/support/gui/StatementFrame.h"
 
 #include "datastore/gui/CompanionWatchTimer.h"
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 #include "statement/gui/RowColours.h"
 #include "tests/support/gui/Waits.h"
 

@@ -1,4 +1,4 @@
-#include "datastore/MovementInsert.h"
+#include "common/MovementInsert.h"
 
 #include "common/TextHelpers.h"
 

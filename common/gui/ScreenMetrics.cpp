@@ -1,4 +1,4 @@
-#include "mainframe/gui/ScreenMetrics.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include <wx/display.h>
 

@@ -1,4 +1,4 @@
-#include "common/RenamesAcrossYears.h"
+#include "datastore/RenamesAcrossYears.h"
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 
