@@ -185,9 +185,22 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     wxFrame::Create(nullptr, frameid::Frame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "frame");
     SetForegroundColour(wxColour(0, 0, 0));
     SetBackgroundColour(wxColour(240, 240, 240));
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    if (GetSizer()) {
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+    }
+
     const FrameSizing sizing = FrameSizingForWidth(WorkAreaSize.GetWidth());
+    if (!sizing.wideEnough) {
+        wxMessageBox(NarrowScreenMessage(WorkAreaSize.GetWidth()), "Message", wxOK);
+        Destroy();
+        return true;
+    }
     BaseFontSize = sizing.baseFontSize;
     ButtonWidth = sizing.buttonWidth;
+
     // The dialogs' font is set from the preferences when a base opens; until then the frame's
     // fonts derive from the toolkit's normal font.
     wxFont base = ApplicationFont.IsOk() ? ApplicationFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
@@ -198,21 +211,6 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     TitleFont = base;
     TitleFont.SetPointSize(BaseFontSize + 6);
     TitleFont.MakeBold();
-    // Every control is created in the frame's font, and measured once in it: applying the font to
-    // each control after it is built cost as much again.
-    SetFont(FrameFont);
-    CreateControls();
-    SetIcon(CompiledIcon("ecb32.xpm"));
-    if (GetSizer()) {
-        GetSizer()->SetSizeHints(this);
-        Centre(wxBOTH);
-    }
-
-    if (!sizing.wideEnough) {
-        wxMessageBox(NarrowScreenMessage(WorkAreaSize.GetWidth()), "Message", wxOK);
-        Destroy();
-        return true;
-    }
 
     for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
         // Never narrower than the caption: a cut "Accounts" is no use on a small screen.
@@ -223,6 +221,9 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     Layout();
 
     MeasuresPending = false;
+    SetFont(FrameFont);
+    // Each control takes the font itself so that its size is measured again in it.
+    ApplyFontToSizer(MainSizer, FrameFont);
     FitHeaderToTexts();
     NewTransactionButton->SetFocus();
     SharesStatementShown = false;
