@@ -293,7 +293,11 @@ bool WaitFor(const std::function<bool()>& done) { return PumpUntil(done); }
 void ExpectEscapeCloses(wxTopLevelWindow* window, const wxString& name) {
     window->Raise();
     if (!WaitFor([window] { return IsMapped(window) && ReadyForKeys(window); })) {
-        ADD_FAILURE() << name.utf8_string() << ": no control of the window in front takes the keys";
+        wxWindow* focus = wxWindow::FindFocus();
+        ADD_FAILURE() << name.utf8_string() << ": no control of the window in front takes the keys (active "
+                      << HasKeyboardFocus(window) << ", toolkit focus inside " << ToolkitFocusWithin(window)
+                      << ", focus on " << (focus ? DescribeWindow(focus).utf8_string() : std::string("nothing"))
+                      << ")";
         return;
     }
     wxUIActionSimulator().Char(WXK_ESCAPE);
@@ -1116,6 +1120,28 @@ protected:
             EXPECT_TRUE(inspector.Saw(seen)) << seen;
     }
 
+    // Escape, pressed once the groups dialogs have filled themselves, closes them whatever their
+    // fill did to the control that had the focus.
+    void RunEscapeInGroups(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        MakeBase();
+        WindowInspector inspector(language + "-escape");
+        InspectingHook hook(inspector);
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        int opened = 0;
+        hook.FollowWith("Composites", [&opened](wxDialog* d) {
+            ++opened;
+            ExpectEscapeCloses(d, d->GetTitle());
+        });
+        for (int id : {static_cast<int>(frameid::AccountGroups), static_cast<int>(frameid::ThirdPartyGroups),
+                       static_cast<int>(frameid::ConsolidatedAccounts)}) {
+            hook.context = f->MenuBar->FindItem(id)->GetItemLabelText();
+            ChooseMenu(f, id);
+        }
+        EXPECT_EQ(opened, 3);
+    }
+
     // The general ledger of a year of fees, once generated: longer and wider than a small screen.
     void RunLedgerAfterGenerate(const char* locale, const wxString& language) {
         MakeAssociationBase(language, 60);
@@ -1143,6 +1169,8 @@ TEST_F(EveryWindowAfterWork, InEnglish) { RunAfterWork("C", "en"); }
 TEST_F(EveryWindowAfterWork, InFrench) { RunAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInEnglish) { RunLedgerAfterGenerate("C", "en"); }
+
+TEST_F(EveryWindowAfterWork, EscapeInGroupsInFrench) { RunEscapeInGroups("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInFrench) { RunLedgerAfterGenerate("fr_FR.UTF-8", "fr"); }
 
