@@ -116,8 +116,8 @@ void UpperCaseShareNames(wxSQLite3Database& generalDb) {
 }
 
 // An old Titres with the column DerniereCotation is rebuilt without it. The new table has every
-// column the loading and the share commands read (NombrePamp comes with the next step, which
-// computes it), and keeps the values of the columns the old one had.
+// column the loading and the share commands read (NombrePamp comes with a later step, whose
+// averages are computed after the yearly upgrades), and keeps the values of the columns the old one had.
 void RebuildOldShareTable(wxSQLite3Database& generalDb) {
     generalDb.ExecuteUpdate("ALTER TABLE Titres RENAME TO TitresOld");
     generalDb.ExecuteUpdate(
@@ -242,10 +242,7 @@ bool UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& inpu
                          "('3','2.1'), ('4','0.0')");
     }
     const bool averagesAdded = !ColumnExists(db, "Titres", "NombrePamp");
-    if (averagesAdded) {
-        db.ExecuteUpdate("ALTER TABLE Titres ADD NombrePamp INT DEFAULT 0");
-        ComputeAverageCosts(db, input);
-    }
+    if (averagesAdded) db.ExecuteUpdate("ALTER TABLE Titres ADD NombrePamp INT DEFAULT 0");
     AddPreferenceColumns(db, input.applicationFontSize);
     if (!ColumnExists(db, "Preferences", "DisplayPageSetupDialog"))
         db.ExecuteUpdate("ALTER TABLE Preferences ADD DisplayPageSetupDialog TEXT DEFAULT 'Y'");
@@ -256,8 +253,6 @@ bool UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& inpu
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks) {
     GeneralUpgradeResult result;
-    RecountShareHoldings(generalDb, input.databaseFiles, input.dataFolderName);
-
     UpgradeWindow window(hooks);
     bool averagesAdded = false;
     try {
@@ -277,15 +272,18 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
         }
     }
 
-    if (result.generalUpgraded && result.yearsUpgraded) {
-        // The share names of the general database were put in capitals before those of the
-        // operations, which the yearly upgrades do: the counts are taken again now that both agree.
+    // The share names of the general database were put in capitals before those of the operations,
+    // which the yearly upgrades do: the counts are taken now that both agree. A column of averages
+    // just added gets them now even if a year failed, as the column stays and no later opening
+    // would compute them; computing them writes the counts too.
+    if (result.generalUpgraded && averagesAdded) {
+        WriteTransaction tr(generalDb);
+        ComputeAverageCosts(generalDb, input);
+        tr.Commit();
+    } else {
         RecountShareHoldings(generalDb, input.databaseFiles, input.dataFolderName);
-        if (averagesAdded) {
-            WriteTransaction tr(generalDb);
-            ComputeAverageCosts(generalDb, input);
-            tr.Commit();
-        }
+    }
+    if (result.generalUpgraded && result.yearsUpgraded) {
         wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Versions SET Version = ?");
         st.Bind(1, input.programVersion);
         st.ExecuteUpdate();

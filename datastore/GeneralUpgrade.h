@@ -39,15 +39,16 @@ struct GeneralUpgradeResult {
 
 // The general database's own steps, in one transaction on it; the renumbering of transaction
 // numbers also renumbers each yearly file in a transaction of its own. Errors roll back and throw
-// wxSQLite3Exception. True when the average prices were computed, which is done again once the
-// yearly files are upgraded.
+// wxSQLite3Exception. True when it added the average-cost column, whose averages are then still
+// to be computed (UpgradeGeneralDatabase does it once the yearly files are upgraded).
 bool UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input);
 
-// The whole upgrade: the recount of share quantities (its errors throw), the general steps (a
-// failure is reported through the hooks and rolled back), every yearly file in list order (a
-// damaged file does not keep the others in an earlier format), the share counts taken again over the upgraded years, and the
-// version marker, written only when all of it succeeded so that the next opening tries again
-// otherwise.
+// The whole upgrade: the general steps (a failure is reported through the hooks and rolled back),
+// every yearly file in list order (a damaged file does not keep the others in an earlier format),
+// then the share counts, taken once over the upgraded years (with the averages when the
+// average-cost column was just added, even if a year failed: the column stays, so no later opening
+// would compute them; errors of the counts throw), and the version marker, written only when all of
+// it succeeded so that the next opening tries again otherwise.
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks);
 

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountList.h"
 #include "common/gui/CategoryTree.h"
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 
@@ -52,6 +53,9 @@ Composites::Composites(wxWindow* parent, const wxString& title)
     : wxDialog(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxTAB_TRAVERSAL) {
     CreateControls();
+    // Filling swaps the candidates' tree for a list, and the buttons grey themselves once used:
+    // the focus they held must not leave the keys reaching nothing.
+    KeepFocusOnAControl(this);
     SetIcon(CompiledIcon("ecb32.xpm"));
     Centre();
 }

@@ -1,7 +1,15 @@
-// Escape for windows that have no button to close them.
+// Escape for windows that have no button to close them, and keys that keep reaching a window
+// whose focused control went away.
 #pragma once
 
 class wxTopLevelWindow;
 
 // Escape (without a modifier) closes the window as its close box does; other keys go on as usual.
 void CloseOnEscape(wxTopLevelWindow* window);
+
+// While the window is in front, a control of it keeps the keyboard: when the control holding the
+// focus is hidden or greyed (a button that greys itself once used, a list swapped for another
+// while the window fills), or nothing of the window holds it yet, the first control that takes
+// the focus gets it. Without this the toolkit leaves the focus nowhere and Escape, Return and Tab
+// reach nothing until the user clicks.
+void KeepFocusOnAControl(wxTopLevelWindow* window);

@@ -314,6 +314,40 @@ TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeLeavesTheOthersUpgradedAndRecords
     EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({"2.1000"}));
 }
 
+// The average-cost column is added once: its averages are computed over the upgraded years even
+// when one year failed, since no later opening adds the column again.
+TEST_F(GeneralUpgradeTest, AveragesAreComputedEvenWhenAYearlyUpgradeFails) {
+    // The yearly upgrade puts share names in capitals, as the real one does.
+    struct CapitalisingHooks : RecordingGeneralHooks {
+        bool UpgradeYearDatabase(const wxString& path) override {
+            if (!RecordingGeneralHooks::UpgradeYearDatabase(path)) return false;
+            wxSQLite3Database year;
+            year.Open(path);
+            year.ExecuteUpdate("UPDATE MouvementsTitres SET Titre = UPPER(Titre)");
+            return true;
+        }
+    } capitalising;
+    MakeOldGeneral(false);
+    for (const char* label : {"2023", "2024"}) {
+        wxSQLite3Database year;
+        ASSERT_TRUE(CreateYearDatabase(YearPath(label)).ok);
+    }
+    {
+        wxSQLite3Database year;
+        year.Open(YearPath("2023"));
+        AddShareOperation(year, 1, "PEA", "2023-01-01", "Buy", "orange", 4, 40000, 0);
+        AddShareOperation(year, 2, "PEA", "2023-02-01", "Buy", "orange", 4, 60000, 0);
+    }
+    capitalising.failingYears.insert(YearPath("2024"));
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), capitalising);
+    ASSERT_TRUE(result.generalUpgraded);
+    EXPECT_FALSE(result.versionRecorded);
+    EXPECT_EQ(QueryRows(general, "SELECT Nom, Nombre, NombrePamp, PAMP FROM Titres ORDER BY Nom"),
+              TextList({"ORANGE|8|8|125.0", "TOTAL|0|0|50.5"}));
+}
+
 TEST_F(GeneralUpgradeTest, CurrenciesAreReplacedOnlyByValidCodes) {
     const wxString file = folder.Path("currencies.h");
     {
@@ -369,7 +403,7 @@ TEST_F(GeneralUpgradeTest, AnOldShareTableIsRebuiltWithTheColumnsTheProgramReads
     }
     wxSQLite3Database general;
     general.Open(GeneralPath());
-    UpgradeGeneralSchema(general, Input());
+    UpgradeGeneralDatabase(general, Input(), hooks);
     EXPECT_FALSE(ColumnExists(general, "Titres", "DerniereCotation"));
     for (const char* column : {"Nom", "CodeISIN", "CodeExch", "Nombre", "NombrePamp", "PAMP", "Devise", "Bourse"})
         EXPECT_TRUE(ColumnExists(general, "Titres", column)) << column;

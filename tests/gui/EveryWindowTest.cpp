@@ -293,7 +293,11 @@ bool WaitFor(const std::function<bool()>& done) { return PumpUntil(done); }
 void ExpectEscapeCloses(wxTopLevelWindow* window, const wxString& name) {
     window->Raise();
     if (!WaitFor([window] { return IsMapped(window) && ReadyForKeys(window); })) {
-        ADD_FAILURE() << name.utf8_string() << ": no control of the window in front takes the keys";
+        wxWindow* focus = wxWindow::FindFocus();
+        ADD_FAILURE() << name.utf8_string() << ": no control of the window in front takes the keys (active "
+                      << HasKeyboardFocus(window) << ", toolkit focus inside " << ToolkitFocusWithin(window)
+                      << ", focus on " << (focus ? DescribeWindow(focus).utf8_string() : std::string("nothing"))
+                      << ")";
         return;
     }
     wxUIActionSimulator().Char(WXK_ESCAPE);
@@ -1116,6 +1120,64 @@ protected:
             EXPECT_TRUE(inspector.Saw(seen)) << seen;
     }
 
+    // Escape, pressed as a user presses it once a window reached from the menus has done its work,
+    // closes it whatever that work did to the control that had the focus: the groups dialogs once
+    // they have filled themselves, the QIF import once a file is imported (its Import button,
+    // clicked, greyed), the portfolio once its quotes are read.
+    void RunEscapeAfterWork(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        MakeBase();
+        AddShares();
+        WindowInspector inspector(language + "-escape");
+        InspectingHook hook(inspector);
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        std::vector<wxString> closedByEscape;
+        auto escape = [&closedByEscape](wxDialog* d, const wxString& state) {
+            ExpectEscapeCloses(d, state);
+            if (!d->IsShown()) closedByEscape.push_back(state);
+        };
+        hook.FollowWith("Composites", [&escape](wxDialog* d) { escape(d, d->GetTitle()); });
+        for (int id : {static_cast<int>(frameid::AccountGroups), static_cast<int>(frameid::ThirdPartyGroups),
+                       static_cast<int>(frameid::ConsolidatedAccounts)}) {
+            hook.context = f->MenuBar->FindItem(id)->GetItemLabelText();
+            ChooseMenu(f, id);
+        }
+
+        hook.FollowWith("ImportQuickenFile", [this, &inspector, &escape](wxDialog* d) {
+            auto* import = static_cast<ImportQuickenFile*>(d);
+            const wxString qif = drives.Drive('C') + "/bank.qif";
+            {
+                wxFFile file(qif, "wb");
+                file.Write(wxString("!Type:Bank\nD5/10/24\nT-1,234.56\nPGrocer\n^\n"));
+            }
+            import->LoadFile(qif);
+            const int savings = import->AccountChoice->FindString(wxString::FromUTF8("Livret A de Marie-Hélène"));
+            ASSERT_NE(savings, wxNOT_FOUND) << "the savings account is offered";
+            import->ChooseAccount(savings);
+            ASSERT_TRUE(import->ImportButton->IsEnabled());
+            import->ImportButton->SetFocus(); // as the click that starts the import
+            Click(import, wxID_OK);
+            ASSERT_TRUE(import->PathText->GetValue().empty()) << "the file was not imported";
+            inspector.Inspect(import, "ImportQuickenFile imported");
+            escape(import, "ImportQuickenFile imported");
+        });
+        hook.context = "import";
+        ChooseMenu(f, frameid::ImportQif);
+
+        hook.FollowWith("RapportPortefeuille", [&inspector, &escape](wxDialog* d) {
+            auto* portfolio = static_cast<RapportPortefeuille*>(d);
+            ASSERT_TRUE(WaitFor([portfolio] { return portfolio->TotalsRow >= 0; })) << "no quote was read";
+            inspector.Inspect(portfolio, "RapportPortefeuille complete");
+            escape(portfolio, "RapportPortefeuille complete");
+        });
+        hook.context = "portfolio";
+        ChooseMenu(f, frameid::SharesPortfolio);
+
+        EXPECT_EQ(closedByEscape.size(), 5u);
+        inspector.Report();
+    }
+
     // The general ledger of a year of fees, once generated: longer and wider than a small screen.
     void RunLedgerAfterGenerate(const char* locale, const wxString& language) {
         MakeAssociationBase(language, 60);
@@ -1143,6 +1205,8 @@ TEST_F(EveryWindowAfterWork, InEnglish) { RunAfterWork("C", "en"); }
 TEST_F(EveryWindowAfterWork, InFrench) { RunAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInEnglish) { RunLedgerAfterGenerate("C", "en"); }
+
+TEST_F(EveryWindowAfterWork, EscapeInFrench) { RunEscapeAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInFrench) { RunLedgerAfterGenerate("fr_FR.UTF-8", "fr"); }
 
