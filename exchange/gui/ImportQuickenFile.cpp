@@ -3,6 +3,7 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/gui/ChooserSize.h"
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "datastore/YearFiles.h"
@@ -116,6 +117,9 @@ ImportQuickenFile::ImportQuickenFile(wxWindow* parent, const wxString& title, co
     Create(parent, ID_DIALOG, title, wxDefaultPosition, size,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
     CreateControls();
+    // An import greys every control while it runs, the clicked Import button included, and leaves
+    // Import grey once done: the focus must come back to a control for Escape and Tab to work.
+    KeepFocusOnAControl(this);
     SetIcon(CompiledIcon("ecb32.xpm"));
     GetSizer()->SetSizeHints(this);
     Centre();

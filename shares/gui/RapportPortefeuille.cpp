@@ -102,8 +102,10 @@ void RapportPortefeuille::CreateControls() {
     SetSizer(top);
     top->SetSizeHints(this);
     Centre();
-    // No button closes the window: Escape does, as the close box.
+    // No button closes the window: Escape does, as the close box, once the controls shown while
+    // the quotes are read have made way for the grid.
     CloseOnEscape(this);
+    KeepFocusOnAControl(this);
 }
 
 int RapportPortefeuille::AppendShareRow(const wxColour& colour) {

@@ -1120,26 +1120,62 @@ protected:
             EXPECT_TRUE(inspector.Saw(seen)) << seen;
     }
 
-    // Escape, pressed once the groups dialogs have filled themselves, closes them whatever their
-    // fill did to the control that had the focus.
-    void RunEscapeInGroups(const char* locale, const wxString& language) {
+    // Escape, pressed as a user presses it once a window reached from the menus has done its work,
+    // closes it whatever that work did to the control that had the focus: the groups dialogs once
+    // they have filled themselves, the QIF import once a file is imported (its Import button,
+    // clicked, greyed), the portfolio once its quotes are read.
+    void RunEscapeAfterWork(const char* locale, const wxString& language) {
         baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
         MakeBase();
+        AddShares();
         WindowInspector inspector(language + "-escape");
         InspectingHook hook(inspector);
         hook.context = "start";
         Accounts* f = Start(locale);
-        int opened = 0;
-        hook.FollowWith("Composites", [&opened](wxDialog* d) {
-            ++opened;
-            ExpectEscapeCloses(d, d->GetTitle());
-        });
+        std::vector<wxString> closedByEscape;
+        auto escape = [&closedByEscape](wxDialog* d, const wxString& state) {
+            ExpectEscapeCloses(d, state);
+            if (!d->IsShown()) closedByEscape.push_back(state);
+        };
+        hook.FollowWith("Composites", [&escape](wxDialog* d) { escape(d, d->GetTitle()); });
         for (int id : {static_cast<int>(frameid::AccountGroups), static_cast<int>(frameid::ThirdPartyGroups),
                        static_cast<int>(frameid::ConsolidatedAccounts)}) {
             hook.context = f->MenuBar->FindItem(id)->GetItemLabelText();
             ChooseMenu(f, id);
         }
-        EXPECT_EQ(opened, 3);
+
+        hook.FollowWith("ImportQuickenFile", [this, &inspector, &escape](wxDialog* d) {
+            auto* import = static_cast<ImportQuickenFile*>(d);
+            const wxString qif = drives.Drive('C') + "/bank.qif";
+            {
+                wxFFile file(qif, "wb");
+                file.Write(wxString("!Type:Bank\nD5/10/24\nT-1,234.56\nPGrocer\n^\n"));
+            }
+            import->LoadFile(qif);
+            const int savings = import->AccountChoice->FindString(wxString::FromUTF8("Livret A de Marie-Hélène"));
+            ASSERT_NE(savings, wxNOT_FOUND) << "the savings account is offered";
+            import->ChooseAccount(savings);
+            ASSERT_TRUE(import->ImportButton->IsEnabled());
+            import->ImportButton->SetFocus(); // as the click that starts the import
+            Click(import, wxID_OK);
+            ASSERT_TRUE(import->PathText->GetValue().empty()) << "the file was not imported";
+            inspector.Inspect(import, "ImportQuickenFile imported");
+            escape(import, "ImportQuickenFile imported");
+        });
+        hook.context = "import";
+        ChooseMenu(f, frameid::ImportQif);
+
+        hook.FollowWith("RapportPortefeuille", [&inspector, &escape](wxDialog* d) {
+            auto* portfolio = static_cast<RapportPortefeuille*>(d);
+            ASSERT_TRUE(WaitFor([portfolio] { return portfolio->TotalsRow >= 0; })) << "no quote was read";
+            inspector.Inspect(portfolio, "RapportPortefeuille complete");
+            escape(portfolio, "RapportPortefeuille complete");
+        });
+        hook.context = "portfolio";
+        ChooseMenu(f, frameid::SharesPortfolio);
+
+        EXPECT_EQ(closedByEscape.size(), 5u);
+        inspector.Report();
     }
 
     // The general ledger of a year of fees, once generated: longer and wider than a small screen.
@@ -1170,7 +1206,7 @@ TEST_F(EveryWindowAfterWork, InFrench) { RunAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInEnglish) { RunLedgerAfterGenerate("C", "en"); }
 
-TEST_F(EveryWindowAfterWork, EscapeInGroupsInFrench) { RunEscapeInGroups("fr_FR.UTF-8", "fr"); }
+TEST_F(EveryWindowAfterWork, EscapeInFrench) { RunEscapeAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInFrench) { RunLedgerAfterGenerate("fr_FR.UTF-8", "fr"); }
 
