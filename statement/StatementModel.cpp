@@ -65,7 +65,7 @@ void StatementModel::Clear() {
     m_sums.balanceToDate = m_sums.projected = m_sums.reconciled = 0;
     m_limit = 0;
     m_limitShown = false;
-    m_appended.clear();
+    m_appended = false;
     m_reorderNeeded = false;
     m_bankStatementOffered = false;
     m_accountActive = true;
@@ -367,7 +367,7 @@ void StatementModel::ReadRow(ResultBytes& columns, Pass& pass, long position, St
     row.note = Append(note.data(), static_cast<int>(note.size()));
 
     bool valueRow = false;
-    const ShownAmount shown = AddRowToSums(columns, pass, m_sums, valueRow);
+    const ShownAmount shown = SumRow(columns, pass, m_sums, valueRow);
     row.valueRow = valueRow;
     row.debit = shown.debit;
     row.shownAmount = shown.cents;
@@ -380,7 +380,7 @@ void StatementModel::ReadRow(ResultBytes& columns, Pass& pass, long position, St
     m_previousColour = row.colour;
 }
 
-ShownAmount StatementModel::AddRowToSums(ResultBytes& columns, const Pass& pass, StatementSums& sums,
+ShownAmount StatementModel::SumRow(ResultBytes& columns, const Pass& pass, StatementSums& sums,
                                          bool& valueRow) {
     const std::string_view instrument = columns.Bytes(kResultInstrument);
     const std::string_view note = columns.Bytes(kResultNote);
@@ -428,7 +428,7 @@ void StatementModel::SumInDateOrder(wxSQLite3Database& yearDb, const std::vector
     while (columns.NextRow()) {
         if (!fill.keepItemRows && IsItemRow(columns)) continue;
         bool valueRow = false;
-        const ShownAmount shown = AddRowToSums(columns, pass, sums, valueRow);
+        const ShownAmount shown = SumRow(columns, pass, sums, valueRow);
         if (valueRow) adjustments[columns.Integer(kResultOrdinal)] = shown;
     }
     m_sums = sums;
@@ -473,7 +473,7 @@ bool StatementModel::AppendTransaction(wxSQLite3Database& yearDb, int64_t ordina
     m_interned.clear();
     m_internedKeys.clear();
     m_listedCount = static_cast<int32_t>(m_lines.size());
-    NoteAppended(ordinal);
+    NoteAppended();
     return true;
 }
 
@@ -760,8 +760,8 @@ void StatementModel::ResetOrder() {
     m_sortDirection = "ASC"; // a click on the date then turns the order round
 }
 
-void StatementModel::NoteAppended(int64_t ordinal) {
-    m_appended.push_back(ordinal);
+void StatementModel::NoteAppended() {
+    m_appended = true;
     m_reorderNeeded = true;
 }
 

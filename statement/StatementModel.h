@@ -277,9 +277,9 @@ public:
     bool SortedByDate() const { return m_sortColumn == "DateOperation"; }
 
     // ---- Rows appended since the last sort (new transactions put at the end)
-    void NoteAppended(int64_t ordinal);
-    const std::vector<int64_t>& AppendedSinceSort() const { return m_appended; }
-    void ForgetAppended() { m_appended.clear(); }
+    void NoteAppended();
+    bool AppendedSinceSort() const { return m_appended; }
+    void ForgetAppended() { m_appended = false; }
 
     // ---- Commands
     StatementCommands Commands() const;
@@ -296,7 +296,7 @@ private:
     void ReadRow(ResultBytes& columns, Pass& pass, long position, StatementRow& row);
     // Adds the row the columns stand on to the sums; what its line shows, and whether it records a
     // value.
-    static ShownAmount AddRowToSums(ResultBytes& columns, const Pass& pass, StatementSums& sums, bool& valueRow);
+    static ShownAmount SumRow(ResultBytes& columns, const Pass& pass, StatementSums& sums, bool& valueRow);
     void SumInDateOrder(wxSQLite3Database& yearDb, const std::vector<wxString>& accounts,
                         const StatementFill& fill);
     static bool IsItemRow(ResultBytes& columns);
@@ -352,7 +352,7 @@ private:
     uint8_t m_previousColour = 0; // the background of the last row read
 
     wxString m_orderTail, m_sortColumn, m_sortDirection;
-    std::vector<int64_t> m_appended;
+    bool m_appended = false;
     bool m_reorderNeeded = false;
     bool m_bankStatementOffered = false;
     bool m_accountActive = true;

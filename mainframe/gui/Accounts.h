@@ -155,7 +155,7 @@ public:
     void DisplayConsolidatedStatement(const wxString& account);
     // A transaction the dialog appended at the end of the statement: the next refill puts it in
     // its place (or among the pending rows when it is dated after the cut-off).
-    void NoteAppendedTransaction(int64_t ordinal);
+    void NoteAppendedTransaction();
     // One step of the search in the statement.
     void SearchStatement(const wxString& text);
     // Enables the report and budget menu items from what the yearly database holds; a database error

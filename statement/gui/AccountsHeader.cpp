@@ -116,7 +116,7 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
         if (answer == wxYES) ValidateReconciliation(true);
     }
     // Rows appended since the last sort reach their table before another account is shown.
-    if (!m_statement.AppendedSinceSort().empty()) RefillStatement(m_statement.Account(), wxString(), false);
+    if (m_statement.AppendedSinceSort()) RefillStatement(m_statement.Account(), wxString(), false);
 
     CloseFloatingWindows();
     ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));

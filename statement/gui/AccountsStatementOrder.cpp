@@ -65,8 +65,8 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     ReorderButton->Disable();
 }
 
-void Accounts::NoteAppendedTransaction(int64_t ordinal) {
-    m_statement.NoteAppended(ordinal);
+void Accounts::NoteAppendedTransaction() {
+    m_statement.NoteAppended();
     ApplyStatementCommands();
 }
 

@@ -137,7 +137,7 @@ void Accounts::OpenNewCashTransaction() {
         }
     }
     if (next == StatementFollowUp::Refill) {
-        if (numbered && result == kEntryOk) m_statement.NoteAppended(ordinal);
+        if (numbered && result == kEntryOk) m_statement.NoteAppended();
         // Rows the dialog wrote besides its own are found in date order; otherwise the order stays.
         if (data.ReloadStatement) m_statement.ResetOrder();
         RefillStatement(m_statement.Account(), wxString(), false);
@@ -226,7 +226,7 @@ void Accounts::OpenCashTransactionForRow(long line) {
         long number = 0;
         const bool numbered = result == kEntryOk && data.Ordinal.ToLong(&number) && number > 0;
         if (numbered && !PendingCutoffDate.empty() && data.DateOperation > PendingCutoffDate)
-            m_statement.NoteAppended(number);
+            m_statement.NoteAppended();
         RefillStatement(m_statement.Account(), wxString(), false);
         const long count = StatementList->GetItemCount();
         if (firstVisible >= 0 && firstVisible < count) StatementList->EnsureVisible(firstVisible);

@@ -801,7 +801,7 @@ TEST_F(AccountStatement, ColumnSortReorderAndTheAppendedRowAfterTheCutoff) {
     // A row the dialog appended after the cut-off: the Reorder puts it among the pending rows with
     // its number, and the column sort survives.
     book.AddRow({4, "Courant", "2024-06-25", 100, "D"});
-    f->NoteAppendedTransaction(4);
+    f->NoteAppendedTransaction();
     EXPECT_TRUE(f->ReorderButton->IsEnabled());
     wxCommandEvent reorder(wxEVT_BUTTON, frameid::ReorderButton);
     reorder.SetEventObject(f->ReorderButton);

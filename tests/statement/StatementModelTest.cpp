@@ -437,7 +437,7 @@ TEST_F(StatementModelTest, AnAppendedTransactionReadsAsAFreshFill) {
         ASSERT_TRUE(fresh.Fill(book.db, FillUpTo("2024-12-31")));
         ExpectSameStatement(fresh, model, numbers);
     }
-    EXPECT_EQ(5u, model.AppendedSinceSort().size());
+    EXPECT_TRUE(model.AppendedSinceSort());
     EXPECT_TRUE(model.Commands().reorder);
 
     // Rows the statement does not list leave it as it is.
