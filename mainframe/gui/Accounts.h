@@ -168,6 +168,9 @@ public:
     void EnableMainControls(bool reorderButton = true);
     // Brings the account's rows to their side of the cut-off, then loads the account's settings.
     void MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate);
+    // Only brings the account's rows to their side of the cut-off; a failed move is shown with its
+    // cause. Nothing moves without a cut-off.
+    void MoveRowsAcrossCutoff(const wxString& account, const wxString& cutoffDate);
     // Refills the instrument lists of SharedLists for the type.
     void LoadInstrumentsForAccountType(const wxString& type);
     // The header of the account: date, captions by type; for "Stocks", AssociatedCashAccount with

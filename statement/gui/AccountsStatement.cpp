@@ -321,18 +321,21 @@ void Accounts::EnableMainControls(bool reorderButton) {
     if (m_statement.Commands().validateRecon) ValidateReconButton->Enable();
 }
 
+void Accounts::MoveRowsAcrossCutoff(const wxString& account, const wxString& cutoffDate) {
+    // No cut-off (no base open) would take every row for a later one.
+    if (cutoffDate.empty()) return;
+    const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
+    for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
+        if (move->failed) {
+            m_display->Flush();
+            wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
+        }
+}
+
 void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& cutoffDate) {
     // At every display: whatever wrote a pending row since the last one (a recurring copy, the
-    // pending list, a changed date, an import) leaves it on the wrong side until it is moved. No
-    // cut-off (no base open) would take every row for a later one.
-    if (!cutoffDate.empty()) {
-        const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
-        for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
-            if (move->failed) {
-                m_display->Flush();
-                wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
-            }
-    }
+    // pending list, a changed date, an import) leaves it on the wrong side until it is moved.
+    MoveRowsAcrossCutoff(account, cutoffDate);
 
     const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);
     // An account without a row of its own (consolidated, shares) has no provisional balance to show.

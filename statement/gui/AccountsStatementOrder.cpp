@@ -9,7 +9,6 @@
 #include "common/gui/FontHelpers.h"
 #include "common/gui/TransactionList.h"
 #include "statement/CashAccount.h"
-#include "statement/PendingCutoff.h"
 #include "statement/StatementOrder.h"
 #include "statement/StatementRows.h"
 
@@ -43,11 +42,7 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     // back: the refill lists what the book holds up to the cut-off.
     // Only the rows move: the settings the display loaded stay (a consolidated statement's are its
     // own, not its last member's).
-    if (!PendingCutoffDate.empty())
-        for (const wxString& listed : m_statement.ListedAccounts()) {
-            const PendingMoveOutcome moved = ::MovePendingAcrossCutoff(*YearDatabase, listed, PendingCutoffDate);
-            if (moved.Failed()) wxMessageBox(wxGetTranslation(kMoveFailedMessage), "Message", wxOK, this);
-        }
+    for (const wxString& listed : m_statement.ListedAccounts()) MoveRowsAcrossCutoff(listed, PendingCutoffDate);
     m_statement.ForgetAppended();
 
     // The former statement ends with a refill: the lines are the statement's own again.

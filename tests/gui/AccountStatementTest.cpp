@@ -813,6 +813,24 @@ TEST_F(AccountStatement, ColumnSortReorderAndTheAppendedRowAfterTheCutoff) {
     EXPECT_EQ(f->Statement().SortColumn(), "DateOperation");
 }
 
+TEST_F(AccountStatement, AMoveThatFailsAtTheReorderIsShownWithItsCauseAndMovesNothing) {
+    Add({"Courant"});
+    book.AddRow({1, "Courant", "2024-01-10", 500, "D"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    book.AddRow({2, "Courant", "2024-06-25", 100, "D"});
+    book.db.ExecuteUpdate(
+        "CREATE TRIGGER refuse BEFORE INSERT ON MouvementsEnAttente BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    f->NoteAppendedTransaction();
+    wxCommandEvent reorder(wxEVT_BUTTON, frameid::ReorderButton);
+    reorder.SetEventObject(f->ReorderButton);
+    wxTEST_DIALOG(f->ProcessWindowEvent(reorder),
+                  ExpectMessage(wxOK, "Move from 'MouvementsEnAttente' to 'Mouvements' failed\n\ndisk full",
+                                "Message"));
+    EXPECT_EQ(book.Ordinals(MovementTable::Posted, "Courant"), (std::vector<wxString>{"1", "2"}));
+    EXPECT_TRUE(book.Ordinals(MovementTable::Pending, "Courant").empty());
+}
+
 TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
     Add({"Courant", "Checking", 10000});
     book.AddRow({1, "Courant", "2024-01-10", 2500, "D", "Check", "Boulangerie"});
