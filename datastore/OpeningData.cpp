@@ -84,8 +84,7 @@ bool HasActiveCashAccount(wxSQLite3Database& yearDb) {
     return rs.NextRow();
 }
 
-long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
-                                const std::function<void()>& beforeWriting) {
+long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb) {
     // The number is each table's row key, so each MAX is one look at the end of its tree; a UNION of
     // every number would read and sort them all.
     wxSQLite3ResultSet highest = yearDb.ExecuteQuery(
@@ -106,7 +105,6 @@ long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& ge
     long long current = read(hasRow);
     if (hasRow && current >= used) return current;
 
-    if (beforeWriting) beforeWriting();
     WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
     current = read(hasRow);
     if (hasRow && current >= used) return current;

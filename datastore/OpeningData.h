@@ -3,8 +3,6 @@
 // transaction-number counter brought up to the numbers the file already holds.
 #pragma once
 
-#include <functional>
-
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -35,7 +33,6 @@ bool HasActiveCashAccount(wxSQLite3Database& yearDb);
 
 // The highest transaction number used in the yearly file (posted, pending and share operations;
 // 0 for none). When the general counter is lower, it is raised to it in a transaction of its own,
-// so that no number is handed out twice; `beforeWriting` runs first, as that may wait for another
-// program's lock. A counter that is not lower is only read. Gives the counter's value afterwards.
-long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
-                                const std::function<void()>& beforeWriting = {});
+// so that no number is handed out twice. A counter that is not lower is only read. Gives the
+// counter's value afterwards.
+long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb);
