@@ -24,12 +24,11 @@ static void BM_FillTransactionList(benchmark::State& state) {
                              wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
                              int32_t ticked = 0, other = 0, open = 0;
                              int64_t toDay = 0, projected = 0, reconciled = 0;
-                             bool group = false;
                              wxArrayString dates;
                              wxString toDate = "9999-99-99";
                              FillTransactionList(list, rows, 0, 1, true, wxColour(220, 255, 255),
                                                  wxColour(145, 215, 250), wxColour(220, 255, 220),
-                                                 wxColour(140, 240, 140), &group, true, false, &ticked, &other, &open,
+                                                 wxColour(140, 240, 140), true, &ticked, &other, &open,
                                                  &dates, &toDay, &projected, &reconciled, true, &toDate);
                              list->Update(); // the rows in view are painted
                              return ReadTally{ticked + other + open, 0};

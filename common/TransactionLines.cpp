@@ -138,8 +138,6 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
 
     // The stored words, made once: comparing with a narrow literal converts it at every row.
     const wxString detail = wxS("Detail"), multi = wxS("Multi"), split = wxS("Split"), debitMark = wxS("D"), tickedMark = wxS("r");
-    const wxString groupedDebits = _("Grouped debits");
-    const wxString groupedCredits = _("Grouped credits");
     const wxString recordedValue = _("Recorded value: ");
     InstrumentNames instruments;
     DisplayDates operationDates(s.dateOrder), accountingDates(s.dateOrder);
@@ -212,31 +210,14 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
         wxString recorded;
         const bool hasRecorded = value == ValueRow::YearEndValue && note.StartsWith(recordedValue, &recorded);
         if (hasRecorded) recordedCents = AmountTextToCents(recorded);
-        if (value != ValueRow::None && s.groupAside) {
-            // The query shows the recorded value as it stands and keeps it out of every sum.
-            if (s.display) Put(line.cells[kColCredit], Cents64ToAmountText(amount, s.comma));
-            AddMarkToSums(sums, markKind, value == ValueRow::YearEndValue ? amount : 0);
-            if (hasRecorded) sums.reconciled = recordedCents;
-        } else {
-            const int64_t debitsBefore = sums.debitTotal, creditsBefore = sums.creditTotal;
-            const ShownAmount shown = AddRowToSums(sums, debitRow, amount, value, operationDate <= s.today,
-                                                   markKind, hasRecorded ? &recordedCents : nullptr);
-            if (s.groupAside && category == (debitRow ? groupedDebits : groupedCredits)) {
-                // The query's group lines stand aside: their items are counted instead.
-                sums.debitTotal = debitsBefore;
-                sums.creditTotal = creditsBefore;
-                line.hasTextColour = true;
-                line.textColour = kGroupAsideText;
-                t.groupSetAside = true;
-            }
-            if (s.display)
-                Put(line.cells[shown.debit ? kColDebit : kColCredit],
-                    Cents64ToAmountText(shown.cents, s.comma));
-        }
+        const ShownAmount shown = AddRowToSums(sums, debitRow, amount, value, operationDate <= s.today, markKind,
+                                               hasRecorded ? &recordedCents : nullptr);
+        if (s.display)
+            Put(line.cells[shown.debit ? kColDebit : kColCredit], Cents64ToAmountText(shown.cents, s.comma));
 
         if (s.display) Put(line.cells[kColCategory], category);
         if (s.display) Put(line.cells[kColRec], mark);
-        if (s.display && !(s.groupAside && value == ValueRow::UpdateValue)) Put(line.cells[kColNote], note);
+        if (s.display) Put(line.cells[kColNote], note);
 
         line.hasBackground = true;
         if (operationDate <= s.today)

@@ -144,7 +144,6 @@ struct TransactionFillSettings {
     TransactionRowColours colours;
     bool toDateLine = false; // insert the "Totals to-date" line before the first row after toDate
     wxString toDate;         // ISO
-    bool groupAside = false; // keep group lines and value rows out of the totals (the query)
     bool display = true;     // write every cell and the summary lines
     wxString today;          // ISO; lines after it are future lines
 };
@@ -152,7 +151,6 @@ struct TransactionFillSettings {
 // What a fill computes besides its lines. The three balances are added to, not reset: the
 // caller sets their start. Everything else starts from zero or empty at each fill.
 struct TransactionFillTotals {
-    bool groupSetAside = false;
     int32_t ticked = 0; // marked "r"
     int32_t other = 0;  // any other mark
     int32_t open = 0;   // no mark

@@ -171,10 +171,10 @@ wxItemAttr* TransactionListCtrl::OnGetItemAttr(long item) const {
 
 int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows, int64_t openingBalance,
                             int dateOrder, bool comma, wxColour futureSecond, wxColour future,
-                            wxColour pastEven, wxColour pastOdd, bool* groupSetAside, bool toDateLine,
-                            bool groupAside, int32_t* ticked, int32_t* other, int32_t* open,
-                            wxArrayString* accountingDates, int64_t* balanceToDate, int64_t* projectedBalance,
-                            int64_t* reconciledBalance, bool display, wxString* toDate) {
+                            wxColour pastEven, wxColour pastOdd, bool toDateLine, int32_t* ticked,
+                            int32_t* other, int32_t* open, wxArrayString* accountingDates,
+                            int64_t* balanceToDate, int64_t* projectedBalance, int64_t* reconciledBalance,
+                            bool display, wxString* toDate) {
     wxBusyCursor busy;
     list->ClearLines();
 
@@ -186,7 +186,6 @@ int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows,
                         FromWxColour(pastOdd)};
     settings.toDateLine = toDateLine && toDate;
     if (toDate) settings.toDate = *toDate;
-    settings.groupAside = groupAside;
     settings.display = display;
     settings.today = TodayIso();
 
@@ -204,7 +203,6 @@ int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows,
     const long lineCount = static_cast<long>(lines.size());
     list->SetLines(std::move(lines));
 
-    if (groupSetAside && totals.groupSetAside) *groupSetAside = true;
     if (ticked) *ticked = totals.ticked;
     if (other) *other = totals.other;
     if (open) *open = totals.open;

@@ -73,7 +73,7 @@ RgbColour FromWxColour(const wxColour& c);
 // errors of the result set reach the caller, the list left empty.
 int32_t FillTransactionList(TransactionListCtrl* list, wxSQLite3ResultSet& rows, int64_t openingBalance,
                             int dateOrder, bool comma, wxColour futureSecond, wxColour future,
-                            wxColour pastEven, wxColour pastOdd, bool* groupSetAside, bool toDateLine,
-                            bool groupAside, int32_t* ticked, int32_t* other, int32_t* open,
-                            wxArrayString* accountingDates, int64_t* balanceToDate, int64_t* projectedBalance,
-                            int64_t* reconciledBalance, bool display, wxString* toDate);
+                            wxColour pastEven, wxColour pastOdd, bool toDateLine, int32_t* ticked,
+                            int32_t* other, int32_t* open, wxArrayString* accountingDates,
+                            int64_t* balanceToDate, int64_t* projectedBalance, int64_t* reconciledBalance,
+                            bool display, wxString* toDate);

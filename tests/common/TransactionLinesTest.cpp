@@ -236,29 +236,6 @@ TEST_F(TransactionLinesTest, RecordedValues) {
     EXPECT_EQ(lines[4].cells[kColCredit], "70,00");
 }
 
-TEST_F(TransactionLinesTest, GroupAsideKeepsGroupsAndValuesOutOfTheTotals) {
-    settings.groupAside = true;
-    settings.openingBalance = 100000;
-    Add("2024-01-02", "D", 1000, "Check", "", "Grouped debits");
-    Add("2024-01-03", "D", 300);
-    Add("2024-01-04", "C", 500, "Transfer", "", "Grouped credits");
-    Add("2024-01-05", "C", 90000, "Update value", "R", "Value", "hidden");
-    EXPECT_EQ(Fill(), 4);
-    EXPECT_TRUE(totals.groupSetAside);
-    EXPECT_TRUE(lines[0].hasTextColour);
-    EXPECT_EQ(lines[0].textColour, kGroupAsideText);
-    EXPECT_EQ(lines[0].cells[kColDebit], "10,00");
-    EXPECT_FALSE(lines[1].hasTextColour);
-    EXPECT_EQ(lines[2].textColour, kGroupAsideText);
-    EXPECT_EQ(lines[3].cells[kColCredit], "900,00");
-    EXPECT_EQ(lines[3].cells[kColNote], "");
-    // Group lines still move the balances; the value row moves nothing.
-    EXPECT_EQ(totals.balanceToDate, -1000 - 300 + 500);
-    EXPECT_EQ(totals.reconciledBalance, 0);
-    EXPECT_EQ(lines[4].cells[kColDebit], "3,00");
-    EXPECT_EQ(lines[4].cells[kColCredit], "");
-}
-
 TEST_F(TransactionLinesTest, WithoutDisplayOnlyNumberAndAccountAreWritten) {
     settings.display = false;
     settings.toDateLine = true;

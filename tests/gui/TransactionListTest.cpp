@@ -50,18 +50,15 @@ protected:
     }
 
     struct Out {
-        bool group = false;
         int32_t ticked = -1, other = -1, open = -1;
         wxArrayString dates;
         int64_t toDay = 0, projected = 0, reconciled = 0;
         wxString toDate;
     };
-    int32_t Fill(Out& o, bool toDateLine = false, bool groupAside = false,
-                 const char* sql = "SELECT * FROM Mouvements ORDER BY Ordinal") {
+    int32_t Fill(Out& o, bool toDateLine = false, const char* sql = "SELECT * FROM Mouvements ORDER BY Ordinal") {
         wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
         return FillTransactionList(list, rs, 0, 1, true, wxColour(220, 255, 255), wxColour(145, 215, 250),
-                                   wxColour(220, 255, 220), wxColour(140, 240, 140), &o.group, toDateLine,
-                                   groupAside, &o.ticked, &o.other, &o.open, &o.dates, &o.toDay, &o.projected,
+                                   wxColour(220, 255, 220), wxColour(140, 240, 140), toDateLine, &o.ticked, &o.other, &o.open, &o.dates, &o.toDay, &o.projected,
                                    &o.reconciled, true, &o.toDate);
     }
 
@@ -192,7 +189,7 @@ TEST_F(ListFixture, FillShowsLinesTotalsAndNet) {
     Add("2999-01-04", "D", 200);
     Out o;
     o.toDay = 5;
-    EXPECT_EQ(Fill(o, false, true), 4);
+    EXPECT_EQ(Fill(o), 4);
     ASSERT_EQ(list->GetItemCount(), 5);
     EXPECT_EQ(list->GetItemText(0, 1), "02-01-2020");
     EXPECT_EQ(list->GetItemText(0, 6), "15,00");
@@ -201,18 +198,18 @@ TEST_F(ListFixture, FillShowsLinesTotalsAndNet) {
     ASSERT_EQ(list->GetColumnWidth(kColOrdinal), 0);
     EXPECT_FALSE(list->GetCell(0, kColOrdinal).empty());
     EXPECT_EQ(list->GetItemText(0, kColOrdinal), "");
-    EXPECT_EQ(list->GetLineTextColour(0), *wxLIGHT_GREY);
+    // A composite's group line is listed and counted as any other (its items are not listed).
+    EXPECT_FALSE(list->GetLine(0).hasTextColour);
     EXPECT_EQ(list->GetLine(1).data, 100);
     EXPECT_EQ(list->GetLineBackground(0), wxColour(220, 255, 220));
     EXPECT_EQ(list->GetLineBackground(1), wxColour(140, 240, 140));
     EXPECT_EQ(list->GetLineBackground(2), wxColour(145, 215, 250));
     EXPECT_EQ(list->GetItemText(3, 1), "Totals");
     EXPECT_EQ(list->GetItemText(3, 4), "Transactions: 3");
-    EXPECT_EQ(list->GetItemText(3, 6), "2,00"); // the group line is set aside
+    EXPECT_EQ(list->GetItemText(3, 6), "17,00");
     EXPECT_EQ(list->GetItemText(4, 1), "Net");
-    EXPECT_EQ(list->GetItemText(4, 7), "8,00");
-    EXPECT_EQ(list->GetLineTextColour(4), wxColour(0, 0, 255));
-    EXPECT_TRUE(o.group);
+    EXPECT_EQ(list->GetItemText(4, 6), "-7,00");
+    EXPECT_EQ(list->GetLineTextColour(4), wxColour(255, 0, 0));
     EXPECT_EQ(o.ticked, 1);
     EXPECT_EQ(o.other, 1);
     EXPECT_EQ(o.open, 1);
@@ -233,7 +230,6 @@ TEST_F(ListFixture, TotalsAndNetOfTheStatement) {
     EXPECT_EQ(list->GetItemText(2, 1), "Totals");
     EXPECT_EQ(list->GetItemText(2, 4), "Transactions: 2");
     EXPECT_EQ(list->GetItemText(2, 6), "15,00");
-    EXPECT_FALSE(o.group);
 
     db.ExecuteUpdate("DELETE FROM Mouvements");
     Add("2020-01-02", "D", 1500);
@@ -264,7 +260,7 @@ TEST_F(ListFixture, ErrorsReachTheCallerWithTheListEmpty) {
     Out o;
     Fill(o);
     ASSERT_GT(list->GetItemCount(), 0);
-    EXPECT_THROW(Fill(o, false, false, "SELECT Ordinal FROM Mouvements"), wxSQLite3Exception);
+    EXPECT_THROW(Fill(o, false, "SELECT Ordinal FROM Mouvements"), wxSQLite3Exception);
     EXPECT_EQ(list->GetItemCount(), 0);
 }
 
