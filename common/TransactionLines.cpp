@@ -57,16 +57,31 @@ private:
 
 } // namespace
 
-ValueRow ValueRowOf(const wxString& instrument) {
-    if (instrument == wxS("Update value")) return ValueRow::UpdateValue;
-    if (instrument == wxS("Year-end value")) return ValueRow::YearEndValue;
-    return ValueRow::None;
-}
-
 namespace {
 const char* const kBuiltInCategories[] = {wxTRANSLATE("Grouped debits"), wxTRANSLATE("Grouped credits"),
                                           wxTRANSLATE("Update value"), wxTRANSLATE("Year-end value")};
+// The value rows' instruments are stored under the same words as their categories.
+const char* const kUpdateValue = kBuiltInCategories[2];
+const char* const kYearEndValue = kBuiltInCategories[3];
 } // namespace
+
+ValueRow ValueRowOf(const wxString& instrument) {
+    // Made once: comparing with a narrow text converts it at every row.
+    static const wxString updateValue(kUpdateValue), yearEndValue(kYearEndValue);
+    if (instrument == updateValue) return ValueRow::UpdateValue;
+    if (instrument == yearEndValue) return ValueRow::YearEndValue;
+    return ValueRow::None;
+}
+
+ValueRow ValueRowOf(std::string_view instrument) {
+    if (instrument == kUpdateValue) return ValueRow::UpdateValue;
+    if (instrument == kYearEndValue) return ValueRow::YearEndValue;
+    return ValueRow::None;
+}
+
+bool IsGroupCategory(std::string_view category) {
+    return category == kBuiltInCategories[0] || category == kBuiltInCategories[1];
+}
 
 wxString ShownCategory(const wxString& stored) {
     // The stored words, made once: comparing with a narrow literal converts it at every call, and

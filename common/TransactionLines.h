@@ -65,9 +65,15 @@ struct StatementSums {
     }
 };
 
-// A row that records the account's value instead of moving money.
+// Two kinds of row stand apart from an ordinary movement, one rule each for the statement, its
+// reconciliation and the query. A row that records the account's value instead of moving money,
+// told by its stored instrument:
 enum class ValueRow { None, UpdateValue, YearEndValue };
 ValueRow ValueRowOf(const wxString& instrument);
+ValueRow ValueRowOf(std::string_view instrument); // the stored bytes (UTF-8)
+// and a composite's group row, whose items carry its money, told by its stored category ("Grouped
+// debits" or "Grouped credits").
+bool IsGroupCategory(std::string_view category);
 
 // The categories the program itself writes ("Grouped debits", "Grouped credits", "Update value",
 // "Year-end value") are stored in English and shown in the user's language; any other category is

@@ -200,10 +200,8 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 row.category = rows.StoreOrReuse(columns.Bytes(8), category);
                 row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
                 row.note = rows.Store(columns.Bytes(10));
-                const std::string_view category = rows.Bytes(row.category);
-                row.groupAside = category == (row.credit ? "Grouped credits" : "Grouped debits");
-                const std::string_view instrument = rows.Bytes(row.instrument);
-                row.valueRow = instrument == "Update value" || instrument == "Year-end value";
+                row.groupAside = IsGroupCategory(rows.Bytes(row.category));
+                row.valueRow = ValueRowOf(rows.Bytes(row.instrument)) != ValueRow::None;
                 rows.Add(row);
                 if (row.groupAside)
                     ++result.groupRowsAside;

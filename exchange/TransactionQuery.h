@@ -67,8 +67,8 @@ struct QueryRow {
     QueryText mark; // Rapprochement
     QueryText note;
     bool credit = false; // DebitCredit "C"; any other value counts as a debit
-    // A composite's group row ("Grouped debits" on its debit side, "Grouped credits" on its credit
-    // side), listed beside its items, which the query lists too: shown grey and out of the totals.
+    // A composite's group row (IsGroupCategory), listed beside its items, which the query lists
+    // too: shown grey and out of the totals.
     bool groupAside = false;
     // An "Update value" or "Year-end value" row: the recorded value, out of the totals.
     bool valueRow = false;

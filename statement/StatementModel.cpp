@@ -386,9 +386,7 @@ ShownAmount StatementModel::SumRow(ResultBytes& columns, const Pass& pass, State
     const std::string_view note = columns.Bytes(kResultNote);
     const bool debitRow = columns.Bytes(kResultDebitCredit) == "D";
     const int64_t amount = columns.Integer(kResultMontant);
-    const ValueRow value = instrument == "Update value"     ? ValueRow::UpdateValue
-                           : instrument == "Year-end value" ? ValueRow::YearEndValue
-                                                            : ValueRow::None;
+    const ValueRow value = ValueRowOf(instrument);
     const bool past = columns.Bytes(kResultDateOperation) <= std::string_view(pass.today);
     int64_t recordedCents = 0;
     bool hasRecorded = false;
@@ -786,8 +784,7 @@ bool StatementModel::MarksChangeable() const {
 bool StatementModel::IsGroupedRow(long line) const {
     const StatementRow& row = Row(line);
     if (row.kind != LineKind::Transaction) return false;
-    const std::string_view category = Bytes(row.category);
-    return category == "Grouped debits" || category == "Grouped credits";
+    return IsGroupCategory(Bytes(row.category));
 }
 
 void StatementModel::SetMark(long line, const wxString& mark) {
