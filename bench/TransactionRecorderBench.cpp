@@ -52,7 +52,7 @@ struct Scratch {
     }
     TransferPlan Plan() const {
         return TransferPlan{accounts[1],         "Transfer sent", "Account to account transfer", accounts[1],
-                            "Transfer received", accounts[0],     "Account to account transfer"};
+                            "Transfer received", accounts[0],     "Account to account transfer", ""};
     }
     EntryInput Input(const wxString& day) const {
         EntryInput in;

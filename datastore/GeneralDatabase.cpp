@@ -185,7 +185,10 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
             input.programVersion = options.programVersion;
             input.currenciesFile = options.currenciesFile.empty() ? DefaultCurrenciesFile() : options.currenciesFile;
             input.applicationFontSize = state.preferences.applicationFontSize;
-            state.failedYearFiles = UpgradeGeneralDatabase(db, input, hooks).failedYears;
+            const GeneralUpgradeResult upgraded = UpgradeGeneralDatabase(db, input, hooks);
+            state.failedYearFiles = upgraded.failedYears;
+            // Every file is at this version now: the opening does not upgrade the open year again.
+            if (upgraded.versionRecorded) state.recordedVersion = options.programVersion;
         }
     }
 

@@ -9,13 +9,6 @@ namespace {
 
 const char* const kInvestment = wxTRANSLATE("Investment");
 
-void AddCategoryIfMissing(wxSQLite3Database& yearDb, const wxString& category) {
-    wxSQLite3Statement st =
-        yearDb.PrepareStatement("INSERT OR IGNORE INTO Categories (Categorie) VALUES (?)");
-    st.Bind(1, category);
-    st.ExecuteUpdate();
-}
-
 } // namespace
 
 wxArrayString TransferTargets(wxSQLite3Database& yearDb, const wxString& ownAccount,
@@ -61,7 +54,7 @@ std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxS
         wxString object;
         if (!choices.ChooseLifeInsuranceObject(object) || object.empty()) return plan;
         plan.twinCategory = wxGetTranslation(kInvestment) + ":" + object;
-        AddCategoryIfMissing(yearDb, plan.twinCategory);
+        plan.newCategory = plan.twinCategory;
         plan.category = start == TransferStart::CategoryTree ? wxGetTranslation(kAccountTransferTerm)
                                                               : plan.twinCategory;
         return plan;

@@ -30,6 +30,9 @@ struct TransferPlan {
     wxString twinInstrument; // "Transfer received"
     wxString twinThirdParty; // the paying account
     wxString twinCategory;   // "" for the paying side's category as recorded
+    // A category the file may lack (the "Investment:…" one of a Life Insurance object): the caller
+    // adds it to Categories inside its own transaction, as one of its writes before OK.
+    wxString newCategory;
 };
 
 // The cash accounts a transfer from `ownAccount` may go to: the others of `cashAccounts` that are
@@ -43,8 +46,8 @@ wxArrayString TransferTargets(wxSQLite3Database& yearDb, const wxString& ownAcco
 enum class TransferStart { Button, CategoryTree };
 
 // Asks for the receiving account (and, into a Life Insurance account, the object of the money) and
-// returns the plan; a new "Investment:…" category is added to Categories once, inside the caller's
-// transaction. Nothing when the user abandons the account: the dialog then keeps the fields and the
+// returns the plan; it only reads, and leaves the new "Investment:…" category to the caller
+// (TransferPlan::newCategory). Nothing when the user abandons the account: the dialog then keeps the fields and the
 // transfer it had before this run. An unanswered object keeps the account chosen but no category
 // (see TransferPlan), so the corresponding row never goes without one nor with an earlier run's.
 

@@ -5,13 +5,11 @@
 #include "common/DatabaseOpening.h"
 #include "common/Dates.h"
 #include "common/MembershipFee.h"
-#include "common/WriteTransaction.h"
 #include "common/gui/CategoryTree.h"
 #include "common/gui/ChoixCompte.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
-#include "datastore/AttachedYear.h"
 #include "entry/FieldRules.h"
 #include "entry/StoredTransaction.h"
 #include "entry/ThirdPartyCompletion.h"
@@ -19,6 +17,7 @@
 #include "entry/TransactionEntryRules.h"
 #include "entry/gui/CAVCreditTransaction.h"
 #include "entry/CompositeEntry.h"
+#include "entry/EntrySession.h"
 #include "entry/gui/CompositeAmount.h"
 #include "entry/gui/CompositeItemGrid.h"
 #include "pending/gui/FutureTransaction.h"
@@ -32,7 +31,6 @@
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/display.h>
-#include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/grid.h>
@@ -133,8 +131,11 @@ MouvementCC::MouvementCC(wxWindow* parent, const wxString& title) : m_timer(this
 MouvementCC::~MouvementCC() {
     m_timer.Stop();
     // A dialog destroyed without an ending keeps nothing half done.
-    m_tx.reset();
-    m_nextYear.reset();
+    m_session.reset();
+}
+
+bool MouvementCC::TransactionOpen() const {
+    return m_session && m_session->IsOpen();
 }
 
 void MouvementCC::CreateControls() {
@@ -390,59 +391,43 @@ void MouvementCC::FailWithDatabaseError() {
     wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
 }
 
-void MouvementCC::WriteAgainOnRetry(const std::function<void(wxSQLite3Database&)>& write) {
-    write(*m_yearDb);
-    m_handlerWrites.push_back(write);
-}
-
 void MouvementCC::RecordingFailed(const wxString& message) {
-    // A full disk can make SQLite end the whole transaction, and a failed commit always does: the
-    // handlers' writes then go with it, to be made again before the next attempt records.
-    if (!m_tx || m_yearDb->GetAutoCommit()) {
-        m_tx.reset(); // nothing left for its guard to roll back
-        if (m_writesNotRepeatable) {
+    try {
+        if (m_session->Recover() == EntrySession::AfterFailure::Ended) {
             Finish(kResultAbandon, false);
             wxMessageBox(message, _("Message"), wxOK, this);
             return;
         }
-        try {
-            m_tx = std::make_unique<WriteTransaction>(*m_yearDb);
-        } catch (const wxSQLite3Exception& e) {
-            Finish(kResultAbandon, false);
-            wxMessageBox(WithCause(message, DatabaseCause(e)), _("Message"), wxOK, this);
-            return;
-        }
-        m_writeAgain = !m_handlerWrites.empty();
+    } catch (const wxSQLite3Exception& e) {
+        Finish(kResultAbandon, false);
+        wxMessageBox(WithCause(message, DatabaseCause(e)), _("Message"), wxOK, this);
+        return;
     }
     wxMessageBox(message, _("Message"), wxOK, this);
 }
 
-void MouvementCC::Finish(int result, bool commit) {
+void MouvementCC::Finish(int result, bool keep) {
     if (m_ended) return;
     m_ended = true;
     m_timer.Stop();
-    bool committed = commit;
-    if (m_tx) {
-        std::unique_ptr<WriteTransaction> tx = std::move(m_tx);
-        if (commit) {
+    bool kept = keep;
+    if (m_session) {
+        if (keep) {
             try {
-                // After a failed recording lost them, the handlers' writes are kept on Abandon too.
-                if (m_writeAgain)
-                    for (const auto& write : m_handlerWrites)
-                        write(*m_yearDb);
-                tx->Commit();
+                m_session->Keep();
             } catch (const wxSQLite3Exception& e) {
-                // The guard rolled back: what the handlers wrote is lost, and the user is told.
-                committed = false;
+                // Undone: what the handlers wrote is lost, and the user is told.
+                kept = false;
                 result = kResultAbandon;
                 wxMessageBox(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)), _("Message"),
                              wxOK, this);
             }
+        } else {
+            m_session->Discard();
         }
-        tx.reset(); // without a commit the guard rolls back
     }
     // Names the composite's items brought in are in Tiers now (the items that used them are).
-    if (committed && m_itemThirdPartiesCopied && Data.ThirdParties) {
+    if (kept && m_itemThirdPartiesCopied && Data.ThirdParties) {
         bool added = false;
         try {
             // A name typed for an item that was not kept is in no row.
@@ -456,7 +441,6 @@ void MouvementCC::Finish(int result, bool commit) {
         }
         if (added) Data.ThirdParties->Sort();
     }
-    m_nextYear.reset();
     if (IsModal())
         EndModal(result);
     else
@@ -504,16 +488,7 @@ bool MouvementCC::TransferDataToWindow() {
         return wxDialog::TransferDataToWindow();
     }
     try {
-        // The following year's file joins before the transaction begins, so that a modification
-        // changes its pending copies in the same transaction; a missing file is never created.
-        if (!Data.NextYearDatabase.empty() && wxFileName::FileExists(Data.NextYearDatabase)) {
-            try {
-                m_nextYear = std::make_unique<AttachedYear>(*m_yearDb, Data.NextYearDatabase);
-            } catch (const wxSQLite3Exception&) {
-                m_nextYear.reset(); // not a yearly file: the copies of the open year only
-            }
-        }
-        m_tx = std::make_unique<WriteTransaction>(*m_yearDb);
+        m_session = std::make_unique<EntrySession>(*m_yearDb, Data.NextYearDatabase);
         m_warnFuture = FutureWarningPreference(*m_generalDb);
 
         const bool association = Data.MemberCards || Data.GeneralLedger;
@@ -917,11 +892,10 @@ void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
     question.Replace("T*ier", name);
     if (wxMessageBox(question, wxString(), wxYES_NO, this) != wxYES) return;
     Safely([&] {
-        RemoveMostUsedTier(*m_yearDb, *Data.MostUsedThirdParties, name);
-        m_handlerWrites.push_back([name](wxSQLite3Database& db) {
-            wxArrayString gone; // the shared list has lost the name already
-            RemoveMostUsedTier(db, gone, name);
-        });
+        // Made again, it finds the name gone from the shared list already.
+        wxArrayString* shortlist = Data.MostUsedThirdParties;
+        m_session->WriteAgainOnRetry(
+            [shortlist, name](wxSQLite3Database& db) { RemoveMostUsedTier(db, *shortlist, name); });
         ThirdPartyList->Delete(row);
         --m_firstFullListRow;
         ThirdPartyText->ChangeValue(wxString());
@@ -1019,7 +993,8 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
             if (!c.category.empty()) {
                 PutCategory(c.category);
                 const wxString category = c.category;
-                WriteAgainOnRetry([category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
+                m_session->WriteAgainOnRetry(
+                    [category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
             }
             DialogTransferChoices choices(this, Data);
             wxString chosen;
@@ -1044,7 +1019,7 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
                     if (choices.ChooseLifeInsuranceObject(object)) {
                         plan.twinCategory = wxGetTranslation("Investment") + ":" + object;
                         const wxString category = plan.twinCategory;
-                        WriteAgainOnRetry(
+                        m_session->WriteAgainOnRetry(
                             [category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
                     }
                 }
@@ -1072,6 +1047,10 @@ void MouvementCC::StartTransfer(TransferStart start) {
     const std::optional<TransferPlan> plan =
         PrepareTransfer(*m_yearDb, Data.Compte, Data.AccountType, cash, choices, start);
     if (!plan) return;
+    if (!plan->newCategory.empty()) {
+        const wxString category = plan->newCategory;
+        m_session->WriteAgainOnRetry([category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
+    }
     m_transfer = plan;
     ThirdPartyText->ChangeValue(plan->thirdParty);
     Data.Tier = plan->thirdParty;
@@ -1155,10 +1134,11 @@ void MouvementCC::OnCategoryLetter(wxCommandEvent&) {
 void MouvementCC::OnCategories(wxCommandEvent&) {
     if (!Data.Categories || !m_yearDb) return;
     Safely([this] {
-        const wxArrayString before = *Data.Categories;
-        const CategoryPickerResult r =
-            PickCategory(this, *m_yearDb, *Data.Categories, Data.Font, Data.DataFolder);
-        if (r.changed || *Data.Categories != before) m_writesNotRepeatable = true;
+        // The manager's own changes cannot be made again.
+        CategoryPickerResult r;
+        m_session->WriteOnce([&](wxSQLite3Database& db) {
+            r = PickCategory(this, db, *Data.Categories, Data.Font, Data.DataFolder);
+        });
         if (!r.finished) return;
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
         if (!r.category.empty()) PutCategory(r.category);
@@ -1350,8 +1330,10 @@ void MouvementCC::EditCompositeAmount() {
     const wxString firstInstrument = answer.grid.empty() ? wxString() : answer.grid.front().instrument;
 
     if (storedGroup) {
-        const StoredGroupChange change =
-            ApplyToStoredGroup(*m_yearDb, *m_generalDb, context, *m_opening, answer);
+        StoredGroupChange change;
+        m_session->WriteOnce([&](wxSQLite3Database& db) {
+            change = ApplyToStoredGroup(db, *m_generalDb, context, *m_opening, answer);
+        });
         if (change.ending.kind == CompositeEnding::Kind::GroupDeleted) {
             // The transaction is gone with its items: the statement lists the file again.
             Data.Montant = "0";
@@ -1389,7 +1371,10 @@ void MouvementCC::EditCompositeAmount() {
     }
     FillItemGrid(answer.grid);
     if (replacing) {
-        const int written = ReplaceByComponents(*m_yearDb, *m_generalDb, context, *m_opening, answer);
+        int written = 0;
+        m_session->WriteOnce([&](wxSQLite3Database& db) {
+            written = ReplaceByComponents(db, *m_generalDb, context, *m_opening, answer);
+        });
         if (written == 0) return;
         Data.ComponentCount = written;
         Data.ReloadStatement = true;
@@ -1403,7 +1388,6 @@ void MouvementCC::OnRepetition(wxCommandEvent&) {
     Safely([this] {
         Repetition dialog(this, _("Repetition"));
         RepetitionDTX d;
-        d.YearDatabase = m_yearDb;
         d.GeneralDatabase = m_generalDb;
         d.Compte = Data.Compte;
         d.Font = Data.Font;
@@ -1421,10 +1405,13 @@ void MouvementCC::OnRepetition(wxCommandEvent&) {
         }
         d.TranslatedTerms = Data.TranslatedTerms;
         d.EnglishTerms = Data.EnglishTerms;
-        dialog.Data.CopyFrom(d);
-        // Copies due before the cut-off belong in the statement: it is listed again after OK.
-        if (dialog.ShowModal() == Repetition::kResultOk) Data.ReloadStatement = true;
-        m_writesNotRepeatable = true; // the copies it recorded
+        // The copies it records took their numbers: they cannot be made again.
+        m_session->WriteOnce([&](wxSQLite3Database& db) {
+            d.YearDatabase = &db;
+            dialog.Data.CopyFrom(d);
+            // Copies due before the cut-off belong in the statement: it is listed again after OK.
+            if (dialog.ShowModal() == Repetition::kResultOk) Data.ReloadStatement = true;
+        });
     });
 }
 
@@ -1479,41 +1466,31 @@ void MouvementCC::Ok() {
     bool reload = false;
     std::optional<MovementRow> stored;
     wxString card;
+    bool recorded = false;
     try {
-        // The attempt is a savepoint of the dialog's transaction: when it fails and the transaction
-        // lives on, only the attempt's own writes are undone.
-        WriteTransaction attempt(*m_yearDb);
-        if (m_writeAgain)
-            for (const auto& write : m_handlerWrites)
-                write(*m_yearDb);
-        if (newBank) AddBankIfMissing(*m_yearDb, bank);
-        if (!m_modify) {
-            // A composite amount's items wait in the hidden grid until now.
-            const std::vector<CompositeItem> items =
-                m_groupHead ? ReadCompositeGrid(CompositeItemGrid) : std::vector<CompositeItem>();
-            const RecordOutcome out = RecordNew(*m_yearDb, *m_generalDb, context, in, m_transfer, items);
-            if (out.status == RecordOutcome::Status::OutsideYear) {
-                wxMessageBox(wxGetTranslation(kOtherExerciseMessage), _("Message"), wxOK, this);
-                return;
+        recorded = m_session->Record([&](wxSQLite3Database& db) {
+            if (newBank) AddBankIfMissing(db, bank);
+            if (!m_modify) {
+                // A composite amount's items wait in the hidden grid until now.
+                const std::vector<CompositeItem> items =
+                    m_groupHead ? ReadCompositeGrid(CompositeItemGrid) : std::vector<CompositeItem>();
+                const RecordOutcome out = RecordNew(db, *m_generalDb, context, in, m_transfer, items);
+                if (out.status == RecordOutcome::Status::OutsideYear) return false;
+                if (out.status == RecordOutcome::Status::OrdinalsFailed) throw OrdinalUnavailable(out.error);
+                additions = out.additions;
+                stored = out.row;
+                card = out.cardNumber;
+                reload = !out.twinOrdinal.empty();
+            } else if (m_opening && m_changes.Any()) {
+                AskPending question(this);
+                const ModificationOutcome out = RecordModification(db, context, *m_opening, in, m_changes, question);
+                additions = out.additions;
+                stored = out.row;
+                card = out.cardNumber;
+                reload = out.reload || out.twinUpdated || out.copiesUpdated > 0;
             }
-            if (out.status == RecordOutcome::Status::OrdinalsFailed) throw OrdinalUnavailable(out.error);
-            additions = out.additions;
-            stored = out.row;
-            card = out.cardNumber;
-            reload = !out.twinOrdinal.empty();
-        } else if (m_opening && m_changes.Any()) {
-            AskPending question(this);
-            const ModificationOutcome out =
-                RecordModification(*m_yearDb, context, *m_opening, in, m_changes, question);
-            additions = out.additions;
-            stored = out.row;
-            card = out.cardNumber;
-            reload = out.reload || out.twinUpdated || out.copiesUpdated > 0;
-        }
-        attempt.Commit();
-        if (m_tx) m_tx->Commit();
-        m_tx.reset();
-        m_writeAgain = false;
+            return true;
+        });
     } catch (const OrdinalUnavailable& e) {
         RecordingFailed(WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
         return;
@@ -1521,7 +1498,11 @@ void MouvementCC::Ok() {
         RecordingFailed(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)));
         return;
     }
-    // Committed: only now do the shared lists learn what was stored.
+    if (!recorded) {
+        wxMessageBox(wxGetTranslation(kOtherExerciseMessage), _("Message"), wxOK, this);
+        return;
+    }
+    // Stored: only now do the shared lists learn what was.
     ApplyRecordedToLists(additions, context);
     if (newBank) {
         Data.Banks->Add(bank);

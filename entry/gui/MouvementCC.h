@@ -1,5 +1,6 @@
 // The transaction dialog of a cash account: one transaction entered or modified. The dialog holds
-// one database transaction on the yearly connection from its filling to its ending, so that what its
+// one database transaction on the yearly connection (its EntrySession, through which it writes)
+// from its filling to its ending, so that what its
 // handlers write (a new category, a composite group, a removal from the most-used list) and the
 // transaction itself are kept or undone together. OK records or modifies the transaction and
 // commits; Abandon, the close box and Escape commit what the handlers wrote; a database error rolls
@@ -19,9 +20,8 @@
 #include <wx/timer.h>
 #include <wx/treebase.h>
 
-class AttachedYear;
+class EntrySession;
 class ThirdPartyCompletion;
-class WriteTransaction;
 class wxSQLite3Exception;
 class wxBitmapButton;
 class wxButton;
@@ -91,7 +91,7 @@ public:
     void DeferredSetUp();
     bool SetUpDone() const { return m_setUpDone; }
     // True while the dialog's database transaction is open.
-    bool TransactionOpen() const { return static_cast<bool>(m_tx); }
+    bool TransactionOpen() const;
     int FirstFullListRow() const { return m_firstFullListRow; }
     // A key typed into the third party field, as the key handler passes it on.
     void TypeInThirdParty(int charCode, int keyCode);
@@ -134,12 +134,10 @@ private:
     void CreateControls();
     // Runs a handler's work; a database error ends the dialog as a failed OK does.
     void Safely(const std::function<void()>& work);
-    // Ends the dialog's transaction once (commit or rollback) and the dialog with `result`.
-    void Finish(int result, bool commit);
+    // Ends the dialog's transaction once (what was written kept, or undone) and the dialog with
+    // `result`.
+    void Finish(int result, bool keep);
     void FailWithDatabaseError();
-    // A write of a handler inside the dialog's transaction, kept so that it can be made again when
-    // a failed recording lost that transaction. Each one may run twice.
-    void WriteAgainOnRetry(const std::function<void(wxSQLite3Database&)>& write);
     // OK could not record: the dialog stays as the user filled it, inside a transaction of the
     // database again, and says why.
     void RecordingFailed(const wxString& message);
@@ -188,8 +186,9 @@ private:
 
     wxSQLite3Database* m_yearDb = nullptr;
     wxSQLite3Database* m_generalDb = nullptr;
-    std::unique_ptr<AttachedYear> m_nextYear;
-    std::unique_ptr<WriteTransaction> m_tx;
+    // The dialog's transaction on the yearly file: every write of the dialog to that file goes
+    // through it; m_yearDb above is for reading.
+    std::unique_ptr<EntrySession> m_session;
     std::unique_ptr<ThirdPartyCompletion> m_completion;
     wxTimer m_timer;
     bool m_filled = false;
@@ -217,9 +216,4 @@ private:
     // only once the dialog's transaction is committed.
     wxArrayString m_itemThirdParties;
     bool m_itemThirdPartiesCopied = false;
-    // The handlers' writes, and whether the recording must make them again first (its transaction
-    // was lost); a picker's or the repetition's own writes cannot be made again.
-    std::vector<std::function<void(wxSQLite3Database&)>> m_handlerWrites;
-    bool m_writeAgain = false;
-    bool m_writesNotRepeatable = false;
 };

@@ -181,26 +181,29 @@ void Accounts::InitData() {
     ProgramFolder = ProgramFolderOf(wxStandardPaths::Get().GetExecutablePath());
 }
 
+namespace {
+
+// Room the toolkit's border and padding take around a button's caption.
+constexpr int kCaptionPadding = 18;
+
+// The screen's button width, wider only where the caption in the button's own font would be cut
+// (a cut "Accounts" is no use on a small screen). The caption is measured, not the button's best
+// size: that adds the toolkit's standard button width and would widen every button past the
+// screen's width.
+int CommandButtonWidth(wxButton* button, int screenWidth) {
+    const int caption = button->GetTextExtent(wxControl::RemoveMnemonics(button->GetLabel())).GetWidth();
+    return std::max(screenWidth, caption + kCaptionPadding);
+}
+
+} // namespace
+
 bool Accounts::Create(const wxString& title, const wxSize& size) {
     wxFrame::Create(nullptr, frameid::Frame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "frame");
     SetForegroundColour(wxColour(0, 0, 0));
     SetBackgroundColour(wxColour(240, 240, 240));
-    CreateControls();
-    SetIcon(CompiledIcon("ecb32.xpm"));
-    if (GetSizer()) {
-        GetSizer()->SetSizeHints(this);
-        Centre(wxBOTH);
-    }
-
     const FrameSizing sizing = FrameSizingForWidth(WorkAreaSize.GetWidth());
-    if (!sizing.wideEnough) {
-        wxMessageBox(NarrowScreenMessage(WorkAreaSize.GetWidth()), "Message", wxOK);
-        Destroy();
-        return true;
-    }
     BaseFontSize = sizing.baseFontSize;
     ButtonWidth = sizing.buttonWidth;
-
     // The dialogs' font is set from the preferences when a base opens; until then the frame's
     // fonts derive from the toolkit's normal font.
     wxFont base = ApplicationFont.IsOk() ? ApplicationFont : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
@@ -211,19 +214,30 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     TitleFont = base;
     TitleFont.SetPointSize(BaseFontSize + 6);
     TitleFont.MakeBold();
+    // The controls are created in the frame's font and measured once in it: giving it to each of
+    // them after they are built cost as much again.
+    SetFont(FrameFont);
+    CreateControls();
+    SetIcon(CompiledIcon("ecb32.xpm"));
+    if (GetSizer()) {
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+    }
+
+    if (!sizing.wideEnough) {
+        wxMessageBox(NarrowScreenMessage(WorkAreaSize.GetWidth()), "Message", wxOK);
+        Destroy();
+        return true;
+    }
 
     for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
-        // Never narrower than the caption: a cut "Accounts" is no use on a small screen.
-        const int width = std::max(ButtonWidth, button->GetBestSize().GetWidth());
+        const int width = CommandButtonWidth(button, ButtonWidth);
         button->SetMinSize(wxSize(width, button->GetSize().GetHeight()));
         button->SetSize(wxDefaultCoord, wxDefaultCoord, width, wxDefaultCoord, wxSIZE_USE_EXISTING);
     }
     Layout();
 
     MeasuresPending = false;
-    SetFont(FrameFont);
-    // Each control takes the font itself so that its size is measured again in it.
-    ApplyFontToSizer(MainSizer, FrameFont);
     FitHeaderToTexts();
     NewTransactionButton->SetFocus();
     SharesStatementShown = false;

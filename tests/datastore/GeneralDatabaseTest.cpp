@@ -245,7 +245,7 @@ TEST_F(GeneralDatabaseTest, OnlyAnotherRecordedVersionRunsTheUpgrade) {
         }
         hooks.started = 0;
         Reopen(state);
-        EXPECT_EQ(state.recordedVersion, version);
+        EXPECT_EQ(state.recordedVersion, wxString(wxString(version) == "2.1000" ? kProgramVersion : version));
         EXPECT_EQ(hooks.started, wxString(version) == "2.1000" ? 1 : 0) << version;
     }
     EXPECT_EQ(Column("SELECT Version FROM Versions"), TextList({kProgramVersion}));

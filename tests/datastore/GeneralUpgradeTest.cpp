@@ -148,7 +148,8 @@ TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
     years.Add(YearPath("2024"));
     EXPECT_EQ(hooks.upgradedYears, years);
     EXPECT_EQ(QueryRows(general, "SELECT Version FROM Versions"), TextList({kProgramVersion}));
-    EXPECT_EQ(state.recordedVersion, "2.1000");
+    // Recorded: the opening does not take the open year through the upgrade a second time.
+    EXPECT_EQ(state.recordedVersion, wxString(kProgramVersion));
 
     for (const char* gone : {"CompositeAccounts", "CompositeCategories", "CompositeTiers"})
         EXPECT_FALSE(TableExists(general, gone)) << gone;

@@ -141,7 +141,8 @@ TEST(RecordNew, TransferWritesBothSidesEachWithItsOwnNumber) {
                       "B",
                       "Transfer received",
                       "A",
-                      "Account to account transfer"};
+                      "Account to account transfer",
+                      ""};
     EntryInput in =
         EntryFixture::Input("2024-04-02", "B", "100,00", "Transfer sent", plan.category, "rent share");
     in.reconciliationMark = "r";
@@ -252,7 +253,8 @@ TEST(RecordNew, FailuresLeaveNothingOfTheRecording) {
                           "B",
                           "Transfer received",
                           "A",
-                          "Account to account transfer"};
+                          "Account to account transfer",
+                          ""};
         EXPECT_THROW(Record(f, f.Context(),
                             EntryFixture::Input("2024-04-02", "B", "100", "Transfer sent", plan.category),
                             plan),

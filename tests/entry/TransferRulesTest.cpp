@@ -74,11 +74,14 @@ TEST(TransferRules, CategoryByTheAccountTypes) {
         {"Loan", "Loan", "Life", "Investment:New funds deposited"},
         {"A", "Checking", "Life", "Investment:New funds deposited"},
     };
+    const auto categories = f.Dump("Categories");
     for (const Case& c : cases) {
         ScriptedChoices choices(c.to, "New funds deposited");
         std::optional<TransferPlan> plan = PrepareTransfer(f.year, c.from, c.fromType, f.cash, choices);
         ASSERT_TRUE(plan) << c.from << " " << c.to;
         EXPECT_EQ(plan->category, c.category);
+        // Only the investment category may be missing from the file: the caller adds it.
+        EXPECT_EQ(plan->newCategory, wxString(c.to) == "Life" ? c.category : "");
         EXPECT_EQ(plan->twinCategory, c.category);
         EXPECT_EQ(plan->thirdParty, c.to);
         EXPECT_EQ(plan->instrument, "Transfer sent");
@@ -86,9 +89,8 @@ TEST(TransferRules, CategoryByTheAccountTypes) {
         EXPECT_EQ(plan->twinInstrument, "Transfer received");
         EXPECT_EQ(plan->twinThirdParty, c.from);
     }
-    // Two runs into Life Insurance, one new category row.
-    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Investment:New funds deposited'"),
-              1);
+    // The plan is all it makes: the dialog writes through its own transaction.
+    EXPECT_EQ(f.Dump("Categories"), categories);
 }
 
 TEST(TransferRules, LoanTransferGivesBothRowsTheLoanCategory) {

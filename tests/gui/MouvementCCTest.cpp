@@ -324,6 +324,34 @@ TEST_F(MouvementCCTest, ARecordingThatFailsKeepsTheDialogAsFilledAndTheRetryReco
 
 }
 
+// A transfer into Life Insurance brings its investment category into the file before OK: a
+// recording whose commit fails loses it with the dialog's transaction, and the retry writes it again.
+TEST_F(MouvementCCTest, ATransfersNewCategoryOutlivesAFailedCommit) {
+    const wxString deposit = "Investment:New funds deposited";
+    MakeCommitFailAfterWriteTo(year, "Mouvements");
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        PickDay(d, "2024-05-20");
+        d.AmountText->SetValue("300,00");
+        wxTEST_DIALOG(ClickButton(d.TransferButton), wxExpectModal<ChoixCompte>("Life"),
+                      ExpectScripted<CAVCreditTransaction>([](CAVCreditTransaction* o) {
+                          ChooseRadio(o->NewFundsButton);
+                          o->Data.Choice = o->NewFundsButton->GetLabel();
+                          return int(wxID_OK);
+                      }));
+        ASSERT_EQ(d.CategoryText->GetValue(), deposit);
+        wxTEST_DIALOG(ClickButton(d.OkButton),
+                      ExpectMessage(wxOK, "Database Error\n\nTransaction not recorded\n\nFOREIGN KEY constraint failed",
+                                    "Message"));
+        ASSERT_TRUE(d.IsModal());
+        LetCommitSucceed(year);
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", deposit), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Categorie = ?", deposit), 2);
+}
+
 TEST_F(MouvementCCTest, AbandonKeepsTheCategoryAHandlerAdded) {
     MouvementCCDTX data = Data("Life", "Life Insurance");
     const int result = Run(data, [&](MouvementCC& d) {
