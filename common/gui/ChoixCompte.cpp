@@ -33,8 +33,12 @@ wxBEGIN_EVENT_TABLE(ChoixCompte, wxDialog)
 wxEND_EVENT_TABLE();
 // clang-format on
 
-ChoixCompte::ChoixCompte(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
-    BuildPickerDialog(this, parent, ID_DIALOG, title, pos, size, [this] { CreateControls(); });
+ChoixCompte::ChoixCompte(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size,
+                         const wxFont& font) {
+    BuildPickerDialog(this, parent, ID_DIALOG, title, pos, size, [&] {
+        m_font.Adopt(this, font);
+        CreateControls();
+    });
 }
 
 void ChoixCompte::CreateControls() {
@@ -55,7 +59,7 @@ void ChoixCompte::CreateControls() {
 }
 
 bool ChoixCompte::TransferDataToWindow() {
-    ApplyFontRecursively(this, m_data.dialogFont);
+    m_font.Follow(this, m_data.dialogFont);
     if (!m_data.title.empty()) {
         SetTitle(m_data.title);
     } else if (!m_data.titleDetail.empty()) {

@@ -3,6 +3,8 @@
 // after wxID_OK, copies it back; chosenAccount then holds the name picked.
 #pragma once
 
+#include "common/gui/FontHelpers.h"
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -35,7 +37,7 @@ public:
     enum { ID_DIALOG = 10129, ID_LIST = 10130 };
 
     ChoixCompte(wxWindow* parent, const wxString& title, const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxSize(400, 300));
+                const wxSize& size = wxSize(400, 300), const wxFont& font = wxNullFont);
 
     ChoixCompteDTX& Data() { return m_data; }
     wxListBox* AccountList() const { return m_list; }
@@ -44,6 +46,7 @@ public:
     bool TransferDataToWindow() override;
 
 private:
+    DialogFont m_font; // the font the controls were created in
     void CreateControls();
     void OnSelect(wxCommandEvent& event);
     void OnDoubleClick(wxCommandEvent& event);

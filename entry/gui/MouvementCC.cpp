@@ -84,7 +84,7 @@ class DialogTransferChoices : public TransferChoices {
 public:
     DialogTransferChoices(wxWindow* parent, const MouvementCCDTX& data) : m_parent(parent), m_data(data) {}
     bool ChooseReceivingAccount(const wxArrayString& offered, wxString& chosen) override {
-        ChoixCompte picker(m_parent, _("Select account"));
+        ChoixCompte picker(m_parent, _("Select account"), wxDefaultPosition, wxSize(400, 300), m_data.Font);
         ChoixCompteDTX d;
         d.database = m_data.YearDb;
         d.accounts = &offered;

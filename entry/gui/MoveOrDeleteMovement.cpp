@@ -122,7 +122,7 @@ bool MoveOrDeleteMovement::TransferDataToWindow() {
 }
 
 void MoveOrDeleteMovement::OnMove(wxCommandEvent&) {
-    ChoixCompte chooser(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));
+    ChoixCompte chooser(this, _("Select account"), wxDefaultPosition, wxSize(400, 300), Data.DialogFont);
     ChoixCompteDTX data;
     data.database = Data.YearConnection;
     data.dialogFont = Data.DialogFont;

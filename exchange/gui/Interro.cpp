@@ -750,8 +750,9 @@ std::vector<wxString> Interro::OfferSimilarNames(const wxString& clicked) {
     const SimilarNameCandidates found = SimilarThirdPartyCandidates(m_thirdParties, clicked);
     if (found.names.size() <= 1) return {clicked};
     wxArrayString names(found.names.size(), found.names.data());
-    SimilarThirdParties dialog(this, _("Similar Third Parties"), wxDefaultPosition, wxSize(400, 300));
-    dialog.DTX.Font = m_data.applicationFont.IsOk() ? m_data.applicationFont : GetFont();
+    const wxFont font = m_data.applicationFont.IsOk() ? m_data.applicationFont : GetFont();
+    SimilarThirdParties dialog(this, _("Similar Third Parties"), wxDefaultPosition, wxSize(400, 300), font);
+    dialog.DTX.Font = font;
     dialog.Names = &names;
     dialog.Preselected = found.clicked;
     if (dialog.ShowModal() != wxID_OK) return {};

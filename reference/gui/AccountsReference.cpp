@@ -36,7 +36,7 @@ void Accounts::OnThirdParties(wxCommandEvent&) {
 void Accounts::OnMostFrequentThirdParties(wxCommandEvent&) {
     if (!YearOpen(*this)) return;
     MostFrequentThirdParties dialog(this, _("Most frequent third parties"), wxDefaultPosition,
-                                    wxSize(280, 300));
+                                    wxSize(280, 300), ApplicationFont);
     MostFrequentThirdPartiesDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();
     dtx.Month = TodayMonth;
@@ -51,7 +51,7 @@ void Accounts::OnMostFrequentThirdParties(wxCommandEvent&) {
 void Accounts::OnInstruments(wxCommandEvent&) {
     if (!YearOpen(*this)) return;
     CloseFloatingWindows();
-    Instruments dialog(this, _("Operations"));
+    Instruments dialog(this, _("Operations"), ApplicationFont);
     InstrumentsDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();
     dtx.TermsEnglish = &SharedLists.termsEnglish;
@@ -67,7 +67,7 @@ void Accounts::OnInstruments(wxCommandEvent&) {
 void Accounts::OnBanks(wxCommandEvent&) {
     if (!YearOpen(*this)) return;
     CloseFloatingWindows();
-    Bank dialog(this, _("Banks"), wxSize(400, 300));
+    Bank dialog(this, _("Banks"), wxSize(400, 300), ApplicationFont);
     dialog.DTX.YearDatabase = YearDatabase.get();
     dialog.DTX.Banks = &SharedLists.banks;
     dialog.DTX.Font = ApplicationFont;
@@ -76,7 +76,7 @@ void Accounts::OnBanks(wxCommandEvent&) {
 
 void Accounts::OnMembers(wxCommandEvent&) {
     if (!YearOpen(*this)) return;
-    Membership dialog(this, _("Membership"));
+    Membership dialog(this, _("Membership"), ApplicationFont);
     MembershipDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();
     dtx.Font = ApplicationFont;

@@ -15,8 +15,11 @@
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 
-Bank::Bank(wxWindow* parent, const wxString& title, const wxSize& size) {
-    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, size, [this] { CreateControls(); });
+Bank::Bank(wxWindow* parent, const wxString& title, const wxSize& size, const wxFont& font) {
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, size, [&] {
+        m_font.Adopt(this, font);
+        CreateControls();
+    });
 }
 
 void Bank::CreateControls() {
@@ -44,7 +47,7 @@ void Bank::CreateControls() {
 }
 
 bool Bank::TransferDataToWindow() {
-    ApplyFontRecursively(this, DTX.Font);
+    m_font.Follow(this, DTX.Font);
     try {
         // The shared list follows the table from the start.
         *DTX.Banks = LoadBanks(*DTX.YearDatabase);

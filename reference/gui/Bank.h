@@ -2,6 +2,8 @@
 // open year; the shared bank list follows each change.
 #pragma once
 
+#include "common/gui/FontHelpers.h"
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -30,7 +32,7 @@ public:
         ID_DELETE = 10092
     };
 
-    Bank(wxWindow* parent, const wxString& title, const wxSize& size);
+    Bank(wxWindow* parent, const wxString& title, const wxSize& size, const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -44,6 +46,7 @@ public:
     void RightClickRow(long row);
 
 private:
+    DialogFont m_font; // the font the controls were created in
     void CreateControls();
     void ShowList();
     void Unselect();

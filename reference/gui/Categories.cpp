@@ -395,7 +395,7 @@ void Categories::OnMove(wxCommandEvent&) {
     const wxString oldMain = MainOfCategory(m_selectedPath);
     const wxString sub = m_selectedPath.AfterFirst(':');
     wxArrayString targets = CategoryMoveTargets(*DTX.CategoryList, oldMain, _("Account to account transfer"));
-    SelectCategory picker(this, _("Select category"), wxDefaultPosition, wxSize(400, 300));
+    SelectCategory picker(this, _("Select category"), wxDefaultPosition, wxSize(400, 300), DTX.Font);
     picker.DTX.Font = DTX.Font;
     picker.DTX.Names = &targets;
     if (picker.ShowModal() != wxID_OK || picker.DTX.Name.empty()) {

@@ -34,10 +34,13 @@ wxString Named(wxString text, const wxString& name) {
 
 } // namespace
 
-Instruments::Instruments(wxWindow* parent, const wxString& title) {
+Instruments::Instruments(wxWindow* parent, const wxString& title, const wxFont& font) {
     m_typeBoxOf.fill(-1);
     BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
-                      [this] { CreateControls(); });
+                      [&] {
+                          m_font.Adopt(this, font);
+                          CreateControls();
+                      });
 }
 
 void Instruments::CreateControls() {
@@ -117,7 +120,7 @@ wxString Instruments::DisplayedName(const wxString& stored) const {
 }
 
 bool Instruments::TransferDataToWindow() {
-    ApplyFontRecursively(this, DTX.Font);
+    m_font.Follow(this, DTX.Font);
     wxFont larger = DTX.Font;
     if (larger.IsOk()) {
         larger.SetFractionalPointSize(larger.GetFractionalPointSize() * 1.2);

@@ -5,6 +5,8 @@
 
 #include "reference/PaymentInstruments.h"
 
+#include "common/gui/FontHelpers.h"
+
 #include <array>
 #include <vector>
 #include <wx/arrstr.h>
@@ -48,7 +50,7 @@ public:
         ID_DELETE = 10284,
     };
 
-    Instruments(wxWindow* parent, const wxString& title);
+    Instruments(wxWindow* parent, const wxString& title, const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -66,6 +68,7 @@ public:
     bool SelectEntry(const wxString& displayed);
 
 private:
+    DialogFont m_font; // the font the controls were created in
     struct Entry {
         wxString displayed;
         InstrumentRow row;

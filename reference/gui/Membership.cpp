@@ -14,10 +14,11 @@ void MembershipDTX::CopyFrom(const MembershipDTX& other) {
     *this = other;
 }
 
-Membership::Membership(wxWindow* parent, const wxString& title) {
+Membership::Membership(wxWindow* parent, const wxString& title, const wxFont& font) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    m_font.Adopt(this, font);
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
     m_grid =
@@ -45,7 +46,7 @@ Membership::Membership(wxWindow* parent, const wxString& title) {
 }
 
 bool Membership::TransferDataToWindow() {
-    ApplyFontRecursively(this, DTX.Font);
+    m_font.Follow(this, DTX.Font);
     if (DTX.Font.IsOk()) m_grid->SetDefaultCellFont(DTX.Font);
     m_grid->SetCellHighlightPenWidth(0);
     m_grid->SetColLabelValue(0, _("Name"));
@@ -84,6 +85,8 @@ void Membership::ShowMembers(const std::vector<MemberCard>& members) {
     }
     m_grid->AutoSizeColumns();
     GetSizer()->SetSizeHints(this);
+    // On a short screen the grid gives up height, so that the buttons under it stay inside.
+    if (StretchingWindowsGiveUpHeight(this)) GetSizer()->SetSizeHints(this);
     Layout();
     Centre();
 }

@@ -4,6 +4,8 @@
 
 #include "reference/MemberCards.h"
 
+#include "common/gui/FontHelpers.h"
+
 #include <vector>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -26,7 +28,7 @@ class Membership : public wxDialog {
 public:
     enum { ID_DIALOG = 10322, ID_GRID = 10323, ID_END = 10324, ID_EXCEL = 10325 };
 
-    Membership(wxWindow* parent, const wxString& title);
+    Membership(wxWindow* parent, const wxString& title, const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -37,6 +39,7 @@ public:
     void SortByColumn(int column);
 
 private:
+    DialogFont m_font; // the font the controls were created in
     void ShowMembers(const std::vector<MemberCard>& members);
     void OnLabelClick(wxGridEvent& event);
     void OnExcel(wxCommandEvent& event);

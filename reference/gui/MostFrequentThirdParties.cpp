@@ -15,10 +15,11 @@ void MostFrequentThirdPartiesDTX::CopyFrom(const MostFrequentThirdPartiesDTX& ot
 }
 
 MostFrequentThirdParties::MostFrequentThirdParties(wxWindow* parent, const wxString& title,
-                                                   const wxPoint& pos, const wxSize& size) {
+                                                   const wxPoint& pos, const wxSize& size, const wxFont& font) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, ID_DIALOG, title, pos, size,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    m_font.Adopt(this, font);
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
     m_list = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(200, 300), 0, nullptr, wxLB_SINGLE);
@@ -45,7 +46,7 @@ MostFrequentThirdParties::MostFrequentThirdParties(wxWindow* parent, const wxStr
 
 bool MostFrequentThirdParties::TransferDataToWindow() {
     Refill();
-    ApplyFontRecursively(this, DTX.Font);
+    m_font.Follow(this, DTX.Font);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The shortlist of the third parties used most: shows it, takes entries out of it and rebuilds it.
 #pragma once
 
+#include "common/gui/FontHelpers.h"
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -26,7 +28,8 @@ class MostFrequentThirdParties : public wxDialog {
 public:
     enum { ID_DIALOG = 10338, ID_LIST = 10339, ID_DELETE = 10340, ID_REGENERATE = 10341, ID_END = 10342 };
 
-    MostFrequentThirdParties(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size);
+    MostFrequentThirdParties(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size,
+                             const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -36,6 +39,7 @@ public:
     wxButton* DeleteButton() const { return m_delete; }
 
 private:
+    DialogFont m_font; // the font the controls were created in
     void Refill();
     void OnSelect(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);

@@ -16,8 +16,11 @@ void SelectCategoryDTX::CopyFrom(const SelectCategoryDTX& other) {
 }
 
 SelectCategory::SelectCategory(wxWindow* parent, const wxString& title, const wxPoint& pos,
-                               const wxSize& size) {
-    BuildPickerDialog(this, parent, ID_DIALOG, title, pos, size, [this] { CreateControls(); });
+                               const wxSize& size, const wxFont& font) {
+    BuildPickerDialog(this, parent, ID_DIALOG, title, pos, size, [&] {
+        m_font.Adopt(this, font);
+        CreateControls();
+    });
 }
 
 void SelectCategory::CreateControls() {
@@ -40,7 +43,7 @@ void SelectCategory::CreateControls() {
 }
 
 bool SelectCategory::TransferDataToWindow() {
-    if (DTX.Font.IsOk()) ApplyFontRecursively(this, DTX.Font);
+    if (DTX.Font.IsOk()) m_font.Follow(this, DTX.Font);
     wxArrayString none;
     FillCategoryTree(m_tree, wxEmptyString, DTX.Names ? DTX.Names : &none);
     // Filling may select an item on its own: the user's first choice enables OK.

@@ -2,6 +2,8 @@
 // category manager offers the main categories a sub-category can be moved to).
 #pragma once
 
+#include "common/gui/FontHelpers.h"
+
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -24,7 +26,7 @@ public:
     enum { ID_DIALOG = 10499, ID_TREE = 10500 };
 
     SelectCategory(wxWindow* parent, const wxString& title, const wxPoint& pos = wxDefaultPosition,
-                   const wxSize& size = wxSize(400, 300));
+                   const wxSize& size = wxSize(400, 300), const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -34,6 +36,7 @@ public:
     wxButton* OkButton() const { return m_ok; }
 
 private:
+    DialogFont m_font; // the font the controls were created in
     void CreateControls();
     void OnSelectionChanged(wxTreeEvent& event);
     void OnOk(wxCommandEvent& event);

@@ -12,10 +12,11 @@
 #include <wx/sizer.h>
 
 SimilarThirdParties::SimilarThirdParties(wxWindow* parent, const wxString& title, const wxPoint& pos,
-                                         const wxSize& size) {
+                                         const wxSize& size, const wxFont& font) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, ID_DIALOG, title, pos, size,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL);
+    m_font.Adopt(this, font);
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
     // Many candidates scroll inside this area, so the buttons below stay on screen.
@@ -41,7 +42,7 @@ SimilarThirdParties::SimilarThirdParties(wxWindow* parent, const wxString& title
 }
 
 bool SimilarThirdParties::TransferDataToWindow() {
-    ApplyFontRecursively(this, DTX.Font);
+    m_font.Follow(this, DTX.Font);
     if (!Names) return true;
     for (wxCheckBox* box : m_boxes)
         box->Destroy();

@@ -2,6 +2,8 @@
 // candidate; the user takes them all, only the ticked ones, or none.
 #pragma once
 
+#include "common/gui/FontHelpers.h"
+
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
@@ -19,7 +21,8 @@ class SimilarThirdParties : public wxDialog {
 public:
     enum { ID_DIALOG = 10509, ID_ALL = 10510, ID_SELECTED = 10511, ID_CANCEL = 10512, ID_FIRST_BOX = 10513 };
 
-    SimilarThirdParties(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size);
+    SimilarThirdParties(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size,
+                        const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -32,6 +35,7 @@ public:
     wxScrolledWindow* BoxArea() const { return m_area; }
 
 private:
+    DialogFont m_font; // the font the controls were created in
     void OnAll(wxCommandEvent& event);
     void OnSelected(wxCommandEvent& event);
 

@@ -20,7 +20,7 @@ void Accounts::OnSharesHistory(wxCommandEvent&) {
     for (const wxString& account : ShareAccountsOverYears(files, DataFolderName))
         choices.Add(account);
 
-    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));
+    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300), ApplicationFont);
     ChoixCompteDTX data;
     data.database = YearDatabase.get();
     data.dialogFont = ApplicationFont;

@@ -381,7 +381,7 @@ void MouvementCT::UpdateAccountToAccount() {
 }
 
 void MouvementCT::OnAccountToAccount(wxCommandEvent&) {
-    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));
+    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300), Data.DialogFont);
     ChoixCompteDTX choice;
     choice.database = Data.YearDb;
     choice.accounts = Data.ShareAccounts;

@@ -119,7 +119,7 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
     if (!m_statement.AppendedSinceSort().empty()) RefillStatement(m_statement.Account(), wxString(), false);
 
     CloseFloatingWindows();
-    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300));
+    ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300), ApplicationFont);
     ChoixCompteDTX data;
     data.database = YearDatabase.get();
     data.titleDetail = CurrentYearText;

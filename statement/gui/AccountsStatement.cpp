@@ -198,7 +198,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         MeasuresPending = true;
         Refresh();
         if (!FirstStart) {
-            m_display->Flush();
+            const StatementDisplay::MessageShown shown(*m_display);
             wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
         }
     }
@@ -329,7 +329,7 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
         const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
         for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
             if (move->failed) {
-                m_display->Flush();
+                const StatementDisplay::MessageShown shown(*m_display);
                 wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
             }
     }

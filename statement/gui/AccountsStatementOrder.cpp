@@ -99,7 +99,7 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
     const StatementPeriod period = ComputeStatementPeriod(statementDay, active, TodayIso);
     m_bankStatementDate = period.date;
     if (period.dayMissing) {
-        m_display->Flush();
+        const StatementDisplay::MessageShown shown(*m_display);
         wxMessageBox(_("Account statement issue day is not specified for this account.\nPlease use menu "
                        "'Management/Accounts' to update this element in the account data"),
                      "Message", wxOK, this);

@@ -28,8 +28,8 @@ public:
     // A display asks for the frame's layout at each of its steps (captions, hint, balances, the
     // bank-statement period). Each layout sizes every control again and makes GTK repaint the
     // list, so a display takes them as one, at its end, and scrolls to the last line there, once
-    // the list has its final size. A message shown on the way lays the frame out first (Flush), so
-    // that the user reads it over a finished window.
+    // the list has its final size. A message shown on the way lets the frame lay itself out while it
+    // is up (MessageShown).
     class LayoutBatch {
     public:
         explicit LayoutBatch(StatementDisplay& display) : m_display(display) { ++m_display.m_batch; }
@@ -41,6 +41,25 @@ public:
 
     private:
         StatementDisplay& m_display;
+    };
+
+    // While a message shown in the middle of a display is up: the frame is laid out first, then
+    // lays itself out as its own events ask until the message is answered (GTK gives some labels
+    // their final size only once they are realised, and the frame measures them again then), so
+    // that the user reads the message over a finished window, not a half laid out header.
+    class MessageShown {
+    public:
+        explicit MessageShown(StatementDisplay& display) : m_display(display), m_batch(display.m_batch) {
+            m_display.Flush();
+            m_display.m_batch = 0;
+        }
+        ~MessageShown() { m_display.m_batch = m_batch; }
+        MessageShown(const MessageShown&) = delete;
+        MessageShown& operator=(const MessageShown&) = delete;
+
+    private:
+        StatementDisplay& m_display;
+        int m_batch;
     };
 
     // True when a batch is open: the frame's layout is then noted as wanted and not made.

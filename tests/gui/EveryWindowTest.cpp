@@ -211,6 +211,8 @@ public:
     using Answer = std::function<int(wxDialog*)>;
     void AnswerWith(const wxString& className, Answer answer) { m_answers[className] = std::move(answer); }
     std::vector<wxString> messages;
+    // Looks at what lies behind a message box while it is up, as its reader sees it.
+    std::function<void(const wxString&)> whileMessageShown;
     wxString context;
     bool showChoosers = false; // the toolkit's file and folder choosers are shown and inspected too
 
@@ -218,6 +220,7 @@ protected:
     int Enter(wxDialog* dialog) override {
         if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(context + ": " + message->GetMessage());
+            if (whileMessageShown) whileMessageShown(message->GetMessage());
             return wxID_CANCEL;
         }
         if (dynamic_cast<wxFileDialog*>(dialog) || dynamic_cast<wxDirDialog*>(dialog)) {
@@ -1178,6 +1181,40 @@ protected:
         inspector.Report();
     }
 
+    // A start on an account without a transaction this year: the header behind the message that
+    // says so is already laid out, each of its texts whole.
+    void RunStartOnEmptyAccount(const char* locale, const wxString& language) {
+        MakeReadyBase(DataFolder(), baseName, "2024");
+        {
+            wxSQLite3Database year;
+            year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            year.ExecuteUpdate("DELETE FROM Mouvements");
+            for (const char* table : {"TousLesComptes", "ComptesCourants"}) {
+                wxSQLite3Statement rename = year.PrepareStatement(wxString("UPDATE ") + table + " SET Compte = ?");
+                rename.Bind(1, "Household");
+                rename.ExecuteUpdate();
+            }
+        }
+        WindowInspector inspector(language + "-empty-start");
+        InspectingHook hook(inspector);
+        int messagesSeen = 0;
+        hook.whileMessageShown = [this, &inspector, &messagesSeen](const wxString& message) {
+            if (!message.StartsWith(_("No transactions recorded for the period"))) return;
+            ++messagesSeen;
+            Accounts* f = frame.get();
+            ASSERT_NE(f, nullptr);
+            // What the box's own loop would paint behind it.
+            PumpPending();
+            inspector.Inspect(f, "Accounts behind the message");
+            EXPECT_EQ(f->AccountNameText->GetLabel(), "Household");
+        };
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        ASSERT_EQ(f->DisplayedAccount, "Household");
+        EXPECT_EQ(messagesSeen, 1) << "the start did not say the account has no transaction";
+        inspector.Report();
+    }
+
     // The general ledger of a year of fees, once generated: longer and wider than a small screen.
     void RunLedgerAfterGenerate(const char* locale, const wxString& language) {
         MakeAssociationBase(language, 60);
@@ -1205,6 +1242,8 @@ TEST_F(EveryWindowAfterWork, InEnglish) { RunAfterWork("C", "en"); }
 TEST_F(EveryWindowAfterWork, InFrench) { RunAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInEnglish) { RunLedgerAfterGenerate("C", "en"); }
+
+TEST_F(EveryWindowAfterWork, StartOnEmptyAccountInEnglish) { RunStartOnEmptyAccount("C", "en"); }
 
 TEST_F(EveryWindowAfterWork, EscapeInFrench) { RunEscapeAfterWork("fr_FR.UTF-8", "fr"); }
 
