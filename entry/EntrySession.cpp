@@ -21,7 +21,7 @@ EntrySession::EntrySession(wxSQLite3Database& yearDb, const wxString& nextYearPa
 }
 
 EntrySession::~EntrySession() {
-    Close();
+    Close(false);
 }
 
 bool EntrySession::IsOpen() const {
@@ -44,15 +44,19 @@ void EntrySession::NoticeWritesAround() {
     m_changesSeen = now;
 }
 
-void EntrySession::MakeLostWritesAgain() {
-    for (size_t i = 0; i < m_lost; ++i)
-        m_writes[i](m_db);
-}
-
-void EntrySession::Close() {
+void EntrySession::Close(bool committed) {
+    if (m_closed) return;
+    m_closed = true;
     m_tx.reset(); // rolled back unless committed; then the following year's file can be detached
     m_nextYear.reset();
-    m_lost = 0;
+    if (!committed)
+        for (FollowedList& followed : m_lists)
+            *followed.list = followed.atStart;
+    m_lists.clear();
+}
+
+void EntrySession::FollowList(wxArrayString& list) {
+    m_lists.push_back({&list, list});
 }
 
 void EntrySession::WriteAgainOnRetry(const Write& write) {
@@ -78,13 +82,41 @@ void EntrySession::WriteOnce(const Write& write) {
     NoticeWritesAround();
 }
 
+void EntrySession::WriteThenRepeatAs(const Write& write, const std::function<Write()>& again) {
+    RequireOpen();
+    NoticeWritesAround();
+    try {
+        write(m_db);
+    } catch (...) {
+        m_notRepeatable = true;
+        throw;
+    }
+    const Write repeat = again();
+    if (!repeat) {
+        NoticeWritesAround();
+        return;
+    }
+    m_writes.push_back(repeat);
+    m_changesSeen = ChangedRows();
+}
+
+void EntrySession::MakeLostWritesAgain() {
+    if (m_lost == 0) return;
+    WriteTransaction again(m_db);
+    for (size_t i = 0; i < m_lost; ++i)
+        m_writes[i](m_db);
+    again.Commit();
+    m_lost = 0;
+}
+
 bool EntrySession::Record(const std::function<bool(wxSQLite3Database&)>& recording) {
     RequireOpen();
     NoticeWritesAround();
     try {
         // When it fails and the transaction lives on, only the attempt's own writes are undone.
         WriteTransaction attempt(m_db);
-        MakeLostWritesAgain();
+        for (size_t i = 0; i < m_lost; ++i)
+            m_writes[i](m_db);
         if (!recording(m_db)) {
             m_changesSeen = ChangedRows();
             return false;
@@ -95,7 +127,7 @@ bool EntrySession::Record(const std::function<bool(wxSQLite3Database&)>& recordi
         m_changesSeen = ChangedRows(); // the attempt's own writes, undone or lost with it
         throw;
     }
-    Close();
+    Close(true);
     return true;
 }
 
@@ -106,35 +138,47 @@ EntrySession::AfterFailure EntrySession::Recover() {
     // handlers' writes went with it.
     NoticeWritesAround();
     if (m_notRepeatable) {
-        Close();
+        Close(false);
         return AfterFailure::Ended;
     }
+    BeginAgain();
+    m_lost = m_writes.size();
+    // At once, before the dialog reads the file again (a category manager opened, a list refilled):
+    // the file holds what the dialog shows. A disk still full refuses them; they are then made
+    // within the next attempt, or before Abandon's commit.
+    try {
+        MakeLostWritesAgain();
+    } catch (const wxSQLite3Exception&) {
+        if (!IsOpen()) BeginAgain();
+    }
+    m_changesSeen = ChangedRows();
+    return AfterFailure::Retry;
+}
+
+void EntrySession::BeginAgain() {
     m_tx.reset(); // nothing left for its guard to roll back
     try {
         m_tx = std::make_unique<WriteTransaction>(m_db);
     } catch (const wxSQLite3Exception&) {
-        Close();
+        Close(false);
         throw;
     }
-    m_changesSeen = ChangedRows();
-    m_lost = m_writes.size();
-    return AfterFailure::Retry;
 }
 
 void EntrySession::Keep() {
     if (!m_tx) return;
     try {
         RequireOpen();
-        // After a failed recording lost them, the handlers' writes are kept on Abandon too.
+        // Those a disk still full refused after a failed recording are kept on Abandon too.
         MakeLostWritesAgain();
         m_tx->Commit();
     } catch (const wxSQLite3Exception&) {
-        Close(); // rolls back what is left
+        Close(false); // rolls back what is left
         throw;
     }
-    Close();
+    Close(true);
 }
 
 void EntrySession::Discard() {
-    Close();
+    Close(false);
 }

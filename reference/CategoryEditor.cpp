@@ -85,6 +85,23 @@ bool FindPrefixMain(const wxArrayString& categories, const wxString& typed, wxSt
     return false;
 }
 
+// The rows of a new category `path` filed under `main` (empty for a main category), with its budget
+// line; as the first sub-category of `main`, what was filed under `main` moves to "main:main" first.
+void WriteAddition(wxSQLite3Database& db, const wxString& main, const wxString& path, bool firstChild) {
+    WriteTransaction tr(db);
+    wxString direction = "D";
+    if (!main.empty()) direction = BudgetDirection(db, main);
+    if (firstChild) {
+        // A main category with sub-categories holds nothing itself: what was filed under it
+        // goes to a sub-category of the same name.
+        const wxString doubled = main + ":" + main;
+        InsertCategory(db, doubled, direction);
+        RefileTransactionsAndPrototypes(db, main, doubled);
+    }
+    InsertCategory(db, path, direction);
+    tr.Commit();
+}
+
 } // namespace
 
 wxString MainOfCategory(const wxString& path) {
@@ -123,29 +140,23 @@ CategoryAddOutcome AddCategory(wxSQLite3Database& yearDb, wxArrayString& categor
     bool firstChild = !parent.empty();
     for (const wxString& entry : categories)
         if (IsChildOf(entry, parent)) firstChild = false;
-    const wxString doubled = parent + ":" + parent;
-    {
-        WriteTransaction tr(yearDb);
-        wxString direction = "D";
-        if (!parent.empty()) direction = BudgetDirection(yearDb, parent);
-        if (firstChild) {
-            // A main category with sub-categories holds nothing itself: what was filed under it
-            // goes to a sub-category of the same name.
-            InsertCategory(yearDb, doubled, direction);
-            RefileTransactionsAndPrototypes(yearDb, parent, doubled);
-        }
-        InsertCategory(yearDb, path, direction);
-        tr.Commit();
-    }
+    WriteAddition(yearDb, parent, path, firstChild);
     if (firstChild) {
-        ListAdd(categories, doubled);
-        outcome.doubledPath = doubled;
+        outcome.doubledPath = parent + ":" + parent;
+        ListAdd(categories, outcome.doubledPath);
     }
     ListAdd(categories, path);
     categories.Sort();
     outcome.status = CategoryAddStatus::Added;
     outcome.name = path;
+    outcome.main = parent;
     return outcome;
+}
+
+void AddCategoryAgain(wxSQLite3Database& yearDb, const CategoryAddOutcome& added) {
+    if (added.status != CategoryAddStatus::Added || Stored(yearDb, added.name)) return;
+    WriteAddition(yearDb, added.main, added.name,
+                  !added.doubledPath.empty() && !Stored(yearDb, added.doubledPath));
 }
 
 CategoryRenameOutcome RenameCategoryInAllYears(wxSQLite3Database& generalDb, wxSQLite3Database& yearDb,

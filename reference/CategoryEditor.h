@@ -37,6 +37,7 @@ struct CategoryAddOutcome {
     CategoryAddStatus status = CategoryAddStatus::EmptyName;
     wxString name;        // the path stored, or the one that exists already
     wxString doubledPath; // "Main:Main" when the main category's own entries moved under it
+    wxString main;        // the main category of a sub-category added, empty for a main one
 };
 
 // Adds the typed name, capitalised and without blanks around it, as a main category (`main` empty)
@@ -46,6 +47,9 @@ struct CategoryAddOutcome {
 // line of 0: 'D' for a main category, the main category's direction for a sub-category.
 CategoryAddOutcome AddCategory(wxSQLite3Database& yearDb, wxArrayString& categories, const wxString& main,
                                const wxString& typed, CategoryQuestions& questions);
+// Writes what AddCategory wrote for `added` again, once a rollback took it: the same rows, the
+// categories list untouched. Nothing when the category is stored (or was not added).
+void AddCategoryAgain(wxSQLite3Database& yearDb, const CategoryAddOutcome& added);
 
 struct CategoryRenameOutcome {
     bool ok = false;

@@ -489,6 +489,9 @@ bool MouvementCC::TransferDataToWindow() {
     }
     try {
         m_session = std::make_unique<EntrySession>(*m_yearDb, Data.NextYearDatabase);
+        // The shared lists the handlers change before OK: given back should everything be undone.
+        for (wxArrayString* list : {Data.Categories, Data.MostUsedThirdParties})
+            if (list) m_session->FollowList(*list);
         m_warnFuture = FutureWarningPreference(*m_generalDb);
 
         const bool association = Data.MemberCards || Data.GeneralLedger;
@@ -1134,11 +1137,18 @@ void MouvementCC::OnCategoryLetter(wxCommandEvent&) {
 void MouvementCC::OnCategories(wxCommandEvent&) {
     if (!Data.Categories || !m_yearDb) return;
     Safely([this] {
-        // The manager's own changes cannot be made again.
+        // Categories added are names written again after a failed OK; the manager's other
+        // commands cannot be made again.
         CategoryPickerResult r;
-        m_session->WriteOnce([&](wxSQLite3Database& db) {
-            r = PickCategory(this, db, *Data.Categories, Data.Font, Data.DataFolder);
-        });
+        m_session->WriteThenRepeatAs(
+            [&](wxSQLite3Database& db) { r = PickCategory(this, db, *Data.Categories, Data.Font, Data.DataFolder); },
+            [&]() -> EntrySession::Write {
+                if (!r.onlyAdditions || r.additions.empty()) return {};
+                return [additions = r.additions](wxSQLite3Database& db) {
+                    for (const CategoryAddOutcome& added : additions)
+                        AddCategoryAgain(db, added);
+                };
+            });
         if (!r.finished) return;
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
         if (!r.category.empty()) PutCategory(r.category);

@@ -350,6 +350,7 @@ void Categories::OnAdd(wxCommandEvent&) {
         return;
     }
     if (added.status != CategoryAddStatus::Added) return;
+    DTX.Additions.push_back(added);
     m_doubleClicked = false;
     if (!added.doubledPath.empty()) DTX.Changed = true;
     if (DTX.AddedCategories) DTX.AddedCategories->Add(added.name);
@@ -368,6 +369,7 @@ void Categories::OnModify(wxCommandEvent&) {
     m_doubleClicked = false;
     const wxString oldName = m_selectedPath;
     const wxString newName = m_level == Level::Main ? typed : MainOfCategory(m_selectedPath) + ":" + typed;
+    DTX.OtherCommands = true;
     const CategoryRenameOutcome renamed =
         RenameCategoryInAllYears(*DTX.GeneralDatabase, *DTX.YearDatabase, DTX.YearFile, *DTX.DatabaseFileList,
                                  *DTX.CategoryList, oldName, newName);
@@ -403,6 +405,7 @@ void Categories::OnMove(wxCommandEvent&) {
         return;
     }
     const wxString newMain = picker.DTX.Name;
+    DTX.OtherCommands = true;
     try {
         MoveSubCategory(*DTX.YearDatabase, *DTX.CategoryList, oldMain, sub, newMain);
     } catch (const wxSQLite3Exception& e) {
@@ -461,6 +464,7 @@ void Categories::OnArrow(wxCommandEvent&) {
         return;
     DialogQuestions questions(this);
     CategoryReplaceOutcome replaced;
+    DTX.OtherCommands = true;
     try {
         replaced = ReplaceCategory(*DTX.YearDatabase, *DTX.CategoryList, original, replacement, questions);
     } catch (const wxSQLite3Exception& e) {
@@ -487,6 +491,7 @@ void Categories::OnDelete(wxCommandEvent&) {
     const wxString path = m_selectedPath;
     DialogQuestions questions(this);
     CategoryDeleteOutcome deleted;
+    DTX.OtherCommands = true;
     try {
         deleted = DeleteCategory(*DTX.YearDatabase, *DTX.CategoryList, path, questions);
     } catch (const wxSQLite3Exception& e) {
@@ -546,7 +551,10 @@ CategoryPickerResult PickCategory(wxWindow* parent, wxSQLite3Database& yearDb, w
     dtx.BudgetMode = budgetMode;
     if (budgetMode) dtx.AddedCategories = &added;
     CategoryPickerResult result;
-    if (dialog.ShowModal() != wxID_OK) return result;
+    const bool finished = dialog.ShowModal() == wxID_OK;
+    result.additions = dialog.DTX.Additions;
+    result.onlyAdditions = !dialog.DTX.OtherCommands;
+    if (!finished) return result;
     result.finished = true;
     result.category = dialog.DTX.ChosenCategory;
     result.changed = dialog.DTX.Changed;

@@ -5,6 +5,7 @@
 
 #include "reference/CategoryEditor.h"
 
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -36,6 +37,10 @@ public:
     // prototype editor offers. Pickers give none.
     SharedLists* Lists = nullptr;
     bool Changed = false;    // out: transactions were refiled
+    // out: what each Add wrote, in order; and whether another command (Move, Replace, Modify,
+    // Delete) was run, whose work AddCategoryAgain cannot make again.
+    std::vector<CategoryAddOutcome> Additions;
+    bool OtherCommands = false;
     wxString ChosenCategory; // out: the category added last or, for the budget, the one selected
 
     void CopyFrom(const CategoriesDTX& other);
@@ -146,6 +151,10 @@ struct CategoryPickerResult {
     bool finished = false; // Finished, not Abandon (what was added stays stored either way)
     wxString category;     // the category added last or, in budget mode, the one selected; may be empty
     bool changed = false;  // transactions were refiled: a statement shown must be shown again
+    // Every category added (Finished or not), and whether the picker wrote nothing else: then
+    // AddCategoryAgain on each makes its whole work again.
+    std::vector<CategoryAddOutcome> additions;
+    bool onlyAdditions = true;
 };
 
 // Opens the category manager as a picker over the opener's connection and its categories list (which

@@ -131,6 +131,10 @@ TEST_F(EntrySessionTest, ARecordingThatFailsThenSucceedsRecordsOnceWithEveryHand
             ASSERT_EQ(session.Recover(), EntrySession::AfterFailure::Retry);
             EXPECT_TRUE(session.IsOpen());
             ExpectRecorded(0);
+            // Before the next OK, the dialog's connection (a category manager it opens, a list it
+            // refills) reads every handler write again.
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", kCategory), 1);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM MostUsedTiers WHERE Tier = 'Dupont'"), 0);
             fault.mend(*this);
             EXPECT_TRUE(session.Record([&](wxSQLite3Database& db) { return RecordHarbour(db); }));
             EXPECT_FALSE(session.IsOpen());
@@ -156,6 +160,12 @@ TEST_F(EntrySessionTest, AWriteThatCannotBeMadeAgainEndsTheDialogWhenTheTransact
         {"written around the session", [&](EntrySession&) { copies(year); }, EntrySession::AfterFailure::Ended},
         {"a dialog left without writing", [](EntrySession& s) { s.WriteOnce([](wxSQLite3Database&) {}); },
          EntrySession::AfterFailure::Retry},
+        {"a dialog that tells how to write the same again",
+         [&](EntrySession& s) { s.WriteThenRepeatAs(copies, [&] { return EntrySession::Write(copies); }); },
+         EntrySession::AfterFailure::Retry},
+        {"a dialog whose writes cannot be made again",
+         [&](EntrySession& s) { s.WriteThenRepeatAs(copies, [] { return EntrySession::Write(); }); },
+         EntrySession::AfterFailure::Ended},
     };
     const auto before = File();
     for (const Case& c : cases) {
@@ -182,6 +192,84 @@ TEST_F(EntrySessionTest, AWriteThatCannotBeMadeAgainEndsTheDialogWhenTheTransact
         }
         EXPECT_TRUE(year.GetAutoCommit());
         if (c.after == EntrySession::AfterFailure::Retry) ExpectRecorded(1);
+        year.ExecuteUpdate("DELETE FROM Banks");
+    }
+    // What a repeatable dialog wrote is in the file once, whatever the retries.
+    Reset();
+    MakeCommitFailAfterWriteTo(year, "Mouvements");
+    {
+        EntrySession session(year, wxString());
+        session.WriteThenRepeatAs(copies, [&] { return EntrySession::Write(copies); });
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_THROW(session.Record([&](wxSQLite3Database& db) { return RecordHarbour(db); }),
+                         wxSQLite3Exception);
+            ASSERT_EQ(session.Recover(), EntrySession::AfterFailure::Retry);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Banks WHERE Name = 'Copies'"), 1);
+        }
+        LetCommitSucceed(year);
+        EXPECT_TRUE(session.Record([&](wxSQLite3Database& db) { return RecordHarbour(db); }));
+    }
+    EXPECT_EQ(OnDisk("SELECT COUNT(*) FROM Banks WHERE Name = 'Copies'"), 1);
+}
+
+// The shared lists the handlers change in memory follow the file: given back as they were when the
+// session ended with everything undone, kept when what was written is committed or made again.
+TEST_F(EntrySessionTest, TheFollowedListsAreThoseOfTheFileAfterEveryEnding) {
+    struct Case {
+        const char* name;
+        std::function<void(EntrySessionTest&, EntrySession&)> end;
+        bool kept;
+    };
+    const auto lose = [](EntrySessionTest& t, EntrySession& s) {
+        EXPECT_THROW(s.Record([&](wxSQLite3Database& db) { return t.RecordHarbour(db); }), wxSQLite3Exception);
+    };
+    const Case cases[] = {
+        {"Abandon", [](EntrySessionTest&, EntrySession& s) { s.Keep(); }, true},
+        {"OK", [](EntrySessionTest& t, EntrySession& s) {
+             EXPECT_TRUE(s.Record([&](wxSQLite3Database& db) { return t.RecordHarbour(db); }));
+         }, true},
+        {"a database error", [](EntrySessionTest&, EntrySession& s) { s.Discard(); }, false},
+        {"a dialog closed without an ending", [](EntrySessionTest&, EntrySession&) {}, false},
+        {"Abandon whose commit fails", [](EntrySessionTest& t, EntrySession& s) {
+             MakeCommitFailAfterWriteTo(t.year, "Banks");
+             s.WriteAgainOnRetry([](wxSQLite3Database& db) { AddBankIfMissing(db, kBank); });
+             EXPECT_THROW(s.Keep(), wxSQLite3Exception);
+         }, false},
+        {"a failed OK, made again", [&](EntrySessionTest& t, EntrySession& s) {
+             MakeCommitFailAfterWriteTo(t.year, "Mouvements");
+             lose(t, s);
+             EXPECT_EQ(s.Recover(), EntrySession::AfterFailure::Retry);
+             s.Keep();
+         }, true},
+        {"a failed OK after a write that cannot be made again", [&](EntrySessionTest& t, EntrySession& s) {
+             s.WriteOnce([](wxSQLite3Database& db) { db.ExecuteUpdate("INSERT INTO Banks VALUES ('Copies')"); });
+             MakeCommitFailAfterWriteTo(t.year, "Mouvements");
+             lose(t, s);
+             EXPECT_EQ(s.Recover(), EntrySession::AfterFailure::Ended);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        wxArrayString categories;
+        categories.Add("Food");
+        {
+            EntrySession session(year, wxString());
+            session.FollowList(shortlist);
+            session.FollowList(categories);
+            HandlerWrites(session);
+            categories.Add(kCategory); // as a handler lists the category it wrote
+            c.end(*this, session);
+        }
+        LetCommitSucceed(year);
+        EXPECT_TRUE(year.GetAutoCommit());
+        const int stored = OnDisk("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", kCategory);
+        EXPECT_EQ(stored, c.kept ? 1 : 0);
+        EXPECT_EQ(categories.Index(kCategory) != wxNOT_FOUND, stored == 1);
+        EXPECT_EQ(shortlist.Index("Dupont") != wxNOT_FOUND,
+                  OnDisk("SELECT COUNT(*) FROM MostUsedTiers WHERE Tier = 'Dupont'") == 1);
+        EXPECT_EQ(categories.Index("Food"), 0);
+        year.ExecuteUpdate("DELETE FROM Banks");
     }
 }
 

@@ -386,6 +386,114 @@ TEST_F(MouvementCCTest, TheCategoriesButtonAddsACategoryThatAbandonKeeps) {
     EXPECT_TRUE(data.ReloadStatement); // the picker refiled Car's rows into "Car:Car"
 }
 
+// A category added with "+" is a write of names the dialog makes again: OK on a full disk, under a
+// reader's lock or with a commit that fails keeps the dialog as filled, the file again holds the
+// category the lists show, and OK once the fault is gone records the transaction with it, once.
+TEST_F(MouvementCCTest, ACategoryAddedWithPlusOutlivesAFailedOkAndIsRecordedOnce) {
+    const wxString path = folder.Path("Quendrix2024.db");
+    wxSQLite3Database reader;
+    struct Case {
+        const char* fault;
+        std::function<void()> make, mend;
+    } cases[] = {
+        {"full disk",
+         [&] {
+             // As full as the file is now: the transaction's long note needs pages of its own.
+             const int pages = Count("PRAGMA page_count");
+             year.ExecuteQuery(wxString::Format("PRAGMA max_page_count = %d", pages));
+         },
+         [&] { year.ExecuteQuery("PRAGMA max_page_count = 1000000"); }},
+        {"another program reading",
+         [&] {
+             reader.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+             reader.Begin();
+             reader.ExecuteQuery("SELECT COUNT(*) FROM Categories").NextRow();
+         },
+         [&] {
+             reader.Commit();
+             reader.Close();
+         }},
+        {"failed commit", [&] { MakeCommitFailAfterWriteTo(year, "Mouvements"); }, [&] { LetCommitSucceed(year); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        year.ExecuteUpdate("DELETE FROM Mouvements");
+        year.ExecuteUpdate("DELETE FROM Categories WHERE Categorie = 'Fantome'");
+        categories.Remove("Fantome");
+        MouvementCCDTX data = Data("A", "Checking");
+        const int result = Run(data, [&](MouvementCC& d) {
+            PickDay(d, "2024-03-15");
+            Type(d, "Harbour");
+            d.AmountText->SetValue("12,50");
+            ChooseInList(d.InstrumentList, "Check");
+            wxTEST_DIALOG(ClickButton(d.CategoriesButton), ExpectScripted<Categories>([](Categories* m) {
+                              EXPECT_TRUE(m->SelectPath(""));
+                              m->NameField()->SetValue("fantome");
+                              ClickButton(m->AddButton());
+                              return wxID_OK;
+                          }));
+            ASSERT_EQ(d.CategoryText->GetValue(), "Fantome");
+            d.NoteText->SetValue(wxString('x', 20000));
+            c.make();
+            wxString message;
+            wxTEST_DIALOG(ClickButton(d.OkButton), ExpectMessage(wxOK).Capture(&message));
+            EXPECT_TRUE(message.StartsWith("Database Error\n\nTransaction not recorded")) << message;
+            ASSERT_TRUE(d.IsModal());
+            EXPECT_TRUE(d.TransactionOpen());
+            EXPECT_EQ(d.CategoryText->GetValue(), "Fantome");
+            EXPECT_EQ(d.ThirdPartyText->GetValue(), "Harbour");
+            EXPECT_TRUE(d.OkButton->IsEnabled());
+            // What the dialog's connection reads (a category manager opened now) is what it lists.
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Fantome'"), 1);
+            EXPECT_NE(categories.Index("Fantome"), wxNOT_FOUND);
+            c.mend();
+            ClickButton(d.OkButton);
+        });
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Fantome'"), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Categorie = 'Fantome' AND Tier = 'Harbour'"), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements"), 1);
+        EXPECT_EQ(categories.Index("Fantome"), categories.Index("Fantome", true, true)); // listed once
+        EXPECT_NE(categories.Index("Fantome"), wxNOT_FOUND);
+    }
+}
+
+// Abandon whose commit fails undoes what the handlers wrote: the category added with "+" and the
+// most-used name removed leave the lists as they leave the file.
+TEST_F(MouvementCCTest, AnAbandonThatCannotCommitGivesTheListsBackAsTheFileHasThem) {
+    year.ExecuteUpdate("CREATE TABLE IF NOT EXISTS MostUsedTiers (Tier TEXT, Count INT)");
+    year.ExecuteUpdate("INSERT INTO MostUsedTiers (Tier, Count) VALUES ('Often', 12)");
+    mostUsed.Add("Often");
+    const wxArrayString categoriesBefore = categories;
+    MakeCommitFailAfterWriteTo(year, "Categories");
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        ASSERT_EQ(d.ThirdPartyList->GetString(0), "Often");
+        d.ThirdPartyList->SetSelection(0);
+        wxMouseEvent right(wxEVT_RIGHT_UP);
+        right.SetEventObject(d.ThirdPartyList);
+        wxTEST_DIALOG(d.ThirdPartyList->GetEventHandler()->ProcessEvent(right),
+                      ExpectMessage(wxYES, "Delete 'Often'?"));
+        ASSERT_EQ(mostUsed.Index("Often"), wxNOT_FOUND);
+        wxTEST_DIALOG(ClickButton(d.CategoriesButton), ExpectScripted<Categories>([](Categories* m) {
+                          EXPECT_TRUE(m->SelectPath(""));
+                          m->NameField()->SetValue("fantome");
+                          ClickButton(m->AddButton());
+                          return wxID_OK;
+                      }));
+        ASSERT_NE(categories.Index("Fantome"), wxNOT_FOUND);
+        wxString message;
+        wxTEST_DIALOG(ClickButton(d.AbandonButton), ExpectMessage(wxOK).Capture(&message));
+        EXPECT_TRUE(message.StartsWith("Database Error\n\nTransaction not recorded")) << message;
+    });
+    LetCommitSucceed(year);
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Fantome'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MostUsedTiers WHERE Tier = 'Often'"), 1);
+    EXPECT_EQ(categories, categoriesBefore);
+    EXPECT_NE(mostUsed.Index("Often"), wxNOT_FOUND);
+}
+
 TEST_F(MouvementCCTest, AThirdPartyNamedLikeAnAccountIsRefused) {
     MouvementCCDTX data = Data("A", "Checking");
     Run(data, [&](MouvementCC& d) {

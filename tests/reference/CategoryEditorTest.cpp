@@ -168,6 +168,35 @@ TEST_F(CategoryEditor, AFailedAddLeavesTheFileAndTheListAsTheyWere) {
     EXPECT_TRUE(year.GetAutoCommit());
 }
 
+// What the adds of a dialog's transaction wrote, taken by its rollback, is written again the same:
+// a main category, a sub-category under an attached main one, and a first sub-category that took
+// along its main category's rows. Made once more, it writes nothing.
+TEST_F(CategoryEditor, AddCategoryAgainWritesWhatARollbackTook) {
+    AddCategories(year, {"Food", "Car"}, "C");
+    AddUses(year, "Food", "Bakery");
+    const wxString before = DumpDatabase(year);
+    year.Begin();
+    questions.attach = true;
+    std::vector<CategoryAddOutcome> added;
+    added.push_back(AddCategory(year, categories, "", "fantome", questions));
+    added.push_back(AddCategory(year, categories, "", "car fuel", questions));
+    added.push_back(AddCategory(year, categories, "Food", "market", questions));
+    added.push_back(AddCategory(year, categories, "Food", "restaurant", questions));
+    added.push_back(AddCategory(year, categories, "", "food", questions)); // exists: nothing to do
+    const wxString written = DumpDatabase(year);
+    ASSERT_NE(written, before);
+    year.Rollback();
+    ASSERT_EQ(DumpDatabase(year), before);
+
+    for (int round = 0; round < 2; ++round) {
+        for (const CategoryAddOutcome& a : added)
+            AddCategoryAgain(year, a);
+        EXPECT_EQ(DumpDatabase(year), written) << "round " << round;
+    }
+    EXPECT_EQ(categories, TextList({"Car", "Car:Car", "Car:Fuel", "Fantome", "Food", "Food:Food", "Food:Market",
+                                    "Food:Restaurant"}));
+}
+
 TEST_F(CategoryEditor, ARenameChangesExactlyTheEqualEntriesOfEveryYearAndKeepsEveryPrototype) {
     wxSQLite3Database older;
     older.Open(data.YearPath("2023"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
