@@ -58,11 +58,8 @@ private:
 } // namespace
 
 namespace {
-const char* const kBuiltInCategories[] = {wxTRANSLATE("Grouped debits"), wxTRANSLATE("Grouped credits"),
-                                          wxTRANSLATE("Update value"), wxTRANSLATE("Year-end value")};
 // The value rows' instruments are stored under the same words as their categories.
-const char* const kUpdateValue = kBuiltInCategories[2];
-const char* const kYearEndValue = kBuiltInCategories[3];
+constexpr const char* kBuiltInCategories[] = {kGroupedDebits, kGroupedCredits, kUpdateValue, kYearEndValue};
 } // namespace
 
 ValueRow ValueRowOf(const wxString& instrument) {
@@ -80,7 +77,12 @@ ValueRow ValueRowOf(std::string_view instrument) {
 }
 
 bool IsGroupCategory(std::string_view category) {
-    return category == kBuiltInCategories[0] || category == kBuiltInCategories[1];
+    return category == kGroupedDebits || category == kGroupedCredits;
+}
+
+bool IsGroupCategory(const wxString& storedOrShown) {
+    if (storedOrShown.empty()) return false;
+    return IsGroupCategory(std::string_view(StoredCategory(storedOrShown).utf8_string()));
 }
 
 wxString ShownCategory(const wxString& stored) {

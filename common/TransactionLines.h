@@ -12,8 +12,17 @@
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <wx/translation.h>
 
 class wxSQLite3ResultSet;
+
+// The words the program itself stores as categories of composite group rows, and as the
+// instruments (and categories) of the rows that record an account's value: in English, shown
+// through the catalog (ShownCategory).
+inline constexpr const char* kGroupedDebits = wxTRANSLATE("Grouped debits");
+inline constexpr const char* kGroupedCredits = wxTRANSLATE("Grouped credits");
+inline constexpr const char* kUpdateValue = wxTRANSLATE("Update value");
+inline constexpr const char* kYearEndValue = wxTRANSLATE("Year-end value");
 
 struct RgbColour {
     uint8_t red = 0;
@@ -74,6 +83,8 @@ ValueRow ValueRowOf(std::string_view instrument); // the stored bytes (UTF-8)
 // and a composite's group row, whose items carry its money, told by its stored category ("Grouped
 // debits" or "Grouped credits").
 bool IsGroupCategory(std::string_view category);
+// The same rule for a category as stored or as shown in the user's language (a dialog's field).
+bool IsGroupCategory(const wxString& storedOrShown);
 
 // The categories the program itself writes ("Grouped debits", "Grouped credits", "Update value",
 // "Year-end value") are stored in English and shown in the user's language; any other category is

@@ -6,6 +6,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "common/TextHelpers.h"
+#include "common/TransactionLines.h"
 #include "datastore/YearSchema.h"
 
 #include <algorithm>
@@ -27,9 +28,6 @@ const char* const kCheckDeposit = wxTRANSLATE("Check deposit");
 const char* const kCashDeposit = wxTRANSLATE("Cash deposit");
 const char* const kRenewal = wxTRANSLATE("Renewal");
 const char* const kReimbursement = wxTRANSLATE("Reimbursement");
-const char* const kGroupedDebits = wxTRANSLATE("Grouped debits");
-const char* const kGroupedCredits = wxTRANSLATE("Grouped credits");
-const char* const kYearEndValue = wxTRANSLATE("Year-end value");
 const char* const kDividends = wxTRANSLATE("Dividends");
 const char* const kRevenues = wxTRANSLATE("Revenues");
 const char* const kDepositCheckOrCash = wxTRANSLATE("Deposit Check or Cash");

@@ -8,10 +8,6 @@
 const char* const kTransferSent = "Transfer sent";
 const char* const kTransferReceived = "Transfer received";
 const char* const kCardDebit = "Card debit";
-const char* const kUpdateValue = "Update value";
-const char* const kYearEndValue = "Year-end value";
-const char* const kGroupedDebits = "Grouped debits";
-const char* const kGroupedCredits = "Grouped credits";
 const char* const kAccountTransferTerm = wxTRANSLATE("Account to account transfer");
 const char* const kLoanTransferTerm = wxTRANSLATE("Loan acct to current acct");
 

@@ -3,20 +3,19 @@
 // (MouvementCCDTX) builds the context with EntryContextFrom.
 #pragma once
 
+#include "common/TransactionLines.h"
+
 #include <stdexcept>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxSQLite3Database;
 
-// Stored (English) names the recording compares with; screens show their translations.
+// Stored (English) names the recording compares with; screens show their translations. The value
+// rows' and the group rows' words are those of common/TransactionLines.h.
 extern const char* const kTransferSent;        // "Transfer sent"
 extern const char* const kTransferReceived;    // "Transfer received"
 extern const char* const kCardDebit;           // "Card debit"
-extern const char* const kUpdateValue;         // "Update value"
-extern const char* const kYearEndValue;        // "Year-end value"
-extern const char* const kGroupedDebits;       // "Grouped debits"
-extern const char* const kGroupedCredits;      // "Grouped credits"
 extern const char* const kAccountTransferTerm; // "Account to account transfer"
 extern const char* const kLoanTransferTerm;    // "Loan acct to current acct"
 

@@ -190,12 +190,6 @@ wxString GroupCategoryFor(const wxString& direction) {
     return Translated(direction == "D" ? kGroupedDebits : kGroupedCredits);
 }
 
-bool IsGroupCategory(const wxString& category) {
-    if (category.empty()) return false;
-    return category == Translated(kGroupedDebits) || category == Translated(kGroupedCredits) ||
-           category == kGroupedDebits || category == kGroupedCredits;
-}
-
 int ThirdPartyLetterRow(const wxArrayString& rows, int from, wxChar letter) {
     for (size_t i = from < 0 ? 0 : from; i < rows.size(); ++i) {
         if (rows[i].empty() || UpperChar(rows[i][0]) != UpperChar(letter)) continue;

@@ -129,9 +129,6 @@ BankCompletion CompleteBank(const wxArrayString& banks, const wxString& fieldTex
 // The reconciliation mark of "Bank statement": the row's mark at opening when it had one, else "r".
 wxString BankStatementMark(const wxString& openingMark);
 
-// A category that marks the head of a composite group, stored or translated.
-bool IsGroupCategory(const wxString& category);
-
 // The calendar of the transaction dialog: the days it offers and the day it opens on.
 struct EntryCalendarInput {
     // The fiscal year: its months and the calendar years of its first and last month.

@@ -1,6 +1,7 @@
 #include "statement/RowActions.h"
 
 #include "common/Amounts.h"
+#include "common/TransactionLines.h"
 #include "common/WriteTransaction.h"
 #include "entry/EntryContext.h"
 
@@ -50,7 +51,8 @@ bool IsShareCashSide(wxSQLite3Database& yearDb, const MovementRow& row) {
 }
 
 bool IsCompositeHead(const MovementRow& row) {
-    return row.nature == "Global" || row.categorie == "Grouped debits" || row.categorie == "Grouped credits";
+    // Either mark makes a group row: its nature, or its stored category (the one rule of common/).
+    return row.nature == "Global" || IsGroupCategory(std::string_view(row.categorie.utf8_string()));
 }
 
 DeletionOutcome Delete(wxSQLite3Database& yearDb, const MovementRow& clicked) {
