@@ -32,6 +32,7 @@ public:
     void Reset() {
         year.ExecuteUpdate("DELETE FROM Mouvements");
         year.ExecuteUpdate("DELETE FROM Tiers WHERE Tier = 'Harbour'");
+        year.ExecuteUpdate("DELETE FROM MouvementsType WHERE Tier = 'Harbour'");
         year.ExecuteUpdate("DELETE FROM Banks");
         year.ExecuteUpdate(wxString("DELETE FROM Categories WHERE Categorie = '") + kCategory + "'");
         year.ExecuteUpdate("DELETE FROM MostUsedTiers");
