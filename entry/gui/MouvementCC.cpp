@@ -17,6 +17,7 @@
 #include "entry/TransactionEntryRules.h"
 #include "entry/gui/CAVCreditTransaction.h"
 #include "entry/CompositeEntry.h"
+#include "entry/EntryEndings.h"
 #include "entry/EntrySession.h"
 #include "entry/gui/CompositeAmount.h"
 #include "entry/gui/CompositeItemGrid.h"
@@ -373,57 +374,32 @@ void MouvementCC::FitToWorkArea() {
     }
 }
 
-// ---- the dialog's one database transaction ----
+// ---- the dialog's one database transaction, and its one ending ----
 
 void MouvementCC::Safely(const std::function<void()>& work) {
     if (m_ended) return;
     try {
         work();
     } catch (const wxSQLite3Exception&) {
-        FailWithDatabaseError();
+        End(kResultAbandon, false, wxGetTranslation(kNotRecordedMessage));
     } catch (const OrdinalUnavailable&) {
-        FailWithDatabaseError();
+        End(kResultAbandon, false, wxGetTranslation(kNotRecordedMessage));
     }
 }
 
-void MouvementCC::FailWithDatabaseError() {
-    Finish(kResultAbandon, false);
-    wxMessageBox(wxGetTranslation(kNotRecordedMessage), _("Message"), wxOK, this);
-}
-
-void MouvementCC::RecordingFailed(const wxString& message) {
-    try {
-        if (m_session->Recover() == EntrySession::AfterFailure::Ended) {
-            Finish(kResultAbandon, false);
-            wxMessageBox(message, _("Message"), wxOK, this);
-            return;
-        }
-    } catch (const wxSQLite3Exception& e) {
-        Finish(kResultAbandon, false);
-        wxMessageBox(WithCause(message, DatabaseCause(e)), _("Message"), wxOK, this);
-        return;
-    }
-    wxMessageBox(message, _("Message"), wxOK, this);
-}
-
-void MouvementCC::Finish(int result, bool keep) {
+void MouvementCC::End(int result, bool keep, const wxString& message, long messageStyle) {
     if (m_ended) return;
     m_ended = true;
     m_timer.Stop();
-    bool kept = keep;
+    wxString said = message;
+    bool kept = false;
     if (m_session) {
-        if (keep) {
-            try {
-                m_session->Keep();
-            } catch (const wxSQLite3Exception& e) {
-                // Undone: what the handlers wrote is lost, and the user is told.
-                kept = false;
-                result = kResultAbandon;
-                wxMessageBox(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)), _("Message"),
-                             wxOK, this);
-            }
-        } else {
-            m_session->Discard();
+        const SessionEnd end = EndSession(*m_session, keep);
+        kept = end.kept;
+        if (keep && !kept) {
+            // Undone: what the handlers wrote is lost, and the user is told.
+            result = kResultAbandon;
+            said = end.message;
         }
     }
     // Names the composite's items brought in are in Tiers now (the items that used them are).
@@ -445,6 +421,7 @@ void MouvementCC::Finish(int result, bool keep) {
         EndModal(result);
     else
         SetReturnCode(result);
+    if (!said.empty()) wxMessageBox(said, _("Message"), messageStyle, this);
 }
 
 EntryContext MouvementCC::Context() const {
@@ -461,14 +438,13 @@ int MouvementCC::ShowModal() {
 
 void MouvementCC::FailFilling(const wxSQLite3Exception& e) {
     if (!IsLockedByAnotherProgram(e)) {
-        FailWithDatabaseError();
+        End(kResultAbandon, false, wxGetTranslation(kNotRecordedMessage));
         return;
     }
-    Finish(kResultAbandon, false);
     wxArrayString files;
     files.Add(MainFileOf(*m_yearDb));
     files.Add(Data.NextYearDatabase);
-    wxMessageBox(FileInUseMessage(FileLockedByAnotherProgram(files)), _("Message"), wxOK | wxICON_WARNING, this);
+    End(kResultAbandon, false, FileInUseMessage(FileLockedByAnotherProgram(files)), wxOK | wxICON_WARNING);
 }
 
 bool MouvementCC::TransferDataToWindow() {
@@ -484,7 +460,7 @@ bool MouvementCC::TransferDataToWindow() {
     m_today = Data.Today.empty() ? TodayIso() : Data.Today;
     if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
     if (!m_yearDb || !m_generalDb) {
-        Finish(kResultAbandon, false);
+        End(kResultAbandon, false);
         return wxDialog::TransferDataToWindow();
     }
     try {
@@ -1348,7 +1324,7 @@ void MouvementCC::EditCompositeAmount() {
             // The transaction is gone with its items: the statement lists the file again.
             Data.Montant = "0";
             Data.ReloadStatement = true;
-            Finish(kResultGroupDeleted, true);
+            End(kResultGroupDeleted, true);
             return;
         }
         if (change.head) m_opening = change.head;
@@ -1388,7 +1364,7 @@ void MouvementCC::EditCompositeAmount() {
         if (written == 0) return;
         Data.ComponentCount = written;
         Data.ReloadStatement = true;
-        Finish(kResultReplaced, true);
+        End(kResultReplaced, true);
         return;
     }
     ShowGroupFields(answer.credit, firstInstrument, total, answer.reference);
@@ -1457,7 +1433,8 @@ void MouvementCC::Ok() {
     }
     const bool newBank = !bank.empty() && Data.Banks && Data.Banks->Index(bank, true) == wxNOT_FOUND;
 
-    EntryInput in;
+    OkRequest request;
+    EntryInput& in = request.input;
     in.dateOperation = Data.DateOperation;
     in.thirdParty = ThirdPartyText->GetValue();
     in.amountText = AmountText->GetValue();
@@ -1470,57 +1447,36 @@ void MouvementCC::Ok() {
     in.cardNumber = CardText->IsShown() && CardText->IsEnabled() ? CardText->GetValue() : wxString();
     in.clientCheckBank = bank;
     in.isGroupRow = m_groupHead;
-
+    request.modify = m_modify;
+    request.opening = m_opening;
+    request.changes = m_changes;
+    request.transfer = m_transfer;
+    // A composite amount's items wait in the hidden grid until now.
+    if (!m_modify && m_groupHead) request.items = ReadCompositeGrid(CompositeItemGrid);
+    if (newBank) request.newBank = bank;
     const EntryContext context = Context();
-    ListAdditions additions;
-    bool reload = false;
-    std::optional<MovementRow> stored;
-    wxString card;
-    bool recorded = false;
-    try {
-        recorded = m_session->Record([&](wxSQLite3Database& db) {
-            if (newBank) AddBankIfMissing(db, bank);
-            if (!m_modify) {
-                // A composite amount's items wait in the hidden grid until now.
-                const std::vector<CompositeItem> items =
-                    m_groupHead ? ReadCompositeGrid(CompositeItemGrid) : std::vector<CompositeItem>();
-                const RecordOutcome out = RecordNew(db, *m_generalDb, context, in, m_transfer, items);
-                if (out.status == RecordOutcome::Status::OutsideYear) return false;
-                if (out.status == RecordOutcome::Status::OrdinalsFailed) throw OrdinalUnavailable(out.error);
-                additions = out.additions;
-                stored = out.row;
-                card = out.cardNumber;
-                reload = !out.twinOrdinal.empty();
-            } else if (m_opening && m_changes.Any()) {
-                AskPending question(this);
-                const ModificationOutcome out = RecordModification(db, context, *m_opening, in, m_changes, question);
-                additions = out.additions;
-                stored = out.row;
-                card = out.cardNumber;
-                reload = out.reload || out.twinUpdated || out.copiesUpdated > 0;
-            }
-            return true;
-        });
-    } catch (const OrdinalUnavailable& e) {
-        RecordingFailed(WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
-        return;
-    } catch (const wxSQLite3Exception& e) {
-        RecordingFailed(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)));
-        return;
-    }
-    if (!recorded) {
+    AskPending question(this);
+    const OkOutcome out = RecordEntry(*m_session, *m_generalDb, context, request, question);
+    switch (out.status) {
+    case OkOutcome::Status::Recorded: break;
+    case OkOutcome::Status::OutsideYear:
         wxMessageBox(wxGetTranslation(kOtherExerciseMessage), _("Message"), wxOK, this);
         return;
+    case OkOutcome::Status::Failed:
+        // The dialog stays as the user filled it, inside a transaction of the database again.
+        wxMessageBox(out.message, _("Message"), wxOK, this);
+        return;
+    case OkOutcome::Status::Ended: End(kResultAbandon, false, out.message); return;
     }
     // Stored: only now do the shared lists learn what was.
-    ApplyRecordedToLists(additions, context);
+    ApplyRecordedToLists(out.additions, context);
     if (newBank) {
         Data.Banks->Add(bank);
         Data.Banks->Sort();
     }
     if (newLedgerNumber && Data.LedgerNumbersInUse) Data.LedgerNumbersInUse->Add(ledger);
     if (!m_thirdPartyFromList && !in.thirdParty.empty()) ThirdPartyList->Insert(in.thirdParty, 0);
-    if (stored) {
+    if (const std::optional<MovementRow>& stored = out.stored) {
         // What the statement shows of the row: its number, amount in cents and stored values.
         Data.Ordinal = stored->ordinal;
         Data.Montant = stored->montant;
@@ -1534,15 +1490,15 @@ void MouvementCC::Ok() {
         Data.Rapprochement = stored->rapprochement;
         Data.NumGrandLivre = stored->numGrandLivre;
     }
-    if (!card.empty()) Data.CardNumber = card;
-    Data.ReloadStatement = Data.ReloadStatement || reload;
-    Finish(kResultOk, true);
+    if (!out.cardNumber.empty()) Data.CardNumber = out.cardNumber;
+    Data.ReloadStatement = Data.ReloadStatement || out.reload;
+    End(kResultOk, true);
 }
 
 void MouvementCC::OnAbandon(wxCommandEvent&) {
-    Finish(kResultAbandon, true);
+    End(kResultAbandon, true);
 }
 
 void MouvementCC::OnClose(wxCloseEvent&) {
-    Finish(kResultAbandon, true);
+    End(kResultAbandon, true);
 }

@@ -132,15 +132,12 @@ private:
     // On a screen narrower than the dialog, the lists and their fields give up width evenly.
     void FitToWorkArea();
     void CreateControls();
-    // Runs a handler's work; a database error ends the dialog as a failed OK does.
+    // Runs a handler's work; a database error ends the dialog with everything undone.
     void Safely(const std::function<void()>& work);
-    // Ends the dialog's transaction once (what was written kept, or undone) and the dialog with
-    // `result`.
-    void Finish(int result, bool keep);
-    void FailWithDatabaseError();
-    // OK could not record: the dialog stays as the user filled it, inside a transaction of the
-    // database again, and says why.
-    void RecordingFailed(const wxString& message);
+    // The one way the dialog ends, once: its transaction kept (what the handlers wrote; undone
+    // with a message should the commit fail) or undone, the modal loop ended with `result`, then
+    // `message` shown when there is one.
+    void End(int result, bool keep, const wxString& message = wxString(), long messageStyle = wxOK);
     // A filling stopped by the database: the dialog ends unshown, with the user told why.
     void FailFilling(const wxSQLite3Exception& e);
     EntryContext Context() const;
