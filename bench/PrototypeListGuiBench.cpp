@@ -9,6 +9,7 @@
 #include "bench/GuiBenchMain.h"
 #include "common/gui/Images.h"
 #include "datastore/OpeningData.h"
+#include "entry/PrototypeList.h"
 #include "entry/gui/GestionPrototypes.h"
 #include "reference/gui/ReferenceList.h"
 

@@ -6,7 +6,7 @@
 
 #include "datastore/FiscalYear.h"
 #include "datastore/GeneralUpgrade.h"
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "common/ShareHoldings.h"
 #include "common/TextHelpers.h"
 #include "datastore/GeneralSchema.h"
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 
 #include <algorithm>
 #include <vector>

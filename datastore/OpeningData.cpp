@@ -2,7 +2,6 @@
 
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
-#include "entry/PrototypeList.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -30,24 +29,6 @@ void LoadTermLists(wxSQLite3Database& yearDb, const wxString& languageCode, wxAr
     while (rs.NextRow()) {
         english.Add(rs.GetString(0, wxString()));
         translated.Add(rs.GetString(1, wxString()));
-    }
-}
-
-void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& instruments,
-                        wxArrayString& categories, wxArrayString& banks) {
-    const TextRows rows = ReadPrototypeRows(yearDb);
-    // Room for every row at once: grown one row at a time, the arrays copy their strings again
-    // and again, which made this reload several times slower than the query.
-    for (wxArrayString* list : {&thirdParties, &instruments, &categories, &banks}) {
-        list->clear();
-        list->Alloc(rows.size());
-    }
-    for (size_t row = 0; row < rows.size(); ++row) {
-        if (rows.Bytes(row, kPrototypeThirdParty).empty()) continue;
-        thirdParties.Add(rows.Text(row, kPrototypeThirdParty));
-        instruments.Add(rows.Text(row, kPrototypeInstrument));
-        categories.Add(rows.Text(row, kPrototypeCategory));
-        banks.Add(rows.Text(row, kPrototypeBank));
     }
 }
 

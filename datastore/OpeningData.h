@@ -1,5 +1,5 @@
 // What the opening of the data reads from a yearly database beside the shared lists: the stored
-// terms with their translation, the prototypes and banks, the account to show first, and the
+// terms with their translation, the banks, the account to show first, and the
 // transaction-number counter brought up to the numbers the file already holds.
 #pragma once
 
@@ -14,10 +14,6 @@ class wxSQLite3Database;
 void LoadTermLists(wxSQLite3Database& yearDb, const wxString& languageCode, wxArrayString& english,
                    wxArrayString& translated);
 
-// The four parallel prototype lists (third party, instrument, category, bank), one entry per
-// prototype with a third party, ordered by third party. Every list is emptied first.
-void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& instruments,
-                        wxArrayString& categories, wxArrayString& banks);
 // The banks of the open year, by name, empty names left out. The list is emptied first, so that
 // another base opened in the same run does not offer this one's banks.
 void LoadBanks(wxSQLite3Database& yearDb, wxArrayString& banks);

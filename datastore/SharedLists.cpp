@@ -3,7 +3,6 @@
 #include "datastore/RenamesAcrossYears.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
-#include "statement/CashAccount.h"
 
 #include <set>
 #include <vector>
@@ -157,4 +156,12 @@ SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& li
     LoadThirdParties(yearDb, lists);
     LoadGroups(yearDb, lists);
     return result;
+}
+
+wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb) {
+    wxArrayString names;
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants ORDER BY Rank");
+    while (rs.NextRow())
+        names.Add(rs.GetAsString(0));
+    return names;
 }

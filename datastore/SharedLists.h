@@ -59,3 +59,6 @@ extern const char* const kCategoryRepairFailedMessage;
 // row that has it already. The repairs of all names are one transaction. Errors other than those of
 // the category repair throw wxSQLite3Exception; the lists read so far stay as they are.
 SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& lists);
+
+// The cash accounts (ComptesCourants) in Rank order.
+wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb);

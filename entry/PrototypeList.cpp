@@ -36,3 +36,21 @@ int FirstRowOfLetter(const TextRows& rows, wxChar letter) {
     }
     return -1;
 }
+
+void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& instruments,
+                        wxArrayString& categories, wxArrayString& banks) {
+    const TextRows rows = ReadPrototypeRows(yearDb);
+    // Room for every row at once: grown one row at a time, the arrays copy their strings again
+    // and again, which made this reload several times slower than the query.
+    for (wxArrayString* list : {&thirdParties, &instruments, &categories, &banks}) {
+        list->clear();
+        list->Alloc(rows.size());
+    }
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows.Bytes(row, kPrototypeThirdParty).empty()) continue;
+        thirdParties.Add(rows.Text(row, kPrototypeThirdParty));
+        instruments.Add(rows.Text(row, kPrototypeInstrument));
+        categories.Add(rows.Text(row, kPrototypeCategory));
+        banks.Add(rows.Text(row, kPrototypeBank));
+    }
+}

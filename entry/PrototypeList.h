@@ -1,11 +1,12 @@
 // The rows of the prototype list (MouvementsType) and their deletion, for the dialog that lists
-// every third party's prototype.
+// every third party's prototype; and the shared lists of prototypes the transaction dialog offers.
 #pragma once
 
 #include "common/TextRows.h"
 #include "entry/Prototypes.h"
 
 #include <vector>
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -31,3 +32,8 @@ int DeletePrototype(wxSQLite3Database& yearDb, const wxString& thirdParty);
 // The first row whose third party begins with `letter` (compared in upper case), or -1. A name
 // beginning with an accented letter or a digit is reached by no letter of A-Z.
 int FirstRowOfLetter(const TextRows& rows, wxChar letter);
+
+// The four parallel prototype lists (third party, instrument, category, bank), one entry per
+// prototype with a third party, ordered by third party. Every list is emptied first.
+void LoadPrototypeLists(wxSQLite3Database& yearDb, wxArrayString& thirdParties, wxArrayString& instruments,
+                        wxArrayString& categories, wxArrayString& banks);

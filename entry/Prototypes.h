@@ -2,18 +2,13 @@
 // that its next transaction is offered.
 #pragma once
 
+#include "common/PrototypeRow.h"
+
 #include <optional>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxSQLite3Database;
-
-struct PrototypeRow {
-    wxString thirdParty;
-    wxString instrument; // stored (English) name
-    wxString category;
-    wxString bank;
-};
 
 // Shown (through the catalog) when the update of a prototype failed.
 extern const char* const kPrototypeNotChangedMessage;

@@ -8,7 +8,7 @@
 // wxSQLite3Exception). Names are stored exactly as given, whatever characters they hold.
 #pragma once
 
-#include "entry/Prototypes.h"
+#include "common/PrototypeRow.h"
 
 #include <vector>
 #include <wx/arrstr.h>

@@ -3,7 +3,7 @@
 // the held shares at their latest quotes, with the liquidity, share and overall totals.
 #pragma once
 
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 
 #include <cstdint>
 #include <vector>

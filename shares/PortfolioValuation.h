@@ -3,7 +3,7 @@
 // totals, and the snapshot of the total value the value chart draws.
 #pragma once
 
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 #include "shares/ValuationWait.h"
 
 #include <vector>

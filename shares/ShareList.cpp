@@ -4,7 +4,7 @@
 #include "common/ShareHoldings.h"
 #include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>

@@ -4,7 +4,7 @@
 // them and nothing is written into a window that is gone.
 #pragma once
 
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 #include "shares/QuoteReaders.h"
 
 #include <memory>

@@ -39,14 +39,6 @@ bool IsShareAccountActive(wxSQLite3Database& yearDb, const wxString& account) {
     return !LoadShareAccount(yearDb, account, stored) || stored.modifiable != "N";
 }
 
-wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb) {
-    wxArrayString names;
-    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants ORDER BY Rank");
-    while (rs.NextRow())
-        names.Add(rs.GetAsString(0));
-    return names;
-}
-
 bool HasPostedTransactions(wxSQLite3Database& yearDb, const wxString& account) {
     wxSQLite3Statement st = yearDb.PrepareStatement("SELECT 1 FROM Mouvements WHERE Compte = ? LIMIT 1");
     st.Bind(1, account);

@@ -32,8 +32,6 @@ struct CashAccountSettings {
     int rank = 0; // Rank; NULL reads as 0
 };
 CashAccountSettings ReadCashAccountSettings(wxSQLite3Database& yearDb, const wxString& account);
-// The cash accounts (ComptesCourants) in Rank order.
-wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb);
 // Whether the account has a posted transaction (Mouvements), pending ones left aside.
 bool HasPostedTransactions(wxSQLite3Database& yearDb, const wxString& account);
 

@@ -11,6 +11,7 @@
 #include "datastore/DataFolder.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/OpeningData.h"
+#include "entry/PrototypeList.h"
 #include "datastore/PendingPosting.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearUpgrade.h"

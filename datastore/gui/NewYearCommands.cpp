@@ -2,7 +2,7 @@
 
 #include "common/DatabaseHelpers.h"
 #include "datastore/NextYearSync.h"
-#include "datastore/OpeningBalances.h"
+#include "statement/OpeningBalances.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>

@@ -1,5 +1,6 @@
 // Management / Transaction prototypes: the list of every third party's prototype.
 #include "datastore/OpeningData.h"
+#include "entry/PrototypeList.h"
 #include "entry/gui/GestionPrototypes.h"
 #include "mainframe/gui/Accounts.h"
 #include "reference/gui/ReferenceCommands.h"

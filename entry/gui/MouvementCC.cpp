@@ -11,6 +11,7 @@
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
 #include "entry/FieldRules.h"
+#include "entry/Prototypes.h"
 #include "entry/StoredTransaction.h"
 #include "entry/ThirdPartyCompletion.h"
 #include "entry/TransactionEntryQueries.h"

@@ -11,6 +11,7 @@
 #include "exchange/QifImport.h"
 #include "exchange/QifReader.h"
 #include "exchange/gui/TranslateTransactionCodes.h"
+#include "datastore/SharedLists.h"
 #include "statement/CashAccount.h"
 
 #include <wx/button.h>

@@ -6,6 +6,7 @@
 #include "common/gui/Images.h"
 #include "common/gui/PickerDialog.h"
 #include "datastore/OpeningData.h"
+#include "entry/PrototypeList.h"
 #include "datastore/SharedLists.h"
 #include "entry/gui/Prototype.h"
 #include "reference/gui/SelectCategory.h"

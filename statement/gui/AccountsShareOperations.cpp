@@ -7,7 +7,7 @@
 #include "entry/MoveOrDeleteRules.h"
 #include "entry/gui/MoveOrDeleteMovement.h"
 #include "reference/gui/Categories.h"
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
 #include "shares/gui/ShareMenuItems.h"

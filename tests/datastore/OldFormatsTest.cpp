@@ -8,7 +8,7 @@
 #include "entry/StoredTransaction.h"
 #include "pending/PendingActions.h"
 #include "pending/ShareOperations.h"
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 #include "statement/StatementHeader.h"
 #include "statement/StatementModel.h"
 #include "statement/StatementRows.h"

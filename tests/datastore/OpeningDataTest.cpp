@@ -1,4 +1,5 @@
 #include "datastore/OpeningData.h"
+#include "entry/PrototypeList.h"
 
 #include "common/DatabaseHelpers.h"
 #include "tests/support/DataFolderFixture.h"

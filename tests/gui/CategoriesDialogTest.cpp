@@ -5,6 +5,7 @@
 #include "reference/gui/SelectCategory.h"
 
 #include "datastore/OpeningData.h"
+#include "entry/PrototypeList.h"
 #include "datastore/SharedLists.h"
 #include "entry/gui/Prototype.h"
 #include "mainframe/FrameIds.h"

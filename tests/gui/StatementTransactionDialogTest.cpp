@@ -5,6 +5,7 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
+#include "entry/PrototypeList.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "entry/gui/CAVCreditTransaction.h"
 #include "entry/gui/GestionPrototypes.h"

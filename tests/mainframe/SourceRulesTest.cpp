@@ -160,10 +160,46 @@ std::vector<std::pair<int, std::string>> ProgramIncludes(const std::string& sour
     return found;
 }
 
-// Folders include downwards only, so that each layer builds and reads without the ones above it:
-// no core file includes a window's header; common/, the bottom of the program, includes only itself
-// and platform/ (and the images of resources/, which are data); and the frame's header includes no
-// other folder's window.
+// The core folders from the bottom up. datastore/ holds the files and their formats, under every
+// subsystem that reads them; reference data (categories, third parties, banks) is read by the
+// entry of transactions; the statement shows what entry records; shares, pending rows and the
+// query and import build on all of these.
+const std::vector<std::string>& CoreFolderOrder() {
+    static const std::vector<std::string> order = {"platform", "common",    "datastore", "reference",
+                                                   "accounts", "entry",     "reports",   "statement",
+                                                   "shares",   "pending",   "exchange",  "mainframe"};
+    return order;
+}
+
+// Why an include of `target` by the program file `file` goes up a layer; empty when it does not.
+// No core file includes a window's header; a core file includes only its own folder and the core
+// folders below it; common/, the bottom of the program, includes only itself and platform/ (and
+// the images of resources/, which are data); and the frame's header includes no other folder's
+// window.
+std::string UpwardInclude(const std::string& file, const std::string& target) {
+    const bool window = file.find("/gui/") != std::string::npos;
+    if (!window && target.find("/gui/") != std::string::npos) return "a core file includes a window";
+    if (file.rfind("common/", 0) == 0 && target.rfind("common/", 0) != 0 && target.rfind("platform/", 0) != 0 &&
+        target.rfind("resources/images/", 0) != 0)
+        return "common/ includes another folder";
+    // The frame's header, which the windows of every folder include, names no window of theirs.
+    if (file == "mainframe/gui/Accounts.h" && target.find("/gui/") != std::string::npos &&
+        target.rfind("mainframe/gui/", 0) != 0)
+        return "the frame's header includes another folder's window";
+    if (!window) {
+        const auto rank = [](const std::string& path) {
+            const std::string folder = path.substr(0, path.find('/'));
+            const auto& order = CoreFolderOrder();
+            const auto at = std::find(order.begin(), order.end(), folder);
+            return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+        };
+        const int from = rank(file), to = rank(target);
+        if (from >= 0 && to > from) return "a core folder includes one above it";
+    }
+    return std::string();
+}
+
+// Folders include downwards only, so that each layer builds and reads without the ones above it.
 TEST(SourceIncludes, GoDownwardsOnly) {
     const wxString root = SourceRoot();
     size_t includes = 0;
@@ -172,23 +208,39 @@ TEST(SourceIncludes, GoDownwardsOnly) {
         wxString relative = path.Mid(root.size() + 1);
         relative.Replace("\\", "/");
         const std::string file = relative.utf8_string();
-        const bool window = file.find("/gui/") != std::string::npos;
-        const bool common = file.rfind("common/", 0) == 0;
         for (const auto& [line, target] : ProgramIncludes(ReadAll(path))) {
             ++includes;
-            const std::string where = file + ":" + std::to_string(line) + ": " + target + "\n";
-            if (!window && target.find("/gui/") != std::string::npos) hits += where;
-            if (common && target.rfind("common/", 0) != 0 && target.rfind("platform/", 0) != 0 &&
-                target.rfind("resources/images/", 0) != 0)
-                hits += where;
-            // The frame's header, which the windows of every folder include, names no window of theirs.
-            if (file == "mainframe/gui/Accounts.h" && target.find("/gui/") != std::string::npos &&
-                target.rfind("mainframe/gui/", 0) != 0)
-                hits += where;
+            const std::string why = UpwardInclude(file, target);
+            if (!why.empty()) hits += file + ":" + std::to_string(line) + ": " + target + " (" + why + ")\n";
         }
     }
     EXPECT_GT(includes, 1000u) << "the sources' includes were not found under " << root;
     EXPECT_TRUE(hits.empty()) << "includes that go up a layer:\n" << hits;
+}
+
+// The rule itself, on includes that go up and on some that go down or stay in a folder.
+TEST(SourceIncludes, TheRuleTellsUpFromDown) {
+    struct Case {
+        const char* file;
+        const char* target;
+        bool upward;
+    };
+    const Case cases[] = {
+        {"datastore/GeneralDatabase.h", "shares/HeldShares.h", true},
+        {"datastore/OpeningData.cpp", "entry/PrototypeList.h", true},
+        {"reference/CategoryEditor.h", "entry/Prototypes.h", true},
+        {"statement/RowActions.cpp", "exchange/TransactionQuery.h", true},
+        {"common/TextRows.cpp", "datastore/RowReader.h", true},
+        {"entry/EntrySession.cpp", "entry/gui/MouvementCC.h", true},
+        {"mainframe/gui/Accounts.h", "statement/gui/StatementDisplay.h", true},
+        {"statement/RowActions.cpp", "entry/EntryContext.h", false},
+        {"exchange/QifImport.cpp", "reference/ThirdParties.h", false},
+        {"datastore/HeldShares.cpp", "datastore/HeldShares.h", false},
+        {"entry/gui/MouvementCC.cpp", "exchange/TransactionQuery.h", false},
+        {"datastore/YearFiles.cpp", "platform/Drives.h", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!UpwardInclude(c.file, c.target).empty(), c.upward) << c.file << " -> " << c.target;
 }
 
 // The scanner itself, on the shapes the sources use.

@@ -1,6 +1,7 @@
 // What the statement reads of an account and of the year besides its rows.
 #include "statement/CashAccount.h"
 #include "common/MembershipFee.h"
+#include "datastore/SharedLists.h"
 
 #include "tests/support/StatementBook.h"
 

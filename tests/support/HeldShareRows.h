@@ -1,7 +1,7 @@
 // A held share added to the lists as the load from Titres would add it, its quote not read yet.
 #pragma once
 
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 
 inline void AddHeldShare(HeldShareLists& held, const char* name, const char* exchange, const char* isin,
                          const char* code, int quantity, const char* cost, const char* currency) {

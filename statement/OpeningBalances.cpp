@@ -1,4 +1,4 @@
-#include "datastore/OpeningBalances.h"
+#include "statement/OpeningBalances.h"
 #include "common/DatabaseOpening.h"
 
 #include "datastore/RenamesAcrossYears.h"

@@ -1,4 +1,4 @@
-#include "datastore/OpeningBalances.h"
+#include "statement/OpeningBalances.h"
 
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"

@@ -1,4 +1,4 @@
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 #include "common/DatabaseOpening.h"
 
 #include "common/ShareHoldings.h"

@@ -1,4 +1,4 @@
-#include "shares/HeldShares.h"
+#include "datastore/HeldShares.h"
 
 #include "datastore/GeneralDatabase.h"
 #include "tests/support/TempDataFolder.h"
