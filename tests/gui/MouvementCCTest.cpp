@@ -391,6 +391,10 @@ TEST_F(MouvementCCTest, TheCategoriesButtonAddsACategoryThatAbandonKeeps) {
 // category the lists show, and OK once the fault is gone records the transaction with it, once.
 TEST_F(MouvementCCTest, ACategoryAddedWithPlusOutlivesAFailedOkAndIsRecordedOnce) {
     const wxString path = folder.Path("Quendrix2024.db");
+    // The failing commit's tables, with foreign keys on, made before any transaction: the pragma
+    // cannot change inside the dialog's.
+    MakeCommitFailAfterWriteTo(year, "Mouvements");
+    LetCommitSucceed(year);
     wxSQLite3Database reader;
     struct Case {
         const char* fault;
@@ -419,7 +423,7 @@ TEST_F(MouvementCCTest, ACategoryAddedWithPlusOutlivesAFailedOkAndIsRecordedOnce
         SCOPED_TRACE(c.fault);
         year.ExecuteUpdate("DELETE FROM Mouvements");
         year.ExecuteUpdate("DELETE FROM Categories WHERE Categorie = 'Fantome'");
-        categories.Remove("Fantome");
+        if (categories.Index("Fantome") != wxNOT_FOUND) categories.Remove("Fantome");
         MouvementCCDTX data = Data("A", "Checking");
         const int result = Run(data, [&](MouvementCC& d) {
             PickDay(d, "2024-03-15");
