@@ -97,6 +97,19 @@ protected:
         proto.ExecuteUpdate();
     }
 
+    // The Members dialog of the year 2023-2024 on `db`, numbered, filled and shown as it opens.
+    // Returns its export folder, made private as the program makes it.
+    wxString ShowMembership(Membership& dialog, wxSQLite3Database& db) {
+        dialog.DTX.YearDatabase = &db;
+        dialog.DTX.YearText = "2023";
+        const wxString folder = GridExportFolder(data.folder);
+        platform::MakePrivateFolder(folder);
+        dialog.DTX.ExportFolder = folder;
+        dialog.TransferDataToWindow();
+        dialog.Show();
+        return folder;
+    }
+
     DataFolderFixture data;
     wxSQLite3Database general, year;
     wxArrayString files;
@@ -297,13 +310,7 @@ TEST_F(ReferenceDialogs, MembersAreNumberedFromTheirFeesUnderTheFrenchCatalogAnd
     fiscal.ExecuteUpdate("UPDATE Mouvements SET Categorie = '0 Cotisation'");
 
     Membership dialog(nullptr, "Membership");
-    dialog.DTX.YearDatabase = &fiscal;
-    dialog.DTX.YearText = "2023";
-    const wxString folder = GridExportFolder(data.folder);
-    platform::MakePrivateFolder(folder);
-    dialog.DTX.ExportFolder = folder;
-    dialog.TransferDataToWindow();
-    dialog.Show();
+    const wxString folder = ShowMembership(dialog, fiscal);
     wxGrid* grid = dialog.Grid();
     ASSERT_EQ(grid->GetNumberRows(), 2);
     EXPECT_EQ(grid->GetCellValue(0, 0), "B");
@@ -392,13 +399,7 @@ TEST_F(ReferenceDialogs, MembersAreTheFeePayersInEveryOrderAndInTheExport) {
               TextList({"Alice|2023-002", "Assureur|", "Banque Azur|", "Bernard|2023-001", "Mairie|", "Zoe|2023-003"}));
 
     Membership dialog(nullptr, "Membership");
-    dialog.DTX.YearDatabase = &club;
-    dialog.DTX.YearText = "2023";
-    const wxString folder = GridExportFolder(data.folder);
-    platform::MakePrivateFolder(folder);
-    dialog.DTX.ExportFolder = folder;
-    dialog.TransferDataToWindow();
-    dialog.Show();
+    const wxString folder = ShowMembership(dialog, club);
     wxGrid* grid = dialog.Grid();
     const auto shown = [grid] {
         wxArrayString rows;
@@ -448,10 +449,7 @@ TEST_F(ReferenceDialogs, AnEmptyMembersListSaysWhichCategoryItCounts) {
     DataFolderFixture::AddMovement(club, "Mouvements", 1, "Club", "2023-09-10", "Bernard", "C");
     club.ExecuteUpdate("UPDATE Mouvements SET Categorie = '0 cotisation'");
     Membership dialog(nullptr, "Membership");
-    dialog.DTX.YearDatabase = &club;
-    dialog.DTX.YearText = "2023";
-    dialog.TransferDataToWindow();
-    dialog.Show();
+    ShowMembership(dialog, club);
     EXPECT_EQ(dialog.Grid()->GetNumberRows(), 0);
     ASSERT_TRUE(dialog.EmptyListHint()->IsShown());
     EXPECT_EQ(dialog.EmptyListHint()->GetLabel(),
