@@ -423,7 +423,7 @@ void MouvementCC::Finish(int result, bool keep) {
                 // Undone: what the handlers wrote is lost, and the user is told.
                 kept = false;
                 result = kResultAbandon;
-                wxMessageBox(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)), _("Message"),
+                wxMessageBox(WithCause(wxGetTranslation(kNotRecordedMessage), FailureCause(e, *m_yearDb)), _("Message"),
                              wxOK, this);
             }
         } else {
@@ -1499,7 +1499,7 @@ void MouvementCC::Ok() {
         RecordingFailed(WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
         return;
     } catch (const wxSQLite3Exception& e) {
-        RecordingFailed(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)));
+        RecordingFailed(WithCause(wxGetTranslation(kNotRecordedMessage), FailureCause(e, *m_yearDb)));
         return;
     }
     if (!recorded) {
