@@ -1031,7 +1031,7 @@ TEST_F(MouvementCCTest, ARecordingRefusedUnderAnotherProgramsReadLockNamesTheFil
     const wxString path = folder.Path("Quendrix2024.db");
     // Taken before the dialog's own transaction: a child forked while this process holds a lock on
     // the file would share it instead of taking its own.
-    auto reader = std::make_unique<OtherProgramLock>(path, OtherProgramLock::Kind::Reader);
+    auto reader = std::make_unique<OtherProgramReadLock>(path);
     ASSERT_TRUE(reader->Holds());
     MouvementCCDTX data = Data("A", "Checking");
     const int result = Run(data, [&](MouvementCC& d) {

@@ -86,6 +86,14 @@ protected:
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         db.ExecuteUpdate(sql);
     }
+    // A base whose pending row 5 is due at the opening, the general counter ahead of it.
+    void MakeBaseWithADueRow() {
+        MakeReadyBase(DataFolder(), "Quendrix", "2024");
+        Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
+        wxSQLite3Database year;
+        year.Open(YearFile(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 5, "Compte courant", "2024-05-02", "Garage", "D");
+    }
     void Command(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         frame->ProcessWindowEvent(event);
@@ -204,13 +212,7 @@ TEST_F(OtherProgramLockTest, StartUpThatMustRaiseTheCounterUnderALockOnTheGenera
 }
 
 TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBePostedLater) {
-    MakeReadyBase(DataFolder(), "Quendrix", "2024");
-    Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
-    {
-        wxSQLite3Database year;
-        year.Open(YearFile(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 5, "Compte courant", "2024-05-02", "Garage", "D");
-    }
+    MakeBaseWithADueRow();
     Accounts* f = ShowFrame();
     {
         OtherProgramLock other(YearFile());
@@ -234,13 +236,7 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBe
 // The general base held: the posting can take no number, but the display moves the shown account's
 // due row into the statement all the same. Nothing stayed pending, so nothing says it did.
 TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseWithDueRowsListsThemAndSaysNoneStayPending) {
-    MakeReadyBase(DataFolder(), "Quendrix", "2024");
-    Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
-    {
-        wxSQLite3Database year;
-        year.Open(YearFile(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 5, "Compte courant", "2024-05-02", "Garage", "D");
-    }
+    MakeBaseWithADueRow();
     Accounts* f = ShowFrame();
     {
         OtherProgramLock other(GeneralFile());
