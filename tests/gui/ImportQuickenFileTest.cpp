@@ -301,7 +301,7 @@ TEST_F(ImportDialogTest, ShownForRealTheCodeQuestionChoosesNothingUntilTheUserDo
         wxUIActionSimulator().Char(WXK_ESCAPE);
     });
     // An abandoned question closes the import dialog too.
-    EXPECT_EQ(RunModal(dlg, [&] { dlg.RunImport(); }), wxID_CANCEL);
+    EXPECT_EQ(RunModal(dlg, [&] { dlg.RunImport(); }, 60000), wxID_CANCEL); // a screenshot may take seconds
     EXPECT_TRUE(answer.Shown());
     EXPECT_EQ(messages.messages, std::vector<wxString>{"Aborting the import of the Quicken file"});
     EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM Mouvements"), std::vector<wxString>{"0"});
