@@ -1,6 +1,7 @@
 #include "entry/EntryEndings.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/DatabaseOpening.h"
 #include "entry/EntrySession.h"
 #include "entry/TransactionEntryQueries.h"
 
@@ -55,7 +56,7 @@ OkOutcome RecordEntry(EntrySession& session, wxSQLite3Database& generalDb, const
     } catch (const OrdinalUnavailable& e) {
         return Failure(session, WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
     } catch (const wxSQLite3Exception& e) {
-        return Failure(session, WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)));
+        return Failure(session, WithCause(wxGetTranslation(kNotRecordedMessage), FailureCause(e, session.Database())));
     }
     if (!recorded) {
         OkOutcome outside;
@@ -75,7 +76,7 @@ SessionEnd EndSession(EntrySession& session, bool keep) {
         session.Keep();
         end.kept = true;
     } catch (const wxSQLite3Exception& e) {
-        end.message = WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e));
+        end.message = WithCause(wxGetTranslation(kNotRecordedMessage), FailureCause(e, session.Database()));
     }
     return end;
 }

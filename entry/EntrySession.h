@@ -41,6 +41,9 @@ public:
     EntrySession(const EntrySession&) = delete;
     EntrySession& operator=(const EntrySession&) = delete;
 
+    // The yearly connection the session writes on (for what a failure on it is told).
+    wxSQLite3Database& Database() const { return m_db; }
+
     // The transaction is open on the connection: the session has neither recorded, nor ended, nor
     // lost it to a failure it has not recovered from yet.
     bool IsOpen() const;

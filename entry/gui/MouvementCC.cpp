@@ -28,6 +28,7 @@
 #include "reference/ThirdParties.h"
 #include "common/gui/ScreenMetrics.h"
 #include "reference/gui/Categories.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -201,6 +202,7 @@ void MouvementCC::CreateControls() {
 
     ThirdPartyList =
         new wxListBox(this, ID_THIRD_PARTIES, wxDefaultPosition, wxSize(200, 300), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(ThirdPartyList);
     ThirdPartyList->SetToolTip(_("To remove an item from 'Most used' list, select it and right-click"));
     grid->Add(ThirdPartyList, wxGBPosition(2, 2), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CompositeButton = new wxButton(this, ID_COMPOSITE, _("Composite amount"));
@@ -225,12 +227,14 @@ void MouvementCC::CreateControls() {
     grid->Add(reconciliation, wxGBPosition(3, 3), wxDefaultSpan, wxALIGN_CENTER | wxALL, 10);
     InstrumentList = new wxListBox(this, ID_INSTRUMENTS, wxDefaultPosition, wxSize(200, 300), 0, nullptr,
                                    wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(InstrumentList);
     grid->Add(InstrumentList, wxGBPosition(2, 4), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CategoryTree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(200, 300),
                                   wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
     grid->Add(CategoryTree, wxGBPosition(2, 5), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     BankList = new wxListBox(this, ID_BANKS, wxDefaultPosition, wxSize(160, 300), 0, nullptr,
                              wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(BankList);
     grid->Add(BankList, wxGBPosition(2, 6), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
 
     AssociationBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Association"));
