@@ -327,7 +327,7 @@ void Accounts::MoveRowsAcrossCutoff(const wxString& account, const wxString& cut
     if (cutoffDate.empty()) return;
     const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
     for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
-        if (move->failed) {
+        if (move->failed && !m_display->moveFailuresToldByOpening) {
             const StatementDisplay::MessageShown shown(*m_display);
             wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
         }

@@ -11,12 +11,15 @@
 #include "reference/gui/Categories.h"
 #include "statement/AccountInstruments.h"
 
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/SqlFixture.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/PickerExpectations.h"
@@ -469,6 +472,38 @@ TEST_F(MouvementCCTest, AFeeCategoryTypedInAnotherCaseProposesTheNextCard) {
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Tiers WHERE Tier = 'Bakery' AND NCarte = ?", "2024-042"), 1);
+}
+
+// A member's second fee proposes the card the member holds and OK keeps it: the numbering of the
+// year stays one card per member. A newcomer picked afterwards is proposed the next number.
+TEST_F(MouvementCCTest, ASecondFeeKeepsTheMembersCard) {
+    categories.Add("Membership Fee");
+    thirdParties.Add("Martin");
+    StoreMemberCard(year, "Dupont", "2024-003");
+    StoreMemberCard(year, "Martin", "2024-041");
+    // Dupont's first fee left his prototype.
+    protoTiers.Add("Dupont");
+    protoInstruments.Add("Check");
+    protoCategories.Add("Membership Fee");
+    protoBanks.Add("");
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    data.MemberCards = true;
+    const int result = Run(data, [&](MouvementCC& d) {
+        PickDay(d, "2024-03-15");
+        Type(d, "Bakery");
+        d.AmountText->SetValue("20,00");
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Membership Fee");
+        EXPECT_EQ(d.CardText->GetValue(), "42");
+        // A member instead, taken from the list: his own card follows.
+        ChooseInList(d.ThirdPartyList, "Dupont");
+        EXPECT_EQ(d.CategoryText->GetValue(), "Membership Fee");
+        EXPECT_EQ(d.CardText->GetValue(), "003");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(QueryRows(year, "SELECT Tier, NCarte FROM Tiers WHERE NCarte != '' ORDER BY Tier"),
+              TextList({"Dupont|2024-003", "Martin|2024-041"}));
 }
 
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {
@@ -1021,6 +1056,28 @@ TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItem
     EXPECT_EQ(replaced.categorie, "Grouped credits");
     EXPECT_EQ(ItemAmounts(year, "A", "Remise 8"),
               (std::map<wxString, wxString>{{"Martin", "10000"}, {"Durand", "15000"}, {"Petit", "5001"}}));
+}
+
+// Another program reading the yearly file keeps the recording's commit from writing it: the user is
+// told which file and why, as for every other lock, and OK once it has let go records the row once.
+TEST_F(MouvementCCTest, ARecordingRefusedUnderAnotherProgramsReadLockNamesTheFile) {
+    const wxString path = folder.Path("Quendrix2024.db");
+    // Taken before the dialog's own transaction: a child forked while this process holds a lock on
+    // the file would share it instead of taking its own.
+    auto reader = std::make_unique<OtherProgramReadLock>(path);
+    ASSERT_TRUE(reader->Holds());
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        FillPlain(d, "harbour", "12,50");
+        ASSERT_TRUE(d.OkButton->IsEnabled());
+        wxString said;
+        wxTEST_DIALOG(ClickButton(d.OkButton), ExpectMessage(wxOK).Capture(&said));
+        EXPECT_EQ(said, "Database Error\n\nTransaction not recorded\n\n" + FileInUseMessage(path));
+        reader.reset();
+        if (d.IsModal()) ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Tier = 'Harbour'"), 1);
 }
 
 } // namespace
