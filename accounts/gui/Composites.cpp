@@ -56,7 +56,7 @@ Composites::Composites(wxWindow* parent, const wxString& title)
     CreateControls();
     // Filling swaps the candidates' tree for a list, and the buttons grey themselves once used:
     // the focus they held must not leave the keys reaching nothing.
-    KeepFocusOnAControl(this);
+    KeepFocusInEveryWindow();
     SetIcon(CompiledIcon("ecb32.xpm"));
     Centre();
 }

@@ -48,6 +48,7 @@ void Accounts::CreateStatementList(const wxSize& size) {
                                             wxLC_REPORT | wxLC_VRULES, "listCtrl");
     ListAreaSizer->Add(StatementList, 1, wxEXPAND | wxALL, 5);
     if (ListFont.IsOk()) StatementList->SetFont(ListFont);
+    StatementList->Bind(wxEVT_KEY_DOWN, &Accounts::OnStatementKey, this);
 }
 
 wxString Accounts::DisplayCheckingStatement(const wxString& account) {
