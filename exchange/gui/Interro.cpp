@@ -101,6 +101,8 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
             if (width > 0 && !line[column].empty()) SetColumnWidth(column, std::max(width, needs(line[column])));
         }
     Refill();
+    // The list opens on its end: the Totals and Net lines are what a search is read for.
+    if (Count() > 0) EnsureVisible(Count() - 1);
 }
 
 void QueryResultList::Clear() {
