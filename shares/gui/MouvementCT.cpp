@@ -125,8 +125,8 @@ void MouvementCT::CreateControls() {
     CategoryText =
         new wxTextCtrl(this, ID_CATEGORY, wxEmptyString, wxDefaultPosition, wxSize(145, -1), wxTE_READONLY);
     categoryLine->Add(CategoryText, 1, wxALIGN_CENTER_VERTICAL);
-    CategoryManagerButton = new wxBitmapButton(this, ID_CATEGORY_MANAGER, CompiledBitmap("plus.xpm"),
-                                               wxDefaultPosition, wxSize(20, 20));
+    // The toolkit's own size: its padding around the image would leave none of it in 20 x 20.
+    CategoryManagerButton = new wxBitmapButton(this, ID_CATEGORY_MANAGER, CompiledBitmap("plus.xpm"));
     categoryLine->Add(CategoryManagerButton, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 2);
     CategoryTree = new wxTreeCtrl(this, ID_CATEGORY_TREE, wxDefaultPosition, wxSize(240, 140),
                                   wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
