@@ -10,6 +10,7 @@
 #include "datastore/YearFiles.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
+#include "statement/StatementHeader.h"
 
 #include <wx/button.h>
 #include <wx/filefn.h>
@@ -125,6 +126,13 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     UpdateNewYearItems();
 
     DisplayedAccount = shown;
+    // The Association menu follows the fiscal year whatever the account shown first: only a
+    // current account's statement reads the months again.
+    const ExercisePeriod& period = General.exercisePeriod;
+    if (period.startMonth >= 1 && period.startMonth <= 12) {
+        AssociationExercise = IsAssociationExercise(period.startMonth, period.endMonth);
+        UpdateAssociationMenu();
+    }
     if (type == "Stocks") {
         DisplaySharesAccount(shown);
     } else if (type == "Consolidation") {
