@@ -47,6 +47,10 @@ void LoadUserPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
     prefs.printFontSize = row.Int("PrintFontSize", prefs.printFontSize);
     prefs.applicationFontSize = row.Int("ApplicationFontSize", prefs.applicationFontSize);
     prefs.maxApplicationFontSize = row.Int("MaxApplicationFontSize", prefs.maxApplicationFontSize);
+    // The largest size found to fit the screen bounds the size used: above it the header leaves
+    // the screen (0 is a maximum never measured).
+    if (prefs.maxApplicationFontSize > 0 && prefs.applicationFontSize > prefs.maxApplicationFontSize)
+        prefs.applicationFontSize = prefs.maxApplicationFontSize;
     prefs.displayFutureTransactionWarning = row.Yes("DisplayFutureTransactionWarning");
     prefs.displayTotalsToDate = row.Yes("DisplayTotalsToDate");
     prefs.principalCurrency = row.Text("PrincipalCurrency");
