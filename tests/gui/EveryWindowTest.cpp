@@ -187,6 +187,10 @@ public:
             if (seen.name == name) return true;
         return false;
     }
+    int Times(const wxString& name) const {
+        const auto it = m_count.find(name);
+        return it == m_count.end() ? 0 : it->second;
+    }
 
 private:
     wxString m_folder;
@@ -776,12 +780,22 @@ protected:
         for (const TopMenuSpec& top : MainMenuLayout())
             walk(top.items);
 
+        // The share dialog, new, from the share account's statement.
+        hook.context = "share transaction";
+        ASSERT_TRUE(f->ShowChosenAccount(kLongShareAccount));
+        {
+            wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
+            press.SetEventObject(f->NewTransactionButton);
+            f->ProcessWindowEvent(press);
+        }
+
         inspector.Report();
         for (const wxString& message : hook.messages)
             std::cout << "  message box: " << message.utf8_string() << "\n";
         EXPECT_TRUE(inspector.Saw("MouvementCC"));
         EXPECT_TRUE(inspector.Saw("MoveOrDeleteMovement"));
         EXPECT_TRUE(inspector.Saw("DetailDesOperations"));
+        EXPECT_TRUE(inspector.Saw("MouvementCT"));
         for (const char* deeper :
              {"FutureTransaction", "ModifyOrDeleteFutureTransactions", "Interro grouped", "Repetition",
               "ImportQuickenFile imported", "TranslateTransactionCodes", "BudgetModification",
@@ -794,6 +808,13 @@ protected:
     // general ledger and Members, each reached through it.
     void RunAssociationMenu(const char* locale, const wxString& language) {
         const wxString club = MakeAssociationBase(language);
+        {
+            // A savings account to transfer to.
+            wxSQLite3Database year;
+            year.Open(DataFolder() + YearDatabaseFileName(baseName, "2023-2024"), wxEmptyString,
+                      WXSQLITE_OPEN_READWRITE);
+            DataFolderFixture::AddCashAccount(year, wxString::FromUTF8("Livret A de Marie-Hélène"), "Savings", 1);
+        }
         WindowInspector inspector(language + "-association");
         InspectingHook hook(inspector);
         hook.context = "start";
@@ -808,11 +829,73 @@ protected:
             ChooseMenu(f, id);
             InspectNewFrames(f, before, inspector);
         }
+        RunAssociationTransactionDialog(f, hook, inspector);
         inspector.Report();
         for (const wxString& message : hook.messages)
             std::cout << "  message box: " << message.utf8_string() << "\n";
         EXPECT_TRUE(inspector.Saw("GrandLivre"));
         EXPECT_TRUE(inspector.Saw("Membership"));
+    }
+
+    // The transaction dialog of the club's account at its widest: the ledger number and the member
+    // card beside the calendar, new and on a stored fee; from the new one, a composite amount and
+    // a transfer to the savings account, as a user reaches them.
+    void RunAssociationTransactionDialog(Accounts* f, InspectingHook& hook, WindowInspector& inspector) {
+        const wxString savings = wxString::FromUTF8("Livret A de Marie-Hélène");
+        hook.FollowWith("MouvementCC", [&inspector, &hook](wxDialog* d) {
+            auto* entry = static_cast<MouvementCC*>(d);
+            EXPECT_TRUE(entry->LedgerText->IsShownOnScreen()) << "the ledger number";
+            EXPECT_TRUE(entry->CardText->IsShownOnScreen()) << "the member card";
+            if (hook.context != "new transaction") return;
+            Click(entry, MouvementCC::ID_COMPOSITE);
+            Click(entry, MouvementCC::ID_TRANSFER);
+            EXPECT_EQ(entry->ThirdPartyText->GetValue(), wxString::FromUTF8("Livret A de Marie-Hélène"))
+                << "the transfer's account";
+            inspector.Inspect(entry, "MouvementCC transfer");
+        });
+        hook.FollowWith("ChoixCompte", [savings](wxDialog* d) {
+            for (wxWindow* child : d->GetChildren())
+                if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                    const int line = list->FindString(savings);
+                    if (line == wxNOT_FOUND) continue;
+                    list->SetSelection(line);
+                    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+                    event.SetEventObject(list);
+                    event.SetInt(line);
+                    list->GetEventHandler()->ProcessEvent(event);
+                }
+        });
+        hook.AnswerWith("ChoixCompte", [](wxDialog*) { return static_cast<int>(wxID_OK); });
+        hook.context = "new transaction";
+        {
+            wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
+            press.SetEventObject(f->NewTransactionButton);
+            f->ProcessWindowEvent(press);
+        }
+        hook.context = "modify";
+        RowMenuPicker previous = SetRowMenuPicker([](wxWindow*, wxMenu&, const wxPoint&) {
+            return static_cast<int>(frameid::ModifyRow);
+        });
+        TransactionListCtrl* list = f->StatementList;
+        bool found = false;
+        for (long line = 0; line < list->GetItemCount() && !found; ++line) {
+            if (list->GetCell(line, 0) != "10") continue;
+            found = true;
+            for (long other = 0; other < list->GetItemCount(); ++other)
+                list->SetItemState(other, other == line ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+            wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
+            click.SetEventObject(list);
+            click.m_itemIndex = line;
+            wxRect rect;
+            list->GetItemRect(line, rect);
+            click.m_pointDrag = wxPoint(5, rect.y + rect.height / 2);
+            f->ProcessWindowEvent(click);
+        }
+        SetRowMenuPicker(previous);
+        EXPECT_TRUE(found) << "the first fee is listed";
+        EXPECT_EQ(inspector.Times("MouvementCC"), 2) << "the new transaction and the stored fee";
+        for (const char* seen : {"CompositeAmount", "ChoixCompte", "MouvementCC transfer"})
+            EXPECT_TRUE(inspector.Saw(seen)) << seen;
     }
 
     // The association's books, with `extraFees` more fees spread over the year. Returns the club's
@@ -1090,6 +1173,17 @@ protected:
             EXPECT_EQ(query->GetSize(), query->GetParent()->GetSize());
             ASSERT_TRUE(query->RunQuery());
             inspector.Inspect(query, "Interro searched");
+            // The results open on their end: Totals and Net in view without scrolling, however
+            // many rows come before them.
+            QueryResultList* results = query->Results();
+            const long last = results->GetItemCount() - 1;
+            // On the small screen the rows are more than the list shows at once.
+            if (WorkArea().height <= 600) ASSERT_GT(last + 1, results->GetCountPerPage());
+            EXPECT_EQ(results->GetItemText(last, 1), "Net");
+            EXPECT_TRUE(WaitFor([results, last] {
+                return results->GetTopItem() + results->GetCountPerPage() > last;
+            })) << "the query's last line (Net) needs scrolling: rows " << results->GetTopItem() << " to "
+                << results->GetTopItem() + results->GetCountPerPage() - 1 << " of " << last + 1 << " in view";
             Click(query, Interro::ID_EXPORT);
             // An export written, as the chooser's OK writes it: the button clicked goes grey.
             query->FindWindow(Interro::ID_EXPORT)->SetFocus();
@@ -1215,6 +1309,47 @@ protected:
         inspector.Report();
     }
 
+    // The General font as large as its plus button allows, then a real restart: the size comes
+    // back as it was left, within the largest allowed, and the header is whole.
+    void RunLargestFontRestart(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        MakeBase();
+        WindowInspector inspector(language + "-largest-font");
+        InspectingHook hook(inspector);
+        hook.context = "start";
+        Accounts* f = Start(locale);
+        ASSERT_EQ(f->DisplayedAccount, kLongAccount);
+        const auto press = [&f](wxWindow* button) {
+            wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+            event.SetEventObject(button);
+            f->ProcessWindowEvent(event);
+            PumpPending();
+        };
+        const auto restart = [&](const wxString& name) {
+            const int left = f->General.preferences.applicationFontSize;
+            inspector.Inspect(f, name);
+            CloseFrame();
+            hook.context = "restart";
+            f = Start(locale);
+            ASSERT_EQ(f->DisplayedAccount, kLongAccount);
+            EXPECT_EQ(f->General.preferences.applicationFontSize, left) << name;
+            EXPECT_LE(f->General.preferences.applicationFontSize, f->General.preferences.maxApplicationFontSize)
+                << name;
+            inspector.Inspect(f, name + " restarted");
+        };
+        // A new base stores its size as the largest: the minus button offers the plus again.
+        const int opened = f->General.preferences.applicationFontSize;
+        ASSERT_FALSE(f->GeneralFontLargerButton->IsEnabled());
+        press(f->GeneralFontSmallerButton);
+        for (int i = 0; i < 30 && f->GeneralFontLargerButton->IsEnabled(); ++i)
+            press(f->GeneralFontLargerButton);
+        ASSERT_FALSE(f->GeneralFontLargerButton->IsEnabled());
+        std::cout << "  the General font went from " << opened << " to " << f->General.preferences.applicationFontSize
+                  << " points\n";
+        restart("Accounts largest font");
+        inspector.Report();
+    }
+
     // The general ledger of a year of fees, once generated: longer and wider than a small screen.
     void RunLedgerAfterGenerate(const char* locale, const wxString& language) {
         MakeAssociationBase(language, 60);
@@ -1248,5 +1383,7 @@ TEST_F(EveryWindowAfterWork, StartOnEmptyAccountInEnglish) { RunStartOnEmptyAcco
 TEST_F(EveryWindowAfterWork, EscapeInFrench) { RunEscapeAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInFrench) { RunLedgerAfterGenerate("fr_FR.UTF-8", "fr"); }
+
+TEST_F(EveryWindowAfterWork, LargestFontRestartedInFrench) { RunLargestFontRestart("fr_FR.UTF-8", "fr"); }
 
 } // namespace
