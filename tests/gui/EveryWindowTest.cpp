@@ -321,6 +321,44 @@ bool AnyListFilled(wxWindow* window) {
     return false;
 }
 
+// Picks `name` in each list box of the dialog that offers it, as a click does.
+void ChooseInLists(wxDialog* d, const wxString& name) {
+    for (wxWindow* child : d->GetChildren())
+        if (auto* list = dynamic_cast<wxListBox*>(child)) {
+            const int line = list->FindString(name);
+            if (line == wxNOT_FOUND) continue;
+            list->SetSelection(line);
+            wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+            event.SetEventObject(list);
+            event.SetInt(line);
+            list->GetEventHandler()->ProcessEvent(event);
+        }
+}
+
+// A right click on the statement's row of that number, answered with `command` of the row menu.
+// False when the row is not listed.
+bool RightClickRow(Accounts* f, const wxString& ordinal, int command) {
+    RowMenuPicker previous = SetRowMenuPicker([command](wxWindow*, wxMenu&, const wxPoint&) { return command; });
+    TransactionListCtrl* list = f->StatementList;
+    bool found = false;
+    for (long line = 0; line < list->GetItemCount() && !found; ++line) {
+        if (list->GetCell(line, 0) != ordinal) continue;
+        found = true;
+        // A right click acts on the one selected row, as the click selects it.
+        for (long other = 0; other < list->GetItemCount(); ++other)
+            list->SetItemState(other, other == line ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
+        click.SetEventObject(list);
+        click.m_itemIndex = line;
+        wxRect rect;
+        list->GetItemRect(line, rect);
+        click.m_pointDrag = wxPoint(5, rect.y + rect.height / 2);
+        f->ProcessWindowEvent(click);
+    }
+    SetRowMenuPicker(previous);
+    return found;
+}
+
 // Every check box of the window whose label is `label`.
 void CollectCheckBoxes(wxWindow* window, const wxString& label, std::vector<wxCheckBox*>& found) {
     for (wxWindow* child : window->GetChildren()) {
@@ -623,18 +661,7 @@ protected:
         });
         // The account choosers of Shares history and of the budget report: the share account, and
         // the current account's budget.
-        hook.FollowWith("ChoixCompte", [](wxDialog* d) {
-            for (wxWindow* child : d->GetChildren())
-                if (auto* list = dynamic_cast<wxListBox*>(child)) {
-                    const int line = list->FindString(kLongShareAccount);
-                    if (line == wxNOT_FOUND) continue;
-                    list->SetSelection(line);
-                    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-                    event.SetEventObject(list);
-                    event.SetInt(line);
-                    list->GetEventHandler()->ProcessEvent(event);
-                }
-        });
+        hook.FollowWith("ChoixCompte", [](wxDialog* d) { ChooseInLists(d, kLongShareAccount); });
         hook.AnswerWith("ChoixCompte", [&hook](wxDialog*) {
             return hook.context == "Shares history" ? wxID_OK : wxID_CANCEL;
         });
@@ -722,27 +749,7 @@ protected:
         // The row menu's Delete or move, then Modify, on the transaction with the long third party.
         for (int command : {static_cast<int>(frameid::DeleteOrMoveRow), static_cast<int>(frameid::ModifyRow)}) {
             hook.context = command == frameid::ModifyRow ? "modify" : "delete or move";
-            RowMenuPicker previous = SetRowMenuPicker([command](wxWindow*, wxMenu&, const wxPoint&) {
-                return command;
-            });
-            TransactionListCtrl* list = f->StatementList;
-            bool found = false;
-            for (long line = 0; line < list->GetItemCount(); ++line)
-                if (list->GetCell(line, 0) == "2") {
-                    found = true;
-                    // A right click acts on the one selected row, as the click selects it.
-                    for (long other = 0; other < list->GetItemCount(); ++other)
-                        list->SetItemState(other, other == line ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-                    wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
-                    click.SetEventObject(list);
-                    click.m_itemIndex = line;
-                    wxRect rect;
-                    list->GetItemRect(line, rect);
-                    click.m_pointDrag = wxPoint(5, rect.y + rect.height / 2);
-                    f->ProcessWindowEvent(click);
-                }
-            SetRowMenuPicker(previous);
-            EXPECT_TRUE(found) << "the transaction with the long third party is listed";
+            EXPECT_TRUE(RightClickRow(f, "2", command)) << "the transaction with the long third party is listed";
         }
 
         // The query, from the header's button.
@@ -853,18 +860,7 @@ protected:
                 << "the transfer's account";
             inspector.Inspect(entry, "MouvementCC transfer");
         });
-        hook.FollowWith("ChoixCompte", [savings](wxDialog* d) {
-            for (wxWindow* child : d->GetChildren())
-                if (auto* list = dynamic_cast<wxListBox*>(child)) {
-                    const int line = list->FindString(savings);
-                    if (line == wxNOT_FOUND) continue;
-                    list->SetSelection(line);
-                    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-                    event.SetEventObject(list);
-                    event.SetInt(line);
-                    list->GetEventHandler()->ProcessEvent(event);
-                }
-        });
+        hook.FollowWith("ChoixCompte", [savings](wxDialog* d) { ChooseInLists(d, savings); });
         hook.AnswerWith("ChoixCompte", [](wxDialog*) { return static_cast<int>(wxID_OK); });
         hook.context = "new transaction";
         {
@@ -873,26 +869,7 @@ protected:
             f->ProcessWindowEvent(press);
         }
         hook.context = "modify";
-        RowMenuPicker previous = SetRowMenuPicker([](wxWindow*, wxMenu&, const wxPoint&) {
-            return static_cast<int>(frameid::ModifyRow);
-        });
-        TransactionListCtrl* list = f->StatementList;
-        bool found = false;
-        for (long line = 0; line < list->GetItemCount() && !found; ++line) {
-            if (list->GetCell(line, 0) != "10") continue;
-            found = true;
-            for (long other = 0; other < list->GetItemCount(); ++other)
-                list->SetItemState(other, other == line ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-            wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
-            click.SetEventObject(list);
-            click.m_itemIndex = line;
-            wxRect rect;
-            list->GetItemRect(line, rect);
-            click.m_pointDrag = wxPoint(5, rect.y + rect.height / 2);
-            f->ProcessWindowEvent(click);
-        }
-        SetRowMenuPicker(previous);
-        EXPECT_TRUE(found) << "the first fee is listed";
+        EXPECT_TRUE(RightClickRow(f, "10", frameid::ModifyRow)) << "the first fee is listed";
         EXPECT_EQ(inspector.Times("MouvementCC"), 2) << "the new transaction and the stored fee";
         for (const char* seen : {"CompositeAmount", "ChoixCompte", "MouvementCC transfer"})
             EXPECT_TRUE(inspector.Saw(seen)) << seen;
