@@ -231,8 +231,8 @@ void MouvementCC::CreateControls() {
                              wxLB_SINGLE | wxLB_SORT);
     grid->Add(BankList, wxGBPosition(2, 6), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
 
-    // One field under the other: side by side, the French labels widened the calendar's column
-    // and pushed the category off a 1,024-pixel screen.
+    // Under the lists, across the first columns: in the calendar's column the French labels
+    // widened it and pushed the category off a 1,024-pixel screen.
     AssociationBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Association"));
     wxWindow* box = AssociationBox->GetStaticBox();
     LedgerLabel = new wxStaticText(box, wxID_STATIC, _("General ledger #"));
@@ -241,13 +241,9 @@ void MouvementCC::CreateControls() {
     CardLabel = new wxStaticText(box, wxID_STATIC, _("Card #"));
     CardText = new wxTextCtrl(box, ID_CARD, wxEmptyString, wxDefaultPosition, wxSize(60, -1), wxTE_CENTRE);
     CardText->Enable(false);
-    auto* associationFields = new wxFlexGridSizer(2, 0, 0);
     for (wxWindow* w : std::initializer_list<wxWindow*>{LedgerLabel, LedgerText, CardLabel, CardText})
-        associationFields->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    AssociationBox->Add(associationFields, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(AssociationBox, wxGBPosition(4, 1), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
-    // Tab reads the calendar's column down to its end before the lists to its right.
-    box->MoveBeforeInTabOrder(ThirdPartyList);
+        AssociationBox->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    grid->Add(AssociationBox, wxGBPosition(5, 1), wxGBSpan(1, 3), wxALIGN_LEFT | wxALL, 5);
 
     CompositeItemGrid = new wxGrid(this, ID_ITEM_GRID, wxDefaultPosition, wxDefaultSize,
                                    wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
