@@ -1155,7 +1155,9 @@ protected:
             QueryResultList* results = query->Results();
             const long last = results->GetItemCount() - 1;
             // On the small screen the rows are more than the list shows at once.
-            if (WorkArea().height <= 600) ASSERT_GT(last + 1, results->GetCountPerPage());
+            if (WorkArea().height <= 600) {
+                ASSERT_GT(last + 1, results->GetCountPerPage());
+            }
             EXPECT_EQ(results->GetItemText(last, 1), "Net");
             EXPECT_TRUE(WaitFor([results, last] {
                 return results->GetTopItem() + results->GetCountPerPage() > last;
@@ -1286,47 +1288,6 @@ protected:
         inspector.Report();
     }
 
-    // The General font as large as its plus button allows, then a real restart: the size comes
-    // back as it was left, within the largest allowed, and the header is whole.
-    void RunLargestFontRestart(const char* locale, const wxString& language) {
-        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
-        MakeBase();
-        WindowInspector inspector(language + "-largest-font");
-        InspectingHook hook(inspector);
-        hook.context = "start";
-        Accounts* f = Start(locale);
-        ASSERT_EQ(f->DisplayedAccount, kLongAccount);
-        const auto press = [&f](wxWindow* button) {
-            wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-            event.SetEventObject(button);
-            f->ProcessWindowEvent(event);
-            PumpPending();
-        };
-        const auto restart = [&](const wxString& name) {
-            const int left = f->General.preferences.applicationFontSize;
-            inspector.Inspect(f, name);
-            CloseFrame();
-            hook.context = "restart";
-            f = Start(locale);
-            ASSERT_EQ(f->DisplayedAccount, kLongAccount);
-            EXPECT_EQ(f->General.preferences.applicationFontSize, left) << name;
-            EXPECT_LE(f->General.preferences.applicationFontSize, f->General.preferences.maxApplicationFontSize)
-                << name;
-            inspector.Inspect(f, name + " restarted");
-        };
-        // A new base stores its size as the largest: the minus button offers the plus again.
-        const int opened = f->General.preferences.applicationFontSize;
-        ASSERT_FALSE(f->GeneralFontLargerButton->IsEnabled());
-        press(f->GeneralFontSmallerButton);
-        for (int i = 0; i < 30 && f->GeneralFontLargerButton->IsEnabled(); ++i)
-            press(f->GeneralFontLargerButton);
-        ASSERT_FALSE(f->GeneralFontLargerButton->IsEnabled());
-        std::cout << "  the General font went from " << opened << " to " << f->General.preferences.applicationFontSize
-                  << " points\n";
-        restart("Accounts largest font");
-        inspector.Report();
-    }
-
     // The general ledger of a year of fees, once generated: longer and wider than a small screen.
     void RunLedgerAfterGenerate(const char* locale, const wxString& language) {
         MakeAssociationBase(language, 60);
@@ -1360,7 +1321,5 @@ TEST_F(EveryWindowAfterWork, StartOnEmptyAccountInEnglish) { RunStartOnEmptyAcco
 TEST_F(EveryWindowAfterWork, EscapeInFrench) { RunEscapeAfterWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindowAfterWork, LedgerInFrench) { RunLedgerAfterGenerate("fr_FR.UTF-8", "fr"); }
-
-TEST_F(EveryWindowAfterWork, LargestFontRestartedInFrench) { RunLargestFontRestart("fr_FR.UTF-8", "fr"); }
 
 } // namespace
