@@ -9,6 +9,7 @@
 #include "datastore/gui/Years.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/SqlFixture.h"
+#include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
