@@ -80,8 +80,9 @@ void Accounts::ChooseYearInWindow() {
     const wxString path = YearFilePath(DataFolder, DataFolderName, data.YearLabel);
     // The chosen year is brought to the final format before anything of the year shown is let go: a
     // year put back from an earlier version is upgraded, and one that cannot be has its message (the
-    // file, the step reached, what to do) while the window stays on the year it was showing.
-    {
+    // file, the step reached, what to do) while the window stays on the year it was showing. A file
+    // gone since the opening is never made empty: its open below reports it.
+    if (wxFileExists(path)) {
         wxSQLite3Database chosen;
         if (!UpgradeYearFile(path, chosen)) return;
     }
