@@ -913,6 +913,9 @@ bool Interro::RunQuery() {
     bool ok = false;
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
+    // The rows shown so far go before the new ones are read: a whole book's result would otherwise
+    // be held twice at the peak of a second OK.
+    ClearResults();
     QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria);
     if (!result.ok) {
         wxMessageBox(wxString::Format(_("The query could not read '%s':"), result.failedFile) + "\n" +
