@@ -370,13 +370,8 @@ struct Shown {
     std::string layout;
 };
 
-// Launches this program in the given mode and waits for it. A child that fails (a modal window met,
-// exit code 3) fails the benchmark.
-Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std::string>& extraEnv,
-             std::string& failure) {
-    const std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
-    const std::string report = (driveRoot + "startup-report.txt").utf8_string();
-    std::remove(report.c_str());
+// The environment of a child: this one's, with the drive, the language and `extra`.
+std::vector<std::string> ChildEnvironment(const wxString& driveRoot, const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "QUENDRIX_DRIVES=", 16) != 0 && std::strncmp(*e, "LANG=", 5) != 0 &&
@@ -384,13 +379,30 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
             env.emplace_back(*e);
     env.push_back("QUENDRIX_DRIVES=C=" + driveRoot.utf8_string());
     env.push_back("LANG=C");
-    env.push_back("QX_STARTUP_REPORT=" + report);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    env.push_back("QX_STARTUP_T0=" + std::to_string(MonotonicNanoseconds()));
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Launches this program in the given mode and waits for it. A child that fails (a modal window met,
+// exit code 3) fails the benchmark.
+Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std::string>& extraEnv,
+             std::string& failure) {
+    const std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    const std::string report = (driveRoot + "startup-report.txt").utf8_string();
+    std::remove(report.c_str());
+    std::vector<std::string> extra = extraEnv;
+    extra.insert(extra.begin(), "QX_STARTUP_REPORT=" + report);
+    extra.push_back("QX_STARTUP_T0=" + std::to_string(MonotonicNanoseconds()));
+    std::vector<std::string> env = ChildEnvironment(driveRoot, extra);
+    std::vector<char*> envp = Pointers(env);
     char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
     pid_t pid;
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) std::abort();
@@ -569,27 +581,6 @@ private:
     Atom m_pidAtom = None;
     std::vector<unsigned long> m_rowColours;
 };
-
-// The environment of a child: this one's, with the drive, the language and `extra`.
-std::vector<std::string> ChildEnvironment(const wxString& driveRoot, const std::vector<std::string>& extra) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QUENDRIX_DRIVES=", 16) != 0 && std::strncmp(*e, "LANG=", 5) != 0 &&
-            std::strncmp(*e, "LC_ALL=", 7) != 0)
-            env.emplace_back(*e);
-    env.push_back("QUENDRIX_DRIVES=C=" + driveRoot.utf8_string());
-    env.push_back("LANG=C");
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings)
-        pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 // The program as it ships (the executable built beside the benchmarks), launched and watched from
 // outside until its first statement row is on screen, beside the floor watched the same way; both
