@@ -46,6 +46,22 @@ wxString PreviousYearLabel(const wxString& label) {
     return wxString::Format("%d-%d", first - 1, last - 1);
 }
 
+wxString YearLabelEndingName(const wxString& yearFile) {
+    const wxString name = wxFileName(yearFile).GetName();
+    // The label ends the name: "2023-2024" or "2024".
+    for (size_t length : {size_t(9), size_t(4)})
+        if (name.length() >= length && IsYearLabel(name.Right(length))) return name.Right(length);
+    return wxString();
+}
+
+wxString PreviousYearFilePath(const wxString& yearFile) {
+    const wxString label = YearLabelEndingName(yearFile);
+    if (label.empty()) return wxString();
+    const wxFileName file(yearFile);
+    const wxString prefix = file.GetName().Left(file.GetName().length() - label.length());
+    return YearFilePath(file.GetPath(), prefix, PreviousYearLabel(label));
+}
+
 bool IsYearDatabaseFile(const wxString& path) {
     const wxFileName file(path);
     if (file.GetExt() != "db") return false;

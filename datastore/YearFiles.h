@@ -24,6 +24,14 @@ DataFolderFiles DataFolderFilesFor(const wxString& dataFolder, const wxString& d
 // The label of the fiscal year before ("2024" gives "2023", "2023-2024" gives "2022-2023"); empty
 // for a text that is not a label.
 wxString PreviousYearLabel(const wxString& label);
+// The previous fiscal year's file beside a yearly file: its folder, the same name and the label of
+// the year before ("/d/Quendrix2024.db" gives "/d/Quendrix2023.db", "…2023-2024.db" gives
+// "…2022-2023.db"). Empty when the file's name does not end with a year label.
+wxString PreviousYearFilePath(const wxString& yearFile);
+// The year label that ends a yearly file's name ("/d/Quendrix2023-2024.db" gives "2023-2024");
+// empty when the name does not end with one.
+wxString YearLabelEndingName(const wxString& yearFile);
+
 // A label is a year ("2024") or two consecutive years joined by "-" ("2023-2024").
 bool IsYearLabel(const wxString& label);
 

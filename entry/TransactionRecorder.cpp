@@ -6,6 +6,7 @@
 #include "common/MembershipFee.h"
 #include "common/TransactionLines.h"
 #include "datastore/AttachedYear.h"
+#include "entry/FieldRules.h"
 #include "entry/StoredTransaction.h"
 
 #include <utility>
@@ -137,6 +138,11 @@ std::vector<PendingCopy> FindPendingCopies(wxSQLite3Database& yearDb, const Move
 
 long LastMemberCardNumber(wxSQLite3Database& yearDb) { return LastCardNumber(yearDb); }
 
+wxString ProposedMemberCardNumber(wxSQLite3Database& yearDb, const wxString& thirdParty, int firstYear) {
+    const wxString own = MemberCardNumberPart(yearDb, Trimmed(thirdParty), firstYear);
+    return own.empty() ? wxString::Format("%ld", LastCardNumber(yearDb) + 1) : own;
+}
+
 RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const EntryContext& context,
                         const EntryInput& input, const std::optional<TransferPlan>& transfer,
                         const std::vector<CompositeItem>& compositeItems) {
@@ -180,9 +186,14 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
         st.ExecuteUpdate();
     }
     if (!row.tier.empty() && !transfer && !InTiers(yearDb, row.tier)) {
-        const wxString card = context.associationYear ? wxString::Format("%d-%03ld", context.firstYear,
-                                                                         LastCardNumber(yearDb) + 1)
-                                                      : wxString("0");
+        // A member card goes to a member: in an association's year only a new third party whose
+        // first transaction is a fee gets one. A supplier or the bank holding a card would show in
+        // Members and leave a gap in its numbering.
+        const bool fee = row.debitCredit == "C" &&
+                         (IsMembershipFeeCategory(row.categorie) || IsMembershipFeeCategory(input.category));
+        wxString card = "0";
+        if (context.associationYear)
+            card = fee ? wxString::Format("%d-%03ld", context.firstYear, LastCardNumber(yearDb) + 1) : wxString();
         InsertThirdParty(yearDb, row.tier, card);
         out.additions.thirdParty = row.tier;
     }

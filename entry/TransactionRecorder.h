@@ -35,6 +35,10 @@ struct RecordOutcome {
 
 // The number part of the highest member card in Tiers, whatever its year; 0 without one.
 long LastMemberCardNumber(wxSQLite3Database& yearDb);
+// The card number a fee for `thirdParty` proposes in the fiscal year beginning in `firstYear`: the
+// member's own card of the year when it holds one ("017"), so that a second fee keeps it; else the
+// number after the highest card ("42").
+wxString ProposedMemberCardNumber(wxSQLite3Database& yearDb, const wxString& thirdParty, int firstYear);
 
 // Records a new transaction: a simple row, a value record, a membership fee, a transfer with its
 // corresponding transaction (`transfer`), or a group row followed by the items `compositeItems`

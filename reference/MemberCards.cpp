@@ -62,11 +62,17 @@ std::vector<MemberCard> NumberMemberCards(wxSQLite3Database& yearDb, const wxStr
 }
 
 std::vector<MemberCard> SortedMemberCards(wxSQLite3Database& yearDb, int column) {
+    // The members the numbering lists, and no other card holder: a card kept from a deleted fee,
+    // or given by an older version to a supplier, would make the list change its rows when sorted.
     // The order comes from our own fixed list, never from input.
     const char* order = column == 1 ? "NCarte, Tier" : "Tier";
     std::vector<MemberCard> cards;
-    wxSQLite3ResultSet rs =
-        yearDb.ExecuteQuery(wxString("SELECT Tier, NCarte FROM Tiers WHERE NCarte != '' ORDER BY ") + order);
+    wxSQLite3Statement st = yearDb.PrepareStatement(
+        wxString("SELECT Tier, NCarte FROM Tiers WHERE NCarte != '' AND Tier IN (SELECT Tier FROM Mouvements "
+                 "WHERE ") +
+        kMembershipFeeCondition + " AND DebitCredit = 'C') ORDER BY " + order);
+    st.Bind(1, MembershipFeeCategory());
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
     while (rs.NextRow())
         cards.push_back({rs.GetString(0, wxString()), rs.GetAsString(1)});
     return cards;

@@ -24,5 +24,6 @@ wxString CardNumber(const wxString& card);
 // every card as it was.
 std::vector<MemberCard> NumberMemberCards(wxSQLite3Database& yearDb, const wxString& yearText);
 
-// The card holders, by name (column 0) or by card text (column 1).
+// The members of the year, those NumberMemberCards numbers, by name (column 0) or by card text
+// (column 1): a card holder who paid no fee is not listed.
 std::vector<MemberCard> SortedMemberCards(wxSQLite3Database& yearDb, int column);

@@ -13,20 +13,6 @@
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
-wxString PreviousYearFilePath(const wxString& yearFile) {
-    const wxFileName file(yearFile);
-    const wxString name = file.GetName();
-    // The label ends the name: "2023-2024" or "2024".
-    for (size_t length : {size_t(9), size_t(4)}) {
-        if (name.length() < length) continue;
-        const wxString label = name.Right(length);
-        if (!IsYearLabel(label)) continue;
-        const wxString prefix = name.Left(name.length() - length);
-        return YearFilePath(file.GetPath(), prefix, PreviousYearLabel(label));
-    }
-    return wxString();
-}
-
 namespace {
 
 struct Candidate {

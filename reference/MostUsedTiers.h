@@ -12,11 +12,6 @@ class wxSQLite3Database;
 constexpr int kShortlistMinimumCount = 3;
 constexpr int kStoredShortlistMinimumCount = 10;
 
-// The previous fiscal year's file beside a yearly file: its folder, the same name and the label of
-// the year before ("/d/Quendrix2024.db" gives "/d/Quendrix2023.db", "…2023-2024.db" gives
-// "…2022-2023.db"). Empty when the file's name does not end with a year label.
-wxString PreviousYearFilePath(const wxString& yearFile);
-
 // Counts the transactions of each third party that has debits in the open year, or debits in the
 // previous year's file dated from this month of last year on; a third party with a pending debit is
 // left out. Every transaction of a candidate counts, debits and credits of any date. The shortlist

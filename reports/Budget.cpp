@@ -175,7 +175,8 @@ bool HasBudgetLines(wxSQLite3Database& db) {
 std::vector<wxString> ReadBudgetableAccounts(wxSQLite3Database& db) {
     std::vector<wxString> accounts;
     wxSQLite3ResultSet rs =
-        db.ExecuteQuery("SELECT Compte FROM ComptesCourants WHERE Type = 'Checking' ORDER BY Compte");
+        db.ExecuteQuery("SELECT Compte FROM ComptesCourants WHERE Type IN ('Checking', 'Checking Pro') "
+                        "ORDER BY Compte");
     while (rs.NextRow())
         accounts.push_back(rs.GetAsString(0));
     return accounts;

@@ -25,7 +25,8 @@ std::vector<BudgetLine> ReadBudgetLines(wxSQLite3Database& db, const wxString& a
 // The distinct accounts that own lines, an empty one included; empty when there is no table.
 std::vector<wxString> ReadBudgetAccounts(wxSQLite3Database& db);
 bool HasBudgetLines(wxSQLite3Database& db);
-// The accounts a budget is made for: the "Checking" accounts, by name.
+// The accounts a budget is made for: the "Checking" accounts and the association's "Checking Pro"
+// ones, by name.
 std::vector<wxString> ReadBudgetableAccounts(wxSQLite3Database& db);
 
 // The questions the creation commands ask before they touch an account's budget.

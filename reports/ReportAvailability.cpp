@@ -1,6 +1,7 @@
 #include "reports/ReportAvailability.h"
 #include "common/DatabaseOpening.h"
 
+#include "datastore/YearFiles.h"
 #include "reports/Budget.h"
 
 #include <wx/filename.h>
@@ -18,16 +19,20 @@ ReportItemStates ComputeReportAvailability(wxSQLite3Database& yearDb, const Repo
     } else {
         // A new base of a split fiscal year: last year's file may still hold this year's rows, which
         // the reports would miss until the next year's update has moved them.
-        if (!wxFileName::FileExists(input.previousYearFile)) {
+        const wxString openFile = yearDb.GetDatabaseFilename("main");
+        const wxString label = YearLabelEndingName(openFile);
+        const wxString before = PreviousYearFilePath(openFile);
+        if (label.empty() || !wxFileName::FileExists(before)) {
             ReportItemStates incoherent;
             incoherent.incoherentBases = true;
             return incoherent;
         }
         wxSQLite3Database previous;
-        OpenDatabase(previous, input.previousYearFile, WXSQLITE_OPEN_READONLY);
+        OpenDatabase(previous, before, WXSQLITE_OPEN_READONLY);
         wxSQLite3Statement st =
             previous.PrepareStatement("SELECT EXISTS (SELECT 1 FROM Mouvements WHERE DateOperation >= ?)");
-        st.Bind(1, input.currentYearStart);
+        // The first day of the open fiscal year: its label begins with its first calendar year.
+        st.Bind(1, wxString::Format("%s-%02d-01", label.Left(4), input.startMonth));
         const bool stillThere = st.ExecuteScalar() != 0;
         if (stillThere) {
             states.budgetReport = states.byCategory = states.byThirdParty = false;

@@ -9,8 +9,8 @@ class wxSQLite3Database;
 
 struct ReportAvailabilityInput {
     bool calendarYear = true;  // the fiscal year runs from January to December
-    wxString previousYearFile; // the file of the fiscal year before the current one
-    wxString currentYearStart; // "YYYY-MM-01", the first day of the current fiscal year
+    int startMonth = 1;        // the fiscal year's first month
+    wxString previousYearFile; // the file "Create from last year's results" reads: the year before today's
 };
 
 // The items the call sets; an item left empty keeps its state.
@@ -19,6 +19,7 @@ struct ReportItemStates {
     std::optional<bool> byCategory, byThirdParty, global, budgetReport, modifyBudget, fromLastYear;
 };
 
-// Database errors throw wxSQLite3Exception (the caller changes no item then). The previous year's
-// file is opened read-only, only when the open base is an empty base of a split fiscal year.
+// Database errors throw wxSQLite3Exception (the caller changes no item then). An empty base of a
+// split fiscal year is checked against the file of the year before it, named after the open file
+// (whichever year is shown, not the year before today's), opened read-only.
 ReportItemStates ComputeReportAvailability(wxSQLite3Database& yearDb, const ReportAvailabilityInput& input);

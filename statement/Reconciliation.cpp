@@ -103,7 +103,12 @@ void WriteGroupItemMarks(wxSQLite3Database& db, const wxString& account, const s
 
 namespace Reconciliation {
 
-wxString ValidationDate(const wxString& bankStatementDate, int statementDay, const wxString& today) {
+wxString ValidationDate(const wxString& shownBankStatementDate, int statementDay, const wxString& today) {
+    // A savings account shows no bank-statement box, so no date: its statement ends on its day as
+    // a checking account's does, and a validation of the same statement records the same date.
+    const wxString bankStatementDate = shownBankStatementDate.empty()
+                                           ? ComputeStatementPeriod(statementDay, false, today).date
+                                           : shownBankStatementDate;
     long year = 0, month = 0, day = 0;
     if (statementDay == 0 || bankStatementDate.length() < 10 || !bankStatementDate.Mid(0, 4).ToLong(&year) ||
         !bankStatementDate.Mid(5, 2).ToLong(&month) || !bankStatementDate.Mid(8, 2).ToLong(&day))

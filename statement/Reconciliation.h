@@ -13,7 +13,9 @@ namespace Reconciliation {
 
 // The date a validation records: the first day of the bank statement's month for a statement on
 // the last day (99), the same day a month earlier for a fixed day, today for an account without
-// a statement day (0). Dates are "YYYY-MM-DD".
+// a statement day (0). Without a bank-statement date shown (a savings account), the statement
+// is the last one the account's statement day ended, as for a checking account. Dates are
+// "YYYY-MM-DD".
 wxString ValidationDate(const wxString& bankStatementDate, int statementDay, const wxString& today);
 
 // Gives one line of a cash or share statement its new mark ("r" when it had none, none

@@ -849,6 +849,7 @@ void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
                 }
             }
             Data.CardNumber = MemberCardNumberPart(*m_yearDb, Data.Tier, Data.FirstYear);
+            ProposeMemberCard();
         } else {
             Data.Tier = ThirdPartyText->GetValue();
         }
@@ -877,8 +878,17 @@ void MouvementCC::OnThirdPartySelected(wxCommandEvent&) {
         const wxString card = MemberCardNumberPart(*m_yearDb, name, Data.FirstYear);
         if (!card.empty()) Data.CardNumber = card;
         if (!m_groupHead) ApplyPrototype(name);
+        ProposeMemberCard();
         UpdateButtonStates();
     });
+}
+
+void MouvementCC::ProposeMemberCard() {
+    // The field opens when a fee's category is picked: a prototype may since have emptied the
+    // category, and a card proposed for the previous name would be stored for this one.
+    if (!CardText->IsShown() || !CardText->IsEnabled()) return;
+    CardText->ChangeValue(ProposedMemberCardNumber(*m_yearDb, ThirdPartyText->GetValue(), Data.FirstYear));
+    Data.CardNumber = CardText->GetValue();
 }
 
 void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
@@ -1102,11 +1112,10 @@ void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
             UpdateButtonStates();
             return;
         }
-        if (IsMembershipFeeCategory(category) && CardText->IsShown()) {
-            CardText->Enable(true);
-            CardText->ChangeValue(wxString::Format("%ld", LastMemberCardNumber(*m_yearDb) + 1));
-        }
+        const bool fee = IsMembershipFeeCategory(category) && CardText->IsShown();
+        if (fee) CardText->Enable(true);
         PutCategory(category);
+        if (fee) ProposeMemberCard();
         UpdateButtonStates();
     });
 }

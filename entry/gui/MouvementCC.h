@@ -147,6 +147,9 @@ private:
     void UpdateButtonStates();
     void SetBookingDate();
     void ApplyPrototype(const wxString& thirdParty);
+    // With the card field open (a fee's category was picked), the card follows the third party: the
+    // member's own card of the year, or the next number for a new member.
+    void ProposeMemberCard();
     void ShowCategory(const wxString& category);
     void PutCategory(const wxString& category);
     void StartTransfer(TransferStart start);

@@ -1,6 +1,7 @@
 #include "reference/gui/Membership.h"
 
 #include "common/gui/FontHelpers.h"
+#include "common/MembershipFee.h"
 #include "common/gui/GridCsvExportGui.h"
 
 #include <wx/button.h>
@@ -8,6 +9,7 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
 
 void MembershipDTX::CopyFrom(const MembershipDTX& other) {
@@ -29,6 +31,11 @@ Membership::Membership(wxWindow* parent, const wxString& title, const wxFont& fo
     m_grid->SetRowLabelSize(50);
     m_grid->CreateGrid(1, 3, wxGrid::wxGridSelectCells);
     top->Add(m_grid, 1, wxEXPAND | wxALL, 5);
+    // A fee under another category (the other language's name, a misspelling) counts nobody: an
+    // empty list says which category it reads.
+    m_emptyHint = new wxStaticText(this, wxID_ANY, wxString());
+    m_emptyHint->Hide();
+    top->Add(m_emptyHint, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* end = new wxButton(this, ID_END, _("End"));
@@ -84,6 +91,13 @@ void Membership::ShowMembers(const std::vector<MemberCard>& members) {
         m_grid->SetCellAlignment(row, 2, wxALIGN_CENTRE, wxALIGN_CENTRE);
     }
     m_grid->AutoSizeColumns();
+    if (members.empty()) {
+        wxString hint = _("No member: the members are the third parties with a credit in the category '*' "
+                          "this year.");
+        hint.Replace("*", MembershipFeeCategory());
+        m_emptyHint->SetLabel(hint);
+    }
+    m_emptyHint->Show(members.empty());
     GetSizer()->SetSizeHints(this);
     // On a short screen the grid gives up height, so that the buttons under it stay inside.
     if (StretchingWindowsGiveUpHeight(this)) GetSizer()->SetSizeHints(this);

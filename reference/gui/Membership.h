@@ -11,6 +11,7 @@
 #include <wx/font.h>
 
 class wxGrid;
+class wxStaticText;
 class wxGridEvent;
 class wxSQLite3Database;
 
@@ -35,7 +36,9 @@ public:
     MembershipDTX DTX;
 
     wxGrid* Grid() const { return m_grid; }
-    // Lists the card holders by name (column 0) or by card (column 1); other columns change nothing.
+    // Shown only while no member is listed: which category the list counts as a fee.
+    wxStaticText* EmptyListHint() const { return m_emptyHint; }
+    // Lists the members by name (column 0) or by card (column 1); other columns change nothing.
     void SortByColumn(int column);
 
 private:
@@ -45,4 +48,5 @@ private:
     void OnExcel(wxCommandEvent& event);
 
     wxGrid* m_grid = nullptr;
+    wxStaticText* m_emptyHint = nullptr;
 };

@@ -147,10 +147,8 @@ void Accounts::UpdateReportAvailability(wxSQLite3Database& db) {
     if (!db.IsOpen() || !MenuBar) return;
     ReportAvailabilityInput input;
     input.calendarYear = General.exercisePeriod.startMonth == 1 && General.exercisePeriod.endMonth == 12;
+    input.startMonth = General.exercisePeriod.startMonth;
     input.previousYearFile = PreviousYearFile;
-    int first = 0, last = 0;
-    if (YearsFromLabel(CurrentYearLabel, first, last))
-        input.currentYearStart = wxString::Format("%04d-%02d-01", first, General.exercisePeriod.startMonth);
     ReportItemStates states;
     try {
         states = ComputeReportAvailability(db, input);
@@ -158,11 +156,8 @@ void Accounts::UpdateReportAvailability(wxSQLite3Database& db) {
         ReportDatabaseError(e);
         return;
     }
-    if (states.incoherentBases) {
-        wxMessageBox(_("Incoherent bases for a non-standard year.\n\nReport abandoned."), "Message", wxOK,
-                     this);
-        return;
-    }
+    // Without the year before it, an empty base of a split year keeps its items as they were. No
+    // report was asked for: nothing is said.
     const std::pair<int, const std::optional<bool>*> items[] = {
         {frameid::ReportByCategory, &states.byCategory},
         {frameid::ReportByThirdParty, &states.byThirdParty},

@@ -166,8 +166,10 @@ int ReportParameters::ShowModal() {
     }
     // An empty list and a disabled OK would not tell the user why nothing can be chosen.
     if (NoBudgetableAccount()) {
-        wxString text = _("No account of type '*': a budget is made for the accounts of type '*' only.");
-        text.Replace("*", wxGetTranslation("Checking"));
+        const wxString text =
+            wxString::Format(_("No account of type '%s' or '%s': a budget is made for the accounts of these "
+                               "types only."),
+                             wxGetTranslation("Checking"), wxGetTranslation("Checking Pro"));
         wxMessageBox(text, "Message", wxOK, GetParent());
         SetReturnCode(ID_ABANDON);
         return ID_ABANDON;

@@ -116,6 +116,7 @@ TEST(DatabaseOpening, AFailureUnderAnotherProgramsLockNamesTheFileItHoldsAmongTh
     // Any other failure keeps SQLite's own words.
     try {
         db.ExecuteUpdate("INSERT INTO NoSuchTable VALUES (1)");
+        ADD_FAILURE() << "the insert into a missing table went through";
     } catch (const wxSQLite3Exception& e) {
         EXPECT_EQ(FailureCause(e, db), "no such table: NoSuchTable");
     }

@@ -7,6 +7,7 @@
 #include "tests/datastore/RecordingGeneralHooks.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 
 namespace {
@@ -117,6 +119,24 @@ protected:
         EXPECT_EQ(found.rows.size(), 3 * kLabels.size());
     }
 
+    // A super-journal beside the general file, named as SQLite names one ("-mj" and nine hexadecimal
+    // digits), holding `content`.
+    wxString WriteSuperJournal(const std::string& content) const {
+        const wxString path = data.GeneralPath() + "-mj0A1B2C3D4";
+        wxFile file(path, wxFile::write);
+        EXPECT_TRUE(file.IsOpened());
+        EXPECT_EQ(file.Write(content.data(), content.size()), content.size());
+        return path;
+    }
+
+    // What SQLite writes in a super-journal: the journals of the files of the commit, each name
+    // ended by a zero byte.
+    static std::string JournalsOf(const std::vector<wxString>& files) {
+        std::string list;
+        for (const wxString& file : files) list += (file + "-journal").utf8_string() + '\0';
+        return list;
+    }
+
     DataFolderFixture data;
 };
 
@@ -188,6 +208,66 @@ TEST_F(InterruptedWrite, WhatAWriteKilledAtItsSuperJournalLeftIsGoneAfterTheOpen
     }
     ExpectEveryFileCommitted();
     ExpectRenameAndQueryAcrossYears();
+}
+
+// While another program commits over several files, the super-journal it wrote is its commit
+// point: should it die before the end, SQLite takes each of its journals that names no super-journal
+// left on the disk as committed, and leaves the files half written. The opening removes only a
+// super-journal that no commit can still need.
+TEST_F(InterruptedWrite, ASuperJournalListingAFileAnotherProgramHoldsStaysUntilNobodyHoldsIt) {
+    const std::vector<wxString> years = Years();
+    // The held file is listed last: each listed file is locked before the super-journal goes.
+    const wxString superJournal = WriteSuperJournal(JournalsOf({years[0], years[1], years[3]}));
+    for (const char* written : {"UPDATE Tiers SET Tier = 'Half'", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(written ? "with a row written" : "with nothing written yet");
+        OtherProgramLock other(years[3], written);
+        ASSERT_TRUE(other.Holds());
+        ASSERT_EQ(wxFileName::FileExists(years[3] + "-journal"), written != nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenAsTheProgramDoes());
+        EXPECT_TRUE(wxFileName::FileExists(superJournal));
+        EXPECT_EQ(wxFileName::FileExists(years[3] + "-journal"), written != nullptr) << "the other program's own";
+    }
+    // Nobody holds any of its files any more, and none has a journal: no commit can need it.
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheProgramDoes());
+    EXPECT_FALSE(wxFileName::FileExists(superJournal));
+    ExpectEveryFileCommitted();
+}
+
+// A super-journal that cannot be read whole may be one another program is writing now, before any of
+// its files is locked; one that lists a journal still on the disk is what that file may yet need.
+TEST_F(InterruptedWrite, ASuperJournalThatMayStillBeNeededStays) {
+    const std::vector<wxString> years = Years();
+    // A file outside the data folder's list, with the journal a commit killed before its first sync
+    // leaves: its header never reached the disk, so SQLite neither plays it back nor removes it.
+    const wxString elsewhere = data.folder + "Elsewhere.sqlite";
+    {
+        wxSQLite3Database db;
+        db.Open(elsewhere);
+        db.ExecuteUpdate("CREATE TABLE T (x)");
+    }
+    const std::string zeros(512, '\0');
+    wxFile journal(elsewhere + "-journal", wxFile::write);
+    ASSERT_EQ(journal.Write(zeros.data(), zeros.size()), zeros.size());
+    journal.Close();
+
+    const std::string twoJournals = JournalsOf({years[0], years[1]});
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"created, no name written yet", ""},
+        {"cut short in its last name", twoJournals.substr(0, twoJournals.size() - 4)},
+        {"naming a file that is no journal", JournalsOf({years[0]}) + years[1].utf8_string() + '\0'},
+        {"listing a journal still on the disk", JournalsOf({years[0], elsewhere})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString superJournal = WriteSuperJournal(c.content);
+        ASSERT_NO_FATAL_FAILURE(OpenAsTheProgramDoes());
+        EXPECT_TRUE(wxFileName::FileExists(superJournal));
+        wxRemoveFile(superJournal);
+    }
+    ExpectEveryFileCommitted();
 }
 
 } // namespace

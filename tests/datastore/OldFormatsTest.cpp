@@ -30,6 +30,9 @@ struct OldFormat {
     bool compositeItems; // the format keeps a composite group's items beside its group row
 };
 
+// A failure names the fixture it ran on.
+void PrintTo(const OldFormat& format, std::ostream* os) { *os << format.script; }
+
 const OldFormat kFormats[] = {
     {"year-oldest-format.sql", false},
     {"year-middle-format.sql", true},
@@ -201,6 +204,12 @@ TEST_P(OldFormatsTest, OneOpeningBringsTheFileToTheFinalFormatWithEveryRow) {
 
     // Every row kept, in cents.
     EXPECT_EQ(SumsOfStatements(db), before);
+    // Each posted row has every column filled, '' where it holds nothing, as the program writes
+    // them: a column that the chain adds late is filled by a later pass.
+    for (const wxString& column : ColumnTexts(db, "SELECT name FROM pragma_table_info('Mouvements')"))
+        EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM Mouvements WHERE \"" + column + "\" IS NULL"),
+                  std::vector<wxString>{"0"})
+            << "NULL in " << column;
 
     // Each statement and its balances are those of the same book entered today.
     StatementBook today;

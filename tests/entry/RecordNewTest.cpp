@@ -75,18 +75,26 @@ TEST(RecordNew, MembershipFeeKeepsItsNoteInNoteDetail) {
     EXPECT_EQ(row.categorie, MembershipFeeCategory());
 }
 
-TEST(RecordNew, NewThirdPartyGetsTheNextMemberCardInAnAssociationYear) {
+// A member card goes to a member: in an association's year a new third party gets the next card
+// only when its first transaction is a fee; a supplier or a refund gets none.
+TEST(RecordNew, ANewThirdPartyGetsTheNextMemberCardOnlyForAFee) {
     struct Case {
         bool association;
         const char* highest; // the highest card already in Tiers
+        const char* category;
+        const char* instrument;
         const char* expected;
     };
+    const wxString fee = MembershipFeeCategory();
     const Case cases[] = {
-        {true, "2023-041", "2023-042"},
-        {true, "2022-120", "2023-121"}, // text order, whatever its year
-        {false, "2023-041", "0"},
+        {true, "2023-041", "Membership Fee", "Cash deposit", "2023-042"},
+        {true, "2022-120", "membership fee", "Cash deposit", "2023-121"}, // text order, whatever its year
+        {true, "2023-041", "Dues", "Cash deposit", ""},
+        {true, "2023-041", "Membership Fee", "Check", ""}, // a fee paid back is no fee
+        {false, "2023-041", "Membership Fee", "Cash deposit", "0"},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(wxString(k.category) + " " + k.instrument);
         EntryFixture f;
         wxSQLite3Statement st = f.year.PrepareStatement(
             "INSERT INTO Tiers (Tier, NCarte) VALUES ('Ancien', ?), ('Autre', '2022-009'), ('Sans', '0')");
@@ -99,12 +107,24 @@ TEST(RecordNew, NewThirdPartyGetsTheNextMemberCardInAnAssociationYear) {
         c.lastYear = 2024;
         c.lastMonth = 8;
         const RecordOutcome out =
-            Record(f, c, EntryFixture::Input("2023-10-01", "  Nouveau ", "10", "Check", "Dues"));
+            Record(f, c, EntryFixture::Input("2023-10-01", "  Nouveau ", "10", k.instrument, k.category));
         ASSERT_EQ(out.status, RecordOutcome::Status::Recorded);
         EXPECT_EQ(f.Text("SELECT NCarte FROM Tiers WHERE Tier = ?", "Nouveau"), k.expected) << k.highest;
         EXPECT_EQ(f.Row(out.row.ordinal).tier, "Nouveau");
         EXPECT_NE(f.thirdParties.Index("Nouveau"), wxNOT_FOUND);
     }
+}
+
+// A fee proposes the member's own card of the year, so that a second fee keeps it; anyone else is
+// proposed the number after the highest card.
+TEST(RecordNew, AFeeProposesTheMembersOwnCardOfTheYear) {
+    EntryFixture f;
+    f.year.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Member', '2023-017'), "
+                         "('O''Brien', '2023-041'), ('Old', '2022-050'), ('Bank', '')");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Member", "017"}, {" O'Brien ", "041"}, {"Old", "42"}, {"Bank", "42"}, {"Newcomer", "42"}};
+    for (const auto& [name, proposed] : cases)
+        EXPECT_EQ(ProposedMemberCardNumber(f.year, name, 2023), proposed) << name;
 }
 
 TEST(RecordNew, TypedValuesAreStoredAsTyped) {

@@ -677,13 +677,16 @@ TEST_F(AccountStatement, AClickLaysTheFrameOutOnlyWhenASizeChanged) {
 
 // The first paint after a click draws the new rows. A list whose rows are not laid out yet skips
 // that paint and asks for another: the rows would come a frame late and be drawn twice.
+// Both statements are longer than the list on any screen the cases run on: a click that shows or
+// hides the scroll bar changes the list's width, and the toolkit then has the rows drawn again at
+// their new width, which is no fault of the list's.
 TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
     Add({"Courant", "Checking", 100000});
     Add({"Livret", "Checking", 50000});
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 120; ++i) {
         const wxString date = wxString::Format("2024-%02d-%02d", 1 + i % 5, 1 + i % 28);
         book.AddRow({i + 1, "Courant", date, 1000 + i, "D", "Check", "EDF", "Maison"});
-        if (i < 30) book.AddRow({i + 101, "Livret", date, 2000 + i, "C", "Transfer received", "Salaire", "Salaire"});
+        if (i < 80) book.AddRow({i + 201, "Livret", date, 2000 + i, "C", "Transfer received", "Salaire", "Salaire"});
     }
     Accounts* f = frame.get();
     wxWindow* lines = f->StatementList->GetTargetWindow();
@@ -702,6 +705,8 @@ TEST_F(AccountStatement, TheFirstPaintAfterAClickDrawsTheRows) {
         const long count = f->StatementList->GetItemCount();
         EXPECT_GE(f->StatementList->GetTopItem() + f->StatementList->GetCountPerPage(), count)
             << account << ": the last line is in view";
+        ASSERT_GT(count, f->StatementList->GetCountPerPage())
+            << account << ": the statement fits this screen without a scroll bar; the case needs more rows";
     }
 }
 

@@ -347,29 +347,60 @@ TEST_F(ManagementMenu, TheStatementIsShownAgainAfterEveryStoredChangeWhicheverBu
     EXPECT_TRUE(StatementShows(f, "Banque Azur"));
 }
 
-// An association whose cash accounts are of other kinds: both creation commands say what a budget
-// is made for instead of offering an empty list.
-TEST_F(ManagementMenu, CreatingABudgetWithoutACheckingAccountSaysWhy) {
+// An association keeps its books on a "Checking Pro" account beside a savings account: both
+// creation commands offer that account and make its budget. With savings alone they say what a
+// budget is made for instead of offering an empty list.
+TEST_F(ManagementMenu, BudgetCreationOffersTheCheckingProAccountAndSaysWhyWithoutOne) {
+    const auto setTypes = [this](const char* current, const char* livret) {
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        for (const char* table : {"ComptesCourants", "TousLesComptes"})
+            for (const auto& [account, type] : {std::pair{"Compte courant", current}, std::pair{"Livret", livret}}) {
+                wxSQLite3Statement st =
+                    db.PrepareStatement(wxString::Format("UPDATE %s SET Type = ? WHERE Compte = ?", table));
+                st.Bind(1, type);
+                st.Bind(2, account);
+                st.ExecuteUpdate();
+            }
+    };
+    setTypes("Checking Pro", "Savings");
+    Accounts* f = Start();
+    ASSERT_EQ(f->SharedLists.cashAccounts.size(), 2u);
+    const auto chooseTheClubAccount = [] {
+        return ExpectScripted<ReportParameters>([](ReportParameters* d) {
+            EXPECT_EQ(d->GetTitle(), "Select account");
+            EXPECT_EQ(d->AccountList()->GetStrings(), wxSplit("Compte courant", ','));
+            ChooseInList(d->AccountList(), "Compte courant");
+            ClickButton(d->OkButton());
+            return d->GetReturnCode();
+        });
+    };
+    int editorShown = 0;
+    wxTEST_DIALOG(Command(frameid::CreateBudgetManually), chooseTheClubAccount(),
+                  ExpectMessage(wxYES, "A budget for Compte courant already exists. Replace it?", ""),
+                  ExpectScripted<BudgetManagement>([&](BudgetManagement* d) {
+                      ++editorShown;
+                      EXPECT_EQ(d->GetTitle(), "Compte courant");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(editorShown, 1);
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ModifyBudget));
+    wxTEST_DIALOG(Command(frameid::CreateBudgetFromResults), chooseTheClubAccount(),
+                  ExpectMessage(wxNO, "Generate the budget for Compte courant?", ""));
     {
         wxSQLite3Database db;
         db.Open(YearPath(year));
-        for (const char* table : {"ComptesCourants", "TousLesComptes"}) {
-            db.ExecuteUpdate(wxString::Format("UPDATE %s SET Type = 'Checking Pro' WHERE Compte = 'Compte courant'", table));
-            db.ExecuteUpdate(wxString::Format("UPDATE %s SET Type = 'Savings' WHERE Compte = 'Livret'", table));
-        }
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Budget"), 0); // the fixture's line was replaced
     }
-    Accounts* f = Start();
-    ASSERT_EQ(f->SharedLists.cashAccounts.size(), 2u);
+
+    setTypes("Savings", "Savings");
     for (int id : {frameid::CreateBudgetManually, frameid::CreateBudgetFromResults}) {
         SCOPED_TRACE(wxString::Format("menu item %d", id).ToStdString());
         wxTEST_DIALOG(Command(id), ExpectMessage(wxOK,
-                                                 "No account of type 'Checking': a budget is made for the "
-                                                 "accounts of type 'Checking' only.",
+                                                 "No account of type 'Checking' or 'Checking Pro': a budget is "
+                                                 "made for the accounts of these types only.",
                                                  "Message"));
     }
-    wxSQLite3Database db;
-    db.Open(YearPath(year));
-    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Budget"), 1); // the fixture's line only
 }
 
 TEST_F(ManagementMenu, AboutVersionShowsTheRunningVersionAndTheOpenDataFolder) {

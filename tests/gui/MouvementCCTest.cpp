@@ -15,6 +15,7 @@
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/SqlFixture.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -469,6 +470,38 @@ TEST_F(MouvementCCTest, AFeeCategoryTypedInAnotherCaseProposesTheNextCard) {
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Tiers WHERE Tier = 'Bakery' AND NCarte = ?", "2024-042"), 1);
+}
+
+// A member's second fee proposes the card the member holds and OK keeps it: the numbering of the
+// year stays one card per member. A newcomer picked afterwards is proposed the next number.
+TEST_F(MouvementCCTest, ASecondFeeKeepsTheMembersCard) {
+    categories.Add("Membership Fee");
+    thirdParties.Add("Martin");
+    StoreMemberCard(year, "Dupont", "2024-003");
+    StoreMemberCard(year, "Martin", "2024-041");
+    // Dupont's first fee left his prototype.
+    protoTiers.Add("Dupont");
+    protoInstruments.Add("Check");
+    protoCategories.Add("Membership Fee");
+    protoBanks.Add("");
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    data.MemberCards = true;
+    const int result = Run(data, [&](MouvementCC& d) {
+        PickDay(d, "2024-03-15");
+        Type(d, "Bakery");
+        d.AmountText->SetValue("20,00");
+        ChooseInList(d.InstrumentList, "Check");
+        PickCategoryItem(d, "Membership Fee");
+        EXPECT_EQ(d.CardText->GetValue(), "42");
+        // A member instead, taken from the list: his own card follows.
+        ChooseInList(d.ThirdPartyList, "Dupont");
+        EXPECT_EQ(d.CategoryText->GetValue(), "Membership Fee");
+        EXPECT_EQ(d.CardText->GetValue(), "003");
+        ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(QueryRows(year, "SELECT Tier, NCarte FROM Tiers WHERE NCarte != '' ORDER BY Tier"),
+              TextList({"Dupont|2024-003", "Martin|2024-041"}));
 }
 
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {

@@ -9,6 +9,9 @@
 #include "reference/gui/SimilarThirdParties.h"
 
 #include "common/GridCsvExport.h"
+#include "common/MembershipFee.h"
+#include "common/WriteTransaction.h"
+#include "entry/TransactionRecorder.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
 #include "platform/Drives.h"
@@ -92,6 +95,19 @@ protected:
         wxSQLite3Statement proto = db.PrepareStatement("INSERT INTO MouvementsType (Tier) VALUES (?)");
         proto.Bind(1, name);
         proto.ExecuteUpdate();
+    }
+
+    // The Members dialog of the year 2023-2024 on `db`, numbered, filled and shown as it opens.
+    // Returns its export folder, made private as the program makes it.
+    wxString ShowMembership(Membership& dialog, wxSQLite3Database& db) {
+        dialog.DTX.YearDatabase = &db;
+        dialog.DTX.YearText = "2023";
+        const wxString folder = GridExportFolder(data.folder);
+        platform::MakePrivateFolder(folder);
+        dialog.DTX.ExportFolder = folder;
+        dialog.TransferDataToWindow();
+        dialog.Show();
+        return folder;
     }
 
     DataFolderFixture data;
@@ -294,13 +310,7 @@ TEST_F(ReferenceDialogs, MembersAreNumberedFromTheirFeesUnderTheFrenchCatalogAnd
     fiscal.ExecuteUpdate("UPDATE Mouvements SET Categorie = '0 Cotisation'");
 
     Membership dialog(nullptr, "Membership");
-    dialog.DTX.YearDatabase = &fiscal;
-    dialog.DTX.YearText = "2023";
-    const wxString folder = GridExportFolder(data.folder);
-    platform::MakePrivateFolder(folder);
-    dialog.DTX.ExportFolder = folder;
-    dialog.TransferDataToWindow();
-    dialog.Show();
+    const wxString folder = ShowMembership(dialog, fiscal);
     wxGrid* grid = dialog.Grid();
     ASSERT_EQ(grid->GetNumberRows(), 2);
     EXPECT_EQ(grid->GetCellValue(0, 0), "B");
@@ -312,13 +322,14 @@ TEST_F(ReferenceDialogs, MembersAreNumberedFromTheirFeesUnderTheFrenchCatalogAnd
               TextList({"A|2023-002", "B|2023-001", "C|2023-004"}));
     SaveScreenshotIfAsked("member-list");
 
-    // Every holder of a card of the year, C's kept from a payment since deleted included.
+    // The members only: C keeps the card of a payment since deleted, but is no member this year.
     dialog.SortByColumn(0);
-    ASSERT_EQ(grid->GetNumberRows(), 3);
+    ASSERT_EQ(grid->GetNumberRows(), 2);
     EXPECT_EQ(grid->GetCellValue(0, 0), "A");
-    EXPECT_EQ(grid->GetCellValue(2, 1), "004");
+    EXPECT_EQ(grid->GetCellValue(1, 0), "B");
     dialog.SortByColumn(2);
     EXPECT_EQ(grid->GetCellValue(0, 0), "A");
+    EXPECT_FALSE(dialog.EmptyListHint()->IsShown());
 
     wxString told;
     dialog.Hide();
@@ -337,6 +348,117 @@ TEST_F(ReferenceDialogs, MembersAreNumberedFromTheirFeesUnderTheFrenchCatalogAnd
     wxFFile(written[0]).ReadAll(&text);
     EXPECT_NE(text.Find("A;002;"), wxNOT_FOUND);
     EXPECT_NE(text.Find("B;001;"), wxNOT_FOUND);
+    dialog.Destroy();
+}
+
+// An association's year recorded as the transaction dialog records it: fee payers, and new third
+// parties whose first transaction is no fee (the bank, the city hall's grant, the insurer). Members
+// lists the payers, numbered in the order of their first fees, and the same rows after a click on
+// either heading; the export writes those rows.
+TEST_F(ReferenceDialogs, MembersAreTheFeePayersInEveryOrderAndInTheExport) {
+    data.MakeYear("2023-2024");
+    wxSQLite3Database club;
+    club.Open(data.YearPath("2023-2024"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    DataFolderFixture::AddCashAccount(club, "Club", "Checking Pro", 0);
+    EntryContext context;
+    context.account = "Club";
+    context.accountType = "Checking Pro";
+    context.associationYear = true;
+    context.firstYear = 2023;
+    context.firstMonth = 9;
+    context.lastYear = 2024;
+    context.lastMonth = 8;
+    struct Entry {
+        const char* date;
+        const char* thirdParty;
+        const char* instrument;
+        wxString category;
+    };
+    const wxString fee = MembershipFeeCategory();
+    const Entry entries[] = {
+        {"2023-09-04", "Banque Azur", "Check", "Bank charges"}, {"2023-09-10", "Bernard", "Cash deposit", fee},
+        {"2023-09-15", "Mairie", "Cash deposit", "Grants"},     {"2023-10-01", "Alice", "Cash deposit", fee},
+        {"2023-10-20", "Assureur", "Check", "Insurance"},       {"2023-11-05", "Bernard", "Cash deposit", fee},
+        {"2023-11-10", "Zoe", "Cash deposit", fee},
+    };
+    for (const Entry& e : entries) {
+        EntryInput in;
+        in.dateOperation = e.date;
+        in.thirdParty = e.thirdParty;
+        in.amountText = "25,00";
+        in.instrument = e.instrument;
+        in.category = e.category;
+        // A fee carries the card the dialog proposes, as the user leaves it.
+        if (e.category == fee) in.cardNumber = ProposedMemberCardNumber(club, e.thirdParty, 2023);
+        WriteTransaction recording(club);
+        ASSERT_EQ(RecordNew(club, general, context, in, std::nullopt, {}).status, RecordOutcome::Status::Recorded);
+        recording.Commit();
+    }
+    // The second fee kept Bernard's card; the others hold none.
+    EXPECT_EQ(QueryRows(club, "SELECT Tier, NCarte FROM Tiers ORDER BY Tier"),
+              TextList({"Alice|2023-002", "Assureur|", "Banque Azur|", "Bernard|2023-001", "Mairie|", "Zoe|2023-003"}));
+
+    Membership dialog(nullptr, "Membership");
+    const wxString folder = ShowMembership(dialog, club);
+    wxGrid* grid = dialog.Grid();
+    const auto shown = [grid] {
+        wxArrayString rows;
+        for (int row = 0; row < grid->GetNumberRows(); ++row)
+            rows.Add(grid->GetCellValue(row, 0) + "|" + grid->GetCellValue(row, 1));
+        return rows;
+    };
+    const auto clickHeading = [grid](int column) {
+        wxGridEvent click(grid->GetId(), wxEVT_GRID_LABEL_LEFT_CLICK, grid, -1, column);
+        grid->GetEventHandler()->ProcessEvent(click);
+    };
+    EXPECT_EQ(shown(), TextList({"Bernard|001", "Alice|002", "Zoe|003"}));
+    clickHeading(0);
+    EXPECT_EQ(shown(), TextList({"Alice|002", "Bernard|001", "Zoe|003"}));
+    clickHeading(1);
+    EXPECT_EQ(shown(), TextList({"Bernard|001", "Alice|002", "Zoe|003"}));
+    SaveScreenshotIfAsked("members-by-card");
+
+    // Shown as the command shows it: the numbering runs again, then a heading is clicked.
+    dialog.Hide();
+    wxArrayString exported;
+    RunModal(dialog, [&] {
+        clickHeading(0);
+        exported = shown();
+        wxTEST_DIALOG(Click(dialog.FindWindow(Membership::ID_EXCEL)), ExpectMessage(wxOK));
+    });
+    EXPECT_EQ(exported, TextList({"Alice|002", "Bernard|001", "Zoe|003"}));
+    wxArrayString written;
+    wxDir::GetAllFiles(folder, &written, "*.csv");
+    ASSERT_EQ(written.size(), 1u);
+    wxString text;
+    wxFFile(written[0]).ReadAll(&text);
+    text.Replace("\r", "");
+    wxArrayString lines = wxSplit(text.Trim(), '\n');
+    ASSERT_EQ(lines.size(), 5u) << text; // the title, the headings, the three members
+    lines.RemoveAt(0, 2);
+    EXPECT_EQ(lines, TextList({"Alice;002;    ;", "Bernard;001;    ;", "Zoe;003;    ;"}));
+    dialog.Destroy();
+}
+
+// Nobody paid under the category Members counts (a fee typed under another language's name):
+// the empty list says which category it counts.
+TEST_F(ReferenceDialogs, AnEmptyMembersListSaysWhichCategoryItCounts) {
+    data.MakeYear("2023-2024");
+    wxSQLite3Database club;
+    club.Open(data.YearPath("2023-2024"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    DataFolderFixture::AddMovement(club, "Mouvements", 1, "Club", "2023-09-10", "Bernard", "C");
+    club.ExecuteUpdate("UPDATE Mouvements SET Categorie = '0 cotisation'");
+    Membership dialog(nullptr, "Membership");
+    ShowMembership(dialog, club);
+    EXPECT_EQ(dialog.Grid()->GetNumberRows(), 0);
+    ASSERT_TRUE(dialog.EmptyListHint()->IsShown());
+    EXPECT_EQ(dialog.EmptyListHint()->GetLabel(),
+              "No member: the members are the third parties with a credit in the category 'Membership Fee' "
+              "this year.");
+    PumpPending();
+    for (const wxString& problem : LayoutProblems(&dialog, wxDisplay(0u).GetClientArea()))
+        ADD_FAILURE() << problem.utf8_string();
+    SaveScreenshotIfAsked("members-empty");
     dialog.Destroy();
 }
 

@@ -4,6 +4,9 @@
 
 #include "common/Dates.h"
 #include "common/ListColumnLayouts.h"
+#include "datastore/NextYearCreation.h"
+#include "datastore/YearSchema.h"
+#include "datastore/gui/Years.h"
 #include "common/gui/TransactionList.h"
 #include "mainframe/FrameIds.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -21,6 +24,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/datetime.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -86,18 +90,57 @@ TEST_F(ReportCommands, MenuItemsFollowTheOpenYear) {
     f->ShowYearDatabase(last, YearPath(last), "Compte courant");
     EXPECT_EQ(ItemStates(), (std::vector<bool>{true, true, true, true, true, true}));
 
-    // An empty base of a September-August year without last year's file: nothing changes.
+    // An empty base of a September-August year without the year before it: nothing changes, and
+    // nothing is said, since no report was asked for.
     f->General.exercisePeriod.startMonth = 9;
     f->General.exercisePeriod.endMonth = 8;
-    f->PreviousYearFile = dataFolder + "missing.db";
     MakeYearFile(YearPath("2090-2091"), "Quendrix");
     wxSQLite3Database empty;
     empty.Open(YearPath("2090-2091"));
     const std::vector<bool> before = ItemStates();
-    wxTEST_DIALOG(
-        f->UpdateReportAvailability(empty),
-        ExpectMessage(wxOK, "Incoherent bases for a non-standard year.\n\nReport abandoned.", "Message"));
+    wxTEST_DIALOG(f->UpdateReportAvailability(empty), ExpectNoDialog());
     EXPECT_EQ(ItemStates(), before);
+}
+
+// An association's September-August year: on 28 August the treasurer creates next year's base and
+// switches to it. The reports of the new, empty year are checked against the year before it
+// (2026-2027, there), not against the year before today's (2025-2026, never made): no message
+// about incoherent bases.
+class SplitYearReports : public DataFolderFrameTest {
+protected:
+    SplitYearReports() : DataFolderFrameTest("CD") {}
+};
+
+TEST_F(SplitYearReports, CreatingTheNextYearThenSwitchingToItSaysNoFalseWord) {
+    const wxString folder = drives.Drive('D') + "/Quendrix/";
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    MakeGeneralDatabaseFile(folder + "Quendrix.db", 9, 8);
+    const wxString current = folder + YearDatabaseFileName("Quendrix", "2026-2027");
+    MakeYearFile(current, "Quendrix");
+    {
+        wxSQLite3Database year;
+        year.Open(current, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(year, "Club", "Checking Pro", 0);
+        DataFolderFixture::AddMovement(year, "Mouvements", 1, "Club", "2026-10-02", "Mairie", "C");
+    }
+    Accounts* f = StartFrame("2027-08-28");
+    ASSERT_EQ(f->YearLabel, "2026-2027");
+
+    wxCommandEvent create(wxEVT_MENU, frameid::NewYearCreation);
+    wxTEST_DIALOG(
+        f->ProcessWindowEvent(create),
+        ExpectMessage(wxOK, NextYearCreationReport("2026-2027", "2027-2028", "Quendrix2027-2028.db"), "Message"));
+    // The new year's statement is empty, and says so; any other box fails the case by its text.
+    wxTEST_DIALOG(f->ChooseYearInWindow(), ExpectScripted<Years>([](Years* d) {
+                      EXPECT_EQ(d->Grid->GetCellValue(0, 1), "2027-2028");
+                      d->ChooseCell(0, 1);
+                      return d->GetReturnCode();
+                  }),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n ", "Message"));
+    ASSERT_EQ(f->YearLabel, "2027-2028");
+    // 2026-2027 holds nothing dated in the new year: its reports are offered.
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ReportByCategory));
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ReportByThirdParty));
 }
 
 TEST_F(ReportCommands, BudgetReportOfTheOnlyAccountOpensWithoutTheDialog) {

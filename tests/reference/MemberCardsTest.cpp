@@ -105,18 +105,28 @@ TEST_F(MemberCards, EveryPayerHoldsOneCardOfTheYearAndNoCardIsHeldTwice) {
     }
 }
 
-TEST_F(MemberCards, TheListIsSortedByNameOrByCardAndShowsTheNumber) {
-    db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('A', '2023-002'), ('B', '2023-001'), "
-                     "('C', ''), ('D''Arc', '2023-003')");
+// The sort lists the rows the numbering lists, whatever the order: a card held by someone who
+// paid no fee this year (a deleted fee, a supplier carded by an older version) is no member.
+TEST_F(MemberCards, EverySortListsTheMembersTheNumberingListed) {
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('A', ''), ('B', ''), ('D''Arc', ''), "
+                     "('Bank', '2023-001'), ('Insurer', '2023-004'), ('Refunded', '')");
+    Fee("D'Arc", "2023-09-10");
+    Fee("A", "2023-09-12", "membership fee");
+    Fee("Bank", "2023-09-13", "Bank charges", "D");
+    Fee("B", "2023-09-20");
+    Fee("D'Arc", "2023-10-01");
+    Fee("Refunded", "2023-10-02", "Membership Fee", "D");
     EXPECT_EQ(CardNumber("2023-002"), "002");
-    std::vector<MemberCard> byName = SortedMemberCards(db, 0);
-    ASSERT_EQ(byName.size(), 3u);
-    EXPECT_EQ(byName[0].name, "A");
-    EXPECT_EQ(byName[2].name, "D'Arc");
-    std::vector<MemberCard> byCard = SortedMemberCards(db, 1);
-    ASSERT_EQ(byCard.size(), 3u);
-    EXPECT_EQ(byCard[0].name, "B");
-    EXPECT_EQ(byCard[1].name, "A");
+    const auto rows = [](const std::vector<MemberCard>& cards) {
+        wxArrayString out;
+        for (const MemberCard& m : cards)
+            out.Add(m.name + "|" + CardNumber(m.card));
+        return out;
+    };
+    // Numbered in the order of the first payments, passing over the cards the others hold.
+    EXPECT_EQ(rows(NumberMemberCards(db, "2023")), TextList({"D'Arc|002", "A|003", "B|005"}));
+    EXPECT_EQ(rows(SortedMemberCards(db, 0)), TextList({"A|003", "B|005", "D'Arc|002"}));
+    EXPECT_EQ(rows(SortedMemberCards(db, 1)), TextList({"D'Arc|002", "A|003", "B|005"}));
 }
 
 TEST_F(MemberCards, AFailureKeepsEveryCard) {

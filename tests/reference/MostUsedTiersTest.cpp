@@ -1,5 +1,7 @@
 #include "reference/MostUsedTiers.h"
 
+#include "datastore/YearFiles.h"
+
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/FailingCommit.h"
 

@@ -179,12 +179,15 @@ TEST_F(BudgetTest, ManualBudgetEmptiesTheAccountsLinesAfterTheQuestion) {
     EXPECT_FALSE(HasBudgetLines(db));
 }
 
-TEST_F(BudgetTest, ABudgetIsMadeForTheCheckingAccountsOnly) {
+// An association keeps its books on a "Checking Pro" account: it has a budget like a household's
+// "Checking" one. Savings, loans and the other kinds have none.
+TEST_F(BudgetTest, ABudgetIsMadeForTheCheckingAndCheckingProAccountsOnly) {
     AddAccount(db, "Pro", "Checking Pro", 2);
     AddAccount(db, "Livret", "Savings", 3);
     AddAccount(db, "Emprunt", "Loan", 4);
-    EXPECT_EQ(ReadBudgetableAccounts(db), (std::vector<wxString>{"A", "O'Neil"}));
-    db.ExecuteUpdate("UPDATE ComptesCourants SET Type = 'Checking Pro' WHERE Type = 'Checking'");
+    AddAccount(db, "Vie", "Life Insurance", 5);
+    EXPECT_EQ(ReadBudgetableAccounts(db), (std::vector<wxString>{"A", "O'Neil", "Pro"}));
+    db.ExecuteUpdate("UPDATE ComptesCourants SET Type = 'Savings' WHERE Type IN ('Checking', 'Checking Pro')");
     EXPECT_TRUE(ReadBudgetableAccounts(db).empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -17,7 +18,7 @@ protected:
         db.Open(folder.Path("Quendrix2024-2025.db"));
         AddAccount(db, "A", "Checking", 0);
         input.previousYearFile = folder.Path("Quendrix2023-2024.db");
-        input.currentYearStart = "2024-09-01";
+        input.startMonth = 9;
     }
 
     void MakePreviousYear(const wxString& latestDate) {
@@ -86,6 +87,31 @@ TEST_F(ReportAvailabilityTest, EmptySplitYearLooksAtLastYearsFile) {
     const ReportItemStates filled = ComputeReportAvailability(db, input);
     EXPECT_FALSE(filled.incoherentBases);
     EXPECT_EQ(filled.byCategory, true);
+}
+
+// The year created ahead of today's (2025-2026 made in August 2025) is checked against the year
+// before it, 2024-2025, not against the year before today's, whose file may never have existed.
+TEST_F(ReportAvailabilityTest, AnEmptySplitYearIsCheckedAgainstTheYearBeforeItNotBeforeToday) {
+    const wxString next = folder.Path("Quendrix2025-2026.db");
+    MakeYearDatabase(next);
+    wxSQLite3Database created;
+    created.Open(next);
+    AddAccount(created, "A", "Checking", 0);
+    ReportAvailabilityInput shown;
+    shown.calendarYear = false;
+    shown.startMonth = 9;
+    shown.previousYearFile = folder.Path("Quendrix2023-2024.db"); // today's year is 2024-2025
+    ASSERT_FALSE(wxFileExists(shown.previousYearFile));
+    const ReportItemStates quiet = ComputeReportAvailability(created, shown);
+    EXPECT_FALSE(quiet.incoherentBases);
+    EXPECT_EQ(quiet.byCategory, true);
+    EXPECT_EQ(quiet.fromLastYear, false);
+
+    // 2024-2025 still holds a row dated in 2025-2026: the reports would miss it.
+    AddMovement(db, MovementTable::Posted, Movement(3, "A", "2025-09-02", 100));
+    const ReportItemStates pending = ComputeReportAvailability(created, shown);
+    EXPECT_EQ(pending.byCategory, false);
+    EXPECT_EQ(pending.byThirdParty, false);
 }
 
 TEST_F(ReportAvailabilityTest, ABaseWithoutABudgetTableOrADamagedLastYear) {

@@ -58,7 +58,8 @@ TEST(ReconciliationDate, FollowsTheStatementDay) {
         {"2024-03-31", 99, "2024-03-01"}, // month's end: the month's first day
         {"2024-01-15", 15, "2023-12-15"}, // January goes back to December of the year before
         {"2024-07-10", 10, "2024-06-10"}, {"2024-07-10", 0, "2024-08-02"}, // no statement day: today
-        {"", 15, "2024-08-02"}, // no bank-statement date known: today
+        // No bank-statement date shown (a savings account): the statement its day last ended.
+        {"", 15, "2024-06-15"}, {"", 99, "2024-08-01"}, {"", 2, "2024-07-02"}, {"", 0, "2024-08-02"},
         // Day 31: the caption shows November's last day; the statement started on October's 31st.
         {"2026-11-30", 31, "2026-10-31"}, {"2024-03-31", 31, "2024-02-29"}, {"2024-03-30", 30, "2024-02-29"},
     };

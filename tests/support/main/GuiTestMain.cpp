@@ -2,8 +2,10 @@
 // starts for each suite. Listing the tests needs no display.
 #include "common/gui/PaintedTexts.h"
 #include "tests/support/WxAssert.h"
+#include "tests/support/gui/DisplayState.h"
 #include "tests/support/gui/ModalWatchdog.h"
 #include "tests/support/gui/ToolkitAnimations.h"
+#include "tests/support/gui/Waits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +22,13 @@
 
 namespace {
 
-// The cases of a suite share the process: each starts on a screen without the windows of the
-// case before, and with their pending deletions done.
-class FreshWindows : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override {
+std::vector<std::string> g_displaysNotReset;
+
+// The cases share the process, whatever suite each belongs to: each starts on a screen without
+// the windows of the case before, with their pending deletions done, and on the display as the
+// process found it (focus, pointer, grabs, keys held), so that it gives the answer it gives alone.
+class FreshScreen : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
         while (!wxTopLevelWindows.empty()) {
             wxWindow* window = wxTopLevelWindows.GetFirst()->GetData();
             if (!window->IsBeingDeleted()) window->Destroy();
@@ -32,6 +37,15 @@ class FreshWindows : public ::testing::EmptyTestEventListener {
             if (!wxTopLevelWindows.empty() && wxTopLevelWindows.GetFirst()->GetData() == window) break;
         }
         wxTheApp->ProcessPendingEvents();
+        const std::string left = ResetDisplayState();
+        // What the reset brought (the pointer's leaving, the focus's moving) is handled here, not in
+        // the next case.
+        PumpPending(2000);
+        if (!left.empty()) {
+            const std::string text = std::string("after ") + test.test_suite_name() + "." + test.name() + ": " + left;
+            std::fprintf(stderr, "display not reset %s\n", text.c_str());
+            g_displaysNotReset.push_back(text);
+        }
     }
 };
 
@@ -135,7 +149,7 @@ int main(int argc, char** argv) {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxInitAllImageHandlers();
     wxTheApp->CallOnInit();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshWindows);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshScreen);
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
@@ -144,5 +158,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%d toolkit warnings or criticals in this run\n", g_toolkitMessageCount);
     for (const std::string& text : g_toolkitMessagesOutsideCases)
         std::fprintf(stderr, "toolkit message outside the cases: %s\n", text.c_str());
+    // A case after one whose display could not be reset may give another answer than alone.
+    for (const std::string& text : g_displaysNotReset)
+        std::fprintf(stderr, "display not reset %s\n", text.c_str());
+    if (!g_displaysNotReset.empty()) return 1;
     return g_toolkitMessagesOutsideCases.empty() || !FailOnToolkitMessages() ? rc : 1;
 }
