@@ -69,6 +69,7 @@ void CompositeAmountDTX::CopyFrom(const CompositeAmountDTX& other) {
     Category = other.Category;
     CategoryPaths = other.CategoryPaths;
     CardNumbering = other.CardNumbering;
+    FirstYear = other.FirstYear;
     Credit = other.Credit;
     Reference = other.Reference;
     UsedLedgerNumbers = other.UsedLedgerNumbers;
@@ -295,6 +296,7 @@ CompositeAmountItemDTX CompositeAmount::ItemData() {
     item.InstrumentLabels = Data.InstrumentLabels;
     item.CategoryPaths = Data.CategoryPaths;
     item.CardNumbering = Data.CardNumbering;
+    item.FirstYear = Data.FirstYear;
     item.UsedLedgerNumbers = Data.UsedLedgerNumbers;
     item.Reference = CurrentReference();
     item.Credit = CreditButton->GetValue();

@@ -1309,6 +1309,7 @@ void MouvementCC::EditCompositeAmount() {
     d.ThirdParties = &m_itemThirdParties;
     d.CategoryPaths = Data.Categories;
     d.CardNumbering = Data.MemberCards;
+    d.FirstYear = Data.FirstYear;
     d.DecimalComma = Data.CommaSeparator;
     d.Table = context.table;
     d.Account = Data.Compte;
