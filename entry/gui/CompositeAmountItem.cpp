@@ -10,6 +10,7 @@
 #include "entry/TransactionRecorder.h"
 #include "entry/gui/CompositeAmount.h"
 #include "entry/gui/SplitAmount.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -114,6 +115,7 @@ void CompositeAmountItem::CreateControls() {
     left->Add(DesignationText, 0, wxEXPAND | wxALL, 2);
     DesignationList =
         new wxListBox(this, ID_DESIGNATIONS, wxDefaultPosition, wxSize(220, 100), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(DesignationList);
     left->Add(DesignationList, 0, wxEXPAND | wxALL, 2);
 
     auto* numbers = new wxFlexGridSizer(2, 5, 5);
@@ -144,6 +146,7 @@ void CompositeAmountItem::CreateControls() {
     right->Add(InstrumentText, 0, wxEXPAND | wxALL, 2);
     InstrumentList = new wxListBox(this, ID_INSTRUMENTS, wxDefaultPosition, wxSize(200, 100), 0, nullptr,
                                    wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(InstrumentList);
     right->Add(InstrumentList, 0, wxEXPAND | wxALL, 2);
     auto* categoryHead = new wxBoxSizer(wxHORIZONTAL);
     right->Add(categoryHead, 0, wxTOP, 5);
