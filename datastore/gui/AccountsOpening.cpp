@@ -23,6 +23,7 @@
 #include "platform/Drives.h"
 #include "reference/MostUsedTiers.h"
 #include "statement/gui/RowColours.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -166,13 +167,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // the same files: it stops at once, and a running copy keeps the folder it has.
     const wxString dataFolder = platform::WithTrailingSlash(folder);
     if (!FolderLock.Acquire(dataFolder)) {
-        wxString text =
-            FolderLock.LastRefusal() == DataFolderLock::Refusal::FolderNotWritable
-                ? _("The data folder 'F*older' cannot be written: it may be on a read-only disk, or this user may "
-                    "not write in it.\n\nThis copy stops.")
-                : _("Quendrix is already running on the data of folder 'F*older'.\n\nThis copy stops.");
-        text.Replace("F*older", FolderWithoutTrailingSlash(dataFolder));
-        wxMessageBox(text, "Message", wxOK, this);
+        wxMessageBox(FolderLock.RefusalMessage(FolderWithoutTrailingSlash(dataFolder)), "Message", wxOK, this);
         if (!GeneralBaseOpen) Close();
         return false;
     }
@@ -339,7 +334,18 @@ void Accounts::ShowOpenedYear() {
         // posting leaves every due row pending; a later opening posts it.
         posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
                                              General.exercisePeriod, NextYearFile);
+        // The display moves the shown account's due rows itself: the lock that kept the posting
+        // back may have gone by then, or it fails for the posting's cause, said once below.
+        m_display->moveFailuresToldByOpening = posting.failed;
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
+        m_display->moveFailuresToldByOpening = false;
+        if (posting.failed) {
+            try {
+                posting.failed = CountDuePendingTransactions(*YearDatabase, PendingCutoffDate) > 0;
+            } catch (const wxSQLite3Exception&) {
+                // Unread: the rows are taken for still pending.
+            }
+        }
         // Writing the list waits for any other program's lock on the files: under the box too.
         shortlistMessage = LoadMostUsedShortlist();
     }
