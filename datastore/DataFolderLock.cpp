@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 const char* const kDataFolderLockName = "Quendrix.lock";
 
@@ -31,6 +32,12 @@ pid_t LockHolder(const wxString& path) {
     const pid_t pid = LockHolderIn(fd);
     close(fd);
     return pid;
+}
+
+// Why a file could not be made or written in the folder: a full disk is not a read-only one.
+DataFolderLock::Refusal NotWritable(int error) {
+    return error == ENOSPC || error == EDQUOT ? DataFolderLock::Refusal::DiskFull
+                                              : DataFolderLock::Refusal::FolderNotWritable;
 }
 
 bool IsRunning(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
@@ -65,13 +72,13 @@ bool DataFolderLock::Acquire(const wxString& folder) {
         if (fd < 0) {
             if (errno != EEXIST) {
                 // Any other failure to make a file is the folder's, not another copy's.
-                m_refusal = Refusal::FolderNotWritable;
+                m_refusal = NotWritable(errno);
                 return false;
             }
             const int other = open(path.fn_str(), O_RDONLY | O_CLOEXEC);
             if (other < 0) {
                 if (errno == ENOENT) continue; // let go meanwhile
-                m_refusal = Refusal::FolderNotWritable;
+                m_refusal = NotWritable(errno);
                 return false;
             }
             if (flock(other, LOCK_EX | LOCK_NB) != 0 || IsRunning(LockHolderIn(other))) {
@@ -104,9 +111,10 @@ bool DataFolderLock::Acquire(const wxString& folder) {
         char text[32];
         const int length = std::snprintf(text, sizeof(text), "%d", static_cast<int>(getpid())) + 1;
         if (write(fd, text, static_cast<size_t>(length)) != length) {
+            const int writeError = errno;
             unlink(path.fn_str());
             close(fd);
-            m_refusal = Refusal::FolderNotWritable;
+            m_refusal = NotWritable(writeError);
             return false;
         }
         Release();
@@ -117,6 +125,27 @@ bool DataFolderLock::Acquire(const wxString& folder) {
     }
     m_refusal = Refusal::AnotherCopy;
     return false;
+}
+
+wxString DataFolderLock::RefusalMessage(const wxString& folder) const {
+    wxString text;
+    switch (m_refusal) {
+    case Refusal::None:
+        return wxString();
+    case Refusal::AnotherCopy:
+        text = _("Quendrix is already running on the data of folder 'F*older'.\n\nThis copy stops.");
+        break;
+    case Refusal::FolderNotWritable:
+        text = _("The data folder 'F*older' cannot be written: it may be on a read-only disk, or this user may "
+                 "not write in it.\n\nThis copy stops.");
+        break;
+    case Refusal::DiskFull:
+        text = _("The data folder 'F*older' cannot be written: its disk is full.\n\nFree some room on that disk, "
+                 "then start Quendrix again.");
+        break;
+    }
+    text.Replace("F*older", folder);
+    return text;
 }
 
 void DataFolderLock::Release() {

@@ -12,16 +12,18 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     // Takes the lock of the folder (a file in it naming this process). False when another running
-    // copy holds it or the folder cannot be written (Refusal says which); the lock held before, if
+    // copy holds it or the folder cannot be written (Refusal says which, and why); the lock held before, if
     // any, is then kept. A lock left by a copy that is no longer running, or a file that names no
     // process, is taken over. Taking another folder's lock lets the previous one go.
     bool Acquire(const wxString& folder);
     void Release();
     const wxString& Folder() const { return m_folder; }
 
-    enum class Refusal { None, AnotherCopy, FolderNotWritable };
+    enum class Refusal { None, AnotherCopy, FolderNotWritable, DiskFull };
     // Why the last Acquire returned false.
     Refusal LastRefusal() const { return m_refusal; }
+    // What the user is told of the last refusal, the folder named as given.
+    wxString RefusalMessage(const wxString& folder) const;
 
 private:
     int m_fd = -1;

@@ -193,6 +193,11 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
             state.failedYearFiles = upgraded.failedYears;
             // Every file is at this version now: the opening does not upgrade the open year again.
             if (upgraded.versionRecorded) state.recordedVersion = options.programVersion;
+        } else {
+            // The recorded version speaks for the files the upgrade went over, not for a year put
+            // back from a backup or copied from another machine since: each file's own format decides.
+            state.failedYearFiles =
+                UpgradeOutdatedYearFiles(state.databaseFileList, options.dataFolderName, hooks);
         }
     }
 

@@ -85,6 +85,12 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
     return result;
 }
 
+long long CountDuePendingTransactions(wxSQLite3Database& yearDb, const wxString& cutoffDate) {
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT COUNT(*) FROM MouvementsEnAttente WHERE DateOperation <= ?");
+    st.Bind(1, cutoffDate);
+    return st.ExecuteScalar();
+}
+
 CutoffMoveResult ApplyPendingCutoff(wxSQLite3Database& yearDb, const wxString& oldCutoff,
                                     const wxString& newCutoff, const SharedLists& lists) {
     CutoffMoveResult result;

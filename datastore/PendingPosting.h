@@ -31,6 +31,9 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
                                          const wxString& cutoffDate, const ExercisePeriod& openYear,
                                          const wxString& nextYearPath);
 
+// How many pending transactions are dated on or before `cutoffDate`: those a posting has left.
+long long CountDuePendingTransactions(wxSQLite3Database& yearDb, const wxString& cutoffDate);
+
 struct CutoffMoveResult {
     size_t moved = 0;
     bool failed = false; // the move was rolled back; the caller shows kMoveFailedMessage

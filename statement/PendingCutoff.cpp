@@ -39,3 +39,12 @@ PendingMoveOutcome MovePendingAcrossCutoff(wxSQLite3Database& yearDb, const wxSt
     }
     return outcome;
 }
+
+bool HasDuePendingRows(wxSQLite3Database& yearDb, const wxString& account, const wxString& cutoffDate) {
+    if (cutoffDate == kNoPendingCutoff) return false;
+    wxSQLite3Statement st =
+        yearDb.PrepareStatement("SELECT 1 FROM MouvementsEnAttente WHERE Compte = ? AND DateOperation <= ? LIMIT 1");
+    st.Bind(1, account);
+    st.Bind(2, cutoffDate);
+    return st.ExecuteQuery().NextRow();
+}

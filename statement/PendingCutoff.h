@@ -29,3 +29,7 @@ struct PendingMoveOutcome {
 // wxSQLite3Exception.
 PendingMoveOutcome MovePendingAcrossCutoff(wxSQLite3Database& yearDb, const wxString& account,
                                            const wxString& cutoffDate);
+
+// Whether the account has pending rows dated up to the cut-off, which the next listing of its
+// statement brings back (none with kNoPendingCutoff). Errors throw wxSQLite3Exception.
+bool HasDuePendingRows(wxSQLite3Database& yearDb, const wxString& account, const wxString& cutoffDate);

@@ -24,6 +24,9 @@ wxArrayString StoredCurrencies(Accounts& frame) {
 void ShowAccountAfterChanges(Accounts& frame, const wxString& deleted, const std::vector<AccountRename>& renames,
                              bool redisplayAnyway) {
     ::SharedLists& lists = frame.SharedLists;
+    // No account was shown yet (the first one was abandoned): the header, its title and its buttons
+    // are still hidden and must be built with the first account shown.
+    const bool headerBuilt = !frame.DisplayedAccount.empty();
     lists.accountCount = static_cast<int>(lists.accountNames.size());
     const AccountsFollowUp up =
         FollowUpAfterAccounts(frame.DisplayedAccount, deleted, renames, lists.accountNames, redisplayAnyway);
@@ -35,8 +38,13 @@ void ShowAccountAfterChanges(Accounts& frame, const wxString& deleted, const std
               "menu entry 'Management/Accounts (Add)'"),
             "Message", wxOK, &frame);
     } else {
-        for (const wxString& account : up.show.candidates)
-            if (frame.ShowChosenAccount(account)) break;
+        for (const wxString& account : up.show.candidates) {
+            if (!frame.ShowChosenAccount(account)) continue;
+            // A share account's statement builds its header itself.
+            if (!headerBuilt && frame.DisplayedAccountType != "Stocks")
+                frame.BuildAccountHeader(frame.DisplayedAccount, frame.DisplayedAccountType);
+            break;
+        }
     }
     frame.AccountsButton->Enable(up.accountsButtonEnabled);
 }

@@ -5,6 +5,7 @@
 #include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -55,7 +56,7 @@ Composites::Composites(wxWindow* parent, const wxString& title)
     CreateControls();
     // Filling swaps the candidates' tree for a list, and the buttons grey themselves once used:
     // the focus they held must not leave the keys reaching nothing.
-    KeepFocusOnAControl(this);
+    KeepFocusInEveryWindow();
     SetIcon(CompiledIcon("ecb32.xpm"));
     Centre();
 }
@@ -80,6 +81,7 @@ void Composites::CreateControls() {
     m_sourceTree = new wxTreeCtrl(this, ID_SOURCE_TREE, wxDefaultPosition, wxSize(300, 300), treeStyle);
     m_sourceList =
         new wxListBox(this, ID_SOURCE_LIST, wxDefaultPosition, wxSize(300, 300), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(m_sourceList);
     m_sourceList->Hide();
     source->Add(m_sourceCaption, 0, wxBOTTOM, 3);
     source->Add(m_sourceTree, 1, wxEXPAND);

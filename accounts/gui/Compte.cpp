@@ -556,6 +556,8 @@ void Compte::OpenExisting() {
     }
     m_openedOnAccount = true;
     UpdateOkState();
+    // The name is the first field one changes; the type is fixed once the account exists.
+    m_name->SetFocus();
 }
 
 AccountFormState Compte::FormState() const {

@@ -2,6 +2,7 @@
 
 #include "accounts/LoanLimit.h"
 #include "common/Amounts.h"
+#include "common/gui/UnchosenList.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -43,6 +44,7 @@ void Updateloanlimit::CreateControls() {
     top->Add(new wxStaticText(this, wxID_STATIC, _("Select account to activate limit zone")), 0, wxALL, 5);
     AccountList = new wxListBox(this, kAccountListId, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(AccountList);
     top->Add(AccountList, 1, wxEXPAND | wxALL, 5);
     auto* limitLine = new wxBoxSizer(wxHORIZONTAL);
     limitLine->Add(new wxStaticText(this, wxID_STATIC, _("Limit")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -2,6 +2,7 @@
 #include "common/gui/PickerDialog.h"
 
 #include "common/gui/FontHelpers.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -46,6 +47,7 @@ void ChoixCompte::CreateControls() {
     SetSizer(top);
     m_list = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(200, 400), 0, nullptr, wxLB_SINGLE,
                            wxDefaultValidator, "listBox");
+    KeepUnchosenUntilPicked(m_list);
     top->Add(m_list, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

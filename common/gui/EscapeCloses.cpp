@@ -1,6 +1,8 @@
 #include "common/gui/EscapeCloses.h"
 
+#include <set>
 #include <wx/event.h>
+#include <wx/eventfilter.h>
 #include <wx/toplevel.h>
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -46,13 +48,41 @@ bool FocusFirstControl(wxTopLevelWindow* window, wxWindow* parent) {
     return false;
 }
 
-} // namespace
-
+// Checked once the events of a turn are handled: whatever a handler greyed or hid, the toolkit has
+// dropped the focus by then.
 void KeepFocusOnAControl(wxTopLevelWindow* window) {
-    // Checked once the events of a turn are handled: whatever a handler greyed or hid, the
-    // toolkit has dropped the focus by then.
     window->Bind(wxEVT_IDLE, [window](wxIdleEvent& event) {
         event.Skip();
         if (window->IsShown() && window->IsActive() && !ControlHoldsFocus(window)) FocusFirstControl(window, window);
     });
+}
+
+// Gives each top-level window the rule above as it is first shown. (The idle event itself is one
+// object handed from window to window, which a filter sees only for the first of them.)
+class FocusKeeper : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_SHOW) return Event_Skip;
+        auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
+        if (!window || window->IsBeingDeleted() || !m_kept.insert(window).second) return Event_Skip;
+        KeepFocusOnAControl(window);
+        window->Bind(wxEVT_DESTROY, [this, window](wxWindowDestroyEvent& destroyed) {
+            destroyed.Skip();
+            if (destroyed.GetEventObject() == window) m_kept.erase(window);
+        });
+        return Event_Skip;
+    }
+
+private:
+    std::set<wxTopLevelWindow*> m_kept;
+};
+
+} // namespace
+
+void KeepFocusInEveryWindow() {
+    // Never destroyed: filters stay installed for the life of the program.
+    static FocusKeeper* keeper = nullptr;
+    if (keeper) return;
+    keeper = new FocusKeeper;
+    wxEvtHandler::AddFilter(keeper);
 }

@@ -1,5 +1,7 @@
 #include "common/gui/Lettres.h"
 
+#include "common/gui/EscapeCloses.h"
+
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -60,6 +62,8 @@ Lettres::Lettres(wxWindow* parent, const wxString& title, const wxPoint& pos) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, wxID_ANY, title, pos, wxDefaultSize, wxCLOSE_BOX, "dialog");
     CreateLetterPanel();
+    // Escape leaves without a letter, as the close box does.
+    CloseOnEscape(this);
     // GTK may place a dialog at the corner despite the position given at creation; moving it
     // once it has its final size puts it where the opener wants it.
     if (pos != wxDefaultPosition) {

@@ -23,6 +23,7 @@
 #include "platform/Drives.h"
 #include "reference/MostUsedTiers.h"
 #include "statement/gui/RowColours.h"
+#include "statement/gui/StatementDisplay.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -122,17 +123,23 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     }
     const bool busy = wxIsBusy();
     if (busy) wxEndBusyCursor();
-    wxString text = result.failureMessage;
-    if (!result.error.empty()) text += "\n\n" + result.error;
     wxString advice =
         result.failedStep > 0
             ? _("The update of this file stopped at its step S*tep. The steps done before it are kept, and the "
                 "next start tries again.")
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
-    text += "\n\n" + advice + " " +
-            _("If the file stays damaged, put back a copy of it from a backup, or move it out of the data "
-              "folder so that the other years open without it.");
+    wxString text;
+    if (result.locked) {
+        // Named as every other lock: the file, and closing the program that holds it.
+        text = FileInUseMessage(path) + "\n\n" + advice;
+    } else {
+        text = result.failureMessage;
+        if (!result.error.empty()) text += "\n\n" + result.error;
+        text += "\n\n" + advice + " " +
+                _("If the file stays damaged, put back a copy of it from a backup, or move it out of the data "
+                  "folder so that the other years open without it.");
+    }
     wxMessageBox(text, "Message", wxOK | wxICON_ERROR, this);
     if (busy) wxBeginBusyCursor();
     return false;
@@ -160,13 +167,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // the same files: it stops at once, and a running copy keeps the folder it has.
     const wxString dataFolder = platform::WithTrailingSlash(folder);
     if (!FolderLock.Acquire(dataFolder)) {
-        wxString text =
-            FolderLock.LastRefusal() == DataFolderLock::Refusal::FolderNotWritable
-                ? _("The data folder 'F*older' cannot be written: it may be on a read-only disk, or this user may "
-                    "not write in it.\n\nThis copy stops.")
-                : _("Quendrix is already running on the data of folder 'F*older'.\n\nThis copy stops.");
-        text.Replace("F*older", FolderWithoutTrailingSlash(dataFolder));
-        wxMessageBox(text, "Message", wxOK, this);
+        wxMessageBox(FolderLock.RefusalMessage(FolderWithoutTrailingSlash(dataFolder)), "Message", wxOK, this);
         if (!GeneralBaseOpen) Close();
         return false;
     }
@@ -247,18 +248,14 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     if (General.databaseFileList.Index(OpenYearFile) == wxNOT_FOUND && wxFileExists(OpenYearFile))
         ++filesBeforeOpening;
 
-    // A missing file is made blank; the file goes through the upgrade whenever the data were
-    // last upgraded by another version (a new file always does: it reaches its final columns so).
+    // A missing file is made blank; a file short of the final format goes through the upgrade,
+    // whatever version the general database records (a new file always does: it reaches its final
+    // columns so). The upgrade opens the connection on the file.
     if (YearDatabase->IsOpen()) YearDatabase->Close();
-    if (!wxFileExists(OpenYearFile) || !IsRecordedVersionCurrent(General.recordedVersion, ProgramVersion)) {
-        // A year that failed is not shown half upgraded; its message, shown once, said what to do.
-        if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND ||
-            !UpgradeYearFile(OpenYearFile, *YearDatabase)) {
-            Close();
-            return false;
-        }
-    } else {
-        OpenDatabase(*YearDatabase, OpenYearFile, WXSQLITE_OPEN_READWRITE);
+    // A year that failed is not shown half upgraded; its message, shown once, said what to do.
+    if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND || !UpgradeYearFile(OpenYearFile, *YearDatabase)) {
+        Close();
+        return false;
     }
 
     ReadYearFiles();
@@ -337,7 +334,18 @@ void Accounts::ShowOpenedYear() {
         // posting leaves every due row pending; a later opening posts it.
         posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
                                              General.exercisePeriod, NextYearFile);
+        // The display moves the shown account's due rows itself: the lock that kept the posting
+        // back may have gone by then, or it fails for the posting's cause, said once below.
+        m_display->moveFailuresToldByOpening = posting.failed;
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
+        m_display->moveFailuresToldByOpening = false;
+        if (posting.failed) {
+            try {
+                posting.failed = CountDuePendingTransactions(*YearDatabase, PendingCutoffDate) > 0;
+            } catch (const wxSQLite3Exception&) {
+                // Unread: the rows are taken for still pending.
+            }
+        }
         // Writing the list waits for any other program's lock on the files: under the box too.
         shortlistMessage = LoadMostUsedShortlist();
     }

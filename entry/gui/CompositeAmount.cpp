@@ -1,6 +1,7 @@
 #include "entry/gui/CompositeAmount.h"
 
 #include "common/gui/FontHelpers.h"
+#include "common/gui/RowKeys.h"
 #include "entry/EntryContext.h"
 #include "entry/FieldRules.h"
 #include "entry/gui/CompositeAmountItem.h"
@@ -69,6 +70,7 @@ void CompositeAmountDTX::CopyFrom(const CompositeAmountDTX& other) {
     Category = other.Category;
     CategoryPaths = other.CategoryPaths;
     CardNumbering = other.CardNumbering;
+    FirstYear = other.FirstYear;
     Credit = other.Credit;
     Reference = other.Reference;
     UsedLedgerNumbers = other.UsedLedgerNumbers;
@@ -141,6 +143,9 @@ void CompositeAmount::CreateControls() {
     AddButton->Bind(wxEVT_BUTTON, &CompositeAmount::OnAddAmount, this);
     Grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CompositeAmount::OnCellLeftClick, this);
     Grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CompositeAmount::OnCellRightClick, this);
+    RightClickByKeyboard(Grid);
+    ReturnClicksRow(Grid);
+    TabLeavesGrid(Grid);
     Grid->Bind(wxEVT_GRID_CELL_CHANGED, &CompositeAmount::OnCellChanged, this);
     OkButton->Bind(wxEVT_BUTTON, &CompositeAmount::OnOk, this);
     CancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); });
@@ -295,6 +300,7 @@ CompositeAmountItemDTX CompositeAmount::ItemData() {
     item.InstrumentLabels = Data.InstrumentLabels;
     item.CategoryPaths = Data.CategoryPaths;
     item.CardNumbering = Data.CardNumbering;
+    item.FirstYear = Data.FirstYear;
     item.UsedLedgerNumbers = Data.UsedLedgerNumbers;
     item.Reference = CurrentReference();
     item.Credit = CreditButton->GetValue();

@@ -10,6 +10,7 @@
 #include "entry/TransactionRecorder.h"
 #include "entry/gui/CompositeAmount.h"
 #include "entry/gui/SplitAmount.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -60,6 +61,7 @@ void CompositeAmountItemDTX::CopyFrom(const CompositeAmountItemDTX& other) {
     TranslatedTerms = other.TranslatedTerms;
     Category = other.Category;
     CardNumbering = other.CardNumbering;
+    FirstYear = other.FirstYear;
     Credit = other.Credit;
     ItemDate = other.ItemDate;
     CategoryPaths = other.CategoryPaths;
@@ -113,6 +115,7 @@ void CompositeAmountItem::CreateControls() {
     left->Add(DesignationText, 0, wxEXPAND | wxALL, 2);
     DesignationList =
         new wxListBox(this, ID_DESIGNATIONS, wxDefaultPosition, wxSize(220, 100), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(DesignationList);
     left->Add(DesignationList, 0, wxEXPAND | wxALL, 2);
 
     auto* numbers = new wxFlexGridSizer(2, 5, 5);
@@ -143,6 +146,7 @@ void CompositeAmountItem::CreateControls() {
     right->Add(InstrumentText, 0, wxEXPAND | wxALL, 2);
     InstrumentList = new wxListBox(this, ID_INSTRUMENTS, wxDefaultPosition, wxSize(200, 100), 0, nullptr,
                                    wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(InstrumentList);
     right->Add(InstrumentList, 0, wxEXPAND | wxALL, 2);
     auto* categoryHead = new wxBoxSizer(wxHORIZONTAL);
     right->Add(categoryHead, 0, wxTOP, 5);
@@ -350,8 +354,14 @@ void CompositeAmountItem::OnCategorySelected(wxTreeEvent& event) {
     if (IsMembershipFeeCategory(Data.Category) && m_db) {
         CardText->Enable(true);
         try {
+            // A member's own card of the year, so that a second fee keeps it; else the next number.
+            const wxString own =
+                MemberCardNumberPart(*m_db, wxString(DesignationText->GetValue()).Strip(wxString::both), Data.FirstYear);
             const long last = LastMemberCardNumber(*m_db);
-            if (last > 0) CardText->ChangeValue(wxString::Format("%ld", last + 1));
+            if (!own.empty())
+                CardText->ChangeValue(own);
+            else if (last > 0)
+                CardText->ChangeValue(wxString::Format("%ld", last + 1));
         } catch (const wxSQLite3Exception& e) {
             ShowDatabaseError(this, e);
         }

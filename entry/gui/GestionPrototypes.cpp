@@ -4,6 +4,7 @@
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
 #include "common/gui/PickerDialog.h"
+#include "common/gui/RowKeys.h"
 #include "entry/PrototypeList.h"
 #include "entry/gui/Prototype.h"
 #include "reference/gui/ReferenceList.h"
@@ -65,6 +66,7 @@ void GestionPrototypes::CreateControls() {
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &GestionPrototypes::OnSelected, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &GestionPrototypes::OnActivated, this);
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &GestionPrototypes::OnRightClick, this);
+    KeyboardRows(m_list);
     m_modify->Bind(wxEVT_BUTTON, &GestionPrototypes::OnModify, this);
     m_delete->Bind(wxEVT_BUTTON, &GestionPrototypes::OnDelete, this);
 }

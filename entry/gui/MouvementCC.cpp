@@ -26,6 +26,7 @@
 #include "reference/ThirdParties.h"
 #include "common/gui/ScreenMetrics.h"
 #include "reference/gui/Categories.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -199,6 +200,7 @@ void MouvementCC::CreateControls() {
 
     ThirdPartyList =
         new wxListBox(this, ID_THIRD_PARTIES, wxDefaultPosition, wxSize(200, 300), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(ThirdPartyList);
     ThirdPartyList->SetToolTip(_("To remove an item from 'Most used' list, select it and right-click"));
     grid->Add(ThirdPartyList, wxGBPosition(2, 2), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CompositeButton = new wxButton(this, ID_COMPOSITE, _("Composite amount"));
@@ -223,12 +225,14 @@ void MouvementCC::CreateControls() {
     grid->Add(reconciliation, wxGBPosition(3, 3), wxDefaultSpan, wxALIGN_CENTER | wxALL, 10);
     InstrumentList = new wxListBox(this, ID_INSTRUMENTS, wxDefaultPosition, wxSize(200, 300), 0, nullptr,
                                    wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(InstrumentList);
     grid->Add(InstrumentList, wxGBPosition(2, 4), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CategoryTree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(200, 300),
                                   wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
     grid->Add(CategoryTree, wxGBPosition(2, 5), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     BankList = new wxListBox(this, ID_BANKS, wxDefaultPosition, wxSize(160, 300), 0, nullptr,
                              wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(BankList);
     grid->Add(BankList, wxGBPosition(2, 6), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
 
     // Under the lists, across the first columns: in the calendar's column the French labels
@@ -421,7 +425,7 @@ void MouvementCC::Finish(int result, bool keep) {
                 // Undone: what the handlers wrote is lost, and the user is told.
                 kept = false;
                 result = kResultAbandon;
-                wxMessageBox(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)), _("Message"),
+                wxMessageBox(WithCause(wxGetTranslation(kNotRecordedMessage), FailureCause(e, *m_yearDb)), _("Message"),
                              wxOK, this);
             }
         } else {
@@ -1311,6 +1315,7 @@ void MouvementCC::EditCompositeAmount() {
     d.ThirdParties = &m_itemThirdParties;
     d.CategoryPaths = Data.Categories;
     d.CardNumbering = Data.MemberCards;
+    d.FirstYear = Data.FirstYear;
     d.DecimalComma = Data.CommaSeparator;
     d.Table = context.table;
     d.Account = Data.Compte;
@@ -1506,7 +1511,7 @@ void MouvementCC::Ok() {
         RecordingFailed(WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
         return;
     } catch (const wxSQLite3Exception& e) {
-        RecordingFailed(WithCause(wxGetTranslation(kNotRecordedMessage), DatabaseCause(e)));
+        RecordingFailed(WithCause(wxGetTranslation(kNotRecordedMessage), FailureCause(e, *m_yearDb)));
         return;
     }
     if (!recorded) {

@@ -119,7 +119,7 @@ ImportQuickenFile::ImportQuickenFile(wxWindow* parent, const wxString& title, co
     CreateControls();
     // An import greys every control while it runs, the clicked Import button included, and leaves
     // Import grey once done: the focus must come back to a control for Escape and Tab to work.
-    KeepFocusOnAControl(this);
+    KeepFocusInEveryWindow();
     SetIcon(CompiledIcon("ecb32.xpm"));
     GetSizer()->SetSizeHints(this);
     Centre();

@@ -16,6 +16,7 @@
 #include "common/gui/Lettres.h"
 #include "entry/TransactionEntryRules.h"
 #include "common/gui/ScreenMetrics.h"
+#include "common/gui/UnchosenList.h"
 
 #include <algorithm>
 #include <wx/bmpbuttn.h>
@@ -290,9 +291,11 @@ void Interro::CreateControls() {
     m_periodCaption = new wxStaticText(panel, wxID_ANY, _("Month"));
     m_periodList =
         new wxListBox(panel, ID_PERIOD_LIST, wxDefaultPosition, wxSize(100, 155), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(m_periodList);
     column(captionRow(m_periodCaption, nullptr, nullptr), m_periodList, nullptr, nullptr);
 
     m_account = new wxListBox(panel, ID_ACCOUNT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(m_account);
     wxSizer* accountBelow = groups(AccountGroups, _("Account"), _("Grouped accounts"), ID_ACCOUNT_GROUP,
                                    ID_ACCOUNT_GROUPED, ID_ACCOUNT_GROUP_EDIT, listSize);
     column(captionRow(m_plainCaption[AccountGroups], m_groupCaption[AccountGroups], nullptr), m_account,
@@ -300,6 +303,7 @@ void Interro::CreateControls() {
 
     m_thirdPartyList =
         new wxListBox(panel, ID_THIRD_PARTIES, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(m_thirdPartyList);
     wxSizer* tierBelow = groups(ThirdPartyGroups, _("Third party"), _("Grouped third parties"), ID_TIER_GROUP,
                                 ID_TIER_GROUPED, ID_TIER_GROUP_EDIT, listSize);
     m_tierLetter = new wxBitmapButton(panel, ID_TIER_LETTER, CompiledBitmap("A.xpm"));
@@ -312,6 +316,7 @@ void Interro::CreateControls() {
     tierColumn->Add(m_count, 0, wxTOP, 2);
 
     m_instrument = new wxListBox(panel, ID_INSTRUMENT, wxDefaultPosition, listSize, 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(m_instrument);
     column(captionRow(new wxStaticText(panel, wxID_ANY, _("Operation")), nullptr, nullptr), m_instrument,
            nullptr, nullptr);
 
@@ -915,6 +920,9 @@ bool Interro::RunQuery() {
     bool ok = false;
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
+    // The rows shown so far go before the new ones are read: a whole book's result would otherwise
+    // be held twice at the peak of a second OK.
+    ClearResults();
     QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria);
     if (!result.ok) {
         wxMessageBox(wxString::Format(_("The query could not read '%s':"), result.failedFile) + "\n" +

@@ -2,6 +2,7 @@
 
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -40,6 +41,7 @@ void SelectMonthToPrint::CreateControls() {
     SetSizer(top);
     MonthList = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(-1, 250), 0, nullptr, wxLB_SINGLE,
                               wxDefaultValidator, "listBox");
+    KeepUnchosenUntilPicked(MonthList);
     top->Add(MonthList, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     PageSetupButton = new wxButton(this, ID_PAGE_SETUP, _("Page Setup"), wxDefaultPosition, wxDefaultSize, 0,
                                    wxDefaultValidator, "button");

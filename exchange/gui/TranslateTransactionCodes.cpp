@@ -2,6 +2,7 @@
 
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -55,6 +56,7 @@ void TranslateTransactionCodes::CreateControls() {
              0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* listBox = new wxBoxSizer(wxVERTICAL);
     CodeList = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(200, 220), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(CodeList);
     listBox->Add(CodeList, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     KeepButton = new wxButton(this, ID_KEEP, _("Keep the Quicken code"));
     listBox->Add(KeepButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

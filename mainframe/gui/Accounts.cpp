@@ -9,6 +9,8 @@
 #include "common/Dates.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/EscapeCloses.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/WorkAreaKeeper.h"
 #include "datastore/Closing.h"
 #include "datastore/Startup.h"
@@ -114,6 +116,8 @@ Accounts::Accounts(const wxString& title, const wxSize& size)
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
     KeepWindowsInWorkArea();
+    KeepFocusInEveryWindow();
+    ChooseFirstLineByKeysInEveryListBox();
     InitData();
     Create(title, size);
 }

@@ -30,6 +30,7 @@ class wxComboBox;
 class wxGridBagSizer;
 class wxHtmlHelpController;
 class wxListCtrl;
+class wxKeyEvent;
 class wxListEvent;
 class wxLocale;
 class wxMenu;
@@ -45,6 +46,9 @@ class Information;
 class StatementDisplay;
 class TransactionListCtrl;
 class UpdateChecker;
+namespace RowActions {
+struct ClickContext;
+}
 
 // The frame is also the window side of opening the general database: it supplies the please-wait
 // box and the upgrade of each yearly file.
@@ -438,6 +442,10 @@ public:
     void OnListFontSmaller(wxCommandEvent& event);
     void OnListFontLarger(wxCommandEvent& event);
     void OnStatementRightClick(wxListEvent& event);
+    // The keys that stand for the mouse on the statement's current row: the Menu key and Shift+F10
+    // right-click it (its menu, or the selection total), Return chooses Modify of that menu, Space
+    // clicks its "Rec".
+    void OnStatementKey(wxKeyEvent& event);
     void OnStatementColumnClick(wxListEvent& event);
     void OnModifyTransaction(wxCommandEvent& event);
     void OnToggleReconciliationMenu(wxCommandEvent& event);
@@ -505,7 +513,12 @@ private:
     void ShowSelectionTotal();
     // The one-item menu of the "Totals to-date" line, and the row menu of a transaction line.
     void OfferTotalsToDateRemoval(const wxPoint& at);
-    void OfferRowMenu(long line, const wxPoint& at);
+    // A right click at `at` on the line; `command` is the row menu's item already chosen (Modify by
+    // Return), or wxID_NONE to offer the menu.
+    void ActOnStatementRow(long line, const wxPoint& at, int command = wxID_NONE);
+    // What a click at `x` (the list's client coordinates) on the line meets.
+    RowActions::ClickContext StatementClickAt(long line, int x) const;
+    void OfferRowMenu(long line, const wxPoint& at, int command = wxID_NONE);
     // The cash side of a share operation belongs to the share account: offers to show it. True
     // when the line is such a row (the row menu is then not offered).
     bool OfferShareAccountOf(long line);

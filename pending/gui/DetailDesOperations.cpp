@@ -9,6 +9,7 @@
 #include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 #include "entry/EntryContext.h"
@@ -242,6 +243,7 @@ DetailDesOperations::DetailDesOperations(wxWindow* parent, const wxString& title
     CloseOnEscape(this);
     List->Bind(wxEVT_LIST_COL_CLICK, &DetailDesOperations::OnColumnClick, this);
     List->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &DetailDesOperations::OnItemRightClick, this);
+    KeyboardRows(List);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent& e) { ActOnLine(m_menuLine, e.GetId()); }, ID_SHOW_GROUP,
         ID_MODIFY_OR_DELETE);

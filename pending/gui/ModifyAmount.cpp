@@ -79,6 +79,8 @@ bool ModifyAmount::TransferDataToWindow() {
         field->SetMinSize(wxSize(std::max(field->GetBestSize().GetWidth(), amountWidth), -1));
     FitLabelsToFont(this);
     GetSizer()->SetSizeHints(this);
+    // The typing goes to the new amount; the current one is only read.
+    NewAmountText->SetFocus();
     return wxDialog::TransferDataToWindow();
 }
 

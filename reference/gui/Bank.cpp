@@ -3,6 +3,7 @@
 #include "common/TextHelpers.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PickerDialog.h"
+#include "common/gui/RowKeys.h"
 #include "reference/Banks.h"
 #include "reference/gui/ReferenceList.h"
 
@@ -40,6 +41,7 @@ void Bank::CreateControls() {
     m_delete = buttons.remove;
 
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &Bank::OnRightClick, this);
+    KeyboardRows(m_list);
     m_name->Bind(wxEVT_TEXT, &Bank::OnNameChanged, this);
     m_add->Bind(wxEVT_BUTTON, &Bank::OnAdd, this);
     m_modify->Bind(wxEVT_BUTTON, &Bank::OnModify, this);

@@ -5,6 +5,7 @@
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
 #include "common/gui/PickerDialog.h"
+#include "common/gui/RowKeys.h"
 #include "reference/gui/ReferenceList.h"
 
 #include <algorithm>
@@ -75,6 +76,13 @@ void GestionTiers::CreateControls() {
 
     m_letter->Bind(wxEVT_BUTTON, &GestionTiers::OnLetter, this);
     m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &GestionTiers::OnRightClick, this);
+    KeyboardRows(m_list);
+    // A row reached by the arrows is loaded as a right click loads it (the click's own selection
+    // comes here too and finds its row already loaded).
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        event.Skip();
+        if (event.GetIndex() != m_selected) RightClickRow(event.GetIndex());
+    });
     m_name->Bind(wxEVT_TEXT, &GestionTiers::OnNameChanged, this);
     m_info->Bind(wxEVT_TEXT, &GestionTiers::OnInfoChanged, this);
     m_add->Bind(wxEVT_BUTTON, &GestionTiers::OnAdd, this);

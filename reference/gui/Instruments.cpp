@@ -3,6 +3,7 @@
 #include "common/TextHelpers.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PickerDialog.h"
+#include "common/gui/UnchosenList.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -48,6 +49,7 @@ void Instruments::CreateControls() {
     SetSizer(top);
     m_list = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(250, 250), 0, nullptr, wxLB_SINGLE,
                            wxDefaultValidator, "listBox");
+    KeepUnchosenUntilPicked(m_list);
     top->Add(m_list, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     m_dataBox = new wxStaticBoxSizer(wxVERTICAL, this, _("Data elements"));

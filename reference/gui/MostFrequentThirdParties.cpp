@@ -2,6 +2,7 @@
 
 #include "common/gui/FontHelpers.h"
 #include "reference/MostUsedTiers.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -23,6 +24,7 @@ MostFrequentThirdParties::MostFrequentThirdParties(wxWindow* parent, const wxStr
     auto* top = new wxBoxSizer(wxVERTICAL);
     SetSizer(top);
     m_list = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(200, 300), 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(m_list);
     top->Add(m_list, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

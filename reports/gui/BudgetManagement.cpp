@@ -2,6 +2,7 @@
 
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/RowKeys.h"
 #include "reference/gui/Categories.h"
 #include "reports/gui/BudgetModification.h"
 
@@ -54,6 +55,9 @@ void BudgetManagement::CreateControls() {
     m_grid = new wxGrid(this, ID_GRID, wxDefaultPosition, wxSize(620, 500), wxSUNKEN_BORDER);
     m_grid->CreateGrid(1, 4);
     m_grid->EnableEditing(false);
+    TabLeavesGrid(m_grid);
+    RightClickByKeyboard(m_grid);
+    ReturnClicksRow(m_grid);
     m_grid->Hide();
     sizer->Add(m_grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     sizer->SetMinSize(wxSize(620, -1));

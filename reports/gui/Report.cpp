@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/Dates.h"
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/Images.h"
 #include "mainframe/FrameIds.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -186,6 +187,8 @@ Report::Report(wxWindow* parent, const wxString& title)
     CentreOnParent();
     SetMaxSize(wxGetClientDisplayRect().GetSize());
     Bind(wxEVT_CLOSE_WINDOW, &Report::OnClose, this);
+    // No button closes the report: Escape does, as in the other list windows.
+    CloseOnEscape(this);
     Bind(wxEVT_TIMER, &Report::OnBuildTimer, this, kBuildTimerId);
     ActiveReportFrame = this;
 }

@@ -7,6 +7,7 @@
 #include "common/gui/Images.h"
 #include "reports/Budget.h"
 #include "reports/ReportScope.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -100,6 +101,7 @@ void ReportParameters::CreateControls() {
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     m_accountList =
         new wxListBox(this, ID_ACCOUNT_LIST, wxDefaultPosition, kListSize, 0, nullptr, wxLB_SINGLE);
+    KeepUnchosenUntilPicked(m_accountList);
     m_accountList->Hide();
     m_accountGroups = NewTree(this, ID_ACCOUNT_GROUPS);
     lists->Add(m_accountList, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -235,6 +237,7 @@ bool ReportParameters::TransferDataToWindow() {
         if (parties) {
             m_partyList =
                 new wxListBox(this, ID_PARTY_LIST, wxDefaultPosition, kListSize, 0, nullptr, wxLB_SINGLE);
+            KeepUnchosenUntilPicked(m_partyList);
             m_partyList->Hide();
             m_partyGroups = NewTree(this, ID_PARTY_GROUPS);
             lists->Add(m_partyList, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);

@@ -2,6 +2,7 @@
 
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/RowKeys.h"
 #include "shares/gui/GetShareQuote.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void GestionTitres::CreateControls() {
     ShareGrid = new wxGrid(this, kGridId, wxDefaultPosition, wxSize(600, 200));
     ShareGrid->CreateGrid(0, 5, wxGrid::wxGridSelectRows);
     ShareGrid->EnableEditing(false);
+    TabLeavesGrid(ShareGrid);
     top->Add(ShareGrid, 1, wxEXPAND | wxALL, 5);
 
     auto* hint =
@@ -149,7 +151,8 @@ void GestionTitres::CreateControls() {
     ModifyButton->Disable();
     DeleteButton->Disable();
     FinishedButton->SetDefault();
-    SetEscapeId(wxID_CANCEL);
+    // Escape finishes as the button does: the dialog has no Cancel.
+    SetEscapeId(kFinishedId);
     ShowIdentificationFields(false);
 }
 

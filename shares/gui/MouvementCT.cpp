@@ -11,6 +11,7 @@
 #include "entry/StoredTransaction.h"
 #include "common/ShareHoldings.h"
 #include "shares/ShareOperations.h"
+#include "common/gui/UnchosenList.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -129,6 +130,7 @@ void MouvementCT::CreateControls() {
     shareLine->Add(ShareText, 1, wxALIGN_CENTER_VERTICAL);
     ShareList = new wxListBox(this, ID_SHARE_LIST, wxDefaultPosition, wxSize(-1, 90), 0, nullptr,
                               wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(ShareList);
     left->Add(ShareList, 0, wxEXPAND | wxTOP, 2);
 
     wxBoxSizer* operationLine = line(_("Instrument"));
@@ -137,6 +139,7 @@ void MouvementCT::CreateControls() {
     operationLine->Add(OperationText, 1, wxALIGN_CENTER_VERTICAL);
     OperationList = new wxListBox(this, ID_OPERATION_LIST, wxDefaultPosition, wxSize(-1, 90), 0, nullptr,
                                   wxLB_SINGLE | wxLB_SORT);
+    KeepUnchosenUntilPicked(OperationList);
     left->Add(OperationList, 0, wxEXPAND | wxTOP, 2);
 
     wxBoxSizer* categoryLine = line(_("Category"));

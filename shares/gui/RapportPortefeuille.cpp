@@ -105,7 +105,7 @@ void RapportPortefeuille::CreateControls() {
     // No button closes the window: Escape does, as the close box, once the controls shown while
     // the quotes are read have made way for the grid.
     CloseOnEscape(this);
-    KeepFocusOnAControl(this);
+    KeepFocusInEveryWindow();
 }
 
 int RapportPortefeuille::AppendShareRow(const wxColour& colour) {

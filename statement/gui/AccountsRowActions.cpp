@@ -5,6 +5,7 @@
 #include "mainframe/gui/Accounts.h"
 #include "statement/gui/StatementDisplay.h"
 
+#include "common/gui/RowKeys.h"
 #include "common/gui/TransactionList.h"
 #include "entry/MoveOrDeleteRules.h"
 #include "entry/gui/CompositeAmount.h"
@@ -39,15 +40,40 @@ RowMenuPicker SetRowMenuPicker(RowMenuPicker picker) {
 }
 
 void Accounts::OnStatementRightClick(wxListEvent& event) {
-    CloseFloatingWindows();
-    if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
-    const long line = event.GetIndex();
-    if (line < 0 || line >= m_statement.LineCount()) return;
-    m_display->clickedRow = line;
-    const wxPoint at = event.GetPoint();
+    ActOnStatementRow(event.GetIndex(), event.GetPoint());
+}
 
+void Accounts::OnStatementKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool menu = IsContextMenuKey(event);
+    const bool modify = !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER);
+    const bool mark = !event.HasAnyModifiers() && key == WXK_SPACE;
+    long line = StatementList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (line < 0 || StatementList->GetItemState(line, wxLIST_STATE_SELECTED) == 0)
+        line = StatementList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if ((!menu && !modify && !mark) || line < 0 || line >= m_statement.LineCount()) {
+        event.Skip();
+        return;
+    }
+    wxRect rect;
+    StatementList->GetItemRect(line, rect);
+    // Where the mouse would click for the same action: the row's left end, or its "Rec" cell.
+    const int x = mark ? (RecColumnLeft + RecColumnRight) / 2 : rect.x + 5;
+    const wxPoint at(x, rect.y + rect.height / 2);
+    if (mark) {
+        // Space marks a row or, where nothing can be marked, goes on to the list.
+        if (RecColumnRight <= RecColumnLeft ||
+            RowActions::ZoneOfClick(StatementClickAt(line, at.x)) != RowActions::ClickZone::ToggleMark) {
+            event.Skip();
+            return;
+        }
+    }
+    ActOnStatementRow(line, at, modify ? static_cast<int>(frameid::ModifyRow) : static_cast<int>(wxID_NONE));
+}
+
+RowActions::ClickContext Accounts::StatementClickAt(long line, int x) const {
     RowActions::ClickContext click;
-    click.x = at.x;
+    click.x = x;
     click.categoryRight = CategoryColumnRight;
     click.recLeft = RecColumnLeft;
     click.recRight = RecColumnRight;
@@ -57,7 +83,16 @@ void Accounts::OnStatementRightClick(wxListEvent& event) {
     click.groupedRow = m_statement.IsGroupedRow(line);
     click.accountActive = AccountActive;
     click.statement = m_statement.Kind();
-    const RowActions::ClickZone zone = RowActions::ZoneOfClick(click);
+    return click;
+}
+
+void Accounts::ActOnStatementRow(long line, const wxPoint& at, int command) {
+    CloseFloatingWindows();
+    if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
+    if (line < 0 || line >= m_statement.LineCount()) return;
+    m_display->clickedRow = line;
+
+    const RowActions::ClickZone zone = RowActions::ZoneOfClick(StatementClickAt(line, at.x));
     if (zone != RowActions::ClickZone::TotalsToDateMenu) StatementList->GetItemRect(line, m_display->clickedRowRect);
 
     switch (zone) {
@@ -77,7 +112,7 @@ void Accounts::OnStatementRightClick(wxListEvent& event) {
         break;
     case RowActions::ClickZone::RowMenu:
         if (m_statement.Kind() == StatementKind::Cash && OfferShareAccountOf(line)) break;
-        OfferRowMenu(line, at);
+        OfferRowMenu(line, at, command);
         break;
     case RowActions::ClickZone::ShowComposite:
         ShowCompositeOf(line);
@@ -95,18 +130,18 @@ void Accounts::OfferTotalsToDateRemoval(const wxPoint& at) {
     ShowStatementLines();
 }
 
-void Accounts::OfferRowMenu(long line, const wxPoint& at) {
+void Accounts::OfferRowMenu(long line, const wxPoint& at, int chosenByKey) {
     if (line < 0 || line >= m_statement.LineCount() || m_statement.KindOf(line) != LineKind::Transaction)
         return;
     wxMenu menu;
     menu.Append(frameid::ModifyRow, _("Modify/Repeat"));
     menu.Append(frameid::DeleteOrMoveRow, _("Delete/Move"));
-    const int chosen = PickFromRowMenu(StatementList, menu, at);
+    const int chosen = chosenByKey != wxID_NONE ? chosenByKey : PickFromRowMenu(StatementList, menu, at);
     if (chosen != frameid::ModifyRow && chosen != frameid::DeleteOrMoveRow) return;
     if (!menu.IsEnabled(chosen)) return;
-    wxCommandEvent command(wxEVT_MENU, chosen);
-    command.SetEventObject(this);
-    ProcessWindowEvent(command);
+    wxCommandEvent run(wxEVT_MENU, chosen);
+    run.SetEventObject(this);
+    ProcessWindowEvent(run);
 }
 
 bool Accounts::OfferShareAccountOf(long line) {

@@ -48,6 +48,7 @@ void Accounts::CreateStatementList(const wxSize& size) {
                                             wxLC_REPORT | wxLC_VRULES, "listCtrl");
     ListAreaSizer->Add(StatementList, 1, wxEXPAND | wxALL, 5);
     if (ListFont.IsOk()) StatementList->SetFont(ListFont);
+    StatementList->Bind(wxEVT_KEY_DOWN, &Accounts::OnStatementKey, this);
 }
 
 wxString Accounts::DisplayCheckingStatement(const wxString& account) {
@@ -326,7 +327,7 @@ void Accounts::MoveRowsAcrossCutoff(const wxString& account, const wxString& cut
     if (cutoffDate.empty()) return;
     const PendingMoveOutcome outcome = ::MovePendingAcrossCutoff(*YearDatabase, account, cutoffDate);
     for (const MoveResult* move : {&outcome.postponeResult, &outcome.bringBackResult})
-        if (move->failed) {
+        if (move->failed && !m_display->moveFailuresToldByOpening) {
             const StatementDisplay::MessageShown shown(*m_display);
             wxMessageBox(WithCause(wxGetTranslation(kMoveFailedMessage), move->error), "Message", wxOK, this);
         }

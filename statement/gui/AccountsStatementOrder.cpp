@@ -17,6 +17,21 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+namespace {
+
+// Before the shown statement is listed again (a refill, a column sort): rows appended since the
+// last sort that belong after the cut-off become pending, and pending rows written meanwhile that
+// are now due (a recurring copy, a row of the pending list, another program's row) come back, so
+// that the listing shows what the book holds up to the cut-off. Only the rows move: the settings
+// the display loaded stay (a consolidated statement's are its own, not its last member's).
+void MoveListedRowsAcrossCutoff(Accounts& frame, StatementModel& statement) {
+    for (const wxString& listed : statement.ListedAccounts())
+        frame.MoveRowsAcrossCutoff(listed, frame.PendingCutoffDate);
+    statement.ForgetAppended();
+}
+
+} // namespace
+
 wxString Accounts::StatementListLimit(const wxString& latestDate) const {
     // A consolidated statement lists its members' rows up to the end of the current month.
     if (m_statement.IsConsolidated()) return EndOfMonthLimit(TodayIso);
@@ -37,13 +52,7 @@ void Accounts::RefillStatement(const wxString& account, const wxString& latestDa
     if (account != m_statement.Account() || m_statement.Kind() == StatementKind::None)
         m_statement.ShowAccount(account, ReadAccountType(*YearDatabase, account), StatementOpeningBalance);
 
-    // Rows appended since the last sort that belong after the cut-off become pending, and pending
-    // rows written meanwhile that are now due (a recurring copy, a row of the pending list) come
-    // back: the refill lists what the book holds up to the cut-off.
-    // Only the rows move: the settings the display loaded stay (a consolidated statement's are its
-    // own, not its last member's).
-    for (const wxString& listed : m_statement.ListedAccounts()) MoveRowsAcrossCutoff(listed, PendingCutoffDate);
-    m_statement.ForgetAppended();
+    MoveListedRowsAcrossCutoff(*this, m_statement);
 
     // The former statement ends with a refill: the lines are the statement's own again.
     if (m_statement.View() == StatementView::FormerStatement) m_statement.SetView(StatementView::Normal);
@@ -85,6 +94,7 @@ void Accounts::OnStatementColumnClick(wxListEvent& event) {
         FillShareRows(sort.tail);
         return;
     }
+    MoveListedRowsAcrossCutoff(*this, m_statement);
     const bool bankStatementBox = BankStatementCheck->IsChecked();
     FillStatement(!bankStatementBox && m_statement.TotalsToDateLine() >= 0, StatementListLimit(wxString()));
     if (StatementList->GetItemCount() > 0) StatementList->EnsureVisible(0);

@@ -9,6 +9,7 @@
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 #include "entry/StoredTransaction.h"
+#include "statement/PendingCutoff.h"
 #include "statement/RowActions.h"
 #include "entry/gui/MouvementCC.h"
 #include "statement/TransactionDialogOpening.h"
@@ -99,6 +100,23 @@ bool Accounts::CashTransactionDialogAllowed() {
     return true;
 }
 
+namespace {
+
+// True when a pending row of a listed account has fallen due since the statement was listed (a
+// row another program wrote): a recorded row is then listed by a refill, not appended alone.
+bool DueRowsWaitToBeListed(wxSQLite3Database& yearDb, const StatementModel& statement, const wxString& cutoff) {
+    if (cutoff.empty()) return false;
+    try {
+        for (const wxString& listed : statement.ListedAccounts())
+            if (HasDuePendingRows(yearDb, listed, cutoff)) return true;
+    } catch (const wxSQLite3Exception&) {
+        return true; // unread: the refill that follows says what it finds
+    }
+    return false;
+}
+
+} // namespace
+
 void Accounts::OpenNewCashTransaction() {
     if (SharesStatementShown) {
         OpenShareOperationDialog(-1);
@@ -123,7 +141,8 @@ void Accounts::OpenNewCashTransaction() {
     if (next == StatementFollowUp::Append) {
         // The row joins the end of the statement until the next sort; a row the statement does not
         // list (another file's view, an item) is shown by listing the statement again.
-        if (m_statement.RowsFile().empty() && m_statement.AppendTransaction(*YearDatabase, ordinal)) {
+        if (m_statement.RowsFile().empty() && !DueRowsWaitToBeListed(*YearDatabase, m_statement, PendingCutoffDate) &&
+            m_statement.AppendTransaction(*YearDatabase, ordinal)) {
             ShowStatementLines();
             ShowStatementBalances();
             const bool validate = m_statement.Commands().validateRecon;

@@ -2,6 +2,7 @@
 
 #include "common/gui/FontHelpers.h"
 #include "statement/BankStatementViews.h"
+#include "common/gui/UnchosenList.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -28,6 +29,7 @@ SelectBankStatement::SelectBankStatement(wxWindow* parent, const wxString& title
     SetSizer(top);
     m_list = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(-1, 250), 0, nullptr, wxLB_SINGLE,
                            wxDefaultValidator, "listBox");
+    KeepUnchosenUntilPicked(m_list);
     top->Add(m_list, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

@@ -99,6 +99,10 @@ public:
     // The other year's file while the bank-statement view lists its rows (January's view of last
     // December): the marks are written there.
     std::unique_ptr<wxSQLite3Database> viewDatabase;
+    // While set, a failed move of the shown account's rows across the cut-off is not shown: the
+    // opening, whose posting of the due rows failed for the same cause, says once what stayed
+    // pending.
+    bool moveFailuresToldByOpening = false;
     // The row actions: the line the row menu belongs to and its bounds in the list, and the last
     // deletion with the file it was made in, for Undo.
     long clickedRow = -1;

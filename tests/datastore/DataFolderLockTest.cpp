@@ -1,6 +1,7 @@
 #include "datastore/DataFolderLock.h"
 
 #include "tests/support/OtherCopy.h"
+#include "tests/support/FullFolder.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDataFolder.h"
 
@@ -125,6 +126,23 @@ TEST(DataFolderLock, AFolderThatCannotBeWrittenIsToldApartFromAnotherCopy) {
         EXPECT_FALSE(lock.Acquire(folder));
         EXPECT_EQ(lock.LastRefusal(), DataFolderLock::Refusal::FolderNotWritable);
     }
+}
+
+// A full disk is no read-only disk: the user is told which of the two stops the program, and the
+// file the lock could not be written into is not left behind.
+TEST(DataFolderLock, AFullDiskIsToldApartFromAFolderThatCannotBeWritten) {
+    TempDataFolder root;
+    const wxString folder = root.Path("Quendrix/");
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    FullFolder full(folder);
+    ASSERT_TRUE(full.IsFull()) << "no way to fill a disk here";
+    DataFolderLock lock;
+    EXPECT_FALSE(lock.Acquire(folder));
+    EXPECT_EQ(lock.LastRefusal(), DataFolderLock::Refusal::DiskFull);
+    EXPECT_EQ(lock.RefusalMessage("/media/usb/Quendrix"),
+              "The data folder '/media/usb/Quendrix' cannot be written: its disk is full.\n\nFree some room on that "
+              "disk, then start Quendrix again.");
+    EXPECT_FALSE(wxFileExists(wxFileName(folder, kDataFolderLockName).GetFullPath()));
 }
 
 // Two copies starting again and again on one folder: whenever one holds the folder, the other does

@@ -818,6 +818,26 @@ TEST_F(AccountStatement, ColumnSortReorderAndTheAppendedRowAfterTheCutoff) {
     EXPECT_EQ(f->Statement().SortColumn(), "DateOperation");
 }
 
+// Another program (a companion, a second window) writes a pending row dated before the cut-off
+// while the statement is shown: the next listing of the statement, whatever asks for it, posts it.
+TEST_F(AccountStatement, AColumnSortListsThePendingRowThatFellDueMeanwhileWithTheBalances) {
+    Add({"Courant", "Checking", 100000});
+    book.AddRow({1, "Courant", "2024-01-10", 250000, "C", "Transfer received", "Salary"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    EXPECT_EQ(f->Statement().ProjectedBalance(), 350000);
+    book.AddRow({5, "Courant", "2024-06-18", 4500, "D", "Card debit", "Market"}, MovementTable::Pending);
+    book.AddRow({6, "Courant", "2024-06-25", 900, "D", "Card debit", "Market"}, MovementTable::Pending);
+
+    ClickColumn(kColThirdParty);
+    EXPECT_EQ(book.Ordinals(MovementTable::Pending, "Courant"), std::vector<wxString>{"6"});
+    EXPECT_EQ(ListedOrdinals(), (std::vector<wxString>{"5", "1"}));
+    EXPECT_EQ(f->Statement().BalanceToDate(), 350000);
+    EXPECT_EQ(f->Statement().ProjectedBalance(), 345500);
+    EXPECT_EQ(f->ToComeText->GetLabel(), "-45,00");
+    EXPECT_EQ(f->ProjectedText->GetLabel(), "3455,00");
+}
+
 TEST_F(AccountStatement, AMoveThatFailsAtTheReorderIsShownWithItsCauseAndMovesNothing) {
     Add({"Courant"});
     book.AddRow({1, "Courant", "2024-01-10", 500, "D"});

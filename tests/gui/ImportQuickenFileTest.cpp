@@ -11,11 +11,14 @@
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/FileChooserTyping.h"
+#include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +31,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -268,6 +272,41 @@ TEST_F(ImportDialogTest, CancelInACodeQuestionClosesTheDialogAndKeepsTheAnswersB
     EXPECT_EQ(ColumnTexts(year, "SELECT CodeQuicken || CodeQX FROM QuickenTransactionCodes"),
               std::vector<wxString>{"DEPDEP"});
     EXPECT_TRUE(dlg.Data.Imports.empty());
+}
+
+// Shown for real, the list takes the keyboard focus, and the toolkit would select its first row:
+// the question must stay unanswered until the user picks, and Return must not answer it.
+TEST_F(ImportDialogTest, ShownForRealTheCodeQuestionChoosesNothingUntilTheUserDoes) {
+    MakeFolder({"2023"});
+    const wxString qif = data.drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD1/5/23\nT-1\nPBaker\nNQQQ\n^\n");
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.LoadFile(qif);
+    dlg.ChooseAccount(0);
+    MessagesAnswered messages;
+    WhenShown<TranslateTransactionCodes> answer([&](TranslateTransactionCodes& ask) {
+        ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&ask) && ToolkitFocusWithin(ask.CodeList); }));
+        EXPECT_TRUE(PumpPending());
+        SaveScreenshotIfAsked("TranslateTransactionCodesFocused");
+        EXPECT_GT(ask.CodeList->GetCount(), 0u);
+        EXPECT_EQ(ask.CodeList->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(ask.Data.ChosenCode, "");
+        EXPECT_FALSE(ask.OkButton->IsEnabled());
+        wxUIActionSimulator().Char(WXK_RETURN);
+        EXPECT_TRUE(PumpPending());
+        if (!ask.IsModal()) return; // answered by Return: the checks below report what was stored
+        EXPECT_EQ(ask.CodeList->GetSelection(), wxNOT_FOUND);
+        EXPECT_FALSE(ask.OkButton->IsEnabled());
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    // An abandoned question closes the import dialog too.
+    EXPECT_EQ(RunModal(dlg, [&] { dlg.RunImport(); }, 60000), wxID_CANCEL); // a screenshot may take seconds
+    EXPECT_TRUE(answer.Shown());
+    EXPECT_EQ(messages.messages, std::vector<wxString>{"Aborting the import of the Quicken file"});
+    EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM Mouvements"), std::vector<wxString>{"0"});
+    EXPECT_EQ(ColumnTexts(year, "SELECT CodeQuicken || '|' || CodeQX FROM QuickenTransactionCodes"),
+              std::vector<wxString>{});
 }
 
 TEST(TranslateTransactionCodesDialog, OffersTheInstrumentsOrTheCodeItself) {

@@ -5,15 +5,20 @@
 #include "common/gui/Lettres.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/HeapPeak.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/NoDialog.h"
+#include "tests/support/gui/RunModal.h"
 #include "reference/gui/SimilarThirdParties.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
@@ -23,6 +28,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -182,8 +188,104 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     wxTEST_DIALOG(EXPECT_FALSE(dlg.RunQuery()), ExpectMessage(wxOK, "Choose a year in the list.", "Message"));
 }
 
+// A second OK lets the rows shown go before it reads its own: its peak stays at the first one's,
+// instead of holding two results (a whole book's result is hundreds of megabytes), and no OK keeps
+// the memory of the result it replaced.
+TEST_F(InterroTest, AnotherQueryLetsTheShownRowsGoBeforeReadingItsOwn) {
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        // 30,000 rows, each with a note of its own, copied from the year's first one.
+        db.ExecuteUpdate("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                         "INSERT INTO Mouvements (Ordinal, Compte, DateComptabilisation, DateOperation, "
+                         "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature) "
+                         "SELECT 100000 + i, Compte, DateComptabilisation, DateOperation, Instrument, Tier, "
+                         "DebitCredit, Montant, Categorie, Rapprochement, 'note ' || i, Nature "
+                         "FROM Mouvements, n WHERE Ordinal = 20231");
+    }
+    Interro dlg(nullptr, data);
+    dlg.SetUpLists();
+    ChooseInList(Get<wxListBox>(dlg, Interro::ID_PERIOD_LIST), "All");
+    const size_t before = HeapBytesInUse();
+    ResetHeapPeak();
+    ASSERT_TRUE(dlg.RunQuery());
+    ASSERT_EQ(dlg.Results()->Rows().size(), 30003u);
+    const size_t firstPeak = HeapPeakBytes() - before;
+    const size_t held = HeapBytesInUse() - before; // one result, as the list keeps it
+    ASSERT_GT(held, 30000u * 32) << "the result is what this measures";
+    for (int again = 1; again <= 2; ++again) {
+        ResetHeapPeak();
+        ASSERT_TRUE(dlg.RunQuery());
+        EXPECT_EQ(dlg.Results()->Rows().size(), 30003u);
+        EXPECT_LE(HeapPeakBytes() - before, firstPeak + held / 4)
+            << "OK number " << again + 1 << ": first peak " << firstPeak << ", one result " << held;
+        EXPECT_LE(HeapBytesInUse() - before, held + held / 4)
+            << "OK number " << again + 1 << " keeps " << HeapBytesInUse() - before << ", one result " << held;
+    }
+}
+
 // A composite is listed with its items and counted once: its group row grey and out of the
 // totals, with the note that says what grey rows are. A query that finds nothing says so.
+// Shown for real, each list the keyboard reaches takes the focus, and the toolkit would select the
+// first row of a list with nothing chosen: a criterion the user never chose.
+TEST_F(InterroTest, TabbingThroughEveryCriterionChoosesNoneOfThem) {
+    std::vector<wxString> unnarrowed;
+    {
+        Interro reference(nullptr, data);
+        reference.SetUpLists();
+        ASSERT_TRUE(reference.RunQuery());
+        unnarrowed = Column(reference, 0);
+    }
+    Interro dlg(nullptr, data);
+    MessagesAnswered messages;
+    std::vector<wxString> listsReached;
+    std::vector<wxString> queried;
+    const int result = RunModal(
+        dlg,
+        [&] {
+            // The dialog's own timer loads the lists; the keys start from the first criterion, where
+            // a click on "Current year" would put them.
+            dlg.Raise();
+            ASSERT_TRUE(PumpUntil([&] { return dlg.IsSetUp() && HasKeyboardFocus(&dlg); }))
+                << "set up " << dlg.IsSetUp() << ", keyboard focus " << HasKeyboardFocus(&dlg);
+            dlg.FindWindow(Interro::ID_CURRENT)->SetFocus();
+            ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&dlg); }));
+            // What each list holds before the keys: "All" in the month and account lists, nothing
+            // in the others.
+            std::map<wxWindow*, int> initial;
+            for (int id : {Interro::ID_PERIOD_LIST, Interro::ID_ACCOUNT, Interro::ID_THIRD_PARTIES, Interro::ID_INSTRUMENT})
+                initial[dlg.FindWindow(id)] = Get<wxListBox>(dlg, id)->GetSelection();
+            EXPECT_EQ(initial[dlg.FindWindow(Interro::ID_INSTRUMENT)], wxNOT_FOUND);
+            std::vector<wxWindow*> seen;
+            for (int press = 0; press < 60; ++press) {
+                wxWindow* before = wxWindow::FindFocus();
+                if (auto* list = dynamic_cast<wxListBox*>(before))
+                    if (std::find(seen.begin(), seen.end(), before) == seen.end()) {
+                        // Settled: the toolkit's first-focus selection has come by now, if any.
+                        EXPECT_TRUE(PumpPending());
+                        listsReached.push_back(wxString::Format("%d", list->GetId()));
+                        EXPECT_EQ(list->GetSelection(), initial[list])
+                            << "a row was chosen by the focus alone in list " << listsReached.back();
+                    }
+                if (before) seen.push_back(before);
+                wxUIActionSimulator().Char(WXK_TAB);
+                ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() != before; }))
+                    << "Tab did not move the focus from " << (before ? before->GetClassInfo()->GetClassName() : L"nothing");
+            }
+            SaveScreenshotIfAsked("InterroAfterTabs");
+            ClickButton(dlg.FindWindow(wxID_OK));
+            queried = Column(dlg, 0);
+            dlg.EndModal(wxID_CANCEL);
+        },
+        120000);
+    EXPECT_EQ(result, wxID_CANCEL);
+    // The period list and the account, third-party and operation lists.
+    EXPECT_EQ(listsReached.size(), 4u);
+    EXPECT_EQ(messages.messages, std::vector<wxString>{});
+    EXPECT_EQ(queried, unnarrowed);
+    EXPECT_GT(unnarrowed.size(), 1u);
+}
+
 TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     {
         wxSQLite3Database db;

@@ -11,6 +11,7 @@
 #include "reference/gui/Categories.h"
 #include "statement/AccountInstruments.h"
 
+#include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/support/FailingCommit.h"
@@ -18,6 +19,7 @@
 #include "tests/support/SqlFixture.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/CompositeScripts.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/PickerExpectations.h"
@@ -1054,6 +1056,28 @@ TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItem
     EXPECT_EQ(replaced.categorie, "Grouped credits");
     EXPECT_EQ(ItemAmounts(year, "A", "Remise 8"),
               (std::map<wxString, wxString>{{"Martin", "10000"}, {"Durand", "15000"}, {"Petit", "5001"}}));
+}
+
+// Another program reading the yearly file keeps the recording's commit from writing it: the user is
+// told which file and why, as for every other lock, and OK once it has let go records the row once.
+TEST_F(MouvementCCTest, ARecordingRefusedUnderAnotherProgramsReadLockNamesTheFile) {
+    const wxString path = folder.Path("Quendrix2024.db");
+    // Taken before the dialog's own transaction: a child forked while this process holds a lock on
+    // the file would share it instead of taking its own.
+    auto reader = std::make_unique<OtherProgramReadLock>(path);
+    ASSERT_TRUE(reader->Holds());
+    MouvementCCDTX data = Data("A", "Checking");
+    const int result = Run(data, [&](MouvementCC& d) {
+        FillPlain(d, "harbour", "12,50");
+        ASSERT_TRUE(d.OkButton->IsEnabled());
+        wxString said;
+        wxTEST_DIALOG(ClickButton(d.OkButton), ExpectMessage(wxOK).Capture(&said));
+        EXPECT_EQ(said, "Database Error\n\nTransaction not recorded\n\n" + FileInUseMessage(path));
+        reader.reset();
+        if (d.IsModal()) ClickButton(d.OkButton);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Tier = 'Harbour'"), 1);
 }
 
 } // namespace

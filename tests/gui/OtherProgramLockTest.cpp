@@ -86,6 +86,14 @@ protected:
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         db.ExecuteUpdate(sql);
     }
+    // A base whose pending row 5 is due at the opening, the general counter ahead of it.
+    void MakeBaseWithADueRow() {
+        MakeReadyBase(DataFolder(), "Quendrix", "2024");
+        Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
+        wxSQLite3Database year;
+        year.Open(YearFile(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 5, "Compte courant", "2024-05-02", "Garage", "D");
+    }
     void Command(int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         frame->ProcessWindowEvent(event);
@@ -204,13 +212,7 @@ TEST_F(OtherProgramLockTest, StartUpThatMustRaiseTheCounterUnderALockOnTheGenera
 }
 
 TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBePostedLater) {
-    MakeReadyBase(DataFolder(), "Quendrix", "2024");
-    Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
-    {
-        wxSQLite3Database year;
-        year.Open(YearFile(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 5, "Compte courant", "2024-05-02", "Garage", "D");
-    }
+    MakeBaseWithADueRow();
     Accounts* f = ShowFrame();
     {
         OtherProgramLock other(YearFile());
@@ -221,14 +223,32 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBe
         const wxString posting = "The pending transactions now due could not be posted: they stay pending, and will "
                                  "be posted at a later opening.\n\n" +
                                  FileInUseMessage(YearFile());
-        EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), posting), 1);
-        for (const wxString& message : answers.messages)
-            EXPECT_TRUE(message.Contains(FileInUseMessage(YearFile()))) << message;
+        // Said once, first, as it happened: the display's own move of the row fails for the same
+        // cause and adds nothing; then the list of most used third parties that could not be written.
+        EXPECT_EQ(answers.messages, (std::vector<wxString>{posting, FileInUseMessage(YearFile())}));
         ASSERT_FALSE(shown.texts.empty()) << "no please-wait box was shown";
         EXPECT_EQ(shown.texts[0], "Loading data");
         EXPECT_EQ(f->DisplayedAccount, "Compte courant");
     }
     EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 5"), 1);
+}
+
+// The general base held: the posting can take no number, but the display moves the shown account's
+// due row into the statement all the same. Nothing stayed pending, so nothing says it did.
+TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseWithDueRowsListsThemAndSaysNoneStayPending) {
+    MakeBaseWithADueRow();
+    Accounts* f = ShowFrame();
+    {
+        OtherProgramLock other(GeneralFile());
+        ASSERT_TRUE(other.Holds());
+        MessagesAnswered answers;
+        f->RunStartupSequence();
+        EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+        EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 5"), 1);
+        EXPECT_GE(f->Statement().FindOrdinal(5), 0) << "the row posted by the display is not listed";
+        // Only the date of the list of most used third parties waits for a later opening.
+        EXPECT_EQ(answers.messages, std::vector<wxString>{FileInUseMessage(GeneralFile())});
+    }
 }
 
 } // namespace

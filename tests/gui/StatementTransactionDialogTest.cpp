@@ -315,6 +315,27 @@ TEST_F(StatementTransactionDialog, DuePendingRowsAreListedAtTheNextDisplay) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente"), 0);
 }
 
+// A due row another program wrote while the account is shown comes in with the next recording,
+// instead of waiting for a sort: the recorded row and that one, with the balances.
+TEST_F(StatementTransactionDialog, ARecordingListsTheDueRowWrittenMeanwhileWithTheBalances) {
+    Show("Courant");
+    Accounts* f = frame.get();
+    ASSERT_EQ(f->BalanceToDateText->GetLabel(), "3447,50");
+    book.AddRow({150, "Courant", "2024-06-19", 500, "D"}, MovementTable::Pending);
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      Enter(d, "2024-05-20", "Market", "12,50");
+                      ClickButton(d->OkButton);
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_GE(LineOf("101"), 0);
+    EXPECT_GE(LineOf("150"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente"), 0);
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "3435,00");
+    EXPECT_EQ(f->ToComeText->GetLabel(), "-5,00");
+    EXPECT_EQ(f->ProjectedText->GetLabel(), "3430,00");
+}
+
 // A dialog that ends neither with OK nor with Abandon: the user is told, and what it wrote in its
 // transaction is not kept.
 TEST_F(StatementTransactionDialog, AnUnexpectedEndingIsReportedAndKeepsNothing) {

@@ -34,3 +34,20 @@ private:
               },
               [db] { sqlite3_exec(*db, "ROLLBACK", nullptr, nullptr, nullptr); }) {}
 };
+
+// Another program reading a database file: a child process whose read transaction holds the file's
+// read lock (a report left open, a backup copying it) until told to stop, which keeps any commit
+// from writing the file.
+class OtherProgramReadLock : public HoldingChild {
+public:
+    explicit OtherProgramReadLock(const wxString& path)
+        : HoldingChild(
+              [file = std::string(path.utf8_str().data())] {
+                  sqlite3* db = nullptr;
+                  return sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                         sqlite3_exec(db, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+                             SQLITE_OK;
+              },
+              {}) {}
+    ~OtherProgramReadLock() { Quit(); }
+};

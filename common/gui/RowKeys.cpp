@@ -1,0 +1,150 @@
+#include "common/gui/RowKeys.h"
+
+#include <algorithm>
+#include <vector>
+#include <wx/eventfilter.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/toplevel.h>
+
+bool IsContextMenuKey(const wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_MENU || event.GetKeyCode() == WXK_WINDOWS_MENU)
+        return !event.HasAnyModifiers();
+    return event.GetKeyCode() == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT;
+}
+
+void KeyboardRows(wxListCtrl* list) {
+    list->Bind(wxEVT_KEY_DOWN, [list](wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        const bool moves = !event.HasAnyModifiers() &&
+                           (code == WXK_DOWN || code == WXK_UP || code == WXK_SPACE || code == WXK_HOME);
+        if (moves && list->GetItemCount() > 0 && list->GetSelectedItemCount() == 0) {
+            const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+            list->SetItemState(0, state, state);
+            list->EnsureVisible(0);
+            return;
+        }
+        if (!IsContextMenuKey(event)) {
+            event.Skip();
+            return;
+        }
+        long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (row < 0 || list->GetItemState(row, wxLIST_STATE_SELECTED) == 0)
+            row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (row < 0) return;
+        wxRect rect;
+        list->GetItemRect(row, rect);
+        wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, list->GetId());
+        click.SetEventObject(list);
+        click.m_itemIndex = row;
+        click.m_pointDrag = wxPoint(rect.x + 5, rect.y + rect.height / 2);
+        list->GetEventHandler()->ProcessEvent(click);
+    });
+}
+
+namespace {
+
+// A click of the given kind on the cell of the grid's cursor; false when the cursor is on no row.
+bool ClickCursorCell(wxGrid* grid, wxEventType type) {
+    const int row = grid->GetGridCursorRow();
+    const int col = std::max(grid->GetGridCursorCol(), 0);
+    if (row < 0 || row >= grid->GetNumberRows()) return false;
+    const wxRect cell = grid->CellToRect(row, col);
+    wxGridEvent click(grid->GetId(), type, grid, row, col, cell.x + 5, cell.y + cell.height / 2);
+    grid->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
+
+} // namespace
+
+void RightClickByKeyboard(wxGrid* grid) {
+    grid->Bind(wxEVT_KEY_DOWN, [grid](wxKeyEvent& event) {
+        if (!IsContextMenuKey(event))
+            event.Skip();
+        else
+            ClickCursorCell(grid, wxEVT_GRID_CELL_RIGHT_CLICK);
+    });
+}
+
+void ReturnClicksRow(wxGrid* grid) {
+    grid->Bind(wxEVT_KEY_DOWN, [grid](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() ||
+            !ClickCursorCell(grid, wxEVT_GRID_CELL_LEFT_CLICK))
+            event.Skip();
+    });
+}
+
+namespace {
+
+// The controls of the window that take the focus, in the order the window was built; a grid counts
+// as one control (its inner windows are its own business).
+void CollectFocusable(wxWindow* parent, std::vector<wxWindow*>& found) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+        if (wxDynamicCast(child, wxGrid)) {
+            found.push_back(child);
+            continue;
+        }
+        if (child->AcceptsFocusFromKeyboard() && child->GetChildren().empty()) found.push_back(child);
+        CollectFocusable(child, found);
+    }
+}
+
+} // namespace
+
+void TabLeavesGrid(wxGrid* grid) {
+    grid->Bind(wxEVT_KEY_DOWN, [grid](wxKeyEvent& event) {
+        const bool leaves = event.GetKeyCode() == WXK_TAB && !event.AltDown() &&
+                            (event.ControlDown() || !grid->IsEditable());
+        wxWindow* top = wxGetTopLevelParent(grid);
+        if (!leaves || !top) {
+            event.Skip();
+            return;
+        }
+        // The next control in the order the window was built (wx's own navigation does not enter
+        // the boxes that hold the fields beside most grids), wrapping at either end.
+        std::vector<wxWindow*> controls;
+        CollectFocusable(top, controls);
+        const auto at = std::find(controls.begin(), controls.end(), grid);
+        if (controls.size() < 2 || at == controls.end()) return;
+        const size_t index = static_cast<size_t>(at - controls.begin());
+        const size_t count = controls.size();
+        const size_t next = event.ShiftDown() ? (index + count - 1) % count : (index + 1) % count;
+        controls[next]->SetFocusFromKbd();
+    });
+}
+
+namespace {
+
+class FirstLineChooser : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
+        auto* list = wxDynamicCast(event.GetEventObject(), wxListBox);
+        if (!list || list->HasMultipleSelection() || list->IsEmpty() || list->GetSelection() != wxNOT_FOUND)
+            return Event_Skip;
+        const auto& key = static_cast<wxKeyEvent&>(event);
+        const int code = key.GetKeyCode();
+        if (key.HasAnyModifiers() || (code != WXK_DOWN && code != WXK_UP && code != WXK_SPACE && code != WXK_HOME))
+            return Event_Skip;
+        list->SetSelection(0);
+        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(0);
+        chosen.SetString(list->GetString(0));
+        list->GetEventHandler()->ProcessEvent(chosen);
+        return Event_Processed;
+    }
+};
+
+} // namespace
+
+void ChooseFirstLineByKeysInEveryListBox() {
+    // Never destroyed: filters stay installed for the life of the program.
+    static FirstLineChooser* chooser = nullptr;
+    if (chooser) return;
+    chooser = new FirstLineChooser;
+    wxEvtHandler::AddFilter(chooser);
+}

@@ -1,0 +1,30 @@
+// Keys for the rows of lists and grids whose commands sit on a right click, so that a user on the
+// keyboard reaches them, and for read-only grids that would otherwise keep Tab to themselves.
+#pragma once
+
+class wxGrid;
+class wxKeyEvent;
+class wxListCtrl;
+
+// The keys that open a context menu: the Menu key, and Shift+F10.
+bool IsContextMenuKey(const wxKeyEvent& event);
+
+// The Menu key and Shift+F10 act as a right click on the list's current row (the focused one, else
+// the first selected), at the row's left end. While no row is chosen, the first Down, Up, Space or
+// Home chooses the first row (the list would otherwise move on from a first row it never chose).
+void KeyboardRows(wxListCtrl* list);
+
+// The Menu key and Shift+F10 act as a right click on the row of the grid's cursor.
+void RightClickByKeyboard(wxGrid* grid);
+
+// Return (or Enter) acts as a left click on the row of the grid's cursor.
+void ReturnClicksRow(wxGrid* grid);
+
+// In a grid that is not edited, Tab and Shift+Tab move on to the window's next and previous
+// control; Ctrl+Tab and Ctrl+Shift+Tab do so in any grid.
+void TabLeavesGrid(wxGrid* grid);
+
+// In every single-choice list box of the program that has nothing chosen yet, the first Down, Up,
+// Space or Home chooses the first line (the toolkit would move from a first line it never chose,
+// or not choose it). Installed once; later calls do nothing.
+void ChooseFirstLineByKeysInEveryListBox();

@@ -1,0 +1,270 @@
+// The commands a user reaches by the mouse on rows and grids, reached by real keys in the program
+// started on a data folder: the statement's row menu by Shift+F10 and the Menu key, Modify by
+// Return, Delete/Move through the menu, the reconciliation mark by Space; a third party chosen by
+// the arrows; the share list left by Tab and closed by Escape.
+#include "mainframe/gui/Accounts.h"
+
+#include "common/gui/TransactionList.h"
+#include "accounts/gui/RevizizIrodazu.h"
+#include "mainframe/FrameIds.h"
+#include "tests/support/gui/AccountDialogScripts.h"
+#include "tests/support/gui/MessageExpectation.h"
+#include "reference/gui/GestionTiers.h"
+#include "reference/gui/ReferenceList.h"
+#include "shares/gui/GestionTitres.h"
+#include "statement/gui/RowMenu.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
+#include "tests/support/gui/WxTesting.h"
+
+#include <vector>
+#include <wx/filename.h>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// Records the kind of each modal window a key opens and cancels it before it shows.
+class OpenedWindows : public wxModalDialogHook {
+public:
+    OpenedWindows() { Register(); }
+    ~OpenedWindows() override { Unregister(); }
+    std::vector<wxString> kinds;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        kinds.push_back(DescribeWindow(dialog).BeforeFirst(' '));
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A real key to the window in front, once a control of it takes the keys.
+void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
+    ASSERT_TRUE(PumpUntil([top] { return ReadyForKeys(top); })) << "no control of the window takes the keys";
+    wxUIActionSimulator().Char(key, modifiers);
+}
+
+class KeyboardRowCommands : public DataFolderFrameTest {
+protected:
+    wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
+
+    // The ready base (its transaction of 2 January, number 1, in "Compte courant") with a savings
+    // account to move rows to and a third party.
+    Accounts* Start() {
+        MakeReadyBase(Folder(), "Quendrix", "2024");
+        {
+            wxSQLite3Database year;
+            year.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            DataFolderFixture::AddCashAccount(year, "Savings book", "Savings", 1);
+            for (const char* party : {"Baker", "Grocer"}) {
+                wxSQLite3Statement add = year.PrepareStatement("INSERT INTO Tiers (Tier) VALUES (?)");
+                add.Bind(1, party);
+                add.ExecuteUpdate();
+            }
+        }
+        Accounts* f = StartFrame();
+        EXPECT_TRUE(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); }));
+        return f;
+    }
+
+    // The statement's transaction row selected and current, the list holding the keys.
+    long SelectTransaction(Accounts* f) {
+        TransactionListCtrl* list = f->StatementList;
+        long line = -1;
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetLineKind(i) == LineKind::Transaction && list->GetCell(i, 0) == "1") line = i;
+        EXPECT_GE(line, 0) << "the transaction is not listed";
+        if (line < 0) return line;
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            list->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+        list->SetItemState(line, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        f->Raise();
+        list->SetFocus();
+        EXPECT_TRUE(PumpUntil([list] { return ToolkitFocusWithin(list); })) << "the list never took the focus";
+        return line;
+    }
+
+    wxString StoredMark() {
+        wxSQLite3Database year;
+        year.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return year.ExecuteQuery("SELECT Rapprochement FROM Mouvements WHERE Ordinal = 1").GetAsString(0);
+    }
+};
+
+TEST_F(KeyboardRowCommands, StatementRowMenuReturnAndSpace) {
+    Accounts* f = Start();
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+
+    // The row menu, by each key that opens a context menu, offers the row's commands; what it
+    // leads to opens as from the mouse.
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        int chosen;               // the item the user picks in the menu
+        const char* opened;       // the window that opens then
+    } cases[] = {
+        {"Shift+F10, dismissed", WXK_F10, wxMOD_SHIFT, wxID_NONE, nullptr},
+        {"Menu key, Modify/Repeat", WXK_MENU, wxMOD_NONE, frameid::ModifyRow, "MouvementCC"},
+        {"Shift+F10, Delete/Move", WXK_F10, wxMOD_SHIFT, frameid::DeleteOrMoveRow, "MoveOrDeleteMovement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<wxString>> menus;
+        RowMenuPicker previous = SetRowMenuPicker([&menus, &c](wxWindow*, wxMenu& menu, const wxPoint&) {
+            std::vector<wxString> labels;
+            for (wxMenuItem* item : menu.GetMenuItems())
+                labels.push_back(item->GetItemLabelText());
+            menus.push_back(labels);
+            return c.chosen;
+        });
+        OpenedWindows opened;
+        ASSERT_GE(SelectTransaction(f), 0);
+        Press(f, c.key, c.modifiers);
+        EXPECT_TRUE(PumpUntil([&menus] { return !menus.empty(); }, 5000)) << "no row menu";
+        SetRowMenuPicker(previous);
+        if (!menus.empty()) {
+            EXPECT_EQ(menus[0], (std::vector<wxString>{"Modify/Repeat", "Delete/Move"}));
+        }
+        if (c.opened) {
+            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); }, 5000));
+            EXPECT_EQ(opened.kinds, std::vector<wxString>{c.opened});
+        } else {
+            PumpPending();
+            EXPECT_TRUE(opened.kinds.empty());
+        }
+    }
+
+    // Return modifies the current row, without a menu.
+    {
+        int menusShown = 0;
+        RowMenuPicker previous = SetRowMenuPicker([&menusShown](wxWindow*, wxMenu&, const wxPoint&) {
+            ++menusShown;
+            return static_cast<int>(wxID_NONE);
+        });
+        OpenedWindows opened;
+        ASSERT_GE(SelectTransaction(f), 0);
+        Press(f, WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); }, 5000)) << "Return opened nothing";
+        SetRowMenuPicker(previous);
+        EXPECT_EQ(opened.kinds, std::vector<wxString>{"MouvementCC"});
+        EXPECT_EQ(menusShown, 0);
+    }
+
+    // Space sets the reconciliation mark where a click in "Rec" does, and takes it off again.
+    const wxString before = StoredMark();
+    ASSERT_GE(SelectTransaction(f), 0);
+    Press(f, WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return StoredMark() != before; }, 5000)) << "Space set no mark";
+    const wxString marked = StoredMark();
+    ASSERT_GE(SelectTransaction(f), 0);
+    Press(f, WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&] { return StoredMark() != marked; }, 5000)) << "Space took no mark off";
+    EXPECT_EQ(StoredMark(), before);
+}
+
+// In the third-parties manager, the arrows choose a row as the right click does: its name is
+// loaded and Delete is offered; the Menu key on it acts as the right click.
+TEST_F(KeyboardRowCommands, ThirdPartyChosenByTheArrows) {
+    Accounts* f = Start();
+    bool checked = false;
+    WhenShown<GestionTiers> steps([&checked](GestionTiers& dialog) {
+        ReferenceList* list = dialog.List();
+        list->SetFocus();
+        ASSERT_TRUE(PumpUntil([list] { return ToolkitFocusWithin(list); }));
+        ASSERT_TRUE(dialog.NameField()->GetValue().empty());
+        ASSERT_GE(list->GetItemCount(), 2);
+        // Down lands on the first row (nothing was current), then on the second.
+        for (const wxString& expected : {list->GetItemText(0), list->GetItemText(1)}) {
+            Press(&dialog, WXK_DOWN);
+            EXPECT_TRUE(PumpUntil([&] { return dialog.NameField()->GetValue() == expected; }, 5000))
+                << "the row reached by the arrows was not loaded: " << expected.utf8_string() << ", name field holds '"
+                << dialog.NameField()->GetValue().utf8_string() << "'";
+            EXPECT_TRUE(dialog.DeleteButton()->IsEnabled()) << expected.utf8_string();
+        }
+        checked = true;
+        Press(&dialog, WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+    });
+    wxCommandEvent command(wxEVT_MENU, frameid::ThirdParties);
+    command.SetEventObject(f);
+    f->ProcessWindowEvent(command);
+    EXPECT_TRUE(checked);
+}
+
+// The share list, empty: Tab and Shift+Tab leave its grid for the fields and buttons around it,
+// and Escape closes the window.
+TEST_F(KeyboardRowCommands, ShareListLeftByTabClosedByEscape) {
+    Accounts* f = Start();
+    bool checked = false;
+    WhenShown<GestionTitres> steps([&checked](GestionTitres& dialog) {
+        wxGrid* grid = dialog.ShareGrid;
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
+        Press(&dialog, WXK_TAB);
+        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); }, 5000)) << "Tab stayed in the grid";
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
+        Press(&dialog, WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); }, 5000)) << "Shift+Tab stayed in the grid";
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
+        checked = true;
+        Press(&dialog, WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+    });
+    wxCommandEvent command(wxEVT_MENU, frameid::Shares);
+    command.SetEventObject(f);
+    f->ProcessWindowEvent(command);
+    EXPECT_TRUE(checked);
+}
+
+// Adds a checking account through the account list's Add, then leaves the list by Abandon.
+class AddThroughAccountList : public wxExpectModalBase<RevizizIrodazu, AddThroughAccountList> {
+protected:
+    int OnInvoked(RevizizIrodazu* dlg) const override {
+        dlg->TransferDataToWindow();
+        wxCommandEvent add(wxEVT_BUTTON, RevizizIrodazu::ID_ADD);
+        dlg->GetEventHandler()->ProcessEvent(add);
+        return wxID_CANCEL;
+    }
+};
+
+// The first account abandoned at the first opening, then added through Management > Accounts: the
+// main window shows it whole, with its title, its buttons and its statement.
+TEST_F(KeyboardRowCommands, MainWindowWholeAfterTheFirstAccountWasAbandoned) {
+    wxFileName::Mkdir(Folder(), 0700, wxPATH_MKDIR_FULL);
+    Accounts* f = ShowFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), CalendarYear(), ExpectMessage(wxOK, kFirstAccountText, "Message"),
+                  wxExpectDismissableModal<Compte>(wxID_CANCEL), wxExpectDismissableModal<wxMessageDialog>(wxID_OK));
+    ASSERT_TRUE(f->DisplayedAccount.empty());
+    wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+    command.SetEventObject(f);
+    wxTEST_DIALOG(f->ProcessWindowEvent(command), AddThroughAccountList(),
+                  NewCashAccount("Checking", "Checking", "10.5"),
+                  wxExpectDismissableModal<wxMessageDialog>(wxID_OK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "Checking");
+    PumpPending();
+    EXPECT_TRUE(f->AccountNameText->IsShownOnScreen()) << "no account title";
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Checking");
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             f->NewTransactionButton, f->QueryButton, f->ReorderButton, f->UndoButton, f->AccountsButton,
+             f->GeneralFontSmallerButton, f->GeneralFontLargerButton, f->ListFontSmallerButton,
+             f->ListFontLargerButton, f->StatementList})
+        EXPECT_TRUE(control->IsShownOnScreen()) << DescribeWindow(control).utf8_string() << " is not shown";
+    EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
+    EXPECT_TRUE(f->QueryButton->IsEnabled());
+}
+
+} // namespace
