@@ -7,12 +7,14 @@
 #include "datastore/ProgramVersion.h"
 #include "datastore/YearUpgrade.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/datetime.h>
@@ -37,6 +39,12 @@ wxString CacheRoot() {
     if (!root.EndsWith("/")) root += "/";
     if (!wxFileName::Mkdir(root, 0700, wxPATH_MKDIR_FULL)) Fail("cannot make " + root);
     return root;
+}
+
+// The size the book is made at: a smoke run's books are small.
+BenchBookSize MadeSize(BenchBookSize size) {
+    if (BenchSmokeRun()) size.transactionsPerYear = std::min(size.transactionsPerYear, kSmokeTransactionsPerYear);
+    return size;
 }
 
 int LastYearOf(const BenchBookSize& size) {
@@ -422,19 +430,29 @@ void MakeBook(const wxString& dataFolder, const BenchBookSize& size) {
 
 } // namespace
 
+bool BenchSmokeRun() {
+    static const bool smoke = [] {
+        const char* env = std::getenv("QX_BENCH_SMOKE");
+        return env && *env && std::string(env) != "0";
+    }();
+    return smoke;
+}
+
 BenchBookSize TwelveYearBook() {
     BenchBookSize size;
     size.years = 12;
     return size;
 }
 
-wxString BenchBookDriveRoot(const BenchBookSize& size) {
+wxString BenchBookDriveRoot(const BenchBookSize& asked) {
+    const BenchBookSize size = MadeSize(asked);
     return CacheRoot() + wxString::Format("book%d-%dy-%dt-%da-%dp-%d", kGeneratorVersion, size.years,
                                           size.transactionsPerYear, size.accounts, size.thirdParties,
                                           LastYearOf(size));
 }
 
-wxString BenchBookDataFolder(const BenchBookSize& size) {
+wxString BenchBookDataFolder(const BenchBookSize& asked) {
+    const BenchBookSize size = MadeSize(asked);
     const wxString root = BenchBookDriveRoot(size);
     const wxString dataFolder = root + "/Quendrix/";
     if (wxDirExists(root)) return dataFolder;

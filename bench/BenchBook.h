@@ -39,6 +39,12 @@ struct BenchBookSize {
     int lastYear = 0; // the label of the newest year; 0 for the current calendar year
 };
 
+// QX_BENCH_SMOKE set: the run only checks that every benchmark runs to its end (the test suite's
+// BenchRuns checks): each book holds at most kSmokeTransactionsPerYear transactions a year and each
+// benchmark times one pair. Its figures mean nothing.
+bool BenchSmokeRun();
+constexpr int kSmokeTransactionsPerYear = 2000;
+
 // 12 yearly files: more than SQLite's 10 attachments, for the work that goes across every year.
 BenchBookSize TwelveYearBook();
 

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kDueRows = 20000;
+// 20,000 due rows; a smoke run's small book has fewer rows in its year.
+const int kDueRows = BenchSmokeRun() ? 500 : 20000;
 constexpr long long kFirstNumber = 1000000001;
 
 struct PostingBook {

@@ -421,10 +421,11 @@ void ImportRuns(benchmark::State& state, const Book& book, bool held = false) {
 }
 
 // The number of records of the benchmark's file: QX_QIF_RECORDS when set (a smaller file while
-// working on the import), a million otherwise.
+// working on the import), a million otherwise (2,000 in a smoke run).
 size_t BenchRecords() {
     const char* wanted = std::getenv("QX_QIF_RECORDS");
-    return wanted && std::atol(wanted) > 0 ? static_cast<size_t>(std::atol(wanted)) : 1000000;
+    if (wanted && std::atol(wanted) > 0) return static_cast<size_t>(std::atol(wanted));
+    return BenchSmokeRun() ? kSmokeTransactionsPerYear : 1000000;
 }
 
 const Book& MillionBook() {
@@ -448,7 +449,7 @@ BENCHMARK_BESIDE_RAW(BM_QifInsertOnly)->Iterations(5);
 
 void BM_PeakMemory100MB(benchmark::State& state) {
     // About 1.45 million records make 100 MB.
-    const Book& book = MakeBook(1450000, "hundred");
+    const Book& book = BenchSmokeRun() ? MillionBook() : MakeBook(1450000, "hundred");
     ImportRuns(state, book);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -135,7 +135,7 @@ void BM_QueryResultWindow(benchmark::State& state) {
                          },
                          // Each OK replaces the result the one before showed, as a user's second OK
                          // does: the clearing of the list is timed with the new rows.
-                         [&] { return RawQueryTallyOverFiles(files, select, kRawQueryCountedColumn); }});
+                         [&] { return RawQueryTallyOverFiles(files, select, kRawQueryCountedColumn, RawOpening::ReadOnlyQuery); }});
     dialog.Hide();
     wxTheApp->Yield();
 }

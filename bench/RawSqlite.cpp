@@ -1,4 +1,5 @@
 #include "bench/RawSqlite.h"
+#include "bench/BenchBook.h"
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +94,12 @@ public:
         std::fflush(stdout);
     }
 
+    bool AnyFailed() const {
+        for (const Line& l : m_lines)
+            if (!l.error.empty()) return true;
+        return false;
+    }
+
 private:
     struct Line {
         std::string name, error;
@@ -137,9 +144,16 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
         if (sides.floor) floorTimes.push_back(turn(nullptr, sides.floor, nullptr, floor));
         return ours == raw && (!sides.floor || ours == floor);
     };
+    // A smoke run times one pair, and reports it long enough that the library asks for no more; the
+    // iterations a benchmark fixed itself pass without work.
+    const bool smoke = BenchSmokeRun();
     for (auto _ : state) {
+        if (smoke && !oursTimes.empty()) {
+            state.SetIterationTime(0);
+            continue;
+        }
         const bool same = pair();
-        state.SetIterationTime(oursTimes.back());
+        state.SetIterationTime(smoke ? 3600 : oursTimes.back());
         if (!same) {
             state.SkipWithError("ours and raw (or floor) differ during the loop");
             break;
@@ -148,7 +162,7 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
     // A median needs a few turns: the slow benchmarks, which the library stops after one or two,
     // take more pairs after its loop (QX_BENCH_MIN_PAIRS, 3 when unset).
     const char* wanted = std::getenv("QX_BENCH_MIN_PAIRS");
-    const size_t minPairs = wanted && std::atoi(wanted) > 0 ? size_t(std::atoi(wanted)) : 3;
+    const size_t minPairs = smoke ? 1 : wanted && std::atoi(wanted) > 0 ? size_t(std::atoi(wanted)) : 3;
     while (!oursTimes.empty() && !state.error_occurred() && oursTimes.size() < minPairs)
         if (!pair()) state.SkipWithError("ours and raw (or floor) differ during the loop");
     if (oursTimes.empty()) return;
@@ -167,13 +181,18 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
     state.counters["load"] = LoadAverage();
 }
 
-sqlite3* OpenRawSqlite(const wxString& path) {
+sqlite3* OpenRawSqlite(const wxString& path, RawOpening opening) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.utf8_str().data(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    const bool year = opening == RawOpening::YearConnection;
+    if (sqlite3_open_v2(path.utf8_str().data(), &db, year ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK)
         Fail(db, "cannot open " + path.utf8_string());
-    // As ConfigureYearConnection sets the program's year connection.
-    RawExec(db, "PRAGMA cache_size = -32768");
-    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 30);
+    if (year) {
+        // As ConfigureYearConnection sets the program's year connection; the query's connections
+        // keep SQLite's defaults.
+        RawExec(db, "PRAGMA cache_size = -32768");
+        sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 30);
+    }
     return db;
 }
 
@@ -269,7 +288,8 @@ int RunBenchmarksBesideRaw(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BesideRawReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    // A benchmark that stopped on an error, or a filter that matched nothing, fails the program.
+    return reporter.AnyFailed() || ran == 0 ? 1 : 0;
 }

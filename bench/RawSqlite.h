@@ -22,7 +22,8 @@
 // benchmark has one (see BesideRawSides::floor).
 //
 // The raw side opens its file with the program's own SQLite settings (OpenRawSqlite): the same open
-// flags, so the same mutex mode, and the year connection's page cache.
+// flags, so the same mutex mode, and the same page cache as the connection the program reads with
+// (its year connection, or the query's read-only one).
 //
 // Programs linking qx_bench_main get the main; window benchmarks call RunGuiBenchmarks
 // (GuiBenchMain.h), which also makes any modal window fail the run at once with its title.
@@ -72,10 +73,15 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides);
 // milliseconds; more settings may follow, as after BENCHMARK.
 #define BENCHMARK_BESIDE_RAW(function) BENCHMARK(function)->UseManualTime()->Unit(benchmark::kMillisecond)
 
-// Opens a file through the C API as the program opens its files: read-write, never created, with
-// the same flags (so the library's default mutex mode, as wxSQLite3 passes the flags unchanged),
-// the year connection's page cache and attachment limit. Aborts when it cannot.
-sqlite3* OpenRawSqlite(const wxString& path);
+// How the program opens the file the raw side reads: as its year connection (read-write, the year
+// connection's page cache and attachment limit), or as the query window reads each yearly file
+// (read-only, SQLite's default page cache).
+enum class RawOpening { YearConnection, ReadOnlyQuery };
+
+// Opens a file through the C API as the program opens it: never created, with the same flags (so
+// the library's default mutex mode, as wxSQLite3 passes the flags unchanged) and the same page
+// cache. Aborts when it cannot.
+sqlite3* OpenRawSqlite(const wxString& path, RawOpening opening = RawOpening::YearConnection);
 void CloseRawSqlite(sqlite3* db);
 
 // Runs the statement and steps through every row, reading every column as the program reads it:
@@ -103,16 +109,18 @@ long long RawInteger(sqlite3* db, const std::string& sql);
 void KeepFreedMemory();
 
 // Runs the registered benchmarks with the console output that adds the ratio to the raw figure
-// and prints the table at the end. Gives main's exit code.
+// and prints the table at the end. Gives main's exit code: 1 when a benchmark stopped on an error or
+// none ran.
 int RunBenchmarksBesideRaw(int argc, char** argv);
 
 // RawQueryTally over each file in turn (a std::vector<wxString> or a wxArrayString), each opened for
 // its pass and closed after it; the counts and sums added up.
 template <class Files>
-ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int sumColumn = -1) {
+ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int sumColumn = -1,
+                                 RawOpening opening = RawOpening::YearConnection) {
     ReadTally tally;
     for (const wxString& file : files) {
-        sqlite3* db = OpenRawSqlite(file);
+        sqlite3* db = OpenRawSqlite(file, opening);
         const ReadTally one = RawQueryTally(db, sql, sumColumn);
         tally.rows += one.rows;
         tally.sum += one.sum;

@@ -12,10 +12,12 @@
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
 #include "bench/StatementBenchBook.h"
+#include "common/TransactionLines.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/ProgramWindow.h"
 #include "mainframe/gui/Accounts.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -43,6 +45,11 @@
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <csignal>
+
 extern char** environ;
 
 namespace {
@@ -51,6 +58,13 @@ namespace {
 // (QX_STARTUP_T0, the parent's monotonic clock at the spawn): its top windows' shows and sizes, every
 // paint, the timers, the first idle events, its own steps and the rows it painted first.
 constexpr int kPaintDeadlineSeconds = 60;
+
+// QX_STARTUP_STAY set: the floor child does not end itself once painted; the benchmark that watches
+// it from outside ends it.
+bool Staying() {
+    static const bool on = std::getenv("QX_STARTUP_STAY") != nullptr;
+    return on;
+}
 
 bool Tracing() {
     static const bool on = std::getenv("QX_STARTUP_TRACE") != nullptr;
@@ -149,7 +163,7 @@ public:
     }
 
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_LIST_CACHE_HINT && !m_ending && ShownListControl() &&
+        if (event.GetEventType() == wxEVT_LIST_CACHE_HINT && !m_ending && !Staying() && ShownListControl() &&
             event.GetEventObject() == ShownListControl()) {
             m_ending = true;
             const auto& hint = static_cast<wxListEvent&>(event);
@@ -234,19 +248,29 @@ private:
     Accounts* m_frame = nullptr;
 };
 
+// The colours of the statement's rows (past and future, alternating), as the program paints them
+// and the floor too: seeing one of them on screen is seeing a row painted.
+const TransactionRowColours kRowColours;
+
 // The floor's list: the rows' texts as SQLite gave them, made into the toolkit's strings only for
 // the rows in view, as the program's list does.
 class FloorList : public wxListCtrl {
 public:
     FloorList(wxWindow* parent, const wxPoint& position, const wxSize& size)
         : wxListCtrl(parent, wxID_ANY, position, size, wxLC_REPORT | wxLC_VIRTUAL | wxLC_VRULES) {}
-    std::vector<int> queryColumns; // per list column
-    std::vector<std::string> cells; // row by row, queryColumns.size() a row
+    std::vector<int> shownCells;    // per list column, the statement list's cell it shows
+    std::vector<std::string> cells; // row by row, shownCells.size() a row
 
 protected:
     wxString OnGetItemText(long item, long column) const override {
-        return wxString::FromUTF8(cells[static_cast<size_t>(item) * queryColumns.size() + static_cast<size_t>(column)]);
+        return wxString::FromUTF8(cells[static_cast<size_t>(item) * shownCells.size() + static_cast<size_t>(column)]);
     }
+    // The statement's row colours, alternating (the program tells past from future rows too).
+    wxItemAttr* OnGetItemAttr(long item) const override { return item % 2 == 0 ? &m_even : &m_odd; }
+
+private:
+    mutable wxItemAttr m_even{wxNullColour, wxColour(kRowColours.pastEven.red, kRowColours.pastEven.green, kRowColours.pastEven.blue), wxNullFont};
+    mutable wxItemAttr m_odd{wxNullColour, wxColour(kRowColours.pastOdd.red, kRowColours.pastOdd.green, kRowColours.pastOdd.blue), wxNullFont};
 };
 
 // The floor: a frame of the program's size, with a list of its statement list's size, columns and
@@ -276,7 +300,7 @@ public:
             long cell = 0, columnWidth = 0;
             if (fields.size() < 3 || !fields[0].ToLong(&cell) || !fields[1].ToLong(&columnWidth)) std::abort();
             m_list->AppendColumn(fields[2], wxLIST_FORMAT_LEFT, static_cast<int>(columnWidth));
-            m_list->queryColumns.push_back(RawStatementColumnOfCell(static_cast<int>(cell)));
+            m_list->shownCells.push_back(static_cast<int>(cell));
         }
         if (parts.size() > 3) {
             wxFont font;
@@ -301,8 +325,8 @@ private:
         long long sum = 0;
         long rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int column : m_list->queryColumns) {
-                const char* text = column < 0 ? nullptr : reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+            for (int cell : m_list->shownCells) {
+                const char* text = reinterpret_cast<const char*>(RawStatementCellText(st, cell));
                 m_list->cells.emplace_back(text ? text : "");
             }
             sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
@@ -346,13 +370,8 @@ struct Shown {
     std::string layout;
 };
 
-// Launches this program in the given mode and waits for it. A child that fails (a modal window met,
-// exit code 3) fails the benchmark.
-Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std::string>& extraEnv,
-             std::string& failure) {
-    const std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
-    const std::string report = (driveRoot + "startup-report.txt").utf8_string();
-    std::remove(report.c_str());
+// The environment of a child: this one's, with the drive, the language and `extra`.
+std::vector<std::string> ChildEnvironment(const wxString& driveRoot, const std::vector<std::string>& extra) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "QUENDRIX_DRIVES=", 16) != 0 && std::strncmp(*e, "LANG=", 5) != 0 &&
@@ -360,13 +379,30 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
             env.emplace_back(*e);
     env.push_back("QUENDRIX_DRIVES=C=" + driveRoot.utf8_string());
     env.push_back("LANG=C");
-    env.push_back("QX_STARTUP_REPORT=" + report);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    env.push_back("QX_STARTUP_T0=" + std::to_string(MonotonicNanoseconds()));
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Launches this program in the given mode and waits for it. A child that fails (a modal window met,
+// exit code 3) fails the benchmark.
+Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std::string>& extraEnv,
+             std::string& failure) {
+    const std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    const std::string report = (driveRoot + "startup-report.txt").utf8_string();
+    std::remove(report.c_str());
+    std::vector<std::string> extra = extraEnv;
+    extra.insert(extra.begin(), "QX_STARTUP_REPORT=" + report);
+    extra.push_back("QX_STARTUP_T0=" + std::to_string(MonotonicNanoseconds()));
+    std::vector<std::string> env = ChildEnvironment(driveRoot, extra);
+    std::vector<char*> envp = Pointers(env);
     char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
     pid_t pid;
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) std::abort();
@@ -443,6 +479,158 @@ void BM_LaunchToFirstStatement(benchmark::State& state) {
 // Eleven pairs: a launch swings by tens of milliseconds with the machine's load, and the median of
 // seven moved by 50 ms between two runs.
 BENCHMARK_BESIDE_RAW(BM_LaunchToFirstStatement)->Iterations(11);
+
+// Watching a launch from outside the process, as a user's eyes do: the display server is asked, every
+// millisecond, for the child's top window (the one its process id names) and for one column of its
+// pixels through the middle; the launch ends when that column first shows a statement row's colour.
+// Nothing runs inside the child to tell when it is done, so the real executable is launched as it
+// ships, and the floor's child is the one above (kept up until it is ended: QX_STARTUP_STAY).
+class OutsideWatch {
+public:
+    OutsideWatch() : m_display(XOpenDisplay(nullptr)) {
+        if (m_display) m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", True);
+        for (const RgbColour& c : {kRowColours.futureSecond, kRowColours.future, kRowColours.pastEven, kRowColours.pastOdd})
+            m_rowColours.push_back((static_cast<unsigned long>(c.red) << 16) | (static_cast<unsigned long>(c.green) << 8) | c.blue);
+    }
+    ~OutsideWatch() {
+        if (m_display) XCloseDisplay(m_display);
+    }
+    bool Ok() const { return m_display && m_pidAtom != None; }
+
+    struct Seen {
+        double mappedMs = -1; // the child's first top window on screen
+        double rowMs = -1;    // a statement row's colour in it
+    };
+
+    // Launches `argv` with `envp`, watches until a row is seen (or `limitSeconds` pass), then ends the
+    // child. Times from the spawn.
+    Seen Launch(char* const argv[], char* const envp[], double limitSeconds = 60) {
+        Seen seen;
+        const long long start = MonotonicNanoseconds();
+        const auto elapsedMs = [&] { return static_cast<double>(MonotonicNanoseconds() - start) / 1e6; };
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) return seen;
+        Window window = 0;
+        while (elapsedMs() < limitSeconds * 1000) {
+            if (!window) {
+                window = TopWindowOf(pid);
+                if (window) seen.mappedMs = elapsedMs();
+            }
+            if (window && ShowsARow(window)) {
+                seen.rowMs = elapsedMs();
+                break;
+            }
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) return seen; // ended on its own: a failure
+            usleep(1000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return seen;
+    }
+
+private:
+    // The viewable top window whose _NET_WM_PID is the child's, the largest when there are several.
+    Window TopWindowOf(pid_t pid) {
+        Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        long largest = 0;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count; ++i) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, children[i], m_pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
+                data && items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                    long(attributes.width) * attributes.height > largest) {
+                    largest = long(attributes.width) * attributes.height;
+                    found = children[i];
+                }
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // One column of pixels through the middle of the window: does it hold a row's colour?
+    bool ShowsARow(Window window) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable) return false;
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XImage* image = XGetImage(m_display, window, attributes.width / 2, 0, 1, static_cast<unsigned>(attributes.height),
+                                  AllPlanes, ZPixmap);
+        XSync(m_display, False);
+        XSetErrorHandler(previous);
+        if (!image) return false;
+        bool row = false;
+        for (int y = 0; y < attributes.height && !row; ++y) {
+            const unsigned long pixel = XGetPixel(image, 0, y) & 0xFFFFFF;
+            row = std::find(m_rowColours.begin(), m_rowColours.end(), pixel) != m_rowColours.end();
+        }
+        XDestroyImage(image);
+        return row;
+    }
+
+    Display* m_display;
+    Atom m_pidAtom = None;
+    std::vector<unsigned long> m_rowColours;
+};
+
+// The program as it ships (the executable built beside the benchmarks), launched and watched from
+// outside until its first statement row is on screen, beside the floor watched the same way; both
+// alternated in one loop. The counters give both sides' time to their window on screen
+// ("ours_mapped_ms", "floor_mapped_ms", medians).
+void BM_LaunchWatchedFromOutside(benchmark::State& state) {
+    const wxString root = BookCopy();
+    OutsideWatch watch;
+    std::string program =
+        (wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../quendrix").utf8_string();
+    if (!startFailure.empty() || !watch.Ok() || !wxFileName::IsFileExecutable(wxString::FromUTF8(program))) {
+        state.SkipWithError(!startFailure.empty() ? startFailure.c_str()
+                            : !watch.Ok()         ? "the display server cannot be watched"
+                                                  : "no program beside the benchmarks (build the target quendrix)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const BenchBookSize size;
+    std::vector<std::string> programEnv = ChildEnvironment(root, {});
+    std::vector<std::string> floorEnv = ChildEnvironment(
+        root, {"QX_STARTUP_STAY=1", "QX_STARTUP_ACCOUNT=" + programShows.account.utf8_string(),
+               "QX_STARTUP_LATEST=" + programShows.latest.utf8_string(), "QX_STARTUP_LAYOUT=" + programShows.layout,
+               "QX_STARTUP_YEAR_FILE=" +
+                   BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()});
+    std::vector<char*> programEnvp = Pointers(programEnv), floorEnvp = Pointers(floorEnv);
+    std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    std::string toolkit = "--toolkit";
+    char* programArgv[] = {program.data(), nullptr};
+    char* floorArgv[] = {self.data(), toolkit.data(), nullptr};
+    std::vector<double> oursMapped, floorMapped;
+    // What each side gives the check: one row seen, or none.
+    const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& mapped) {
+        const OutsideWatch::Seen seen = watch.Launch(argv, envp);
+        if (seen.mappedMs >= 0) mapped.push_back(seen.mappedMs);
+        return ReadTally{seen.rowMs >= 0 ? 1 : 0, 0};
+    };
+    RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursMapped); },
+                         [&] { return turn(floorArgv, floorEnvp.data(), floorMapped); }});
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? -1.0 : values[values.size() / 2];
+    };
+    state.counters["ours_mapped_ms"] = median(oursMapped);
+    state.counters["floor_mapped_ms"] = median(floorMapped);
+    if (state.counters.count("ours_med_ms") && !state.error_occurred() && state.counters["rows"] < 1)
+        state.SkipWithError("no statement row seen on screen");
+}
+// Eleven pairs, as above.
+BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Iterations(11);
 
 // What the start-up paid before the help book was read on first use.
 void BM_ReadHelpBook(benchmark::State& state) {

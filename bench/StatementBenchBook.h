@@ -13,6 +13,7 @@
 #include "statement/StatementModel.h"
 #include "statement/StatementRows.h"
 
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 #include <wx/datetime.h>
@@ -62,6 +63,21 @@ inline int RawStatementColumnOfCell(int cell) {
 
 // The column of Montant in the statement query's rows.
 constexpr int kRawStatementAmountColumn = 7;
+// The column of DebitCredit ("D" or "C").
+constexpr int kRawStatementSideColumn = 6;
+
+// The text of a statement list cell on the query's current row, as SQLite gives it: none for a
+// cell the query has no column for, and the amount on its own side only (a debit in Debit, a
+// credit in Credit), as the program's list draws it.
+inline const unsigned char* RawStatementCellText(sqlite3_stmt* row, int cell) {
+    const int column = RawStatementColumnOfCell(cell);
+    if (column < 0) return nullptr;
+    if (cell == kColDebit || cell == kColCredit) {
+        const unsigned char* side = sqlite3_column_text(row, kRawStatementSideColumn);
+        if (!side || side[0] != (cell == kColDebit ? 'D' : 'C')) return nullptr;
+    }
+    return sqlite3_column_text(row, column);
+}
 
 // What a filled model listed, as the raw side tallies the same rows.
 inline ReadTally ModelTally(const StatementModel& model) {

@@ -72,12 +72,12 @@ public:
             item.SetMask(wxLIST_MASK_TEXT);
             shown.GetColumn(c, item);
             AppendColumn(item.GetText(), wxLIST_FORMAT_LEFT, shown.GetColumnWidth(c));
-            queryColumns.push_back(RawStatementColumnOfCell(c));
+            cells.push_back(c);
         }
         m_even.SetBackgroundColour(wxColour(255, 255, 255));
         m_odd.SetBackgroundColour(wxColour(220, 255, 255));
     }
-    std::vector<int> queryColumns; // per list column, the statement query's column (-1: none)
+    std::vector<int> cells; // per list column, the statement list's cell it shows
     void Clear() {
         texts.clear();
         starts.clear();
@@ -86,11 +86,11 @@ public:
         starts.push_back(static_cast<uint32_t>(texts.size()));
         if (text) texts.append(reinterpret_cast<const char*>(text));
     }
-    long RowCount() const { return static_cast<long>(starts.size() / queryColumns.size()); }
+    long RowCount() const { return static_cast<long>(starts.size() / cells.size()); }
 
 protected:
     wxString OnGetItemText(long item, long column) const override {
-        const size_t cell = static_cast<size_t>(item) * queryColumns.size() + static_cast<size_t>(column);
+        const size_t cell = static_cast<size_t>(item) * cells.size() + static_cast<size_t>(column);
         const size_t end = cell + 1 < starts.size() ? starts[cell + 1] : texts.size();
         return wxString::FromUTF8(texts.data() + starts[cell], end - starts[cell]);
     }
@@ -167,18 +167,31 @@ static void BM_ClickAccount(benchmark::State& state) {
         bareFrame->Show();
         wxTheApp->Yield();
     }
-    // The row the write ticks: the first transaction of the account shown before whose mark was
-    // not validated (untick a validated one, and the program asks first).
+    // The row the write ticks (after a write only): the first transaction of the account shown
+    // before whose mark was not validated (untick a validated one, and the program asks first).
+    // The other benchmarks never tick, and their other account may have no such row.
     frame->ShowChosenAccount(other);
     long tickedLine = 0;
-    while (tickedLine < frame->Statement().LineCount() &&
-           (frame->Statement().KindOf(tickedLine) != LineKind::Transaction ||
-            frame->Statement().MarkOf(tickedLine) == "R"))
-        ++tickedLine;
-    const std::string rawTick =
-        "UPDATE Mouvements SET Rapprochement = CASE Rapprochement WHEN 'r' THEN ' ' ELSE 'r' END WHERE "
-        "Ordinal = " +
-        std::to_string(frame->Statement().Row(tickedLine).ordinal);
+    std::string rawTick;
+    if (afterWrite) {
+        while (tickedLine < frame->Statement().LineCount() &&
+               (frame->Statement().KindOf(tickedLine) != LineKind::Transaction ||
+                frame->Statement().MarkOf(tickedLine) == "R"))
+            ++tickedLine;
+        if (tickedLine == frame->Statement().LineCount()) {
+            state.SkipWithError("no row of the other account can be ticked");
+            for (auto _ : state) {
+            }
+            CloseRawSqlite(raw);
+            if (bareFrame) bareFrame->Destroy();
+            frame->Destroy();
+            wxTheApp->Yield();
+            return;
+        }
+        rawTick = "UPDATE Mouvements SET Rapprochement = CASE Rapprochement WHEN 'r' THEN ' ' ELSE 'r' END "
+                  "WHERE Ordinal = " +
+                  std::to_string(frame->Statement().Row(tickedLine).ordinal);
+    }
     const auto showOther = [&] {
         frame->ShowChosenAccount(other);
         frame->Update();
@@ -195,8 +208,8 @@ static void BM_ClickAccount(benchmark::State& state) {
         ReadTally tally;
         bare->Clear();
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (const int column : bare->queryColumns)
-                bare->AddCell(column < 0 ? nullptr : sqlite3_column_text(st, column));
+            for (const int cell : bare->cells)
+                bare->AddCell(RawStatementCellText(st, cell));
             tally.sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
             ++tally.rows;
         }

@@ -71,7 +71,7 @@ void BM_QueryAllYears(benchmark::State& state) {
                              return ReadTally{static_cast<long long>(result.rows.size()),
                                               result.debitCents + result.creditCents};
                          },
-                         [&] { return RawQueryTallyOverFiles(files, select, kRawQueryCountedColumn); }});
+                         [&] { return RawQueryTallyOverFiles(files, select, kRawQueryCountedColumn, RawOpening::ReadOnlyQuery); }});
 }
 
 const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Compte"},
@@ -100,7 +100,7 @@ void BM_QueryNameLists(benchmark::State& state) {
                              ReadTally tally;
                              std::vector<sqlite3*> dbs;
                              for (const wxString& file : files)
-                                 dbs.push_back(OpenRawSqlite(file));
+                                 dbs.push_back(OpenRawSqlite(file, RawOpening::ReadOnlyQuery));
                              for (const auto& list : kNameLists) {
                                  std::set<std::string> names;
                                  for (sqlite3* db : dbs) {

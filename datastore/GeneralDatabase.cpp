@@ -47,6 +47,10 @@ void LoadUserPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
     prefs.printFontSize = row.Int("PrintFontSize", prefs.printFontSize);
     prefs.applicationFontSize = row.Int("ApplicationFontSize", prefs.applicationFontSize);
     prefs.maxApplicationFontSize = row.Int("MaxApplicationFontSize", prefs.maxApplicationFontSize);
+    // The largest size found to fit the screen bounds the size used: above it the header leaves
+    // the screen (0 is a maximum never measured).
+    if (prefs.maxApplicationFontSize > 0 && prefs.applicationFontSize > prefs.maxApplicationFontSize)
+        prefs.applicationFontSize = prefs.maxApplicationFontSize;
     prefs.displayFutureTransactionWarning = row.Yes("DisplayFutureTransactionWarning");
     prefs.displayTotalsToDate = row.Yes("DisplayTotalsToDate");
     prefs.principalCurrency = row.Text("PrincipalCurrency");
@@ -189,6 +193,11 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
             state.failedYearFiles = upgraded.failedYears;
             // Every file is at this version now: the opening does not upgrade the open year again.
             if (upgraded.versionRecorded) state.recordedVersion = options.programVersion;
+        } else {
+            // The recorded version speaks for the files the upgrade went over, not for a year put
+            // back from a backup or copied from another machine since: each file's own format decides.
+            state.failedYearFiles =
+                UpgradeOutdatedYearFiles(state.databaseFileList, options.dataFolderName, hooks);
         }
     }
 

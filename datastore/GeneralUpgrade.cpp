@@ -7,8 +7,10 @@
 #include "common/TextHelpers.h"
 #include "datastore/GeneralSchema.h"
 #include "datastore/HeldShares.h"
+#include "datastore/YearUpgrade.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
@@ -28,13 +30,29 @@ bool HasNumberedTable(wxSQLite3Database& year, const wxString& table) {
     return table == "Mouvements" || TableExists(year, table);
 }
 
+// A yearly file without any table (an interrupted creation left it) or that is not a database holds
+// no number to move: the renumbering leaves it to its own upgrade, which follows and creates it or
+// names it with what to do. Another program's lock is waited for and is no reason to skip a file.
+bool HoldsTransactionNumbers(const wxString& path) {
+    try {
+        wxSQLite3Database year;
+        OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);
+        return year.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0;
+    } catch (const wxSQLite3Exception& e) {
+        if (IsLockedByAnotherProgram(e)) throw;
+        return false;
+    }
+}
+
 // Every transaction number of every yearly file gets a new one above all the old ones, so that
 // one counter can serve them all; the counter is then created in the general database.
 void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input) {
     generalDb.ExecuteUpdate("CREATE TABLE Ordinals (Ordinal INTEGER)");
+    wxArrayString years;
+    for (const wxString& path : input.databaseFiles)
+        if (IsYearlyFile(path, input.dataFolderName) && HoldsTransactionNumbers(path)) years.Add(path);
     long long counter = 0;
-    for (const wxString& path : input.databaseFiles) {
-        if (!IsYearlyFile(path, input.dataFolderName)) continue;
+    for (const wxString& path : years) {
         wxSQLite3Database year;
         OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);
         for (const char* table : kNumberedTables) {
@@ -44,11 +62,20 @@ void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
         }
     }
     counter += 10;
-    for (const wxString& path : input.databaseFiles) {
-        if (!IsYearlyFile(path, input.dataFolderName)) continue;
+    for (const wxString& path : years) {
         wxSQLite3Database year;
         OpenDatabase(year, path, WXSQLITE_OPEN_READWRITE);
-        WriteTransaction tr(year);
+        // A file another program still writes once the wait is over keeps its numbers: they lie below
+        // the counter, under every new one, so no two files share a number. Its own upgrade, which
+        // follows, names the program's lock; the other years are renumbered and open.
+        std::unique_ptr<WriteTransaction> started;
+        try {
+            started = std::make_unique<WriteTransaction>(year);
+        } catch (const wxSQLite3Exception& e) {
+            if (!IsLockedByAnotherProgram(e)) throw;
+            continue;
+        }
+        WriteTransaction& tr = *started;
         for (const char* table : kNumberedTables) {
             if (!HasNumberedTable(year, table)) continue;
             // Posted and pending rows are taken from the highest number down.
@@ -104,14 +131,36 @@ void UpperCaseShareNames(wxSQLite3Database& generalDb) {
         wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Nom FROM Titres ORDER BY Nom");
         while (rs.NextRow()) names.Add(rs.GetString(0));
     }
-    wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Titres SET Nom = ? WHERE Nom = ?");
+    wxSQLite3Statement rename = generalDb.PrepareStatement("UPDATE Titres SET Nom = ? WHERE Nom = ?");
+    wxSQLite3Statement exists = generalDb.PrepareStatement("SELECT COUNT(*) FROM Titres WHERE Nom = ?");
+    // Two names that differ only by case ("total sa" and "TOTAL SA") are one share once the
+    // operations of the years are in capitals too, as their upgrade puts them: the row already in
+    // capitals stays, taking the ISIN code of the other when it has none, and the other goes. The
+    // quantities are counted again after the yearly upgrades.
+    wxSQLite3Statement takeCode = generalDb.PrepareStatement(
+        "UPDATE Titres SET CodeISIN = (SELECT CodeISIN FROM Titres WHERE Nom = ?) WHERE Nom = ? AND "
+        "IFNULL(CodeISIN, '') = ''");
+    wxSQLite3Statement remove = generalDb.PrepareStatement("DELETE FROM Titres WHERE Nom = ?");
     for (const wxString& name : names) {
         const wxString upper = UpperCased(name);
         if (upper == name) continue;
-        st.Bind(1, upper);
-        st.Bind(2, name);
-        st.ExecuteUpdate();
-        st.Reset();
+        exists.Bind(1, upper);
+        const bool taken = exists.ExecuteScalar() > 0;
+        exists.Reset();
+        if (taken) {
+            takeCode.Bind(1, name);
+            takeCode.Bind(2, upper);
+            takeCode.ExecuteUpdate();
+            takeCode.Reset();
+            remove.Bind(1, name);
+            remove.ExecuteUpdate();
+            remove.Reset();
+            continue;
+        }
+        rename.Bind(1, upper);
+        rename.Bind(2, name);
+        rename.ExecuteUpdate();
+        rename.Reset();
     }
 }
 
@@ -133,7 +182,8 @@ void RebuildOldShareTable(wxSQLite3Database& generalDb) {
     generalDb.ExecuteUpdate("DROP TABLE TitresOld");
 }
 
-void ComputeAverageCosts(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input) {
+void ComputeAverageCosts(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
+                         const wxArrayString& databaseFiles) {
     wxArrayString shares, averages;
     {
         wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Nom, PAMP FROM Titres ORDER BY Nom");
@@ -144,7 +194,7 @@ void ComputeAverageCosts(wxSQLite3Database& generalDb, const GeneralUpgradeInput
     }
     std::vector<int> quantities, bought;
     std::vector<double> costs;
-    ComputeShareHoldingsAllYears(input.databaseFiles, shares, input.dataFolderName, quantities, bought, costs,
+    ComputeShareHoldingsAllYears(databaseFiles, shares, input.dataFolderName, quantities, bought, costs,
                                  averages);
     wxSQLite3Statement st =
         generalDb.PrepareStatement("UPDATE Titres SET Nombre = ?, NombrePamp = ?, PAMP = ? WHERE Nom = ?");
@@ -197,6 +247,17 @@ public:
 private:
     GeneralUpgradeHooks& m_hooks;
 };
+
+// Each yearly file of the list through the yearly upgrade; the files whose upgrade failed.
+wxArrayString UpgradeYearFiles(const wxArrayString& files, const wxString& dataFolderName,
+                               GeneralUpgradeHooks& hooks) {
+    wxArrayString failed;
+    for (const wxString& path : files) {
+        if (IsGeneralDatabaseFile(path, dataFolderName) || !path.EndsWith(".db")) continue;
+        if (!hooks.UpgradeYearDatabase(path)) failed.Add(path);
+    }
+    return failed;
+}
 
 } // namespace
 
@@ -263,25 +324,24 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
         hooks.GeneralUpgradeFailed(GeneralUpgradeFailedMessage(result.error));
     }
 
-    result.yearsUpgraded = true;
-    for (const wxString& path : input.databaseFiles) {
-        if (IsGeneralDatabaseFile(path, input.dataFolderName) || !path.EndsWith(".db")) continue;
-        if (!hooks.UpgradeYearDatabase(path)) {
-            result.yearsUpgraded = false;
-            result.failedYears.Add(path);
-        }
-    }
+    result.failedYears = UpgradeYearFiles(input.databaseFiles, input.dataFolderName, hooks);
+    result.yearsUpgraded = result.failedYears.empty();
 
     // The share names of the general database were put in capitals before those of the operations,
     // which the yearly upgrades do: the counts are taken now that both agree. A column of averages
     // just added gets them now even if a year failed, as the column stays and no later opening
     // would compute them; computing them writes the counts too.
+    // A year whose upgrade failed has been named; its operations are not in the form the counts read
+    // (it may be no database at all), so it is left out until the start that upgrades it counts again.
+    wxArrayString counted;
+    for (const wxString& path : input.databaseFiles)
+        if (result.failedYears.Index(path) == wxNOT_FOUND) counted.Add(path);
     if (result.generalUpgraded && averagesAdded) {
         WriteTransaction tr(generalDb);
-        ComputeAverageCosts(generalDb, input);
+        ComputeAverageCosts(generalDb, input, counted);
         tr.Commit();
     } else {
-        RecountShareHoldings(generalDb, input.databaseFiles, input.dataFolderName);
+        RecountShareHoldings(generalDb, counted, input.dataFolderName);
     }
     if (result.generalUpgraded && result.yearsUpgraded) {
         wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Versions SET Version = ?");
@@ -290,6 +350,17 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
         result.versionRecorded = true;
     }
     return result;
+}
+
+wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
+                                       GeneralUpgradeHooks& hooks) {
+    wxArrayString outdated;
+    for (const wxString& path : databaseFiles)
+        if (!IsGeneralDatabaseFile(path, dataFolderName) && path.EndsWith(".db") && !IsYearFileInFinalFormat(path))
+            outdated.Add(path);
+    if (outdated.empty()) return outdated;
+    UpgradeWindow window(hooks);
+    return UpgradeYearFiles(outdated, dataFolderName, hooks);
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {

@@ -45,12 +45,19 @@ bool UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
 
 // The whole upgrade: the general steps (a failure is reported through the hooks and rolled back),
 // every yearly file in list order (a damaged file does not keep the others in an earlier format),
-// then the share counts, taken once over the upgraded years (with the averages when the
-// average-cost column was just added, even if a year failed: the column stays, so no later opening
-// would compute them; errors of the counts throw), and the version marker, written only when all of
-// it succeeded so that the next opening tries again otherwise.
+// then the share counts, taken once over the upgraded years, a year that failed left out (with the
+// averages when the average-cost column was just added, even if a year failed: the column stays, so
+// no later opening would compute them; errors of the counts throw), and the version marker, written
+// only when all of it succeeded so that the next opening tries again otherwise.
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks);
+
+// At an opening that needs no general upgrade: the yearly files of `databaseFiles` that are not in
+// the final format (a year put back from a backup or copied from another machine, an empty file
+// an interrupted creation left) go through their upgrade, under the long wait when there is one.
+// Returns the files whose upgrade failed.
+wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
+                                       GeneralUpgradeHooks& hooks);
 
 // The text shown when the general steps failed, with the database's message.
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError);

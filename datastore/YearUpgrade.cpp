@@ -724,6 +724,14 @@ bool IsSchemaComplete(const wxString& path) {
 
 } // namespace
 
+bool IsYearFileInFinalFormat(const wxString& path) {
+    try {
+        return wxFileExists(path) && !HasNoTables(path) && IsSchemaComplete(path);
+    } catch (const wxSQLite3Exception&) {
+        return false;
+    }
+}
+
 YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& path,
                                       const YearUpgradeSettings& settings, wxString& progress) {
     YearUpgradeResult result;
@@ -774,6 +782,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
         result.outcome = missing ? YearUpgradeResult::Outcome::Created : YearUpgradeResult::Outcome::Upgraded;
     } catch (const wxSQLite3Exception& e) {
         result.error = e.GetMessage();
+        result.locked = IsLockedByAnotherProgram(e);
     } catch (const std::exception& e) {
         result.error = wxString::FromUTF8(e.what());
     }

@@ -35,8 +35,13 @@ struct YearUpgradeResult {
     wxString failureMessage;
     int failedStep = 0; // the step that failed, for the log
     wxString error;     // the database's message
+    bool locked = false; // another program held the file's lock past the wait
     bool Ok() const { return outcome != Outcome::Failed; }
 };
+
+// True when the file at `path` is a yearly database in the final format. A file that is missing,
+// empty, not a database or unreadable is not: its upgrade creates it or names what stands in the way.
+bool IsYearFileInFinalFormat(const wxString& path);
 
 // Creates or upgrades the yearly file at `path` on the given connection, which is left open on
 // the file after success (except for UpToDate, which leaves it as it was) and closed after a

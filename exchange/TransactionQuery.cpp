@@ -539,8 +539,9 @@ QueryText QueryRows::StoreOrReuse(std::string_view bytes, QueryText& last) {
 }
 
 void QueryRows::Clear() {
-    m_rows.clear();
-    m_texts.clear();
+    // Their memory too: a cleared result of a whole book must not keep hundreds of megabytes.
+    std::vector<QueryRow>().swap(m_rows);
+    std::string().swap(m_texts);
 }
 
 void QueryRows::Swap(QueryRows& other) noexcept {

@@ -102,6 +102,7 @@ public:
 
     // The rows in place, for a sort; their texts stay where they are.
     std::vector<QueryRow>& Ordered() { return m_rows; }
+    // Empties the rows and gives their memory back.
     void Clear();
     void Swap(QueryRows& other) noexcept;
     // Bytes of memory held (rows and texts), for the benchmarks.

@@ -72,15 +72,23 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     std::map<wxString, size_t> index;
     const wxString previous = PreviousYearFilePath(openYearFile);
     if (!previous.empty() && wxFileExists(previous)) {
-        wxSQLite3Database previousDb;
-        OpenDatabase(previousDb, previous, WXSQLITE_OPEN_READONLY);
-        wxSQLite3Statement debits = previousDb.PrepareStatement(
-            "SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D' AND DateOperation > ?");
-        // Day "00" of the month: the whole month of last year counts.
-        debits.Bind(1, wxString::Format("%d-%02d-00", year - 1, month));
-        AddCandidates(previousDb, debits, excluded, candidates, index);
-        debits.Finalize();
-        previousDb.Close();
+        try {
+            wxSQLite3Database previousDb;
+            OpenDatabase(previousDb, previous, WXSQLITE_OPEN_READONLY);
+            wxSQLite3Statement debits = previousDb.PrepareStatement(
+                "SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D' AND DateOperation > ?");
+            // Day "00" of the month: the whole month of last year counts.
+            debits.Bind(1, wxString::Format("%d-%02d-00", year - 1, month));
+            AddCandidates(previousDb, debits, excluded, candidates, index);
+            debits.Finalize();
+            previousDb.Close();
+        } catch (const wxSQLite3Exception& e) {
+            // Last year's file is damaged or short of the final format: its upgrade named it at the
+            // opening, with what to do. The list is made of this year's rows meanwhile.
+            if (IsLockedByAnotherProgram(e)) throw;
+            candidates.clear();
+            index.clear();
+        }
     }
     wxSQLite3Statement debits =
         yearDb.PrepareStatement("SELECT DISTINCT Tier FROM Mouvements WHERE DebitCredit = 'D'");

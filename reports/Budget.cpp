@@ -95,13 +95,11 @@ bool ClearForNewBudget(wxSQLite3Database& db, const wxString& account, BudgetQue
 // categories left out.
 std::map<wxString, int64_t> ReadLastYearTotals(wxSQLite3Database& previous, const wxString& account) {
     const std::vector<wxString> excluded = BudgetExcludedCategories();
-    wxString marks;
-    for (size_t i = 0; i < excluded.size(); ++i)
-        marks += i ? ",?" : "?";
     wxSQLite3Statement st = previous.PrepareStatement(
         "SELECT Categorie, SUM(CASE WHEN DebitCredit = 'D' THEN -ABS(CAST(Montant AS INTEGER)) "
         "ELSE ABS(CAST(Montant AS INTEGER)) END) FROM Mouvements WHERE Compte = ? AND " +
-        wxString(kReportCountedRows) + " AND Categorie NOT IN (" + marks + ") GROUP BY Categorie");
+        wxString(kReportCountedRows) + " AND " + CategoryNotExcludedCondition(excluded.size()) +
+        " GROUP BY Categorie");
     st.Bind(1, account);
     for (size_t i = 0; i < excluded.size(); ++i)
         st.Bind(2 + static_cast<int>(i), excluded[i]);

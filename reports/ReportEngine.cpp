@@ -8,6 +8,17 @@
 const char* const kReportCountedRows =
     "IFNULL(Nature, '') NOT IN ('Global', 'Split') AND IFNULL(Instrument, '') != 'Update value'";
 
+const char* const kLoneGroupRow =
+    "(Categorie IN ('Grouped debits', 'Grouped credits') AND IFNULL(Nature, '') != 'Global')";
+
+wxString CategoryNotExcludedCondition(size_t excludedCount) {
+    if (excludedCount == 0) return wxString();
+    wxString marks;
+    for (size_t i = 0; i < excludedCount; ++i)
+        marks += i ? ",?" : "?";
+    return "(Categorie NOT IN (" + marks + ") OR " + kLoneGroupRow + ")";
+}
+
 namespace {
 
 struct WxStringHash {
@@ -30,6 +41,10 @@ struct Clause {
             marks += i ? ",?" : "?";
         And(column + (negated ? " NOT IN (" : " IN (") + marks + ")");
         values.insert(values.end(), list.begin(), list.end());
+    }
+    void ExcludeCategories(const std::vector<wxString>& excluded) {
+        And(CategoryNotExcludedCondition(excluded.size()));
+        values.insert(values.end(), excluded.begin(), excluded.end());
     }
 };
 
@@ -105,7 +120,7 @@ std::vector<Group> ReadGroups(wxSQLite3Database& db, const wxString& table, cons
     Clause where;
     where.In("Compte", request.accounts);
     if (request.kind == ReportKind::ByThirdParties) where.In("Tier", request.thirdParties);
-    where.In("Categorie", request.excludedCategories, true);
+    where.ExcludeCategories(request.excludedCategories);
     const wxString kept = wxString("DateOperation BETWEEN ? AND ? AND ") + kReportCountedRows;
     const std::vector<wxString> period = {MonthBound(request.startYear, request.startMonth, false),
                                           MonthBound(request.endYear, request.endMonth, true)};
@@ -377,7 +392,7 @@ ReportDetailStatement ReportDetailSelect(const ReportDetailCriteria& criteria, c
         where.values.push_back(criteria.toDate);
     }
     where.In("Compte", criteria.accounts);
-    where.In("Categorie", criteria.excludedCategories, true);
+    where.ExcludeCategories(criteria.excludedCategories);
     if (criteria.byThirdParty) {
         // The report puts the rows without a third party on the row of the empty name.
         where.And("IFNULL(Tier, '') = ?");

@@ -124,17 +124,23 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     }
     const bool busy = wxIsBusy();
     if (busy) wxEndBusyCursor();
-    wxString text = result.failureMessage;
-    if (!result.error.empty()) text += "\n\n" + result.error;
     wxString advice =
         result.failedStep > 0
             ? _("The update of this file stopped at its step S*tep. The steps done before it are kept, and the "
                 "next start tries again.")
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
-    text += "\n\n" + advice + " " +
-            _("If the file stays damaged, put back a copy of it from a backup, or move it out of the data "
-              "folder so that the other years open without it.");
+    wxString text;
+    if (result.locked) {
+        // Named as every other lock: the file, and closing the program that holds it.
+        text = FileInUseMessage(path) + "\n\n" + advice;
+    } else {
+        text = result.failureMessage;
+        if (!result.error.empty()) text += "\n\n" + result.error;
+        text += "\n\n" + advice + " " +
+                _("If the file stays damaged, put back a copy of it from a backup, or move it out of the data "
+                  "folder so that the other years open without it.");
+    }
     wxMessageBox(text, "Message", wxOK | wxICON_ERROR, this);
     if (busy) wxBeginBusyCursor();
     return false;
@@ -243,18 +249,14 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     if (General.databaseFileList.Index(OpenYearFile) == wxNOT_FOUND && wxFileExists(OpenYearFile))
         ++filesBeforeOpening;
 
-    // A missing file is made blank; the file goes through the upgrade whenever the data were
-    // last upgraded by another version (a new file always does: it reaches its final columns so).
+    // A missing file is made blank; a file short of the final format goes through the upgrade,
+    // whatever version the general database records (a new file always does: it reaches its final
+    // columns so). The upgrade opens the connection on the file.
     if (YearDatabase->IsOpen()) YearDatabase->Close();
-    if (!wxFileExists(OpenYearFile) || !IsRecordedVersionCurrent(General.recordedVersion, ProgramVersion)) {
-        // A year that failed is not shown half upgraded; its message, shown once, said what to do.
-        if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND ||
-            !UpgradeYearFile(OpenYearFile, *YearDatabase)) {
-            Close();
-            return false;
-        }
-    } else {
-        OpenDatabase(*YearDatabase, OpenYearFile, WXSQLITE_OPEN_READWRITE);
+    // A year that failed is not shown half upgraded; its message, shown once, said what to do.
+    if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND || !UpgradeYearFile(OpenYearFile, *YearDatabase)) {
+        Close();
+        return false;
     }
 
     ReadYearFiles();

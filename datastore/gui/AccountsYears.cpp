@@ -10,6 +10,7 @@
 #include "datastore/YearFiles.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
+#include "statement/StatementHeader.h"
 
 #include <wx/button.h>
 #include <wx/filefn.h>
@@ -78,6 +79,16 @@ void Accounts::ChooseYearInWindow() {
 
     data.CopyFrom(dialog.Data);
     const wxString path = YearFilePath(DataFolder, DataFolderName, data.YearLabel);
+    // The chosen year is brought to the final format before anything of the year shown is let go: a
+    // year put back from an earlier version is upgraded, and one that cannot be has its message (the
+    // file, the step reached, what to do) while the window stays on the year it was showing. A file
+    // gone since the opening is never made empty: its open below reports it.
+    if (wxFileExists(path)) {
+        wxSQLite3Database chosen;
+        if (!UpgradeYearFile(path, chosen)) return;
+    }
+    if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
+        General.failedYearFiles.RemoveAt(failed);
     CloseFloatingWindows();
     YearDatabase->Close();
     m_display->search.Reset();
@@ -125,6 +136,13 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     UpdateNewYearItems();
 
     DisplayedAccount = shown;
+    // The Association menu follows the fiscal year whatever the account shown first: only a
+    // current account's statement reads the months again.
+    const ExercisePeriod& period = General.exercisePeriod;
+    if (period.startMonth >= 1 && period.startMonth <= 12) {
+        AssociationExercise = IsAssociationExercise(period.startMonth, period.endMonth);
+        UpdateAssociationMenu();
+    }
     if (type == "Stocks") {
         DisplaySharesAccount(shown);
     } else if (type == "Consolidation") {

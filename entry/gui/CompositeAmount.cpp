@@ -70,6 +70,7 @@ void CompositeAmountDTX::CopyFrom(const CompositeAmountDTX& other) {
     Category = other.Category;
     CategoryPaths = other.CategoryPaths;
     CardNumbering = other.CardNumbering;
+    FirstYear = other.FirstYear;
     Credit = other.Credit;
     Reference = other.Reference;
     UsedLedgerNumbers = other.UsedLedgerNumbers;
@@ -299,6 +300,7 @@ CompositeAmountItemDTX CompositeAmount::ItemData() {
     item.InstrumentLabels = Data.InstrumentLabels;
     item.CategoryPaths = Data.CategoryPaths;
     item.CardNumbering = Data.CardNumbering;
+    item.FirstYear = Data.FirstYear;
     item.UsedLedgerNumbers = Data.UsedLedgerNumbers;
     item.Reference = CurrentReference();
     item.Credit = CreditButton->GetValue();

@@ -48,6 +48,7 @@ public:
     wxString Category;                     // the group row's category, translated
     wxArrayString* CategoryPaths = nullptr;
     bool CardNumbering = false;
+    int FirstYear = 0; // the open fiscal year's first calendar year: the year of a member's card
     bool Credit = false;                        // out
     wxString Reference;                         // in, out
     wxArrayString* UsedLedgerNumbers = nullptr; // grows

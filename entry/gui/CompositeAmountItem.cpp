@@ -61,6 +61,7 @@ void CompositeAmountItemDTX::CopyFrom(const CompositeAmountItemDTX& other) {
     TranslatedTerms = other.TranslatedTerms;
     Category = other.Category;
     CardNumbering = other.CardNumbering;
+    FirstYear = other.FirstYear;
     Credit = other.Credit;
     ItemDate = other.ItemDate;
     CategoryPaths = other.CategoryPaths;
@@ -353,8 +354,14 @@ void CompositeAmountItem::OnCategorySelected(wxTreeEvent& event) {
     if (IsMembershipFeeCategory(Data.Category) && m_db) {
         CardText->Enable(true);
         try {
+            // A member's own card of the year, so that a second fee keeps it; else the next number.
+            const wxString own =
+                MemberCardNumberPart(*m_db, wxString(DesignationText->GetValue()).Strip(wxString::both), Data.FirstYear);
             const long last = LastMemberCardNumber(*m_db);
-            if (last > 0) CardText->ChangeValue(wxString::Format("%ld", last + 1));
+            if (!own.empty())
+                CardText->ChangeValue(own);
+            else if (last > 0)
+                CardText->ChangeValue(wxString::Format("%ld", last + 1));
         } catch (const wxSQLite3Exception& e) {
             ShowDatabaseError(this, e);
         }

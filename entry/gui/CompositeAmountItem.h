@@ -47,6 +47,7 @@ public:
     wxArrayString* TranslatedTerms = nullptr;
     wxString Category;
     bool CardNumbering = false;
+    int FirstYear = 0; // the open fiscal year's first calendar year: the year of a member's card
     bool Credit = false;
     wxString ItemDate; // "DD-MM-YYYY"
     wxArrayString* CategoryPaths = nullptr;

@@ -237,6 +237,8 @@ void MouvementCC::CreateControls() {
     KeepUnchosenUntilPicked(BankList);
     grid->Add(BankList, wxGBPosition(2, 6), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
 
+    // Under the lists, across the first columns: in the calendar's column the French labels
+    // widened it and pushed the category off a 1,024-pixel screen.
     AssociationBox = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Association"));
     wxWindow* box = AssociationBox->GetStaticBox();
     LedgerLabel = new wxStaticText(box, wxID_STATIC, _("General ledger #"));
@@ -247,7 +249,7 @@ void MouvementCC::CreateControls() {
     CardText->Enable(false);
     for (wxWindow* w : std::initializer_list<wxWindow*>{LedgerLabel, LedgerText, CardLabel, CardText})
         AssociationBox->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    grid->Add(AssociationBox, wxGBPosition(4, 1), wxDefaultSpan, wxALIGN_CENTER | wxALL, 5);
+    grid->Add(AssociationBox, wxGBPosition(5, 1), wxGBSpan(1, 3), wxALIGN_LEFT | wxALL, 5);
 
     CompositeItemGrid = new wxGrid(this, ID_ITEM_GRID, wxDefaultPosition, wxDefaultSize,
                                    wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL);
@@ -1300,6 +1302,7 @@ void MouvementCC::EditCompositeAmount() {
     d.ThirdParties = &m_itemThirdParties;
     d.CategoryPaths = Data.Categories;
     d.CardNumbering = Data.MemberCards;
+    d.FirstYear = Data.FirstYear;
     d.DecimalComma = Data.CommaSeparator;
     d.Table = context.table;
     d.Account = Data.Compte;

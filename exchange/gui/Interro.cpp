@@ -102,6 +102,8 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
             if (width > 0 && !line[column].empty()) SetColumnWidth(column, std::max(width, needs(line[column])));
         }
     Refill();
+    // The list opens on its end: the Totals and Net lines are what a search is read for.
+    if (Count() > 0) EnsureVisible(Count() - 1);
 }
 
 void QueryResultList::Clear() {
@@ -918,6 +920,9 @@ bool Interro::RunQuery() {
     bool ok = false;
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
+    // The rows shown so far go before the new ones are read: a whole book's result would otherwise
+    // be held twice at the peak of a second OK.
+    ClearResults();
     QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria);
     if (!result.ok) {
         wxMessageBox(wxString::Format(_("The query could not read '%s':"), result.failedFile) + "\n" +

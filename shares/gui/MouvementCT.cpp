@@ -15,6 +15,8 @@
 
 #include <initializer_list>
 #include <stdexcept>
+#include <algorithm>
+#include <vector>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/calctrl.h>
@@ -42,6 +44,24 @@ namespace {
 const ShareOperationKind kKinds[] = {ShareOperationKind::Buy, ShareOperationKind::Sell,
                                      ShareOperationKind::Dividends, ShareOperationKind::NoCostAddition,
                                      ShareOperationKind::NoCostWithdrawal};
+
+// The captions before the fields of the left column share one width, the widest one's in the
+// dialog's font (at least 110 pixels): a fixed width cut the French "Moyen de paiement".
+const char* const kLineCaption = "lineCaption";
+
+void AlignLineCaptions(wxWindow* dialog) {
+    std::vector<wxWindow*> captions;
+    int width = 110;
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (child->GetName() != kLineCaption) continue;
+        captions.push_back(child);
+        child->SetMinSize(wxDefaultSize);
+        child->InvalidateBestSize();
+        width = std::max(width, child->GetBestSize().GetWidth());
+    }
+    for (wxWindow* caption : captions)
+        caption->SetMinSize(wxSize(width, -1));
+}
 
 wxString DividendCategory() {
     return wxGetTranslation("Revenues") + ":" + wxGetTranslation("Dividends");
@@ -84,7 +104,7 @@ void MouvementCT::CreateControls() {
 
     auto line = [this, left](const wxString& label) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(this, 5105, label, wxDefaultPosition, wxSize(110, -1)), 0,
+        row->Add(new wxStaticText(this, 5105, label, wxDefaultPosition, wxDefaultSize, 0, kLineCaption), 0,
                  wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
         left->Add(row, 0, wxEXPAND | wxTOP, 4);
         return row;
@@ -128,8 +148,8 @@ void MouvementCT::CreateControls() {
     CategoryText =
         new wxTextCtrl(this, ID_CATEGORY, wxEmptyString, wxDefaultPosition, wxSize(145, -1), wxTE_READONLY);
     categoryLine->Add(CategoryText, 1, wxALIGN_CENTER_VERTICAL);
-    CategoryManagerButton = new wxBitmapButton(this, ID_CATEGORY_MANAGER, CompiledBitmap("plus.xpm"),
-                                               wxDefaultPosition, wxSize(20, 20));
+    // The toolkit's own size: its padding around the image would leave none of it in 20 x 20.
+    CategoryManagerButton = new wxBitmapButton(this, ID_CATEGORY_MANAGER, CompiledBitmap("plus.xpm"));
     categoryLine->Add(CategoryManagerButton, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 2);
     CategoryTree = new wxTreeCtrl(this, ID_CATEGORY_TREE, wxDefaultPosition, wxSize(240, 140),
                                   wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
@@ -194,6 +214,7 @@ void MouvementCT::CreateControls() {
 
 bool MouvementCT::TransferDataToWindow() {
     if (Data.DialogFont.IsOk()) ApplyFontRecursively(this, Data.DialogFont);
+    AlignLineCaptions(this);
     SetTitle(Data.ShareAccount);
 
     // The calendar offers the days of the open fiscal year only.

@@ -69,9 +69,12 @@ void Accounts::OnApplicationFontLarger(wxCommandEvent&) {
     GeneralFontSmallerButton->Enable(FontSizes::CanShrink(size));
     FitStatementListToHeader();
     if (!GeneralDatabase) return;
+    // A size past the stored maximum was just found to fit: it is the maximum now, or the next
+    // opening would take the size back to the old one.
+    const bool asMaximum = step.atScreenEdge || size > General.preferences.maxApplicationFontSize;
     try {
-        FontSizes::StoreApplicationSize(*GeneralDatabase, size, step.atScreenEdge);
-        if (step.atScreenEdge) General.preferences.maxApplicationFontSize = size;
+        FontSizes::StoreApplicationSize(*GeneralDatabase, size, asMaximum);
+        if (asMaximum) General.preferences.maxApplicationFontSize = size;
     } catch (const wxSQLite3Exception& e) {
         ShowFontWriteError(this, e);
     }

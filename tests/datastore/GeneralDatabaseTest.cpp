@@ -182,6 +182,28 @@ TEST_F(GeneralDatabaseTest, SettingsOfAnExistingDatabase) {
     EXPECT_EQ(hooks.currencyQuestions, 0);
 }
 
+// The General size opens at most at the largest size found to fit the screen.
+TEST_F(GeneralDatabaseTest, TheGeneralFontSizeOpensWithinItsStoredMaximum) {
+    MakeExisting();
+    struct Case {
+        int stored, maximum, opened;
+    };
+    for (const Case& c : {Case{12, 11, 11}, Case{14, 16, 14}, Case{11, 11, 11}, Case{12, 0, 12}}) {
+        {
+            wxSQLite3Database edit;
+            edit.Open(GeneralPath());
+            wxSQLite3Statement st =
+                edit.PrepareStatement("UPDATE Preferences SET ApplicationFontSize = ?, MaxApplicationFontSize = ?");
+            st.Bind(1, c.stored);
+            st.Bind(2, c.maximum);
+            st.ExecuteUpdate();
+        }
+        Reopen(state);
+        EXPECT_EQ(state.preferences.applicationFontSize, c.opened) << c.stored << " with " << c.maximum;
+        EXPECT_EQ(state.preferences.maxApplicationFontSize, c.maximum);
+    }
+}
+
 TEST_F(GeneralDatabaseTest, PrincipalCurrencyIsAskedAtEveryOpeningUntilChosen) {
     MakeExisting();
     {

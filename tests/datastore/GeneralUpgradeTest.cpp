@@ -195,8 +195,8 @@ TEST_F(GeneralUpgradeTest, OldFolderIsBroughtUpToDateThenLoaded) {
 
 TEST_F(GeneralUpgradeTest, AFailedGeneralUpgradeIsReportedUndoneAndTriedAgain) {
     MakeOldGeneral();
-    // Two names that differ only in case cannot both become upper case.
-    Exec(GeneralPath(), "INSERT INTO Titres (Nom, Nombre) VALUES ('Total', 1)");
+    // A currency list that cannot be written: the step that fills it fails.
+    Exec(GeneralPath(), "CREATE VIEW Currencies AS SELECT 'EUR' AS Currency WHERE 0");
     {
         wxSQLite3Database year;
         ASSERT_TRUE(CreateYearDatabase(YearPath("2024")).ok);
@@ -223,7 +223,7 @@ TEST_F(GeneralUpgradeTest, AFailedGeneralUpgradeIsReportedUndoneAndTriedAgain) {
     EXPECT_EQ(QueryRows(year, "SELECT Ordinal, Note FROM Mouvements"), TextList({"4|kept"}));
     EXPECT_EQ(hooks.upgradedYears.size(), 1u);
 
-    Exec(GeneralPath(), "DELETE FROM Titres WHERE Nom = 'Total'");
+    Exec(GeneralPath(), "DROP VIEW Currencies");
     const GeneralUpgradeResult again = UpgradeGeneralDatabase(general, Input(), hooks);
     EXPECT_TRUE(again.generalUpgraded);
     EXPECT_TRUE(again.versionRecorded);
@@ -233,7 +233,7 @@ TEST_F(GeneralUpgradeTest, AFailedGeneralUpgradeIsReportedUndoneAndTriedAgain) {
 
 TEST_F(GeneralUpgradeTest, AnOldFolderWhoseUpgradeFailedIsStillLoaded) {
     MakeOldGeneral();
-    Exec(GeneralPath(), "INSERT INTO Titres (Nom, Nombre) VALUES ('Total', 1)");
+    Exec(GeneralPath(), "CREATE VIEW Currencies AS SELECT 'EUR' AS Currency WHERE 0");
     {
         wxSQLite3Database year;
         ASSERT_TRUE(CreateYearDatabase(YearPath("2024")).ok);
@@ -347,6 +347,17 @@ TEST_F(GeneralUpgradeTest, AveragesAreComputedEvenWhenAYearlyUpgradeFails) {
     EXPECT_FALSE(result.versionRecorded);
     EXPECT_EQ(QueryRows(general, "SELECT Nom, Nombre, NombrePamp, PAMP FROM Titres ORDER BY Nom"),
               TextList({"ORANGE|8|8|125.0", "TOTAL|0|0|50.5"}));
+}
+
+// "total" and "TOTAL" are one share once in capitals: the capitals' row stays, with the ISIN code it
+// lacked, instead of a unique-name failure that would undo the whole upgrade at every start.
+TEST_F(GeneralUpgradeTest, TwoShareNamesAlikeInCapitalsBecomeOneShare) {
+    MakeOldGeneral();
+    Exec(GeneralPath(), "INSERT INTO Titres (Nom, CodeISIN, Nombre, PAMP) VALUES ('TOTAL', '', 0, 0)");
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    ASSERT_NO_THROW(UpgradeGeneralSchema(general, Input()));
+    EXPECT_EQ(QueryRows(general, "SELECT Nom, CodeISIN FROM Titres ORDER BY Nom"), TextList({"ORANGE|FR1", "TOTAL|FR2"}));
 }
 
 TEST_F(GeneralUpgradeTest, CurrenciesAreReplacedOnlyByValidCodes) {

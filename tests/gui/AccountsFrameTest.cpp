@@ -10,6 +10,8 @@
 #include "common/gui/ScreenMetrics.h"
 #include "reports/gui/ReportCommands.h"
 #include "common/Dates.h"
+#include "accounts/AccountStore.h"
+#include "datastore/YearSchema.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -17,6 +19,7 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -626,6 +629,32 @@ void PressButton(Accounts* f, wxWindow* button) {
     wxCommandEvent press(wxEVT_BUTTON, button->GetId());
     press.SetEventObject(button);
     f->ProcessWindowEvent(press);
+}
+
+// A calendar-year book whose first account is a share account opens on it without the
+// Association menu, as it opens on a current account.
+TEST_F(AccountsFrame, ACalendarYearOpenedOnAShareAccountHasNoAssociationMenu) {
+    LanguageScope english("C");
+    ReadyBase();
+    {
+        wxSQLite3Database year;
+        year.Open(folder.Drive('C') + "/Quendrix/" + YearDatabaseFileName("Quendrix", TodayIso().Left(4)),
+                  wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AccountStoreRequest account;
+        account.entry.name = "PEA";
+        account.entry.typeName = "Stocks";
+        account.entry.associatedAccount = "Compte courant";
+        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+        year.ExecuteUpdate("UPDATE TousLesComptes SET Rank = CASE Compte WHEN 'PEA' THEN 0 ELSE Rank + 1 END");
+    }
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+    std::vector<wxString> menus;
+    for (size_t i = 0; i < f->MenuBar->GetMenuCount(); ++i)
+        menus.push_back(f->MenuBar->GetMenuLabelText(i));
+    EXPECT_EQ(std::count(menus.begin(), menus.end(), wxString("Association")), 0);
+    EXPECT_FALSE(f->AssociationExercise);
 }
 
 } // namespace

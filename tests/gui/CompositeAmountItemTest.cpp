@@ -233,6 +233,26 @@ TEST_F(CompositeAmountItemTest, CategoryIsALeafOrAMainWithoutSubs) {
     });
 }
 
+// A fee item for a member holding a card of the year proposes that card: a second fee keeps it.
+TEST_F(CompositeAmountItemTest, AFeeItemOfAMemberProposesHisOwnCard) {
+    categories.Add("Membership Fee");
+    year.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-041'), ('Gamma', '2024-007')");
+    CompositeAmountItemDTX data = Data();
+    data.FirstYear = 2024;
+    Run(data, [&](CompositeAmountItem& e) {
+        e.DesignationText->ChangeValue("Gamma");
+        wxTreeItemIdValue cookie;
+        wxTreeItemId item = e.CategoryTree->GetFirstChild(e.CategoryTree->GetRootItem(), cookie);
+        while (item.IsOk() && e.CategoryTree->GetItemText(item) != "Membership Fee")
+            item = e.CategoryTree->GetNextChild(e.CategoryTree->GetRootItem(), cookie);
+        ASSERT_TRUE(item.IsOk());
+        e.CategoryTree->SelectItem(item);
+        EXPECT_TRUE(e.CardText->IsEnabled());
+        EXPECT_EQ(e.CardText->GetValue(), "007");
+        Press(e.AbandonButton);
+    });
+}
+
 TEST(CAVCreditTransaction, TheChoiceIsTheLabelShown) {
     const struct {
         int pick; // 0 none, 1 new funds, 2 reimbursement

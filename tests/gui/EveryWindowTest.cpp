@@ -187,6 +187,10 @@ public:
             if (seen.name == name) return true;
         return false;
     }
+    int Times(const wxString& name) const {
+        const auto it = m_count.find(name);
+        return it == m_count.end() ? 0 : it->second;
+    }
 
 private:
     wxString m_folder;
@@ -315,6 +319,44 @@ bool AnyListFilled(wxWindow* window) {
         if (AnyListFilled(child)) return true;
     }
     return false;
+}
+
+// Picks `name` in each list box of the dialog that offers it, as a click does.
+void ChooseInLists(wxDialog* d, const wxString& name) {
+    for (wxWindow* child : d->GetChildren())
+        if (auto* list = dynamic_cast<wxListBox*>(child)) {
+            const int line = list->FindString(name);
+            if (line == wxNOT_FOUND) continue;
+            list->SetSelection(line);
+            wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+            event.SetEventObject(list);
+            event.SetInt(line);
+            list->GetEventHandler()->ProcessEvent(event);
+        }
+}
+
+// A right click on the statement's row of that number, answered with `command` of the row menu.
+// False when the row is not listed.
+bool RightClickRow(Accounts* f, const wxString& ordinal, int command) {
+    RowMenuPicker previous = SetRowMenuPicker([command](wxWindow*, wxMenu&, const wxPoint&) { return command; });
+    TransactionListCtrl* list = f->StatementList;
+    bool found = false;
+    for (long line = 0; line < list->GetItemCount() && !found; ++line) {
+        if (list->GetCell(line, 0) != ordinal) continue;
+        found = true;
+        // A right click acts on the one selected row, as the click selects it.
+        for (long other = 0; other < list->GetItemCount(); ++other)
+            list->SetItemState(other, other == line ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
+        click.SetEventObject(list);
+        click.m_itemIndex = line;
+        wxRect rect;
+        list->GetItemRect(line, rect);
+        click.m_pointDrag = wxPoint(5, rect.y + rect.height / 2);
+        f->ProcessWindowEvent(click);
+    }
+    SetRowMenuPicker(previous);
+    return found;
 }
 
 // Every check box of the window whose label is `label`.
@@ -619,18 +661,7 @@ protected:
         });
         // The account choosers of Shares history and of the budget report: the share account, and
         // the current account's budget.
-        hook.FollowWith("ChoixCompte", [](wxDialog* d) {
-            for (wxWindow* child : d->GetChildren())
-                if (auto* list = dynamic_cast<wxListBox*>(child)) {
-                    const int line = list->FindString(kLongShareAccount);
-                    if (line == wxNOT_FOUND) continue;
-                    list->SetSelection(line);
-                    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-                    event.SetEventObject(list);
-                    event.SetInt(line);
-                    list->GetEventHandler()->ProcessEvent(event);
-                }
-        });
+        hook.FollowWith("ChoixCompte", [](wxDialog* d) { ChooseInLists(d, kLongShareAccount); });
         hook.AnswerWith("ChoixCompte", [&hook](wxDialog*) {
             return hook.context == "Shares history" ? wxID_OK : wxID_CANCEL;
         });
@@ -718,27 +749,7 @@ protected:
         // The row menu's Delete or move, then Modify, on the transaction with the long third party.
         for (int command : {static_cast<int>(frameid::DeleteOrMoveRow), static_cast<int>(frameid::ModifyRow)}) {
             hook.context = command == frameid::ModifyRow ? "modify" : "delete or move";
-            RowMenuPicker previous = SetRowMenuPicker([command](wxWindow*, wxMenu&, const wxPoint&) {
-                return command;
-            });
-            TransactionListCtrl* list = f->StatementList;
-            bool found = false;
-            for (long line = 0; line < list->GetItemCount(); ++line)
-                if (list->GetCell(line, 0) == "2") {
-                    found = true;
-                    // A right click acts on the one selected row, as the click selects it.
-                    for (long other = 0; other < list->GetItemCount(); ++other)
-                        list->SetItemState(other, other == line ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
-                    wxListEvent click(wxEVT_LIST_ITEM_RIGHT_CLICK, frameid::StatementList);
-                    click.SetEventObject(list);
-                    click.m_itemIndex = line;
-                    wxRect rect;
-                    list->GetItemRect(line, rect);
-                    click.m_pointDrag = wxPoint(5, rect.y + rect.height / 2);
-                    f->ProcessWindowEvent(click);
-                }
-            SetRowMenuPicker(previous);
-            EXPECT_TRUE(found) << "the transaction with the long third party is listed";
+            EXPECT_TRUE(RightClickRow(f, "2", command)) << "the transaction with the long third party is listed";
         }
 
         // The query, from the header's button.
@@ -776,12 +787,22 @@ protected:
         for (const TopMenuSpec& top : MainMenuLayout())
             walk(top.items);
 
+        // The share dialog, new, from the share account's statement.
+        hook.context = "share transaction";
+        ASSERT_TRUE(f->ShowChosenAccount(kLongShareAccount));
+        {
+            wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
+            press.SetEventObject(f->NewTransactionButton);
+            f->ProcessWindowEvent(press);
+        }
+
         inspector.Report();
         for (const wxString& message : hook.messages)
             std::cout << "  message box: " << message.utf8_string() << "\n";
         EXPECT_TRUE(inspector.Saw("MouvementCC"));
         EXPECT_TRUE(inspector.Saw("MoveOrDeleteMovement"));
         EXPECT_TRUE(inspector.Saw("DetailDesOperations"));
+        EXPECT_TRUE(inspector.Saw("MouvementCT"));
         for (const char* deeper :
              {"FutureTransaction", "ModifyOrDeleteFutureTransactions", "Interro grouped", "Repetition",
               "ImportQuickenFile imported", "TranslateTransactionCodes", "BudgetModification",
@@ -794,6 +815,13 @@ protected:
     // general ledger and Members, each reached through it.
     void RunAssociationMenu(const char* locale, const wxString& language) {
         const wxString club = MakeAssociationBase(language);
+        {
+            // A savings account to transfer to.
+            wxSQLite3Database year;
+            year.Open(DataFolder() + YearDatabaseFileName(baseName, "2023-2024"), wxEmptyString,
+                      WXSQLITE_OPEN_READWRITE);
+            DataFolderFixture::AddCashAccount(year, wxString::FromUTF8("Livret A de Marie-Hélène"), "Savings", 1);
+        }
         WindowInspector inspector(language + "-association");
         InspectingHook hook(inspector);
         hook.context = "start";
@@ -808,11 +836,43 @@ protected:
             ChooseMenu(f, id);
             InspectNewFrames(f, before, inspector);
         }
+        RunAssociationTransactionDialog(f, hook, inspector);
         inspector.Report();
         for (const wxString& message : hook.messages)
             std::cout << "  message box: " << message.utf8_string() << "\n";
         EXPECT_TRUE(inspector.Saw("GrandLivre"));
         EXPECT_TRUE(inspector.Saw("Membership"));
+    }
+
+    // The transaction dialog of the club's account at its widest: the ledger number and the member
+    // card beside the calendar, new and on a stored fee; from the new one, a composite amount and
+    // a transfer to the savings account, as a user reaches them.
+    void RunAssociationTransactionDialog(Accounts* f, InspectingHook& hook, WindowInspector& inspector) {
+        const wxString savings = wxString::FromUTF8("Livret A de Marie-Hélène");
+        hook.FollowWith("MouvementCC", [&inspector, &hook](wxDialog* d) {
+            auto* entry = static_cast<MouvementCC*>(d);
+            EXPECT_TRUE(entry->LedgerText->IsShownOnScreen()) << "the ledger number";
+            EXPECT_TRUE(entry->CardText->IsShownOnScreen()) << "the member card";
+            if (hook.context != "new transaction") return;
+            Click(entry, MouvementCC::ID_COMPOSITE);
+            Click(entry, MouvementCC::ID_TRANSFER);
+            EXPECT_EQ(entry->ThirdPartyText->GetValue(), wxString::FromUTF8("Livret A de Marie-Hélène"))
+                << "the transfer's account";
+            inspector.Inspect(entry, "MouvementCC transfer");
+        });
+        hook.FollowWith("ChoixCompte", [savings](wxDialog* d) { ChooseInLists(d, savings); });
+        hook.AnswerWith("ChoixCompte", [](wxDialog*) { return static_cast<int>(wxID_OK); });
+        hook.context = "new transaction";
+        {
+            wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
+            press.SetEventObject(f->NewTransactionButton);
+            f->ProcessWindowEvent(press);
+        }
+        hook.context = "modify";
+        EXPECT_TRUE(RightClickRow(f, "10", frameid::ModifyRow)) << "the first fee is listed";
+        EXPECT_EQ(inspector.Times("MouvementCC"), 2) << "the new transaction and the stored fee";
+        for (const char* seen : {"CompositeAmount", "ChoixCompte", "MouvementCC transfer"})
+            EXPECT_TRUE(inspector.Saw(seen)) << seen;
     }
 
     // The association's books, with `extraFees` more fees spread over the year. Returns the club's
@@ -1090,6 +1150,19 @@ protected:
             EXPECT_EQ(query->GetSize(), query->GetParent()->GetSize());
             ASSERT_TRUE(query->RunQuery());
             inspector.Inspect(query, "Interro searched");
+            // The results open on their end: Totals and Net in view without scrolling, however
+            // many rows come before them.
+            QueryResultList* results = query->Results();
+            const long last = results->GetItemCount() - 1;
+            // On the small screen the rows are more than the list shows at once.
+            if (WorkArea().height <= 600) {
+                ASSERT_GT(last + 1, results->GetCountPerPage());
+            }
+            EXPECT_EQ(results->GetItemText(last, 1), "Net");
+            EXPECT_TRUE(WaitFor([results, last] {
+                return results->GetTopItem() + results->GetCountPerPage() > last;
+            })) << "the query's last line (Net) needs scrolling: rows " << results->GetTopItem() << " to "
+                << results->GetTopItem() + results->GetCountPerPage() - 1 << " of " << last + 1 << " in view";
             Click(query, Interro::ID_EXPORT);
             // An export written, as the chooser's OK writes it: the button clicked goes grey.
             query->FindWindow(Interro::ID_EXPORT)->SetFocus();

@@ -5,6 +5,7 @@
 #include "common/gui/Lettres.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/HeapPeak.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/NoDialog.h"
@@ -185,6 +186,42 @@ TEST_F(InterroTest, QueriesSortsAndExportsWhatTheUserChose) {
     EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"20221", ""}));
     RightClick(months);
     wxTEST_DIALOG(EXPECT_FALSE(dlg.RunQuery()), ExpectMessage(wxOK, "Choose a year in the list.", "Message"));
+}
+
+// A second OK lets the rows shown go before it reads its own: its peak stays at the first one's,
+// instead of holding two results (a whole book's result is hundreds of megabytes), and no OK keeps
+// the memory of the result it replaced.
+TEST_F(InterroTest, AnotherQueryLetsTheShownRowsGoBeforeReadingItsOwn) {
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        // 30,000 rows, each with a note of its own, copied from the year's first one.
+        db.ExecuteUpdate("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                         "INSERT INTO Mouvements (Ordinal, Compte, DateComptabilisation, DateOperation, "
+                         "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature) "
+                         "SELECT 100000 + i, Compte, DateComptabilisation, DateOperation, Instrument, Tier, "
+                         "DebitCredit, Montant, Categorie, Rapprochement, 'note ' || i, Nature "
+                         "FROM Mouvements, n WHERE Ordinal = 20231");
+    }
+    Interro dlg(nullptr, data);
+    dlg.SetUpLists();
+    ChooseInList(Get<wxListBox>(dlg, Interro::ID_PERIOD_LIST), "All");
+    const size_t before = HeapBytesInUse();
+    ResetHeapPeak();
+    ASSERT_TRUE(dlg.RunQuery());
+    ASSERT_EQ(dlg.Results()->Rows().size(), 30003u);
+    const size_t firstPeak = HeapPeakBytes() - before;
+    const size_t held = HeapBytesInUse() - before; // one result, as the list keeps it
+    ASSERT_GT(held, 30000u * 32) << "the result is what this measures";
+    for (int again = 1; again <= 2; ++again) {
+        ResetHeapPeak();
+        ASSERT_TRUE(dlg.RunQuery());
+        EXPECT_EQ(dlg.Results()->Rows().size(), 30003u);
+        EXPECT_LE(HeapPeakBytes() - before, firstPeak + held / 4)
+            << "OK number " << again + 1 << ": first peak " << firstPeak << ", one result " << held;
+        EXPECT_LE(HeapBytesInUse() - before, held + held / 4)
+            << "OK number " << again + 1 << " keeps " << HeapBytesInUse() - before << ", one result " << held;
+    }
 }
 
 // A composite is listed with its items and counted once: its group row grey and out of the

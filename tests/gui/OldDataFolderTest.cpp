@@ -5,13 +5,19 @@
 
 #include "accounts/gui/PrincipalCurrency.h"
 #include "common/gui/TransactionList.h"
+#include "datastore/ProgramVersion.h"
 #include "mainframe/FrameIds.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include <memory>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
@@ -96,5 +102,110 @@ TEST_F(OldDataFolder, ADamagedYearIsNamedOnceWithWhatToDoAndTheWindowCloses) {
     EXPECT_EQ(Text(YearFile(), "SELECT COUNT(*) FROM pragma_table_info('Instruments') WHERE name = 'Checking Pro'"),
               "1");
 }
+
+// One damaged file beside an early base never keeps the folder closed: the upgrade resolves what it
+// made itself (two share names that are one in capitals) and treats an empty yearly file as the
+// unfinished creation it is, without a word; a file that is no database, or that another program
+// holds, is named with what to do. Either way the current year opens, and a second start does the
+// same.
+struct DamagedFile {
+    const char* name;
+    // What is done to the folder once the early base is there (2024 the current year).
+    void (*damage)(const wxString& folder);
+    // A part of the one message each start shows, or nullptr for none.
+    const char* message;
+    bool locked = false; // 2023 is held by another program during both starts
+};
+void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.name; }
+
+void TwoShareNamesAlike(const wxString& folder) {
+    wxSQLite3Database general;
+    general.Open(folder + "Quendrix.db");
+    general.ExecuteUpdate("INSERT INTO Titres VALUES ('TOTAL SA', '', 0, 0)");
+    MakeYearFile(folder + "Quendrix2023.db", "Quendrix");
+}
+void EmptyYearFile(const wxString& folder) {
+    wxFFile(folder + "Quendrix2023.db", "w").Close();
+}
+void TextYearFile(const wxString& folder) {
+    wxFFile text(folder + "Quendrix2023.db", "w");
+    text.Write("Not a database: the notes of 2023.\n");
+}
+void LockedYearFile(const wxString& folder) {
+    MakeYearFile(folder + "Quendrix2023.db", "Quendrix");
+}
+
+const DamagedFile kDamagedFiles[] = {
+    {"ShareNamesAlikeInCapitals", TwoShareNamesAlike, nullptr},
+    {"ZeroByteYear", EmptyYearFile, nullptr},
+    {"YearNotADatabase", TextYearFile, "move it out of the data folder"},
+    {"YearUnderAnotherProgramsLock", LockedYearFile, "is being used by another program", true},
+};
+
+class DamagedFileAtStart : public OldDataFolder, public ::testing::WithParamInterface<DamagedFile> {
+protected:
+    // Starts as a user does; the message of the start, when the case expects one, is checked.
+    Accounts* Start(bool firstStart) {
+        Accounts* f = ShowFrame();
+        const DamagedFile& c = GetParam();
+        wxString shown;
+        if (c.message && firstStart) {
+            wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&shown), ChooseEuro());
+        } else if (c.message) {
+            wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&shown));
+        } else if (firstStart) {
+            wxTEST_DIALOG(f->RunStartupSequence(), ChooseEuro());
+        } else {
+            wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+        }
+        if (c.message) {
+            EXPECT_TRUE(shown.Contains(DataFolder() + "Quendrix2023.db")) << shown;
+            EXPECT_TRUE(shown.Contains(c.message)) << shown;
+        }
+        return f;
+    }
+    // The current year, upgraded, on its first account with its rows.
+    void ExpectCurrentYearOpen(Accounts* f) {
+        ASSERT_FALSE(f->IsBeingDestroyed());
+        EXPECT_EQ(f->OpenYearFile, YearFile());
+        EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte joint");
+        EXPECT_EQ(f->Statement().TransactionLineCount(), 7);
+        EXPECT_NE(f->YearLabels.Index("2023"), wxNOT_FOUND);
+        // The shares held, counted over the upgraded years.
+        EXPECT_EQ(Text(DataFolder() + "Quendrix.db", "SELECT group_concat(Nom || ' ' || Nombre, ', ') FROM (SELECT * "
+                                                     "FROM Titres ORDER BY Nom)"),
+                  "AIR LIQUIDE 2, TOTAL SA 12");
+    }
+};
+
+TEST_P(DamagedFileAtStart, IsNamedWithWhatToDoAndTheOtherYearsOpenAtEveryStart) {
+    MakeOldBase();
+    GetParam().damage(DataFolder());
+    std::unique_ptr<OtherProgramLock> other;
+    if (GetParam().locked) {
+        other = std::make_unique<OtherProgramLock>(DataFolder() + "Quendrix2023.db");
+        ASSERT_TRUE(other->Holds());
+    }
+    for (bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "first start" : "second start");
+        ExpectCurrentYearOpen(Start(firstStart));
+        SaveScreenshotIfAsked(wxString("damaged-file-") + GetParam().name);
+        CloseFrame();
+    }
+    if (!other) {
+        // Without a message nothing is left for a later start: the version is recorded.
+        if (!GetParam().message) {
+            EXPECT_EQ(Text(DataFolder() + "Quendrix.db", "SELECT Version FROM Versions"), wxString(kProgramVersion));
+        }
+        return;
+    }
+    // Once the other program lets go, the year is upgraded like the others.
+    other.reset();
+    StartFrame();
+    EXPECT_EQ(Text(DataFolder() + "Quendrix.db", "SELECT Version FROM Versions"), wxString(kProgramVersion));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileAtStart, ::testing::ValuesIn(kDamagedFiles),
+                         [](const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
 } // namespace

@@ -350,10 +350,14 @@ TEST_F(Opening, LastYearThatCannotBeCarriedOverStopsTheOpeningWithoutABlankYear)
     MakeGeneralDatabaseFile(DataFolder() + "Quendrix.db", 1, 12);
     wxFFile(DataFolder() + "Quendrix2023.db", "w").Write("not a database");
     Accounts* f = ShowFrame();
-    // The failed write's message carries SQLite's cause.
-    wxTEST_DIALOG(f->RunStartupSequence(),
+    // The file is named first, with what to do, as every yearly file that cannot be brought to the
+    // final format; the failed write's message then carries SQLite's cause.
+    wxString named;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&named),
                   ExpectMessage(wxOK, wxString(kNextYearCreationFailedMessage) + "\n\nfile is not a database",
                                 "Message"));
+    EXPECT_TRUE(named.Contains(DataFolder() + "Quendrix2023.db")) << named;
+    EXPECT_TRUE(named.Contains("move it out of the data folder")) << named;
     EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2024.db"));
     EXPECT_FALSE(f->YearDatabase->IsOpen());
     EXPECT_FALSE(f->IsBeingDestroyed());

@@ -57,6 +57,8 @@ protected:
         auto add = [&](const wxString& acct, long long cents, const wxString& dc, const wxString& category) {
             MovementRow row = Movement(++ordinal, acct, "2023-05-10", cents, dc);
             row.categorie = category;
+            // A group's total is the head of its stored items (a head without them counts as itself).
+            if (category == "Grouped debits") row.nature = "Global";
             AddMovement(last, MovementTable::Posted, row);
         };
         add(account, 1000, "C", "Food");

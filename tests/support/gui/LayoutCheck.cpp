@@ -246,6 +246,14 @@ std::vector<wxString> LayoutProblems(wxTopLevelWindow* top, const wxRect& workAr
                                                 rect.y, rect.width, rect.height, visible.x, visible.y, visible.width,
                                                 visible.height, scrolled ? " even scrolled" : ""));
         if (acted) actedOn.push_back(w);
+        // An image button given less than the toolkit's padding around its image draws it cut,
+        // or not at all.
+        if (auto* image = dynamic_cast<wxBitmapButton*>(w); image && image->GetLabel().empty()) {
+            const wxSize best = image->GetBestSize();
+            if (rect.width < best.x || rect.height < best.y)
+                problems.push_back(DescribeWindow(w) + wxString::Format(" is %dx%d for an image that needs %dx%d",
+                                                                         rect.width, rect.height, best.x, best.y));
+        }
         if (auto* list = dynamic_cast<wxListCtrl*>(w)) CheckColumnHeaders(list, problems);
         if (labelled) {
             const wxString label = Label(w);
