@@ -1,4 +1,7 @@
-// Lets GoogleTest print wxString values as text instead of character codes.
+// Lets GoogleTest print wxString values, alone or in lists (std::vector, wxArrayString), as text
+// instead of character codes. Every test source includes it first (see tests/CMakeLists.txt):
+// GoogleTest's printers are templates, and the program keeps one copy of each whichever source
+// made it, so a source without this printer would decide for all of them.
 #pragma once
 
 #include <ostream>
