@@ -234,6 +234,11 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
         return true;
     }
 
+    for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
+        const int width = CommandButtonWidth(button, ButtonWidth);
+        button->SetMinSize(wxSize(width, button->GetSize().GetHeight()));
+        button->SetSize(wxDefaultCoord, wxDefaultCoord, width, wxDefaultCoord, wxSIZE_USE_EXISTING);
+    }
     Layout();
 
     MeasuresPending = false;
@@ -255,14 +260,6 @@ wxBitmap Accounts::GetBitmapByName(const wxString& name) {
 }
 
 void Accounts::FitHeaderToTexts() {
-    // The command buttons, measured again in their present font: a larger General font makes
-    // their captions wider and taller.
-    for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
-        button->SetMinSize(wxDefaultSize);
-        button->InvalidateBestSize();
-        const int width = CommandButtonWidth(button, ButtonWidth);
-        button->SetMinSize(wxSize(width, button->GetBestSize().GetHeight()));
-    }
     // GTK sizes a static box by its content only, which would cut a label longer than the
     // content (the French "Taille des caractères"); a combo box is sized by its list items,
     // not by the text it shows.

@@ -150,7 +150,10 @@ TEST_F(PrincipalCurrencyDialogTest, AskedAtOpeningOnlyWhenNoneIsSet) {
 TEST_F(PrincipalCurrencyDialogTest, AFailedUpgradeIsReportedAndTheBaseStillOpens) {
     general.ExecuteUpdate("UPDATE Preferences SET PrincipalCurrency = 'EUR'");
     general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
-    general.ExecuteUpdate("INSERT INTO Titres (Nom) VALUES ('Total'), ('TOTAL')");
+    // A share whose name the upgrade puts in capitals, in a table that refuses a new name: the
+    // upgrade fails as a whole.
+    general.ExecuteUpdate("INSERT INTO Titres (Nom) VALUES ('Total')");
+    general.ExecuteUpdate("CREATE TRIGGER NoRename BEFORE UPDATE OF Nom ON Titres BEGIN SELECT RAISE(ABORT, 'no change'); END");
     general.Close();
     StartUpHooks hooks;
     GeneralDatabaseState state;

@@ -1,5 +1,6 @@
 // The statement's row actions as the user meets them in the main window: the row menu, delete or
 // move through the view of the row, Undo, the selection total and the refusals.
+#include "datastore/YearFiles.h"
 #include "mainframe/gui/Accounts.h"
 
 #include "common/gui/TransactionList.h"
@@ -253,12 +254,14 @@ TEST_F(StatementRowActions, DeletingTheLastRowOfASplitYearWithdrawsTheReports) {
     InsertMovement(book.db, MovementTable::Posted,
                    Whole("1", "Courant", "2023-10-02", "Check", "Boulangerie", "D", "1250"));
     AddBudgetRow(book.db, "Food", -300, "D", "Courant");
-    const wxString previous = book.folder.Path("Quendrix2022-2023.db");
+    // The year before is the one the open file's name gives; it still holds a row of the open year,
+    // which starts on the first of September of the year its name begins with.
+    const wxString previous = PreviousYearFilePath(book.path);
     MakeYearDatabase(previous);
     {
         wxSQLite3Database last;
         last.Open(previous);
-        AddMovement(last, MovementTable::Posted, Movement(7, "Courant", "2023-09-05", 500));
+        AddMovement(last, MovementTable::Posted, Movement(7, "Courant", "2024-09-05", 500));
     }
     frame->PreviousYearFile = previous;
     frame->YearLabel = frame->CurrentYearLabel = "2023-2024";
