@@ -1,7 +1,9 @@
 #include "entry/DialogFields.h"
 
 #include "common/Amounts.h"
+#include "common/TransactionLines.h"
 #include "entry/CompositeEntry.h"
+#include "entry/EntryContext.h"
 #include "entry/StoredTransaction.h"
 #include "entry/TransactionEntryRules.h"
 
@@ -57,16 +59,33 @@ wxString LedgerTakenQuestion(const wxString& number) {
     return question;
 }
 
-bool ListCategories(wxArrayString* categories, const std::vector<wxString>& added) {
-    if (!categories) return false;
+bool JoinSharedList(wxArrayString* list, const std::vector<wxString>& names) {
+    if (!list) return false;
     bool listed = false;
-    for (const wxString& category : added)
-        if (!category.empty() && categories->Index(category) == wxNOT_FOUND) {
-            categories->Add(category);
+    for (const wxString& name : names)
+        if (!name.empty() && list->Index(name) == wxNOT_FOUND) {
+            list->Add(name);
             listed = true;
         }
-    if (listed) categories->Sort();
+    if (listed) list->Sort();
     return listed;
+}
+
+bool OffersClientCheckBank(const wxString& accountType, int firstYear, int lastYear) {
+    return accountType == "Checking Pro" && firstYear == lastYear;
+}
+
+ModificationLocks LocksOfModifiedRow(const wxString& accountType, const wxString& instrument,
+                                     const wxString& category, bool transferRow) {
+    ModificationLocks locks;
+    locks.compositeOff = instrument == kUpdateValue || instrument == kYearEndValue;
+    locks.repetitionHidden =
+        !(accountType == "Checking" || accountType == "Checking Pro") || IsGroupCategory(category);
+    if (transferRow || category == wxGetTranslation(kAccountTransferTerm)) {
+        locks.listsOff = true;
+        locks.compositeOff = true;
+    }
+    return locks;
 }
 
 CompositeEdit CompositeEditFor(bool modify, bool groupHead, const std::optional<MovementRow>& opening) {

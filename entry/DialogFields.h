@@ -55,9 +55,23 @@ OkFields ReadOkFields(const FieldsAtOk& fields, OkRequest& request);
 // The question for a general-ledger number in use, translated.
 wxString LedgerTakenQuestion(const wxString& number);
 
-// A category a handler puts in the field joins the shared list at once (sorted), so that the tree
-// offers it; true when one was not listed yet. Empty names are skipped.
-bool ListCategories(wxArrayString* categories, const std::vector<wxString>& added);
+// Names join a shared list (the categories, the banks, the third parties) once, and the list is
+// sorted again; true when one was not listed yet. Empty names are skipped.
+bool JoinSharedList(wxArrayString* list, const std::vector<wxString>& names);
+
+// The client check's bank is asked on a professional account in a year of one calendar year.
+bool OffersClientCheckBank(const wxString& accountType, int firstYear, int lastYear);
+
+// What a stored row opened for modification keeps the user from: items for a recorded value (one
+// figure), the Repetition button outside the checking accounts and for a group, and for a transfer
+// the lists and items, since its other side would no longer mirror it.
+struct ModificationLocks {
+    bool compositeOff = false;
+    bool repetitionHidden = false;
+    bool listsOff = false; // the category tree, the third parties and the instruments
+};
+ModificationLocks LocksOfModifiedRow(const wxString& accountType, const wxString& instrument,
+                                     const wxString& category, bool transferRow);
 
 // What the composite amount dialog may change from the transaction dialog.
 enum class CompositeEdit {

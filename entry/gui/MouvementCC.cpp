@@ -410,18 +410,12 @@ void MouvementCC::End(int result, bool keep, const wxString& message, long messa
     }
     // Names the composite's items brought in are in Tiers now (the items that used them are).
     if (kept && m_itemThirdPartiesCopied && Data.ThirdParties) {
-        bool added = false;
         try {
             // A name typed for an item that was not kept is in no row.
-            for (const wxString& name : StoredThirdParties(*m_yearDb, m_itemThirdParties)) {
-                if (Data.ThirdParties->Index(name) != wxNOT_FOUND) continue;
-                Data.ThirdParties->Add(name);
-                added = true;
-            }
+            JoinSharedList(Data.ThirdParties, StoredThirdParties(*m_yearDb, m_itemThirdParties));
         } catch (const wxSQLite3Exception&) {
             // The list is only an offer: it is read from the file again when the year is opened.
         }
-        if (added) Data.ThirdParties->Sort();
     }
     if (IsModal())
         EndModal(result);
@@ -525,7 +519,7 @@ bool MouvementCC::TransferDataToWindow() {
             m_savedGroupNote = Data.Note;
             if (Data.Nature == "Global") LedgerText->Hide();
         }
-        const bool clientChecks = Data.AccountType == "Checking Pro" && Data.FirstYear == Data.LastYear;
+        const bool clientChecks = OffersClientCheckBank(Data.AccountType, Data.FirstYear, Data.LastYear);
         BankList->Clear();
         if (clientChecks && Data.Banks && !Data.Banks->empty()) BankList->Append(*Data.Banks);
         BankText->ChangeValue(wxString());
@@ -592,13 +586,7 @@ void MouvementCC::DeferredSetUp() {
         ThirdPartyList->Clear();
         const size_t mostUsed = Data.MostUsedThirdParties ? Data.MostUsedThirdParties->size() : 0;
         const MostUsedLayout layout = LayOutMostUsed(lastFitting, mostUsed);
-        wxArrayString rows;
-        for (size_t i = 0; i < layout.shown; ++i)
-            rows.Add((*Data.MostUsedThirdParties)[i]);
-        if (layout.separator) rows.Add(kMostUsedSeparator);
-        if (Data.ThirdParties)
-            for (const wxString& name : *Data.ThirdParties)
-                rows.Add(name);
+        const wxArrayString rows = ThirdPartyRows(layout, Data.MostUsedThirdParties, Data.ThirdParties);
         if (!rows.empty()) ThirdPartyList->Append(rows);
         m_firstFullListRow = layout.firstFullListRow;
         static const wxArrayString kNoNames;
@@ -613,19 +601,14 @@ void MouvementCC::DeferredSetUp() {
         if (m_modify) {
             const MovementTable table = MovementTableFromName(Data.Table.empty() ? "Mouvements" : Data.Table);
             m_opening = ReadMovement(*m_yearDb, table, Data.Ordinal);
-            const bool grouped = IsGroupCategory(Data.Categorie);
-            // A recorded value is one figure, never made of items.
-            if (Data.Instrument == kUpdateValue || Data.Instrument == kYearEndValue)
-                CompositeButton->Enable(false);
-            if (!(Data.AccountType == "Checking" || Data.AccountType == "Checking Pro") || grouped)
-                RepetitionButton->Hide();
-            if (Data.Categorie == wxGetTranslation(kAccountTransferTerm) ||
-                (m_opening && IsTransferRow(*m_yearDb, *m_opening))) {
+            const ModificationLocks locks = LocksOfModifiedRow(Data.AccountType, Data.Instrument, Data.Categorie,
+                                                               m_opening && IsTransferRow(*m_yearDb, *m_opening));
+            if (locks.compositeOff) CompositeButton->Enable(false);
+            if (locks.repetitionHidden) RepetitionButton->Hide();
+            if (locks.listsOff) {
                 CategoryTree->Enable(false);
                 ThirdPartyList->Enable(false);
                 InstrumentList->Enable(false);
-                // Its other side would no longer mirror it.
-                CompositeButton->Enable(false);
             }
             m_filling = true;
             DateText->ChangeValue(IsoToDisplayDate(Data.DateOperation, Data.DateOrder));
@@ -879,9 +862,7 @@ void MouvementCC::ProposeMemberCard() {
 void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
     event.Skip();
     const int row = ThirdPartyList->GetSelection();
-    if (row == wxNOT_FOUND || m_firstFullListRow == 0 || row >= m_firstFullListRow - 1 ||
-        !Data.MostUsedThirdParties)
-        return;
+    if (!IsMostUsedRow(row, m_firstFullListRow) || !Data.MostUsedThirdParties) return;
     const wxString name = ThirdPartyList->GetString(row);
     wxString question = _("Delete 'T*ier'?");
     question.Replace("T*ier", name);
@@ -977,7 +958,7 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
             Data.Rapprochement = BankStatementMark(m_openingMark);
             // The row itself follows the stored category of the valuation, which the recording
             // writes in its stored form.
-            if (ListCategories(Data.Categories, {c.category}))
+            if (JoinSharedList(Data.Categories, {c.category}))
                 m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
             CategoryTree->Enable(false);
         } else if (c.kind == Kind::PaidOut) {
@@ -1045,7 +1026,7 @@ void MouvementCC::StartTransfer(TransferStart start) {
     // Without a category the user still picks one, which then goes on both rows.
     if (plan->category.empty()) return;
     PutCategory(plan->category);
-    if (ListCategories(Data.Categories, {plan->category, plan->twinCategory}))
+    if (JoinSharedList(Data.Categories, {plan->category, plan->twinCategory}))
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
     // The transfer's category and instrument go with the account chosen.
     CategoryTree->Enable(false);
@@ -1458,10 +1439,7 @@ void MouvementCC::Ok() {
     }
     // Stored: only now do the shared lists learn what was.
     ApplyRecordedToLists(out.additions, context);
-    if (!ok.newBank.empty() && Data.Banks) {
-        Data.Banks->Add(ok.newBank);
-        Data.Banks->Sort();
-    }
+    JoinSharedList(Data.Banks, {ok.newBank});
     if (!ok.newLedgerNumber.empty() && Data.LedgerNumbersInUse) Data.LedgerNumbersInUse->Add(ok.newLedgerNumber);
     if (!m_thirdPartyFromList && !in.thirdParty.empty()) ThirdPartyList->Insert(in.thirdParty, 0);
     if (const std::optional<MovementRow>& stored = out.stored) {

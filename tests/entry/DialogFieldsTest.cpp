@@ -127,13 +127,47 @@ TEST(DialogFields, AClientCheckRecordedFromTheFieldsKeepsItsBankAsNote) {
     EXPECT_EQ(fixture.Count("SELECT COUNT(*) FROM Banks WHERE Name = 'Banque Sud'"), 1);
 }
 
-TEST(DialogFields, AHandlersCategoriesJoinTheSharedListOnce) {
+TEST(DialogFields, NamesJoinASharedListOnceAndSorted) {
     wxArrayString categories = List({"Food", "Travel"});
-    EXPECT_TRUE(ListCategories(&categories, {"Investment:New funds deposited", "", "Food"}));
+    EXPECT_TRUE(JoinSharedList(&categories, {"Investment:New funds deposited", "", "Food"}));
     EXPECT_EQ(categories, List({"Food", "Investment:New funds deposited", "Travel"}));
-    EXPECT_FALSE(ListCategories(&categories, {"Travel", ""}));
+    EXPECT_FALSE(JoinSharedList(&categories, {"Travel", ""}));
     EXPECT_EQ(categories.size(), 3u);
-    EXPECT_FALSE(ListCategories(nullptr, {"Food"}));
+    EXPECT_FALSE(JoinSharedList(nullptr, {"Food"}));
+}
+
+// What a modified row keeps the user from, and where the client check's bank is asked.
+TEST(DialogFields, WhatAModifiedRowLocks) {
+    struct Case {
+        const char* name;
+        const char* accountType;
+        const char* instrument;
+        const char* category;
+        bool transferRow;
+        bool compositeOff, repetitionHidden, listsOff;
+    };
+    const Case cases[] = {
+        {"plain checking row", "Checking", "Check", "Food", false, false, false, false},
+        {"professional account", "Checking Pro", "Check", "Food", false, false, false, false},
+        {"savings account", "Savings", "Check", "Food", false, false, true, false},
+        {"update value", "Life Insurance", "Update value", "Life", false, true, true, false},
+        {"year-end value", "Life Insurance", "Year-end value", "Life", false, true, true, false},
+        {"group row", "Checking", "Check", "Grouped debits", false, false, true, false},
+        {"transfer by its other side", "Checking", "Transfer sent", "Savings", true, true, false, true},
+        {"transfer by its category", "Checking", "Transfer sent", "Account to account transfer", false, true,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModificationLocks locks =
+            LocksOfModifiedRow(c.accountType, c.instrument, c.category, c.transferRow);
+        EXPECT_EQ(locks.compositeOff, c.compositeOff);
+        EXPECT_EQ(locks.repetitionHidden, c.repetitionHidden);
+        EXPECT_EQ(locks.listsOff, c.listsOff);
+    }
+    EXPECT_TRUE(OffersClientCheckBank("Checking Pro", 2024, 2024));
+    EXPECT_FALSE(OffersClientCheckBank("Checking Pro", 2023, 2024));
+    EXPECT_FALSE(OffersClientCheckBank("Checking", 2024, 2024));
 }
 
 // A new transaction takes items; a stored plain row is replaced by them; a stored group is changed
