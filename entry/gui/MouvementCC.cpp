@@ -586,13 +586,7 @@ void MouvementCC::DeferredSetUp() {
         ThirdPartyList->Clear();
         const size_t mostUsed = Data.MostUsedThirdParties ? Data.MostUsedThirdParties->size() : 0;
         const MostUsedLayout layout = LayOutMostUsed(lastFitting, mostUsed);
-        wxArrayString rows;
-        for (size_t i = 0; i < layout.shown; ++i)
-            rows.Add((*Data.MostUsedThirdParties)[i]);
-        if (layout.separator) rows.Add(kMostUsedSeparator);
-        if (Data.ThirdParties)
-            for (const wxString& name : *Data.ThirdParties)
-                rows.Add(name);
+        const wxArrayString rows = ThirdPartyRows(layout, Data.MostUsedThirdParties, Data.ThirdParties);
         if (!rows.empty()) ThirdPartyList->Append(rows);
         m_firstFullListRow = layout.firstFullListRow;
         static const wxArrayString kNoNames;
@@ -868,9 +862,7 @@ void MouvementCC::ProposeMemberCard() {
 void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
     event.Skip();
     const int row = ThirdPartyList->GetSelection();
-    if (row == wxNOT_FOUND || m_firstFullListRow == 0 || row >= m_firstFullListRow - 1 ||
-        !Data.MostUsedThirdParties)
-        return;
+    if (!IsMostUsedRow(row, m_firstFullListRow) || !Data.MostUsedThirdParties) return;
     const wxString name = ThirdPartyList->GetString(row);
     wxString question = _("Delete 'T*ier'?");
     question.Replace("T*ier", name);
