@@ -1093,9 +1093,9 @@ std::vector<wxString> LowCommandButtons(Accounts* f) {
 // (the header's longest hints), then the program closed and started again: after every press and
 // after the restart the whole window, its header and its command buttons included, fits the screen
 // with every caption whole.
-class LargestGeneralFont : public EveryWindow {};
+class EveryWindowLargestFont : public EveryWindow {};
 
-TEST_F(LargestGeneralFont, AfterARestartInFrench) {
+TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
     const wxString club = MakeAssociationBase("fr");
     WindowInspector inspector("fr-largest-font");
     Accounts* f = Start("fr_FR.UTF-8");
