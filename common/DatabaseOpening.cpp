@@ -1,6 +1,7 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/LongStepWatch.h"
 #include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 
@@ -24,6 +25,7 @@ void OpenWithSettings(wxSQLite3Database& db, const wxString& path, int flags, in
     sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kMaxTextBytes);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    LongStepWatch::ConnectionOpened(db);
 }
 
 void RecoverInterruptedFile(const wxString& path) {

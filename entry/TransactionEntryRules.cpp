@@ -119,6 +119,22 @@ MostUsedLayout LayOutMostUsed(int lastFittingRow, size_t mostUsedCount) {
     return l;
 }
 
+wxArrayString ThirdPartyRows(const MostUsedLayout& layout, const wxArrayString* mostUsed,
+                             const wxArrayString* thirdParties) {
+    wxArrayString rows;
+    for (size_t i = 0; mostUsed && i < layout.shown && i < mostUsed->size(); ++i)
+        rows.Add((*mostUsed)[i]);
+    if (layout.separator) rows.Add(kMostUsedSeparator);
+    if (thirdParties)
+        for (const wxString& name : *thirdParties)
+            rows.Add(name);
+    return rows;
+}
+
+bool IsMostUsedRow(int row, int firstFullListRow) {
+    return row != wxNOT_FOUND && row >= 0 && row < firstFullListRow - 1;
+}
+
 PrototypeFill FillFromPrototype(const wxString& thirdParty, const wxArrayString* protoThirdParties,
                                 const wxArrayString* protoInstruments, const wxArrayString* protoCategories,
                                 const wxArrayString* protoBanks, const wxArrayString& offeredNames,

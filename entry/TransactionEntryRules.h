@@ -60,6 +60,11 @@ struct MostUsedLayout {
     int firstFullListRow = 0;
 };
 MostUsedLayout LayOutMostUsed(int lastFittingRow, size_t mostUsedCount);
+// The third-party list's rows: the most-used names the layout shows, its separator, then every name.
+wxArrayString ThirdPartyRows(const MostUsedLayout& layout, const wxArrayString* mostUsed,
+                             const wxArrayString* thirdParties);
+// The list's row `row` (wxNOT_FOUND for none) is a most-used name, one the user may remove.
+bool IsMostUsedRow(int row, int firstFullListRow);
 
 // What a third party's prototype puts into the dialog.
 struct PrototypeFill {

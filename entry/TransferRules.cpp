@@ -1,6 +1,7 @@
 #include "entry/TransferRules.h"
 
 #include "entry/EntryContext.h"
+#include "entry/TransactionEntryQueries.h"
 
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
@@ -43,14 +44,7 @@ std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxS
     plan.twinInstrument = kTransferReceived;
     plan.twinThirdParty = ownAccount;
 
-    wxString receivingType;
-    {
-        wxSQLite3Statement st = yearDb.PrepareStatement("SELECT Type FROM ComptesCourants WHERE Compte = ?");
-        st.Bind(1, chosen);
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        if (rs.NextRow()) receivingType = rs.GetAsString(0);
-    }
-    if (receivingType == "Life Insurance") {
+    if (CashAccountType(yearDb, chosen) == "Life Insurance") {
         wxString object;
         if (!choices.ChooseLifeInsuranceObject(object) || object.empty()) return plan;
         plan.twinCategory = wxGetTranslation(kInvestment) + ":" + object;
@@ -65,5 +59,28 @@ std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxS
         plan.category = wxGetTranslation(kAccountTransferTerm);
     }
     plan.twinCategory = plan.category;
+    return plan;
+}
+
+std::optional<TransferPlan> PreparePaidOut(wxSQLite3Database& yearDb, const wxString& ownAccount,
+                                           const wxArrayString& offered, const wxString& instrument,
+                                           const wxString& category, TransferChoices& choices) {
+    wxString chosen;
+    if (!choices.ChooseReceivingAccount(offered, chosen) || chosen.empty()) return std::nullopt;
+    TransferPlan plan;
+    plan.thirdParty = chosen;
+    plan.instrument = instrument;
+    plan.category = category;
+    plan.twinAccount = chosen;
+    plan.twinInstrument = kTransferReceived;
+    plan.twinThirdParty = ownAccount;
+    plan.twinCategory = category;
+    if (CashAccountType(yearDb, chosen) == "Life Insurance") {
+        wxString object;
+        if (choices.ChooseLifeInsuranceObject(object) && !object.empty()) {
+            plan.twinCategory = wxGetTranslation(kInvestment) + ":" + object;
+            plan.newCategory = plan.twinCategory;
+        }
+    }
     return plan;
 }

@@ -54,3 +54,12 @@ enum class TransferStart { Button, CategoryTree };
 std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxString& ownAccount,
                                             const wxString& ownType, const wxArrayString& cashAccounts,
                                             TransferChoices& choices, TransferStart start = TransferStart::Button);
+
+// A payment paid out of the account into another (an instrument that names no account, picked in
+// the instrument list): the user names the account credited among `offered`, and into a Life
+// Insurance account the object of the money, whose "Investment:…" category then goes on the
+// credited side only (TransferPlan::newCategory, for the caller to add). `category` is the paying
+// side's. Nothing when the user names no account.
+std::optional<TransferPlan> PreparePaidOut(wxSQLite3Database& yearDb, const wxString& ownAccount,
+                                           const wxArrayString& offered, const wxString& instrument,
+                                           const wxString& category, TransferChoices& choices);

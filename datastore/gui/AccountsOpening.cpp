@@ -4,6 +4,7 @@
 #include "mainframe/gui/Accounts.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
+#include "common/LongStepWatch.h"
 
 #include "accounts/gui/Compte.h"
 #include "common/gui/ChooserSize.h"
@@ -26,6 +27,7 @@
 #include "statement/gui/RowColours.h"
 #include "statement/gui/StatementDisplay.h"
 
+#include <chrono>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -39,18 +41,30 @@
 
 namespace {
 
-// Hides the please-wait box on every way out of the step it covers.
+// How long a step runs before the please-wait box comes up: a quick opening, the usual one, shows
+// none, and its first rows are not kept waiting for the box's own painting.
+constexpr std::chrono::milliseconds kPleaseWaitDelay{250};
+
+// Puts up the please-wait box once the step it covers has run for the delay, and hides it on every
+// way out of the step.
 class PleaseWaitScope {
 public:
-    PleaseWaitScope(Accounts& frame, const wxString& title) : m_box(frame.PleaseWaitBox()) {
-        m_box->ShowWithTitle(title);
+    PleaseWaitScope(Accounts& frame, const wxString& title)
+        : m_frame(frame),
+          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get()}, kPleaseWaitDelay,
+                  [this, title] { m_frame.PleaseWaitBox()->ShowWithTitle(title); }) {}
+    ~PleaseWaitScope() {
+        if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
     }
-    ~PleaseWaitScope() { m_box->Hide(); }
     PleaseWaitScope(const PleaseWaitScope&) = delete;
     PleaseWaitScope& operator=(const PleaseWaitScope&) = delete;
 
+    // Between the step's parts: the box comes up before the next part when the delay is past.
+    void Check() { m_watch.Check(); }
+
 private:
-    Information* m_box;
+    Accounts& m_frame;
+    LongStepWatch m_watch;
 };
 
 } // namespace
@@ -338,6 +352,7 @@ void Accounts::ShowOpenedYear() {
         // The display moves the shown account's due rows itself: the lock that kept the posting
         // back may have gone by then, or it fails for the posting's cause, said once below.
         m_display->moveFailuresToldByOpening = posting.failed;
+        wait.Check();
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
         m_display->moveFailuresToldByOpening = false;
         if (posting.failed) {
@@ -348,6 +363,7 @@ void Accounts::ShowOpenedYear() {
             }
         }
         // Writing the list waits for any other program's lock on the files: under the box too.
+        wait.Check();
         shortlistMessage = LoadMostUsedShortlist();
     }
 

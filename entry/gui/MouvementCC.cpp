@@ -19,6 +19,7 @@
 #include "entry/gui/CAVCreditTransaction.h"
 #include "entry/CompositeEntry.h"
 #include "entry/EntryEndings.h"
+#include "entry/DialogFields.h"
 #include "entry/EntrySession.h"
 #include "entry/gui/CompositeAmount.h"
 #include "entry/gui/CompositeItemGrid.h"
@@ -53,8 +54,6 @@ namespace {
 const wxColour kPickedDateColour(226, 226, 226);
 const wxColour kRed(255, 0, 0);
 const wxColour kWhite(255, 255, 255);
-const char* const kLedgerTakenQuestion =
-    wxTRANSLATE("The General ledger reference '*' is already taken.\nUse anyway ?");
 
 // The data object's term lists, translated to stored and back.
 wxString StoredName(const MouvementCCDTX& d, const wxString& label) {
@@ -411,18 +410,12 @@ void MouvementCC::End(int result, bool keep, const wxString& message, long messa
     }
     // Names the composite's items brought in are in Tiers now (the items that used them are).
     if (kept && m_itemThirdPartiesCopied && Data.ThirdParties) {
-        bool added = false;
         try {
             // A name typed for an item that was not kept is in no row.
-            for (const wxString& name : StoredThirdParties(*m_yearDb, m_itemThirdParties)) {
-                if (Data.ThirdParties->Index(name) != wxNOT_FOUND) continue;
-                Data.ThirdParties->Add(name);
-                added = true;
-            }
+            JoinSharedList(Data.ThirdParties, StoredThirdParties(*m_yearDb, m_itemThirdParties));
         } catch (const wxSQLite3Exception&) {
             // The list is only an offer: it is read from the file again when the year is opened.
         }
-        if (added) Data.ThirdParties->Sort();
     }
     if (IsModal())
         EndModal(result);
@@ -526,7 +519,7 @@ bool MouvementCC::TransferDataToWindow() {
             m_savedGroupNote = Data.Note;
             if (Data.Nature == "Global") LedgerText->Hide();
         }
-        const bool clientChecks = Data.AccountType == "Checking Pro" && Data.FirstYear == Data.LastYear;
+        const bool clientChecks = OffersClientCheckBank(Data.AccountType, Data.FirstYear, Data.LastYear);
         BankList->Clear();
         if (clientChecks && Data.Banks && !Data.Banks->empty()) BankList->Append(*Data.Banks);
         BankText->ChangeValue(wxString());
@@ -593,13 +586,7 @@ void MouvementCC::DeferredSetUp() {
         ThirdPartyList->Clear();
         const size_t mostUsed = Data.MostUsedThirdParties ? Data.MostUsedThirdParties->size() : 0;
         const MostUsedLayout layout = LayOutMostUsed(lastFitting, mostUsed);
-        wxArrayString rows;
-        for (size_t i = 0; i < layout.shown; ++i)
-            rows.Add((*Data.MostUsedThirdParties)[i]);
-        if (layout.separator) rows.Add(kMostUsedSeparator);
-        if (Data.ThirdParties)
-            for (const wxString& name : *Data.ThirdParties)
-                rows.Add(name);
+        const wxArrayString rows = ThirdPartyRows(layout, Data.MostUsedThirdParties, Data.ThirdParties);
         if (!rows.empty()) ThirdPartyList->Append(rows);
         m_firstFullListRow = layout.firstFullListRow;
         static const wxArrayString kNoNames;
@@ -614,19 +601,14 @@ void MouvementCC::DeferredSetUp() {
         if (m_modify) {
             const MovementTable table = MovementTableFromName(Data.Table.empty() ? "Mouvements" : Data.Table);
             m_opening = ReadMovement(*m_yearDb, table, Data.Ordinal);
-            const bool grouped = IsGroupCategory(Data.Categorie);
-            // A recorded value is one figure, never made of items.
-            if (Data.Instrument == kUpdateValue || Data.Instrument == kYearEndValue)
-                CompositeButton->Enable(false);
-            if (!(Data.AccountType == "Checking" || Data.AccountType == "Checking Pro") || grouped)
-                RepetitionButton->Hide();
-            if (Data.Categorie == wxGetTranslation(kAccountTransferTerm) ||
-                (m_opening && IsTransferRow(*m_yearDb, *m_opening))) {
+            const ModificationLocks locks = LocksOfModifiedRow(Data.AccountType, Data.Instrument, Data.Categorie,
+                                                               m_opening && IsTransferRow(*m_yearDb, *m_opening));
+            if (locks.compositeOff) CompositeButton->Enable(false);
+            if (locks.repetitionHidden) RepetitionButton->Hide();
+            if (locks.listsOff) {
                 CategoryTree->Enable(false);
                 ThirdPartyList->Enable(false);
                 InstrumentList->Enable(false);
-                // Its other side would no longer mirror it.
-                CompositeButton->Enable(false);
             }
             m_filling = true;
             DateText->ChangeValue(IsoToDisplayDate(Data.DateOperation, Data.DateOrder));
@@ -880,9 +862,7 @@ void MouvementCC::ProposeMemberCard() {
 void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
     event.Skip();
     const int row = ThirdPartyList->GetSelection();
-    if (row == wxNOT_FOUND || m_firstFullListRow == 0 || row >= m_firstFullListRow - 1 ||
-        !Data.MostUsedThirdParties)
-        return;
+    if (!IsMostUsedRow(row, m_firstFullListRow) || !Data.MostUsedThirdParties) return;
     const wxString name = ThirdPartyList->GetString(row);
     wxString question = _("Delete 'T*ier'?");
     question.Replace("T*ier", name);
@@ -976,13 +956,10 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
             m_changes.noteChanged = true;
             BankStatement->SetValue(true);
             Data.Rapprochement = BankStatementMark(m_openingMark);
-            if (Data.Categories && Data.Categories->Index(c.category) == wxNOT_FOUND) {
-                // The list is the shared one; the row itself follows the stored category of the
-                // valuation, which the recording writes in its stored form.
-                Data.Categories->Add(c.category);
-                Data.Categories->Sort();
+            // The row itself follows the stored category of the valuation, which the recording
+            // writes in its stored form.
+            if (JoinSharedList(Data.Categories, {c.category}))
                 m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
-            }
             CategoryTree->Enable(false);
         } else if (c.kind == Kind::PaidOut) {
             CategoryTree->Enable(false);
@@ -993,31 +970,20 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
                     [category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
             }
             DialogTransferChoices choices(this, Data);
-            wxString chosen;
             // The account credited is named as third party under this category only: any other
             // category the user picks later refuses an account's name again.
             m_otherAccounts = OtherAccounts(*m_yearDb, Data.Compte);
-            const wxArrayString& offered = m_otherAccounts;
-            if (choices.ChooseReceivingAccount(Data.Accounts ? *Data.Accounts : offered, chosen)) {
-                TransferPlan plan;
-                plan.thirdParty = chosen;
-                plan.instrument = c.instrument;
-                plan.category = CategoryText->GetValue();
-                plan.twinAccount = chosen;
-                plan.twinInstrument = kTransferReceived;
-                plan.twinThirdParty = Data.Compte;
-                plan.twinCategory = plan.category;
-                ThirdPartyText->ChangeValue(chosen);
-                Data.Tier = chosen;
+            const std::optional<TransferPlan> plan =
+                PreparePaidOut(*m_yearDb, Data.Compte, Data.Accounts ? *Data.Accounts : m_otherAccounts,
+                               c.instrument, CategoryText->GetValue(), choices);
+            if (plan) {
+                ThirdPartyText->ChangeValue(plan->thirdParty);
+                Data.Tier = plan->thirdParty;
                 m_thirdPartyFromList = true;
-                if (CashAccountType(*m_yearDb, chosen) == "Life Insurance") {
-                    wxString object;
-                    if (choices.ChooseLifeInsuranceObject(object)) {
-                        plan.twinCategory = wxGetTranslation("Investment") + ":" + object;
-                        const wxString category = plan.twinCategory;
-                        m_session->WriteAgainOnRetry(
-                            [category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
-                    }
+                if (!plan->newCategory.empty()) {
+                    const wxString category = plan->newCategory;
+                    m_session->WriteAgainOnRetry(
+                        [category](wxSQLite3Database& db) { AddCategoryIfMissing(db, category); });
                 }
                 m_transfer = plan;
             }
@@ -1060,16 +1026,8 @@ void MouvementCC::StartTransfer(TransferStart start) {
     // Without a category the user still picks one, which then goes on both rows.
     if (plan->category.empty()) return;
     PutCategory(plan->category);
-    bool listed = false;
-    for (const wxString& category : {plan->category, plan->twinCategory})
-        if (Data.Categories && !category.empty() && Data.Categories->Index(category) == wxNOT_FOUND) {
-            Data.Categories->Add(category);
-            listed = true;
-        }
-    if (listed) {
-        Data.Categories->Sort();
+    if (JoinSharedList(Data.Categories, {plan->category, plan->twinCategory}))
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.Categories);
-    }
     // The transfer's category and instrument go with the account chosen.
     CategoryTree->Enable(false);
     InstrumentList->Enable(false);
@@ -1233,22 +1191,22 @@ void MouvementCC::FillItemGrid(const std::vector<CompositeItem>& items) {
     FillCompositeItemGrid(CompositeItemGrid, items);
 }
 
-void MouvementCC::ShowGroupFields(bool credit, const wxString& instrumentLabel, int64_t totalCents,
-                                  const wxString& reference) {
+void MouvementCC::ShowGroupFields(const CompositeAnswer& answer) {
+    const GroupFields g = GroupFieldsOf(answer, Data.CommaSeparator, Data.TranslatedTerms, Data.EnglishTerms);
     m_groupHead = true;
     // A third party typed afterwards keeps the items' instrument.
     m_changes.groupEdited = true;
     m_transfer.reset();
-    Data.DebitCredit = credit ? "C" : "D";
-    Data.Instrument = StoredName(Data, instrumentLabel);
+    Data.DebitCredit = g.direction;
+    Data.Instrument = g.instrument;
     m_filling = true;
-    InstrumentText->ChangeValue(instrumentLabel);
-    PutCategory(GroupCategoryFor(Data.DebitCredit));
-    AmountText->ChangeValue(Cents64ToAmountText(totalCents, Data.CommaSeparator));
-    NoteText->ChangeValue(reference);
+    InstrumentText->ChangeValue(g.instrumentLabel);
+    PutCategory(g.category);
+    AmountText->ChangeValue(g.amountText);
+    NoteText->ChangeValue(g.note);
     m_filling = false;
-    Data.Note = reference;
-    m_savedGroupNote = reference;
+    Data.Note = g.note;
+    m_savedGroupNote = g.note;
     // The items make the amount, the kind and the reference: those fields follow them only.
     AmountText->Enable(false);
     NoteText->Enable(false);
@@ -1260,13 +1218,12 @@ void MouvementCC::ShowGroupFields(bool credit, const wxString& instrumentLabel, 
 }
 
 void MouvementCC::EditCompositeAmount() {
-    if (m_modify && (!m_opening || (m_groupHead && m_opening->note.empty()))) return;
+    const CompositeEdit edit = CompositeEditFor(m_modify, m_groupHead, m_opening);
+    if (edit == CompositeEdit::None) return;
     const EntryContext context = Context();
     const MovementTable table = MovementTableFromName(context.table);
-    // A stored group is changed item by item at once; a stored plain transaction is replaced by
-    // the items at once; a new transaction keeps its items in the grid until OK records them.
-    const bool storedGroup = m_modify && m_groupHead;
-    const bool replacing = m_modify && !m_groupHead;
+    const bool storedGroup = edit == CompositeEdit::StoredGroup;
+    const bool replacing = edit == CompositeEdit::Replace;
     if (storedGroup) {
         std::vector<CompositeItem> items =
             LoadCompositeItems(*m_yearDb, table, m_opening->compte, m_opening->note);
@@ -1329,8 +1286,6 @@ void MouvementCC::EditCompositeAmount() {
     answer.reference = d.Reference;
     answer.credit = d.Credit;
     answer.changed = d.Changed;
-    const int64_t total = CountedTotalCents(answer.grid);
-    const wxString firstInstrument = answer.grid.empty() ? wxString() : answer.grid.front().instrument;
 
     if (storedGroup) {
         StoredGroupChange change;
@@ -1347,10 +1302,10 @@ void MouvementCC::EditCompositeAmount() {
         if (change.head) m_opening = change.head;
         FillItemGrid(answer.grid);
         if (answer.changed) Data.ReloadStatement = true;
-        ShowGroupFields(answer.credit, firstInstrument, total, answer.reference);
+        ShowGroupFields(answer);
         return;
     }
-    if (total == 0) {
+    if (CountedTotalCents(answer.grid) == 0) {
         // No item left: the transaction is entered as before, without a composite amount.
         FillItemGrid({});
         if (m_groupHead && !m_modify) {
@@ -1384,7 +1339,7 @@ void MouvementCC::EditCompositeAmount() {
         End(kResultReplaced, true);
         return;
     }
-    ShowGroupFields(answer.credit, firstInstrument, total, answer.reference);
+    ShowGroupFields(answer);
 }
 
 void MouvementCC::OnRepetition(wxCommandEvent&) {
@@ -1424,53 +1379,50 @@ void MouvementCC::OnOk(wxCommandEvent&) {
 
 void MouvementCC::Ok() {
     if (m_ended) return;
-    // The general-ledger number: a number in use needs a confirmation, and No writes nothing.
-    wxString ledger = LedgerText->IsShown() ? LedgerText->GetValue().Strip(wxString::both) : wxString();
-    bool newLedgerNumber = false;
-    if (!ledger.empty() && ledger != "0") {
-        if (Data.LedgerNumbersInUse && Data.LedgerNumbersInUse->Index(ledger) != wxNOT_FOUND) {
-            wxString question = wxGetTranslation(kLedgerTakenQuestion);
-            question.Replace("*", ledger);
-            if (wxMessageBox(question, wxString(), wxYES_NO, this) != wxYES) {
-                m_ledgerAccepted = false;
-                OkButton->Enable(false);
-                return;
-            }
-        } else {
-            newLedgerNumber = true;
-        }
-        Data.NumGrandLivre = ledger;
+    FieldsAtOk f;
+    f.accountType = Data.AccountType;
+    f.dateOperation = Data.DateOperation;
+    f.thirdParty = ThirdPartyText->GetValue();
+    f.amountText = AmountText->GetValue();
+    f.instrumentLabel = InstrumentText->GetValue();
+    f.instrument = Data.Instrument;
+    f.direction = Data.DebitCredit;
+    f.category = CategoryText->GetValue();
+    f.note = NoteText->GetValue();
+    f.reconciliationMark = Data.Rapprochement;
+    if (LedgerText->IsShown()) f.ledger = LedgerText->GetValue();
+    if (CardText->IsShown() && CardText->IsEnabled()) f.card = CardText->GetValue();
+    if (BankText->IsShown()) f.bank = BankText->GetValue();
+    f.groupHead = m_groupHead;
+    f.translatedTerms = Data.TranslatedTerms;
+    f.englishTerms = Data.EnglishTerms;
+    f.ledgerNumbersInUse = Data.LedgerNumbersInUse;
+    f.banks = Data.Banks;
+    OkRequest request;
+    request.changes = m_changes;
+    const OkFields ok = ReadOkFields(f, request);
+    // A number in use needs a confirmation, and No writes nothing.
+    if (!ok.ledgerToConfirm.empty() &&
+        wxMessageBox(LedgerTakenQuestion(ok.ledgerToConfirm), wxString(), wxYES_NO, this) != wxYES) {
+        m_ledgerAccepted = false;
+        OkButton->Enable(false);
+        return;
+    }
+    if (!ok.ledgerNumber.empty()) {
+        Data.NumGrandLivre = ok.ledgerNumber;
         m_ledgerAccepted = true;
     }
-    const wxString bank = BankText->IsShown() ? BankText->GetValue().Strip(wxString::both) : wxString();
-    if (Data.AccountType == "Checking Pro" && !bank.empty()) {
-        NoteText->ChangeValue(bank);
-        Data.Note = bank;
+    if (ok.noteFromBank) {
+        NoteText->ChangeValue(request.input.note);
+        Data.Note = request.input.note;
         m_changes.noteChanged = true;
     }
-    const bool newBank = !bank.empty() && Data.Banks && Data.Banks->Index(bank, true) == wxNOT_FOUND;
-
-    OkRequest request;
-    EntryInput& in = request.input;
-    in.dateOperation = Data.DateOperation;
-    in.thirdParty = ThirdPartyText->GetValue();
-    in.amountText = AmountText->GetValue();
-    in.instrument = Data.Instrument.empty() ? StoredName(Data, InstrumentText->GetValue()) : Data.Instrument;
-    in.direction = Data.DebitCredit;
-    in.category = CategoryText->GetValue();
-    in.note = NoteText->GetValue();
-    in.reconciliationMark = Data.Rapprochement;
-    in.ledgerNumber = ledger;
-    in.cardNumber = CardText->IsShown() && CardText->IsEnabled() ? CardText->GetValue() : wxString();
-    in.clientCheckBank = bank;
-    in.isGroupRow = m_groupHead;
+    const EntryInput& in = request.input;
     request.modify = m_modify;
     request.opening = m_opening;
-    request.changes = m_changes;
     request.transfer = m_transfer;
     // A composite amount's items wait in the hidden grid until now.
     if (!m_modify && m_groupHead) request.items = ReadCompositeGrid(CompositeItemGrid);
-    if (newBank) request.newBank = bank;
     const EntryContext context = Context();
     AskPending question(this);
     const OkOutcome out = RecordEntry(*m_session, *m_generalDb, context, request, question);
@@ -1487,11 +1439,8 @@ void MouvementCC::Ok() {
     }
     // Stored: only now do the shared lists learn what was.
     ApplyRecordedToLists(out.additions, context);
-    if (newBank) {
-        Data.Banks->Add(bank);
-        Data.Banks->Sort();
-    }
-    if (newLedgerNumber && Data.LedgerNumbersInUse) Data.LedgerNumbersInUse->Add(ledger);
+    JoinSharedList(Data.Banks, {ok.newBank});
+    if (!ok.newLedgerNumber.empty() && Data.LedgerNumbersInUse) Data.LedgerNumbersInUse->Add(ok.newLedgerNumber);
     if (!m_thirdPartyFromList && !in.thirdParty.empty()) ThirdPartyList->Insert(in.thirdParty, 0);
     if (const std::optional<MovementRow>& stored = out.stored) {
         // What the statement shows of the row: its number, amount in cents and stored values.

@@ -153,8 +153,7 @@ private:
     void EditCompositeAmount();
     // The group fields the dialog shows for a composite: direction, grouped category, first item's
     // instrument, total and reference; the amount and the note then come from the items.
-    void ShowGroupFields(bool credit, const wxString& instrumentLabel, int64_t totalCents,
-                         const wxString& reference);
+    void ShowGroupFields(const CompositeAnswer& answer);
     void FillItemGrid(const std::vector<CompositeItem>& items);
 
     void OnTimer(wxTimerEvent& event);

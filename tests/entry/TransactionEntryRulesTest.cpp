@@ -104,6 +104,23 @@ TEST(TransactionEntryRules, PlacementBesideTheRowAndMostUsedLayout) {
         EXPECT_EQ(l.firstFullListRow, c.firstFull) << c.mostUsed;
         EXPECT_EQ(l.separator, c.mostUsed > 0);
     }
+
+    // The list's rows: the most-used names that fit, the separator, every name; only the names
+    // above the separator are most-used rows.
+    wxArrayString mostUsed, all;
+    for (const char* name : {"Often", "Weekly", "Daily"})
+        mostUsed.Add(name);
+    for (const char* name : {"Bakery", "Daily", "Often", "Weekly"})
+        all.Add(name);
+    const MostUsedLayout l = LayOutMostUsed(4, mostUsed.size());
+    const wxArrayString rows = ThirdPartyRows(l, &mostUsed, &all);
+    const std::vector<wxString> expected = {"Often", "Weekly", kMostUsedSeparator, "Bakery", "Daily",
+                                            "Often", "Weekly"};
+    EXPECT_EQ(std::vector<wxString>(rows.begin(), rows.end()), expected);
+    for (int row = -1; row < static_cast<int>(rows.size()); ++row)
+        EXPECT_EQ(IsMostUsedRow(row, l.firstFullListRow), row == 0 || row == 1) << row;
+    EXPECT_FALSE(IsMostUsedRow(0, 0)); // no most-used names at all
+    EXPECT_EQ(ThirdPartyRows(LayOutMostUsed(11, 0), nullptr, &all), all);
 }
 
 TEST(TransactionEntryRules, PrototypesFillOnlyInstrumentsTheAccountOffers) {

@@ -182,3 +182,45 @@ TEST(TransferRules, AbandoningTheLifeInsuranceObjectKeepsTheTransferWithTheUsers
 }
 
 } // namespace
+
+// A payment paid out into another account: the credited account names the third party and the
+// credited side; into Life Insurance, only the credited side takes the object's investment category,
+// which the caller adds; no account named, no transfer.
+TEST(TransferRules, APaidOutPaymentCreditsTheAccountNamedWithItsOwnCategory) {
+    EntryFixture f;
+    f.AddCashAccount("Life", "Life Insurance");
+    f.LoadLists();
+    struct Case {
+        const char* to;
+        const char* object;
+        const char* twinCategory;
+        const char* newCategory;
+        int objectAsked;
+    };
+    const Case cases[] = {
+        {"B", "New funds deposited", "Savings", "", 0},
+        {"Life", "New funds deposited", "Investment:New funds deposited", "Investment:New funds deposited", 1},
+        {"Life", "", "Savings", "", 1},
+    };
+    const auto categories = f.Dump("Categories");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.to) + " / " + c.object);
+        ScriptedChoices choices(c.to, c.object);
+        const std::optional<TransferPlan> plan =
+            PreparePaidOut(f.year, "A", f.cash, "Paid out", "Savings", choices);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(choices.offered, f.cash);
+        EXPECT_EQ(choices.objectAsked, c.objectAsked);
+        EXPECT_EQ(plan->thirdParty, c.to);
+        EXPECT_EQ(plan->instrument, "Paid out");
+        EXPECT_EQ(plan->category, "Savings");
+        EXPECT_EQ(plan->twinAccount, c.to);
+        EXPECT_EQ(plan->twinInstrument, "Transfer received");
+        EXPECT_EQ(plan->twinThirdParty, "A");
+        EXPECT_EQ(plan->twinCategory, c.twinCategory);
+        EXPECT_EQ(plan->newCategory, c.newCategory);
+    }
+    ScriptedChoices none("", "");
+    EXPECT_FALSE(PreparePaidOut(f.year, "A", f.cash, "Paid out", "Savings", none));
+    EXPECT_EQ(f.Dump("Categories"), categories);
+}

@@ -16,6 +16,7 @@
 #include "common/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherCopy.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/DataFolderFrame.h"
@@ -25,6 +26,7 @@
 #include "tests/support/gui/Waits.h"
 
 #include <functional>
+#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -202,10 +204,11 @@ TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
     EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearCreation)), "Create a base for 2025");
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
-    // The please-wait box was made for the loading and is hidden again.
-    ASSERT_NE(f->PleaseWait, nullptr);
-    EXPECT_EQ(f->PleaseWait->GetTitle(), "Loading data");
-    EXPECT_FALSE(f->PleaseWait->IsShown());
+    // A loading done within the please-wait delay puts up no box; one put up is hidden again.
+    if (f->PleaseWait) {
+        EXPECT_EQ(f->PleaseWait->GetTitle(), "Loading data");
+        EXPECT_FALSE(f->PleaseWait->IsShown());
+    }
     // The transaction numbers go on after the highest one of the file.
     EXPECT_GE(Count(DataFolder() + "Quendrix.db", "SELECT Ordinal FROM Ordinals"),
               Count(year, "SELECT MAX(Ordinal) FROM Mouvements"));
@@ -220,24 +223,35 @@ TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoadin
         general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
     }
     Accounts* f = ShowFrame();
-    // The box as each step of the opening shows it.
+    // The box as each step of the opening shows it. A loading as quick as this one puts up no box:
+    // once the upgrade is over, another program holds the year's file until the loading's box is up.
     struct ShownBoxes : wxEventFilter {
+        explicit ShownBoxes(const wxString& year) : year(year) {}
         int FilterEvent(wxEvent& event) override {
             if (event.GetEventType() == wxEVT_SHOW) {
                 auto* box = wxDynamicCast(event.GetEventObject(), Information);
                 if (box && static_cast<wxShowEvent&>(event).IsShown()) {
                     titles.push_back(box->GetTitle());
                     boxes.push_back(box);
+                    if (box->GetTitle() == "Loading data") lock.reset();
+                } else if (box && titles.size() == 1 && !lock) {
+                    lock = std::make_unique<OtherProgramLock>(year);
+                    held = lock->Holds();
                 }
             }
             return Event_Skip;
         }
+        wxString year;
+        std::unique_ptr<OtherProgramLock> lock;
+        bool held = false;
         std::vector<wxString> titles;
         std::vector<Information*> boxes;
-    } shown;
+    } shown(DataFolder() + "Quendrix2024.db");
     wxEvtHandler::AddFilter(&shown);
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     wxEvtHandler::RemoveFilter(&shown);
+    EXPECT_TRUE(shown.held) << "the year's file was not held after the upgrade";
+    EXPECT_EQ(shown.lock, nullptr) << "the loading's box never came up";
     const std::vector<wxString>& titles = shown.titles;
     const std::vector<Information*>& boxes = shown.boxes;
     ASSERT_EQ(titles.size(), 2u);
@@ -249,6 +263,26 @@ TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoadin
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_EQ(Count(DataFolder() + "Quendrix.db", "SELECT COUNT(*) FROM Versions WHERE Version = '2.2088'"),
               1);
+}
+
+TEST_F(Opening, AQuickLoadingShowsItsRowsWithoutAPleaseWaitBox) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    Accounts* f = ShowFrame();
+    struct ShownBoxes : wxEventFilter {
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_SHOW && wxDynamicCast(event.GetEventObject(), Information))
+                ++shows;
+            return Event_Skip;
+        }
+        int shows = 0;
+    } shown;
+    wxEvtHandler::AddFilter(&shown);
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    wxEvtHandler::RemoveFilter(&shown);
+    EXPECT_EQ(shown.shows, 0) << "a loading of a few milliseconds flashed the please-wait box";
+    EXPECT_EQ(f->PleaseWait, nullptr);
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_GT(f->StatementList->GetItemCount(), 0);
 }
 
 TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {

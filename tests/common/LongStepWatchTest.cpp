@@ -1,0 +1,123 @@
+// The watch that lets a long step put up a please-wait box while it runs, and a short one show
+// nothing.
+#include "common/LongStepWatch.h"
+
+#include "common/DatabaseOpening.h"
+
+#include "tests/support/OtherProgramLock.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
+
+#include <gtest/gtest.h>
+#include <wx/stopwatch.h>
+
+namespace {
+
+using std::chrono::hours;
+using std::chrono::milliseconds;
+
+// Enough virtual-machine steps for the watch to look at the clock many times.
+constexpr const char* kLongQuery = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                                   "SELECT COUNT(*) FROM n";
+
+class LongStepWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = folder.Path("Quendrix2024.db");
+        OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        db.ExecuteUpdate("CREATE TABLE Mouvements (Ordinal INTEGER)");
+    }
+    // How long taking the write lock lasts before it fails under the other program's lock.
+    long MillisecondsToFailToWrite() {
+        wxStopWatch clock;
+        EXPECT_THROW(db.ExecuteUpdate("BEGIN IMMEDIATE"), wxSQLite3Exception) << "the lock was taken";
+        return clock.Time();
+    }
+
+    TempDataFolder folder;
+    wxString path;
+    wxSQLite3Database db;
+};
+
+TEST_F(LongStepWatchTest, TellsOnceWhileSqliteWorksOnlyPastTheDelay) {
+    struct Case {
+        milliseconds delay;
+        int expectedCalls;
+    };
+    for (const Case& c : {Case{hours(1), 0}, Case{milliseconds(0), 1}}) {
+        SCOPED_TRACE(c.delay.count());
+        int calls = 0;
+        bool inStep = false;
+        bool toldInStep = false;
+        {
+            LongStepWatch watch({&db, nullptr}, c.delay, [&] {
+                ++calls;
+                toldInStep = inStep;
+            });
+            inStep = true;
+            EXPECT_EQ(db.ExecuteScalar(kLongQuery), 200000) << "the query's own result is unchanged";
+            db.ExecuteScalar(kLongQuery);
+            inStep = false;
+            watch.Check();
+            EXPECT_EQ(watch.Told(), c.expectedCalls == 1);
+        }
+        EXPECT_EQ(calls, c.expectedCalls);
+        if (c.expectedCalls) {
+            EXPECT_TRUE(toldInStep) << "told after the step, not while it ran";
+        }
+        // The watch gone, SQLite calls nothing of it.
+        db.ExecuteScalar(kLongQuery);
+        EXPECT_EQ(calls, c.expectedCalls);
+    }
+}
+
+TEST_F(LongStepWatchTest, AConnectionTheStepOpensAgainStaysWatched) {
+    int calls = 0;
+    {
+        LongStepWatch watch({&db}, milliseconds(0), [&] { ++calls; });
+        db.Close();
+        OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
+        db.ExecuteScalar(kLongQuery);
+        EXPECT_EQ(calls, 1);
+    }
+    db.ExecuteScalar(kLongQuery);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LongStepWatchTest, BetweenPartsTheCallerAsksItself) {
+    int calls = 0;
+    LongStepWatch watch({}, milliseconds(0), [&] { ++calls; });
+    EXPECT_FALSE(watch.Told());
+    watch.Check();
+    watch.Check();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(watch.Told());
+}
+
+TEST_F(LongStepWatchTest, TellsWhileWaitingForAnotherProgramsLockAndWaitsAsLongAsTheBusyTimeout) {
+    constexpr int kTimeout = 600;
+    db.SetBusyTimeout(kTimeout);
+    OtherProgramLock other(path);
+    ASSERT_TRUE(other.Holds());
+    long toldAfter = -1;
+    wxStopWatch clock;
+    long waited = 0;
+    {
+        LongStepWatch watch({&db}, milliseconds(100), [&] { toldAfter = clock.Time(); }, kTimeout);
+        clock.Start();
+        waited = MillisecondsToFailToWrite();
+    }
+    EXPECT_GE(toldAfter, 100) << "told before the delay";
+    EXPECT_LT(toldAfter, waited) << "told only once the wait was over";
+    EXPECT_GE(waited, kTimeout) << "the wait was cut short";
+    EXPECT_LT(waited, 20 * kTimeout) << "the wait went past the busy timeout";
+    // The watch gone, the connection waits its timeout again, and nothing of the watch is called.
+    toldAfter = -1;
+    EXPECT_GE(MillisecondsToFailToWrite(), kTimeout);
+    EXPECT_EQ(toldAfter, -1);
+    other.Release();
+    db.ExecuteUpdate("BEGIN IMMEDIATE");
+    db.ExecuteUpdate("COMMIT");
+}
+
+} // namespace
