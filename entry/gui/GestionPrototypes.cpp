@@ -109,6 +109,9 @@ bool GestionPrototypes::TransferDataToWindow() {
     ShowRows();
     Layout();
     Refresh();
+    // The window opens on its list (Return there runs a row's Modify, or presses "Finished" when
+    // no row is chosen), not on the letter button.
+    m_list->SetFocus();
     return true;
 }
 

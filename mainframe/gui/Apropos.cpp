@@ -63,6 +63,8 @@ void Apropos::CreateControls() {
     top->Add(ok, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     SetAffirmativeId(ID_OK);
     SetEscapeId(ID_OK);
+    // Everything above is only read: the window opens on its one button, which Return presses.
+    ok->SetFocus();
 }
 
 bool Apropos::TransferDataToWindow() {

@@ -83,6 +83,8 @@ bool BudgetManagement::TransferDataToWindow() {
     m_grid->SetRowLabelSize(0);
     Fit();
     Layout();
+    // The window opens on "Terminated", which Return presses; "Add category" comes before it.
+    if (wxWindow* terminated = FindWindow(wxID_OK)) terminated->SetFocus();
     return true;
 }
 

@@ -1,9 +1,8 @@
 // Every window a user can open from the menus, from the main window's buttons and from the buttons
 // of the dialogs these open, shown for real and answered by real keys: in its first state and once
 // its buttons have done their work, a control of the window holds the toolkit's focus, and Escape
-// closes it (or cancels it) without writing to the data files. The parameters of a report accept
-// by Return, and the report window they open closes by Escape. Each failure names the command and
-// the window.
+// closes it (or cancels it) without writing to the data files; on a copy of the base, Return presses
+// the default button of every window that has one. Each failure names the command and the window.
 #include "mainframe/gui/Accounts.h"
 
 #include "common/gui/TransactionList.h"
@@ -15,6 +14,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/MenuWalk.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -25,14 +25,17 @@
 #include <string>
 #include <vector>
 #include <wx/button.h>
+#include <wx/eventfilter.h>
 #include <wx/dir.h>
 #include <wx/dirdlg.h>
 #include <wx/ffile.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
@@ -73,6 +76,52 @@ void CollectButtons(wxWindow* window, std::vector<wxAnyButton*>& found) {
         CollectButtons(child, found);
     }
 }
+
+// The deepest control of the window that holds the toolkit's focus (wx learns of a first focus
+// only once a key has moved it).
+wxWindow* ToolkitFocusControl(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel() && ToolkitFocusWithin(child)) {
+            wxWindow* deeper = ToolkitFocusControl(child);
+            return deeper ? deeper : child;
+        }
+    return nullptr;
+}
+
+bool IsSingleLineText(const wxWindow* window) {
+    const auto* text = dynamic_cast<const wxTextCtrl*>(window);
+    return text && !text->IsMultiLine() && text->IsEditable();
+}
+
+wxWindow* FirstSingleLineText(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (IsSingleLineText(child) && child->IsShownOnScreen() && child->IsEnabled()) return child;
+        if (wxWindow* inside = FirstSingleLineText(child)) return inside;
+    }
+    return nullptr;
+}
+
+// The window's default button when a user can press it.
+wxButton* DefaultButton(wxTopLevelWindow* window) {
+    auto* button = dynamic_cast<wxButton*>(window->GetDefaultItem());
+    return button && button->IsShownOnScreen() && button->IsEnabled() ? button : nullptr;
+}
+
+// Sees the presses of one button, whoever handles them.
+class PressWatch : public wxEventFilter {
+public:
+    explicit PressWatch(wxWindow* button) : m_button(button) { wxEvtHandler::AddFilter(this); }
+    ~PressWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_BUTTON && event.GetEventObject() == m_button) pressed = true;
+        return Event_Skip;
+    }
+    bool pressed = false;
+
+private:
+    wxWindow* m_button;
+};
 
 class EveryWindowKeys : public DataFolderFrameTest {
 protected:
@@ -149,18 +198,62 @@ protected:
             PumpUntil(closed, 5000);
         }
 
-        // Return by a real key presses the window's default button.
-        void ExpectReturnAccepts(wxDialog* dialog, const wxString& name) {
-            if (!ExpectFocus(dialog, name)) {
-                dialog->EndModal(wxID_CANCEL);
-                return;
+        // Return by a real key, with the focus where the window opened (or, where that control
+        // takes Return for itself, in its first single-line text field), presses the default
+        // button: the button's press is seen, or the window ends as accepted. A window left open
+        // (its button refused the empty fields) is closed as cancelled.
+        void ExpectReturnAccepts(wxTopLevelWindow* window, const wxString& name, wxWindow* opening) {
+            wxWeakRef<wxTopLevelWindow> alive(window);
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            auto closed = [&alive, dialog] {
+                return !alive || !alive->IsShown() || alive->IsBeingDeleted() || (dialog && !dialog->IsModal());
+            };
+            wxButton* byDefault = DefaultButton(window);
+            if (byDefault && ExpectFocus(window, name)) {
+                wxWindow* target = opening;
+                if (!target || !target->IsShownOnScreen() || !target->IsEnabled() || !IsSingleLineText(target))
+                    if (wxWindow* text = FirstSingleLineText(window)) target = text;
+                if (target && target->IsShownOnScreen() && target->IsEnabled() && !ToolkitFocusWithin(target)) {
+                    target->SetFocus();
+                    PumpUntil([target] { return ToolkitFocusWithin(target); }, 3000);
+                }
+                wxWindow* focus = ToolkitFocusControl(window);
+                const std::string where = focus ? DescribeWindow(focus).utf8_string() : std::string("nothing");
+                const std::string button = wxStripMenuCodes(byDefault->GetLabel()).utf8_string();
+                const int defaultId = byDefault->GetId();
+                PressWatch watch(byDefault);
+                returned.insert(KindOf(window));
+                wxUIActionSimulator().Char(WXK_RETURN);
+                if (!PumpUntil([&] { return watch.pressed || closed(); }, 5000))
+                    ADD_FAILURE() << name.utf8_string() << ": Return did not press '" << button << "' (focus on "
+                                  << where << ")";
+                else if (!watch.pressed && dialog && dialog->GetReturnCode() != defaultId &&
+                         dialog->GetReturnCode() != dialog->GetAffirmativeId())
+                    ADD_FAILURE() << name.utf8_string() << ": Return ended the window with "
+                                  << dialog->GetReturnCode() << " instead of pressing '" << button
+                                  << "' (focus on " << where << ")";
+                PumpPending();
             }
-            wxUIActionSimulator().Char(WXK_RETURN);
-            if (!PumpUntil([dialog] { return !dialog->IsShown(); }, 5000)) {
-                ADD_FAILURE() << name.utf8_string() << ": Return did not accept the window";
+            if (closed()) return;
+            if (dialog && dialog->IsModal())
                 dialog->EndModal(wxID_CANCEL);
-            }
+            else if (alive)
+                window->Destroy();
+            PumpUntil(closed, 5000);
         }
+
+        // How the walk leaves a window once its buttons were followed.
+        void Leave(wxTopLevelWindow* window, const wxString& name, wxWindow* opening) {
+            if (returnPass ? DefaultButton(window) != nullptr : acceptByReturn.count(KindOf(window)) > 0)
+                ExpectReturnAccepts(window, name, opening);
+            else
+                ExpectEscapeCloses(window, name);
+        }
+
+        // On: every window with a default button is left by Return instead of Escape.
+        bool returnPass = false;
+        // The kinds of window where Return was pressed.
+        std::set<wxString> returned;
 
     protected:
         int Enter(wxDialog* dialog) override {
@@ -185,6 +278,7 @@ protected:
                 dialog->EndModal(wxID_CANCEL);
                 return;
             }
+            wxWeakRef<wxWindow> opening(ToolkitFocusControl(dialog));
             // The work of its buttons, followed once per kind of window: each button that opens
             // something, but the ones that end the window.
             if (m_followed.insert(kind).second) {
@@ -212,10 +306,7 @@ protected:
                     return;
                 }
             }
-            if (acceptByReturn.count(kind))
-                ExpectReturnAccepts(dialog, name);
-            else
-                ExpectEscapeCloses(dialog, name);
+            Leave(dialog, name, opening);
         }
 
         EveryWindowKeys& m_test;
@@ -226,12 +317,14 @@ protected:
     };
 
     // Runs a command as choosing it or clicking it does, then checks the windows it left open
-    // beside the main window (reports, lists).
-    void Run(Inspector& inspector, const wxString& name, const std::function<void()>& command) {
+    // beside the main window (reports, lists). On the Return pass, a command whose windows wrote
+    // to the base is followed by a fresh start on the base as it was, so that the windows walked
+    // after it find what they would find first.
+    void Run(Inspector& inspector, const wxString& name, const std::function<void(Accounts*)>& command) {
         Accounts* f = frame.get();
         std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
         inspector.context = name;
-        command();
+        command(f);
         PumpPending();
         std::vector<wxTopLevelWindow*> opened;
         for (wxWindow* w : wxTopLevelWindows)
@@ -239,88 +332,124 @@ protected:
                 opened.push_back(static_cast<wxTopLevelWindow*>(w));
         for (wxTopLevelWindow* w : opened) {
             inspector.seen.insert(KindOf(w));
-            inspector.ExpectEscapeCloses(w, name + " > " + KindOf(w));
+            inspector.Leave(w, name + " > " + KindOf(w), ToolkitFocusControl(w));
         }
         PumpPending();
+        if (inspector.returnPass && DataFiles(Folder()) != started) {
+            std::cout << "  " << name.utf8_string() << " wrote to the base: started again on the base as it was\n";
+            CloseFrame();
+            for (const auto& [path, bytes] : DataFiles(Folder()))
+                if (!pristine.count(path)) wxRemoveFile(path);
+            for (const auto& [path, bytes] : pristine) {
+                wxFile file(path, wxFile::write);
+                file.Write(bytes.data(), bytes.size());
+            }
+            inspector.context = name + " > fresh start";
+            Start();
+            started = DataFiles(Folder());
+        }
+    }
+
+    Accounts* Start() {
+        Accounts* f = ShowFrame();
+        f->RunStartupSequence();
+        EXPECT_TRUE(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); }));
+        EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+        return f;
+    }
+
+    // Every window the main window's buttons and the menus open, and the report windows behind
+    // the parameters accepted by Return.
+    void WalkEveryWindow(Inspector& inspector) {
+        inspector.context = "start";
+        pristine = DataFiles(Folder());
+        Accounts* f = Start();
+        started = DataFiles(Folder());
+
+        // The main window's buttons, as the frame has them; print and the font sizes open no
+        // window of the program's (printing is the toolkit's dialog).
+        const std::set<int> noWindow = {frameid::PrintButton,     frameid::GeneralFontSmaller,
+                                        frameid::GeneralFontLarger, frameid::ListFontSmaller,
+                                        frameid::ListFontLarger,  frameid::SearchButton};
+        std::vector<wxAnyButton*> buttons;
+        CollectButtons(f, buttons);
+        std::vector<std::pair<size_t, wxString>> commands;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            wxAnyButton* button = buttons[i];
+            if (noWindow.count(button->GetId()) || !button->IsShownOnScreen() || !button->IsEnabled()) continue;
+            const wxString label = button->GetLabel().empty() ? button->GetToolTipText() : button->GetLabel();
+            commands.emplace_back(i, "button " + wxStripMenuCodes(label).BeforeFirst('\n'));
+        }
+        // By its place in the frame: the frame may have been started again since.
+        for (const auto& [index, name] : commands)
+            Run(inspector, name, [index = index](Accounts* current) {
+                std::vector<wxAnyButton*> now;
+                CollectButtons(current, now);
+                wxAnyButton* button = index < now.size() ? now[index] : nullptr;
+                if (!button || !button->IsShownOnScreen() || !button->IsEnabled()) return;
+                wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+                press.SetEventObject(button);
+                current->ProcessWindowEvent(press);
+            });
+
+        // The reports, their parameters accepted by Return: the report window itself.
+        inspector.acceptByReturn = {"ReportParameters"};
+        for (int id : {static_cast<int>(frameid::ReportByCategory), static_cast<int>(frameid::ReportByThirdParty)})
+            Run(inspector, "report " + frame->MenuBar->FindItem(id)->GetItemLabelText(), [id](Accounts* current) {
+                wxCommandEvent command(wxEVT_MENU, id);
+                command.SetEventObject(current);
+                current->ProcessWindowEvent(command);
+                PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); });
+            });
+        inspector.acceptByReturn.clear();
+
+        // Every command of the menus, in their order.
+        ForEveryWindowCommand(frame, [&](const MenuItemSpec& item) {
+            Run(inspector, "menu " + wxStripMenuCodes(wxGetTranslation(item.label)), [&item](Accounts* current) {
+                wxCommandEvent command(wxEVT_MENU, item.id);
+                command.SetEventObject(current);
+                current->ProcessWindowEvent(command);
+            });
+        });
+    }
+
+    void ReportWhatWasSeen(const Inspector& inspector) {
+        std::cout << "Windows checked:";
+        for (const wxString& kind : inspector.seen)
+            std::cout << " " << kind.utf8_string();
+        std::cout << "\n";
+        for (const wxString& message : inspector.messages)
+            std::cout << "  message box: " << message.utf8_string() << "\n";
     }
 
     QuoteSiteSettings savedSites;
+    // The base as made, before the program opened it, and as the last start left it.
+    std::map<wxString, std::string> pristine, started;
 };
 
 TEST_F(EveryWindowKeys, FocusEscapeAndReturnInEveryWindow) {
     MakeBase();
     Inspector inspector(*this);
-    inspector.context = "start";
-    Accounts* f = ShowFrame();
-    f->RunStartupSequence();
-    ASSERT_TRUE(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); }));
-    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
-
-    // The main window's buttons, as the frame has them; print and the font sizes open no window
-    // of the program's (printing is the toolkit's dialog).
-    const std::set<int> noWindow = {frameid::PrintButton, frameid::GeneralFontSmaller, frameid::GeneralFontLarger,
-                                    frameid::ListFontSmaller, frameid::ListFontLarger, frameid::SearchButton};
-    std::vector<wxAnyButton*> buttons;
-    CollectButtons(f, buttons);
-    for (wxAnyButton* button : buttons) {
-        if (noWindow.count(button->GetId()) || !button->IsShownOnScreen() || !button->IsEnabled()) continue;
-        const wxString label = button->GetLabel().empty() ? button->GetToolTipText() : button->GetLabel();
-        Run(inspector, "button " + wxStripMenuCodes(label).BeforeFirst('\n'), [f, button] {
-            wxCommandEvent press(wxEVT_BUTTON, button->GetId());
-            press.SetEventObject(button);
-            f->ProcessWindowEvent(press);
-        });
-    }
-
-    // Every command of the menus, in their order.
-    const std::set<int> skipped = {
-        frameid::YearChoice,        // a drop-down of years, not a window
-        frameid::NewYearGeneration, // these three make the next year's files
-        frameid::NewYearCreation, frameid::NewYearUpdate,
-        frameid::ImportBase, // a folder chooser of the toolkit
-        frameid::Help,       // the help viewer of the toolkit
-    };
-    std::function<void(const std::vector<MenuItemSpec>&)> walk = [&](const std::vector<MenuItemSpec>& items) {
-        for (const MenuItemSpec& item : items) {
-            if (!frame.get() || f->IsBeingDeleted()) return;
-            if (item.hasSubmenu) {
-                walk(item.submenu);
-                continue;
-            }
-            if (skipped.count(item.id) || !IsItemEverEnabled(item.id)) continue;
-            if (!f->MenuBar->FindItem(item.id) || !f->MenuBar->IsEnabled(item.id)) continue;
-            Run(inspector, "menu " + wxStripMenuCodes(wxGetTranslation(item.label)), [f, &item] {
-                wxCommandEvent command(wxEVT_MENU, item.id);
-                command.SetEventObject(f);
-                f->ProcessWindowEvent(command);
-            });
-        }
-    };
-    // The reports once more, their parameters accepted by Return: the report window itself.
-    auto reports = [&] {
-        inspector.acceptByReturn = {"ReportParameters"};
-        for (int id : {static_cast<int>(frameid::ReportByCategory), static_cast<int>(frameid::ReportByThirdParty)})
-            Run(inspector, "report " + f->MenuBar->FindItem(id)->GetItemLabelText(), [f, id] {
-                wxCommandEvent command(wxEVT_MENU, id);
-                command.SetEventObject(f);
-                f->ProcessWindowEvent(command);
-                PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); });
-            });
-        inspector.acceptByReturn.clear();
-    };
-    reports();
-    for (const TopMenuSpec& top : MainMenuLayout())
-        walk(top.items);
-
+    WalkEveryWindow(inspector);
     for (const char* kind : {"Compte", "ChoixCompte", "GestionTitres", "BudgetManagement", "Report", "RevizizIrodazu",
                              "MouvementCC"})
         EXPECT_TRUE(inspector.seen.count(kind)) << kind << " was never opened";
-    std::cout << "Windows checked:";
-    for (const wxString& kind : inspector.seen)
-        std::cout << " " << kind.utf8_string();
-    std::cout << "\n";
-    for (const wxString& message : inspector.messages)
-        std::cout << "  message box: " << message.utf8_string() << "\n";
+    ReportWhatWasSeen(inspector);
+}
+
+// Return in a window with a default button presses it, from where the window puts the focus. The
+// accepted windows write: each command whose windows wrote is followed by a fresh start on the
+// base as it was.
+TEST_F(EveryWindowKeys, ReturnPressesTheDefaultButtonInEveryWindow) {
+    MakeBase();
+    Inspector inspector(*this);
+    inspector.returnPass = true;
+    WalkEveryWindow(inspector);
+    for (const char* kind : {"Interro", "ReportParameters", "RevizizIrodazu", "GestionTiers", "GestionTitres",
+                             "GestionPrototypes", "Composites", "Preferences", "Instruments", "Bank",
+                             "BudgetManagement", "Apropos"})
+        EXPECT_TRUE(inspector.returned.count(kind)) << "Return was never tried in " << kind;
+    ReportWhatWasSeen(inspector);
 }
 
 } // namespace

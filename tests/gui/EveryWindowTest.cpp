@@ -41,6 +41,7 @@
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/KeyboardCheck.h"
 #include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/MenuWalk.h"
 #include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
@@ -761,31 +762,12 @@ protected:
         }
 
         // Every command of the menus, in their order.
-        const std::set<int> skipped = {
-            frameid::YearChoice,          // a drop-down of years, not a window
-            frameid::NewYearGeneration,   // these three make the next year's files
-            frameid::NewYearCreation, frameid::NewYearUpdate,
-            frameid::ImportBase,          // a folder chooser of the toolkit
-            frameid::Help,                // the help viewer of the toolkit
-        };
-        std::function<void(const std::vector<MenuItemSpec>&)> walk = [&](const std::vector<MenuItemSpec>& items) {
-            for (const MenuItemSpec& item : items) {
-                if (item.hasSubmenu) {
-                    walk(item.submenu);
-                    continue;
-                }
-                if (skipped.count(item.id) || !IsItemEverEnabled(item.id)) continue;
-                // The menus the base does not use (the association's) are not in the bar.
-                if (!f->MenuBar->FindItem(item.id) || !f->MenuBar->IsEnabled(item.id)) continue;
-                std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-                hook.context = wxStripMenuCodes(item.label);
-                ChooseMenu(f, item.id);
-                InspectNewFrames(f, before, inspector);
-                if (!frame.get() || f->IsBeingDestroyed()) return;
-            }
-        };
-        for (const TopMenuSpec& top : MainMenuLayout())
-            walk(top.items);
+        ForEveryWindowCommand(frame, [&](const MenuItemSpec& item) {
+            std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+            hook.context = wxStripMenuCodes(item.label);
+            ChooseMenu(f, item.id);
+            InspectNewFrames(f, before, inspector);
+        });
 
         // The share dialog, new, from the share account's statement.
         hook.context = "share transaction";
