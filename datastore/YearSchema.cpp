@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <wx/filefn.h>
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
@@ -275,16 +278,47 @@ bool ReplaceFileWith(const wxString& madePath, const wxString& path) {
     return std::rename(madePath.fn_str(), path.fn_str()) == 0;
 }
 
+namespace {
+
+// SQLite's own names ignore ASCII case only, as its NOCASE collation does.
+std::string AsciiLower(const char* text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+} // namespace
+
 std::vector<wxString> MissingYearSchemaParts(wxSQLite3Database& db) {
+    // Each table's columns are read once: a look-up per column prepared hundreds of statements on
+    // every yearly file at each start-up.
+    std::unordered_map<std::string, std::string> tables; // the name in lower case -> as stored
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT name FROM sqlite_master WHERE type IN ('table','view')");
+        while (rs.NextRow()) {
+            const std::string name(rs.GetAsString(0).utf8_str().data());
+            tables.emplace(AsciiLower(name.c_str()), name);
+        }
+    }
     std::vector<wxString> missing;
+    wxSQLite3Statement columnsOf = db.PrepareStatement("SELECT name FROM pragma_table_info(?)");
     for (const YearTable& table : YearTables()) {
-        if (!TableExists(db, table.name)) {
+        const auto found = tables.find(AsciiLower(table.name));
+        if (found == tables.end()) {
             missing.push_back(table.name);
             continue;
         }
+        std::unordered_set<std::string> columns;
+        columnsOf.Bind(1, wxString::FromUTF8(found->second.c_str()));
+        {
+            wxSQLite3ResultSet rs = columnsOf.ExecuteQuery();
+            while (rs.NextRow())
+                columns.insert(std::string(rs.GetAsString(0).utf8_str().data()));
+        }
+        columnsOf.Reset();
         for (const YearColumn& column : table.columns)
-            if (!ColumnExists(db, table.name, column.name))
-                missing.push_back(wxString(table.name) + "." + column.name);
+            if (!columns.count(column.name)) missing.push_back(wxString(table.name) + "." + column.name);
     }
     return missing;
 }

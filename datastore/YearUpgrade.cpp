@@ -726,7 +726,12 @@ bool IsSchemaComplete(const wxString& path) {
 
 bool IsYearFileInFinalFormat(const wxString& path) {
     try {
-        return wxFileExists(path) && !HasNoTables(path) && IsSchemaComplete(path);
+        if (!wxFileExists(path)) return false;
+        // One connection for both looks: every yearly file is checked at each start-up.
+        wxSQLite3Database probe;
+        OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
+        return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
+               MissingYearSchemaParts(probe).empty();
     } catch (const wxSQLite3Exception&) {
         return false;
     }

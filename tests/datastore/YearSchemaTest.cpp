@@ -1,5 +1,7 @@
 #include "datastore/YearSchema.h"
 
+#include "datastore/YearUpgrade.h"
+
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 
@@ -158,6 +160,55 @@ TEST(YearSchema, AnEmptyFileLeftByAnEarlierFailureIsFilled) {
     wxSQLite3Database db;
     db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
     EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"), 20);
+}
+
+} // namespace
+
+namespace {
+
+// What the check of a yearly file finds missing, on files made in the final format and then changed
+// as an older program or a damaged file leaves them.
+TEST(YearSchema, TheCheckOfAFileNamesEachMissingTableAndColumnOnly) {
+    struct Case {
+        const char* change; // SQL run on a file in the final format, statements apart by ';'
+        std::vector<wxString> missing;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"ALTER TABLE Mouvements DROP COLUMN Note", {"Mouvements.Note"}},
+        {"DROP TABLE MostUsedTiers", {"MostUsedTiers"}},
+        // SQLite's names ignore ASCII case: a table stored in other letters is there.
+        {"DROP TABLE MostUsedTiers;CREATE TABLE mostusedtiers (Tier TEXT, Count INT)", {}},
+        // A column's name is compared as stored.
+        {"ALTER TABLE Mouvements RENAME COLUMN Note TO note", {"Mouvements.Note"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TempDataFolder folder;
+        const wxString path = folder.Path("Quendrix2024.db");
+        wxSQLite3Database db;
+        db.Open(path);
+        for (const YearTable& table : YearTables())
+            db.ExecuteUpdate(CreateYearTableSql(table, table.name, true));
+        try {
+            for (const wxString& statement : wxSplit(c.change, ';'))
+                if (!statement.empty()) db.ExecuteUpdate(statement);
+        } catch (const wxSQLite3Exception& e) {
+            FAIL() << e.GetMessage();
+        }
+        EXPECT_EQ(MissingYearSchemaParts(db), c.missing);
+        db.Close();
+        EXPECT_EQ(IsYearFileInFinalFormat(path), c.missing.empty());
+    }
+    TempDataFolder folder;
+    const wxString empty = folder.Path("Quendrix2023.db");
+    {
+        wxSQLite3Database db;
+        db.Open(empty);
+        db.ExecuteUpdate("PRAGMA user_version = 1");
+    }
+    EXPECT_FALSE(IsYearFileInFinalFormat(empty)) << "a file without tables";
+    EXPECT_FALSE(IsYearFileInFinalFormat(folder.Path("Quendrix2022.db"))) << "no file";
 }
 
 } // namespace
