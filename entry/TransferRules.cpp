@@ -29,6 +29,29 @@ wxArrayString TransferTargets(wxSQLite3Database& yearDb, const wxString& ownAcco
     return targets;
 }
 
+namespace {
+
+// The accounts' side of a plan: `ownAccount` pays `chosen` through `instrument`.
+TransferPlan PlanTo(const wxString& ownAccount, const wxString& chosen, const wxString& instrument) {
+    TransferPlan plan;
+    plan.thirdParty = chosen;
+    plan.instrument = instrument;
+    plan.twinAccount = chosen;
+    plan.twinInstrument = kTransferReceived;
+    plan.twinThirdParty = ownAccount;
+    return plan;
+}
+
+// Into a Life Insurance account, the object of the money gives the credited side's investment
+// category, which the file may lack; "" when the object is unanswered.
+wxString InvestmentCategory(TransferChoices& choices) {
+    wxString object;
+    if (!choices.ChooseLifeInsuranceObject(object) || object.empty()) return wxString();
+    return wxGetTranslation(kInvestment) + ":" + object;
+}
+
+} // namespace
+
 std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxString& ownAccount,
                                             const wxString& ownType, const wxArrayString& cashAccounts,
                                             TransferChoices& choices, TransferStart start) {
@@ -37,20 +60,14 @@ std::optional<TransferPlan> PrepareTransfer(wxSQLite3Database& yearDb, const wxS
     if (!choices.ChooseReceivingAccount(offered, chosen) || offered.Index(chosen, true) == wxNOT_FOUND)
         return std::nullopt;
 
-    TransferPlan plan;
-    plan.thirdParty = chosen;
-    plan.instrument = kTransferSent;
-    plan.twinAccount = chosen;
-    plan.twinInstrument = kTransferReceived;
-    plan.twinThirdParty = ownAccount;
-
+    TransferPlan plan = PlanTo(ownAccount, chosen, kTransferSent);
     if (CashAccountType(yearDb, chosen) == "Life Insurance") {
-        wxString object;
-        if (!choices.ChooseLifeInsuranceObject(object) || object.empty()) return plan;
-        plan.twinCategory = wxGetTranslation(kInvestment) + ":" + object;
-        plan.newCategory = plan.twinCategory;
-        plan.category = start == TransferStart::CategoryTree ? wxGetTranslation(kAccountTransferTerm)
-                                                              : plan.twinCategory;
+        const wxString investment = InvestmentCategory(choices);
+        if (investment.empty()) return plan;
+        plan.twinCategory = investment;
+        plan.newCategory = investment;
+        plan.category =
+            start == TransferStart::CategoryTree ? wxGetTranslation(kAccountTransferTerm) : investment;
         return plan;
     }
     if (ownType == "Loan") {
@@ -67,20 +84,9 @@ std::optional<TransferPlan> PreparePaidOut(wxSQLite3Database& yearDb, const wxSt
                                            const wxString& category, TransferChoices& choices) {
     wxString chosen;
     if (!choices.ChooseReceivingAccount(offered, chosen) || chosen.empty()) return std::nullopt;
-    TransferPlan plan;
-    plan.thirdParty = chosen;
-    plan.instrument = instrument;
+    TransferPlan plan = PlanTo(ownAccount, chosen, instrument);
     plan.category = category;
-    plan.twinAccount = chosen;
-    plan.twinInstrument = kTransferReceived;
-    plan.twinThirdParty = ownAccount;
-    plan.twinCategory = category;
-    if (CashAccountType(yearDb, chosen) == "Life Insurance") {
-        wxString object;
-        if (choices.ChooseLifeInsuranceObject(object) && !object.empty()) {
-            plan.twinCategory = wxGetTranslation(kInvestment) + ":" + object;
-            plan.newCategory = plan.twinCategory;
-        }
-    }
+    if (CashAccountType(yearDb, chosen) == "Life Insurance") plan.newCategory = InvestmentCategory(choices);
+    plan.twinCategory = plan.newCategory.empty() ? category : plan.newCategory;
     return plan;
 }

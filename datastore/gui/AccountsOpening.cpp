@@ -367,6 +367,7 @@ void Accounts::ShowOpenedYear() {
         shortlistMessage = LoadMostUsedShortlist();
     }
 
+    FitApplicationFontToWorkArea();
     if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
         GeneralFontLargerButton->Disable();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);

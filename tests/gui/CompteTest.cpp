@@ -5,10 +5,15 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
+#include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/WxTesting.h"
 #include "common/gui/ScreenMetrics.h"
+#include "common/gui/EscapeCloses.h"
 
 #include <memory>
+#include <set>
+#include <wx/uiaction.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
@@ -402,6 +407,77 @@ TEST_F(CompteTest, ModalOpenerGetsOkAndTheNewAccount) {
     EXPECT_EQ(data.AccountName, "Epargne");
     EXPECT_EQ(data.TypeName, "Savings");
     EXPECT_EQ(f.Text("SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Epargne'"), "1050");
+}
+
+// Shown for real and answered by real keys: the focus as the toolkit has it.
+class CompteKeysTest : public CompteTest {
+protected:
+    void SetUp() override {
+        CompteTest::SetUp();
+        KeepFocusInEveryWindow(); // as the main window installs it when the program starts
+    }
+    void ShowForKeys() {
+        dlg->Raise();
+        ASSERT_TRUE(PumpUntil([this] { return IsMapped(dlg) && ReadyForKeys(dlg); }));
+    }
+    // The controls Tab visits from where the focus is, once round (a drop-down list takes two
+    // presses: its entry, then its button).
+    std::set<wxWindow*> TabRound() {
+        std::set<wxWindow*> visited;
+        const void* start = ToolkitFocusWidget(dlg);
+        const void* at = start;
+        for (int press = 0; press < 80 && at; ++press) {
+            if (wxWindow* control = ToolkitFocusControl(dlg)) visited.insert(control);
+            wxUIActionSimulator().Char(WXK_TAB);
+            const void* before = at;
+            if (!PumpUntil([&] { return ToolkitFocusWidget(dlg) != before; }, 3000)) break; // Tab is stuck
+            at = ToolkitFocusWidget(dlg);
+            if (at == start) break;
+        }
+        return visited;
+    }
+};
+
+TEST_F(CompteKeysTest, TabReachesEveryFieldWhileOkIsGrey) {
+    // New accounts of two shapes, and an existing one whose name was cleared.
+    for (const char* type : {"Checking", "Loan", ""}) {
+        SCOPED_TRACE(type);
+        if (*type) {
+            Open(false);
+            ChooseType(type);
+        } else {
+            Open(true, "Compte joint");
+            Type(10176, "");
+        }
+        ShowForKeys();
+        ASSERT_FALSE(OkEnabled()) << "the account has no name";
+        const std::set<wxWindow*> reached = TabRound();
+        // Every field one types in or ticks, the optional account number included.
+        for (int id : {10176, 10197}) EXPECT_TRUE(reached.count(dlg->FindWindow(id))) << id;
+        std::function<void(wxWindow*)> expectReached = [&](wxWindow* parent) {
+            for (wxWindow* child : parent->GetChildren()) {
+                const bool field = wxDynamicCast(child, wxTextCtrl) || wxDynamicCast(child, wxComboBox) ||
+                                   wxDynamicCast(child, wxCheckBox);
+                if (field && child->IsShownOnScreen() && child->IsEnabled())
+                    EXPECT_TRUE(reached.count(child)) << DescribeWindow(child) << " is never reached by Tab";
+                else
+                    expectReached(child);
+            }
+        };
+        expectReached(dlg);
+        dlg->Destroy();
+        dlg = nullptr;
+        PumpPending();
+    }
+}
+
+TEST_F(CompteKeysTest, ModifyOpensOnTheName) {
+    Open(true, "Compte joint");
+    ShowForKeys();
+    EXPECT_TRUE(PumpUntil([this] { return ToolkitFocusWithin(dlg->FindWindow(10176)); }, 3000))
+        << "focus on "
+        << (ToolkitFocusControl(dlg) ? DescribeWindow(ToolkitFocusControl(dlg)) << " id " << ToolkitFocusControl(dlg)->GetId()
+                                     : wxString("nothing"));
 }
 
 } // namespace

@@ -77,17 +77,6 @@ void CollectButtons(wxWindow* window, std::vector<wxAnyButton*>& found) {
     }
 }
 
-// The deepest control of the window that holds the toolkit's focus (wx learns of a first focus
-// only once a key has moved it).
-wxWindow* ToolkitFocusControl(wxWindow* window) {
-    for (wxWindow* child : window->GetChildren())
-        if (!child->IsTopLevel() && ToolkitFocusWithin(child)) {
-            wxWindow* deeper = ToolkitFocusControl(child);
-            return deeper ? deeper : child;
-        }
-    return nullptr;
-}
-
 bool IsSingleLineText(const wxWindow* window) {
     const auto* text = dynamic_cast<const wxTextCtrl*>(window);
     return text && !text->IsMultiLine() && text->IsEditable();

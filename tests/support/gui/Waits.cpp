@@ -89,18 +89,30 @@ bool HasKeyboardFocus(wxWindow* topLevel) {
     return isActive && widget && isActive(widget) != 0;
 }
 
-bool ToolkitFocusWithin(wxWindow* window) {
+const void* ToolkitFocusWidget(wxWindow* topLevel) {
     using GetFocus = void* (*)(void*);
-    using IsAncestor = int (*)(void*, void*);
     static const auto getFocus = reinterpret_cast<GetFocus>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    return getFocus && topLevel && topLevel->GetHandle() ? getFocus(topLevel->GetHandle()) : nullptr;
+}
+
+bool ToolkitFocusWithin(wxWindow* window) {
+    using IsAncestor = int (*)(const void*, void*);
     static const auto isAncestor = reinterpret_cast<IsAncestor>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
-    if (!getFocus || !isAncestor || !top || !top->GetHandle()) return false;
-    void* focus = getFocus(top->GetHandle());
-    if (!focus) return false;
+    const void* focus = ToolkitFocusWidget(top);
+    if (!isAncestor || !focus) return false;
     if (window == top) return true;
     void* widget = window->GetHandle();
     return focus == widget || isAncestor(focus, widget) != 0;
+}
+
+wxWindow* ToolkitFocusControl(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel() && ToolkitFocusWithin(child)) {
+            wxWindow* deeper = ToolkitFocusControl(child);
+            return deeper ? deeper : child;
+        }
+    return nullptr;
 }
 
 bool ReadyForKeys(wxWindow* topLevel) {

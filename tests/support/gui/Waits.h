@@ -27,6 +27,11 @@ bool HasKeyboardFocus(wxWindow* topLevel);
 // or, for a top-level window, on any of its controls. The toolkit's own record: wx learns of the
 // first focus of a new window only once a key has moved it.
 bool ToolkitFocusWithin(wxWindow* window);
+// The toolkit's own focus widget of the top-level window (a part of a control: the button of a
+// drop-down list), or null: changes with each Tab where wx's record may not.
+const void* ToolkitFocusWidget(wxWindow* topLevel);
+// The deepest control of the window that holds the toolkit's focus, or null.
+wxWindow* ToolkitFocusControl(wxWindow* window);
 // True once the top-level window has the keyboard focus and one of its controls takes the keys:
 // a key typed into an active window where no control holds the toolkit's focus is lost.
 bool ReadyForKeys(wxWindow* topLevel);
