@@ -7,6 +7,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 
 bool IsContextMenuKey(const wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_MENU || event.GetKeyCode() == WXK_WINDOWS_MENU)
@@ -64,6 +65,41 @@ void RightClickByKeyboard(wxGrid* grid) {
             event.Skip();
         else
             ClickCursorCell(grid, wxEVT_GRID_CELL_RIGHT_CLICK);
+    });
+}
+
+void RightClickByKeyboard(wxListBox* list) {
+    list->Bind(wxEVT_KEY_DOWN, [list](wxKeyEvent& event) {
+        if (!IsContextMenuKey(event)) {
+            event.Skip();
+            return;
+        }
+        if (list->GetSelection() == wxNOT_FOUND) return;
+        // A list box tells no line's place; the windows read the chosen line, not the point.
+        for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+            wxMouseEvent click(type);
+            click.SetEventObject(list);
+            click.SetId(list->GetId());
+            click.m_x = 5;
+            click.m_y = 5;
+            list->GetEventHandler()->ProcessEvent(click);
+        }
+    });
+}
+
+void RightClickByKeyboard(wxTreeCtrl* tree) {
+    tree->Bind(wxEVT_KEY_DOWN, [tree](wxKeyEvent& event) {
+        if (!IsContextMenuKey(event)) {
+            event.Skip();
+            return;
+        }
+        const wxTreeItemId item = tree->HasFlag(wxTR_MULTIPLE) ? tree->GetFocusedItem() : tree->GetSelection();
+        if (!item.IsOk()) return;
+        wxRect rect;
+        tree->GetBoundingRect(item, rect, true);
+        wxTreeEvent click(wxEVT_TREE_ITEM_RIGHT_CLICK, tree, item);
+        click.SetPoint(wxPoint(rect.x + 5, rect.y + rect.height / 2));
+        tree->GetEventHandler()->ProcessEvent(click);
     });
 }
 

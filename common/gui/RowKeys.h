@@ -4,7 +4,9 @@
 
 class wxGrid;
 class wxKeyEvent;
+class wxListBox;
 class wxListCtrl;
+class wxTreeCtrl;
 
 // The keys that open a context menu: the Menu key, and Shift+F10.
 bool IsContextMenuKey(const wxKeyEvent& event);
@@ -16,6 +18,13 @@ void KeyboardRows(wxListCtrl* list);
 
 // The Menu key and Shift+F10 act as a right click on the row of the grid's cursor.
 void RightClickByKeyboard(wxGrid* grid);
+
+// The Menu key and Shift+F10 act as a right click (press and release) on the list box's chosen
+// line; nothing happens while no line is chosen.
+void RightClickByKeyboard(wxListBox* list);
+
+// The Menu key and Shift+F10 act as a right click on the tree's selected item.
+void RightClickByKeyboard(wxTreeCtrl* tree);
 
 // Return (or Enter) acts as a left click on the row of the grid's cursor.
 void ReturnClicksRow(wxGrid* grid);

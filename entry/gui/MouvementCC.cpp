@@ -10,6 +10,7 @@
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
+#include "common/gui/RowKeys.h"
 #include "entry/FieldRules.h"
 #include "entry/Prototypes.h"
 #include "entry/StoredTransaction.h"
@@ -280,12 +281,14 @@ void MouvementCC::CreateControls() {
     ThirdPartyText->Bind(wxEVT_CHAR, &MouvementCC::OnThirdPartyChar, this);
     ThirdPartyList->Bind(wxEVT_LISTBOX, &MouvementCC::OnThirdPartySelected, this);
     ThirdPartyList->Bind(wxEVT_RIGHT_UP, &MouvementCC::OnThirdPartyRightUp, this);
+    RightClickByKeyboard(ThirdPartyList);
     ThirdPartyLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnThirdPartyLetter, this);
     AmountText->Bind(wxEVT_TEXT, &MouvementCC::OnAmountText, this);
     InstrumentList->Bind(wxEVT_LISTBOX, &MouvementCC::OnInstrumentSelected, this);
     InstrumentText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Safely([this] { SetBookingDate(); }); });
     CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &MouvementCC::OnCategorySelected, this);
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCC::OnCategoryRightClick, this);
+    RightClickByKeyboard(CategoryTree);
     CategoryLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnCategoryLetter, this);
     CategoryText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtonStates(); });
     CategoriesButton->Bind(wxEVT_BUTTON, &MouvementCC::OnCategories, this);

@@ -6,9 +6,11 @@
 
 #include "common/gui/TransactionList.h"
 #include "accounts/gui/RevizizIrodazu.h"
+#include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/ScriptedDialog.h"
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/ReferenceList.h"
 #include "shares/gui/GestionTitres.h"
@@ -27,7 +29,9 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
@@ -59,8 +63,9 @@ protected:
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
 
     // The ready base (its transaction of 2 January, number 1, in "Compte courant") with a savings
-    // account to move rows to and a third party.
-    Accounts* Start() {
+    // account to move rows to and two third parties, and the year's stored shortlist of most-used
+    // third parties as given, and a category.
+    Accounts* Start(const std::vector<const char*>& mostUsed = {}) {
         MakeReadyBase(Folder(), "Quendrix", "2024");
         {
             wxSQLite3Database year;
@@ -71,6 +76,18 @@ protected:
                 add.Bind(1, party);
                 add.ExecuteUpdate();
             }
+            year.ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Food')");
+            for (const char* party : mostUsed) {
+                wxSQLite3Statement add = year.PrepareStatement("INSERT INTO MostUsedTiers (Tier, Count) VALUES (?, 5)");
+                add.Bind(1, party);
+                add.ExecuteUpdate();
+            }
+        }
+        if (!mostUsed.empty()) {
+            // Stamped this month (the frame's today is in June): the opening loads the list as stored.
+            wxSQLite3Database general;
+            general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            general.ExecuteUpdate("UPDATE Versions SET LastShortlistUpdateMonth = 6");
         }
         Accounts* f = StartFrame();
         EXPECT_TRUE(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); }));
@@ -200,6 +217,56 @@ TEST_F(KeyboardRowCommands, ThirdPartyChosenByTheArrows) {
     wxCommandEvent command(wxEVT_MENU, frameid::ThirdParties);
     command.SetEventObject(f);
     f->ProcessWindowEvent(command);
+    EXPECT_TRUE(checked);
+}
+
+// The transaction dialog's lists: the Menu key and Shift+F10 on a most-used name offer to take it
+// off that list, as the right click does; on the chosen category they take the choice back.
+TEST_F(KeyboardRowCommands, TransactionDialogListsByTheMenuKeys) {
+    const std::vector<const char*> shortlist = {"Baker", "Grocer"};
+    Accounts* f = Start(shortlist);
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+    } cases[] = {{"Shift+F10", WXK_F10, wxMOD_SHIFT}, {"Menu key", WXK_MENU, wxMOD_NONE}};
+    bool checked = false;
+    WhenShown<MouvementCC> entry([&](MouvementCC& d) {
+        ASSERT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
+        ASSERT_EQ(d.FirstFullListRow(), 3); // the two names and the line under them
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            const wxString name = shortlist[i];
+            ASSERT_EQ(d.ThirdPartyList->GetString(0), name);
+            d.ThirdPartyList->SetSelection(0);
+            d.ThirdPartyList->SetFocus();
+            ASSERT_TRUE(PumpUntil([&d] { return ToolkitFocusWithin(d.ThirdPartyList); }));
+            const auto press = [&] {
+                Press(&d, cases[i].key, cases[i].modifiers);
+                EXPECT_TRUE(PumpUntil([&] { return d.FirstFullListRow() == 2 - int(i); }, 5000))
+                    << "the name was not taken off the most-used list";
+            };
+            wxTEST_DIALOG(press(), ExpectMessage(wxYES, "Delete '" + name + "'?"));
+            EXPECT_NE(d.ThirdPartyList->GetString(0), name);
+
+            wxTreeCtrl* tree = d.CategoryTree;
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId category = tree->GetFirstChild(tree->GetRootItem(), cookie);
+            ASSERT_TRUE(category.IsOk()) << "no category listed";
+            tree->SelectItem(category);
+            ASSERT_TRUE(PumpUntil([&d] { return !d.CategoryText->GetValue().empty(); })) << "no category chosen";
+            tree->SetFocus();
+            ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }));
+            Press(&d, cases[i].key, cases[i].modifiers);
+            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !tree->GetSelection().IsOk(); },
+                                  5000))
+                << "the category was not taken back; it holds '" << d.CategoryText->GetValue().utf8_string() << "'";
+        }
+        checked = true;
+        ClickButton(d.AbandonButton);
+    });
+    ClickButton(f->NewTransactionButton);
+    ASSERT_TRUE(entry.Shown());
     EXPECT_TRUE(checked);
 }
 
