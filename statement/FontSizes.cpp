@@ -6,16 +6,16 @@
 
 namespace FontSizes {
 
-GeneralStep GeneralLarger(int current, int workAreaWidth, const std::function<int(int)>& rightEdgeAt) {
+GeneralStep GeneralLarger(int current, const std::function<bool(int)>& fitsAt) {
     GeneralStep step;
     step.size = Clamp(current);
     if (!CanGrow(step.size)) {
         step.plusEnabled = false;
         return step;
     }
-    if (rightEdgeAt(step.size + 1) > workAreaWidth) {
-        // The button would leave the screen: the size stays, and it is the largest that fits.
-        rightEdgeAt(step.size);
+    if (!fitsAt(step.size + 1)) {
+        // The header would leave the screen: the size stays, and it is the largest that fits.
+        fitsAt(step.size);
         step.plusEnabled = false;
         step.atScreenEdge = true;
         return step;
@@ -23,6 +23,17 @@ GeneralStep GeneralLarger(int current, int workAreaWidth, const std::function<in
     ++step.size;
     step.plusEnabled = CanGrow(step.size);
     return step;
+}
+
+int OpeningSize(int stored, const std::function<bool(int)>& fitsAt) {
+    int size = Clamp(stored);
+    while (!fitsAt(size) && CanShrink(size)) --size;
+    return size;
+}
+
+bool HeaderFits(int headerWidth, int headerHeight, int workAreaWidth, int workAreaHeight, int listAllowance) {
+    return headerWidth <= workAreaWidth - kHeaderSideMargins &&
+           headerHeight <= workAreaHeight - listAllowance - kLeastListHeight;
 }
 
 void StoreApplicationSize(wxSQLite3Database& generalDb, int size, bool asMaximum) {

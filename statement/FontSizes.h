@@ -29,9 +29,21 @@ struct GeneralStep {
     bool plusEnabled = true;
     bool atScreenEdge = false; // the size is the largest that fits: stored as the maximum too
 };
-// `rightEdgeAt` lays the window out at a size and gives the plus button's right edge; the size is
-// kept only when that edge stays within the work area.
-GeneralStep GeneralLarger(int current, int workAreaWidth, const std::function<int(int)>& rightEdgeAt);
+// `fitsAt` lays the window out at a size and tells whether the header fits the work area there; the
+// next size is kept only when it fits, and the window is laid out again at the kept size otherwise.
+GeneralStep GeneralLarger(int current, const std::function<bool(int)>& fitsAt);
+// The size an opening shows: the stored one when it fits, else the largest smaller one that does
+// (the smallest size when none does). `fitsAt` as above; the window is left laid out at the result.
+int OpeningSize(int stored, const std::function<bool(int)>& fitsAt);
+
+// Room the frame's border and the list's scroll bar take from the work area's width, and the least
+// height the statement list keeps under the header.
+constexpr int kHeaderSideMargins = 40;
+constexpr int kLeastListHeight = 100;
+// Whether a header needing `header` (its sizer's least size) fits a work area: as wide as the work
+// area but its margins, and low enough to leave the statement list its least height besides what
+// the frame's caption, menu and borders take (`listAllowance`).
+bool HeaderFits(int headerWidth, int headerHeight, int workAreaWidth, int workAreaHeight, int listAllowance);
 
 // Stores the general size (and, at the screen's edge, the maximum with it) in Preferences, in one
 // write transaction. Throws wxSQLite3Exception, nothing written, on failure.

@@ -42,8 +42,9 @@
 namespace {
 
 // How long a step runs before the please-wait box comes up: a quick opening, the usual one, shows
-// none, and its first rows are not kept waiting for the box's own painting.
-constexpr std::chrono::milliseconds kPleaseWaitDelay{250};
+// none, and its first rows are not kept waiting for the box's own painting. A year of 100,000 rows
+// loads in about 350 ms: a shorter delay would flash the box just before its rows appear.
+constexpr std::chrono::milliseconds kPleaseWaitDelay{500};
 
 // Puts up the please-wait box once the step it covers has run for the delay, and hides it on every
 // way out of the step.
@@ -367,6 +368,7 @@ void Accounts::ShowOpenedYear() {
         shortlistMessage = LoadMostUsedShortlist();
     }
 
+    FitApplicationFontToWorkArea();
     if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
         GeneralFontLargerButton->Disable();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);

@@ -234,11 +234,7 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
         return true;
     }
 
-    for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
-        const int width = CommandButtonWidth(button, ButtonWidth);
-        button->SetMinSize(wxSize(width, button->GetSize().GetHeight()));
-        button->SetSize(wxDefaultCoord, wxDefaultCoord, width, wxDefaultCoord, wxSIZE_USE_EXISTING);
-    }
+    FitCommandButtonsToFont();
     Layout();
 
     MeasuresPending = false;
@@ -250,6 +246,16 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     StartupTimer.SetOwner(this, frameid::StartupTimer);
     StartupTimer.Start(100, wxTIMER_ONE_SHOT);
     return true;
+}
+
+void Accounts::FitCommandButtonsToFont() {
+    // Measured only when their font changes: measuring a button at every display restyled it.
+    for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
+        button->SetMinSize(wxDefaultSize);
+        button->InvalidateBestSize();
+        const int width = CommandButtonWidth(button, ButtonWidth);
+        button->SetMinSize(wxSize(width, button->GetBestSize().GetHeight()));
+    }
 }
 
 wxBitmap Accounts::GetBitmapByName(const wxString& name) {

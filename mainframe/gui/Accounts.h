@@ -83,6 +83,9 @@ public:
 
     // Widens the header's boxes and search box to their texts in the current fonts, and lays out.
     void FitHeaderToTexts();
+    // Gives the Query, Reorder, Undo and Accounts buttons the room of their captions in their
+    // present font; for a change of font only.
+    void FitCommandButtonsToFont();
     // True once the header has been rearranged to fit a narrow work area.
     bool HeaderIsCompact() const { return m_headerCompact; }
     // While a cash statement is being displayed, the frame is laid out once, at the end of the
@@ -499,6 +502,12 @@ private:
     void ShowReconciliationState();
     // Font sizes: the general size applied to the header; a step of the list size.
     void ApplyApplicationFontSize(int size);
+    // Lays the window out in that general size and tells whether the header then fits the work
+    // area, leaving the statement list its least height.
+    bool HeaderFitsAt(int size);
+    // At an opening: the stored general size, or the largest smaller one whose header fits this
+    // screen (the stored size is kept for a larger screen).
+    void FitApplicationFontToWorkArea();
     // The statement list's height after the header changed size.
     void FitStatementListToHeader();
     void StepListFontSize(int step);

@@ -98,11 +98,6 @@ void Categories::CreateControls() {
     // made when the mode is first entered.
     m_right = new wxBoxSizer(wxVERTICAL);
     trees->Add(m_right, 1, wxEXPAND);
-    m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
-                                  wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
-    m_right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
-    m_secondTree->Hide();
-    m_secondTree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSecondSelectionChanged, this);
 
     auto* firstRow = new wxBoxSizer(wxHORIZONTAL);
     top->Add(firstRow, 0, wxALIGN_CENTER_HORIZONTAL);
@@ -157,6 +152,14 @@ void Categories::CreateReplaceControls() {
     m_arrow = new wxBitmapButton(this, ID_ARROW, CompiledBitmap("right.xpm"));
     m_arrow->SetToolTip(_("Replace"));
     m_trees->Insert(1, m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
+                                  wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
+    // The tree measures its items in a font of its own that its creation takes from the toolkit,
+    // while the window already reports the dialog's font: giving it that font would change
+    // nothing, and its rows would stand taller than the first tree's. It gets another one first.
+    if (DTX.Font.IsOk()) m_secondTree->SetFont(DTX.Font.Larger());
+    m_right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
+    m_secondTree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSecondSelectionChanged, this);
     m_newLabel = new wxStaticText(this, wxID_STATIC, _("New"));
     m_right->Add(m_newLabel, 0, wxALL, 5);
     m_new = new wxTextCtrl(this, ID_NEW, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
@@ -165,7 +168,7 @@ void Categories::CreateReplaceControls() {
     wxWindow* previous = m_name;
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_originalLabel, m_original, m_arrow, m_secondTree,
                                                         m_newLabel, m_new}) {
-        if (DTX.Font.IsOk() && w != m_secondTree) w->SetFont(DTX.Font);
+        if (DTX.Font.IsOk()) w->SetFont(DTX.Font);
         w->MoveAfterInTabOrder(previous);
         previous = w;
     }

@@ -15,15 +15,6 @@
 
 namespace {
 
-// Where the header ends on the right: the "Font size" box, whose last control is the plus button
-// (its right edge as the layout has just set it; the toolkit's own positions of the controls follow
-// only once the window has been redrawn, too late for the press that moved them), or, once the
-// header has folded that box under the balances to fit a narrow screen, the width the header needs.
-int HeaderRightEdge(wxSizer* header, const wxSizer* fontBox) {
-    return std::max(fontBox->GetPosition().x + fontBox->GetSize().GetWidth(),
-                    header->GetPosition().x + header->CalcMin().GetWidth());
-}
-
 void ShowFontWriteError(wxWindow* parent, const wxSQLite3Exception& e) {
     wxMessageBox(_("The font size could not be saved:") + "\n" + e.GetMessage(), _("Message"), wxOK, parent);
 }
@@ -36,12 +27,44 @@ void Accounts::ApplyApplicationFontSize(int size) {
     Layout();
 }
 
+bool Accounts::HeaderFitsAt(int size) {
+    // The statement list stays out of the layout while the header is tried in a size that may not
+    // fit: the toolkit would give it less room than its scroll bars need.
+    const bool listShown = StatementList && StatementList->IsShown();
+    if (listShown) StatementList->Hide();
+    ApplyApplicationFontSize(size);
+    // The toolkit measures the new texts only when it gets control back; user input stays blocked
+    // meanwhile, so no second press slips in. The header's least size, not where the layout put its
+    // boxes: that holds before the window has been drawn in the new font.
+    wxSafeYield(this, true);
+    // The command buttons' captions in the new font: the toolkit gives a button's height for its
+    // font only from now on.
+    FitCommandButtonsToFont();
+    Layout();
+    const wxSize header = HeaderSizer->CalcMin();
+    if (listShown) {
+        StatementList->Show();
+        Layout();
+    }
+    return FontSizes::HeaderFits(header.GetWidth(), header.GetHeight(), WorkAreaSize.GetWidth(),
+                                 WorkAreaSize.GetHeight(), ListHeightAllowance);
+}
+
+void Accounts::FitApplicationFontToWorkArea() {
+    int& size = General.preferences.applicationFontSize;
+    const int stored = size;
+    size = FontSizes::OpeningSize(stored, [this](int candidate) { return HeaderFitsAt(candidate); });
+    // A size that did not fit leaves no room for a larger one.
+    if (size < stored) GeneralFontLargerButton->Disable();
+}
+
 void Accounts::FitStatementListToHeader() {
     if (!StatementList) return;
     // The header grew or shrank with the general size: the list takes what is left of the work
     // area, as at the opening.
     const int height =
-        std::max(100, WorkAreaSize.GetHeight() - HeaderSizer->GetSize().GetHeight() - ListHeightAllowance);
+        std::max(FontSizes::kLeastListHeight,
+                 WorkAreaSize.GetHeight() - HeaderSizer->GetSize().GetHeight() - ListHeightAllowance);
     const wxSize size(StatementList->GetSize().GetWidth(), height);
     StatementList->SetMinSize(size);
     StatementList->SetSize(size);
@@ -56,14 +79,7 @@ void Accounts::FitStatementListToHeader() {
 void Accounts::OnApplicationFontLarger(wxCommandEvent&) {
     int& size = General.preferences.applicationFontSize;
     const FontSizes::GeneralStep step =
-        FontSizes::GeneralLarger(size, WorkAreaSize.GetWidth(), [this](int candidate) {
-            ApplyApplicationFontSize(candidate);
-            // The toolkit measures the new texts only when it gets control back; user input stays
-            // blocked meanwhile, so no second press slips in.
-            wxSafeYield(this, true);
-            Layout();
-            return HeaderRightEdge(HeaderSizer, FontSizeBoxSizer);
-        });
+        FontSizes::GeneralLarger(size, [this](int candidate) { return HeaderFitsAt(candidate); });
     size = step.size;
     GeneralFontLargerButton->Enable(step.plusEnabled);
     GeneralFontSmallerButton->Enable(FontSizes::CanShrink(size));

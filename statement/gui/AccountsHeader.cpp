@@ -91,6 +91,7 @@ void Accounts::ShowAssociatedAccountTitle() {
 }
 
 void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
+    const wxFont before = QueryButton->GetFont();
     ApplyFontToSizer(sizer, font);
     TitleFont = font;
     TitleFont.SetPointSize(font.GetPointSize() + 6);
@@ -102,6 +103,7 @@ void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
     for (wxStaticText* text : {DateText, BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading,
                                BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
         text->SetFont(HeaderFont);
+    if (QueryButton->GetFont() != before) FitCommandButtonsToFont();
     FitHeaderToTexts();
 }
 

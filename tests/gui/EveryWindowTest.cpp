@@ -52,6 +52,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/checkbox.h>
@@ -1037,6 +1038,85 @@ TEST_F(EveryWindow, AfterTheirWorkInEnglish) { RunAfterTheirWork("C", "en"); }
 TEST_F(EveryWindow, AfterTheirWorkInFrench) { RunAfterTheirWork("fr_FR.UTF-8", "fr"); }
 
 TEST_F(EveryWindow, AssociationInFrench) { RunAssociationMenu("fr_FR.UTF-8", "fr"); }
+
+// A click of the pointer through the display in the middle of the button, where it shows once the
+// frame has settled; then events until `done` holds.
+bool ClickWithPointer(wxWindow* button, const std::function<bool()>& done) {
+    wxUIActionSimulator pointer;
+    const bool there = PumpUntil([&] {
+        const wxRect r = button->GetScreenRect();
+        if (!button->IsShownOnScreen() || r.IsEmpty()) return false;
+        const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+        if (wxGetMousePosition() == centre) return true;
+        pointer.MouseMove(centre);
+        return false;
+    });
+    if (!there) return false;
+    pointer.MouseClick();
+    return PumpUntil(done, 5000);
+}
+
+// The header's command buttons lower than the toolkit makes a button for their caption in its font:
+// the caption is cut at the top and bottom (its width is the layout check's).
+std::vector<wxString> LowCommandButtons(Accounts* f) {
+    std::vector<wxString> low;
+    for (wxButton* button : {f->QueryButton, f->ReorderButton, f->UndoButton, f->AccountsButton}) {
+        button->InvalidateBestSize();
+        const int needed = button->GetBestSize().GetHeight();
+        if (button->GetSize().GetHeight() < needed)
+            low.push_back(DescribeWindow(button) +
+                          wxString::Format(" is %d px high for a caption that needs %d", button->GetSize().GetHeight(),
+                                           needed));
+    }
+    return low;
+}
+
+// The General "+" pressed with the pointer until it greys, on the association's book in French
+// (the header's longest hints), then the program closed and started again: after every press and
+// after the restart the whole window, its header and its command buttons included, fits the screen
+// with every caption whole.
+class EveryWindowLargestFont : public EveryWindow {};
+
+TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
+    const wxString club = MakeAssociationBase("fr");
+    WindowInspector inspector("fr-largest-font");
+    Accounts* f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->DisplayedAccount, club);
+    const int opened = f->General.preferences.applicationFontSize;
+    // A base stores its first size as the largest: "-" offers "+" again.
+    if (!f->GeneralFontLargerButton->IsEnabled()) {
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
+                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
+    }
+    for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
+        const int before = f->General.preferences.applicationFontSize;
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
+            return f->General.preferences.applicationFontSize != before || !f->GeneralFontLargerButton->IsEnabled();
+        })) << "the press on + at " << before << " points changed nothing";
+        PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty() && LowCommandButtons(f).empty(); });
+        const int size = f->General.preferences.applicationFontSize;
+        for (const wxString& problem : LayoutProblems(f, WorkArea()))
+            ADD_FAILURE() << size << " points: " << problem.utf8_string();
+        for (const wxString& problem : LowCommandButtons(f))
+            ADD_FAILURE() << size << " points: " << problem.utf8_string();
+    }
+    EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled()) << "+ never greyed";
+    const int largest = f->General.preferences.applicationFontSize;
+    EXPECT_GE(largest, opened) << "the presses on + made the font smaller";
+    inspector.Inspect(f, "Accounts largest font");
+
+    CloseFrame();
+    f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->DisplayedAccount, club);
+    EXPECT_EQ(f->General.preferences.applicationFontSize, largest) << "the size found to fit is the size reopened";
+    EXPECT_EQ(f->ApplicationFont.GetPointSize(), largest);
+    EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled());
+    inspector.Inspect(f, "Accounts largest font restarted");
+    for (const wxString& problem : LowCommandButtons(f))
+        ADD_FAILURE() << "restarted: " << problem.utf8_string();
+    inspector.Report();
+    std::cout << "  General font: opened at " << opened << " points, largest " << largest << "\n";
+}
 
 // Each window in the state a user leaves it after its main command: the reports on a year of
 // four-digit amounts under names longer than their column, the query once every criterion is on
