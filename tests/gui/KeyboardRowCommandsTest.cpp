@@ -57,6 +57,19 @@ void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
     wxUIActionSimulator().Char(key, modifiers);
 }
 
+// Escape by a real key closes the window in front.
+void ExpectEscapeCloses(wxDialog& dialog) {
+    Press(&dialog, WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+}
+
+// A command of the main window's menus, as choosing it does.
+void Choose(Accounts* f, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(f);
+    f->ProcessWindowEvent(command);
+}
+
 class KeyboardRowCommands : public DataFolderFrameTest {
 protected:
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
@@ -197,12 +210,9 @@ TEST_F(KeyboardRowCommands, ThirdPartyChosenByTheArrows) {
             EXPECT_TRUE(dialog.DeleteButton()->IsEnabled()) << expected.utf8_string();
         }
         checked = true;
-        Press(&dialog, WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+        ExpectEscapeCloses(dialog);
     });
-    wxCommandEvent command(wxEVT_MENU, frameid::ThirdParties);
-    command.SetEventObject(f);
-    f->ProcessWindowEvent(command);
+    Choose(f, frameid::ThirdParties);
     EXPECT_TRUE(checked);
 }
 
@@ -224,12 +234,9 @@ TEST_F(KeyboardRowCommands, ShareListLeftByTabClosedByEscape) {
         grid->SetFocus();
         ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
         checked = true;
-        Press(&dialog, WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+        ExpectEscapeCloses(dialog);
     });
-    wxCommandEvent command(wxEVT_MENU, frameid::Shares);
-    command.SetEventObject(f);
-    f->ProcessWindowEvent(command);
+    Choose(f, frameid::Shares);
     EXPECT_TRUE(checked);
 }
 
@@ -305,12 +312,9 @@ TEST_F(KeyboardRowCommands, BudgetEditorByKeys) {
         }
         ASSERT_TRUE(focusGrid());
         checked = true;
-        Press(&dialog, WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+        ExpectEscapeCloses(dialog);
     });
-    wxCommandEvent command(wxEVT_MENU, frameid::ModifyBudget);
-    command.SetEventObject(f);
-    f->ProcessWindowEvent(command);
+    Choose(f, frameid::ModifyBudget);
     EXPECT_TRUE(checked);
 }
 
@@ -344,9 +348,7 @@ TEST_F(KeyboardRowCommands, FirstKeyInAListBoxChoosesItsFirstLine) {
                 << "chosen: " << list->GetSelection();
             dialog.EndModal(wxID_CANCEL);
         });
-        wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
-        command.SetEventObject(f);
-        f->ProcessWindowEvent(command);
+        Choose(f, frameid::AccountsManagement);
         EXPECT_TRUE(checked);
     }
 }
