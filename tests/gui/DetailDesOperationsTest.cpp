@@ -212,6 +212,21 @@ TEST_F(DetailDesOperationsTest, AmountOfFollowingCopiesChangedThroughTheAmountDi
     dlg.Hide();
 }
 
+// Shown for real, the dialog takes the typing in "New amount", not in the current amount it only shows.
+TEST_F(DetailDesOperationsTest, AmountDialogOpensOnTheNewAmount) {
+    ModifyAmount dlg(nullptr, "Modify Amount");
+    dlg.Data.Amount = "5,00";
+    dlg.Data.CommaSeparator = true;
+    RunModal(dlg, [&] {
+        EXPECT_TRUE(PumpUntil([&dlg] { return ToolkitFocusWithin(dlg.NewAmountText); }, 5000))
+            << "the typing goes elsewhere";
+        wxUIActionSimulator().Text("7");
+        EXPECT_TRUE(PumpUntil([&dlg] { return dlg.NewAmountText->GetValue().Contains("7"); }, 5000))
+            << "New amount holds '" << dlg.NewAmountText->GetValue() << "'";
+        ClickButton(dlg.CancelButton);
+    });
+}
+
 TEST_F(DetailDesOperationsTest, AmountDialogTypesTheUsersSeparator) {
     for (bool comma : {true, false}) {
         ModifyAmount dlg(nullptr, "Modify Amount");

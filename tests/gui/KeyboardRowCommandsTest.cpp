@@ -14,6 +14,8 @@
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/ReferenceList.h"
 #include "shares/gui/GestionTitres.h"
+#include "reports/Budget.h"
+#include "reports/gui/BudgetManagement.h"
 #include "statement/gui/RowMenu.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
@@ -26,6 +28,7 @@
 #include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -56,6 +59,19 @@ protected:
 void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
     ASSERT_TRUE(PumpUntil([top] { return ReadyForKeys(top); })) << "no control of the window takes the keys";
     wxUIActionSimulator().Char(key, modifiers);
+}
+
+// Escape by a real key closes the window in front.
+void ExpectEscapeCloses(wxDialog& dialog) {
+    Press(&dialog, WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+}
+
+// A command of the main window's menus, as choosing it does.
+void Choose(Accounts* f, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(f);
+    f->ProcessWindowEvent(command);
 }
 
 class KeyboardRowCommands : public DataFolderFrameTest {
@@ -211,12 +227,9 @@ TEST_F(KeyboardRowCommands, ThirdPartyChosenByTheArrows) {
             EXPECT_TRUE(dialog.DeleteButton()->IsEnabled()) << expected.utf8_string();
         }
         checked = true;
-        Press(&dialog, WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+        ExpectEscapeCloses(dialog);
     });
-    wxCommandEvent command(wxEVT_MENU, frameid::ThirdParties);
-    command.SetEventObject(f);
-    f->ProcessWindowEvent(command);
+    Choose(f, frameid::ThirdParties);
     EXPECT_TRUE(checked);
 }
 
@@ -288,12 +301,9 @@ TEST_F(KeyboardRowCommands, ShareListLeftByTabClosedByEscape) {
         grid->SetFocus();
         ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
         checked = true;
-        Press(&dialog, WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+        ExpectEscapeCloses(dialog);
     });
-    wxCommandEvent command(wxEVT_MENU, frameid::Shares);
-    command.SetEventObject(f);
-    f->ProcessWindowEvent(command);
+    Choose(f, frameid::Shares);
     EXPECT_TRUE(checked);
 }
 
@@ -332,6 +342,82 @@ TEST_F(KeyboardRowCommands, MainWindowWholeAfterTheFirstAccountWasAbandoned) {
         EXPECT_TRUE(control->IsShownOnScreen()) << DescribeWindow(control).utf8_string() << " is not shown";
     EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
     EXPECT_TRUE(f->QueryButton->IsEnabled());
+}
+
+// The budget editor's grid of lines: Tab leaves it, the Menu key and Shift+F10 act on the line as
+// a right click does (a main line asks before its group is deleted), and Escape closes the window.
+TEST_F(KeyboardRowCommands, BudgetEditorByKeys) {
+    Accounts* f = Start();
+    {
+        wxSQLite3Database year;
+        year.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        struct Agree : BudgetQuestions {
+            bool ConfirmNewBudget(const wxString&, bool) override { return true; }
+        } agree;
+        ASSERT_TRUE(CreateEmptyBudget(year, "Compte courant", agree));
+        AddBudgetLine(year, "Compte courant", "Food", 45000, "D");
+    }
+    bool checked = false;
+    WhenShown<BudgetManagement> steps([&checked](BudgetManagement& dialog) {
+        wxGrid* grid = dialog.Grid();
+        ASSERT_TRUE(PumpUntil([grid] { return grid->IsShownOnScreen() && grid->GetNumberRows() > 0; }));
+        auto focusGrid = [grid] {
+            grid->SetFocus();
+            grid->SetGridCursor(0, 0);
+            return PumpUntil([grid] { return ToolkitFocusWithin(grid); });
+        };
+        ASSERT_TRUE(focusGrid());
+        Press(&dialog, WXK_TAB);
+        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); }, 5000)) << "Tab stayed in the grid";
+        for (const auto& [key, modifiers] : {std::pair<int, int>{WXK_MENU, wxMOD_NONE}, {WXK_F10, wxMOD_SHIFT}}) {
+            SCOPED_TRACE(key);
+            ASSERT_TRUE(focusGrid());
+            OpenedWindows opened; // the question, answered Cancel: the line stays
+            Press(&dialog, key, modifiers);
+            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); }, 5000)) << "the line's command never ran";
+            EXPECT_EQ(grid->GetCellValue(0, 0).Trim(false), "Food");
+        }
+        ASSERT_TRUE(focusGrid());
+        checked = true;
+        ExpectEscapeCloses(dialog);
+    });
+    Choose(f, frameid::ModifyBudget);
+    EXPECT_TRUE(checked);
+}
+
+// A list box with nothing chosen: the first Down chooses its first line (not the second), and so
+// does Space; the next Down the second line.
+TEST_F(KeyboardRowCommands, FirstKeyInAListBoxChoosesItsFirstLine) {
+    Accounts* f = Start();
+    for (int first : {WXK_DOWN, WXK_SPACE}) {
+        SCOPED_TRACE(first);
+        bool checked = false;
+        WhenShown<RevizizIrodazu> steps([&checked, first](RevizizIrodazu& dialog) {
+            wxListBox* list = nullptr;
+            for (wxWindow* child : dialog.GetChildren())
+                if (auto* box = wxDynamicCast(child, wxListBox)) list = box;
+            ASSERT_NE(list, nullptr);
+            ASSERT_GE(list->GetCount(), 2u);
+            list->SetSelection(wxNOT_FOUND);
+            // Into the list by keys, as a user comes to it.
+            list->SetFocus();
+            ASSERT_TRUE(PumpUntil([list] { return ToolkitFocusWithin(list); }));
+            Press(&dialog, WXK_TAB);
+            ASSERT_TRUE(PumpUntil([list] { return !ToolkitFocusWithin(list); }));
+            Press(&dialog, WXK_TAB, wxMOD_SHIFT);
+            ASSERT_TRUE(PumpUntil([list] { return ToolkitFocusWithin(list); }));
+            checked = true;
+            Press(&dialog, first);
+            EXPECT_TRUE(PumpUntil([list] { return list->GetSelection() == 0; }, 5000))
+                << "chosen: " << list->GetSelection();
+            Press(&dialog, WXK_DOWN);
+            EXPECT_TRUE(PumpUntil([list] { return list->GetSelection() == 1; }, 5000))
+                << "chosen: " << list->GetSelection();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        Choose(f, frameid::AccountsManagement);
+        EXPECT_TRUE(checked);
+    }
 }
 
 } // namespace
