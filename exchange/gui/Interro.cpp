@@ -1,5 +1,6 @@
 #include "exchange/gui/Interro.h"
 
+#include "common/gui/RowKeys.h"
 #include "common/gui/ChooserSize.h"
 #include "common/gui/TransactionListColumns.h"
 
@@ -414,7 +415,10 @@ void Interro::CreateControls() {
     for (wxTreeCtrl* tree : {m_category, m_groupTree[0], m_groupTree[1], m_groupTree[2]}) {
         tree->Bind(wxEVT_TREE_SEL_CHANGED, &Interro::OnTreeChosen, this);
         tree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &Interro::OnTreeRightClick, this);
+        RightClickByKeyboard(tree);
     }
+    for (wxListBox* list : {m_periodList, m_account, m_thirdPartyList, m_instrument})
+        RightClickByKeyboard(list);
     for (wxWindow* w :
          std::initializer_list<wxWindow*>{m_periodList, m_account, m_thirdPartyList, m_instrument, m_amount})
         w->Bind(wxEVT_RIGHT_DOWN, &Interro::OnListRightDown, this);

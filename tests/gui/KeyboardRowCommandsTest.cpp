@@ -7,6 +7,7 @@
 #include "common/gui/TransactionList.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
+#include "exchange/gui/Interro.h"
 #include "mainframe/FrameIds.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -32,7 +33,6 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -54,6 +54,13 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
+
+// An item of the tree is chosen: the hidden root, which the toolkit's tree selects again by itself
+// whenever nothing is, is no choice.
+bool HasChosenItem(wxTreeCtrl* tree) {
+    const wxTreeItemId selected = tree->GetSelection();
+    return selected.IsOk() && selected != tree->GetRootItem();
+}
 
 // A real key to the window in front, once a control of it takes the keys.
 void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
@@ -271,7 +278,7 @@ TEST_F(KeyboardRowCommands, TransactionDialogListsByTheMenuKeys) {
             tree->SetFocus();
             ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }));
             Press(&d, cases[i].key, cases[i].modifiers);
-            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !tree->GetSelection().IsOk(); },
+            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !HasChosenItem(tree); },
                                   5000))
                 << "the category was not taken back; it holds '" << d.CategoryText->GetValue().utf8_string() << "'";
         }
@@ -280,6 +287,53 @@ TEST_F(KeyboardRowCommands, TransactionDialogListsByTheMenuKeys) {
     });
     ClickButton(f->NewTransactionButton);
     ASSERT_TRUE(entry.Shown());
+    EXPECT_TRUE(checked);
+}
+
+// The query window's criteria: the Menu key and Shift+F10 take the choice of a list or of the
+// category tree back, as the right click does.
+TEST_F(KeyboardRowCommands, QueryCriteriaTakenBackByTheMenuKeys) {
+    Accounts* f = Start();
+    struct Case {
+        int id;
+        int key;
+        int modifiers;
+    } cases[] = {
+        {Interro::ID_PERIOD_LIST, WXK_F10, wxMOD_SHIFT}, {Interro::ID_ACCOUNT, WXK_MENU, wxMOD_NONE},
+        {Interro::ID_THIRD_PARTIES, WXK_F10, wxMOD_SHIFT}, {Interro::ID_INSTRUMENT, WXK_MENU, wxMOD_NONE},
+        {Interro::ID_CATEGORY, WXK_F10, wxMOD_SHIFT},
+    };
+    bool checked = false;
+    WhenShown<Interro> query([&](Interro& d) {
+        ASSERT_TRUE(PumpUntil([&d] { return d.IsSetUp(); }));
+        for (const Case& c : cases) {
+            wxWindow* control = d.FindWindow(c.id);
+            ASSERT_TRUE(control) << c.id;
+            SCOPED_TRACE(DescribeWindow(control).utf8_string());
+            auto* list = wxDynamicCast(control, wxListBox);
+            auto* tree = wxDynamicCast(control, wxTreeCtrl);
+            ASSERT_TRUE(list || tree);
+            if (list) {
+                ASSERT_GT(list->GetCount(), 0u) << "nothing listed";
+                list->SetSelection(0);
+            } else {
+                wxTreeItemIdValue cookie;
+                const wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie);
+                ASSERT_TRUE(item.IsOk()) << "no category listed";
+                tree->SelectItem(item);
+            }
+            control->SetFocus();
+            ASSERT_TRUE(PumpUntil([control] { return ToolkitFocusWithin(control); }));
+            Press(&d, c.key, c.modifiers);
+            EXPECT_TRUE(PumpUntil(
+                [&] { return list ? list->GetSelection() == wxNOT_FOUND : !HasChosenItem(tree); }, 5000))
+                << "the choice was not taken back";
+        }
+        checked = true;
+        Press(&d, WXK_ESCAPE);
+    });
+    ClickButton(f->QueryButton);
+    ASSERT_TRUE(query.Shown());
     EXPECT_TRUE(checked);
 }
 
