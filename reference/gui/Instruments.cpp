@@ -1,6 +1,7 @@
 #include "reference/gui/Instruments.h"
 
 #include "common/TextHelpers.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/PickerDialog.h"
 #include "common/gui/UnchosenList.h"
@@ -106,6 +107,7 @@ void Instruments::CreateControls() {
     m_list->Bind(wxEVT_LISTBOX, &Instruments::OnSelect, this);
     m_list->Bind(wxEVT_LISTBOX_DCLICK, &Instruments::OnCopyName, this);
     m_list->Bind(wxEVT_RIGHT_UP, &Instruments::OnRightUp, this);
+    RightClickByKeyboard(m_list);
     m_name->Bind(wxEVT_TEXT, &Instruments::OnNameChanged, this);
     m_add->Bind(wxEVT_BUTTON, &Instruments::OnAdd, this);
     m_modify->Bind(wxEVT_BUTTON, &Instruments::OnModify, this);

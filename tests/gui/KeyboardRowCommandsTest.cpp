@@ -13,6 +13,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "reference/gui/GestionTiers.h"
+#include "reference/gui/Instruments.h"
 #include "reference/gui/ReferenceList.h"
 #include "shares/gui/GestionTitres.h"
 #include "reports/Budget.h"
@@ -334,6 +335,40 @@ TEST_F(KeyboardRowCommands, QueryCriteriaTakenBackByTheMenuKeys) {
     });
     ClickButton(f->QueryButton);
     ASSERT_TRUE(query.Shown());
+    EXPECT_TRUE(checked);
+}
+
+// The instruments list: the Menu key and Shift+F10 copy the chosen line's name into the name field,
+// as the right click does.
+TEST_F(KeyboardRowCommands, InstrumentNameCopiedByTheMenuKeys) {
+    Accounts* f = Start();
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+    } cases[] = {{"Shift+F10", WXK_F10, wxMOD_SHIFT}, {"Menu key", WXK_MENU, wxMOD_NONE}};
+    bool checked = false;
+    WhenShown<Instruments> steps([&](Instruments& d) {
+        wxListBox* list = d.List();
+        ASSERT_TRUE(PumpUntil([list] { return list->GetCount() >= 2; })) << "fewer than two instruments listed";
+        for (unsigned line = 0; line < std::size(cases); ++line) {
+            const Case& c = cases[line];
+            SCOPED_TRACE(c.name);
+            list->SetSelection(int(line));
+            d.NameField()->ChangeValue(wxString());
+            list->SetFocus();
+            ASSERT_TRUE(PumpUntil([list] { return ToolkitFocusWithin(list); }));
+            Press(&d, c.key, c.modifiers);
+            EXPECT_TRUE(PumpUntil([&] { return d.NameField()->GetValue() == list->GetString(line); }, 5000))
+                << "the name field holds '" << d.NameField()->GetValue().utf8_string() << "'";
+        }
+        checked = true;
+        Press(&d, WXK_ESCAPE);
+    });
+    wxCommandEvent command(wxEVT_MENU, frameid::Instruments);
+    command.SetEventObject(f);
+    f->ProcessWindowEvent(command);
+    ASSERT_TRUE(steps.Shown());
     EXPECT_TRUE(checked);
 }
 
