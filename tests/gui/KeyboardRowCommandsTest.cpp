@@ -10,6 +10,7 @@
 #include "exchange/gui/Interro.h"
 #include "mainframe/FrameIds.h"
 #include "tests/support/gui/AccountDialogScripts.h"
+#include "tests/support/gui/MenuKeys.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "reference/gui/GestionTiers.h"
@@ -246,24 +247,19 @@ TEST_F(KeyboardRowCommands, ThirdPartyChosenByTheArrows) {
 TEST_F(KeyboardRowCommands, TransactionDialogListsByTheMenuKeys) {
     const std::vector<const char*> shortlist = {"Baker", "Grocer"};
     Accounts* f = Start(shortlist);
-    struct Case {
-        const char* name;
-        int key;
-        int modifiers;
-    } cases[] = {{"Shift+F10", WXK_F10, wxMOD_SHIFT}, {"Menu key", WXK_MENU, wxMOD_NONE}};
     bool checked = false;
     WhenShown<MouvementCC> entry([&](MouvementCC& d) {
         ASSERT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
         ASSERT_EQ(d.FirstFullListRow(), 3); // the two names and the line under them
-        for (size_t i = 0; i < std::size(cases); ++i) {
-            SCOPED_TRACE(cases[i].name);
+        for (size_t i = 0; i < std::size(kMenuKeys); ++i) {
+            SCOPED_TRACE(kMenuKeys[i].name);
             const wxString name = shortlist[i];
             ASSERT_EQ(d.ThirdPartyList->GetString(0), name);
             d.ThirdPartyList->SetSelection(0);
             d.ThirdPartyList->SetFocus();
             ASSERT_TRUE(PumpUntil([&d] { return ToolkitFocusWithin(d.ThirdPartyList); }));
             const auto press = [&] {
-                Press(&d, cases[i].key, cases[i].modifiers);
+                Press(&d, kMenuKeys[i].key, kMenuKeys[i].modifiers);
                 EXPECT_TRUE(PumpUntil([&] { return d.FirstFullListRow() == 2 - int(i); }, 5000))
                     << "the name was not taken off the most-used list";
             };
@@ -278,7 +274,7 @@ TEST_F(KeyboardRowCommands, TransactionDialogListsByTheMenuKeys) {
             ASSERT_TRUE(PumpUntil([&d] { return !d.CategoryText->GetValue().empty(); })) << "no category chosen";
             tree->SetFocus();
             ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }));
-            Press(&d, cases[i].key, cases[i].modifiers);
+            Press(&d, kMenuKeys[i].key, kMenuKeys[i].modifiers);
             EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !HasChosenItem(tree); },
                                   5000))
                 << "the category was not taken back; it holds '" << d.CategoryText->GetValue().utf8_string() << "'";
@@ -342,17 +338,12 @@ TEST_F(KeyboardRowCommands, QueryCriteriaTakenBackByTheMenuKeys) {
 // as the right click does.
 TEST_F(KeyboardRowCommands, InstrumentNameCopiedByTheMenuKeys) {
     Accounts* f = Start();
-    struct Case {
-        const char* name;
-        int key;
-        int modifiers;
-    } cases[] = {{"Shift+F10", WXK_F10, wxMOD_SHIFT}, {"Menu key", WXK_MENU, wxMOD_NONE}};
     bool checked = false;
     WhenShown<Instruments> steps([&](Instruments& d) {
         wxListBox* list = d.List();
         ASSERT_TRUE(PumpUntil([list] { return list->GetCount() >= 2; })) << "fewer than two instruments listed";
-        for (unsigned line = 0; line < std::size(cases); ++line) {
-            const Case& c = cases[line];
+        for (unsigned line = 0; line < std::size(kMenuKeys); ++line) {
+            const MenuKey& c = kMenuKeys[line];
             SCOPED_TRACE(c.name);
             list->SetSelection(int(line));
             d.NameField()->ChangeValue(wxString());
