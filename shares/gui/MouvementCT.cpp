@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/Dates.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/CategoryTree.h"
 #include "common/gui/ChoixCompte.h"
 #include "common/gui/FontHelpers.h"
@@ -203,6 +204,7 @@ void MouvementCT::CreateControls() {
     OperationList->Bind(wxEVT_LISTBOX, &MouvementCT::OnOperationSelected, this);
     CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &MouvementCT::OnCategorySelected, this);
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCT::OnCategoryRightClick, this);
+    RightClickByKeyboard(CategoryTree);
     Bind(wxEVT_BUTTON, &MouvementCT::OnCategoryLetter, this, ID_CATEGORY_LETTER);
     Bind(wxEVT_BUTTON, &MouvementCT::OnCategoryManager, this, ID_CATEGORY_MANAGER);
     QuantityText->Bind(wxEVT_TEXT, &MouvementCT::OnQuantityText, this);

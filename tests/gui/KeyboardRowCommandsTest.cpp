@@ -6,6 +6,7 @@
 
 #include "common/gui/TransactionList.h"
 #include "accounts/gui/RevizizIrodazu.h"
+#include "accounts/AccountStore.h"
 #include "entry/gui/MouvementCC.h"
 #include "exchange/gui/Interro.h"
 #include "mainframe/FrameIds.h"
@@ -17,6 +18,7 @@
 #include "reference/gui/Instruments.h"
 #include "reference/gui/ReferenceList.h"
 #include "shares/gui/GestionTitres.h"
+#include "shares/gui/MouvementCT.h"
 #include "reports/Budget.h"
 #include "reports/gui/BudgetManagement.h"
 #include "statement/gui/RowMenu.h"
@@ -27,6 +29,7 @@
 #include "tests/support/gui/WhenShown.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include <functional>
 #include <vector>
 #include <wx/filename.h>
 #include <wx/button.h>
@@ -89,8 +92,9 @@ protected:
 
     // The ready base (its transaction of 2 January, number 1, in "Compte courant") with a savings
     // account to move rows to and two third parties, and the year's stored shortlist of most-used
-    // third parties as given, and a category.
-    Accounts* Start(const std::vector<const char*>& mostUsed = {}) {
+    // third parties as given, a category, and what `more` adds to the year.
+    Accounts* Start(const std::vector<const char*>& mostUsed = {},
+                    const std::function<void(wxSQLite3Database& year)>& more = {}) {
         MakeReadyBase(Folder(), "Quendrix", "2024");
         {
             wxSQLite3Database year;
@@ -102,6 +106,7 @@ protected:
                 add.ExecuteUpdate();
             }
             year.ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Food')");
+            if (more) more(year);
             for (const char* party : mostUsed) {
                 wxSQLite3Statement add = year.PrepareStatement("INSERT INTO MostUsedTiers (Tier, Count) VALUES (?, 5)");
                 add.Bind(1, party);
@@ -360,6 +365,45 @@ TEST_F(KeyboardRowCommands, InstrumentNameCopiedByTheMenuKeys) {
     command.SetEventObject(f);
     f->ProcessWindowEvent(command);
     ASSERT_TRUE(steps.Shown());
+    EXPECT_TRUE(checked);
+}
+
+// The share dialog's category tree: the Menu key and Shift+F10 take the chosen category back, as
+// the right click does.
+TEST_F(KeyboardRowCommands, ShareDialogCategoryTakenBackByTheMenuKeys) {
+    Accounts* f = Start({}, [](wxSQLite3Database& year) {
+        AccountStoreRequest account;
+        account.entry.name = "Shares";
+        account.entry.typeName = "Stocks";
+        account.entry.associatedAccount = "Compte courant";
+        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+    });
+    bool checked = false;
+    WhenShown<MouvementCT> entry([&](MouvementCT& d) {
+        ChooseInList(d.OperationList, "Buy");
+        wxTreeCtrl* tree = d.CategoryTree;
+        const wxTreeItemId food = FindTreeItem(tree, tree->GetRootItem(), "Food");
+        ASSERT_TRUE(food.IsOk()) << "no category listed";
+        for (const MenuKey& c : kMenuKeys) {
+            SCOPED_TRACE(c.name);
+            tree->SelectItem(food);
+            ASSERT_TRUE(PumpUntil([&d] { return d.CategoryText->GetValue() == "Food"; })) << "no category chosen";
+            tree->SetFocus();
+            ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }));
+            Press(&d, c.key, c.modifiers);
+            // The tree may keep its current item, no longer shown chosen.
+            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !tree->IsSelected(food); }, 5000))
+                << "the category was not taken back; it holds '" << d.CategoryText->GetValue().utf8_string() << "'";
+        }
+        checked = true;
+        ClickButton(d.CancelButton);
+    });
+    bool shown = false;
+    wxTEST_DIALOG(shown = f->ShowChosenAccount("Shares"),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n "));
+    ASSERT_TRUE(shown);
+    ClickButton(f->NewTransactionButton);
+    ASSERT_TRUE(entry.Shown());
     EXPECT_TRUE(checked);
 }
 
