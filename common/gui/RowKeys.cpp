@@ -15,12 +15,27 @@ bool IsContextMenuKey(const wxKeyEvent& event) {
     return event.GetKeyCode() == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT;
 }
 
+long CurrentRow(const wxListCtrl* list) {
+    long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (row < 0 || list->GetItemState(row, wxLIST_STATE_SELECTED) == 0)
+        row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return row;
+}
+
+namespace {
+
+// The keys that choose a list's first row while none is chosen.
+bool IsFirstChoiceKey(const wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    return !event.HasAnyModifiers() &&
+           (code == WXK_DOWN || code == WXK_UP || code == WXK_SPACE || code == WXK_HOME);
+}
+
+} // namespace
+
 void KeyboardRows(wxListCtrl* list) {
     list->Bind(wxEVT_KEY_DOWN, [list](wxKeyEvent& event) {
-        const int code = event.GetKeyCode();
-        const bool moves = !event.HasAnyModifiers() &&
-                           (code == WXK_DOWN || code == WXK_UP || code == WXK_SPACE || code == WXK_HOME);
-        if (moves && list->GetItemCount() > 0 && list->GetSelectedItemCount() == 0) {
+        if (IsFirstChoiceKey(event) && list->GetItemCount() > 0 && list->GetSelectedItemCount() == 0) {
             const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
             list->SetItemState(0, state, state);
             list->EnsureVisible(0);
@@ -30,9 +45,7 @@ void KeyboardRows(wxListCtrl* list) {
             event.Skip();
             return;
         }
-        long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-        if (row < 0 || list->GetItemState(row, wxLIST_STATE_SELECTED) == 0)
-            row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        const long row = CurrentRow(list);
         if (row < 0) return;
         wxRect rect;
         list->GetItemRect(row, rect);
@@ -161,10 +174,7 @@ public:
         auto* list = wxDynamicCast(event.GetEventObject(), wxListBox);
         if (!list || list->HasMultipleSelection() || list->IsEmpty() || list->GetSelection() != wxNOT_FOUND)
             return Event_Skip;
-        const auto& key = static_cast<wxKeyEvent&>(event);
-        const int code = key.GetKeyCode();
-        if (key.HasAnyModifiers() || (code != WXK_DOWN && code != WXK_UP && code != WXK_SPACE && code != WXK_HOME))
-            return Event_Skip;
+        if (!IsFirstChoiceKey(static_cast<wxKeyEvent&>(event))) return Event_Skip;
         list->SetSelection(0);
         wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
         chosen.SetEventObject(list);

@@ -11,6 +11,9 @@ class wxTreeCtrl;
 // The keys that open a context menu: the Menu key, and Shift+F10.
 bool IsContextMenuKey(const wxKeyEvent& event);
 
+// The row a key acts on: the focused row when it is selected, else the first selected; -1 for none.
+long CurrentRow(const wxListCtrl* list);
+
 // The Menu key and Shift+F10 act as a right click on the list's current row (the focused one, else
 // the first selected), at the row's left end. While no row is chosen, the first Down, Up, Space or
 // Home chooses the first row (the list would otherwise move on from a first row it never chose).

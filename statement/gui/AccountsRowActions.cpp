@@ -48,9 +48,7 @@ void Accounts::OnStatementKey(wxKeyEvent& event) {
     const bool menu = IsContextMenuKey(event);
     const bool modify = !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER);
     const bool mark = !event.HasAnyModifiers() && key == WXK_SPACE;
-    long line = StatementList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (line < 0 || StatementList->GetItemState(line, wxLIST_STATE_SELECTED) == 0)
-        line = StatementList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long line = CurrentRow(StatementList);
     if ((!menu && !modify && !mark) || line < 0 || line >= m_statement.LineCount()) {
         event.Skip();
         return;
