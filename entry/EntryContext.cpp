@@ -1,6 +1,7 @@
 #include "entry/EntryContext.h"
 
 #include "common/DatabaseHelpers.h"
+#include "entry/DialogFields.h"
 
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
@@ -18,11 +19,7 @@ const char* const kOtherExerciseMessage = wxTRANSLATE(
 const char* const kApplyToPendingQuestion = wxTRANSLATE("Apply to pending transactions?");
 
 void ApplyRecordedToLists(const ListAdditions& additions, const EntryContext& context) {
-    if (!additions.thirdParty.empty() && context.thirdParties &&
-        context.thirdParties->Index(additions.thirdParty, true) == wxNOT_FOUND) {
-        context.thirdParties->Add(additions.thirdParty);
-        context.thirdParties->Sort();
-    }
+    JoinSharedList(context.thirdParties, {additions.thirdParty});
     if (additions.prototype && context.prototypeThirdParties && context.prototypeInstruments &&
         context.prototypeCategories && context.prototypeBanks) {
         context.prototypeThirdParties->Add(additions.prototypeThirdParty);
