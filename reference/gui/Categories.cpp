@@ -175,8 +175,9 @@ bool Categories::TransferDataToWindow() {
     RebuildTree(wxString());
     m_hint->Enable(!DTX.PickerMode);
     DTX.Changed = false;
+    // The dialog is on screen by now: sized again only when its controls need other room.
+    if (NeedsResizing(this)) GetSizer()->SetSizeHints(this);
     Layout();
-    GetSizer()->SetSizeHints(this);
     return true;
 }
 
