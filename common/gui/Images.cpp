@@ -14,6 +14,9 @@
 #include "resources/images/up.xpm"
 #include "resources/images/xls.xpm"
 
+#include <map>
+#include <wx/module.h>
+
 namespace {
 
 const char* const* XpmData(const wxString& name) {
@@ -40,7 +43,32 @@ wxBitmap CompiledBitmap(const wxString& name) {
     return data ? wxBitmap(data) : wxNullBitmap;
 }
 
+namespace {
+
+// Every dialog gives itself the program's icon as it is made, and decoding the image costs about
+// what making one of its buttons does: each icon is decoded once and shared (the toolkit's images
+// are reference-counted, copied on change). The toolkit lets the copies go as it shuts down.
+class DecodedIcons : public wxModule {
+public:
+    static std::map<const char* const*, wxIcon>& Kept() {
+        static std::map<const char* const*, wxIcon> icons;
+        return icons;
+    }
+    bool OnInit() override { return true; }
+    void OnExit() override { Kept().clear(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(DecodedIcons);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(DecodedIcons, wxModule);
+
+} // namespace
+
 wxIcon CompiledIcon(const wxString& name) {
     const char* const* data = XpmData(name);
-    return data ? wxIcon(data) : wxNullIcon;
+    if (!data) return wxNullIcon;
+    auto& kept = DecodedIcons::Kept();
+    auto found = kept.find(data);
+    if (found == kept.end()) found = kept.emplace(data, wxIcon(data)).first;
+    return found->second;
 }

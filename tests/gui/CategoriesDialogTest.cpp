@@ -464,6 +464,8 @@ TEST_F(CategoriesDialog, ThePickersAddButNeverModifyOrDeleteAndHandBackTheirCate
         });
         EXPECT_EQ(result, wxID_OK);
         EXPECT_EQ(dialog.DTX.ChosenCategory, c.chosen);
+        // Each dialog made carries the program's icon, the second one too.
+        EXPECT_TRUE(dialog.GetIcon().IsOk());
     }
 }
 
