@@ -69,7 +69,9 @@ private:
 } // namespace
 
 Categories::Categories(wxWindow* parent, const wxString& title, const wxFont& font) {
-    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize, [&] {
+    // Fitted to its controls once they are made: a size given here only spares the toolkit asking
+    // the display for a default one.
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxSize(320, 400), [&] {
         m_font.Adopt(this, font);
         CreateControls();
     });
