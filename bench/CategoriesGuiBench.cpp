@@ -51,7 +51,7 @@ void BM_FillCategoriesManager(benchmark::State& state) {
     const wxFont font = DialogsFont();
     wxSize dialogSize, treeSize;
     const auto open = [&] {
-        Categories dialog(nullptr, "Categories");
+        Categories dialog(nullptr, "Categories", font);
         CategoriesDTX& dtx = dialog.DTX;
         dtx.YearDatabase = &year;
         dtx.GeneralDatabase = &year;

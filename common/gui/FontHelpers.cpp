@@ -11,6 +11,7 @@
 #include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/treectrl.h>
 #include <wx/window.h>
 
 namespace {
@@ -155,6 +156,13 @@ bool StretchingWindowsGiveUpHeight(wxWindow* top) {
     }
     if (gaveUp) top->SetMinClientSize(sizer->CalcMin());
     return gaveUp;
+}
+
+void GiveTreeItemsFont(wxTreeCtrl* tree, const wxFont& font) {
+    if (!tree || !font.IsOk()) return;
+    // Setting the font it reports changes nothing: another one first.
+    tree->SetFont(font.Larger());
+    tree->SetFont(font);
 }
 
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font) {

@@ -6,6 +6,7 @@
 class wxDialog;
 class wxSizer;
 class wxStaticText;
+class wxTreeCtrl;
 class wxWindow;
 class wxString;
 
@@ -33,6 +34,11 @@ bool StretchingWindowsGiveUpHeight(wxWindow* top);
 bool NeedsResizing(wxWindow* top);
 // Gives a check box or a radio button a new caption and the room that caption needs.
 void SetCheckLabel(wxWindow* check, const wxString& label);
+// A tree control born in its parent's font reports that font, yet measures and draws its items in
+// the toolkit's until it is given a font that differs from the one it reports. Gives its items
+// `font` (the one it was born in); call it before the first item is added. An invalid font leaves
+// the tree as it is.
+void GiveTreeItemsFont(wxTreeCtrl* tree, const wxFont& font);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font);
 // Ends a modal dialog with wxID_OK.
@@ -48,6 +54,8 @@ public:
     void Adopt(wxWindow* dialog, const wxFont& font);
     // When the dialog is filled: the controls take `font` unless they already have it.
     void Follow(wxWindow* dialog, const wxFont& font);
+    // The font the controls have; invalid while they have the toolkit's.
+    const wxFont& Shown() const { return m_shown; }
 
 private:
     wxFont m_shown;      // the font the controls have, valid once one was given

@@ -11,7 +11,7 @@ void Accounts::OnCategories(wxCommandEvent&) {
     // A rename closes the yearly connection for a moment: no statement may hold it.
     WorkingResultSet.Finalize();
     OpeningResultSet.Finalize();
-    Categories dialog(this, _("Categories"));
+    Categories dialog(this, _("Categories"), ApplicationFont);
     CategoriesDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();
     dtx.GeneralDatabase = GeneralDatabase.get();

@@ -68,9 +68,11 @@ private:
 
 } // namespace
 
-Categories::Categories(wxWindow* parent, const wxString& title) {
-    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
-                      [this] { CreateControls(); });
+Categories::Categories(wxWindow* parent, const wxString& title, const wxFont& font) {
+    BuildPickerDialog(this, parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize, [&] {
+        m_font.Adopt(this, font);
+        CreateControls();
+    });
 }
 
 void Categories::CreateControls() {
@@ -83,6 +85,7 @@ void Categories::CreateControls() {
     trees->Add(left, 1, wxEXPAND);
     m_tree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(300, 200),
                             wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
+    GiveTreeItemsFont(m_tree, m_font.Shown());
     left->Add(m_tree, 1, wxEXPAND | wxALL, 5);
     m_hint = new wxStaticText(this, wxID_STATIC, _("(Double click an item to modify)"), wxDefaultPosition,
                               wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
@@ -93,9 +96,7 @@ void Categories::CreateControls() {
     left->Add(m_name, 0, wxALL, 5);
     m_left = left;
     m_trees = trees;
-    // The second tree is made with the others, hidden: made while the dialog is on screen, it
-    // would measure its items larger than the first tree does. Replace mode's other controls are
-    // made when the mode is first entered.
+    // Replace mode's second tree, its fields and the arrow are made when the mode is first entered.
     m_right = new wxBoxSizer(wxVERTICAL);
     trees->Add(m_right, 1, wxEXPAND);
 
@@ -138,10 +139,7 @@ void Categories::CreateControls() {
 // openings never enter it, and hidden controls cost an opening nearly as much as shown ones. They
 // take the places and the keyboard order they would have had if made with the others.
 void Categories::CreateReplaceControls() {
-    // Made in the toolkit's font and then given the dialog's, as the others were: a label that
-    // inherits the font at birth is drawn in another colour than its neighbours. The dialog keeps
-    // its font; only its handing down to new controls stops.
-    if (DTX.Font.IsOk()) SetOwnFont(GetFont());
+    // They are born in the dialog's font, as the others were.
     m_originalLabel = new wxStaticText(this, wxID_STATIC, _("Original"));
     m_left->Add(m_originalLabel, 0, wxALL, 5);
     m_original = new wxTextCtrl(this, ID_ORIGINAL, wxEmptyString, wxDefaultPosition, wxSize(250, -1));
@@ -154,10 +152,7 @@ void Categories::CreateReplaceControls() {
     m_trees->Insert(1, m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
                                   wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
-    // The tree measures its items in a font of its own that its creation takes from the toolkit,
-    // while the window already reports the dialog's font: giving it that font would change
-    // nothing, and its rows would stand taller than the first tree's. It gets another one first.
-    if (DTX.Font.IsOk()) m_secondTree->SetFont(DTX.Font.Larger());
+    GiveTreeItemsFont(m_secondTree, m_font.Shown());
     m_right->Add(m_secondTree, 1, wxEXPAND | wxALL, 5);
     m_secondTree->Bind(wxEVT_TREE_SEL_CHANGED, &Categories::OnSecondSelectionChanged, this);
     m_newLabel = new wxStaticText(this, wxID_STATIC, _("New"));
@@ -168,7 +163,6 @@ void Categories::CreateReplaceControls() {
     wxWindow* previous = m_name;
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_originalLabel, m_original, m_arrow, m_secondTree,
                                                         m_newLabel, m_new}) {
-        if (DTX.Font.IsOk()) w->SetFont(DTX.Font);
         w->MoveAfterInTabOrder(previous);
         previous = w;
     }
@@ -176,8 +170,7 @@ void Categories::CreateReplaceControls() {
 }
 
 bool Categories::TransferDataToWindow() {
-    // The dialog is laid out and fitted once below, not control by control.
-    if (DTX.Font.IsOk()) SetFontOnTree(this, DTX.Font);
+    if (DTX.Font.IsOk()) m_font.Follow(this, DTX.Font);
     m_firstLetter = m_doubleClicked = false;
     RebuildTree(wxString());
     m_hint->Enable(!DTX.PickerMode);
@@ -545,7 +538,7 @@ void Categories::OnFinished(wxCommandEvent&) {
 CategoryPickerResult PickCategory(wxWindow* parent, wxSQLite3Database& yearDb, wxArrayString& categories,
                                   const wxFont& font, const wxString& dataFolder, bool budgetMode) {
     wxArrayString added;
-    Categories dialog(parent, _("Categories"));
+    Categories dialog(parent, _("Categories"), font);
     CategoriesDTX& dtx = dialog.DTX;
     dtx.YearDatabase = &yearDb;
     dtx.CategoryList = &categories;

@@ -3,6 +3,7 @@
 // open it as their category picker (PickCategory).
 #pragma once
 
+#include "common/gui/FontHelpers.h"
 #include "reference/CategoryEditor.h"
 
 #include <vector>
@@ -63,7 +64,9 @@ public:
         ID_DELETE = 10118,
     };
 
-    Categories(wxWindow* parent, const wxString& title);
+    // Given the font its opener shows, the dialog's controls are created in it and measured once;
+    // a DTX.Font set afterwards that differs is applied when the dialog is filled.
+    Categories(wxWindow* parent, const wxString& title, const wxFont& font = wxNullFont);
 
     bool TransferDataToWindow() override;
 
@@ -117,6 +120,7 @@ private:
     void OnDelete(wxCommandEvent& event);
     void OnFinished(wxCommandEvent& event);
 
+    DialogFont m_font; // the font the controls were created in
     wxTreeItemId m_root;
     wxTreeItemId m_selected;
     Level m_level = Level::Root;

@@ -28,6 +28,7 @@ void SelectCategory::CreateControls() {
     SetSizer(top);
     m_tree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(200, 200),
                             wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
+    GiveTreeItemsFont(m_tree, m_font.Shown());
     top->Add(m_tree, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

@@ -25,6 +25,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -68,6 +69,20 @@ wxTreeItemId Child(wxTreeCtrl* tree, wxTreeItemId parent, const wxString& label)
     return wxTreeItemId();
 }
 
+// The size of an item as a plain tree given the font draws it: a tree with no font from its
+// parent, given its own.
+wxSize TreeItemSizeInFont(const wxFont& font, const wxString& label) {
+    wxFrame frame(nullptr, wxID_ANY, "plain");
+    auto* tree = new wxTreeCtrl(&frame, wxID_ANY, wxDefaultPosition, wxSize(300, 200),
+                                wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
+    tree->SetFont(font);
+    const wxTreeItemId item = tree->AppendItem(tree->AddRoot("Categories"), label);
+    tree->ExpandAll();
+    wxRect rect;
+    tree->GetBoundingRect(item, rect, true);
+    return rect.GetSize();
+}
+
 class CategoriesDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,6 +113,9 @@ protected:
                            lists.prototypeCategories, lists.prototypeBanks);
     }
 
+    // The font the main window gives the manager.
+    static wxFont Font() { return wxFont(wxFontInfo(10).FaceName("Arial")); }
+
     // The manager as the main window opens it.
     void Fill(Categories& dialog) {
         CategoriesDTX& dtx = dialog.DTX;
@@ -107,7 +125,7 @@ protected:
         dtx.Lists = &lists;
         dtx.DatabaseFileList = &files;
         dtx.YearFile = data.YearPath("2024");
-        dtx.Font = wxFont(wxFontInfo(10).FaceName("Arial"));
+        dtx.Font = Font();
         dialog.TransferDataToWindow();
         dialog.Show();
     }
@@ -123,7 +141,7 @@ protected:
 // manager's attachment caption and in the account name above the statement.
 TEST_F(CategoriesDialog, LabelsShowAnAmpersandAsStored) {
     lists.categories.Add("Loisirs & sorties");
-    Categories dialog(nullptr, "Categories");
+    Categories dialog(nullptr, "Categories", Font());
     Fill(dialog);
     ASSERT_TRUE(dialog.SelectPath("Loisirs & sorties"));
     EXPECT_EQ(dialog.AttachmentLabel()->GetLabelText(), "Attachment: Loisirs & sorties");
@@ -135,7 +153,7 @@ TEST_F(CategoriesDialog, LabelsShowAnAmpersandAsStored) {
 }
 
 TEST_F(CategoriesDialog, TheManagerAddsCapitalisedNamesSuggestsASubCategoryAndRefusesADuplicate) {
-    Categories dialog(nullptr, "Categories");
+    Categories dialog(nullptr, "Categories", Font());
     Fill(dialog);
     wxTreeCtrl* tree = dialog.Tree();
     EXPECT_EQ(Children(tree, tree->GetRootItem()), "Account to account transfer|Car|Food|Leisure");
@@ -193,7 +211,7 @@ TEST_F(CategoriesDialog, TheManagerAddsCapitalisedNamesSuggestsASubCategoryAndRe
 }
 
 TEST_F(CategoriesDialog, ModifyRenamesInEveryYearAndMoveOffersTheOtherMainCategories) {
-    Categories dialog(nullptr, "Categories");
+    Categories dialog(nullptr, "Categories", Font());
     Fill(dialog);
 
     // A double click on a main category offers its name for Modify.
@@ -226,6 +244,10 @@ TEST_F(CategoriesDialog, ModifyRenamesInEveryYearAndMoveOffersTheOtherMainCatego
             EXPECT_EQ(picker->GetTitle(), "Select category");
             wxTreeCtrl* targets = picker->Tree();
             EXPECT_EQ(Children(targets, targets->GetRootItem()), "Car|Leisure|Meals");
+            // Its items are drawn in the manager's font.
+            wxRect leisure;
+            EXPECT_TRUE(targets->GetBoundingRect(Child(targets, targets->GetRootItem(), "Leisure"), leisure, true));
+            EXPECT_EQ(leisure.GetSize(), TreeItemSizeInFont(Font(), "Leisure"));
             EXPECT_FALSE(picker->OkButton()->IsEnabled());
             targets->SelectItem(Child(targets, targets->GetRootItem(), "Leisure"));
             EXPECT_TRUE(picker->OkButton()->IsEnabled());
@@ -241,7 +263,7 @@ TEST_F(CategoriesDialog, ModifyRenamesInEveryYearAndMoveOffersTheOtherMainCatego
 TEST_F(CategoriesDialog, ARenameThatFindsNoYearlyFileSaysSoAndChangesNothing) {
     files.Clear();
     files.Add(data.GeneralPath());
-    Categories dialog(nullptr, "Categories");
+    Categories dialog(nullptr, "Categories", Font());
     Fill(dialog);
     ASSERT_TRUE(dialog.SelectPath("Food"));
     dialog.ActivateSelection();
@@ -255,7 +277,7 @@ TEST_F(CategoriesDialog, ARenameThatFindsNoYearlyFileSaysSoAndChangesNothing) {
 }
 
 TEST_F(CategoriesDialog, ReplaceModeRefilesTheOriginalCategoryAndRemovesItWhenAsked) {
-    Categories dialog(nullptr, "Categories");
+    Categories dialog(nullptr, "Categories", Font());
     Fill(dialog);
     ASSERT_TRUE(dialog.SelectPath("Food"));
     ClickButton(dialog.ReplaceButton());
@@ -290,69 +312,76 @@ TEST_F(CategoriesDialog, ReplaceModeRefilesTheOriginalCategoryAndRemovesItWhenAs
 }
 
 // Replace mode's controls are made when it is first entered: they must stand where, read what and
-// come in the keyboard order they always did, in the dialog's font.
+// come in the keyboard order they always did, in the dialog's font, whether the opener gave the font
+// when it made the dialog (the controls are born in it) or only when it filled it.
 TEST_F(CategoriesDialog, ReplaceModeControlsMadeOnDemandStandInPlaceInTabOrderAndFont) {
-    Categories dialog(nullptr, "Categories");
-    Fill(dialog);
-    EXPECT_EQ(dialog.NewField(), nullptr);
-    ASSERT_TRUE(dialog.SelectPath("Leisure"));
-    ClickButton(dialog.ReplaceButton());
-    ASSERT_NE(dialog.NewField(), nullptr);
-    ASSERT_TRUE(dialog.SelectSecondPath("Car"));
-    PumpPending();
+    for (const bool fontAtBirth : {true, false}) {
+        SCOPED_TRACE(fontAtBirth ? "font given when made" : "font given when filled");
+        Categories dialog(nullptr, "Categories", fontAtBirth ? Font() : wxNullFont);
+        Fill(dialog);
+        EXPECT_EQ(dialog.NewField(), nullptr);
+        ASSERT_TRUE(dialog.SelectPath("Leisure"));
+        ClickButton(dialog.ReplaceButton());
+        ASSERT_NE(dialog.NewField(), nullptr);
+        ASSERT_TRUE(dialog.SelectSecondPath("Car"));
+        PumpPending();
 
-    const wxRect tree = dialog.Tree()->GetRect();
-    const wxRect second = dialog.SecondTree()->GetRect();
-    const wxRect original = dialog.OriginalField()->GetRect();
-    const wxRect replacement = dialog.NewField()->GetRect();
-    const wxRect arrow = dialog.ArrowButton()->GetRect();
-    EXPECT_EQ(second.y, tree.y);
-    EXPECT_EQ(second.height, tree.height);
-    EXPECT_GT(arrow.x, tree.GetRight());
-    EXPECT_LT(arrow.GetRight(), second.x);
-    EXPECT_EQ(original.x, tree.x);
-    EXPECT_GT(original.y, tree.GetBottom());
-    EXPECT_EQ(replacement.x, second.x);
-    EXPECT_EQ(replacement.y, original.y);
-    EXPECT_EQ(dialog.OriginalField()->GetValue(), "Leisure");
-    EXPECT_EQ(dialog.NewField()->GetValue(), "Car");
-    EXPECT_EQ(dialog.ArrowButton()->GetToolTipText(), "Replace");
-    // Both trees draw their items alike: same text size, same row height.
-    wxRect first, inSecond;
-    ASSERT_TRUE(
-        dialog.Tree()->GetBoundingRect(Child(dialog.Tree(), dialog.Tree()->GetRootItem(), "Car"), first, true));
-    ASSERT_TRUE(dialog.SecondTree()->GetBoundingRect(
-        Child(dialog.SecondTree(), dialog.SecondTree()->GetRootItem(), "Car"), inSecond, true));
-    EXPECT_EQ(inSecond.GetSize(), first.GetSize());
+        const wxRect tree = dialog.Tree()->GetRect();
+        const wxRect second = dialog.SecondTree()->GetRect();
+        const wxRect original = dialog.OriginalField()->GetRect();
+        const wxRect replacement = dialog.NewField()->GetRect();
+        const wxRect arrow = dialog.ArrowButton()->GetRect();
+        EXPECT_EQ(second.y, tree.y);
+        EXPECT_EQ(second.height, tree.height);
+        EXPECT_GT(arrow.x, tree.GetRight());
+        EXPECT_LT(arrow.GetRight(), second.x);
+        EXPECT_EQ(original.x, tree.x);
+        EXPECT_GT(original.y, tree.GetBottom());
+        EXPECT_EQ(replacement.x, second.x);
+        EXPECT_EQ(replacement.y, original.y);
+        EXPECT_EQ(dialog.OriginalField()->GetValue(), "Leisure");
+        EXPECT_EQ(dialog.NewField()->GetValue(), "Car");
+        EXPECT_EQ(dialog.ArrowButton()->GetToolTipText(), "Replace");
+        // Both trees draw their items in the dialog's font: the size a plain tree given that font
+        // measures.
+        wxRect first, inSecond;
+        ASSERT_TRUE(dialog.Tree()->GetBoundingRect(Child(dialog.Tree(), dialog.Tree()->GetRootItem(), "Car"),
+                                                   first, true));
+        ASSERT_TRUE(dialog.SecondTree()->GetBoundingRect(
+            Child(dialog.SecondTree(), dialog.SecondTree()->GetRootItem(), "Car"), inSecond, true));
+        const wxSize inFont = TreeItemSizeInFont(Font(), "Car");
+        EXPECT_EQ(first.GetSize(), inFont);
+        EXPECT_EQ(inSecond.GetSize(), inFont);
 
-    // The labels above the two fields, in the order of the dialog's controls.
-    wxArrayString labels;
-    std::vector<wxWindow*> order;
-    for (wxWindow* child : dialog.GetChildren()) {
-        order.push_back(child);
-        if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->IsShown())
-            labels.Add(label->GetLabel());
+        // The labels above the two fields, in the order of the dialog's controls.
+        wxArrayString labels;
+        std::vector<wxWindow*> order;
+        for (wxWindow* child : dialog.GetChildren()) {
+            order.push_back(child);
+            if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->IsShown())
+                labels.Add(label->GetLabel());
+        }
+        EXPECT_EQ(labels, TextList({"Original", "New"}));
+        const auto at = [&](wxWindow* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+        EXPECT_LT(at(dialog.NameField()), at(dialog.OriginalField()));
+        EXPECT_LT(at(dialog.OriginalField()), at(dialog.ArrowButton()));
+        EXPECT_LT(at(dialog.ArrowButton()), at(dialog.SecondTree()));
+        EXPECT_LT(at(dialog.SecondTree()), at(dialog.NewField()));
+        EXPECT_LT(at(dialog.NewField()), at(dialog.AddButton()));
+
+        const wxFont font = dialog.DTX.Font;
+        for (wxWindow* w : order)
+            EXPECT_EQ(w->GetFont(), font) << DescribeWindow(w).utf8_string();
+        SaveScreenshotIfAsked(fontAtBirth ? "categories-replace-made" : "categories-replace-made-font-late");
+        for (const wxString& problem : LayoutProblems(&dialog, wxDisplay(0u).GetClientArea()))
+            ADD_FAILURE() << problem.utf8_string();
+        for (const wxString& problem : KeyboardProblems(&dialog))
+            ADD_FAILURE() << problem.utf8_string();
     }
-    EXPECT_EQ(labels, TextList({"Original", "New"}));
-    const auto at = [&](wxWindow* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
-    EXPECT_LT(at(dialog.NameField()), at(dialog.OriginalField()));
-    EXPECT_LT(at(dialog.OriginalField()), at(dialog.ArrowButton()));
-    EXPECT_LT(at(dialog.ArrowButton()), at(dialog.SecondTree()));
-    EXPECT_LT(at(dialog.SecondTree()), at(dialog.NewField()));
-    EXPECT_LT(at(dialog.NewField()), at(dialog.AddButton()));
-
-    const wxFont font = dialog.DTX.Font;
-    for (wxWindow* w : order)
-        EXPECT_EQ(w->GetFont(), font) << DescribeWindow(w).utf8_string();
-    SaveScreenshotIfAsked("categories-replace-made");
-    for (const wxString& problem : LayoutProblems(&dialog, wxDisplay(0u).GetClientArea()))
-        ADD_FAILURE() << problem.utf8_string();
-    for (const wxString& problem : KeyboardProblems(&dialog))
-        ADD_FAILURE() << problem.utf8_string();
 }
 
 TEST_F(CategoriesDialog, DeletingAMainCategoryAsksThenHasItsPrototypesGivenANewCategory) {
-    Categories dialog(nullptr, "Categories");
+    Categories dialog(nullptr, "Categories", Font());
     Fill(dialog);
     ASSERT_TRUE(dialog.SelectPath("Food"));
     const wxString before = DumpDatabase(year);
