@@ -93,6 +93,7 @@ void StopAfterFailedOpening(Accounts& frame, const wxSQLite3Exception& e) {
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 
 void Accounts::RunStartupSequence() {
+    BuildControls();
     // The program's folder was taken from the executable's path at construction.
 
     // The statement's first sort: by transaction date, ascending.

@@ -17,7 +17,7 @@ Accounts* ShowProgramWindow() {
     wxFileTranslationsLoader::AddCatalogLookupPathPrefix(
         wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
 
-    auto* frame = new Accounts(wxString(), wxSize(800, 500));
+    auto* frame = new Accounts(wxString(), wxSize(800, 500), Accounts::Controls::AfterShow);
     if (frame->IsBeingDestroyed()) return nullptr;
     frame->SetSize(DisplayWorkArea());
     frame->Move(0, 0);

@@ -111,7 +111,7 @@ wxBEGIN_EVENT_TABLE(Accounts, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-Accounts::Accounts(const wxString& title, const wxSize& size)
+Accounts::Accounts(const wxString& title, const wxSize& size, Controls controls)
     : m_display(std::make_unique<StatementDisplay>(*this, StatementList)) {
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
@@ -119,7 +119,7 @@ Accounts::Accounts(const wxString& title, const wxSize& size)
     KeepFocusInEveryWindow();
     ChooseFirstLineByKeysInEveryListBox();
     InitData();
-    Create(title, size);
+    Create(title, size, controls);
 }
 
 Accounts::~Accounts() = default;
@@ -201,7 +201,7 @@ int CommandButtonWidth(wxButton* button, int screenWidth) {
 
 } // namespace
 
-bool Accounts::Create(const wxString& title, const wxSize& size) {
+bool Accounts::Create(const wxString& title, const wxSize& size, Controls controls) {
     wxFrame::Create(nullptr, frameid::Frame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "frame");
     SetForegroundColour(wxColour(0, 0, 0));
     SetBackgroundColour(wxColour(240, 240, 240));
@@ -221,12 +221,8 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
     // The controls are created in the frame's font and measured once in it: giving it to each of
     // them after they are built cost as much again.
     SetFont(FrameFont);
-    CreateControls();
+    CreateMenus();
     SetIcon(CompiledIcon("ecb32.xpm"));
-    if (GetSizer()) {
-        GetSizer()->SetSizeHints(this);
-        Centre(wxBOTH);
-    }
 
     if (!sizing.wideEnough) {
         wxMessageBox(NarrowScreenMessage(WorkAreaSize.GetWidth()), "Message", wxOK);
@@ -234,18 +230,34 @@ bool Accounts::Create(const wxString& title, const wxSize& size) {
         return true;
     }
 
-    FitCommandButtonsToFont();
-    Layout();
-
     MeasuresPending = false;
-    FitHeaderToTexts();
-    NewTransactionButton->SetFocus();
     SharesStatementShown = false;
     CashStatementShown = true;
+    if (controls == Controls::WithTheFrame)
+        BuildControls();
+    else
+        CallAfter(&Accounts::BuildControls);
 
     StartupTimer.SetOwner(this, frameid::StartupTimer);
     StartupTimer.Start(100, wxTIMER_ONE_SHOT);
+    CallAfter(&Accounts::PrepareStatementList);
     return true;
+}
+
+void Accounts::BuildControls() {
+    if (MainSizer || IsBeingDestroyed()) return;
+    CreateControls();
+    if (IsShown()) {
+        // Already on screen: the frame keeps its place and size, the controls give its least size.
+        SetMinClientSize(GetSizer()->ComputeFittingClientSize(this));
+    } else {
+        GetSizer()->SetSizeHints(this);
+        Centre(wxBOTH);
+    }
+    FitCommandButtonsToFont();
+    Layout();
+    FitHeaderToTexts();
+    NewTransactionButton->SetFocus();
 }
 
 void Accounts::FitCommandButtonsToFont() {

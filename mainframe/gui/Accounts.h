@@ -54,12 +54,20 @@ struct ClickContext;
 // box and the upgrade of each yearly file.
 class Accounts : public wxFrame {
 public:
+    // When the header's controls are built: with the frame, or once the frame is on screen, while
+    // its start-up timer waits (the program itself: the window shows sooner, and the controls,
+    // which show no data before the opening, cost nothing the user waits for).
+    enum class Controls { WithTheFrame, AfterShow };
     // The application object passes an empty title and 800 x 500; it sizes and shows the frame.
-    Accounts(const wxString& title, const wxSize& size);
+    Accounts(const wxString& title, const wxSize& size, Controls controls = Controls::WithTheFrame);
     ~Accounts() override;
 
     void InitData();
-    bool Create(const wxString& title, const wxSize& size);
+    bool Create(const wxString& title, const wxSize& size, Controls controls = Controls::WithTheFrame);
+    // The header's controls and their first layout; nothing once they exist. The start-up sequence
+    // calls it first, for a timer that fired before the frame was idle.
+    void BuildControls();
+    void CreateMenus();
     void CreateControls();
     // The compiled-in image for "AddDoc48.xpm", "printer_new.xpm", "xls.xpm", "minus.xpm" or
     // "plus.xpm"; a null bitmap for any other name.
@@ -134,6 +142,9 @@ public:
     // Creates StatementList (id 10077, "listCtrl") in the list area, with ListFont; nothing when it
     // exists already.
     void CreateStatementList(const wxSize& size);
+    // Makes that list, hidden and outside the layout, while the start-up timer runs: building it
+    // needs no data, and the opening then only sizes and shows it.
+    void PrepareStatementList();
     // Show the statement of a "Checking" or "Checking Pro" account, or of a "Loan", "Savings" or
     // "Life Insurance" account (DisplayedAccountType set by the caller). They return the account's
     // stored type (the first) or DisplayedAccountType (the second); a database error is shown,

@@ -36,7 +36,7 @@ constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
 
 } // namespace
 
-void Accounts::CreateControls() {
+void Accounts::CreateMenus() {
     // The menu bar, its top menus disabled until the data is open.
     MenuBar = new wxMenuBar;
     const std::vector<TopMenuSpec>& layout = MainMenuLayout();
@@ -57,7 +57,11 @@ void Accounts::CreateControls() {
     NewYearMenu = ManagementMenu->FindItem(frameid::NewYearMenu)->GetSubMenu();
     OtherBaseMenu = ManagementMenu->FindItem(frameid::OtherBaseMenu)->GetSubMenu();
     SetMenuBar(MenuBar);
+    // Only "Help" is offered until the data is open.
+    for (size_t i = 0; i < MenuBar->GetMenuCount(); ++i) MenuBar->EnableTop(i, IsTopMenuEnabledWithoutData(i));
+}
 
+void Accounts::CreateControls() {
     // Sizers and controls, row by row.
     MainSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(MainSizer);
@@ -266,7 +270,4 @@ void Accounts::CreateControls() {
     ToComeHeading->SetLabel(_("To come"));
     ProjectedHeading->SetLabel(_("Projected"));
     ReconciledHeading->SetLabel(_("Reconciled"));
-
-    // Only "Help" is offered until the data is open.
-    for (size_t i = 0; i < MenuBar->GetMenuCount(); ++i) MenuBar->EnableTop(i, IsTopMenuEnabledWithoutData(i));
 }

@@ -11,6 +11,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -31,6 +32,9 @@ bool Accounts::HeaderFitsAt(int size) {
     // The statement list stays out of the layout while the header is tried in a size that may not
     // fit: the toolkit would give it less room than its scroll bars need.
     const bool listShown = StatementList && StatementList->IsShown();
+    // The window is not drawn while a size is tried: a trial is never seen, least of all the window
+    // without its list, and the toolkit's turn below only lays out.
+    const wxWindowUpdateLocker noDrawing(this);
     if (listShown) StatementList->Hide();
     ApplyApplicationFontSize(size);
     // The toolkit measures the new texts only when it gets control back; user input stays blocked

@@ -40,12 +40,33 @@ RgbColour RowColourOr(const wxColour& colour, const RgbColour& fallback) {
 // About, or Help in its place when Association was removed.
 constexpr size_t kStatementTopMenus = 5;
 
+// The statement's list made ahead of the opening, if any: a hidden child of the frame.
+TransactionListCtrl* PreparedStatementList(wxWindow& frame) {
+    for (wxWindow* child : frame.GetChildren())
+        if (child->GetId() == frameid::StatementList)
+            if (auto* list = dynamic_cast<TransactionListCtrl*>(child)) return list;
+    return nullptr;
+}
+
 } // namespace
+
+void Accounts::PrepareStatementList() {
+    if (StatementList || IsBeingDestroyed() || PreparedStatementList(*this)) return;
+    auto* list = new TransactionListCtrl(this, frameid::StatementList, wxDefaultPosition, wxDefaultSize,
+                                         wxLC_REPORT | wxLC_VRULES, "listCtrl");
+    list->Hide();
+}
 
 void Accounts::CreateStatementList(const wxSize& size) {
     if (StatementList) return;
-    StatementList = new TransactionListCtrl(this, frameid::StatementList, wxDefaultPosition, size,
-                                            wxLC_REPORT | wxLC_VRULES, "listCtrl");
+    if (TransactionListCtrl* prepared = PreparedStatementList(*this)) {
+        StatementList = prepared;
+        StatementList->SetInitialSize(size);
+        StatementList->Show();
+    } else {
+        StatementList = new TransactionListCtrl(this, frameid::StatementList, wxDefaultPosition, size,
+                                                wxLC_REPORT | wxLC_VRULES, "listCtrl");
+    }
     ListAreaSizer->Add(StatementList, 1, wxEXPAND | wxALL, 5);
     if (ListFont.IsOk()) StatementList->SetFont(ListFont);
     StatementList->Bind(wxEVT_KEY_DOWN, &Accounts::OnStatementKey, this);

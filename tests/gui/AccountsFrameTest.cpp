@@ -3,6 +3,7 @@
 #include "common/gui/TransactionList.h"
 #include <wx/gbsizer.h>
 #include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/ProgramWindow.h"
 
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
@@ -167,6 +168,54 @@ TEST_F(AccountsFrame, StartsTheOneShotStartupTimer) {
     wxTEST_DIALOG(PumpUntil([f] { return f->ReportInteger == 44; }), ExpectNoDialog());
     EXPECT_EQ(f->ReportInteger, 44);
     EXPECT_FALSE(f->StartupTimer.IsRunning());
+}
+
+// The program's own window shows before its header's controls exist: they are built while its
+// start-up timer waits, and the opening shows the statement under the same header, laid out as in a
+// frame built with its controls.
+TEST_F(AccountsFrame, TheProgramsWindowBuildsItsControlsWhileItsStartupTimerWaits) {
+    LanguageScope english("C");
+    ReadyBase();
+    // Where a frame built with its controls puts them, once opened.
+    const auto places = [](Accounts* f) {
+        std::vector<wxRect> rects;
+        for (wxWindow* w : std::initializer_list<wxWindow*>{f->AccountNameText, f->DateText, f->QueryButton,
+                                                            f->AccountsButton, f->NewTransactionButton,
+                                                            f->BalancesHeading, f->SearchCombo, f->SearchButton,
+                                                            f->GeneralFontLargerButton, f->StatementList})
+            rects.push_back(w->IsShown() ? w->GetScreenRect() : wxRect());
+        return rects;
+    };
+    Accounts* built = MakeFrame();
+    wxTEST_DIALOG(built->RunStartupSequence(), ExpectNoDialog());
+    ASSERT_TRUE(PumpUntil([built] { return built->StatementList && IsMapped(built->StatementList); }));
+    PumpPending();
+    const std::vector<wxRect> expected = places(built);
+    SaveScreenshotIfAsked("frame-built-with-controls-opened");
+    const wxSize expectedSize = built->GetSize();
+    built->Destroy();
+    WaitUntilGone();
+
+    Accounts* f = ShowProgramWindow();
+    ASSERT_NE(f, nullptr);
+    frame = f;
+    EXPECT_TRUE(f->IsShown());
+    EXPECT_EQ(f->MainSizer, nullptr) << "the controls were built before the window was shown";
+    EXPECT_TRUE(f->StartupTimer.IsRunning());
+    ASSERT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr || !f->StartupTimer.IsRunning(); }));
+    EXPECT_TRUE(f->StartupTimer.IsRunning()) << "the controls waited for the opening";
+    wxTEST_DIALOG(EXPECT_TRUE(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); })),
+                  ExpectNoDialog());
+    PumpPending();
+    SaveScreenshotIfAsked("program-window-opened");
+    EXPECT_EQ(f->GetSize(), expectedSize);
+    const std::vector<wxRect> shown = places(f);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], expected[i])
+            << "control " << i << ": " << shown[i].x << "," << shown[i].y << " " << shown[i].width << "x"
+            << shown[i].height << " where a frame built with its controls has it at " << expected[i].x << ","
+            << expected[i].y << " " << expected[i].width << "x" << expected[i].height;
 }
 
 TEST_F(AccountsFrame, NarrowScreenIsRefusedAndNoFrameRemains) {
@@ -698,4 +747,49 @@ TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
     PressButton(f, f->ListFontSmallerButton);
     EXPECT_EQ(f->GeneralDatabase->ExecuteScalar("SELECT ListControlFontSize FROM Preferences"), listSize - 1);
     EXPECT_EQ(f->StatementList->GetFont().GetPointSize(), listSize - 1);
+}
+
+// Finding the General size that fits tries sizes on the header with the statement's list taken out
+// of the layout. Those trials are never drawn: the user sees the window at the size found, with its
+// list, at the opening (a stored size too large for this screen) as after a press on +.
+TEST_F(AccountsFrame, TheSizesTriedOnTheHeaderAreNeverDrawn) {
+    LanguageScope english("C");
+    SetWorkAreaOverride(wxSize(1366, 768));
+    ReadyBase();
+    {
+        wxSQLite3Database general;
+        general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 30, MaxApplicationFontSize = 30");
+    }
+    Accounts* f = MakeFrame();
+    // Paints of the frame or its controls while the list stands out of the layout.
+    struct TrialPaints : wxEventFilter {
+        Accounts* frame;
+        std::vector<wxString> seen;
+        explicit TrialPaints(Accounts* f) : frame(f) { wxEvtHandler::AddFilter(this); }
+        ~TrialPaints() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+            if (event.GetEventType() == wxEVT_PAINT && window && wxGetTopLevelParent(window) == frame &&
+                frame->StatementList && !frame->StatementList->IsShown())
+                seen.push_back(window->GetClassInfo()->GetClassName());
+            return Event_Skip;
+        }
+    } paints(f);
+
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    PumpPending();
+    ASSERT_TRUE(f->StatementList && f->StatementList->IsShown());
+    const int opened = f->General.preferences.applicationFontSize;
+    EXPECT_LT(opened, 30) << "the stored size did not fit and was kept";
+    EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled());
+    EXPECT_TRUE(paints.seen.empty()) << "the opening drew the window without its list " << paints.seen.size()
+                                     << " times, first " << paints.seen.front().utf8_string();
+
+    paints.seen.clear();
+    PressButton(f, f->GeneralFontSmallerButton);
+    PressButton(f, f->GeneralFontLargerButton);
+    PumpPending();
+    EXPECT_EQ(f->General.preferences.applicationFontSize, opened);
+    EXPECT_TRUE(paints.seen.empty()) << "+ drew the window without its list " << paints.seen.size() << " times";
 }
