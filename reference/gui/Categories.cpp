@@ -148,10 +148,11 @@ void Categories::CreateReplaceControls() {
     m_left->Add(m_original, 0, wxALL, 5);
 
     // The arrow stands between the two trees: the original category on the left is replaced by
-    // the new one on the right.
+    // the new one on the right. Its room is kept while it is hidden, so that the dialog is sized
+    // for it and its coming takes nothing from the second tree.
     m_arrow = new wxBitmapButton(this, ID_ARROW, CompiledBitmap("right.xpm"));
     m_arrow->SetToolTip(_("Replace"));
-    m_trees->Insert(1, m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_trees->Insert(1, m_arrow, 0, wxALIGN_CENTER_VERTICAL | wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 5);
     m_secondTree = new wxTreeCtrl(this, ID_SECOND_TREE, wxDefaultPosition, wxSize(300, 200),
                                   wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_LINES_AT_ROOT);
     GiveTreeItemsFont(m_secondTree, m_font.Shown());

@@ -332,7 +332,7 @@ TEST_F(CategoriesDialog, ReplaceModeControlsMadeOnDemandStandInPlaceInTabOrderAn
         const wxRect replacement = dialog.NewField()->GetRect();
         const wxRect arrow = dialog.ArrowButton()->GetRect();
         EXPECT_EQ(second.y, tree.y);
-        EXPECT_EQ(second.height, tree.height);
+        EXPECT_EQ(second.GetSize(), tree.GetSize()) << "the arrow took room from the second tree";
         EXPECT_GT(arrow.x, tree.GetRight());
         EXPECT_LT(arrow.GetRight(), second.x);
         EXPECT_EQ(original.x, tree.x);
