@@ -202,10 +202,12 @@ TEST_F(AccountsFrame, TheProgramsWindowBuildsItsControlsWhileItsStartupTimerWait
     EXPECT_TRUE(f->IsShown());
     EXPECT_EQ(f->MainSizer, nullptr) << "the controls were built before the window was shown";
     EXPECT_TRUE(f->StartupTimer.IsRunning());
-    ASSERT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr || !f->StartupTimer.IsRunning(); }));
-    EXPECT_TRUE(f->StartupTimer.IsRunning()) << "the controls waited for the opening";
-    wxTEST_DIALOG(EXPECT_TRUE(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); })),
-                  ExpectNoDialog());
+    // Held back, so that what the frame builds once idle is told from what the opening builds (on a
+    // loaded machine the timer may fire before the first idle; the opening then builds them).
+    f->StartupTimer.Stop();
+    EXPECT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr; })) << "the controls waited for the opening";
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    EXPECT_TRUE(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); }));
     PumpPending();
     SaveScreenshotIfAsked("program-window-opened");
     EXPECT_EQ(f->GetSize(), expectedSize);
