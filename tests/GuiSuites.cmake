@@ -26,7 +26,13 @@ foreach(line IN LISTS lines)
     # by side and a slow machine's time limit counts one case, not the whole suite. The windows are
     # checked on the smallest screen the program accepts and on a common one.
     set(case "${CMAKE_MATCH_1}")
-    foreach(screen IN ITEMS 1024x600 1920x1080)
+    set(screens 1024x600 1920x1080)
+    # The General font's largest size depends on the screen's width at every step: it is also
+    # tried on the screen a plain Xvfb gives, between the two.
+    if(suite STREQUAL "EveryWindowLargestFont")
+      list(APPEND screens 1280x1024)
+    endif()
+    foreach(screen IN LISTS screens)
       string(APPEND content
         "add_test([=[${suite}.${case}_${screen}]=] sh [=[${DISPLAY_RUNNER}]=] [=[${screen}x24]=] "
         "[=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.${case}]=])\n"

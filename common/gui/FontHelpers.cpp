@@ -169,8 +169,13 @@ void ApplyFontToSizer(wxSizer* sizer, const wxFont& font) {
     if (!sizer) return;
     for (wxSizerItem* item : sizer->GetChildren()) {
         if (item->IsWindow()) {
-            item->GetWindow()->SetFont(font);
-            KeepRoomForText(item->GetWindow());
+            wxWindow* window = item->GetWindow();
+            // The room kept for its text in an earlier font is measured again: kept, a larger
+            // font's would stay after a change to a smaller one.
+            if (wxDynamicCast(window, wxCheckBox) || wxDynamicCast(window, wxRadioButton))
+                window->SetMinSize(wxDefaultSize);
+            window->SetFont(font);
+            KeepRoomForText(window);
         } else if (item->IsSizer()) {
             wxSizer* inner = item->GetSizer();
             if (auto* box = wxDynamicCast(inner, wxStaticBoxSizer)) box->GetStaticBox()->SetFont(font);

@@ -3,6 +3,7 @@
 #include "tests/support/gui/WxTesting.h"
 
 #include <memory>
+#include <wx/checkbox.h>
 #include <wx/statbox.h>
 
 namespace {
@@ -49,6 +50,25 @@ TEST(FontHelpers, SizerTreeGetsTheFontOnWindowsAndStaticBoxes) {
     EXPECT_EQ(label->GetFont(), font);
     EXPECT_EQ(boxSizer->GetStaticBox()->GetFont(), font);
     EXPECT_EQ(inBox->GetFont(), font);
+}
+
+// A check box given a larger font before the toolkit measured it again keeps room for its text in
+// that font; back to a smaller font, that room goes with it, or the box around the check box would
+// stay as wide as for the larger font.
+TEST(FontHelpers, ACheckBoxKeepsNoRoomOfALargerFontItLeft) {
+    std::unique_ptr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "t"));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* check = new wxCheckBox(frame.get(), wxID_ANY, "Operations of previous month");
+    top->Add(check);
+    frame->SetSizer(top);
+    const wxFont small(wxFontInfo(10).FaceName("Arial")), large(wxFontInfo(30).FaceName("Arial"));
+    ApplyFontToSizer(top, small);
+    const int smallRoom = check->GetEffectiveMinSize().GetWidth();
+    ApplyFontToSizer(top, large);
+    const int largeRoom = check->GetEffectiveMinSize().GetWidth();
+    ASSERT_GT(largeRoom, smallRoom + 50) << "no room made for the larger text";
+    ApplyFontToSizer(top, small);
+    EXPECT_LT(check->GetMinSize().GetWidth(), largeRoom) << "the room kept for the larger font stayed";
 }
 
 TEST(FontHelpers, EndModalOkEndsWithOk) {
