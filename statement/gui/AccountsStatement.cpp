@@ -48,25 +48,27 @@ TransactionListCtrl* PreparedStatementList(wxWindow& frame) {
     return nullptr;
 }
 
+// The statement's list, hidden and outside the layout until the opening sizes and shows it.
+TransactionListCtrl* MakeHiddenStatementList(wxWindow& frame) {
+    auto* list = new TransactionListCtrl(&frame, frameid::StatementList, wxDefaultPosition, wxDefaultSize,
+                                         wxLC_REPORT | wxLC_VRULES, "listCtrl");
+    list->Hide();
+    return list;
+}
+
 } // namespace
 
 void Accounts::PrepareStatementList() {
     if (StatementList || IsBeingDestroyed() || PreparedStatementList(*this)) return;
-    auto* list = new TransactionListCtrl(this, frameid::StatementList, wxDefaultPosition, wxDefaultSize,
-                                         wxLC_REPORT | wxLC_VRULES, "listCtrl");
-    list->Hide();
+    MakeHiddenStatementList(*this);
 }
 
 void Accounts::CreateStatementList(const wxSize& size) {
     if (StatementList) return;
-    if (TransactionListCtrl* prepared = PreparedStatementList(*this)) {
-        StatementList = prepared;
-        StatementList->SetInitialSize(size);
-        StatementList->Show();
-    } else {
-        StatementList = new TransactionListCtrl(this, frameid::StatementList, wxDefaultPosition, size,
-                                                wxLC_REPORT | wxLC_VRULES, "listCtrl");
-    }
+    StatementList = PreparedStatementList(*this);
+    if (!StatementList) StatementList = MakeHiddenStatementList(*this);
+    StatementList->SetInitialSize(size);
+    StatementList->Show();
     ListAreaSizer->Add(StatementList, 1, wxEXPAND | wxALL, 5);
     if (ListFont.IsOk()) StatementList->SetFont(ListFont);
     StatementList->Bind(wxEVT_KEY_DOWN, &Accounts::OnStatementKey, this);
