@@ -7,6 +7,7 @@
 #include "common/TextHelpers.h"
 #include "datastore/GeneralSchema.h"
 #include "datastore/HeldShares.h"
+#include "datastore/YearFiles.h"
 #include "datastore/YearUpgrade.h"
 
 #include <algorithm>
@@ -21,10 +22,6 @@ namespace {
 // always there; the others only in some formats.
 const char* const kNumberedTables[] = {"MouvementsMensualises", "MouvementsEnAttente", "Mouvements",
                                        "MouvementsTitres"};
-
-bool IsYearlyFile(const wxString& path, const wxString& dataFolderName) {
-    return !IsGeneralDatabaseFile(path, dataFolderName);
-}
 
 bool HasNumberedTable(wxSQLite3Database& year, const wxString& table) {
     return table == "Mouvements" || TableExists(year, table);
@@ -50,7 +47,7 @@ void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
     generalDb.ExecuteUpdate("CREATE TABLE Ordinals (Ordinal INTEGER)");
     wxArrayString years;
     for (const wxString& path : input.databaseFiles)
-        if (IsYearlyFile(path, input.dataFolderName) && HoldsTransactionNumbers(path)) years.Add(path);
+        if (IsBookYearFile(path, input.dataFolderName) && HoldsTransactionNumbers(path)) years.Add(path);
     long long counter = 0;
     for (const wxString& path : years) {
         wxSQLite3Database year;
@@ -248,13 +245,17 @@ private:
     GeneralUpgradeHooks& m_hooks;
 };
 
-// Each yearly file of the list through the yearly upgrade; the files whose upgrade failed.
+// Each year of the list through the yearly upgrade; the files whose upgrade failed. A file of the
+// folder that is not one of its years (a copy under another name, another base) is left as it is.
 wxArrayString UpgradeYearFiles(const wxArrayString& files, const wxString& dataFolderName,
-                               GeneralUpgradeHooks& hooks) {
+                               GeneralUpgradeHooks& hooks, wxArrayString* upgraded) {
     wxArrayString failed;
     for (const wxString& path : files) {
-        if (IsGeneralDatabaseFile(path, dataFolderName) || !path.EndsWith(".db")) continue;
-        if (!hooks.UpgradeYearDatabase(path)) failed.Add(path);
+        if (!IsBookYearFile(path, dataFolderName)) continue;
+        if (!hooks.UpgradeYearDatabase(path))
+            failed.Add(path);
+        else if (upgraded)
+            upgraded->Add(path);
     }
     return failed;
 }
@@ -324,7 +325,7 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
         hooks.GeneralUpgradeFailed(GeneralUpgradeFailedMessage(result.error));
     }
 
-    result.failedYears = UpgradeYearFiles(input.databaseFiles, input.dataFolderName, hooks);
+    result.failedYears = UpgradeYearFiles(input.databaseFiles, input.dataFolderName, hooks, &result.upgradedYears);
     result.yearsUpgraded = result.failedYears.empty();
 
     // The share names of the general database were put in capitals before those of the operations,
@@ -353,14 +354,13 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
 }
 
 wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
-                                       GeneralUpgradeHooks& hooks) {
+                                       GeneralUpgradeHooks& hooks, wxArrayString* upgraded) {
     wxArrayString outdated;
     for (const wxString& path : databaseFiles)
-        if (!IsGeneralDatabaseFile(path, dataFolderName) && path.EndsWith(".db") && !IsYearFileInFinalFormat(path))
-            outdated.Add(path);
+        if (IsBookYearFile(path, dataFolderName) && !IsYearFileInFinalFormat(path)) outdated.Add(path);
     if (outdated.empty()) return outdated;
     UpgradeWindow window(hooks);
-    return UpgradeYearFiles(outdated, dataFolderName, hooks);
+    return UpgradeYearFiles(outdated, dataFolderName, hooks, upgraded);
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {

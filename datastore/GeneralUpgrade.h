@@ -33,6 +33,7 @@ struct GeneralUpgradeResult {
     bool generalUpgraded = false; // the general database's own steps were committed
     bool yearsUpgraded = false;   // every yearly file went through its upgrade
     wxArrayString failedYears;    // the yearly files whose upgrade failed
+    wxArrayString upgradedYears;  // the yearly files that went through their upgrade
     bool versionRecorded = false; // the running version was written into Versions
     wxString error;               // the database's message when the general steps failed
 };
@@ -52,12 +53,13 @@ bool UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks);
 
-// At an opening that needs no general upgrade: the yearly files of `databaseFiles` that are not in
-// the final format (a year put back from a backup or copied from another machine, an empty file
-// an interrupted creation left) go through their upgrade, under the long wait when there is one.
-// Returns the files whose upgrade failed.
+// At an opening that needs no general upgrade: the years of `databaseFiles` that are not in the
+// final format (a year put back from a backup or copied from another machine, an empty file an
+// interrupted creation left) go through their upgrade, under the long wait when there is one. Only
+// the folder's years are upgraded (IsBookYearFile). Returns the files whose upgrade failed; those
+// that went through it are added to `upgraded` when given.
 wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
-                                       GeneralUpgradeHooks& hooks);
+                                       GeneralUpgradeHooks& hooks, wxArrayString* upgraded = nullptr);
 
 // The text shown when the general steps failed, with the database's message.
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError);

@@ -9,6 +9,7 @@
 #include "accounts/gui/Compte.h"
 #include "common/gui/ChooserSize.h"
 #include "common/gui/TransactionList.h"
+#include "datastore/BookYears.h"
 #include "datastore/DataFolder.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/OpeningData.h"
@@ -16,6 +17,7 @@
 #include "datastore/PendingPosting.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearUpgrade.h"
+#include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/FiscalYear.h"
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "datastore/gui/Information.h"
@@ -112,13 +114,17 @@ Information* Accounts::PleaseWaitBox() {
     return PleaseWait;
 }
 
-bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection) {
+bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection, bool* changed) {
+    if (changed) *changed = false;
     YearUpgradeSettings settings;
     settings.programVersion = ProgramVersion;
     settings.recordedVersion = General.recordedVersion;
     settings.dataFolderName = DataFolderName;
-    // The newest yearly file is the last of the sorted list, or this one when it is being made.
-    wxArrayString files = General.databaseFileList;
+    // The newest year is the last of the folder's years, or this one when it is being made; other
+    // files of the folder are not years.
+    wxArrayString files;
+    for (const wxString& file : General.databaseFileList)
+        if (IsBookYearFile(file, DataFolderName)) files.Add(file);
     if (files.Index(path) == wxNOT_FOUND) files.Add(path);
     files.Sort();
     settings.newestYearFile = files.Last();
@@ -128,8 +134,21 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     switch (result.outcome) {
     case YearUpgradeResult::Outcome::Created:
         General.recordedVersion = ProgramVersion;
+        if (changed) *changed = true;
+        if (result.madeBlank) {
+            // An empty file is what an interrupted creation leaves, or a copy that went wrong: the
+            // user learns that the year holds nothing now, and where its data may still be.
+            wxString text = _("The file 'F*ile' was empty: it was made a blank year, without any account or "
+                              "transaction. If this year held data, put back a copy of the file from a backup.");
+            text.Replace("F*ile", path);
+            const bool busy = wxIsBusy();
+            if (busy) wxEndBusyCursor();
+            wxMessageBox(text, "Message", wxOK | wxICON_INFORMATION, this);
+            if (busy) wxBeginBusyCursor();
+        }
         return true;
     case YearUpgradeResult::Outcome::Upgraded:
+        if (changed) *changed = true;
         return true;
     case YearUpgradeResult::Outcome::UpToDate:
         if (!connection.IsOpen()) OpenDatabase(connection, path, WXSQLITE_OPEN_READWRITE);
@@ -146,7 +165,10 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
     wxString text;
-    if (result.locked) {
+    if (result.locked && IsYearFileInFinalFormat(path)) {
+        // Nothing of the format is missing: the lock kept the file from being written, as any write.
+        text = FileInUseMessage(path);
+    } else if (result.locked) {
         // Named as every other lock: the file, and closing the program that holds it.
         text = FileInUseMessage(path) + "\n\n" + advice;
     } else {
@@ -171,6 +193,30 @@ void Accounts::ApplyGeneralDatabaseState() {
     PendingCutoffDate = General.pendingCutoffDate;
     MenuBar->Enable(frameid::SharesHistory, General.sharesHistoryEnabled);
     MenuBar->Enable(frameid::SharesPortfolio, General.sharesPortfolioEnabled);
+}
+
+void JoinYearsToTheBook(Accounts& frame, const wxArrayString& upgraded) {
+    BookYearsInput input;
+    input.databaseFiles = frame.General.databaseFileList;
+    input.dataFolderName = frame.DataFolderName;
+    input.leftOut = frame.General.failedYearFiles;
+    input.upgraded = upgraded;
+    const BookYearsResult joined = JoinYearsToBook(*frame.GeneralDatabase, input);
+    if (joined.Changed()) {
+        try {
+            ReloadShareState(*frame.GeneralDatabase, frame.General);
+            frame.MenuBar->Enable(frameid::SharesHistory, frame.General.sharesHistoryEnabled);
+            frame.MenuBar->Enable(frameid::SharesPortfolio, frame.General.sharesPortfolioEnabled);
+        } catch (const wxSQLite3Exception&) {
+            // The lists read at the opening stay.
+        }
+    }
+    if (!joined.message.empty()) {
+        const bool busy = wxIsBusy();
+        if (busy) wxEndBusyCursor();
+        wxMessageBox(joined.message, "Message", wxOK, &frame);
+        if (busy) wxBeginBusyCursor();
+    }
 }
 
 bool Accounts::OpenDatabases(const wxString& folder) {
@@ -269,7 +315,9 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // columns so). The upgrade opens the connection on the file.
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     // A year that failed is not shown half upgraded; its message, shown once, said what to do.
-    if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND || !UpgradeYearFile(OpenYearFile, *YearDatabase)) {
+    bool openYearChanged = false;
+    if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND ||
+        !UpgradeYearFile(OpenYearFile, *YearDatabase, &openYearChanged)) {
         Close();
         return false;
     }
@@ -304,7 +352,10 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // The years are listed for the Years window whichever way the opening ends.
     DatabaseFileCountBeforeOpening = filesBeforeOpening;
     LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
-    BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase);
+    // Every year is the book's, with numbers of its own, before any row of the open one is read.
+    wxArrayString upgraded = General.upgradedYearFiles;
+    if (openYearChanged && upgraded.Index(OpenYearFile) == wxNOT_FOUND) upgraded.Add(OpenYearFile);
+    JoinYearsToTheBook(*this, upgraded);
 
     // A folder that held at most one database file is a new base.
     if (DatabaseFileCountBeforeOpening < 1)

@@ -2,12 +2,14 @@
 // the showing of a yearly database that also ends the opening of the data.
 #include "mainframe/gui/Accounts.h"
 #include "statement/gui/StatementDisplay.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
+#include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
 #include "statement/StatementHeader.h"
@@ -83,12 +85,27 @@ void Accounts::ChooseYearInWindow() {
     // year put back from an earlier version is upgraded, and one that cannot be has its message (the
     // file, the step reached, what to do) while the window stays on the year it was showing. A file
     // gone since the opening is never made empty: its open below reports it.
+    bool upgraded = false;
     if (wxFileExists(path)) {
         wxSQLite3Database chosen;
-        if (!UpgradeYearFile(path, chosen)) return;
+        if (!UpgradeYearFile(path, chosen, &upgraded)) return;
     }
     if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
         General.failedYearFiles.RemoveAt(failed);
+    // A year put back since the opening joins the book before any of its rows is read, and the
+    // counter stands above its numbers before anything is recorded in it.
+    wxArrayString justUpgraded;
+    if (upgraded) justUpgraded.Add(path);
+    try {
+        JoinYearsToTheBook(*this, justUpgraded);
+    } catch (const wxSQLite3Exception& e) {
+        // A counter behind the chosen year's numbers would refuse every recording there.
+        wxMessageBox(WithCause(_("The transaction numbers of the years could not be checked: the year shown stays "
+                                 "open."),
+                               FailureCause(e, *GeneralDatabase)),
+                     "Message", wxOK, this);
+        return;
+    }
     CloseFloatingWindows();
     YearDatabase->Close();
     m_display->search.Reset();
@@ -127,6 +144,10 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
         if (AccountOfRankZero(*YearDatabase, first, firstType)) {
             shown = first;
             type = firstType;
+        } else if (!YearHoldsAccount(*YearDatabase, shown)) {
+            // The header never names an account the year lacks: a year made blank shows none, and
+            // takes no transaction until it has one.
+            shown.clear();
         }
     }
     DisplayedAccountType = type;
