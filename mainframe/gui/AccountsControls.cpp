@@ -4,6 +4,7 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "common/gui/ScreenMetrics.h"
 
 #include <wx/bmpbuttn.h>
@@ -61,213 +62,257 @@ void Accounts::CreateMenus() {
     for (size_t i = 0; i < MenuBar->GetMenuCount(); ++i) MenuBar->EnableTop(i, IsTopMenuEnabledWithoutData(i));
 }
 
-void Accounts::CreateControls() {
+void HeaderLayout::CreateControls() {
+    Accounts& f = m_frame;
     // Sizers and controls, row by row.
-    MainSizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(MainSizer);
-    HeaderSizer = new wxGridBagSizer(0, 0);
-    HeaderSizer->SetEmptyCellSize(wxSize(10, 20));
-    MainSizer->Add(HeaderSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 5);
+    f.MainSizer = new wxBoxSizer(wxVERTICAL);
+    f.SetSizer(f.MainSizer);
+    f.HeaderSizer = new wxGridBagSizer(0, 0);
+    f.HeaderSizer->SetEmptyCellSize(wxSize(10, 20));
+    f.MainSizer->Add(f.HeaderSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | wxTOP, 5);
 
     // The account line.
-    AccountLineSizer = new wxBoxSizer(wxHORIZONTAL);
-    HeaderSizer->Add(AccountLineSizer, wxGBPosition(0, 0), wxGBSpan(1, 5), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    AccountLineFirstText = new wxStaticText(this, frameid::AccountLineFirst, wxString());
-    AccountLineSecondText = new wxStaticText(this, frameid::AccountLineSecond, wxString());
+    f.AccountLineSizer = new wxBoxSizer(wxHORIZONTAL);
+    f.HeaderSizer->Add(f.AccountLineSizer, wxGBPosition(0, 0), wxGBSpan(1, 5),
+                       wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    f.AccountLineFirstText = new wxStaticText(&f, frameid::AccountLineFirst, wxString());
+    f.AccountLineSecondText = new wxStaticText(&f, frameid::AccountLineSecond, wxString());
     // A long name is cut with an ellipsis rather than widening the window past the screen.
-    AccountNameText = new EllipsizedText(this, frameid::AccountName);
-    AccountNameText->SetMaxSize(wxSize(DisplayWorkArea().GetWidth() / 3, -1));
-    AccountLineFourthText = new wxStaticText(this, frameid::AccountLineFourth, wxString());
-    AccountTitleText = new wxStaticText(this, frameid::AccountTitle, wxString());
+    f.AccountNameText = new EllipsizedText(&f, frameid::AccountName);
+    f.AccountNameText->SetMaxSize(wxSize(DisplayWorkArea().GetWidth() / 3, -1));
+    f.AccountLineFourthText = new wxStaticText(&f, frameid::AccountLineFourth, wxString());
+    f.AccountTitleText = new wxStaticText(&f, frameid::AccountTitle, wxString());
     bool first = true;
-    for (wxStaticText* text :
-         {AccountLineFirstText, AccountLineSecondText, AccountNameText, AccountLineFourthText, AccountTitleText}) {
-        if (!first) AccountLineSizer->Add(5, 5, 0, kKeepRoom);
+    for (wxStaticText* text : {f.AccountLineFirstText, f.AccountLineSecondText, f.AccountNameText,
+                               f.AccountLineFourthText, f.AccountTitleText}) {
+        if (!first) f.AccountLineSizer->Add(5, 5, 0, kKeepRoom);
         first = false;
-        AccountLineSizer->Add(text, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+        f.AccountLineSizer->Add(text, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
     }
 
     // The date box.
-    DateBoxSizer = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
-    HeaderSizer->Add(DateBoxSizer, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER | wxALL | kKeepRoom, 5);
-    wxStaticBox* dateBox = DateBoxSizer->GetStaticBox();
-    DateText = new wxStaticText(dateBox, frameid::DateText, wxString(), wxDefaultPosition, wxDefaultSize,
-                                wxALIGN_CENTRE_HORIZONTAL);
-    DateBoxSizer->Add(DateText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    DateBoxSizer->Add(5, 5, 0, kKeepRoom);
-    PreviousMonthCheck = new wxCheckBox(dateBox, frameid::PreviousMonthCheck, _("Operations of previous month"));
-    DateBoxSizer->Add(PreviousMonthCheck, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    DateBoxSizer->Add(5, 5, 0, kKeepRoom);
+    f.DateBoxSizer = new wxStaticBoxSizer(wxVERTICAL, &f, wxString());
+    f.HeaderSizer->Add(f.DateBoxSizer, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER | wxALL | kKeepRoom,
+                       5);
+    wxStaticBox* dateBox = f.DateBoxSizer->GetStaticBox();
+    f.DateText = new wxStaticText(dateBox, frameid::DateText, wxString(), wxDefaultPosition, wxDefaultSize,
+                                  wxALIGN_CENTRE_HORIZONTAL);
+    f.DateBoxSizer->Add(f.DateText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.DateBoxSizer->Add(5, 5, 0, kKeepRoom);
+    f.PreviousMonthCheck =
+        new wxCheckBox(dateBox, frameid::PreviousMonthCheck, _("Operations of previous month"));
+    f.DateBoxSizer->Add(f.PreviousMonthCheck, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.DateBoxSizer->Add(5, 5, 0, kKeepRoom);
 
     // The four command buttons.
     auto* commandGrid = new wxFlexGridSizer(2, 0, 0);
-    HeaderSizer->Add(commandGrid, wxGBPosition(2, 0), wxGBSpan(1, 1), wxALIGN_CENTER | wxALL | kKeepRoom, 5);
-    QueryButton = new wxButton(this, frameid::QueryButton, wxString());
-    ReorderButton = new wxButton(this, frameid::ReorderButton, wxString());
-    UndoButton = new wxButton(this, frameid::UndoButton, wxString());
-    AccountsButton = new wxButton(this, frameid::AccountsButton, wxString());
-    commandGrid->Add(QueryButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxRIGHT | kKeepRoom, 2);
-    commandGrid->Add(ReorderButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxLEFT | kKeepRoom, 2);
-    commandGrid->Add(UndoButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxRIGHT | kKeepRoom, 2);
-    commandGrid->Add(AccountsButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxLEFT | kKeepRoom, 2);
+    f.HeaderSizer->Add(commandGrid, wxGBPosition(2, 0), wxGBSpan(1, 1), wxALIGN_CENTER | wxALL | kKeepRoom,
+                       5);
+    f.QueryButton = new wxButton(&f, frameid::QueryButton, wxString());
+    f.ReorderButton = new wxButton(&f, frameid::ReorderButton, wxString());
+    f.UndoButton = new wxButton(&f, frameid::UndoButton, wxString());
+    f.AccountsButton = new wxButton(&f, frameid::AccountsButton, wxString());
+    commandGrid->Add(f.QueryButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxRIGHT | kKeepRoom, 2);
+    commandGrid->Add(f.ReorderButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxLEFT | kKeepRoom, 2);
+    commandGrid->Add(f.UndoButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxRIGHT | kKeepRoom, 2);
+    commandGrid->Add(f.AccountsButton, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM | wxLEFT | kKeepRoom, 2);
 
     // The new-transaction box.
-    NewTransactionBoxSizer = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
-    HeaderSizer->Add(NewTransactionBoxSizer, wxGBPosition(1, 1), wxGBSpan(2, 1), wxALIGN_CENTER | wxALL | kKeepRoom,
-                     5);
-    wxStaticBox* newBox = NewTransactionBoxSizer->GetStaticBox();
-    BankStatementCheck = new wxCheckBox(newBox, frameid::BankStatementCheck, _("Bank statement (=> *)"));
-    NewTransactionBoxSizer->Add(BankStatementCheck, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    NewTransactionBoxSizer->Add(5, 30, 0, kKeepRoom);
-    NewTransactionButton =
-        new wxBitmapButton(newBox, frameid::NewTransactionButton, GetBitmapByName("AddDoc48.xpm"));
-    NewTransactionBoxSizer->Add(NewTransactionButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    ValidateReconButton = new wxButton(newBox, frameid::ValidateReconButton, wxString());
-    NewTransactionBoxSizer->Add(ValidateReconButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.NewTransactionBoxSizer = new wxStaticBoxSizer(wxVERTICAL, &f, wxString());
+    f.HeaderSizer->Add(f.NewTransactionBoxSizer, wxGBPosition(1, 1), wxGBSpan(2, 1),
+                       wxALIGN_CENTER | wxALL | kKeepRoom, 5);
+    wxStaticBox* newBox = f.NewTransactionBoxSizer->GetStaticBox();
+    f.BankStatementCheck = new wxCheckBox(newBox, frameid::BankStatementCheck, _("Bank statement (=> *)"));
+    f.NewTransactionBoxSizer->Add(f.BankStatementCheck, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.NewTransactionBoxSizer->Add(5, 30, 0, kKeepRoom);
+    f.NewTransactionButton =
+        new wxBitmapButton(newBox, frameid::NewTransactionButton, Accounts::GetBitmapByName("AddDoc48.xpm"));
+    f.NewTransactionBoxSizer->Add(f.NewTransactionButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom,
+                                  5);
+    f.ValidateReconButton = new wxButton(newBox, frameid::ValidateReconButton, wxString());
+    f.NewTransactionBoxSizer->Add(f.ValidateReconButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
 
     // The balances.
     auto* balancesColumn = new wxBoxSizer(wxVERTICAL);
-    m_balancesColumnSizer = balancesColumn;
-    HeaderSizer->Add(balancesColumn, wxGBPosition(1, 2), wxGBSpan(2, 1), wxALIGN_CENTER | wxALL | kKeepRoom, 5);
-    BalancesBoxSizer = new wxStaticBoxSizer(wxVERTICAL, this, wxString());
-    balancesColumn->Add(BalancesBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
-    wxStaticBox* balancesBox = BalancesBoxSizer->GetStaticBox();
-    BalancesGridSizer = new wxGridBagSizer(0, 0);
-    BalancesGridSizer->SetEmptyCellSize(wxSize(10, 20));
-    BalancesBoxSizer->Add(BalancesGridSizer, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
+    m_balancesColumn = balancesColumn;
+    f.HeaderSizer->Add(balancesColumn, wxGBPosition(1, 2), wxGBSpan(2, 1), wxALIGN_CENTER | wxALL | kKeepRoom,
+                       5);
+    f.BalancesBoxSizer = new wxStaticBoxSizer(wxVERTICAL, &f, wxString());
+    balancesColumn->Add(f.BalancesBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
+    wxStaticBox* balancesBox = f.BalancesBoxSizer->GetStaticBox();
+    f.BalancesGridSizer = new wxGridBagSizer(0, 0);
+    f.BalancesGridSizer->SetEmptyCellSize(wxSize(10, 20));
+    f.BalancesBoxSizer->Add(f.BalancesGridSizer, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
     auto centredText = [balancesBox](int id) {
         return new wxStaticText(balancesBox, id, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxALIGN_CENTRE_HORIZONTAL);
     };
-    BalancesHeading = centredText(frameid::BalancesHeading);
-    ToComeHeading = centredText(wxID_STATIC);
-    ProjectedHeading = centredText(wxID_STATIC);
-    ReconciledHeading = centredText(wxID_STATIC);
-    BalanceToDateText = centredText(frameid::BalanceToDateText);
-    ToComeText = centredText(wxID_STATIC);
-    ProjectedText = centredText(wxID_STATIC);
-    ReconciledText = centredText(wxID_STATIC);
+    f.BalancesHeading = centredText(frameid::BalancesHeading);
+    f.ToComeHeading = centredText(wxID_STATIC);
+    f.ProjectedHeading = centredText(wxID_STATIC);
+    f.ReconciledHeading = centredText(wxID_STATIC);
+    f.BalanceToDateText = centredText(frameid::BalanceToDateText);
+    f.ToComeText = centredText(wxID_STATIC);
+    f.ProjectedText = centredText(wxID_STATIC);
+    f.ReconciledText = centredText(wxID_STATIC);
     int column = 0;
-    for (wxStaticText* text : {BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading})
-        BalancesGridSizer->Add(text, wxGBPosition(0, column++), wxGBSpan(1, 1), wxALIGN_CENTER | wxALL | kKeepRoom, 5);
+    for (wxStaticText* text : {f.BalancesHeading, f.ToComeHeading, f.ProjectedHeading, f.ReconciledHeading})
+        f.BalancesGridSizer->Add(text, wxGBPosition(0, column++), wxGBSpan(1, 1),
+                                 wxALIGN_CENTER | wxALL | kKeepRoom, 5);
     column = 0;
-    for (wxStaticText* text : {BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
-        BalancesGridSizer->Add(text, wxGBPosition(1, column++), wxGBSpan(1, 1), wxALIGN_CENTER | wxALL | kKeepRoom, 5);
+    for (wxStaticText* text : {f.BalanceToDateText, f.ToComeText, f.ProjectedText, f.ReconciledText})
+        f.BalancesGridSizer->Add(text, wxGBPosition(1, column++), wxGBSpan(1, 1),
+                                 wxALIGN_CENTER | wxALL | kKeepRoom, 5);
     balancesColumn->Add(5, 5, 0, kKeepRoom);
     auto* hintBox = new wxBoxSizer(wxVERTICAL);
     balancesColumn->Add(hintBox, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
-    BalancesHintText = new wxStaticText(this, wxID_STATIC, wxString());
-    BalancesHintText->SetForegroundColour(wxColour(0, 0, 255));
-    hintBox->Add(BalancesHintText, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
+    f.BalancesHintText = new wxStaticText(&f, wxID_STATIC, wxString());
+    f.BalancesHintText->SetForegroundColour(wxColour(0, 0, 255));
+    hintBox->Add(f.BalancesHintText, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
 
     // The search box.
-    SearchBoxSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Search"));
-    HeaderSizer->Add(SearchBoxSizer, wxGBPosition(1, 3), wxGBSpan(2, 1),
-                     wxALIGN_TOP | wxALIGN_CENTER_HORIZONTAL | wxTOP | kKeepRoom, 5);
-    wxStaticBox* searchBox = SearchBoxSizer->GetStaticBox();
-    SearchCombo = new wxComboBox(searchBox, frameid::SearchCombo, wxString(), wxDefaultPosition, wxDefaultSize, 0,
-                                 nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
-    SearchCombo->SetBackgroundColour(wxColour(255, 255, 255));
-    SearchBoxSizer->Add(SearchCombo, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    SearchExplanationText = new wxStaticText(searchBox, wxID_STATIC, wxString());
-    SearchBoxSizer->Add(SearchExplanationText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    SearchButton = new wxButton(searchBox, frameid::SearchButton, wxString());
-    SearchBoxSizer->Add(SearchButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    SearchBoxSizer->Add(5, 5, 0, kKeepRoom);
+    f.SearchBoxSizer = new wxStaticBoxSizer(wxVERTICAL, &f, _("Search"));
+    f.HeaderSizer->Add(f.SearchBoxSizer, wxGBPosition(1, 3), wxGBSpan(2, 1),
+                       wxALIGN_TOP | wxALIGN_CENTER_HORIZONTAL | wxTOP | kKeepRoom, 5);
+    wxStaticBox* searchBox = f.SearchBoxSizer->GetStaticBox();
+    f.SearchCombo = new wxComboBox(searchBox, frameid::SearchCombo, wxString(), wxDefaultPosition,
+                                   wxDefaultSize, 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    f.SearchCombo->SetBackgroundColour(wxColour(255, 255, 255));
+    f.SearchBoxSizer->Add(f.SearchCombo, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.SearchExplanationText = new wxStaticText(searchBox, wxID_STATIC, wxString());
+    f.SearchBoxSizer->Add(f.SearchExplanationText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.SearchButton = new wxButton(searchBox, frameid::SearchButton, wxString());
+    f.SearchBoxSizer->Add(f.SearchButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.SearchBoxSizer->Add(5, 5, 0, kKeepRoom);
     auto* outputButtons = new wxBoxSizer(wxHORIZONTAL);
-    SearchBoxSizer->Add(outputButtons, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
-    PrintButton = new wxBitmapButton(searchBox, frameid::PrintButton, GetBitmapByName("printer_new.xpm"));
-    ExcelButton = new wxBitmapButton(searchBox, frameid::ExcelButton, GetBitmapByName("xls.xpm"));
-    outputButtons->Add(PrintButton, 0, wxALIGN_CENTER_VERTICAL | wxALL | kKeepRoom, 5);
-    outputButtons->Add(ExcelButton, 0, wxALIGN_CENTER_VERTICAL | wxALL | kKeepRoom, 5);
+    f.SearchBoxSizer->Add(outputButtons, 0, wxALIGN_CENTER_HORIZONTAL | kKeepRoom);
+    f.PrintButton =
+        new wxBitmapButton(searchBox, frameid::PrintButton, Accounts::GetBitmapByName("printer_new.xpm"));
+    f.ExcelButton = new wxBitmapButton(searchBox, frameid::ExcelButton, Accounts::GetBitmapByName("xls.xpm"));
+    outputButtons->Add(f.PrintButton, 0, wxALIGN_CENTER_VERTICAL | wxALL | kKeepRoom, 5);
+    outputButtons->Add(f.ExcelButton, 0, wxALIGN_CENTER_VERTICAL | wxALL | kKeepRoom, 5);
 
     // The font-size buttons.
-    FontSizeBoxSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Font size"));
-    HeaderSizer->Add(FontSizeBoxSizer, wxGBPosition(1, 4), wxGBSpan(2, 1), wxALIGN_CENTER | wxALL | kKeepRoom, 5);
-    wxStaticBox* fontBox = FontSizeBoxSizer->GetStaticBox();
-    GeneralFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("General"));
-    FontSizeBoxSizer->Add(GeneralFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.FontSizeBoxSizer = new wxStaticBoxSizer(wxVERTICAL, &f, _("Font size"));
+    f.HeaderSizer->Add(f.FontSizeBoxSizer, wxGBPosition(1, 4), wxGBSpan(2, 1),
+                       wxALIGN_CENTER | wxALL | kKeepRoom, 5);
+    wxStaticBox* fontBox = f.FontSizeBoxSizer->GetStaticBox();
+    f.GeneralFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("f.General"));
+    f.FontSizeBoxSizer->Add(f.GeneralFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
     // The buttons are children of the outer box: the toolkit's Tab never enters a box nested in another.
-    GeneralFontSmallerButton =
-        new wxBitmapButton(fontBox, frameid::GeneralFontSmaller, GetBitmapByName("minus.xpm"));
-    GeneralFontLargerButton = new wxBitmapButton(fontBox, frameid::GeneralFontLarger, GetBitmapByName("plus.xpm"));
-    GeneralFontBoxSizer->Add(GeneralFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
-    GeneralFontBoxSizer->Add(35, 5, 0, kKeepRoom);
-    GeneralFontBoxSizer->Add(GeneralFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
-    ListFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("Transactions"));
-    FontSizeBoxSizer->Add(ListFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    ListFontSmallerButton = new wxBitmapButton(fontBox, frameid::ListFontSmaller, GetBitmapByName("minus.xpm"));
-    ListFontLargerButton = new wxBitmapButton(fontBox, frameid::ListFontLarger, GetBitmapByName("plus.xpm"));
-    ListFontBoxSizer->Add(ListFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
-    ListFontBoxSizer->Add(35, 5, 0, kKeepRoom);
-    ListFontBoxSizer->Add(ListFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+    f.GeneralFontSmallerButton =
+        new wxBitmapButton(fontBox, frameid::GeneralFontSmaller, Accounts::GetBitmapByName("minus.xpm"));
+    f.GeneralFontLargerButton =
+        new wxBitmapButton(fontBox, frameid::GeneralFontLarger, Accounts::GetBitmapByName("plus.xpm"));
+    f.GeneralFontBoxSizer->Add(f.GeneralFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+    f.GeneralFontBoxSizer->Add(35, 5, 0, kKeepRoom);
+    f.GeneralFontBoxSizer->Add(f.GeneralFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+    f.ListFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("Transactions"));
+    f.FontSizeBoxSizer->Add(f.ListFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+    f.ListFontSmallerButton =
+        new wxBitmapButton(fontBox, frameid::ListFontSmaller, Accounts::GetBitmapByName("minus.xpm"));
+    f.ListFontLargerButton =
+        new wxBitmapButton(fontBox, frameid::ListFontLarger, Accounts::GetBitmapByName("plus.xpm"));
+    f.ListFontBoxSizer->Add(f.ListFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+    f.ListFontBoxSizer->Add(35, 5, 0, kKeepRoom);
+    f.ListFontBoxSizer->Add(f.ListFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
 
     // Under the upper area, and the list area that receives the statement when a base opens.
-    UnderHeaderText = new wxStaticText(this, wxID_STATIC, wxString());
-    MainSizer->Add(UnderHeaderText, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | kKeepRoom, 5);
-    ListAreaSizer = new wxBoxSizer(wxVERTICAL);
-    MainSizer->Add(ListAreaSizer, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    f.UnderHeaderText = new wxStaticText(&f, wxID_STATIC, wxString());
+    f.MainSizer->Add(f.UnderHeaderText, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | kKeepRoom, 5);
+    f.ListAreaSizer = new wxBoxSizer(wxVERTICAL);
+    f.MainSizer->Add(f.ListAreaSizer, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     // Initial states: almost everything is hidden until an account is shown.
-    for (wxWindow* hidden : std::initializer_list<wxWindow*>{
-             AccountLineFirstText, AccountNameText, AccountTitleText, DateText, PreviousMonthCheck, QueryButton,
-             ReorderButton, UndoButton, AccountsButton, BankStatementCheck, NewTransactionButton, ValidateReconButton,
-             BalancesBoxSizer->GetStaticBox(), BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading,
-             BalanceToDateText, ToComeText, ProjectedText, ReconciledText, BalancesHintText, SearchExplanationText,
-             SearchButton, PrintButton, ExcelButton, GeneralFontBoxSizer->GetStaticBox(), GeneralFontSmallerButton,
-             GeneralFontLargerButton, ListFontBoxSizer->GetStaticBox(), ListFontSmallerButton, ListFontLargerButton,
-             UnderHeaderText})
+    for (wxWindow* hidden : std::initializer_list<wxWindow*>{f.AccountLineFirstText,
+                                                             f.AccountNameText,
+                                                             f.AccountTitleText,
+                                                             f.DateText,
+                                                             f.PreviousMonthCheck,
+                                                             f.QueryButton,
+                                                             f.ReorderButton,
+                                                             f.UndoButton,
+                                                             f.AccountsButton,
+                                                             f.BankStatementCheck,
+                                                             f.NewTransactionButton,
+                                                             f.ValidateReconButton,
+                                                             f.BalancesBoxSizer->GetStaticBox(),
+                                                             f.BalancesHeading,
+                                                             f.ToComeHeading,
+                                                             f.ProjectedHeading,
+                                                             f.ReconciledHeading,
+                                                             f.BalanceToDateText,
+                                                             f.ToComeText,
+                                                             f.ProjectedText,
+                                                             f.ReconciledText,
+                                                             f.BalancesHintText,
+                                                             f.SearchExplanationText,
+                                                             f.SearchButton,
+                                                             f.PrintButton,
+                                                             f.ExcelButton,
+                                                             f.GeneralFontBoxSizer->GetStaticBox(),
+                                                             f.GeneralFontSmallerButton,
+                                                             f.GeneralFontLargerButton,
+                                                             f.ListFontBoxSizer->GetStaticBox(),
+                                                             f.ListFontSmallerButton,
+                                                             f.ListFontLargerButton,
+                                                             f.UnderHeaderText})
         hidden->Hide();
-    for (wxWindow* disabled : std::initializer_list<wxWindow*>{ReorderButton, UndoButton, AccountsButton,
-                                                               ValidateReconButton, SearchButton})
+    for (wxWindow* disabled : std::initializer_list<wxWindow*>{
+             f.ReorderButton, f.UndoButton, f.AccountsButton, f.ValidateReconButton, f.SearchButton})
         disabled->Disable();
-    PreviousMonthCheck->SetValue(false);
-    BankStatementCheck->SetValue(false);
+    f.PreviousMonthCheck->SetValue(false);
+    f.BankStatementCheck->SetValue(false);
 
     // Tooltips.
-    AccountTitleText->SetToolTip(_("Click this line to display this account"));
-    NewTransactionButton->SetToolTip(_("New transaction"));
-    ValidateReconButton->SetToolTip(_("Shift+Click to confirm\nShift+Right-click to erase all 'r'"));
-    BalancesHeading->SetToolTip(_("Click to display/hide Totals to-date"));
-    BalanceToDateText->SetToolTip(_("Click to display/hide Totals to-date"));
-    ExcelButton->SetToolTip(_("Create an Excel file"));
+    f.AccountTitleText->SetToolTip(_("Click this line to display this account"));
+    f.NewTransactionButton->SetToolTip(_("New transaction"));
+    f.ValidateReconButton->SetToolTip(_("Shift+Click to confirm\nShift+Right-click to erase all 'r'"));
+    f.BalancesHeading->SetToolTip(_("Click to display/hide Totals to-date"));
+    f.BalanceToDateText->SetToolTip(_("Click to display/hide Totals to-date"));
+    f.ExcelButton->SetToolTip(_("Create an Excel file"));
 
     // Handlers bound on the controls themselves: mouse events do not travel up to the frame.
-    AccountTitleText->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { RunGuarded([&] { OnAccountTitleClick(e); }); });
-    ValidateReconButton->Bind(wxEVT_LEFT_DOWN,
-                              [this](wxMouseEvent& e) { RunGuarded([&] { OnValidateReconLeftDown(e); }); });
-    ValidateReconButton->Bind(wxEVT_RIGHT_UP,
-                              [this](wxMouseEvent& e) { RunGuarded([&] { OnValidateReconRightUp(e); }); });
+    f.AccountTitleText->Bind(
+        wxEVT_LEFT_UP, [&f = m_frame](wxMouseEvent& e) { f.RunGuarded([&] { f.OnAccountTitleClick(e); }); });
+    f.ValidateReconButton->Bind(wxEVT_LEFT_DOWN, [&f = m_frame](wxMouseEvent& e) {
+        f.RunGuarded([&] { f.OnValidateReconLeftDown(e); });
+    });
+    f.ValidateReconButton->Bind(wxEVT_RIGHT_UP, [&f = m_frame](wxMouseEvent& e) {
+        f.RunGuarded([&] { f.OnValidateReconRightUp(e); });
+    });
     // The heading and the figure under it show or hide the Totals to-date line. Under GTK a click
     // inside the Balances box reaches the box, the frame or a label at a position shifted by the
     // box's caption, so each of them asks the pointer where it really is.
-    auto totalsToDateClick = [this](wxMouseEvent& e) {
+    auto totalsToDateClick = [&f = m_frame](wxMouseEvent& e) {
         e.Skip();
         const wxPoint at = wxGetMousePosition();
-        for (wxWindow* target : {BalancesHeading, BalanceToDateText})
+        for (wxWindow* target : {f.BalancesHeading, f.BalanceToDateText})
             if (target->IsShownOnScreen() && target->GetScreenRect().Contains(at)) {
-                RunGuarded([&] { OnTotalsToDateClick(e); });
+                f.RunGuarded([&] { f.OnTotalsToDateClick(e); });
                 return;
             }
     };
-    for (wxWindow* w : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(balancesBox),
-                        static_cast<wxWindow*>(BalancesHeading), static_cast<wxWindow*>(BalanceToDateText)})
+    for (wxWindow* w :
+         {static_cast<wxWindow*>(&f), static_cast<wxWindow*>(balancesBox),
+          static_cast<wxWindow*>(f.BalancesHeading), static_cast<wxWindow*>(f.BalanceToDateText)})
         w->Bind(wxEVT_LEFT_UP, totalsToDateClick);
-    SearchCombo->Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { RunGuarded([&] { OnSearchEnterWindow(e); }); });
-    SearchCombo->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
+    f.SearchCombo->Bind(wxEVT_ENTER_WINDOW,
+                        [&f = m_frame](wxMouseEvent& e) { f.RunGuarded([&] { f.OnSearchEnterWindow(e); }); });
+    f.SearchCombo->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& e) { e.Skip(); });
 
     // Labels.
-    QueryButton->SetLabel(_("Query"));
-    ReorderButton->SetLabel(_("Reorder"));
-    UndoButton->SetLabel(_("Undo"));
-    AccountsButton->SetLabel(_("Accounts"));
-    ValidateReconButton->SetLabel(_("Validate Recon."));
-    SearchCombo->Clear();
-    SearchCombo->SetValue(_("Search...")); // sends the text event, as typing would
-    BalancesBoxSizer->GetStaticBox()->SetLabel(_("Balances"));
-    SearchExplanationText->SetLabel(_("In Parties, Amounts,\nNotes, (full or partial)"));
-    SearchButton->SetLabel(_("Search"));
-    ToComeHeading->SetLabel(_("To come"));
-    ProjectedHeading->SetLabel(_("Projected"));
-    ReconciledHeading->SetLabel(_("Reconciled"));
+    f.QueryButton->SetLabel(_("Query"));
+    f.ReorderButton->SetLabel(_("Reorder"));
+    f.UndoButton->SetLabel(_("Undo"));
+    f.AccountsButton->SetLabel(_("Accounts"));
+    f.ValidateReconButton->SetLabel(_("Validate Recon."));
+    f.SearchCombo->Clear();
+    f.SearchCombo->SetValue(_("Search...")); // sends the text event, as typing would
+    f.BalancesBoxSizer->GetStaticBox()->SetLabel(_("Balances"));
+    f.SearchExplanationText->SetLabel(_("In Parties, Amounts,\nNotes, (full or partial)"));
+    f.SearchButton->SetLabel(_("Search"));
+    f.ToComeHeading->SetLabel(_("To come"));
+    f.ProjectedHeading->SetLabel(_("Projected"));
+    f.ReconciledHeading->SetLabel(_("Reconciled"));
 }
