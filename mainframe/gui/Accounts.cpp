@@ -17,6 +17,7 @@
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/FrameTables.h"
+#include "mainframe/MainMenu.h"
 #include "mainframe/ReportMeasures.h"
 #include "mainframe/ScreenRules.h"
 #include "common/gui/ScreenMetrics.h"
@@ -33,6 +34,7 @@
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
@@ -187,6 +189,48 @@ void Accounts::InitData() {
     ProgramFolder = ProgramFolderOf(wxStandardPaths::Get().GetExecutablePath());
 }
 
+namespace {
+
+wxMenu* BuildMenu(const std::vector<MenuItemSpec>& items) {
+    auto* menu = new wxMenu;
+    for (const MenuItemSpec& item : items) {
+        if (item.hasSubmenu)
+            menu->Append(item.id, wxGetTranslation(item.label), BuildMenu(item.submenu));
+        else
+            menu->Append(item.id, wxGetTranslation(item.label));
+        if (!IsItemEnabledAtCreation(item.id)) menu->Enable(item.id, false);
+    }
+    return menu;
+}
+
+// The menu bar, its top menus disabled until the data is open.
+void CreateMenus(Accounts& frame) {
+    frame.MenuBar = new wxMenuBar;
+    const std::vector<TopMenuSpec>& layout = MainMenuLayout();
+    std::vector<wxMenu*> topMenus;
+    for (const TopMenuSpec& top : layout) {
+        wxMenu* menu = BuildMenu(top.items);
+        topMenus.push_back(menu);
+        frame.MenuBar->Append(menu, wxGetTranslation(top.title));
+    }
+    frame.YearMenu = topMenus[kYearMenu];
+    frame.ManagementMenu = topMenus[kManagementMenu];
+    frame.ReportsMenu = topMenus[kReportsMenu];
+    frame.AssociationMenu = topMenus[kAssociationMenu];
+    frame.AboutMenu = topMenus[kAboutMenu];
+    frame.HelpMenu = topMenus[kHelpMenu];
+    frame.YearSubmenu = frame.YearMenu->FindItem(frameid::YearChoice)->GetSubMenu();
+    frame.BudgetMenu = frame.ManagementMenu->FindItem(frameid::BudgetMenu)->GetSubMenu();
+    frame.NewYearMenu = frame.ManagementMenu->FindItem(frameid::NewYearMenu)->GetSubMenu();
+    frame.OtherBaseMenu = frame.ManagementMenu->FindItem(frameid::OtherBaseMenu)->GetSubMenu();
+    frame.SetMenuBar(frame.MenuBar);
+    // Only "Help" is offered until the data is open.
+    for (size_t i = 0; i < frame.MenuBar->GetMenuCount(); ++i)
+        frame.MenuBar->EnableTop(i, IsTopMenuEnabledWithoutData(i));
+}
+
+} // namespace
+
 bool Accounts::Create(const wxString& title, const wxSize& size, Controls controls) {
     wxFrame::Create(nullptr, frameid::Frame, title, wxDefaultPosition, size, wxDEFAULT_FRAME_STYLE, "frame");
     SetForegroundColour(wxColour(0, 0, 0));
@@ -207,7 +251,7 @@ bool Accounts::Create(const wxString& title, const wxSize& size, Controls contro
     // The controls are created in the frame's font and measured once in it: giving it to each of
     // them after they are built cost as much again.
     SetFont(FrameFont);
-    CreateMenus();
+    CreateMenus(*this);
     SetIcon(CompiledIcon("ecb32.xpm"));
 
     if (!sizing.wideEnough) {

@@ -63,7 +63,6 @@ public:
 
     void InitData();
     bool Create(const wxString& title, const wxSize& size, Controls controls = Controls::WithTheFrame);
-    void CreateMenus();
     // The compiled-in image for "AddDoc48.xpm", "printer_new.xpm", "xls.xpm", "minus.xpm" or
     // "plus.xpm"; a null bitmap for any other name.
     static wxBitmap GetBitmapByName(const wxString& name);

@@ -1,8 +1,7 @@
-// The menus and controls of the main window. After construction the window shows little: the
+// The controls of the main window's header. After construction the window shows little: the
 // statement display shows, fills and enables the controls that suit the account.
 #include "common/gui/EllipsizedText.h"
 #include "mainframe/FrameIds.h"
-#include "mainframe/MainMenu.h"
 #include "mainframe/gui/Accounts.h"
 #include "statement/gui/HeaderLayout.h"
 #include "common/gui/ScreenMetrics.h"
@@ -13,54 +12,16 @@
 #include <wx/combobox.h>
 #include <wx/gbsizer.h>
 #include <wx/intl.h>
-#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
 namespace {
 
-wxMenu* BuildMenu(const std::vector<MenuItemSpec>& items) {
-    auto* menu = new wxMenu;
-    for (const MenuItemSpec& item : items) {
-        if (item.hasSubmenu)
-            menu->Append(item.id, wxGetTranslation(item.label), BuildMenu(item.submenu));
-        else
-            menu->Append(item.id, wxGetTranslation(item.label));
-        if (!IsItemEnabledAtCreation(item.id)) menu->Enable(item.id, false);
-    }
-    return menu;
-}
-
 // Hidden items keep their room, so that showing the controls later does not move the layout.
 constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
 
 } // namespace
-
-void Accounts::CreateMenus() {
-    // The menu bar, its top menus disabled until the data is open.
-    MenuBar = new wxMenuBar;
-    const std::vector<TopMenuSpec>& layout = MainMenuLayout();
-    std::vector<wxMenu*> topMenus;
-    for (const TopMenuSpec& top : layout) {
-        wxMenu* menu = BuildMenu(top.items);
-        topMenus.push_back(menu);
-        MenuBar->Append(menu, wxGetTranslation(top.title));
-    }
-    YearMenu = topMenus[kYearMenu];
-    ManagementMenu = topMenus[kManagementMenu];
-    ReportsMenu = topMenus[kReportsMenu];
-    AssociationMenu = topMenus[kAssociationMenu];
-    AboutMenu = topMenus[kAboutMenu];
-    HelpMenu = topMenus[kHelpMenu];
-    YearSubmenu = YearMenu->FindItem(frameid::YearChoice)->GetSubMenu();
-    BudgetMenu = ManagementMenu->FindItem(frameid::BudgetMenu)->GetSubMenu();
-    NewYearMenu = ManagementMenu->FindItem(frameid::NewYearMenu)->GetSubMenu();
-    OtherBaseMenu = ManagementMenu->FindItem(frameid::OtherBaseMenu)->GetSubMenu();
-    SetMenuBar(MenuBar);
-    // Only "Help" is offered until the data is open.
-    for (size_t i = 0; i < MenuBar->GetMenuCount(); ++i) MenuBar->EnableTop(i, IsTopMenuEnabledWithoutData(i));
-}
 
 void HeaderLayout::CreateControls() {
     Accounts& f = m_frame;
