@@ -238,6 +238,11 @@ TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndMeansTheYearTheFieldShows) 
     Fill(dlg);
     dlg.LoadFile(qif);
     EXPECT_EQ(dlg.YearText->GetValue(), "2022-2023");
+    dlg.Show();
+    SaveScreenshotIfAsked("ImportQuickenFile-split-year");
+    // The field shows the label whole.
+    EXPECT_LE(dlg.YearText->GetTextExtent("2022-2023").x + 8, dlg.YearText->GetClientSize().x);
+    dlg.Hide();
     // Typed digit by digit: no file and no question.
     auto typeDigitByDigit = [&dlg] {
         for (const char* typed : {"2", "20", "202", "2025"})
