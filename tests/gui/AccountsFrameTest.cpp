@@ -1,6 +1,7 @@
 // The main window: construction, screen-width rule, start-up sequence, help, catalogs, closing.
 #include "mainframe/gui/Accounts.h"
 #include "common/gui/TransactionList.h"
+#include <wx/statbox.h>
 #include <wx/gbsizer.h>
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/ProgramWindow.h"
@@ -332,6 +333,8 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     EXPECT_EQ(f->MenuBar->FindItem(frameid::YearChoice)->GetItemLabelText(), wxString::FromUTF8("Choix de l'année"));
     EXPECT_EQ(f->MonthNames[1], "Janvier");
     EXPECT_EQ(f->SearchCombo->GetValue(), "Rechercher...");
+    EXPECT_EQ(f->GeneralFontBoxSizer->GetStaticBox()->GetLabel(), wxString::FromUTF8("Général"));
+    EXPECT_EQ(f->ListFontBoxSizer->GetStaticBox()->GetLabel(), wxString::FromUTF8("Opérations"));
     EXPECT_EQ(f->ColumnLabels[4], "Tiers");
     EXPECT_EQ(f->ColumnLabelKeys[4], "Third party");
 
