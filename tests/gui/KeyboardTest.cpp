@@ -232,6 +232,16 @@ protected:
         return f;
     }
 
+    // Real Tabs from where the main window has the focus until its statement list holds the keys.
+    static ::testing::AssertionResult TabToStatement(Accounts* f) {
+        if (!PumpUntil([f] { return ReadyForKeys(f); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the main window does not take the keys";
+        if (::testing::AssertionResult tabbed = TabTo(f, frameid::StatementList); !tabbed) return tabbed;
+        if (!PumpUntil([f] { return ToolkitFocusWithin(f->StatementList); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the statement list never held the keys";
+        return ::testing::AssertionSuccess();
+    }
+
     // The statement's line of a transaction number, or -1.
     static long LineOf(TransactionListCtrl* list, const wxString& ordinal) {
         for (long line = 0; line < list->GetItemCount(); ++line)
@@ -250,7 +260,7 @@ protected:
         });
         ASSERT_EQ(f->DisplayedAccount, "Compte courant");
         TransactionListCtrl* list = f->StatementList;
-        ASSERT_TRUE(TabTo(f, frameid::StatementList));
+        ASSERT_TRUE(TabToStatement(f));
         ASSERT_EQ(list->GetSelectedItemCount(), 0);
         Key(WXK_DOWN);
         ASSERT_TRUE(PumpUntil([list] { return list->GetSelectedItemCount() > 0; }, kKeyArrives))
@@ -454,7 +464,7 @@ TEST_F(Keyboard, TheDialogsOpenOnTheFieldTypedFirst) {
     });
     f->OpenNewCashTransaction();
 
-    ASSERT_TRUE(TabTo(f, frameid::StatementList));
+    ASSERT_TRUE(TabToStatement(f));
     Key(WXK_DOWN);
     ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
     bool repeated = false;
