@@ -623,7 +623,7 @@ void QifDocument::Check() {
     size_t pos = 0;
     int line = 0, tooLong = 0;
     bool inBank = false, first = true;
-    int openingYear = 0;
+    QifDate openingDate;
     RawRecord raw;
     QifRecord record;
     SkippedSections skipped;
@@ -643,7 +643,7 @@ void QifDocument::Check() {
         const bool leadingOpening = first && record.openingBalance;
         first = false;
         if (leadingOpening) {
-            openingYear = record.date.year;
+            openingDate = record.date;
             continue;
         }
         if (!record.date.IsSet()) {
@@ -651,7 +651,9 @@ void QifDocument::Check() {
             scan.problemLine = raw.firstLine;
             return;
         }
-        if (scan.recordCount == 0) scan.importYear = record.date.year;
+        if (scan.recordCount == 0) scan.importDate = scan.earliestDate = scan.latestDate = record.date;
+        if (record.date < scan.earliestDate) scan.earliestDate = record.date;
+        if (scan.latestDate < record.date) scan.latestDate = record.date;
         ++scan.recordCount;
         if (raw.hasSplit) ++scan.splitRecordCount;
         if (!record.code.empty()) AddDistinct(scan.codes, seenCodes, record.code);
@@ -667,11 +669,11 @@ void QifDocument::Check() {
         return;
     }
     if (scan.recordCount == 0) {
-        if (openingYear == 0) {
+        if (!openingDate.IsSet()) {
             scan.problem = QifProblem::NoTransactions;
             return;
         }
-        scan.importYear = openingYear;
+        scan.importDate = openingDate;
     }
 }
 

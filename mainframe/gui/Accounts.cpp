@@ -1,6 +1,7 @@
 #include "mainframe/gui/Accounts.h"
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "statement/gui/StatementDisplay.h"
+#include "statement/gui/StatementList.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/UpdateChecker.h"
@@ -240,7 +241,7 @@ bool Accounts::Create(const wxString& title, const wxSize& size, Controls contro
 
     StartupTimer.SetOwner(this, frameid::StartupTimer);
     StartupTimer.Start(100, wxTIMER_ONE_SHOT);
-    CallAfter(&Accounts::PrepareStatementList);
+    CallAfter([this] { PrepareStatementList(*this); });
     return true;
 }
 

@@ -142,9 +142,6 @@ public:
     // Creates StatementList (id 10077, "listCtrl") in the list area, with ListFont; nothing when it
     // exists already.
     void CreateStatementList(const wxSize& size);
-    // Makes that list, hidden and outside the layout, while the start-up timer runs: building it
-    // needs no data, and the opening then only sizes and shows it.
-    void PrepareStatementList();
     // Show the statement of a "Checking" or "Checking Pro" account, or of a "Loan", "Savings" or
     // "Life Insurance" account (DisplayedAccountType set by the caller). They return the account's
     // stored type (the first) or DisplayedAccountType (the second); a database error is shown,
@@ -456,10 +453,6 @@ public:
     void OnListFontSmaller(wxCommandEvent& event);
     void OnListFontLarger(wxCommandEvent& event);
     void OnStatementRightClick(wxListEvent& event);
-    // The keys that stand for the mouse on the statement's current row: the Menu key and Shift+F10
-    // right-click it (its menu, or the selection total), Return chooses Modify of that menu, Space
-    // clicks its "Rec".
-    void OnStatementKey(wxKeyEvent& event);
     void OnStatementColumnClick(wxListEvent& event);
     void OnModifyTransaction(wxCommandEvent& event);
     void OnToggleReconciliationMenu(wxCommandEvent& event);
@@ -533,11 +526,6 @@ private:
     void ShowSelectionTotal();
     // The one-item menu of the "Totals to-date" line, and the row menu of a transaction line.
     void OfferTotalsToDateRemoval(const wxPoint& at);
-    // A right click at `at` on the line; `command` is the row menu's item already chosen (Modify by
-    // Return), or wxID_NONE to offer the menu.
-    void ActOnStatementRow(long line, const wxPoint& at, int command = wxID_NONE);
-    // What a click at `x` (the list's client coordinates) on the line meets.
-    RowActions::ClickContext StatementClickAt(long line, int x) const;
     void OfferRowMenu(long line, const wxPoint& at, int command = wxID_NONE);
     // The cash side of a share operation belongs to the share account: offers to show it. True
     // when the line is such a row (the row menu is then not offered).

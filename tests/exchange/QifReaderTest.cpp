@@ -122,7 +122,7 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
         }
         const QifDocument doc = Read(text);
         ASSERT_TRUE(doc.Scan().Ok()) << doc.ProblemMessage();
-        EXPECT_EQ(doc.Scan().importYear, 2023);
+        EXPECT_EQ(doc.Scan().importDate.year, 2023);
         const std::vector<Row> rows = Rows(doc);
         // The account list and the card section are no part of the bank account; the last record
         // has no "^" and is recorded.
@@ -204,7 +204,7 @@ TEST(QifReader, TheOpeningBalanceIsJudgedAtTheEndOfItsRecord) {
     EXPECT_TRUE(doc.Scan().hasOpeningBalance);
     // A later record with that payee and a transfer sets the opening balance again and is recorded.
     EXPECT_EQ(doc.Scan().openingBalance, -200);
-    EXPECT_EQ(doc.Scan().importYear, 2023);
+    EXPECT_EQ(doc.Scan().importDate.year, 2023);
     const std::vector<Row> rows = Rows(doc);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].tier, "Savings");
@@ -220,7 +220,7 @@ TEST(QifReader, AnOpeningBalanceAloneGivesItsYearAndNoRecord) {
     const QifDocument doc = Read("!Type:Bank\nD1/1/22\nPOpening balance\nT1,000.00\nL[Checking]\n^\n");
     ASSERT_TRUE(doc.Scan().Ok());
     EXPECT_EQ(doc.Scan().recordCount, 0u);
-    EXPECT_EQ(doc.Scan().importYear, 2022);
+    EXPECT_EQ(doc.Scan().importDate.year, 2022);
     EXPECT_EQ(doc.Scan().openingBalance, 100000);
     EXPECT_TRUE(Rows(doc).empty());
 }
