@@ -2,6 +2,7 @@
 // the current year's file, the statement list, the lists of the year and its first account; and
 // "Open a different base", which does the same on a folder the user picks.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/LongStepWatch.h"
@@ -368,7 +369,7 @@ void Accounts::ShowOpenedYear() {
         shortlistMessage = LoadMostUsedShortlist();
     }
 
-    FitApplicationFontToWorkArea();
+    m_header->FitGeneralSizeToWorkArea();
     if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
         GeneralFontLargerButton->Disable();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
@@ -413,7 +414,7 @@ void Accounts::AskForFirstAccount(bool firstYear) {
     LoadSharedLists(*YearDatabase, SharedLists);
     // The year is shown without ShowYearDatabase: its New year items are set here.
     UpdateNewYearItems();
-    ApplyHeaderFont(HeaderSizer, ApplicationFont);
+    m_header->ApplyFont(ApplicationFont);
     AccountsButton->Disable();
     QueryButton->Disable();
     wxMessageBox(

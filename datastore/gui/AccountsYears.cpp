@@ -1,6 +1,7 @@
 // Switching between the years of the data folder: the Years window opened from the Year menu, and
 // the showing of a yearly database that also ends the opening of the data.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
 #include "common/DatabaseOpening.h"
 
@@ -131,7 +132,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     }
     DisplayedAccountType = type;
 
-    ApplyHeaderFont(HeaderSizer, ApplicationFont);
+    m_header->ApplyFont(ApplicationFont);
     if (SharedLists.accountCount > 1) AccountsButton->Enable();
     UpdateNewYearItems();
 
