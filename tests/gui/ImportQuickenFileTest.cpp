@@ -169,7 +169,7 @@ TEST_F(ImportDialogTest, AFullDiskSaysSoAtEveryAttemptWritesNothingAndEverything
             wxString said;
             wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
                           ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
-            EXPECT_TRUE(said.EndsWith("database or disk is full")) << said;
+            EXPECT_TRUE(said.EndsWith(DiskFullMessage(data.GeneralPath()))) << said;
             EXPECT_EQ(yearRows(), before);
             EXPECT_EQ(counter(), counterBefore);
             EXPECT_TRUE(year.GetAutoCommit());
@@ -238,6 +238,11 @@ TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndMeansTheYearTheFieldShows) 
     Fill(dlg);
     dlg.LoadFile(qif);
     EXPECT_EQ(dlg.YearText->GetValue(), "2022-2023");
+    dlg.Show();
+    SaveScreenshotIfAsked("ImportQuickenFile-split-year");
+    // The field shows the label whole.
+    EXPECT_LE(dlg.YearText->GetTextExtent("2022-2023").x + 8, dlg.YearText->GetClientSize().x);
+    dlg.Hide();
     // Typed digit by digit: no file and no question.
     auto typeDigitByDigit = [&dlg] {
         for (const char* typed : {"2", "20", "202", "2025"})

@@ -13,6 +13,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -168,6 +169,9 @@ TEST_F(SplitYearBook, TheCategoryReportAndTheAccountPickerSayTheFiscalYear) {
         return !grid->Corner()->LastPaintedTexts().empty() && !grid->ColLabels()->LastPaintedTexts().empty();
     }));
     SaveScreenshotIfAsked("report-categories-split-year");
+    // The longer headings are measured: none runs into another or out of its box.
+    for (const wxString& problem : PaintedTextProblems(ActiveReportFrame))
+        ADD_FAILURE() << problem.utf8_string();
 
     auto headings = [](const PaintedTexts* pane) {
         std::vector<wxString> texts;
