@@ -30,7 +30,7 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/html/helpctrl.h>
+#include <wx/helpbase.h>
 #include <wx/translation.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -353,13 +353,13 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     // Escape, then Ctrl+W after it is shown again, closes the help window.
     for (int modifiers : {wxMOD_NONE, wxMOD_CONTROL}) {
         f->ProcessWindowEvent(help);
-        wxFrame* helpFrame = f->HelpController->GetFrame();
+        wxFrame* helpFrame = f->HelpController->GetFrameParameters();
         ASSERT_NE(helpFrame, nullptr);
         helpFrame->Raise();
         ASSERT_TRUE(PumpUntil([helpFrame] { return ReadyForKeys(helpFrame); })) << "modifiers " << modifiers;
         wxUIActionSimulator sim;
         sim.Char(modifiers == wxMOD_NONE ? static_cast<int>(WXK_ESCAPE) : 'w', modifiers);
-        EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrame() == nullptr; })) << "modifiers " << modifiers;
+        EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrameParameters() == nullptr; })) << "modifiers " << modifiers;
     }
 }
 
