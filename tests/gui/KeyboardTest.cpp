@@ -6,6 +6,7 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
 #include "pending/gui/Repetition.h"
 #include "mainframe/FrameIds.h"
@@ -29,6 +30,7 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/translation.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
@@ -491,6 +493,129 @@ TEST_F(Keyboard, TheDialogsOpenOnTheFieldTypedFirst) {
         });
     Key(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&repeated] { return repeated; }, kKeyArrives)) << "Return opened no dialog";
+}
+
+// In the transaction dialog's category tree the arrows move through the items without choosing
+// any (passing over the transfer opens no account picker); Space or Return choose the item reached.
+TEST_F(Keyboard, TheCategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        year.ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Account to account transfer'), ('Bills'), "
+                           "('Bills:Water'), ('Car'), ('Food'), ('Leisure')");
+    });
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    bool walked = false;
+    KeysOnly keys;
+    keys.Then("the row's dialog", [&walked](wxDialog* d) {
+        auto* entry = dynamic_cast<MouvementCC*>(d);
+        ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+        ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+        const wxString stored = entry->CategoryText->GetValue();
+        ASSERT_EQ(stored, "Food");
+        wxTreeCtrl* tree = entry->CategoryTree;
+        ASSERT_TRUE(TabTo(d, MouvementCC::ID_TREE));
+        ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }, kKeyArrives));
+        const auto selected = [tree] {
+            const wxTreeItemId item = tree->GetSelection();
+            return item.IsOk() && item != tree->GetRootItem() ? tree->GetItemText(item) : wxString();
+        };
+        // From the first item down to the first one without sub-categories after the transfer,
+        // choosing nothing on the way.
+        bool passedTransfer = false;
+        wxString reached;
+        for (int press = 0; press < 30 && reached.empty(); ++press) {
+            const wxString before = selected();
+            Key(press == 0 ? WXK_HOME : WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return selected() != before; }, kKeyArrives))
+                << "the key did not move from '" << before.utf8_string() << "'";
+            EXPECT_EQ(entry->CategoryText->GetValue(), stored) << "moving to '" << selected().utf8_string() << "' chose it";
+            const wxTreeItemId item = tree->GetSelection();
+            ASSERT_TRUE(item.IsOk()) << "the key left no item reached";
+            if (tree->GetItemText(item) == "Account to account transfer")
+                passedTransfer = true;
+            else if (passedTransfer && !tree->ItemHasChildren(item) && tree->GetItemText(item) != stored)
+                reached = tree->GetItemText(item);
+        }
+        ASSERT_TRUE(passedTransfer) << "the transfer was never reached";
+        ASSERT_FALSE(reached.empty());
+        Key(WXK_SPACE);
+        EXPECT_TRUE(PumpUntil([&] { return entry->CategoryText->GetValue().EndsWith(reached); }, kKeyArrives))
+            << "Space did not choose '" << reached.utf8_string() << "'; the field holds '"
+            << entry->CategoryText->GetValue().utf8_string() << "'";
+        const wxString spaceChose = entry->CategoryText->GetValue();
+        const wxString before = selected();
+        Key(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return selected() != before; }, kKeyArrives));
+        EXPECT_EQ(entry->CategoryText->GetValue(), spaceChose) << "Down changed the choice";
+        const wxString next = selected();
+        Key(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return entry->CategoryText->GetValue() != spaceChose; }, kKeyArrives))
+            << "Return did not choose '" << next.utf8_string() << "'";
+        EXPECT_TRUE(d->IsShown()) << "Return in the tree ended the dialog";
+        walked = true;
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
+    ASSERT_TRUE(TabToStatement(f));
+    Key(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
+    Key(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&walked] { return walked; }, kKeyArrives)) << "the row's dialog did not open";
+}
+
+// The account dialog opened from the accounts' list by keys: while OK is grey (no name yet), Tab
+// from where the window puts the focus goes once round every field, the optional account number
+// included.
+TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    bool checked = false;
+    KeysOnly keys;
+    keys.Then("accounts management",
+              [&checked](wxDialog* d) {
+                  ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+                  Key(WXK_SPACE);
+                  EXPECT_TRUE(PumpUntil([&checked] { return checked; }, kKeyArrives)) << "Add opened no account";
+                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+              })
+        .Then("account", [&checked](wxDialog* d) {
+            wxWindow* ok = d->FindWindow(wxID_OK);
+            ASSERT_TRUE(ok);
+            // The type first, by the arrows in the list that has the focus.
+            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+            ASSERT_TRUE(type);
+            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
+            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
+                const wxString before = type->GetValue();
+                Key(WXK_DOWN);
+                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+                    << "the arrow left the type at " << before.utf8_string();
+            }
+            ASSERT_EQ(type->GetValue(), "Checking");
+            EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
+            std::vector<wxString> path;
+            bool numberReached = false;
+            const void* start = nullptr;
+            for (int press = 0; press < 60; ++press) {
+                const void* at = ToolkitFocusWidget(d);
+                if (press > 0 && at == start) break;
+                if (press == 0) start = at;
+                wxWindow* control = ToolkitFocusControl(d);
+                path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
+                                       : wxString("nothing"));
+                if (control && control->GetId() == 10197) numberReached = true;
+                Key(WXK_TAB);
+                if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
+            }
+            wxString went;
+            for (const wxString& step : path)
+                went += step + "\n";
+            EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
+                                       << went.utf8_string();
+            checked = true;
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+        });
+    wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+    f->ProcessWindowEvent(command);
+    EXPECT_TRUE(checked);
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.
