@@ -235,7 +235,6 @@ wxString BookIdentity(wxSQLite3Database& generalDb) {
 
 BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInput& input) {
     BookYearsResult result;
-    result.upgraded = input.upgraded;
     {
         // Without a counter the general database's own upgrade, still to come, numbers every year.
         if (!TableExists(generalDb, "Ordinals")) return result;

@@ -18,18 +18,14 @@ struct BookYearsInput {
     wxArrayString databaseFiles; // the data folder's "*.db" files as the opening lists them
     wxString dataFolderName;     // the general database's name, which begins every year's
     wxArrayString leftOut;       // years whose upgrade failed: what they hold is not known, they are not read
-    wxArrayString upgraded;      // years that have just been brought to the final format
 };
 
 struct BookYearsResult {
     wxArrayString joined;     // years that were not the book's: they are now
     wxArrayString renumbered; // among them, those whose rows took new numbers
-    wxArrayString upgraded;   // the years given as just upgraded
     wxArrayString notJoined;  // years kept from joining now (another program's lock): tried at the next opening or switch
     long long counter = 0;    // the counter afterwards, at least every readable year's highest number
     wxString message;         // what the user is told; empty when all went well
-    // A year joined the book or finished its upgrade: what is counted over all the years changes.
-    bool Changed() const { return !joined.empty() || !upgraded.empty(); }
 };
 
 // The one place where years join the book, called by the opening of the data (after the general

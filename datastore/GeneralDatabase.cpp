@@ -157,10 +157,6 @@ void LoadGeneralDatabaseState(wxSQLite3Database& db, GeneralDatabaseState& state
     if (TableExists(db, "ExerciseDates")) ReadExerciseMonths(db, period.startMonth, period.endMonth);
     period.calendarYear = IsCalendarYear(period.startMonth, period.endMonth);
 
-    ReloadShareState(db, state);
-}
-
-void ReloadShareState(wxSQLite3Database& db, GeneralDatabaseState& state) {
     LoadShareCatalog(db, state);
     if (TableExists(db, "Titres"))
         LoadHeldShares(db, state.heldShares);
@@ -176,7 +172,6 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
     state.databaseFileList = ListDatabaseFiles(wxFileName(path).GetPath());
     state.recordedVersion.clear();
     state.failedYearFiles.clear();
-    state.upgradedYearFiles.clear();
     // A write over several files killed in its commit leaves journals beside older years, which
     // the opening never opens read-write: every file is brought back to its last commit now.
     RecoverInterruptedFiles(state.databaseFileList);
@@ -196,14 +191,13 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
             input.applicationFontSize = state.preferences.applicationFontSize;
             const GeneralUpgradeResult upgraded = UpgradeGeneralDatabase(db, input, hooks);
             state.failedYearFiles = upgraded.failedYears;
-            state.upgradedYearFiles = upgraded.upgradedYears;
             // Every file is at this version now: the opening does not upgrade the open year again.
             if (upgraded.versionRecorded) state.recordedVersion = options.programVersion;
         } else {
             // The recorded version speaks for the files the upgrade went over, not for a year put
             // back from a backup or copied from another machine since: each file's own format decides.
-            state.failedYearFiles = UpgradeOutdatedYearFiles(state.databaseFileList, options.dataFolderName, hooks,
-                                                             &state.upgradedYearFiles);
+            state.failedYearFiles =
+                UpgradeOutdatedYearFiles(db, state.databaseFileList, options.dataFolderName, hooks);
         }
     }
 

@@ -72,7 +72,6 @@ struct GeneralDatabaseState {
     bool sharesPortfolioEnabled = false;
     int attachLimit = 10;                // asked of the general connection
     wxArrayString failedYearFiles;       // yearly files whose upgrade failed at this opening (shown)
-    wxArrayString upgradedYearFiles;     // yearly files brought to the final format at this opening
 };
 
 // What opening the general database asks of the window beside the upgrade's needs.
@@ -117,10 +116,6 @@ void LoadUserPreferences(wxSQLite3Database& generalDb, UserPreferences& prefs);
 // exchanges, fiscal months and shares. Every list is emptied first. A table or column that a failed
 // upgrade left missing reads as empty or as its default. Errors throw wxSQLite3Exception.
 void LoadGeneralDatabaseState(wxSQLite3Database& generalDb, GeneralDatabaseState& state, const wxString& todayIso);
-
-// Reads the shares of Titres again into the state (the catalog, the shares held and the report
-// items they enable), after their counts changed. Errors throw wxSQLite3Exception.
-void ReloadShareState(wxSQLite3Database& generalDb, GeneralDatabaseState& state);
 
 // Lists the data folder's files, creates the general database at the path when the file is missing,
 // otherwise opens it and upgrades it (with every yearly file) when an earlier version recorded

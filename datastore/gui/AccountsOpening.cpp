@@ -115,8 +115,7 @@ Information* Accounts::PleaseWaitBox() {
     return PleaseWait;
 }
 
-bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection, bool* changed) {
-    if (changed) *changed = false;
+bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection) {
     YearUpgradeSettings settings;
     settings.programVersion = ProgramVersion;
     settings.recordedVersion = General.recordedVersion;
@@ -135,7 +134,6 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     switch (result.outcome) {
     case YearUpgradeResult::Outcome::Created:
         General.recordedVersion = ProgramVersion;
-        if (changed) *changed = true;
         if (result.madeBlank) {
             // An empty file is what an interrupted creation leaves, or a copy that went wrong: the
             // user learns that the year holds nothing now, and where its data may still be.
@@ -149,7 +147,6 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
         }
         return true;
     case YearUpgradeResult::Outcome::Upgraded:
-        if (changed) *changed = true;
         return true;
     case YearUpgradeResult::Outcome::UpToDate:
         if (!connection.IsOpen()) OpenDatabase(connection, path, WXSQLITE_OPEN_READWRITE);
@@ -166,12 +163,14 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
     wxString text;
+    const wxString cause = result.locked ? FileInUseMessage(path) : DiskFullMessage(path);
     if (result.locked && IsYearFileInFinalFormat(path)) {
-        // Nothing of the format is missing: the lock kept the file from being written, as any write.
-        text = FileInUseMessage(path);
-    } else if (result.locked) {
-        // Named as every other lock: the file, and closing the program that holds it.
-        text = FileInUseMessage(path) + "\n\n" + advice;
+        // Nothing of the format is missing: the lock kept the file from being written, as any write,
+        // and nothing of an upgrade is left to finish.
+        text = cause;
+    } else if (result.locked || result.diskFull) {
+        // Named as every other lock or full disk: the file, and what to do. The file is not damaged.
+        text = cause + "\n\n" + advice;
     } else {
         text = result.failureMessage;
         if (!result.error.empty()) text += "\n\n" + result.error;
@@ -196,28 +195,17 @@ void Accounts::ApplyGeneralDatabaseState() {
     MenuBar->Enable(frameid::SharesPortfolio, General.sharesPortfolioEnabled);
 }
 
-void JoinYearsToTheBook(Accounts& frame, const wxArrayString& upgraded) {
+void JoinYearsToTheBook(Accounts& frame) {
     BookYearsInput input;
     input.databaseFiles = frame.General.databaseFileList;
     input.dataFolderName = frame.DataFolderName;
     input.leftOut = frame.General.failedYearFiles;
-    input.upgraded = upgraded;
     const BookYearsResult joined = JoinYearsToBook(*frame.GeneralDatabase, input);
-    if (joined.Changed()) {
-        try {
-            ReloadShareState(*frame.GeneralDatabase, frame.General);
-            frame.MenuBar->Enable(frameid::SharesHistory, frame.General.sharesHistoryEnabled);
-            frame.MenuBar->Enable(frameid::SharesPortfolio, frame.General.sharesPortfolioEnabled);
-        } catch (const wxSQLite3Exception&) {
-            // The lists read at the opening stay.
-        }
-    }
-    if (!joined.message.empty()) {
-        const bool busy = wxIsBusy();
-        if (busy) wxEndBusyCursor();
-        wxMessageBox(joined.message, "Message", wxOK, &frame);
-        if (busy) wxBeginBusyCursor();
-    }
+    if (joined.message.empty()) return;
+    const bool busy = wxIsBusy();
+    if (busy) wxEndBusyCursor();
+    wxMessageBox(joined.message, "Message", wxOK, &frame);
+    if (busy) wxBeginBusyCursor();
 }
 
 bool Accounts::OpenDatabases(const wxString& folder) {
@@ -316,9 +304,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // columns so). The upgrade opens the connection on the file.
     if (YearDatabase->IsOpen()) YearDatabase->Close();
     // A year that failed is not shown half upgraded; its message, shown once, said what to do.
-    bool openYearChanged = false;
-    if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND ||
-        !UpgradeYearFile(OpenYearFile, *YearDatabase, &openYearChanged)) {
+    if (General.failedYearFiles.Index(OpenYearFile) != wxNOT_FOUND || !UpgradeYearFile(OpenYearFile, *YearDatabase)) {
         Close();
         return false;
     }
@@ -354,9 +340,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     DatabaseFileCountBeforeOpening = filesBeforeOpening;
     LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
     // Every year is the book's, with numbers of its own, before any row of the open one is read.
-    wxArrayString upgraded = General.upgradedYearFiles;
-    if (openYearChanged && upgraded.Index(OpenYearFile) == wxNOT_FOUND) upgraded.Add(OpenYearFile);
-    JoinYearsToTheBook(*this, upgraded);
+    JoinYearsToTheBook(*this);
 
     // A folder that held at most one database file is a new base.
     if (DatabaseFileCountBeforeOpening < 1)

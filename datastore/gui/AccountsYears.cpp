@@ -10,9 +10,11 @@
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
+#include "datastore/YearUpgrade.h"
 #include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
+#include "shares/gui/ShareMenuItems.h"
 #include "statement/StatementHeader.h"
 
 #include <wx/button.h>
@@ -86,19 +88,18 @@ void Accounts::ChooseYearInWindow() {
     // year put back from an earlier version is upgraded, and one that cannot be has its message (the
     // file, the step reached, what to do) while the window stays on the year it was showing. A file
     // gone since the opening is never made empty: its open below reports it.
-    bool upgraded = false;
+    // Its share operations, once upgraded, join the shares held and their average costs.
+    const bool joins = wxFileExists(path) && !IsYearFileInFinalFormat(path);
     if (wxFileExists(path)) {
         wxSQLite3Database chosen;
-        if (!UpgradeYearFile(path, chosen, &upgraded)) return;
+        if (!UpgradeYearFile(path, chosen)) return;
     }
     if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
         General.failedYearFiles.RemoveAt(failed);
     // A year put back since the opening joins the book before any of its rows is read, and the
     // counter stands above its numbers before anything is recorded in it.
-    wxArrayString justUpgraded;
-    if (upgraded) justUpgraded.Add(path);
     try {
-        JoinYearsToTheBook(*this, justUpgraded);
+        JoinYearsToTheBook(*this);
     } catch (const wxSQLite3Exception& e) {
         // A counter behind the chosen year's numbers would refuse every recording there.
         wxMessageBox(WithCause(_("The transaction numbers of the years could not be checked: the year shown stays "
@@ -107,6 +108,12 @@ void Accounts::ChooseYearInWindow() {
                      "Message", wxOK, this);
         return;
     }
+    if (joins)
+        RunGuarded([&] {
+            RecountHoldingsAndAverages(*GeneralDatabase, General.databaseFileList, DataFolderName,
+                                       General.failedYearFiles);
+            FollowShareLists(*GeneralDatabase, General, MenuBar);
+        });
     CloseFloatingWindows();
     YearDatabase->Close();
     m_display->search.Reset();

@@ -108,8 +108,8 @@ public:
     // it has dropped down, never from within its own opening.
     void ChooseYearInWindow();
     // Creates or upgrades a yearly file on the connection and leaves it open; false after a failure,
-    // which has been shown (the connection then closed). `changed`: the file was made or upgraded.
-    bool UpgradeYearFile(const wxString& path, wxSQLite3Database& connection, bool* changed = nullptr);
+    // which has been shown (the connection is then closed).
+    bool UpgradeYearFile(const wxString& path, wxSQLite3Database& connection);
     // The please-wait box, made on first use.
     Information* PleaseWaitBox();
 

@@ -83,7 +83,6 @@ protected:
         input.databaseFiles = state.databaseFileList;
         input.dataFolderName = "Quendrix";
         input.leftOut = state.failedYearFiles;
-        input.upgraded = state.upgradedYearFiles;
         return JoinYearsToBook(general, input);
     }
 
@@ -139,7 +138,6 @@ TEST_F(BookYearsTest, YearsPutIntoACurrentFolderTakeNumbersNoOtherYearHoldsAndKe
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(opened.joined, Files({Year("2023"), Year("2024")}));
     EXPECT_EQ(opened.renumbered, Files({Year("2023"), Year("2024")}));
-    EXPECT_NE(opened.upgraded.Index(Year("2024")), wxNOT_FOUND);
 
     // No number in two places, and the counter above them all.
     EXPECT_EQ(SharedNumbers(Years()), Texts());
@@ -172,7 +170,6 @@ TEST_F(BookYearsTest, YearsPutIntoACurrentFolderTakeNumbersNoOtherYearHoldsAndKe
     const long long counter = Counter();
     const BookYearsResult again = Open();
     EXPECT_TRUE(again.joined.empty());
-    EXPECT_FALSE(again.Changed());
     EXPECT_EQ(Dump(Year("2023")), y2023);
     EXPECT_EQ(Dump(Year("2024")), y2024);
     EXPECT_EQ(Counter(), counter);
