@@ -297,7 +297,7 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
         UpgradeGeneralSchema(generalDb, input);
         result.generalUpgraded = true;
     } catch (const wxSQLite3Exception& e) {
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, generalDb);
         hooks.GeneralUpgradeFailed(GeneralUpgradeFailedMessage(result.error));
     }
 

@@ -811,6 +811,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
     } catch (const wxSQLite3Exception& e) {
         result.error = e.GetMessage();
         result.locked = IsLockedByAnotherProgram(e);
+        result.diskFull = IsDiskFull(e);
     } catch (const std::exception& e) {
         result.error = wxString::FromUTF8(e.what());
     }

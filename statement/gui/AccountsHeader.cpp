@@ -69,10 +69,9 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
             account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
         m_statement.SetAccountActive(AccountActive);
         ShowStatementLines();
-        SetLabelIfChanged(AccountTitleText,
-                          AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
-                                                 ReadAccountCurrency(*YearDatabase, associated)));
         AccountTitleText->SetFont(HeaderFont);
+        m_header->ShowAssociatedAccount(associated, m_statement.ProjectedBalance(),
+                                        ReadAccountCurrency(*YearDatabase, associated));
     }
 
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
@@ -86,9 +85,7 @@ void Accounts::ShowAssociatedAccountTitle() {
     const int64_t opening = ReadCashAccountSettings(*YearDatabase, associated).openingBalance;
     const TransactionFillTotals totals =
         ComputeWholeAccountTotals(*YearDatabase, associated, opening, TodayIso);
-    SetLabelIfChanged(AccountTitleText,
-                      AssociatedAccountTitle(associated, totals.projectedBalance,
-                                             ReadAccountCurrency(*YearDatabase, associated)));
+    m_header->ShowAssociatedAccount(associated, totals.projectedBalance, ReadAccountCurrency(*YearDatabase, associated));
 }
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {
