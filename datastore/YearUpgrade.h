@@ -39,7 +39,9 @@ struct YearUpgradeResult {
     bool Ok() const { return outcome != Outcome::Failed; }
 };
 
-// True when the file at `path` is a yearly database in the final format. A file that is missing,
+// True when the file at `path` is a yearly database in the final format: every final table, column
+// and index, and share operations in their final form (whole costs, names in capitals, today's
+// operation names), which a year put back may lack under the final columns. A file that is missing,
 // empty, not a database or unreadable is not: its upgrade creates it or names what stands in the way.
 bool IsYearFileInFinalFormat(const wxString& path);
 

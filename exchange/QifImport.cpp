@@ -270,6 +270,10 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
     if (!result.Imported()) {
         result.recorded = 0;
         result.net = 0;
+    } else {
+        result.splitRowsKeptWhole = document.Scan().splitRecordCount;
+        for (const std::string_view header : document.Scan().skippedSections)
+            result.skippedSections.Add(FromView(header));
     }
     // The answers are kept whatever became of the rows: the user need not give them again.
     try {
@@ -297,6 +301,18 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
                 text << target.yearText;
             else
                 text << c;
+        }
+        // What the rows do not hold is said, so that a report that differs from the file is understood.
+        if (result.splitRowsKeptWhole > 0)
+            text << "\n\n"
+                 << wxString::Format(_("Transactions split over several categories in the file, recorded whole "
+                                       "under their own category: %zu."),
+                                     result.splitRowsKeptWhole);
+        if (!result.skippedSections.empty()) {
+            text << "\n\n" << _("Sections of the file not imported (only bank transactions are):");
+            for (size_t i = 0; i < result.skippedSections.size(); ++i)
+                text << (i == 0 ? " " : ", ") << result.skippedSections[i];
+            text << ".";
         }
         if (!result.codesStored)
             text << "\n\n"

@@ -57,6 +57,10 @@ struct QifImportResult {
     bool accountExisted = false; // the import year had the account before
     int64_t openingBalance = 0;  // the account's SoldeInitial after the import
     bool codesStored = true;     // false when the translated codes could not be stored
+    // What of the file was not imported (QifScan): rows written whole without their split lines, and
+    // the sections skipped.
+    size_t splitRowsKeptWhole = 0;
+    wxArrayString skippedSections;
     wxString error;              // the database's message
     QifRowsOutside outside;      // OutsideYear: the rows that are
     bool Imported() const { return outcome == Outcome::Imported; }

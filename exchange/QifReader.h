@@ -84,6 +84,12 @@ struct QifScan {
     std::vector<std::string_view> codes;
     std::vector<std::string_view> thirdParties;
     std::vector<std::string_view> categories;
+    // What is not imported: records to write that hold split lines ("S", "$"), written whole under
+    // their own category; and the headers of the sections after the first bank section that hold
+    // lines but are no bank section (an account list, investment transactions), each once, in file
+    // order, as written.
+    size_t splitRecordCount = 0;
+    std::vector<std::string_view> skippedSections;
     bool Ok() const { return problem == QifProblem::None; }
 };
 

@@ -15,6 +15,7 @@
 #include "statement/StatementHeader.h"
 #include "statement/StatementRows.h"
 #include "statement/gui/HeaderLabels.h"
+#include "statement/gui/HeaderLayout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -68,15 +69,14 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
             account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
         m_statement.SetAccountActive(AccountActive);
         ShowStatementLines();
-        SetLabelIfChanged(AccountTitleText,
-                          AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
-                                                 ReadAccountCurrency(*YearDatabase, associated)));
         AccountTitleText->SetFont(HeaderFont);
+        m_header->ShowAssociatedAccount(associated, m_statement.ProjectedBalance(),
+                                        ReadAccountCurrency(*YearDatabase, associated));
     }
 
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
-    FitHeaderToTexts();
+    m_header->FitToTexts();
 }
 
 void Accounts::ShowAssociatedAccountTitle() {
@@ -85,26 +85,7 @@ void Accounts::ShowAssociatedAccountTitle() {
     const int64_t opening = ReadCashAccountSettings(*YearDatabase, associated).openingBalance;
     const TransactionFillTotals totals =
         ComputeWholeAccountTotals(*YearDatabase, associated, opening, TodayIso);
-    SetLabelIfChanged(AccountTitleText,
-                      AssociatedAccountTitle(associated, totals.projectedBalance,
-                                             ReadAccountCurrency(*YearDatabase, associated)));
-}
-
-void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
-    const wxFont before = QueryButton->GetFont();
-    ApplyFontToSizer(sizer, font);
-    TitleFont = font;
-    TitleFont.SetPointSize(font.GetPointSize() + 6);
-    TitleFont.MakeBold();
-    HeaderFont = font;
-    HeaderFont.SetPointSize(font.GetPointSize() + 2);
-    for (wxStaticText* title : {AccountLineFirstText, AccountNameText})
-        title->SetFont(TitleFont);
-    for (wxStaticText* text : {DateText, BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading,
-                               BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
-        text->SetFont(HeaderFont);
-    if (QueryButton->GetFont() != before) FitCommandButtonsToFont();
-    FitHeaderToTexts();
+    m_header->ShowAssociatedAccount(associated, totals.projectedBalance, ReadAccountCurrency(*YearDatabase, associated));
 }
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {

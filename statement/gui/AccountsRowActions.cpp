@@ -291,8 +291,7 @@ void Accounts::OnModifyTransaction(wxCommandEvent&) {
         CloseFloatingWindows();
         const long line = m_display->clickedRow;
         if (line >= 0 && line < m_statement.LineCount()) OpenShareOperationDialog(line);
-        if (line >= 0 && line < StatementList->GetItemCount())
-            StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+        LeaveRowAfterDialog(*this, line);
         return;
     }
     OpenCashTransactionForRow(m_display->clickedRow);

@@ -2,6 +2,7 @@
 // commands it enables. What is listed and computed comes from the statement's core code; this
 // file only puts it on screen.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
 
 #include "common/gui/TransactionList.h"
@@ -311,7 +312,7 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     ToComeHeading->Enable(cells.middleHeadingsEnabled);
     ProjectedHeading->Enable(cells.middleHeadingsEnabled);
     SetLabelIfChanged(BalancesBoxSizer->GetStaticBox(), BalancesBoxTitle(RealOpeningBalance));
-    FitHeaderToTexts();
+    m_header->FitToTexts();
 }
 
 void Accounts::EnableMainControls(bool reorderButton) {

@@ -4,7 +4,9 @@
 #include "common/gui/TransactionList.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/StatementDisplay.h"
 
+#include <algorithm>
 #include <wx/listctrl.h>
 
 namespace {
@@ -37,6 +39,7 @@ void SendRightClick(TransactionListCtrl& list, long line, const wxPoint& at, int
 
 void OnStatementKey(Accounts& frame, wxKeyEvent& event) {
     TransactionListCtrl* list = frame.StatementList;
+    if (list && ChooseFirstRowByKey(list, event)) return;
     const int key = event.GetKeyCode();
     const bool menu = IsContextMenuKey(event);
     const bool modify = !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER);
@@ -59,7 +62,10 @@ void OnStatementKey(Accounts& frame, wxKeyEvent& event) {
             return;
         }
     }
+    StatementDisplay& display = frame.Display();
+    display.rowByKeys = true;
     SendRightClick(*list, line, at, modify ? static_cast<int>(frameid::ModifyRow) : static_cast<int>(wxID_NONE));
+    display.rowByKeys = false;
 }
 
 } // namespace
@@ -76,6 +82,24 @@ TransactionListCtrl* TakeStatementList(wxWindow& frame) {
 
 void BindStatementKeys(Accounts& frame) {
     frame.StatementList->Bind(wxEVT_KEY_DOWN, [&frame](wxKeyEvent& event) { OnStatementKey(frame, event); });
+}
+
+void LeaveRowAfterDialog(Accounts& frame, long line, long ordinal) {
+    TransactionListCtrl* list = frame.StatementList;
+    if (!list) return;
+    const long count = list->GetItemCount();
+    if (!frame.Display().rowByKeys) {
+        if (line >= 0 && line < count) list->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+        return;
+    }
+    const long found = ordinal > 0 ? frame.Statement().FindOrdinal(ordinal) : -1;
+    const long row = found >= 0 ? found : std::min(line, count - 1);
+    if (row < 0) return;
+    for (long other = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other >= 0;
+         other = list->GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        if (other != row) list->SetItemState(other, 0, wxLIST_STATE_SELECTED);
+    const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    list->SetItemState(row, state, state);
 }
 
 int CommandChosenAhead(const wxListEvent& click) {

@@ -19,8 +19,12 @@ TransactionListCtrl* TakeStatementList(wxWindow& frame);
 
 // Binds the keys of the frame's statement list: the Menu key and Shift+F10 right-click the current
 // row (its menu, or the selection total), Return chooses Modify of that menu, Space clicks its
-// "Rec".
+// "Rec"; while no row is chosen, the first arrow, Space or Home chooses the first row.
 void BindStatementKeys(Accounts& frame);
+
+// After a row's dialog: the row a right click opened is no longer chosen; the row a key opened stays
+// chosen and current, found again by its transaction number (when given) after a refill.
+void LeaveRowAfterDialog(Accounts& frame, long line, long ordinal = 0);
 
 // The command of the row menu that a key chose ahead (Modify by Return), carried by the right
 // click it sent; wxID_NONE for a click of the mouse, which offers the menu.

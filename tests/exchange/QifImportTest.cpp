@@ -128,6 +128,23 @@ TEST_F(QifImportTest, IntoANewAccountCreatesItWithTheFileOpeningBalance) {
     EXPECT_TRUE(questions.asked.empty());
 }
 
+// Split lines are not imported and a file's other sections are skipped: the end message says so,
+// so that a report that differs from the file is understood.
+TEST_F(QifImportTest, TheEndMessageSaysWhatWasNotImported) {
+    ScriptedQuestions questions;
+    const QifImportResult result =
+        Import("!Type:Bank\nD1/5/23\nT-1,000.00\nPGarage\nLCar\nSCar:Fuel\n$-182.00\nSCar:Repairs\n$-818.00\n^\n"
+               "D1/6/23\nT-5.00\nPBaker\nLFood\n^\n!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\nD1/7/23\nNBuy\n^\n",
+               questions);
+    ASSERT_TRUE(result.Imported()) << result.error;
+    EXPECT_EQ(QifImportMessage(result, target),
+              "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
+              "Transactions split over several categories in the file, recorded whole under their own category: "
+              "1.\n\nSections of the file not imported (only bank transactions are): !Account, !Type:Invst.");
+    EXPECT_EQ(ColumnTexts(year, "SELECT Categorie || Montant FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"Car100000", "Food500"}));
+}
+
 TEST_F(QifImportTest, IntoAnAccountWithRowsMovesItsOpeningBalanceAndLowersTheEarlierYears) {
     AddAccount(year, "Livret", "Savings", 3, 50000);
     for (const char* label : {"2021", "2022", "2024"}) {

@@ -140,6 +140,28 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
     }
 }
 
+// What the rows will not hold is counted for the user: records to write with split lines, and the
+// sections after the first bank section that are skipped though they hold lines.
+TEST(QifReader, CountsTheSplitRecordsAndTheSectionsItSkips) {
+    const QifDocument doc = Read(
+        "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Clear:AutoSwitch\n!Type:Bank\n"
+        "D1/1/23\nPOpening balance\nT100.00\nL[Checking]\nSFood\n$50.00\n^\n"
+        "D1/5/23\nT-1,000.00\nPGarage\nLCar\nSCar:Fuel\n$-182.00\nSCar:Repairs\n$-818.00\n^\n"
+        "D1/6/23\nT-5.00\nPBaker\n$-5.00\n^\n"
+        "D1/7/23\nT-7.00\nPGrocer\nLFood\n^\n"
+        "!Option:AutoSwitch\n!Account\nNBrokerage\nTInvst\n^\n!Type:Invst  \nD1/8/23\nNBuy\nYACME\n^\n"
+        "!Account\nNSavings\n^\n!Type:Bank\nD1/9/23\nT9\nSFood\n^\n");
+    ASSERT_TRUE(doc.Scan().Ok()) << doc.ProblemMessage();
+    EXPECT_EQ(doc.Scan().recordCount, 4u);
+    // The leading opening balance is not written, so its split is none of the rows'.
+    EXPECT_EQ(doc.Scan().splitRecordCount, 3u);
+    EXPECT_EQ(doc.Scan().skippedSections, (std::vector<std::string_view>{"!Account", "!Type:Invst"}));
+
+    const QifDocument plain = Read("!Account\nNChecking\n^\n!Type:Bank\nD1/5/23\nT5\n^\n!Option:AutoSwitch\n");
+    EXPECT_EQ(plain.Scan().splitRecordCount, 0u);
+    EXPECT_TRUE(plain.Scan().skippedSections.empty());
+}
+
 // Lines are cut eight bytes at a time: each end of line must be found wherever it falls in those
 // eight, after bytes whose values lie next to a line feed's or a carriage return's.
 TEST(QifReader, FindsEachLineEndWhereverItFalls) {

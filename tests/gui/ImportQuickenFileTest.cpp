@@ -169,7 +169,7 @@ TEST_F(ImportDialogTest, AFullDiskSaysSoAtEveryAttemptWritesNothingAndEverything
             wxString said;
             wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
                           ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
-            EXPECT_TRUE(said.EndsWith("database or disk is full")) << said;
+            EXPECT_TRUE(said.EndsWith(DiskFullMessage(data.GeneralPath()))) << said;
             EXPECT_EQ(yearRows(), before);
             EXPECT_EQ(counter(), counterBefore);
             EXPECT_TRUE(year.GetAutoCommit());
