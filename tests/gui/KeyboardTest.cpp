@@ -8,7 +8,9 @@
 #include "datastore/gui/ChoixDisque.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
+#include "pending/gui/DetailDesOperations.h"
 #include "pending/gui/Repetition.h"
+#include "reports/gui/Report.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
@@ -616,6 +618,56 @@ TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
     wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
     f->ProcessWindowEvent(command);
     EXPECT_TRUE(checked);
+}
+
+// The report by categories opened by keys: its cells hold the keys as it opens; the arrows move
+// the keyboard's cell, Return or the Menu key list the transactions behind it, as a click does.
+TEST_F(Keyboard, AReportCellIsReachedAndOpenedByKeys) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        DataFolderFixture::AddMovement(year, "Mouvements", 2, "Compte courant", "2024-03-05", "Epicerie", "D");
+    });
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    std::vector<wxString> listed;
+    const auto listing = [&listed](wxDialog* d) {
+        auto* list = dynamic_cast<DetailDesOperations*>(d);
+        EXPECT_TRUE(list) << DescribeWindow(d).utf8_string();
+        if (list) listed.push_back(list->Label->GetLabel());
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
+    KeysOnly keys;
+    keys.Then("report parameters", [](wxDialog* d) { EXPECT_TRUE(KeyEnds(d, WXK_RETURN)); })
+        .Then("March's transactions", listing)
+        .Then("the year's transactions", listing);
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
+    f->ProcessWindowEvent(command);
+    ASSERT_TRUE(PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); }, kKeyArrives));
+    Report* report = ActiveReportFrame;
+    SubCanvas* cells = report->Grid()->Canvas();
+    ASSERT_TRUE(PumpUntil([report] { return ReadyForKeys(report); }, kKeyArrives));
+    EXPECT_TRUE(ToolkitFocusWithin(cells)) << "the focus is on "
+                                           << DescribeWindow(ToolkitFocusControl(report)).utf8_string();
+    ASSERT_EQ(report->Model().RowText(0), "Food");
+
+    // From January to March, then Return.
+    for (int step = 1; step <= 2; ++step) {
+        Key(WXK_RIGHT);
+        ASSERT_TRUE(PumpUntil([&] { return report->Model().CursorColumn() == step; }, kKeyArrives))
+            << "Right did not move the keyboard's cell";
+    }
+    Key(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 1; }, kKeyArrives)) << "Return listed nothing";
+    EXPECT_TRUE(listed[0].Contains("during March")) << listed[0].utf8_string();
+
+    // Back to the row's period total, then the Menu key.
+    for (int step = 1; step >= ReportModel::kPeriodColumn; --step) {
+        Key(WXK_LEFT);
+        ASSERT_TRUE(PumpUntil([&] { return report->Model().CursorColumn() == step; }, kKeyArrives))
+            << "Left did not move the keyboard's cell";
+    }
+    Key(WXK_MENU);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 2; }, kKeyArrives)) << "the Menu key listed nothing";
+    EXPECT_TRUE(listed[1].Contains("during Jan-Dec")) << listed[1].utf8_string();
+    SaveScreenshotIfAsked("keyboard-report-cell");
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.
