@@ -70,7 +70,8 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         ShowStatementLines();
         SetLabelIfChanged(AccountTitleText,
                           AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
-                                                 ReadAccountCurrency(*YearDatabase, associated)));
+                                                 ReadAccountCurrency(*YearDatabase, associated),
+                                                 General.preferences.separatorComma));
         AccountTitleText->SetFont(HeaderFont);
     }
 
@@ -85,9 +86,9 @@ void Accounts::ShowAssociatedAccountTitle() {
     const int64_t opening = ReadCashAccountSettings(*YearDatabase, associated).openingBalance;
     const TransactionFillTotals totals =
         ComputeWholeAccountTotals(*YearDatabase, associated, opening, TodayIso);
-    SetLabelIfChanged(AccountTitleText,
-                      AssociatedAccountTitle(associated, totals.projectedBalance,
-                                             ReadAccountCurrency(*YearDatabase, associated)));
+    SetLabelIfChanged(AccountTitleText, AssociatedAccountTitle(associated, totals.projectedBalance,
+                                                               ReadAccountCurrency(*YearDatabase, associated),
+                                                               General.preferences.separatorComma));
 }
 
 void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
