@@ -20,6 +20,8 @@ void Accounts::OnImportQif(wxCommandEvent&) {
     data.NewestYearLabel = NewestYearLabel(General.databaseFileList, DataFolderName);
     data.DatabaseFiles = General.databaseFileList;
     data.ApplicationFont = ApplicationFont;
+    data.EnglishTerms = &SharedLists.termsEnglish;
+    data.TranslatedTerms = &SharedLists.termsTranslated;
     data.CreateYearFile = [this](const wxString& path) {
         // Created and brought to the final format, as every yearly file the program opens.
         wxSQLite3Database file;
