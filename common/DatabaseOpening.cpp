@@ -167,6 +167,16 @@ wxString FileInUseMessage(const wxString& path) {
     return text;
 }
 
+bool IsDiskFull(const wxSQLite3Exception& e) {
+    return (e.GetErrorCode() & 0xff) == SQLITE_FULL;
+}
+
+wxString DiskFullMessage(const wxString& path) {
+    wxString text = _("The disk that holds the file 'F*ile' is full.\n\nFree some room on that disk, then try again.");
+    text.Replace("F*ile", path);
+    return text;
+}
+
 wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
     for (const wxString& path : paths) {
         if (path.empty() || !wxFileName::FileExists(path)) continue;
@@ -198,6 +208,11 @@ wxArrayString FilesOf(wxSQLite3Database& db) {
 }
 
 wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db) {
+    if (IsDiskFull(e)) {
+        // The files of one connection share the data folder's disk: the main one names it.
+        const wxString file = db.IsOpen() ? MainFileOf(db) : wxString();
+        return file.empty() ? DatabaseCause(e) : DiskFullMessage(file);
+    }
     if (!IsLockedByAnotherProgram(e)) return DatabaseCause(e);
     wxArrayString files;
     try {
@@ -217,6 +232,9 @@ wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString&
         cause = _("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by another "
                   "program, and is not read.");
         cause.Replace("F*ile", files.Last());
+    } else if (IsDiskFull(e) && !files.empty()) {
+        // The files lie in one data folder, on one disk.
+        cause = DiskFullMessage(files.Last());
     } else {
         cause = DatabaseCause(e);
     }

@@ -63,12 +63,16 @@ std::vector<wxString> ReportMonthHeadings(const ReportRequest& request,
     for (int m : ReportMonthOrderFor(request.startMonth)) {
         if (m == 0) continue;
         wxString heading = monthNames[m];
-        if (!calendar)
-            heading +=
-                wxString::Format("%d", (m > request.endMonth ? request.startYear : request.endYear) % 10);
+        if (!calendar) heading << " " << (m > request.endMonth ? request.startYear : request.endYear);
         headings.push_back(heading);
     }
     return headings;
+}
+
+wxString ReportPeriodHeading(const ReportRequest& request,
+                             const std::array<wxString, kReportColumns>& monthNames) {
+    if (request.startMonth == 1 && request.endMonth == 12) return monthNames[0];
+    return wxString::Format("%d-%d", request.startYear, request.endYear);
 }
 
 ReportModel::ReportModel(const ReportRequest& request, const ReportMetrics& metrics)

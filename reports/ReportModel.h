@@ -36,10 +36,14 @@ ReportFit FitReportToDisplay(const ReportMetrics& metrics, ReportKind kind, int 
                              int captionHeight);
 
 // Headings of the month columns in the order of the exercise: the bare month names for a
-// January-December exercise, otherwise each followed by the last digit of its calendar year.
-// `monthNames` holds "Jan-Dec" then January to December.
+// January-December exercise, otherwise each followed by its calendar year ("September 2025"), since
+// the exercise's months lie in two years. `monthNames` holds "Jan-Dec" then January to December.
 std::vector<wxString> ReportMonthHeadings(const ReportRequest& request,
                                           const std::array<wxString, kReportColumns>& monthNames);
+// The heading of the period column: "Jan-Dec" (`monthNames[0]`) for a January-December exercise,
+// otherwise the exercise's own label ("2025-2026").
+wxString ReportPeriodHeading(const ReportRequest& request,
+                             const std::array<wxString, kReportColumns>& monthNames);
 
 class ReportModel {
 public:

@@ -33,14 +33,17 @@ bool IsFirstChoiceKey(const wxKeyEvent& event) {
 
 } // namespace
 
+bool ChooseFirstRowByKey(wxListCtrl* list, const wxKeyEvent& event) {
+    if (!IsFirstChoiceKey(event) || list->GetItemCount() == 0 || list->GetSelectedItemCount() > 0) return false;
+    const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    list->SetItemState(0, state, state);
+    list->EnsureVisible(0);
+    return true;
+}
+
 void KeyboardRows(wxListCtrl* list) {
     list->Bind(wxEVT_KEY_DOWN, [list](wxKeyEvent& event) {
-        if (IsFirstChoiceKey(event) && list->GetItemCount() > 0 && list->GetSelectedItemCount() == 0) {
-            const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
-            list->SetItemState(0, state, state);
-            list->EnsureVisible(0);
-            return;
-        }
+        if (ChooseFirstRowByKey(list, event)) return;
         if (!IsContextMenuKey(event)) {
             event.Skip();
             return;

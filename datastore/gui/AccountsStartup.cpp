@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "common/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 
@@ -93,7 +94,7 @@ void StopAfterFailedOpening(Accounts& frame, const wxSQLite3Exception& e) {
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 
 void Accounts::RunStartupSequence() {
-    BuildControls();
+    m_header->Build();
     // The program's folder was taken from the executable's path at construction.
 
     // The statement's first sort: by transaction date, ascending.

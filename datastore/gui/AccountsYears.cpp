@@ -1,7 +1,9 @@
 // Switching between the years of the data folder: the Years window opened from the Year menu, and
 // the showing of a yearly database that also ends the opening of the data.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 
 #include "common/gui/TransactionList.h"
@@ -116,7 +118,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
 
     const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
     if (loaded.categoryRepairFailed)
-        wxMessageBox(kCategoryRepairFailedMessage + wxString("\n\n") + loaded.error, "Message", wxOK, this);
+        wxMessageBox(WithCause(kCategoryRepairFailedMessage, loaded.error), "Message", wxOK, this);
 
     // 5 and 10. The account given when the year holds it, otherwise the year's account of Rank 0;
     // the type is the type of the account shown.
@@ -131,7 +133,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     }
     DisplayedAccountType = type;
 
-    ApplyHeaderFont(HeaderSizer, ApplicationFont);
+    m_header->ApplyFont(ApplicationFont);
     if (SharedLists.accountCount > 1) AccountsButton->Enable();
     UpdateNewYearItems();
 

@@ -129,6 +129,8 @@ MouvementCC::MouvementCC(wxWindow* parent, const wxString& title) : m_timer(this
     FitToWorkArea();
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
+    // The date above it is picked in the calendar and only shown: the keys start at the third party.
+    ThirdPartyText->SetFocus();
 }
 
 MouvementCC::~MouvementCC() {

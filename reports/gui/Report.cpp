@@ -52,6 +52,15 @@ std::array<wxString, kReportColumns> MonthNames() {
             _("July"),    _("August"),  _("September"), _("October"), _("November"), _("December")};
 }
 
+// The heading over a column: the period (month 0) or a month, as the grid shows it.
+wxString ColumnHeading(const ReportRequest& request, int month) {
+    const std::array<wxString, kReportColumns> names = MonthNames();
+    if (month <= 0 || month >= kReportColumns) return ReportPeriodHeading(request, names);
+    const std::vector<int> order = ReportMonthOrderFor(request.startMonth);
+    const size_t at = static_cast<size_t>(std::find(order.begin() + 1, order.end(), month) - order.begin());
+    return ReportMonthHeadings(request, names)[at - 1];
+}
+
 // A budget comparison's period as its corner shows it, and as its column is measured for.
 wxString BudgetPeriodHeading(const ReportRequest& request) {
     const std::array<wxString, kReportColumns> names = MonthNames();
@@ -120,8 +129,9 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
     int monthWidth = given.monthColumnWidth;
     if (kind == ReportKind::ByThirdParties) {
         amounts = {_("Debit"), _("Credit")};
+        spanning = ReportMonthHeadings(model.Request(), names);
+        spanning.push_back(ReportPeriodHeading(model.Request(), names));
         for (int month = 0; month < kReportColumns; ++month) {
-            spanning.push_back(names[month]);
             for (size_t r = 0; r < data.thirdPartyRows.size(); ++r) {
                 amounts.push_back(Cents64ToAmountText(data.thirdPartyDebits[month][r], comma));
                 amounts.push_back(Cents64ToAmountText(data.thirdPartyCredits[month][r], comma));
@@ -135,7 +145,7 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
     } else {
         for (const wxString& heading : ReportMonthHeadings(model.Request(), names))
             amounts.push_back(heading);
-        amounts.push_back(names[0]);
+        amounts.push_back(ReportPeriodHeading(model.Request(), names));
         for (int month = 0; month < kReportColumns; ++month) {
             for (size_t r = 0; r < data.rows.size(); ++r)
                 amounts.push_back(Cents64ToAmountText(data.categoryAmounts[month][r], comma));
@@ -347,12 +357,12 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
     PaintText(dc, title, std::max(0, (m.labelColumnWidth - titleSize.x) / 2), 10, Role::Heading, nameColumn,
               nameColumn);
     dc.SetFont(font);
-    const wxString monthNames0 = MonthNames()[0];
+    const wxString period = ReportPeriodHeading(report.Data.Request, MonthNames());
 
     if (model.Kind() == ReportKind::ByThirdParties) {
         dc.SetTextForeground(*wxBLACK);
         const wxRect block(m.labelColumnWidth, 0, m.monthBlockWidth, m.headerHeight);
-        PaintCentred(dc, monthNames0, m.labelColumnWidth, m.monthBlockWidth, 5, Role::Heading, block);
+        PaintCentred(dc, period, m.labelColumnWidth, m.monthBlockWidth, 5, Role::Heading, block);
         Box(dc, m.labelColumnWidth, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
         for (int k = 0; k < 2; ++k) {
             const int left = m.labelColumnWidth + k * m.monthColumnWidth - 5;
@@ -397,7 +407,7 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
                    Role::Figure, periodBox);
         return;
     }
-    PaintCentred(dc, monthNames0, periodLeft, m.monthColumnWidth, 3, Role::Heading);
+    PaintCentred(dc, period, periodLeft, m.monthColumnWidth, 3, Role::Heading);
     const wxRect box(periodLeft - 1, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
     Box(dc, box.x, box.y, box.width, box.height);
     PaintRight(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5,
@@ -433,7 +443,7 @@ void SubColLabels::OnPaint(wxPaintEvent&) {
         const int month = data.monthOrder[c + 1];
         if (model.Kind() == ReportKind::ByThirdParties) {
             const wxRect box(x0, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
-            PaintCentred(dc, names[month], x0, m.monthBlockWidth, 5, Role::Heading,
+            PaintCentred(dc, headings[c], x0, m.monthBlockWidth, 5, Role::Heading,
                          wxRect(x0, 0, m.monthBlockWidth, m.headerHeight));
             Box(dc, box.x, box.y, box.width, box.height);
             for (int k = 0; k < 2; ++k) {
@@ -726,8 +736,7 @@ void Report::OpenDetailList() {
     detail.IncludePending = c.includePending;
     for (const wxString& category : c.excludedCategories)
         detail.ExcludedCategories.Add(category);
-    if (c.month >= 0 && c.month < kReportColumns)
-        detail.ColumnLabel = MonthNames()[static_cast<size_t>(c.month)];
+    if (c.month >= 0 && c.month < kReportColumns) detail.ColumnLabel = ColumnHeading(Data.Request, c.month);
     detail.CommaSeparator = Data.CommaSeparator;
     detail.DateOrder = Data.DateOrder;
     detail.RowColour0 = Data.RowColour0;

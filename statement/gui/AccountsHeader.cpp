@@ -15,6 +15,7 @@
 #include "statement/StatementHeader.h"
 #include "statement/StatementRows.h"
 #include "statement/gui/HeaderLabels.h"
+#include "statement/gui/HeaderLayout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -77,7 +78,7 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
 
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
-    FitHeaderToTexts();
+    m_header->FitToTexts();
 }
 
 void Accounts::ShowAssociatedAccountTitle() {
@@ -89,23 +90,6 @@ void Accounts::ShowAssociatedAccountTitle() {
     SetLabelIfChanged(AccountTitleText, AssociatedAccountTitle(associated, totals.projectedBalance,
                                                                ReadAccountCurrency(*YearDatabase, associated),
                                                                General.preferences.separatorComma));
-}
-
-void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
-    const wxFont before = QueryButton->GetFont();
-    ApplyFontToSizer(sizer, font);
-    TitleFont = font;
-    TitleFont.SetPointSize(font.GetPointSize() + 6);
-    TitleFont.MakeBold();
-    HeaderFont = font;
-    HeaderFont.SetPointSize(font.GetPointSize() + 2);
-    for (wxStaticText* title : {AccountLineFirstText, AccountNameText})
-        title->SetFont(TitleFont);
-    for (wxStaticText* text : {DateText, BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading,
-                               BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
-        text->SetFont(HeaderFont);
-    if (QueryButton->GetFont() != before) FitCommandButtonsToFont();
-    FitHeaderToTexts();
 }
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {
@@ -125,7 +109,9 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
     ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300), ApplicationFont);
     ChoixCompteDTX data;
     data.database = YearDatabase.get();
-    data.titleDetail = CurrentYearText;
+    // The title names the fiscal year of today under its own label: a year from September to August
+    // is not the calendar year it starts or ends in.
+    data.titleDetail = CurrentYearLabel;
     data.dialogFont = ApplicationFont;
     data.secondFont = HeaderFont;
     data.accounts = &SharedLists.accountNames;

@@ -1,6 +1,7 @@
 // The statement of a cash account in the main window, on a real yearly file: header, balances,
 // cut-off moves, the Association menu, the choice of the account and the companion watch.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
 
 #include "accounts/gui/RevizizIrodazu.h"
@@ -514,7 +515,7 @@ TEST_F(AccountStatement, HeaderFontsAndCaptionsOfTheAccount) {
     Accounts* f = frame.get();
     wxFont font = f->FrameFont;
     font.SetPointSize(11);
-    f->ApplyHeaderFont(f->HeaderSizer, font);
+    f->Header().ApplyFont(font);
     EXPECT_EQ(f->TitleFont.GetPointSize(), 17);
     EXPECT_EQ(f->HeaderFont.GetPointSize(), 13);
     EXPECT_EQ(f->AccountNameText->GetFont().GetPointSize(), 17);
@@ -577,7 +578,7 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     }
     Accounts* f = frame.get();
     f->PendingCutoffDate = "2024-07-31";
-    f->ApplyHeaderFont(f->HeaderSizer, f->FrameFont);
+    f->Header().ApplyFont(f->FrameFont);
     ShowChecking("Compte courant");
     auto shown = [](int64_t cents) {
         const int64_t whole = cents < 0 ? -cents : cents;

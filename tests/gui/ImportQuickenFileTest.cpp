@@ -85,6 +85,7 @@ protected:
         d.NewestYearLabel = openLabel;
         d.DatabaseFiles = ListDatabaseFiles(data.folder);
         d.CurrentYear = 2023;
+        d.ExerciseStartMonth = startMonth;
         dlg.Data.CopyFrom(d);
         dlg.TransferDataToWindow();
     }
@@ -92,6 +93,7 @@ protected:
     DataFolderFixture data;
     wxSQLite3Database general, year;
     wxString openLabel;
+    int startMonth = 1; // of the book's fiscal years
 };
 
 TEST_F(ImportDialogTest, AFileReadOffersItsYearAndTheNewestAccountsThenImports) {
@@ -168,7 +170,7 @@ TEST_F(ImportDialogTest, AFullDiskSaysSoAtEveryAttemptWritesNothingAndEverything
             wxString said;
             wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
                           ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
-            EXPECT_TRUE(said.EndsWith("database or disk is full")) << said;
+            EXPECT_TRUE(said.EndsWith(DiskFullMessage(data.GeneralPath()))) << said;
             EXPECT_EQ(yearRows(), before);
             EXPECT_EQ(counter(), counterBefore);
             EXPECT_TRUE(year.GetAutoCommit());
@@ -225,14 +227,23 @@ TEST_F(ImportDialogTest, AFileWithoutBankRecordsLeavesTheDialogAsItWas) {
     EXPECT_FALSE(dlg.AccountChoice->IsEnabled());
 }
 
-TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndConfirmedInTheFolderLabelForm) {
+// In a September-August book the field shows the year's label, and what the user types there means
+// the same: the label, or its first calendar year alone. A year that does not hold the file's rows
+// records nothing, and says so.
+TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndMeansTheYearTheFieldShows) {
+    startMonth = 9;
     MakeFolder({"2022-2023", "2023-2024"});
     const wxString qif = data.drives.Path("bank.qif");
     WriteFile(qif, "!Type:Bank\nD12/30/22\nT-10\nPBaker\n^\n");
     ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
     Fill(dlg);
     dlg.LoadFile(qif);
-    EXPECT_EQ(dlg.YearText->GetValue(), "2022");
+    EXPECT_EQ(dlg.YearText->GetValue(), "2022-2023");
+    dlg.Show();
+    SaveScreenshotIfAsked("ImportQuickenFile-split-year");
+    // The field shows the label whole.
+    EXPECT_LE(dlg.YearText->GetTextExtent("2022-2023").x + 8, dlg.YearText->GetClientSize().x);
+    dlg.Hide();
     // Typed digit by digit: no file and no question.
     auto typeDigitByDigit = [&dlg] {
         for (const char* typed : {"2", "20", "202", "2025"})
@@ -241,18 +252,36 @@ TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndConfirmedInTheFolderLabelFo
     wxTEST_DIALOG(typeDigitByDigit(), ExpectNoDialog());
     EXPECT_EQ(dlg.AccountChoice->GetCount(), 0u);
     wxTEST_DIALOG(dlg.ConfirmYear(),
-                  ExpectMessage(wxNO, "There is no base for the year 2025.\n\nCreate it?", "Message"));
+                  ExpectMessage(wxNO, "There is no base for the year 2025-2026.\n\nCreate it?", "Message"));
     EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2025-2026.db"));
     EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2025.db"));
 
     dlg.YearText->SetValue("2023");
     dlg.ConfirmYear();
+    EXPECT_EQ(dlg.YearText->GetValue(), "2023-2024");
+    dlg.ChooseAccount(0);
+    wxTEST_DIALOG(dlg.RunImport(),
+                  ExpectMessage(wxOK,
+                                "Nothing was recorded: 1 transaction of the file is dated outside the year "
+                                "2023-2024 (2022-12-30).\n\nGive the year that holds the file's dates, or "
+                                "import a file of one year.",
+                                "Message"));
+    EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM Mouvements"), std::vector<wxString>{"0"});
+    EXPECT_TRUE(dlg.ImportButton->IsEnabled());
+    EXPECT_TRUE(dlg.Data.Imports.empty());
+
+    dlg.YearText->SetValue("2022-2023");
+    dlg.ConfirmYear();
     dlg.ChooseAccount(0);
     wxTEST_DIALOG(dlg.RunImport(),
                   ExpectMessage(wxOK, "Processing terminated.\n\n1 transactions were recorded "
-                                      "in account 'Compte courant' of year 2023"));
-    EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2023.db"));
-    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements"), std::vector<wxString>{"Baker"});
+                                      "in account 'Compte courant' of year 2022-2023"));
+    EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2022.db"));
+    wxSQLite3Database earlier;
+    earlier.Open(data.YearPath("2022-2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(ColumnTexts(earlier, "SELECT Tier FROM Mouvements"), std::vector<wxString>{"Baker"});
+    ASSERT_EQ(dlg.Data.Imports.size(), 1u);
+    EXPECT_EQ(dlg.Data.Imports[0].yearText, "2022-2023");
 }
 
 TEST_F(ImportDialogTest, CancelInACodeQuestionClosesTheDialogAndKeepsTheAnswersBefore) {

@@ -7,6 +7,7 @@
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
 #include "entry/gui/MouvementCC.h"
+#include "pending/gui/Repetition.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
@@ -211,16 +212,90 @@ protected:
 
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
 
-    // The program as it starts on a ready base, in the language of the environment.
-    Accounts* StartOnBase(const char* locale, const wxString& baseName) {
+    // The program as it starts on a ready base, in the language of the environment; `more` adds to
+    // the year before the start.
+    Accounts* StartOnBase(const char* locale, const wxString& baseName,
+                          const std::function<void(wxSQLite3Database& year)>& more = {}) {
         setenv("LC_ALL", locale, 1);
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
         MakeReadyBase(drives.Drive('D') + "/" + baseName + "/", baseName, "2024");
+        if (more) {
+            wxSQLite3Database year;
+            year.Open(drives.Drive('D') + "/" + baseName + "/" + baseName + "2024.db", wxEmptyString,
+                      WXSQLITE_OPEN_READWRITE);
+            more(year);
+        }
         Accounts* f = ShowFrame();
         f->RunStartupSequence();
         // Its first statement is shown.
         EXPECT_TRUE(PumpUntil([f] { return f->StatementList && f->StatementList->IsShownOnScreen(); }, kKeyArrives));
         return f;
+    }
+
+    // Real Tabs from where the main window has the focus until its statement list holds the keys.
+    static ::testing::AssertionResult TabToStatement(Accounts* f) {
+        if (!PumpUntil([f] { return ReadyForKeys(f); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the main window does not take the keys";
+        if (::testing::AssertionResult tabbed = TabTo(f, frameid::StatementList); !tabbed) return tabbed;
+        if (!PumpUntil([f] { return ToolkitFocusWithin(f->StatementList); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the statement list never held the keys";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The statement's line of a transaction number, or -1.
+    static long LineOf(TransactionListCtrl* list, const wxString& ordinal) {
+        for (long line = 0; line < list->GetItemCount(); ++line)
+            if (list->GetLineKind(line) == LineKind::Transaction && list->GetCell(line, 0) == ordinal) return line;
+        return -1;
+    }
+
+    // The statement from where the opening leaves the focus: Tab reaches the list and the first Down
+    // chooses the first row. Return opens the row's dialog; after its OK the row is still chosen, so
+    // that Return opens it again.
+    void FirstDownThenReturnTwice(int rows) {
+        Accounts* f = StartOnBase("C", "Quendrix", [rows](wxSQLite3Database& year) {
+            for (int n = 2; n <= rows; ++n)
+                DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant",
+                                               wxString::Format("2024-02-%02d", n), "Epicerie", "D");
+        });
+        ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+        TransactionListCtrl* list = f->StatementList;
+        ASSERT_TRUE(TabToStatement(f));
+        ASSERT_EQ(list->GetSelectedItemCount(), 0);
+        Key(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([list] { return list->GetSelectedItemCount() > 0; }, kKeyArrives))
+            << "Down chose no row";
+        const long chosen = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        EXPECT_EQ(chosen, 0) << "Down chose the row of " << list->GetCell(chosen, 1).utf8_string() << ", not the first";
+        EXPECT_EQ(list->GetSelectedItemCount(), 1);
+        ASSERT_EQ(list->GetCell(0, 0), "1") << "the first row is the transaction of 2 January";
+
+        int opened = 0;
+        KeysOnly keys;
+        keys.Then("the row's dialog",
+                  [&opened](wxDialog* d) {
+                      ++opened;
+                      auto* entry = dynamic_cast<MouvementCC*>(d);
+                      ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+                      // Return presses OK once the row is shown in the dialog.
+                      ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+                      EXPECT_TRUE(KeyEnds(d, WXK_RETURN));
+                      EXPECT_EQ(d->GetReturnCode(), MouvementCC::kResultOk);
+                  })
+            .Then("the row's dialog again", [&opened](wxDialog* d) {
+                ++opened;
+                EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+            });
+        Key(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&opened] { return opened == 1; }, kKeyArrives)) << "Return opened nothing";
+        const long line = LineOf(list, "1");
+        ASSERT_GE(line, 0);
+        EXPECT_TRUE(PumpUntil([list, line] { return list->GetItemState(line, wxLIST_STATE_SELECTED) != 0; },
+                              kKeyArrives))
+            << "after OK the row is no longer chosen";
+        EXPECT_TRUE(ToolkitFocusWithin(list)) << "the list lost the focus";
+        Key(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&opened] { return opened == 2; }, kKeyArrives)) << "the second Return opened nothing";
     }
 
     TempDataFolder drives{"CDEZ"};
@@ -360,6 +435,62 @@ TEST_F(Keyboard, EscapeAbandonsTheTransactionDialog) {
     EXPECT_EQ(ended, wxID_CANCEL);
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit()) << "no transaction left open";
     EXPECT_EQ(QueryText(year, "SELECT COUNT(*) FROM Mouvements"), rowsBefore);
+}
+
+TEST_F(Keyboard, TheFirstDownChoosesTheFirstOfOneRow) {
+    FirstDownThenReturnTwice(1);
+}
+
+TEST_F(Keyboard, TheFirstDownChoosesTheFirstOfSeveralRows) {
+    FirstDownThenReturnTwice(3);
+}
+
+// The transaction dialog opens where a user types first, the third party, for a new transaction as
+// for a row; Repetition opens on its number of times.
+TEST_F(Keyboard, TheDialogsOpenOnTheFieldTypedFirst) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    KeysOnly keys;
+    keys.Then("new transaction", [](wxDialog* d) {
+        auto* entry = dynamic_cast<MouvementCC*>(d);
+        ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+        EXPECT_TRUE(ToolkitFocusWithin(entry->ThirdPartyText))
+            << "the focus is on " << DescribeWindow(ToolkitFocusControl(d)).utf8_string();
+        ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+        Type("Boul");
+        EXPECT_TRUE(PumpUntil([entry] { return entry->ThirdPartyText->GetValue().StartsWith("Boul"); }, kKeyArrives))
+            << "the third party shows '" << entry->ThirdPartyText->GetValue().utf8_string() << "'";
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
+    f->OpenNewCashTransaction();
+
+    ASSERT_TRUE(TabToStatement(f));
+    Key(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
+    bool repeated = false;
+    keys.Then("the row's dialog",
+              [&repeated](wxDialog* d) {
+                  auto* entry = dynamic_cast<MouvementCC*>(d);
+                  ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+                  EXPECT_TRUE(ToolkitFocusWithin(entry->ThirdPartyText))
+                      << "the focus is on " << DescribeWindow(ToolkitFocusControl(d)).utf8_string();
+                  ASSERT_TRUE(TabTo(d, MouvementCC::ID_REPETITION));
+                  Key(WXK_SPACE);
+                  EXPECT_TRUE(PumpUntil([&repeated] { return repeated; }, kKeyArrives)) << "Repetition did not open";
+                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+              })
+        .Then("repetition", [&repeated](wxDialog* d) {
+            auto* repetition = dynamic_cast<Repetition*>(d);
+            ASSERT_TRUE(repetition) << DescribeWindow(d).utf8_string();
+            EXPECT_TRUE(ToolkitFocusWithin(repetition->NumberText))
+                << "the focus is on " << DescribeWindow(ToolkitFocusControl(d)).utf8_string();
+            EXPECT_TRUE(TypeIntoFocus("2"));
+            EXPECT_EQ(repetition->NumberText->GetValue(), "2");
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+            repeated = true;
+        });
+    Key(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&repeated] { return repeated; }, kKeyArrives)) << "Return opened no dialog";
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.

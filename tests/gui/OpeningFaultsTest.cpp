@@ -5,6 +5,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -69,6 +70,19 @@ TEST_F(OpeningFaultsTest, AYearlyFileHoldingATextLongerThanTheProgramWritesIsRef
     EXPECT_LT(clock.Time(), 10000);
     EXPECT_TRUE(said.StartsWith("The data could not be opened: Quendrix stops.")) << said;
     EXPECT_TRUE(said.Contains("'" + YearFile() + "' holds a text longer than Quendrix ever writes")) << said;
+    EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";
+}
+
+// A disk that fills up while no copy runs: the start stops and says which disk, and what to do,
+// not SQLite's words.
+TEST_F(OpeningFaultsTest, AFullDiskAtTheStartNamesTheDiskAndWhatToDo) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    FullDisk disk;
+    Accounts* f = ShowFrame();
+    disk.Fill();
+    wxString said;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_EQ(said, "The data could not be opened: Quendrix stops.\n\n" + DiskFullMessage(YearFile()));
     EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";
 }
 

@@ -21,18 +21,23 @@ ReportRequest CalendarRequest(ReportKind kind, int year) {
     return r;
 }
 
-TEST(ReportModelLayout, MonthHeadingsCarryTheYearDigitOutsideCalendarExercises) {
-    ReportRequest r = CalendarRequest(ReportKind::ByCategories, 2023);
+// An exercise from September to August lies in two calendar years: each month says its year, and
+// the period is the exercise's own label, not "Jan-Dec".
+TEST(ReportModelLayout, AnExerciseOverTwoYearsShowsItsMonthsWithTheirYearsAndItsLabel) {
+    ReportRequest r = CalendarRequest(ReportKind::ByCategories, 2025);
     r.startMonth = 9;
     r.endMonth = 8;
-    r.endYear = 2024;
+    r.endYear = 2026;
     EXPECT_EQ(ReportMonthHeadings(r, kMonthNames),
-              (std::vector<wxString>{"September3", "October3", "November3", "December3", "January4",
-                                     "February4", "March4", "April4", "May4", "June4", "July4", "August4"}));
-    const std::vector<wxString> calendar =
-        ReportMonthHeadings(CalendarRequest(ReportKind::ByCategories, 2023), kMonthNames);
-    EXPECT_EQ(calendar.front(), "January");
-    EXPECT_EQ(calendar.back(), "December");
+              (std::vector<wxString>{"September 2025", "October 2025", "November 2025", "December 2025",
+                                     "January 2026", "February 2026", "March 2026", "April 2026", "May 2026",
+                                     "June 2026", "July 2026", "August 2026"}));
+    EXPECT_EQ(ReportPeriodHeading(r, kMonthNames), "2025-2026");
+    const ReportRequest calendar = CalendarRequest(ReportKind::ByCategories, 2023);
+    const std::vector<wxString> months = ReportMonthHeadings(calendar, kMonthNames);
+    EXPECT_EQ(months.front(), "January");
+    EXPECT_EQ(months.back(), "December");
+    EXPECT_EQ(ReportPeriodHeading(calendar, kMonthNames), "Jan-Dec");
 }
 
 TEST(ReportModelLayout, FitKeepsWholeMonthsAndSurvivesUnknownFrameMetrics) {
