@@ -31,7 +31,7 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/gbsizer.h>
-#include <wx/html/helpctrl.h>
+#include <wx/helpbase.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>

@@ -28,7 +28,7 @@ class wxButton;
 class wxCheckBox;
 class wxComboBox;
 class wxGridBagSizer;
-class wxHtmlHelpController;
+class wxHelpControllerBase;
 class wxListCtrl;
 class wxKeyEvent;
 class wxListEvent;
@@ -364,7 +364,7 @@ public:
     // The companion-program watch (timer 10074) and the new-version check (timer 10083).
     std::unique_ptr<CompanionWatchTimer> CompanionWatch;
     std::unique_ptr<UpdateChecker> UpdateCheck;
-    std::unique_ptr<wxHtmlHelpController> HelpController;
+    std::unique_ptr<wxHelpControllerBase> HelpController;
     bool GeneralBaseOpen = false;
     Information* PleaseWait = nullptr; // the please-wait box, once made; deleted by the closing
     // Picks the folder for "Open a different base", "Import base" and the transaction export in

@@ -69,11 +69,10 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
             account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
         m_statement.SetAccountActive(AccountActive);
         ShowStatementLines();
-        SetLabelIfChanged(AccountTitleText,
-                          AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
-                                                 ReadAccountCurrency(*YearDatabase, associated),
-                                                 General.preferences.separatorComma));
         AccountTitleText->SetFont(HeaderFont);
+        m_header->ShowAssociatedAccount(associated, m_statement.ProjectedBalance(),
+                                        ReadAccountCurrency(*YearDatabase, associated),
+                                        General.preferences.separatorComma);
     }
 
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
@@ -87,9 +86,9 @@ void Accounts::ShowAssociatedAccountTitle() {
     const int64_t opening = ReadCashAccountSettings(*YearDatabase, associated).openingBalance;
     const TransactionFillTotals totals =
         ComputeWholeAccountTotals(*YearDatabase, associated, opening, TodayIso);
-    SetLabelIfChanged(AccountTitleText, AssociatedAccountTitle(associated, totals.projectedBalance,
-                                                               ReadAccountCurrency(*YearDatabase, associated),
-                                                               General.preferences.separatorComma));
+    m_header->ShowAssociatedAccount(associated, totals.projectedBalance,
+                                    ReadAccountCurrency(*YearDatabase, associated),
+                                    General.preferences.separatorComma);
 }
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {

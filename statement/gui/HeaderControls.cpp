@@ -158,7 +158,7 @@ void HeaderLayout::CreateControls() {
     f.HeaderSizer->Add(f.FontSizeBoxSizer, wxGBPosition(1, 4), wxGBSpan(2, 1),
                        wxALIGN_CENTER | wxALL | kKeepRoom, 5);
     wxStaticBox* fontBox = f.FontSizeBoxSizer->GetStaticBox();
-    f.GeneralFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("f.General"));
+    f.GeneralFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("General"));
     f.FontSizeBoxSizer->Add(f.GeneralFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
     // The buttons are children of the outer box: the toolkit's Tab never enters a box nested in another.
     f.GeneralFontSmallerButton =

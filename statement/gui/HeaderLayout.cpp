@@ -4,13 +4,18 @@
 #include "common/gui/TransactionList.h"
 #include "mainframe/gui/Accounts.h"
 #include "statement/FontSizes.h"
+#include "statement/StatementHeader.h"
+#include "statement/gui/HeaderLabels.h"
 #include "statement/gui/StatementDisplay.h"
 
 #include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/gbsizer.h>
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -18,6 +23,13 @@
 #include <wx/wupdlock.h>
 
 namespace {
+
+// The header as built: items keep their room while hidden, and are this far apart.
+constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+constexpr int kWideBorder = 5;
+constexpr int kNarrowBorder = 2;
+constexpr int kWidePlusGap = 35; // between a font size's minus and plus
+constexpr int kNarrowPlusGap = 10;
 
 // Room the toolkit's border and padding take around a button's caption.
 constexpr int kCaptionPadding = 18;
@@ -87,41 +99,121 @@ void HeaderLayout::FitToTexts() {
     }
 }
 
+void HeaderLayout::ShowAssociatedAccount(const wxString& account, int64_t balance, const wxString& currency,
+                                         bool comma) {
+    m_title.account = account;
+    m_title.balance = balance;
+    m_title.currency = currency;
+    m_title.comma = comma;
+    m_title.shown = m_frame.AccountTitleText->GetLabel();
+    FitAssociatedTitle(m_frame.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins);
+}
+
+void HeaderLayout::FitAssociatedTitle(int available) {
+    wxStaticText* title = m_frame.AccountTitleText;
+    if (m_title.account.empty()) return;
+    const wxString clickHint = _("Click this line to display this account");
+    if (title->GetLabel() != m_title.shown) {
+        // Another display emptied the line.
+        m_title = AssociatedTitle();
+        title->SetToolTip(clickHint);
+        return;
+    }
+    const wxString whole =
+        AssociatedAccountTitle(m_title.account, m_title.balance, m_title.currency, m_title.comma);
+    // What the account line needs besides the title, and the line's own border.
+    const int others =
+        m_frame.AccountLineSizer->CalcMin().GetWidth() - title->GetEffectiveMinSize().GetWidth();
+    const int room = available - 2 * kWideBorder - others;
+    wxString label = whole;
+    if (title->GetTextExtent(whole).GetWidth() > room) {
+        // The balance is what the line is read for: the name gives way.
+        const int withoutName = title
+                                    ->GetTextExtent(AssociatedAccountTitle(wxString(), m_title.balance,
+                                                                           m_title.currency, m_title.comma))
+                                    .GetWidth();
+        wxClientDC dc(title);
+        dc.SetFont(title->GetFont());
+        const wxString name =
+            wxControl::Ellipsize(m_title.account, dc, wxELLIPSIZE_END, std::max(0, room - withoutName));
+        label = AssociatedAccountTitle(name, m_title.balance, m_title.currency, m_title.comma);
+    }
+    SetLabelIfChanged(title, label);
+    title->SetToolTip(label == whole ? clickHint : whole + "\n" + clickHint);
+    m_title.shown = title->GetLabel();
+}
+
+void HeaderLayout::RestoreWideLayout() {
+    Accounts& f = m_frame;
+    if (m_compact && m_balancesColumn->Detach(f.FontSizeBoxSizer)) {
+        f.FontSizeBoxSizer->SetOrientation(wxVERTICAL);
+        for (wxStaticBoxSizer* pair : {f.GeneralFontBoxSizer, f.ListFontBoxSizer})
+            pair->GetItem(size_t(1))->AssignSpacer(kWidePlusGap, 5);
+        f.HeaderSizer->Add(f.FontSizeBoxSizer, wxGBPosition(1, 4), wxGBSpan(2, 1),
+                           wxALIGN_CENTER | wxALL | kKeepRoom, kWideBorder);
+        m_compact = false;
+    }
+    for (wxSizer* sizer : {static_cast<wxSizer*>(f.HeaderSizer), static_cast<wxSizer*>(f.BalancesGridSizer)})
+        for (wxSizerItem* item : sizer->GetChildren())
+            if (item->GetBorder() == kNarrowBorder) item->SetBorder(kWideBorder);
+    if (f.BalancesGridSizer->GetItemPosition(f.ProjectedHeading).GetRow() != 0) {
+        f.BalancesGridSizer->SetItemPosition(f.ProjectedHeading, wxGBPosition(0, 2));
+        f.BalancesGridSizer->SetItemPosition(f.ReconciledHeading, wxGBPosition(0, 3));
+        f.BalancesGridSizer->SetItemPosition(f.ProjectedText, wxGBPosition(1, 2));
+        f.BalancesGridSizer->SetItemPosition(f.ReconciledText, wxGBPosition(1, 3));
+    }
+    // A hint set since it was wrapped is the display's own.
+    if (!m_hintWrapped.empty() && f.BalancesHintText->GetLabel() == m_hintWrapped)
+        f.BalancesHintText->SetLabel(m_hintUnwrapped);
+    m_hintWrapped.clear();
+}
+
 void HeaderLayout::FitToWorkArea() {
     Accounts& f = m_frame;
+    // Every fit starts from the header as built, so that it depends on the texts and the fonts only.
+    RestoreWideLayout();
     // The header's five boxes side by side are wider than the smallest screen accepted: there the
     // hint under the balances wraps to the balances' width and the font-size box, laid out flat,
     // goes under that hint, where the column spanning both header rows leaves room.
     // The frame's own border and the list's scroll bar are taken from the work area too.
-    const int available = f.WorkAreaSize.GetWidth() - 40;
+    const int available = f.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins;
+    FitAssociatedTitle(available);
     auto tooWide = [&] { return f.HeaderSizer->CalcMin().GetWidth() > available; };
+    auto wrapHint = [&](int width) {
+        if (f.BalancesHintText->GetBestSize().GetWidth() <= width) return;
+        // Wrapped again from the whole text: a second wrap of wrapped lines cuts them twice.
+        if (m_hintWrapped.empty())
+            m_hintUnwrapped = f.BalancesHintText->GetLabel();
+        else
+            f.BalancesHintText->SetLabel(m_hintUnwrapped);
+        f.BalancesHintText->Wrap(width);
+        m_hintWrapped = f.BalancesHintText->GetLabel();
+    };
     if (!tooWide()) return;
-    const int hintWidth = std::max(f.BalancesBoxSizer->CalcMin().GetWidth(), 250);
-    if (f.BalancesHintText->GetBestSize().GetWidth() > hintWidth) f.BalancesHintText->Wrap(hintWidth);
-    if (!m_compact && tooWide() && f.HeaderSizer->Detach(f.FontSizeBoxSizer)) {
+    wrapHint(std::max(f.BalancesBoxSizer->CalcMin().GetWidth(), 250));
+    if (tooWide() && f.HeaderSizer->Detach(f.FontSizeBoxSizer)) {
         f.FontSizeBoxSizer->SetOrientation(wxHORIZONTAL);
         for (wxStaticBoxSizer* pair : {f.GeneralFontBoxSizer, f.ListFontBoxSizer})
-            pair->GetItem(size_t(1))->AssignSpacer(10, 5); // between the minus and the plus
-        m_balancesColumn->Add(f.FontSizeBoxSizer, 0,
-                              wxALIGN_CENTER_HORIZONTAL | wxTOP | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 5);
+            pair->GetItem(size_t(1))->AssignSpacer(kNarrowPlusGap, 5);
+        m_balancesColumn->Add(f.FontSizeBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | kKeepRoom,
+                              kWideBorder);
         m_compact = true;
     }
     if (tooWide())
         for (wxSizerItem* item : f.HeaderSizer->GetChildren())
-            if (item->GetBorder() > 2) item->SetBorder(2);
+            if (item->GetBorder() > kNarrowBorder) item->SetBorder(kNarrowBorder);
     // Longer words (the French headings) still overflow: the balances' columns close up.
     if (tooWide())
         for (wxSizerItem* item : f.BalancesGridSizer->GetChildren())
-            if (item->GetBorder() > 2) item->SetBorder(2);
+            if (item->GetBorder() > kNarrowBorder) item->SetBorder(kNarrowBorder);
     // Balances of eight or nine digits still push the search box off the screen: the four balances
     // go two by two, the last two under the first two, and the hint takes their new width.
-    if (tooWide() && f.BalancesGridSizer->GetItemPosition(f.ProjectedHeading).GetRow() == 0) {
+    if (tooWide()) {
         f.BalancesGridSizer->SetItemPosition(f.ProjectedHeading, wxGBPosition(2, 0));
         f.BalancesGridSizer->SetItemPosition(f.ReconciledHeading, wxGBPosition(2, 1));
         f.BalancesGridSizer->SetItemPosition(f.ProjectedText, wxGBPosition(3, 0));
         f.BalancesGridSizer->SetItemPosition(f.ReconciledText, wxGBPosition(3, 1));
-        const int narrower = std::max(f.BalancesBoxSizer->CalcMin().GetWidth(), 250);
-        if (f.BalancesHintText->GetBestSize().GetWidth() > narrower) f.BalancesHintText->Wrap(narrower);
+        wrapHint(std::max(f.BalancesBoxSizer->CalcMin().GetWidth(), 250));
     }
 }
 
@@ -164,10 +256,12 @@ bool HeaderLayout::FitsAt(int size) {
     // meanwhile, so no second press slips in. The header's least size, not where the layout put its
     // boxes: that holds before the window has been drawn in the new font.
     wxSafeYield(&f, true);
-    // The command buttons' captions in the new font: the toolkit gives a button's height for its
-    // font only from now on.
+    // The toolkit gives a control's size in the new font only from now on: the command buttons'
+    // captions, the check boxes' room and the header's arrangement are measured again.
     FitCommandButtonsToFont();
-    f.Layout();
+    for (wxCheckBox* check : {f.PreviousMonthCheck, f.BankStatementCheck})
+        SetCheckLabel(check, check->GetLabel());
+    FitToTexts();
     const wxSize header = f.HeaderSizer->CalcMin();
     if (listShown) {
         f.StatementList->Show();

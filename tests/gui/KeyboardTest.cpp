@@ -29,6 +29,7 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/translation.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
@@ -491,6 +492,74 @@ TEST_F(Keyboard, TheDialogsOpenOnTheFieldTypedFirst) {
         });
     Key(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&repeated] { return repeated; }, kKeyArrives)) << "Return opened no dialog";
+}
+
+// In the transaction dialog's category tree the arrows move through the items without choosing
+// any (passing over the transfer opens no account picker); Space or Return choose the item reached.
+TEST_F(Keyboard, TheCategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        year.ExecuteUpdate(
+            "INSERT INTO Categories (Categorie) VALUES ('Account to account transfer'), ('Bills'), "
+            "('Bills:Water'), ('Car'), ('Food'), ('Leisure')");
+    });
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    bool walked = false;
+    KeysOnly keys;
+    keys.Then("the row's dialog", [&walked](wxDialog* d) {
+        auto* entry = dynamic_cast<MouvementCC*>(d);
+        ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+        ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+        const wxString stored = entry->CategoryText->GetValue();
+        ASSERT_EQ(stored, "Food");
+        wxTreeCtrl* tree = entry->CategoryTree;
+        ASSERT_TRUE(TabTo(d, MouvementCC::ID_TREE));
+        ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }, kKeyArrives));
+        const auto selected = [tree] {
+            const wxTreeItemId item = tree->GetSelection();
+            return item.IsOk() && item != tree->GetRootItem() ? tree->GetItemText(item) : wxString();
+        };
+        // From the first item down to the first one without sub-categories after the transfer,
+        // choosing nothing on the way.
+        bool passedTransfer = false;
+        wxString reached;
+        for (int press = 0; press < 30 && reached.empty(); ++press) {
+            const wxString before = selected();
+            Key(press == 0 ? WXK_HOME : WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return selected() != before; }, kKeyArrives))
+                << "the key did not move from '" << before.utf8_string() << "'";
+            EXPECT_EQ(entry->CategoryText->GetValue(), stored)
+                << "moving to '" << selected().utf8_string() << "' chose it";
+            const wxTreeItemId item = tree->GetSelection();
+            ASSERT_TRUE(item.IsOk()) << "the key left no item reached";
+            if (tree->GetItemText(item) == "Account to account transfer")
+                passedTransfer = true;
+            else if (passedTransfer && !tree->ItemHasChildren(item) && tree->GetItemText(item) != stored)
+                reached = tree->GetItemText(item);
+        }
+        ASSERT_TRUE(passedTransfer) << "the transfer was never reached";
+        ASSERT_FALSE(reached.empty());
+        Key(WXK_SPACE);
+        EXPECT_TRUE(PumpUntil([&] { return entry->CategoryText->GetValue().EndsWith(reached); }, kKeyArrives))
+            << "Space did not choose '" << reached.utf8_string() << "'; the field holds '"
+            << entry->CategoryText->GetValue().utf8_string() << "'";
+        const wxString spaceChose = entry->CategoryText->GetValue();
+        const wxString before = selected();
+        Key(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return selected() != before; }, kKeyArrives));
+        EXPECT_EQ(entry->CategoryText->GetValue(), spaceChose) << "Down changed the choice";
+        const wxString next = selected();
+        Key(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return entry->CategoryText->GetValue() != spaceChose; }, kKeyArrives))
+            << "Return did not choose '" << next.utf8_string() << "'";
+        EXPECT_TRUE(d->IsShown()) << "Return in the tree ended the dialog";
+        walked = true;
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
+    ASSERT_TRUE(TabToStatement(f));
+    Key(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
+    Key(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&walked] { return walked; }, kKeyArrives)) << "the row's dialog did not open";
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.
