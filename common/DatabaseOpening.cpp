@@ -172,8 +172,8 @@ wxString NamingFile(wxString text, const wxString& path) {
 } // namespace
 
 wxString FileInUseMessage(const wxString& path) {
-    return NamingFile(
-        _("The file 'F*ile' is being used by another program.\n\nClose that program, then try again."), path);
+    return NamingFile(_("The file 'F*ile' is being used by another program.\n\nClose that program, then try again."),
+                      path);
 }
 
 bool IsDiskFull(const wxSQLite3Exception& e) {
@@ -181,9 +181,8 @@ bool IsDiskFull(const wxSQLite3Exception& e) {
 }
 
 wxString DiskFullMessage(const wxString& path) {
-    return NamingFile(
-        _("The disk that holds the file 'F*ile' is full.\n\nFree some room on that disk, then try again."),
-        path);
+    return NamingFile(_("The disk that holds the file 'F*ile' is full.\n\nFree some room on that disk, then try again."),
+                      path);
 }
 
 wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
@@ -238,10 +237,9 @@ wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString&
         cause = FileInUseMessage(FileLockedByAnotherProgram(files));
     } else if ((e.GetErrorCode() & 0xff) == SQLITE_TOOBIG && !files.empty()) {
         // The last file opened is the one being read when the text was met.
-        cause =
-            NamingFile(_("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by "
-                         "another program, and is not read."),
-                       files.Last());
+        cause = NamingFile(_("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by "
+                             "another program, and is not read."),
+                           files.Last());
     } else if (IsDiskFull(e) && !files.empty()) {
         // The files lie in one data folder, on one disk.
         cause = DiskFullMessage(files.Last());

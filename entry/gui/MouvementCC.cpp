@@ -1059,8 +1059,7 @@ void MouvementCC::OnCategoryKey(wxKeyEvent& event) {
     // From no item (the hidden root), the toolkit's arrows go nowhere: they reach the first item.
     if (!onItem && !event.HasAnyModifiers() && (key == WXK_DOWN || key == WXK_UP || key == WXK_HOME)) {
         wxTreeItemIdValue cookie;
-        const wxTreeItemId first =
-            m_root.IsOk() ? CategoryTree->GetFirstChild(m_root, cookie) : wxTreeItemId();
+        const wxTreeItemId first = m_root.IsOk() ? CategoryTree->GetFirstChild(m_root, cookie) : wxTreeItemId();
         if (first.IsOk()) {
             m_categoryKeyMove = true;
             CategoryTree->SelectItem(first);

@@ -128,10 +128,9 @@ void HeaderLayout::FitAssociatedTitle(int available) {
     wxString label = whole;
     if (title->GetTextExtent(whole).GetWidth() > room) {
         // The balance is what the line is read for: the name gives way.
-        const int withoutName = title
-                                    ->GetTextExtent(AssociatedAccountTitle(wxString(), m_title.balance,
-                                                                           m_title.currency, m_title.comma))
-                                    .GetWidth();
+        const wxString nameless =
+            AssociatedAccountTitle(wxString(), m_title.balance, m_title.currency, m_title.comma);
+        const int withoutName = title->GetTextExtent(nameless).GetWidth();
         wxClientDC dc(title);
         dc.SetFont(title->GetFont());
         const wxString name =

@@ -359,8 +359,7 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
         ASSERT_TRUE(PumpUntil([helpFrame] { return ReadyForKeys(helpFrame); })) << "modifiers " << modifiers;
         wxUIActionSimulator sim;
         sim.Char(modifiers == wxMOD_NONE ? static_cast<int>(WXK_ESCAPE) : 'w', modifiers);
-        EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrameParameters() == nullptr; }))
-            << "modifiers " << modifiers;
+        EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrameParameters() == nullptr; })) << "modifiers " << modifiers;
     }
 }
 

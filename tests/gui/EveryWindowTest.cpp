@@ -1128,8 +1128,7 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     {
         wxSQLite3Database year;
         year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        wxSQLite3Statement balance =
-            year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
+        wxSQLite3Statement balance = year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
         balance.Bind(1, wxLongLong(98765432100LL));
         balance.Bind(2, kLongAccount);
         balance.ExecuteUpdate();
@@ -1161,14 +1160,12 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     Accounts* f = Start("fr_FR.UTF-8");
     ASSERT_EQ(f->DisplayedAccount, kLongAccount);
     if (!f->GeneralFontLargerButton->IsEnabled()) {
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
-                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
     }
     for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
         const int before = f->General.preferences.applicationFontSize;
         ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
-            return f->General.preferences.applicationFontSize != before ||
-                   !f->GeneralFontLargerButton->IsEnabled();
+            return f->General.preferences.applicationFontSize != before || !f->GeneralFontLargerButton->IsEnabled();
         }));
     }
     const int largest = f->General.preferences.applicationFontSize;
@@ -1184,8 +1181,7 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         wxSQLite3Database year, general;
         year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         year.ExecuteUpdate("UPDATE TousLesComptes SET Rank = Rank + 1");
-        wxSQLite3Statement first =
-            year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
+        wxSQLite3Statement first = year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
         first.Bind(1, kLongShareAccount);
         first.ExecuteUpdate();
         general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
@@ -1195,8 +1191,7 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     ASSERT_EQ(f->DisplayedAccount, kLongShareAccount);
     PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
     EXPECT_EQ(f->General.preferences.applicationFontSize, largest);
-    EXPECT_EQ(f->ApplicationFont.GetPointSize(), largest)
-        << "the General size was changed behind the user's back";
+    EXPECT_EQ(f->ApplicationFont.GetPointSize(), largest) << "the General size was changed behind the user's back";
     for (const wxString& problem : LayoutProblems(f, WorkArea()))
         ADD_FAILURE() << "share account first: " << problem.utf8_string();
     inspector.Inspect(f, "Accounts share account first");
@@ -1213,8 +1208,7 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         const wxString hint = f->BalancesHintText->GetLabel();
         const wxRect list = f->StatementList->GetScreenRect();
         ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, size] {
-            return f->General.preferences.applicationFontSize != size ||
-                   !f->GeneralFontLargerButton->IsEnabled();
+            return f->General.preferences.applicationFontSize != size || !f->GeneralFontLargerButton->IsEnabled();
         }));
         PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
         if (f->General.preferences.applicationFontSize != size) continue;

@@ -498,9 +498,8 @@ TEST_F(Keyboard, TheDialogsOpenOnTheFieldTypedFirst) {
 // any (passing over the transfer opens no account picker); Space or Return choose the item reached.
 TEST_F(Keyboard, TheCategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
     Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
-        year.ExecuteUpdate(
-            "INSERT INTO Categories (Categorie) VALUES ('Account to account transfer'), ('Bills'), "
-            "('Bills:Water'), ('Car'), ('Food'), ('Leisure')");
+        year.ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Account to account transfer'), ('Bills'), "
+                           "('Bills:Water'), ('Car'), ('Food'), ('Leisure')");
     });
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     bool walked = false;
@@ -527,8 +526,7 @@ TEST_F(Keyboard, TheCategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
             Key(press == 0 ? WXK_HOME : WXK_DOWN);
             ASSERT_TRUE(PumpUntil([&] { return selected() != before; }, kKeyArrives))
                 << "the key did not move from '" << before.utf8_string() << "'";
-            EXPECT_EQ(entry->CategoryText->GetValue(), stored)
-                << "moving to '" << selected().utf8_string() << "' chose it";
+            EXPECT_EQ(entry->CategoryText->GetValue(), stored) << "moving to '" << selected().utf8_string() << "' chose it";
             const wxTreeItemId item = tree->GetSelection();
             ASSERT_TRUE(item.IsOk()) << "the key left no item reached";
             if (tree->GetItemText(item) == "Account to account transfer")

@@ -275,8 +275,7 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockWithDueRowsInTwoAccountsSaysWhichW
     EXPECT_EQ(messages[1], FileInUseMessage(GeneralFile()));
     EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
     EXPECT_GE(frame->Statement().FindOrdinal(5), 0) << "the row posted by the display is not listed";
-    EXPECT_EQ(
-        frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 6"), 1);
+    EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 6"), 1);
 }
 
 // A sub-category stored without its main one (by an earlier version, or another program) is
@@ -286,14 +285,11 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearSaysWhichFileKeepsTheCate
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
     Execute(YearFile(), "INSERT INTO Categories (Categorie) VALUES ('Obseques:Contrat')");
-    EXPECT_EQ(
-        StartUnderALockOn(YearFile()),
-        (std::vector<wxString>{"Load tables update categories failed\n\n" + FileInUseMessage(YearFile()),
-                               FileInUseMessage(YearFile())}));
+    EXPECT_EQ(StartUnderALockOn(YearFile()),
+              (std::vector<wxString>{"Load tables update categories failed\n\n" + FileInUseMessage(YearFile()),
+                                     FileInUseMessage(YearFile())}));
     EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
-    EXPECT_EQ(
-        frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Obseques'"),
-        0);
+    EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Obseques'"), 0);
 }
 
 } // namespace

@@ -60,7 +60,6 @@ protected:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) wxHelpControllerBase*
-QuendrixCreateHelpController(wxWindow* parent) {
+extern "C" __attribute__((visibility("default"))) wxHelpControllerBase* QuendrixCreateHelpController(wxWindow* parent) {
     return new HelpController(wxHF_DEFAULT_STYLE, parent);
 }
