@@ -6,6 +6,7 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
 #include "pending/gui/Repetition.h"
 #include "mainframe/FrameIds.h"
@@ -558,6 +559,63 @@ TEST_F(Keyboard, TheCategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
     ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
     Key(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&walked] { return walked; }, kKeyArrives)) << "the row's dialog did not open";
+}
+
+// The account dialog opened from the accounts' list by keys: while OK is grey (no name yet), Tab
+// from where the window puts the focus goes once round every field, the optional account number
+// included.
+TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    bool checked = false;
+    KeysOnly keys;
+    keys.Then("accounts management",
+              [&checked](wxDialog* d) {
+                  ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+                  Key(WXK_SPACE);
+                  EXPECT_TRUE(PumpUntil([&checked] { return checked; }, kKeyArrives)) << "Add opened no account";
+                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+              })
+        .Then("account", [&checked](wxDialog* d) {
+            wxWindow* ok = d->FindWindow(wxID_OK);
+            ASSERT_TRUE(ok);
+            // The type first, by the arrows in the list that has the focus.
+            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+            ASSERT_TRUE(type);
+            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
+            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
+                const wxString before = type->GetValue();
+                Key(WXK_DOWN);
+                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+                    << "the arrow left the type at " << before.utf8_string();
+            }
+            ASSERT_EQ(type->GetValue(), "Checking");
+            EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
+            std::vector<wxString> path;
+            bool numberReached = false;
+            const void* start = nullptr;
+            for (int press = 0; press < 60; ++press) {
+                const void* at = ToolkitFocusWidget(d);
+                if (press > 0 && at == start) break;
+                if (press == 0) start = at;
+                wxWindow* control = ToolkitFocusControl(d);
+                path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
+                                       : wxString("nothing"));
+                if (control && control->GetId() == 10197) numberReached = true;
+                Key(WXK_TAB);
+                if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
+            }
+            wxString went;
+            for (const wxString& step : path)
+                went += step + "\n";
+            EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
+                                       << went.utf8_string();
+            checked = true;
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+        });
+    wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+    f->ProcessWindowEvent(command);
+    EXPECT_TRUE(checked);
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.
