@@ -342,7 +342,7 @@ TEST_F(InterroTest, TheGreyedNoteFitsTheWindowInFrench) {
         db.Open(data.yearFile);
         db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Shop')");
         MovementRow group = Row(40, "2023-03-12", "Shop", 3000, "", "ID7", "Grouped debits");
-        group.nature = "Group";
+        group.nature = "Global";
         AddMovement(db, MovementTable::Posted, group);
         MovementRow item = Row(41, "2023-03-12", "Shop", 3000, "", "ID7", "Food");
         item.nature = "Detail";
@@ -355,8 +355,9 @@ TEST_F(InterroTest, TheGreyedNoteFitsTheWindowInFrench) {
         dlg.SetUpLists();
         wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
         ASSERT_TRUE(dlg.RunQuery());
+        ASSERT_TRUE(dlg.GreyedNote()->IsShown());
         dlg.Show();
-        ASSERT_TRUE(PumpUntil([&] { return dlg.GreyedNote()->IsShownOnScreen(); }));
+        dlg.Layout();
         const wxRect note = dlg.GreyedNote()->GetRect();
         EXPECT_TRUE(dlg.GreyedNote()->GetLabel().StartsWith(wxString::FromUTF8("Les éléments grisés")));
         // Its lines as wide as the room it was given, inside the window.
