@@ -161,10 +161,19 @@ bool IsLockedByAnotherProgram(const wxSQLite3Exception& e) {
     return (e.GetErrorCode() & 0xff) == SQLITE_BUSY;
 }
 
-wxString FileInUseMessage(const wxString& path) {
-    wxString text = _("The file 'F*ile' is being used by another program.\n\nClose that program, then try again.");
+namespace {
+
+// A message with the file named in place of "F*ile".
+wxString NamingFile(wxString text, const wxString& path) {
     text.Replace("F*ile", path);
     return text;
+}
+
+} // namespace
+
+wxString FileInUseMessage(const wxString& path) {
+    return NamingFile(_("The file 'F*ile' is being used by another program.\n\nClose that program, then try again."),
+                      path);
 }
 
 bool IsDiskFull(const wxSQLite3Exception& e) {
@@ -172,9 +181,8 @@ bool IsDiskFull(const wxSQLite3Exception& e) {
 }
 
 wxString DiskFullMessage(const wxString& path) {
-    wxString text = _("The disk that holds the file 'F*ile' is full.\n\nFree some room on that disk, then try again.");
-    text.Replace("F*ile", path);
-    return text;
+    return NamingFile(_("The disk that holds the file 'F*ile' is full.\n\nFree some room on that disk, then try again."),
+                      path);
 }
 
 wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
@@ -229,9 +237,9 @@ wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString&
         cause = FileInUseMessage(FileLockedByAnotherProgram(files));
     } else if ((e.GetErrorCode() & 0xff) == SQLITE_TOOBIG && !files.empty()) {
         // The last file opened is the one being read when the text was met.
-        cause = _("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by another "
-                  "program, and is not read.");
-        cause.Replace("F*ile", files.Last());
+        cause = NamingFile(_("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by "
+                             "another program, and is not read."),
+                           files.Last());
     } else if (IsDiskFull(e) && !files.empty()) {
         // The files lie in one data folder, on one disk.
         cause = DiskFullMessage(files.Last());

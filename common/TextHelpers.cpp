@@ -55,6 +55,14 @@ wxUniChar LowerChar(wxUniChar c) {
     return wxUniChar(static_cast<wxUint32>(loc ? towlower_l(w, loc) : std::towlower(w)));
 }
 
+wxString UpperCased(const wxString& text) {
+    wxString upper;
+    upper.reserve(text.length());
+    for (wxUniChar c : text)
+        upper += UpperChar(c);
+    return upper;
+}
+
 wxString CapitalisedName(const wxString& typed) {
     wxString name;
     for (wxUniChar c : typed)

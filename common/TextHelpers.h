@@ -16,6 +16,8 @@ wxString CapitalisedName(const wxString& typed);
 // Case mapping of one character that does not depend on the locale the process runs in.
 wxUniChar UpperChar(wxUniChar c);
 wxUniChar LowerChar(wxUniChar c);
+// Every character through UpperChar: the stored form of share names.
+wxString UpperCased(const wxString& text);
 // Puts the list in the order wxArrayString::Sort gives (character codes), sorting it only when it
 // is not in that order already: a list of 20,000 names kept sorted costs one pass, not a sort.
 void SortIfUnsorted(wxArrayString& list);

@@ -147,9 +147,9 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
     wxString text;
-    if (result.locked) {
-        // Named as every other lock: the file, and closing the program that holds it.
-        text = FileInUseMessage(path) + "\n\n" + advice;
+    if (result.locked || result.diskFull) {
+        // Named as every other lock or full disk: the file, and what to do. The file is not damaged.
+        text = (result.locked ? FileInUseMessage(path) : DiskFullMessage(path)) + "\n\n" + advice;
     } else {
         text = result.failureMessage;
         if (!result.error.empty()) text += "\n\n" + result.error;

@@ -296,7 +296,11 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
             const char* category;
             long long cents;
             const char* nature;
-        } rows[] = {{40, "Grouped debits", 3000, "Group"}, {41, "Food", 1000, "Detail"}, {42, "Home", 2000, "Detail"}};
+        } rows[] = {{40, "Grouped debits", 3000, "Global"},
+                    {41, "Food", 1000, "Detail"},
+                    {42, "Home", 2000, "Detail"},
+                    // An expense note of an older format, whose items the upgrade could not keep.
+                    {43, "Grouped debits", 4500, ""}};
         for (const auto& r : rows) {
             MovementRow row = Row(r.ordinal, "2023-03-12", "Shop", r.cents, "", "ID7", r.category);
             row.nature = r.nature;
@@ -308,13 +312,14 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     EXPECT_FALSE(dlg.GreyedNote()->IsShown());
     wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
     ASSERT_TRUE(dlg.RunQuery());
-    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"40", "41", "42", ""}));
-    EXPECT_EQ(Column(dlg, 4).back(), "Transactions: 2");
-    EXPECT_EQ(Column(dlg, 6).back(), "30,00");
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"40", "41", "42", "43", ""}));
+    EXPECT_EQ(Column(dlg, 4).back(), "Transactions: 3");
+    EXPECT_EQ(Column(dlg, 6).back(), "75,00");
     const wxItemAttr* grey = dlg.Results()->OnGetItemAttr(0);
     ASSERT_NE(grey, nullptr);
     EXPECT_EQ(grey->GetTextColour(), wxColour(192, 192, 192));
     EXPECT_EQ(dlg.Results()->OnGetItemAttr(1), nullptr);
+    EXPECT_EQ(dlg.Results()->OnGetItemAttr(3), nullptr) << "a group row without items counts as itself";
     EXPECT_TRUE(dlg.GreyedNote()->IsShown());
     dlg.Show();
     SaveScreenshotIfAsked("interro-composite");

@@ -6,8 +6,11 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
+#include "pending/gui/DetailDesOperations.h"
 #include "pending/gui/Repetition.h"
+#include "reports/gui/Report.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
@@ -558,6 +561,113 @@ TEST_F(Keyboard, TheCategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
     ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
     Key(WXK_RETURN);
     EXPECT_TRUE(PumpUntil([&walked] { return walked; }, kKeyArrives)) << "the row's dialog did not open";
+}
+
+// The account dialog opened from the accounts' list by keys: while OK is grey (no name yet), Tab
+// from where the window puts the focus goes once round every field, the optional account number
+// included.
+TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    bool checked = false;
+    KeysOnly keys;
+    keys.Then("accounts management",
+              [&checked](wxDialog* d) {
+                  ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+                  Key(WXK_SPACE);
+                  EXPECT_TRUE(PumpUntil([&checked] { return checked; }, kKeyArrives)) << "Add opened no account";
+                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+              })
+        .Then("account", [&checked](wxDialog* d) {
+            wxWindow* ok = d->FindWindow(wxID_OK);
+            ASSERT_TRUE(ok);
+            // The type first, by the arrows in the list that has the focus.
+            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+            ASSERT_TRUE(type);
+            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
+            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
+                const wxString before = type->GetValue();
+                Key(WXK_DOWN);
+                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+                    << "the arrow left the type at " << before.utf8_string();
+            }
+            ASSERT_EQ(type->GetValue(), "Checking");
+            EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
+            std::vector<wxString> path;
+            bool numberReached = false;
+            const void* start = nullptr;
+            for (int press = 0; press < 60; ++press) {
+                const void* at = ToolkitFocusWidget(d);
+                if (press > 0 && at == start) break;
+                if (press == 0) start = at;
+                wxWindow* control = ToolkitFocusControl(d);
+                path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
+                                       : wxString("nothing"));
+                if (control && control->GetId() == 10197) numberReached = true;
+                Key(WXK_TAB);
+                if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
+            }
+            wxString went;
+            for (const wxString& step : path)
+                went += step + "\n";
+            EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
+                                       << went.utf8_string();
+            checked = true;
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+        });
+    wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+    f->ProcessWindowEvent(command);
+    EXPECT_TRUE(checked);
+}
+
+// The report by categories opened by keys: its cells hold the keys as it opens; the arrows move
+// the keyboard's cell, Return or the Menu key list the transactions behind it, as a click does.
+TEST_F(Keyboard, AReportCellIsReachedAndOpenedByKeys) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        DataFolderFixture::AddMovement(year, "Mouvements", 2, "Compte courant", "2024-03-05", "Epicerie", "D");
+    });
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    std::vector<wxString> listed;
+    const auto listing = [&listed](wxDialog* d) {
+        auto* list = dynamic_cast<DetailDesOperations*>(d);
+        EXPECT_TRUE(list) << DescribeWindow(d).utf8_string();
+        if (list) listed.push_back(list->Label->GetLabel());
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
+    KeysOnly keys;
+    keys.Then("report parameters", [](wxDialog* d) { EXPECT_TRUE(KeyEnds(d, WXK_RETURN)); })
+        .Then("March's transactions", listing)
+        .Then("the year's transactions", listing);
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
+    f->ProcessWindowEvent(command);
+    ASSERT_TRUE(PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); }, kKeyArrives));
+    Report* report = ActiveReportFrame;
+    SubCanvas* cells = report->Grid()->Canvas();
+    ASSERT_TRUE(PumpUntil([report] { return ReadyForKeys(report); }, kKeyArrives));
+    EXPECT_TRUE(ToolkitFocusWithin(cells)) << "the focus is on "
+                                           << DescribeWindow(ToolkitFocusControl(report)).utf8_string();
+    ASSERT_EQ(report->Model().RowText(0), "Food");
+
+    // From January to March, then Return.
+    for (int step = 1; step <= 2; ++step) {
+        Key(WXK_RIGHT);
+        ASSERT_TRUE(PumpUntil([&] { return report->Model().CursorColumn() == step; }, kKeyArrives))
+            << "Right did not move the keyboard's cell";
+    }
+    Key(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 1; }, kKeyArrives)) << "Return listed nothing";
+    EXPECT_TRUE(listed[0].Contains("during March")) << listed[0].utf8_string();
+
+    // Back to the row's period total, then the Menu key.
+    for (int step = 1; step >= ReportModel::kPeriodColumn; --step) {
+        Key(WXK_LEFT);
+        ASSERT_TRUE(PumpUntil([&] { return report->Model().CursorColumn() == step; }, kKeyArrives))
+            << "Left did not move the keyboard's cell";
+    }
+    Key(WXK_MENU);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 2; }, kKeyArrives)) << "the Menu key listed nothing";
+    EXPECT_TRUE(listed[1].Contains("during Jan-Dec")) << listed[1].utf8_string();
+    SaveScreenshotIfAsked("keyboard-report-cell");
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.
