@@ -1199,6 +1199,11 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         << "the General size was changed behind the user's back";
     for (const wxString& problem : LayoutProblems(f, WorkArea()))
         ADD_FAILURE() << "share account first: " << problem.utf8_string();
+    // The balance is read whole; a name cut short is whole in the tooltip.
+    EXPECT_TRUE(f->AccountTitleText->GetLabel().Contains("987654301,00")) << f->AccountTitleText->GetLabel();
+    if (!f->AccountTitleText->GetLabel().Contains(kLongAccount)) {
+        EXPECT_TRUE(f->AccountTitleText->GetToolTipText().Contains(kLongAccount));
+    }
     inspector.Inspect(f, "Accounts share account first");
     EXPECT_EQ(openPicker(f), checkingPicker);
     EXPECT_EQ(pickerPoints, checkingPickerPoints);
