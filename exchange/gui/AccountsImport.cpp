@@ -21,6 +21,8 @@ void Accounts::OnImportQif(wxCommandEvent&) {
     data.NewestYearLabel = NewestYearLabel(General.databaseFileList, DataFolderName);
     data.DatabaseFiles = General.databaseFileList;
     data.ApplicationFont = ApplicationFont;
+    data.EnglishTerms = &SharedLists.termsEnglish;
+    data.TranslatedTerms = &SharedLists.termsTranslated;
     data.ExerciseStartMonth = General.exercisePeriod.startMonth;
     data.CreateYearFile = [this](const wxString& path) {
         // Created and brought to the final format, as every yearly file the program opens.

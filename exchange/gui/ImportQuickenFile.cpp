@@ -39,6 +39,8 @@ void ImportQuickenFileDTX::CopyFrom(const ImportQuickenFileDTX& other) {
     DatabaseNamePrefix = other.DatabaseNamePrefix;
     DataFolder = other.DataFolder;
     ApplicationFont = other.ApplicationFont;
+    EnglishTerms = other.EnglishTerms;
+    TranslatedTerms = other.TranslatedTerms;
     GeneralDatabase = other.GeneralDatabase;
     DatabaseFiles = other.DatabaseFiles;
     Imports = other.Imports;
@@ -81,6 +83,8 @@ public:
         data.Font = m_dialog.Data.ApplicationFont;
         data.QuickenCode = code;
         data.CodeChoices = &names;
+        data.EnglishTerms = m_dialog.Data.EnglishTerms;
+        data.TranslatedTerms = m_dialog.Data.TranslatedTerms;
         ask.Data.CopyFrom(data);
         ask.TransferDataToWindow();
         if (ask.ShowModal() != wxID_OK) return false;

@@ -37,6 +37,10 @@ public:
     wxString DatabaseNamePrefix;               // the data folder's name, which starts every file name
     wxString DataFolder;
     wxFont ApplicationFont;
+    // The open year's stored terms and their translation (parallel), to offer instruments by the
+    // names the transaction dialog shows; not owned.
+    const wxArrayString* EnglishTerms = nullptr;
+    const wxArrayString* TranslatedTerms = nullptr;
     wxSQLite3Database* GeneralDatabase = nullptr;
     wxArrayString DatabaseFiles;        // in: the folder's "*.db" files; files created here are added
     std::vector<QifImportDone> Imports; // out: every import of the session, in order

@@ -194,7 +194,7 @@ void RapportPortefeuille::Complete() {
         const PortfolioRow& row = values.rows[i];
         if (!row.valued) continue;
         const int r = static_cast<int>(i);
-        Grid->SetCellValue(r, 6, held.HeldQuotes[i]);
+        Grid->SetCellValue(r, 6, QuoteText(held.HeldQuotes[i], comma));
         Grid->SetCellValue(r, 7, held.HeldQuoteDates[i]);
         Grid->SetCellValue(r, 8, held.HeldCurrencies[i]);
         Grid->SetCellValue(r, 9, DoubleToAmountText(row.value, comma));

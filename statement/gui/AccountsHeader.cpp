@@ -71,7 +71,8 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         ShowStatementLines();
         AccountTitleText->SetFont(HeaderFont);
         m_header->ShowAssociatedAccount(associated, m_statement.ProjectedBalance(),
-                                        ReadAccountCurrency(*YearDatabase, associated));
+                                        ReadAccountCurrency(*YearDatabase, associated),
+                                        General.preferences.separatorComma);
     }
 
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
@@ -85,7 +86,9 @@ void Accounts::ShowAssociatedAccountTitle() {
     const int64_t opening = ReadCashAccountSettings(*YearDatabase, associated).openingBalance;
     const TransactionFillTotals totals =
         ComputeWholeAccountTotals(*YearDatabase, associated, opening, TodayIso);
-    m_header->ShowAssociatedAccount(associated, totals.projectedBalance, ReadAccountCurrency(*YearDatabase, associated));
+    m_header->ShowAssociatedAccount(associated, totals.projectedBalance,
+                                    ReadAccountCurrency(*YearDatabase, associated),
+                                    General.preferences.separatorComma);
 }
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {

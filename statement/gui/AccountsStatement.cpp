@@ -224,7 +224,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
 
 bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     CloseFloatingWindows();
-    SetLabelIfChanged(BalancesHintText, BalanceHintText(m_statement.OpeningBalance()));
+    SetLabelIfChanged(BalancesHintText,
+                      BalanceHintText(m_statement.OpeningBalance(), General.preferences.separatorComma));
     Layout();
 
     StatementDisplaySettings display;

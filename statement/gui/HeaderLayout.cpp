@@ -99,10 +99,12 @@ void HeaderLayout::FitToTexts() {
     }
 }
 
-void HeaderLayout::ShowAssociatedAccount(const wxString& account, int64_t balance, const wxString& currency) {
+void HeaderLayout::ShowAssociatedAccount(const wxString& account, int64_t balance, const wxString& currency,
+                                         bool comma) {
     m_title.account = account;
     m_title.balance = balance;
     m_title.currency = currency;
+    m_title.comma = comma;
     m_title.shown = m_frame.AccountTitleText->GetLabel();
     FitAssociatedTitle(m_frame.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins);
 }
@@ -117,7 +119,8 @@ void HeaderLayout::FitAssociatedTitle(int available) {
         title->SetToolTip(clickHint);
         return;
     }
-    const wxString whole = AssociatedAccountTitle(m_title.account, m_title.balance, m_title.currency);
+    const wxString whole =
+        AssociatedAccountTitle(m_title.account, m_title.balance, m_title.currency, m_title.comma);
     // What the account line needs besides the title, and the line's own border.
     const int others =
         m_frame.AccountLineSizer->CalcMin().GetWidth() - title->GetEffectiveMinSize().GetWidth();
@@ -125,14 +128,14 @@ void HeaderLayout::FitAssociatedTitle(int available) {
     wxString label = whole;
     if (title->GetTextExtent(whole).GetWidth() > room) {
         // The balance is what the line is read for: the name gives way.
-        const int withoutName =
-            title->GetTextExtent(AssociatedAccountTitle(wxString(), m_title.balance, m_title.currency))
-                .GetWidth();
+        const wxString nameless =
+            AssociatedAccountTitle(wxString(), m_title.balance, m_title.currency, m_title.comma);
+        const int withoutName = title->GetTextExtent(nameless).GetWidth();
         wxClientDC dc(title);
         dc.SetFont(title->GetFont());
         const wxString name =
             wxControl::Ellipsize(m_title.account, dc, wxELLIPSIZE_END, std::max(0, room - withoutName));
-        label = AssociatedAccountTitle(name, m_title.balance, m_title.currency);
+        label = AssociatedAccountTitle(name, m_title.balance, m_title.currency, m_title.comma);
     }
     SetLabelIfChanged(title, label);
     title->SetToolTip(label == whole ? clickHint : whole + "\n" + clickHint);

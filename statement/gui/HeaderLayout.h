@@ -30,8 +30,10 @@ public:
 
     // The title of a share account's header: its current account with that account's balance. The
     // name gives way (cut with an ellipsis, the whole title in the tooltip) where the line would
-    // otherwise be wider than the screen, so that the header fits at the size the user chose.
-    void ShowAssociatedAccount(const wxString& account, int64_t balance, const wxString& currency);
+    // otherwise be wider than the screen, so that the header fits at the size the user chose. The
+    // balance is written with the preferred separator (`comma`).
+    void ShowAssociatedAccount(const wxString& account, int64_t balance, const wxString& currency,
+                               bool comma);
 
     // The font of the header's controls, with the frame's header and title fonts derived from it.
     void ApplyFont(const wxFont& font);
@@ -66,6 +68,7 @@ private:
         wxString account;
         int64_t balance = 0;
         wxString currency;
+        bool comma = true;
         wxString shown;
     } m_title;
 };

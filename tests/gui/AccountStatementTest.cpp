@@ -268,7 +268,7 @@ TEST_F(AccountStatement, AYearWithoutRowsShowsItsOwnBalancesWithItsMessage) {
                           f->ProjectedText->GetLabel(),     f->ReconciledText->GetLabel()};
                       return wxID_OK;
                   }));
-    EXPECT_TRUE(shown.hint.StartsWith("(*) Year start balance (0)")) << shown.hint;
+    EXPECT_TRUE(shown.hint.StartsWith("(*) Year start balance (0,00)")) << shown.hint;
     EXPECT_EQ(shown.box, "Provisional balances");
     EXPECT_EQ(shown.first, "");
     EXPECT_EQ(shown.second, "");
@@ -444,7 +444,7 @@ TEST_F(AccountStatement, ShareHeaderShowsTheAssociatedAccountWhichTheTitleClickS
     f->DisplayedAccountType = "Stocks";
     f->BuildAccountHeader("Titres", "Stocks");
     EXPECT_EQ(f->AccountTitleText->GetLabel(),
-              "(Associated current account: Compte - joint - balance: 75,00 (EUR))");
+              "(Associated current account: Compte - joint - balance: 75.00 (EUR))");
     EXPECT_FALSE(f->BalancesBoxSizer->GetStaticBox()->IsShown());
     EXPECT_FALSE(f->BankStatementCheck->IsShown());
     EXPECT_EQ(f->DisplayedAccount, "Titres");

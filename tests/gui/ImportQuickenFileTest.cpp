@@ -4,6 +4,7 @@
 
 #include "common/DatabaseOpening.h"
 #include "datastore/GeneralDatabase.h"
+#include "datastore/OpeningData.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
 #include "tests/support/DataFolderFixture.h"
@@ -303,6 +304,39 @@ TEST_F(ImportDialogTest, CancelInACodeQuestionClosesTheDialogAndKeepsTheAnswersB
     EXPECT_TRUE(dlg.Data.Imports.empty());
 }
 
+// In French the question offers the instruments by the names the transaction dialog shows, from the
+// open year's DBTerms, and the answer is stored under the instrument's stored name.
+TEST_F(ImportDialogTest, InFrenchTheCodeQuestionOffersTheInstrumentsAsTheyAreShown) {
+    FrenchCatalogScope french; // the yearly file is made in French: its DBTerms hold the French names
+    MakeFolder({"2023"});
+    wxArrayString english, translated;
+    LoadTermLists(year, "fr", english, translated);
+    ASSERT_NE(translated.Index(wxString::FromUTF8("Chèque")), wxNOT_FOUND);
+    const wxString qif = data.drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD1/5/23\nT-1\nPBaker\nNQQQ\n^\n");
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.Data.EnglishTerms = &english;
+    dlg.Data.TranslatedTerms = &translated;
+    dlg.LoadFile(qif);
+    dlg.ChooseAccount(0);
+    wxArrayString offered;
+    wxTEST_DIALOG(dlg.RunImport(),
+                  ExpectScripted<TranslateTransactionCodes>([&](TranslateTransactionCodes* ask) {
+                      offered = ask->CodeList->GetStrings();
+                      ask->SelectCode(ask->CodeList->FindString(wxString::FromUTF8("Chèque"), true));
+                      return wxID_OK;
+                  }),
+                  ExpectMessage(wxOK));
+    EXPECT_NE(offered.Index(wxString::FromUTF8("Chèque")), wxNOT_FOUND);
+    EXPECT_NE(offered.Index(wxString::FromUTF8("Débit carte")), wxNOT_FOUND);
+    EXPECT_EQ(offered.Index("Check"), wxNOT_FOUND);
+    EXPECT_EQ(offered.Index("Card debit"), wxNOT_FOUND);
+    EXPECT_EQ(ColumnTexts(year, "SELECT Instrument FROM Mouvements"), std::vector<wxString>{"Check"});
+    EXPECT_EQ(ColumnTexts(year, "SELECT CodeQuicken || '|' || CodeQX FROM QuickenTransactionCodes"),
+              std::vector<wxString>{"QQQ|Check"});
+}
+
 // Shown for real, the list takes the keyboard focus, and the toolkit would select its first row:
 // the question must stay unanswered until the user picks, and Return must not answer it.
 TEST_F(ImportDialogTest, ShownForRealTheCodeQuestionChoosesNothingUntilTheUserDoes) {
@@ -355,7 +389,7 @@ TEST(TranslateTransactionCodesDialog, OffersTheInstrumentsOrTheCodeItself) {
     EXPECT_FALSE(dlg.OkButton->IsEnabled());
     dlg.Show();
     SaveScreenshotIfAsked("TranslateTransactionCodes");
-    dlg.SelectCode(2);
+    dlg.SelectCode(dlg.CodeList->FindString("Check deposit", true));
     EXPECT_EQ(dlg.Data.ChosenCode, "Check deposit");
     dlg.KeepQuickenCode();
     EXPECT_EQ(dlg.Data.ChosenCode, "DEP");

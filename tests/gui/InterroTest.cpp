@@ -13,6 +13,7 @@
 #include "reference/gui/SimilarThirdParties.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
+#include "common/gui/ScreenMetrics.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -330,6 +331,52 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
                   ExpectMessage(wxOK, "No data corresponding to this query", "Message"));
     EXPECT_EQ(dlg.Results()->Count(), 0);
     EXPECT_FALSE(dlg.GreyedNote()->IsShown());
+}
+
+// In French the note about greyed rows is longer than the smallest screen is wide: shown, it is
+// wrapped inside the window, which stays inside the screen, whatever the screen.
+TEST_F(InterroTest, TheGreyedNoteFitsTheWindowInFrench) {
+    FrenchCatalogScope french;
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Shop')");
+        MovementRow group = Row(40, "2023-03-12", "Shop", 3000, "", "ID7", "Grouped debits");
+        group.nature = "Global";
+        AddMovement(db, MovementTable::Posted, group);
+        MovementRow item = Row(41, "2023-03-12", "Shop", 3000, "", "ID7", "Food");
+        item.nature = "Detail";
+        AddMovement(db, MovementTable::Posted, item);
+    }
+    for (const wxSize screen : {wxSize(1024, 600), wxSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.x);
+        SetWorkAreaOverride(screen);
+        Interro dlg(nullptr, data);
+        dlg.SetUpLists();
+        wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
+        ASSERT_TRUE(dlg.RunQuery());
+        ASSERT_TRUE(dlg.GreyedNote()->IsShown());
+        dlg.Show();
+        dlg.Layout();
+        const wxRect note = dlg.GreyedNote()->GetRect();
+        EXPECT_TRUE(dlg.GreyedNote()->GetLabel().StartsWith(wxString::FromUTF8("Les éléments grisés")));
+        // Its lines as wide as the room it was given, inside the window.
+        EXPECT_LE(dlg.GreyedNote()->GetBestSize().x, note.width) << dlg.GreyedNote()->GetLabel();
+        EXPECT_LE(note.GetRight(), dlg.GetClientSize().x);
+        EXPECT_LE(dlg.GetSize().x, screen.x);
+        // Wrapped, not cut: the whole text is in its lines.
+        wxString joined = dlg.GreyedNote()->GetLabel();
+        joined.Replace("\n", " ");
+        EXPECT_EQ(
+            joined.Freq(' '),
+            wxGetTranslation(wxString("Greyed items are global values of individual items with the same "
+                                      "identifier in 'Note'. Click header 'Note' to gather by identifier if "
+                                      "needed."))
+                .Freq(' '));
+        SaveScreenshotIfAsked("interro-greyed-note-fr");
+        dlg.Hide();
+    }
+    SetWorkAreaOverride(wxSize());
 }
 
 TEST_F(InterroTest, ALaterFromDateThanToSwapsAndTheRangeReadsBothYears) {

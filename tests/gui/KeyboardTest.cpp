@@ -77,6 +77,28 @@ void Type(const wxString& text) {
                                          << "', not the typed '" << text.utf8_string() << "'";
 }
 
+// In the account dialog, the type taken by the arrows in its list, which holds the focus (where no
+// control has it yet as the window opens, the first arrow brings it there).
+::testing::AssertionResult ChooseAccountTypeByArrows(wxDialog* dialog, const wxString& wanted) {
+    auto* type = wxDynamicCast(dialog->FindWindow(10175), wxComboBox);
+    if (!type) return ::testing::AssertionFailure() << "no type list";
+    if (!ToolkitFocusWithin(dialog)) {
+        Key(WXK_DOWN);
+        if (!PumpUntil([dialog] { return ToolkitFocusWithin(dialog); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow moved no focus";
+    }
+    if (!ToolkitFocusWithin(type)) return ::testing::AssertionFailure() << "the type list does not have the focus";
+    for (int i = 0; i < 6 && type->GetValue() != wanted; ++i) {
+        const wxString before = type->GetValue();
+        Key(WXK_DOWN);
+        if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
+    }
+    if (type->GetValue() != wanted)
+        return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
+    return ::testing::AssertionSuccess();
+}
+
 // A key that ends the dialog: waits until the dialog is gone from the screen.
 ::testing::AssertionResult KeyEnds(wxDialog* dialog, int key) {
     Key(key);
@@ -323,22 +345,7 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
         .ThenMessage("To use this application, at least one account must be defined.\n\nPlease use the "
                      "following dialog panel (also availbale at menu 'Management/Accounts (Add)')")
         .Then("account", [](wxDialog* d) {
-            // The type list has the focus: the arrow goes down it to "Checking".
-            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-            ASSERT_TRUE(type);
-            // No control has the focus as the window opens: the first arrow brings it to the list.
-            if (!ToolkitFocusWithin(d)) {
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([d] { return ToolkitFocusWithin(d); }, kKeyArrives)) << "the arrow moved no focus";
-            }
-            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
-            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
-                const wxString before = type->GetValue();
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
-                    << "the arrow left the type at " << before.utf8_string();
-            }
-            ASSERT_EQ(type->GetValue(), "Checking");
+            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
             ASSERT_TRUE(TabTo(d, 10176));
             ASSERT_TRUE(TypeIntoFocus("Compte courant"));
             ASSERT_TRUE(TabTo(d, 10177)) << "the currency box";
@@ -581,17 +588,7 @@ TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
         .Then("account", [&checked](wxDialog* d) {
             wxWindow* ok = d->FindWindow(wxID_OK);
             ASSERT_TRUE(ok);
-            // The type first, by the arrows in the list that has the focus.
-            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-            ASSERT_TRUE(type);
-            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
-            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
-                const wxString before = type->GetValue();
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
-                    << "the arrow left the type at " << before.utf8_string();
-            }
-            ASSERT_EQ(type->GetValue(), "Checking");
+            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
             EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
             std::vector<wxString> path;
             bool numberReached = false;
@@ -648,22 +645,20 @@ TEST_F(Keyboard, AReportCellIsReachedAndOpenedByKeys) {
                                            << DescribeWindow(ToolkitFocusControl(report)).utf8_string();
     ASSERT_EQ(report->Model().RowText(0), "Food");
 
+    // An arrow, and the keyboard's cell seen in the column it reaches.
+    const auto arrow = [report](int key, int column) {
+        Key(key);
+        return PumpUntil([&] { return report->Model().CursorColumn() == column; }, kKeyArrives);
+    };
     // From January to March, then Return.
-    for (int step = 1; step <= 2; ++step) {
-        Key(WXK_RIGHT);
-        ASSERT_TRUE(PumpUntil([&] { return report->Model().CursorColumn() == step; }, kKeyArrives))
-            << "Right did not move the keyboard's cell";
-    }
+    ASSERT_TRUE(arrow(WXK_RIGHT, 1) && arrow(WXK_RIGHT, 2)) << "Right did not move the keyboard's cell";
     Key(WXK_RETURN);
     ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 1; }, kKeyArrives)) << "Return listed nothing";
     EXPECT_TRUE(listed[0].Contains("during March")) << listed[0].utf8_string();
 
     // Back to the row's period total, then the Menu key.
-    for (int step = 1; step >= ReportModel::kPeriodColumn; --step) {
-        Key(WXK_LEFT);
-        ASSERT_TRUE(PumpUntil([&] { return report->Model().CursorColumn() == step; }, kKeyArrives))
-            << "Left did not move the keyboard's cell";
-    }
+    ASSERT_TRUE(arrow(WXK_LEFT, 1) && arrow(WXK_LEFT, 0) && arrow(WXK_LEFT, ReportModel::kPeriodColumn))
+        << "Left did not move the keyboard's cell";
     Key(WXK_MENU);
     ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 2; }, kKeyArrives)) << "the Menu key listed nothing";
     EXPECT_TRUE(listed[1].Contains("during Jan-Dec")) << listed[1].utf8_string();
