@@ -132,13 +132,13 @@ ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int
 // The query window's read of the movements matching `where`, over one yearly file, written for
 // SQLite alone: the same columns in the same order, then the amount the query counts (column 12, the
 // one to sum). The query counts a composite once, through its items: a group's head row (a group
-// category on a "Global" row) and a recorded value ("Update value", "Year-end value") are listed but
-// stay out of the totals.
+// category on a "Global" row), the halves of a split item and a recorded value ("Update value",
+// "Year-end value") are listed but stay out of the totals.
 inline std::string RawQuerySelect(const std::string& where) {
     return "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
            "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, "
            "CASE WHEN Categorie IN ('Grouped debits', 'Grouped credits') AND Nature = 'Global' "
-           "OR Instrument IN ('Update value', 'Year-end value') "
+           "OR Nature = 'Split' OR Instrument IN ('Update value', 'Year-end value') "
            "THEN 0 ELSE Montant END FROM Mouvements WHERE " +
            where + " ORDER BY DateOperation, Ordinal";
 }

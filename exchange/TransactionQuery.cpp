@@ -202,8 +202,11 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 row.note = rows.Store(columns.Bytes(10));
                 // Only a group's head stands beside items that carry its money: a group row without
                 // items (an expense note of an older format, whose items the upgrade could not keep)
-                // is the only trace of its amount and counts as itself, as in the statement.
-                row.groupAside = IsGroupCategory(rows.Bytes(row.category)) && columns.Bytes(11) == "Global";
+                // is the only trace of its amount and counts as itself, as in the statement. The
+                // halves of a split item stand beside the item, which carries their money.
+                const std::string_view nature = columns.Bytes(11);
+                row.groupAside =
+                    nature == "Split" || (nature == "Global" && IsGroupCategory(rows.Bytes(row.category)));
                 row.valueRow = ValueRowOf(rows.Bytes(row.instrument)) != ValueRow::None;
                 rows.Add(row);
                 if (row.groupAside)

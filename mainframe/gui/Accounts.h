@@ -29,8 +29,6 @@ class wxCheckBox;
 class wxComboBox;
 class wxGridBagSizer;
 class wxHelpControllerBase;
-class wxListCtrl;
-class wxKeyEvent;
 class wxListEvent;
 class wxLocale;
 class wxMenu;
@@ -45,9 +43,6 @@ class Information;
 class StatementDisplay;
 class TransactionListCtrl;
 class UpdateChecker;
-namespace RowActions {
-struct ClickContext;
-}
 
 // The frame is also the window side of opening the general database: it supplies the please-wait
 // box and the upgrade of each yearly file.

@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/gui/EscapeCloses.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/Images.h"
 #include "mainframe/FrameIds.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -35,6 +36,13 @@ void Tile(wxDC& dc, const wxColour& colour, int x, int y, int width, int height)
     dc.SetBrush(wxBrush(colour));
     dc.SetPen(wxPen(colour));
     dc.DrawRectangle(x, y, width - 1, height - 1);
+}
+
+// The keyboard's cell: a frame inside its bounds.
+void FrameCell(wxDC& dc, const wxRect& cell) {
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 2));
+    dc.DrawRectangle(wxRect(cell).Deflate(1));
 }
 
 void Box(wxDC& dc, int x, int y, int width, int height) {
@@ -275,6 +283,8 @@ void Report::FitToDisplay() {
     Fit();
     Layout();
     CentreOnParent();
+    // The keys start on the cells, where the first month of the first row is the keyboard's cell.
+    m_grid->Canvas()->SetFocus();
 }
 
 void Report::OnClose(wxCloseEvent&) {
@@ -498,6 +508,19 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
     const size_t last = std::min(rows, first + static_cast<size_t>(GetClientSize().y / m.rowHeight + 2));
     const int periodLeft = m.rowLabelAreaWidth - m.monthColumnWidth;
     const ReportKind kind = model.Kind();
+    // The keyboard's cell, when it is a row's period total: drawn last, over the row.
+    struct CursorFrame {
+        const SubCanvas& canvas;
+        wxDC& dc;
+        const ReportModel& model;
+        ~CursorFrame() {
+            if (!canvas.HasFocus() || model.RowCount() == 0 || model.CursorColumn() != ReportModel::kPeriodColumn)
+                return;
+            const ReportMetrics& m = model.Metrics();
+            FrameCell(dc, wxRect(m.rowLabelAreaWidth - m.monthBlockWidth, static_cast<int>(model.CursorRow()) * m.rowHeight,
+                                 m.monthBlockWidth, m.rowHeight));
+        }
+    } cursorFrame{*m_owner->Canvas(), dc, model};
     // A name keeps to its grey tile: a longer one is shortened (whole on hover) and never reaches
     // the figures beside it.
     auto name = [&](const wxString& text, int y) {
@@ -624,6 +647,15 @@ SubCanvas::SubCanvas(SubScrolledWindow* owner, SubColLabels* colLabels, SubRowLa
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &SubCanvas::OnPaint, this);
     Bind(wxEVT_LEFT_UP, &SubCanvas::OnLeftUp, this);
+    Bind(wxEVT_KEY_DOWN, &SubCanvas::OnKey, this);
+    // The keyboard's cell is framed while the cells hold the keys.
+    const auto reframe = [this](wxFocusEvent& event) {
+        event.Skip();
+        Refresh();
+        m_rowLabels->Refresh();
+    };
+    Bind(wxEVT_SET_FOCUS, reframe);
+    Bind(wxEVT_KILL_FOCUS, reframe);
 }
 
 void SubCanvas::ScrollWindow(int dx, int dy, const wxRect* rect) {
@@ -657,6 +689,20 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
     const int firstColumn = offset.x / m.monthColumnWidth;
     const int lastColumn = std::min(columns, firstColumn + client.x / m.monthColumnWidth + 2);
     const bool third = model.Kind() == ReportKind::ByThirdParties;
+    // Drawn last, over the cells.
+    struct CursorFrame {
+        const SubCanvas& canvas;
+        wxDC& dc;
+        const ReportModel& model;
+        ~CursorFrame() {
+            if (!canvas.HasFocus() || model.RowCount() == 0 || model.CursorColumn() == ReportModel::kPeriodColumn)
+                return;
+            const ReportMetrics& m = model.Metrics();
+            FrameCell(dc, wxRect(model.CursorColumn() * m.monthColumnWidth,
+                                 static_cast<int>(model.CursorRow()) * m.rowHeight, m.monthColumnWidth,
+                                 m.rowHeight));
+        }
+    } cursorFrame{*this, dc, model};
     for (int r = firstRow; r < lastRow; ++r) {
         const int y = r * m.rowHeight;
         // Third parties alternate from the first row in view starting white; categories start light green.
@@ -700,6 +746,53 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
 void SubCanvas::OnLeftUp(wxMouseEvent& event) {
     event.Skip();
     ClickAt(event.GetPosition());
+}
+
+void SubCanvas::OnKey(wxKeyEvent& event) {
+    Report& report = *m_owner->Owner();
+    ReportModel& model = report.Model();
+    const int key = event.GetKeyCode();
+    if (IsContextMenuKey(event) ||
+        (!event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER))) {
+        report.SetLastDetail(model.CursorDetail());
+        if (report.LastDetailCriteria()) report.OpenDetailList();
+        return;
+    }
+    int rows = 0, columns = 0;
+    if (!event.HasAnyModifiers()) {
+        if (key == WXK_UP || key == WXK_NUMPAD_UP) rows = -1;
+        if (key == WXK_DOWN || key == WXK_NUMPAD_DOWN) rows = 1;
+        if (key == WXK_LEFT || key == WXK_NUMPAD_LEFT) columns = -1;
+        if (key == WXK_RIGHT || key == WXK_NUMPAD_RIGHT) columns = 1;
+    }
+    if (rows == 0 && columns == 0) {
+        event.Skip();
+        return;
+    }
+    if (!model.MoveCursor(rows, columns)) return;
+    ScrollCursorIntoView();
+    Refresh();
+    m_rowLabels->Refresh();
+}
+
+void SubCanvas::ScrollCursorIntoView() {
+    const ReportModel& model = m_owner->Owner()->Model();
+    const ReportMetrics& m = model.Metrics();
+    const wxSize client = GetClientSize();
+    const wxPoint start = m_owner->GetViewStart();
+    // Scroll units: a month block across, a row down.
+    int x = start.x, y = start.y;
+    const int row = static_cast<int>(model.CursorRow());
+    const int rowsInView = std::max(1, client.y / m.rowHeight);
+    if (row < y) y = row;
+    if (row >= y + rowsInView) y = row - rowsInView + 1;
+    if (model.CursorColumn() != ReportModel::kPeriodColumn) {
+        const int block = model.CursorColumn() / model.ColumnsPerMonth();
+        const int blocksInView = std::max(1, client.x / m.monthBlockWidth);
+        if (block < x) x = block;
+        if (block >= x + blocksInView) x = block - blocksInView + 1;
+    }
+    if (x != start.x || y != start.y) m_owner->Scroll(x, y);
 }
 
 void SubCanvas::ClickAt(const wxPoint& point) {

@@ -129,7 +129,8 @@ TEST_F(TransactionQueryTest, ACompositeCountsOnceAndARecordedValueNotAtAll) {
 }
 
 // Over several years, the query's totals are the statements' totals: a composite counts once
-// (through its items in the query, through its group row in the statement), and a group row without
+// (through its items in the query, a split item through itself and not its halves; through its group
+// row in the statement), and a group row without
 // items (an expense note of an older format, whose items the upgrade could not keep) counts as
 // itself in both, listed in the query as any row, not grey.
 TEST(TransactionQueryTotals, EqualTheStatementsOverYearsWithGroupRowsWithoutItems) {
@@ -154,7 +155,10 @@ TEST(TransactionQueryTotals, EqualTheStatementsOverYearsWithGroupRowsWithoutItem
         add("Savings", "02-10", 50000, "C", "Interest", "");
         add("Checking", "03-10", 3000, "D", "Grouped debits", "Global", "G1");
         add("Checking", "03-08", 1000, "D", "Food", "Detail", "G1");
-        add("Checking", "03-09", 2000, "D", "Home", "Detail", "G1");
+        // An item split between two persons: its money counts once, through the item.
+        add("Checking", "03-09", 2000, "D", "Home", "Multi", "G1");
+        add("Checking", "03-09", 1000, "D", "Home", "Split", "G1");
+        add("Checking", "03-09", 1000, "D", "Home", "Split", "G1");
         add("Savings", "04-10", 7000, "C", "Grouped credits", "Global", "G2");
         add("Savings", "04-09", 7000, "C", "Gifts", "Detail", "G2");
         if (wxString(label) <= "2022") {
@@ -186,9 +190,9 @@ TEST(TransactionQueryTotals, EqualTheStatementsOverYearsWithGroupRowsWithoutItem
     // also 45,03 and 60,00.
     EXPECT_EQ(r.debitCents, 4 * (1234 + 3000) + 2 * 4503);
     EXPECT_EQ(r.creditCents, 4 * (50000 + 7000) + 2 * 6000);
-    // Every row listed; only the four years' two group heads grey.
-    EXPECT_EQ(r.rows.size(), 4u * 7 + 2 * 2);
-    EXPECT_EQ(r.groupRowsAside, 4u * 2);
+    // Every row listed; the four years' two group heads and the two halves of their split item grey.
+    EXPECT_EQ(r.rows.size(), 4u * 9 + 2 * 2);
+    EXPECT_EQ(r.groupRowsAside, 4u * 4);
     EXPECT_EQ(r.CountedRows(), 4u * 5 + 2 * 2);
 }
 

@@ -456,6 +456,18 @@ protected:
                                        "D");
     }
 
+    // The share account whose current account is the long-named one, stored as the account dialog
+    // stores it.
+    static bool AddShareAccount(wxSQLite3Database& year) {
+        AccountStoreRequest account;
+        account.entry.name = kLongShareAccount;
+        account.entry.typeName = "Stocks";
+        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
+        account.entry.accountNumber = "0042";
+        account.entry.associatedAccount = kLongAccount;
+        return StoreAccount(year, account).outcome == StoreOutcome::Stored;
+    }
+
     // A share account beside the current account: two shares of the list (one on Euronext, one in
     // dollars), purchases, a sale and a dividend recorded as the share dialog records them, and the
     // portfolio's values of earlier days for its chart. The quotes and rates come from a server on
@@ -464,13 +476,7 @@ protected:
         wxSQLite3Database general, year;
         general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        AccountStoreRequest account;
-        account.entry.name = kLongShareAccount;
-        account.entry.typeName = "Stocks";
-        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
-        account.entry.accountNumber = "0042";
-        account.entry.associatedAccount = kLongAccount;
-        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+        ASSERT_TRUE(AddShareAccount(year));
 
         // The base's rows were written with the numbers 1 to 3: the counter moves past them, as it
         // would have when the program wrote them.
@@ -1128,17 +1134,12 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     {
         wxSQLite3Database year;
         year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        wxSQLite3Statement balance = year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
+        wxSQLite3Statement balance =
+            year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
         balance.Bind(1, wxLongLong(98765432100LL));
         balance.Bind(2, kLongAccount);
         balance.ExecuteUpdate();
-        AccountStoreRequest account;
-        account.entry.name = kLongShareAccount;
-        account.entry.typeName = "Stocks";
-        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
-        account.entry.accountNumber = "0042";
-        account.entry.associatedAccount = kLongAccount;
-        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+        ASSERT_TRUE(AddShareAccount(year));
     }
     WindowInspector inspector("fr-share-first");
     InspectingHook hook(inspector);
@@ -1160,12 +1161,14 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     Accounts* f = Start("fr_FR.UTF-8");
     ASSERT_EQ(f->DisplayedAccount, kLongAccount);
     if (!f->GeneralFontLargerButton->IsEnabled()) {
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
+                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
     }
     for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
         const int before = f->General.preferences.applicationFontSize;
         ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
-            return f->General.preferences.applicationFontSize != before || !f->GeneralFontLargerButton->IsEnabled();
+            return f->General.preferences.applicationFontSize != before ||
+                   !f->GeneralFontLargerButton->IsEnabled();
         }));
     }
     const int largest = f->General.preferences.applicationFontSize;
@@ -1181,7 +1184,8 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         wxSQLite3Database year, general;
         year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         year.ExecuteUpdate("UPDATE TousLesComptes SET Rank = Rank + 1");
-        wxSQLite3Statement first = year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
+        wxSQLite3Statement first =
+            year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
         first.Bind(1, kLongShareAccount);
         first.ExecuteUpdate();
         general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
@@ -1191,7 +1195,8 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     ASSERT_EQ(f->DisplayedAccount, kLongShareAccount);
     PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
     EXPECT_EQ(f->General.preferences.applicationFontSize, largest);
-    EXPECT_EQ(f->ApplicationFont.GetPointSize(), largest) << "the General size was changed behind the user's back";
+    EXPECT_EQ(f->ApplicationFont.GetPointSize(), largest)
+        << "the General size was changed behind the user's back";
     for (const wxString& problem : LayoutProblems(f, WorkArea()))
         ADD_FAILURE() << "share account first: " << problem.utf8_string();
     inspector.Inspect(f, "Accounts share account first");
@@ -1208,7 +1213,8 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         const wxString hint = f->BalancesHintText->GetLabel();
         const wxRect list = f->StatementList->GetScreenRect();
         ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, size] {
-            return f->General.preferences.applicationFontSize != size || !f->GeneralFontLargerButton->IsEnabled();
+            return f->General.preferences.applicationFontSize != size ||
+                   !f->GeneralFontLargerButton->IsEnabled();
         }));
         PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
         if (f->General.preferences.applicationFontSize != size) continue;

@@ -8,7 +8,9 @@
 #include "datastore/gui/ChoixDisque.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
+#include "pending/gui/DetailDesOperations.h"
 #include "pending/gui/Repetition.h"
+#include "reports/gui/Report.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
@@ -73,6 +75,28 @@ void Type(const wxString& text) {
     if (shown) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the field shows '" << entry->GetValue().utf8_string()
                                          << "', not the typed '" << text.utf8_string() << "'";
+}
+
+// In the account dialog, the type taken by the arrows in its list, which holds the focus (where no
+// control has it yet as the window opens, the first arrow brings it there).
+::testing::AssertionResult ChooseAccountTypeByArrows(wxDialog* dialog, const wxString& wanted) {
+    auto* type = wxDynamicCast(dialog->FindWindow(10175), wxComboBox);
+    if (!type) return ::testing::AssertionFailure() << "no type list";
+    if (!ToolkitFocusWithin(dialog)) {
+        Key(WXK_DOWN);
+        if (!PumpUntil([dialog] { return ToolkitFocusWithin(dialog); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow moved no focus";
+    }
+    if (!ToolkitFocusWithin(type)) return ::testing::AssertionFailure() << "the type list does not have the focus";
+    for (int i = 0; i < 6 && type->GetValue() != wanted; ++i) {
+        const wxString before = type->GetValue();
+        Key(WXK_DOWN);
+        if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
+    }
+    if (type->GetValue() != wanted)
+        return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
+    return ::testing::AssertionSuccess();
 }
 
 // A key that ends the dialog: waits until the dialog is gone from the screen.
@@ -321,22 +345,7 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
         .ThenMessage("To use this application, at least one account must be defined.\n\nPlease use the "
                      "following dialog panel (also availbale at menu 'Management/Accounts (Add)')")
         .Then("account", [](wxDialog* d) {
-            // The type list has the focus: the arrow goes down it to "Checking".
-            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-            ASSERT_TRUE(type);
-            // No control has the focus as the window opens: the first arrow brings it to the list.
-            if (!ToolkitFocusWithin(d)) {
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([d] { return ToolkitFocusWithin(d); }, kKeyArrives)) << "the arrow moved no focus";
-            }
-            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
-            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
-                const wxString before = type->GetValue();
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
-                    << "the arrow left the type at " << before.utf8_string();
-            }
-            ASSERT_EQ(type->GetValue(), "Checking");
+            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
             ASSERT_TRUE(TabTo(d, 10176));
             ASSERT_TRUE(TypeIntoFocus("Compte courant"));
             ASSERT_TRUE(TabTo(d, 10177)) << "the currency box";
@@ -579,17 +588,7 @@ TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
         .Then("account", [&checked](wxDialog* d) {
             wxWindow* ok = d->FindWindow(wxID_OK);
             ASSERT_TRUE(ok);
-            // The type first, by the arrows in the list that has the focus.
-            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-            ASSERT_TRUE(type);
-            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
-            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
-                const wxString before = type->GetValue();
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
-                    << "the arrow left the type at " << before.utf8_string();
-            }
-            ASSERT_EQ(type->GetValue(), "Checking");
+            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
             EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
             std::vector<wxString> path;
             bool numberReached = false;
@@ -616,6 +615,54 @@ TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
     wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
     f->ProcessWindowEvent(command);
     EXPECT_TRUE(checked);
+}
+
+// The report by categories opened by keys: its cells hold the keys as it opens; the arrows move
+// the keyboard's cell, Return or the Menu key list the transactions behind it, as a click does.
+TEST_F(Keyboard, AReportCellIsReachedAndOpenedByKeys) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        DataFolderFixture::AddMovement(year, "Mouvements", 2, "Compte courant", "2024-03-05", "Epicerie", "D");
+    });
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    std::vector<wxString> listed;
+    const auto listing = [&listed](wxDialog* d) {
+        auto* list = dynamic_cast<DetailDesOperations*>(d);
+        EXPECT_TRUE(list) << DescribeWindow(d).utf8_string();
+        if (list) listed.push_back(list->Label->GetLabel());
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
+    KeysOnly keys;
+    keys.Then("report parameters", [](wxDialog* d) { EXPECT_TRUE(KeyEnds(d, WXK_RETURN)); })
+        .Then("March's transactions", listing)
+        .Then("the year's transactions", listing);
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
+    f->ProcessWindowEvent(command);
+    ASSERT_TRUE(PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); }, kKeyArrives));
+    Report* report = ActiveReportFrame;
+    SubCanvas* cells = report->Grid()->Canvas();
+    ASSERT_TRUE(PumpUntil([report] { return ReadyForKeys(report); }, kKeyArrives));
+    EXPECT_TRUE(ToolkitFocusWithin(cells)) << "the focus is on "
+                                           << DescribeWindow(ToolkitFocusControl(report)).utf8_string();
+    ASSERT_EQ(report->Model().RowText(0), "Food");
+
+    // An arrow, and the keyboard's cell seen in the column it reaches.
+    const auto arrow = [report](int key, int column) {
+        Key(key);
+        return PumpUntil([&] { return report->Model().CursorColumn() == column; }, kKeyArrives);
+    };
+    // From January to March, then Return.
+    ASSERT_TRUE(arrow(WXK_RIGHT, 1) && arrow(WXK_RIGHT, 2)) << "Right did not move the keyboard's cell";
+    Key(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 1; }, kKeyArrives)) << "Return listed nothing";
+    EXPECT_TRUE(listed[0].Contains("during March")) << listed[0].utf8_string();
+
+    // Back to the row's period total, then the Menu key.
+    ASSERT_TRUE(arrow(WXK_LEFT, 1) && arrow(WXK_LEFT, 0) && arrow(WXK_LEFT, ReportModel::kPeriodColumn))
+        << "Left did not move the keyboard's cell";
+    Key(WXK_MENU);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 2; }, kKeyArrives)) << "the Menu key listed nothing";
+    EXPECT_TRUE(listed[1].Contains("during Jan-Dec")) << listed[1].utf8_string();
+    SaveScreenshotIfAsked("keyboard-report-cell");
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.

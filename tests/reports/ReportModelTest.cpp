@@ -125,6 +125,67 @@ TEST_F(ReportModelClicks, CellAndLabelClicksOfACategoryReport) {
     EXPECT_EQ(model.RowCount(), 4u);
 }
 
+// Every cell the keyboard reaches opens what a click on it opens, in both kinds of report and at
+// both detail levels; the cursor stops at the edges and keeps to the rows shown.
+TEST_F(ReportModelClicks, TheKeyboardsCellOpensWhatAClickOnItOpens) {
+    for (ReportKind kind : {ReportKind::ByCategories, ReportKind::ByThirdParties}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const ReportRequest request = CalendarRequest(kind, 2023);
+        const ReportMetrics m = ComputeReportMetrics(kind, 150, 80, 20);
+        ReportModel model(request, m);
+        model.Build(db);
+        EXPECT_EQ(model.CursorRow(), 0u);
+        EXPECT_EQ(model.CursorColumn(), 0);
+        EXPECT_FALSE(model.MoveCursor(-1, 0)) << "above the first row";
+        ASSERT_TRUE(model.MoveCursor(0, -1));
+        EXPECT_EQ(model.CursorColumn(), ReportModel::kPeriodColumn);
+        EXPECT_FALSE(model.MoveCursor(0, -1)) << "left of the period column";
+
+        for (bool subCategories : {true, false}) {
+            if (model.ShowSubCategories() != subCategories) model.ClickRowLabels(10, 5);
+            if (model.ShowSubCategories() != subCategories) continue; // third parties have one level
+            int opened = 0;
+            for (size_t row = 0; row < model.RowCount(); ++row) {
+                model.MoveCursor(static_cast<int>(row) - static_cast<int>(model.CursorRow()),
+                                 ReportModel::kPeriodColumn - model.CursorColumn());
+                for (int column = ReportModel::kPeriodColumn; column < model.DataColumns(); ++column) {
+                    ASSERT_EQ(model.CursorRow(), row);
+                    ASSERT_EQ(model.CursorColumn(), column);
+                    const int y = static_cast<int>(row) * m.rowHeight + m.rowHeight / 2;
+                    const auto clicked = column == ReportModel::kPeriodColumn
+                                             ? model.ClickRowLabels(m.rowLabelAreaWidth - 5, y)
+                                             : model.ClickCanvas(column * m.monthColumnWidth + 5, y);
+                    const auto keyed = model.CursorDetail();
+                    ASSERT_EQ(keyed.has_value(), clicked.has_value()) << "row " << row << ", column " << column;
+                    if (keyed) {
+                        ++opened;
+                        EXPECT_EQ(keyed->month, clicked->month);
+                        EXPECT_EQ(keyed->elementName, clicked->elementName);
+                        EXPECT_EQ(ReadReportDetailOrdinals(db, *keyed), ReadReportDetailOrdinals(db, *clicked));
+                    }
+                    if (column + 1 < model.DataColumns()) {
+                        ASSERT_TRUE(model.MoveCursor(0, 1));
+                    }
+                }
+                EXPECT_FALSE(model.MoveCursor(0, 1)) << "right of the last month";
+            }
+            EXPECT_GT(opened, 0);
+            EXPECT_FALSE(model.MoveCursor(1, 0)) << "below the last row";
+        }
+    }
+
+    // A row the detail level takes away leaves the cursor on the last row shown.
+    ReportModel model(CalendarRequest(ReportKind::ByCategories, 2023), ComputeReportMetrics(ReportKind::ByCategories, 150, 80, 20));
+    model.Build(db);
+    ASSERT_EQ(model.RowCount(), 4u);
+    model.MoveCursor(3, 2); // Salary, March
+    model.ClickRowLabels(10, 5);
+    ASSERT_EQ(model.RowCount(), 3u);
+    EXPECT_EQ(model.CursorRow(), 2u);
+    EXPECT_TRUE(model.MoveCursor(-1, 0));
+    EXPECT_EQ(model.CursorRow(), 1u);
+}
+
 TEST_F(ReportModelClicks, ThirdPartyReportChecksTheThirdPartyAndIgnoresTheLabelArea) {
     const ReportRequest request = CalendarRequest(ReportKind::ByThirdParties, 2023);
     const ReportMetrics metrics = ComputeReportMetrics(request.kind, 150, 80, 20);
