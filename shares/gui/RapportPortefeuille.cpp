@@ -153,7 +153,8 @@ bool RapportPortefeuille::TransferDataToWindow() {
         Grid->SetCellValue(r, 0, held.HeldNames[i]);
         Grid->SetCellValue(r, 1, held.HeldIsinCodes[i]);
         Grid->SetCellValue(r, 2, held.HeldExchangeCodes[i]);
-        Grid->SetCellValue(r, 3, held.HeldAverageCosts[i]);
+        // Stored with six decimals ("100.500000"): shown as every amount.
+        Grid->SetCellValue(r, 3, QuoteText(held.HeldAverageCosts[i], Data.CommaSeparator));
         Grid->SetCellValue(r, 4, wxString::Format("%d", held.HeldQuantities[i]));
         Grid->SetCellValue(r, 5, held.HeldExchanges[i]);
     }

@@ -105,7 +105,10 @@ TEST_F(ValuationReports, PortfolioShowsValuesGainsInColourAndTotalsThenAllowsPri
         wxMilliSleep(2);
     }
     ASSERT_EQ(dlg.TotalsRow, 3);
-    // Quotes as the site gave them ("40", "1,234.56"), shown as every amount.
+    // Average costs as stored ("50.000000") and quotes as the site gave them ("40", "1,234.56"),
+    // shown as every amount.
+    EXPECT_EQ(dlg.Grid->GetCellValue(0, 3), "50,00");
+    EXPECT_EQ(dlg.Grid->GetCellValue(2, 3), "100,50");
     EXPECT_EQ(dlg.Grid->GetCellValue(0, 6), "40,00");
     EXPECT_EQ(dlg.Grid->GetCellValue(1, 6), "1234,56");
     EXPECT_EQ(dlg.Grid->GetCellValue(2, 6), "120,50");
