@@ -1,6 +1,7 @@
 #include "datastore/YearUpgrade.h"
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
+#include "datastore/CheckedYearFiles.h"
 #include "datastore/ProgramVersion.h"
 
 #include "common/DatabaseHelpers.h"
@@ -752,8 +753,13 @@ bool IsFileInFinalFormat(const wxString& path) {
 bool IsYearFileInFinalFormat(const wxString& path) {
     try {
         if (!wxFileExists(path)) return false;
-        // One connection for every look: every yearly file is checked at each start-up.
-        return IsFileInFinalFormat(path);
+        // Every yearly file is checked at each start-up: one found final and unchanged since is
+        // not opened again.
+        if (WasFoundInFinalFormat(path)) return true;
+        // One connection for every look.
+        const bool final = IsFileInFinalFormat(path);
+        if (final) RememberFoundInFinalFormat(path);
+        return final;
     } catch (const wxSQLite3Exception&) {
         return false;
     }

@@ -62,10 +62,13 @@ void OnStatementKey(Accounts& frame, wxKeyEvent& event) {
             return;
         }
     }
-    StatementDisplay& display = frame.Display();
-    display.rowByKeys = true;
+    // Set for as long as the click is handled, whichever way its handling ends.
+    struct ByKeys {
+        bool& flag;
+        explicit ByKeys(bool& f) : flag(f) { flag = true; }
+        ~ByKeys() { flag = false; }
+    } byKeys(frame.Display().rowByKeys);
     SendRightClick(*list, line, at, modify ? static_cast<int>(frameid::ModifyRow) : static_cast<int>(wxID_NONE));
-    display.rowByKeys = false;
 }
 
 } // namespace

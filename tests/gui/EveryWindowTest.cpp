@@ -1077,6 +1077,23 @@ std::vector<wxString> LowCommandButtons(Accounts* f) {
     return low;
 }
 
+// "+" pressed with the pointer until it greys, "-" first where a base stored its first size as the
+// largest; `afterPress` looks at the window after each press.
+void PressLargerUntilGrey(Accounts* f, const std::function<void()>& afterPress = {}) {
+    if (!f->GeneralFontLargerButton->IsEnabled()) {
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
+                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
+    }
+    for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
+        const int before = f->General.preferences.applicationFontSize;
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
+            return f->General.preferences.applicationFontSize != before ||
+                   !f->GeneralFontLargerButton->IsEnabled();
+        })) << "the press on + at " << before << " points changed nothing";
+        if (afterPress) afterPress();
+    }
+}
+
 // The General "+" pressed with the pointer until it greys, on the association's book in French
 // (the header's longest hints), then the program closed and started again: after every press and
 // after the restart the whole window, its header and its command buttons included, fits the screen
@@ -1089,23 +1106,14 @@ TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
     Accounts* f = Start("fr_FR.UTF-8");
     ASSERT_EQ(f->DisplayedAccount, club);
     const int opened = f->General.preferences.applicationFontSize;
-    // A base stores its first size as the largest: "-" offers "+" again.
-    if (!f->GeneralFontLargerButton->IsEnabled()) {
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
-                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
-    }
-    for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
-        const int before = f->General.preferences.applicationFontSize;
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
-            return f->General.preferences.applicationFontSize != before || !f->GeneralFontLargerButton->IsEnabled();
-        })) << "the press on + at " << before << " points changed nothing";
+    PressLargerUntilGrey(f, [f] {
         PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty() && LowCommandButtons(f).empty(); });
         const int size = f->General.preferences.applicationFontSize;
         for (const wxString& problem : LayoutProblems(f, WorkArea()))
             ADD_FAILURE() << size << " points: " << problem.utf8_string();
         for (const wxString& problem : LowCommandButtons(f))
             ADD_FAILURE() << size << " points: " << problem.utf8_string();
-    }
+    });
     EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled()) << "+ never greyed";
     const int largest = f->General.preferences.applicationFontSize;
     EXPECT_GE(largest, opened) << "the presses on + made the font smaller";
@@ -1160,17 +1168,7 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     // With the current account first, "+" until it greys: the largest size of this screen.
     Accounts* f = Start("fr_FR.UTF-8");
     ASSERT_EQ(f->DisplayedAccount, kLongAccount);
-    if (!f->GeneralFontLargerButton->IsEnabled()) {
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
-                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
-    }
-    for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
-        const int before = f->General.preferences.applicationFontSize;
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
-            return f->General.preferences.applicationFontSize != before ||
-                   !f->GeneralFontLargerButton->IsEnabled();
-        }));
-    }
+    PressLargerUntilGrey(f);
     const int largest = f->General.preferences.applicationFontSize;
     ASSERT_FALSE(f->GeneralFontLargerButton->IsEnabled());
     const wxSize checkingPicker = openPicker(f);
@@ -1199,6 +1197,11 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         << "the General size was changed behind the user's back";
     for (const wxString& problem : LayoutProblems(f, WorkArea()))
         ADD_FAILURE() << "share account first: " << problem.utf8_string();
+    // The balance is read whole; a name cut short is whole in the tooltip.
+    EXPECT_TRUE(f->AccountTitleText->GetLabel().Contains("987654301,00")) << f->AccountTitleText->GetLabel();
+    if (!f->AccountTitleText->GetLabel().Contains(kLongAccount)) {
+        EXPECT_TRUE(f->AccountTitleText->GetToolTipText().Contains(kLongAccount));
+    }
     inspector.Inspect(f, "Accounts share account first");
     EXPECT_EQ(openPicker(f), checkingPicker);
     EXPECT_EQ(pickerPoints, checkingPickerPoints);

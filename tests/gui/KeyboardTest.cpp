@@ -456,6 +456,33 @@ TEST_F(Keyboard, TheFirstDownChoosesTheFirstOfSeveralRows) {
     FirstDownThenReturnTwice(3);
 }
 
+// Space marks the chosen row for the bank statement and lets the row go, as the click in "Rec"
+// does; the arrows then go on from that row, not from the top of the statement.
+TEST_F(Keyboard, AfterSpaceMarkedARowTheArrowsGoOnFromIt) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        for (int n = 2; n <= 4; ++n)
+            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant", wxString::Format("2024-02-%02d", n),
+                                           "Epicerie", "D");
+    });
+    const wxString year = drives.Drive('D') + "/Quendrix/Quendrix2024.db";
+    TransactionListCtrl* list = f->StatementList;
+    ASSERT_TRUE(TabToStatement(f));
+    const auto chosen = [list] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); };
+    for (long line : {0L, 1L, 2L}) {
+        Key(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return chosen() == line; }, kKeyArrives)) << "Down did not reach line " << line;
+    }
+    const wxString ordinal = list->GetCell(2, 0);
+    const wxString markOf = "SELECT Rapprochement FROM Mouvements WHERE Ordinal = " + ordinal;
+    const wxString before = QueryText(year, markOf.utf8_str());
+    Key(WXK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return QueryText(year, markOf.utf8_str()) != before; }, kKeyArrives))
+        << "Space set no mark";
+    Key(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return chosen() >= 0; }, kKeyArrives)) << "Down chose no row";
+    EXPECT_GE(chosen(), 2) << "Down went back to the top of the statement";
+}
+
 // The transaction dialog opens where a user types first, the third party, for a new transaction as
 // for a row; Repetition opens on its number of times.
 TEST_F(Keyboard, TheDialogsOpenOnTheFieldTypedFirst) {
