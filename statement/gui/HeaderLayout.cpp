@@ -9,16 +9,21 @@
 #include "statement/gui/StatementDisplay.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/gbsizer.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/stopwatch.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
@@ -41,6 +46,93 @@ constexpr int kCaptionPadding = 18;
 int CommandButtonWidth(wxButton* button, int screenWidth) {
     const int caption = button->GetTextExtent(wxControl::RemoveMnemonics(button->GetLabel())).GetWidth();
     return std::max(screenWidth, caption + kCaptionPadding);
+}
+
+// How long a change of font may wait for the toolkit to show it: far more than a frame of a loaded
+// machine, and bounded for a toolkit that would never let it be seen.
+constexpr long kToolkitFontWaitMs = 2000;
+
+// The header's controls, its static boxes included.
+void CollectWindows(wxSizer* sizer, std::vector<wxWindow*>& out) {
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (item->IsWindow()) {
+            out.push_back(item->GetWindow());
+        } else if (wxSizer* inner = item->GetSizer()) {
+            if (auto* box = wxDynamicCast(inner, wxStaticBoxSizer)) out.push_back(box->GetStaticBox());
+            CollectWindows(inner, out);
+        }
+    }
+}
+
+// A label on screen by which the toolkit's font can be told: its text's width in the font it had
+// before the change and in its font now. A label the toolkit cuts to its room does not tell.
+struct FontProbe {
+    wxStaticText* label;
+    wxFont before;
+};
+
+std::vector<FontProbe> FontProbes(wxSizer* header) {
+    std::vector<wxWindow*> windows;
+    CollectWindows(header, windows);
+    std::vector<FontProbe> probes;
+    for (wxWindow* window : windows) {
+        auto* label = wxDynamicCast(window, wxStaticText);
+        if (!label || !label->IsShownOnScreen() ||
+            label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
+            continue;
+        probes.push_back({label, label->GetFont()});
+    }
+    return probes;
+}
+
+// The width of the probe's text in the font before the change and in its font now.
+struct TextWidths {
+    int before = 0;
+    int now = 0;
+};
+
+TextWidths Widths(const FontProbe& probe) {
+    const wxString text = probe.label->GetLabelText();
+    TextWidths widths;
+    probe.label->GetTextExtent(text, &widths.before, nullptr, nullptr, nullptr, &probe.before);
+    probe.label->GetTextExtent(text, &widths.now, nullptr);
+    return widths;
+}
+
+// Whether the toolkit measures the probe's text in its new font: nearer its width in that font
+// than in the one before (the toolkit's own padding is the same in both).
+bool ToolkitShowsNewFont(const FontProbe& probe) {
+    const TextWidths widths = Widths(probe);
+    probe.label->InvalidateBestSize();
+    const int measured = probe.label->GetBestSize().GetWidth();
+    return std::abs(measured - widths.now) < std::abs(measured - widths.before);
+}
+
+// The toolkit applies a new font at its next frame, which a turn of the event loop may not reach
+// (a frame was drawn a moment ago, or the machine is busy): until then it measures every control
+// in the font it had, and the header would be arranged for the other size. The label whose width
+// changes most tells when the frame has come; the user's input stays queued meanwhile.
+void AwaitToolkitFont(const std::vector<FontProbe>& probes) {
+    const FontProbe* probe = nullptr;
+    int widest = 0;
+    for (const FontProbe& candidate : probes)
+        if (const TextWidths widths = Widths(candidate); std::abs(widths.now - widths.before) > widest) {
+            widest = std::abs(widths.now - widths.before);
+            probe = &candidate;
+        }
+    // A change of a pixel or two could not be told from the toolkit's rounding.
+    if (!probe || widest < 4) return;
+    // Before the main loop runs (a test driving the window), a loop of its own turns the toolkit.
+    std::unique_ptr<wxEventLoopBase> ownLoop;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) {
+        ownLoop = std::make_unique<wxEventLoop>();
+        loop = ownLoop.get();
+    }
+    for (const wxStopWatch waited; !ToolkitShowsNewFont(*probe) && waited.Time() < kToolkitFontWaitMs;) {
+        wxMilliSleep(1);
+        loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
+    }
 }
 
 } // namespace
@@ -250,13 +342,19 @@ bool HeaderLayout::FitsAt(int size) {
     // without its list, and the toolkit's turn below only lays out.
     const wxWindowUpdateLocker noDrawing(&f);
     if (listShown) f.StatementList->Hide();
+    const std::vector<FontProbe> probes = FontProbes(f.HeaderSizer);
     ApplyGeneralSize(size);
     // The toolkit measures the new texts only when it gets control back; user input stays blocked
     // meanwhile, so no second press slips in. The header's least size, not where the layout put its
     // boxes: that holds before the window has been drawn in the new font.
     wxSafeYield(&f, true);
-    // The toolkit gives a control's size in the new font only from now on: the command buttons'
-    // captions, the check boxes' room and the header's arrangement are measured again.
+    AwaitToolkitFont(probes);
+    // The toolkit gives a control's size in the new font only from now on: the sizes kept from
+    // before, the command buttons' captions, the check boxes' room and the header's arrangement are
+    // measured again.
+    std::vector<wxWindow*> windows;
+    CollectWindows(f.HeaderSizer, windows);
+    for (wxWindow* window : windows) window->InvalidateBestSize();
     FitCommandButtonsToFont();
     for (wxCheckBox* check : {f.PreviousMonthCheck, f.BankStatementCheck})
         SetCheckLabel(check, check->GetLabel());
