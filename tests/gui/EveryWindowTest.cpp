@@ -310,7 +310,7 @@ void ExpectEscapeCloses(wxTopLevelWindow* window, const wxString& name) {
         return;
     }
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    EXPECT_TRUE(PumpUntil([window] { return !window->IsShown(); }, 5000))
+    EXPECT_TRUE(PumpUntil([window] { return !window->IsShown(); }))
         << name.utf8_string() << ": Escape left the window open";
 }
 
@@ -1053,7 +1053,7 @@ bool ClickWithPointer(wxWindow* button, const std::function<bool()>& done) {
     });
     if (!there) return false;
     pointer.MouseClick();
-    return PumpUntil(done, 5000);
+    return PumpUntil(done);
 }
 
 // The header's command buttons lower than the toolkit makes a button for their caption in its font:
