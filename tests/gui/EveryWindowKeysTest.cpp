@@ -315,11 +315,7 @@ protected:
         inspector.context = name;
         command(f);
         PumpPending();
-        std::vector<wxTopLevelWindow*> opened;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != f && !before.count(w) && w->IsShown() && !w->IsBeingDeleted())
-                opened.push_back(static_cast<wxTopLevelWindow*>(w));
-        for (wxTopLevelWindow* w : opened) {
+        for (wxTopLevelWindow* w : WindowsOpenedBeside(f, before)) {
             inspector.seen.insert(KindOf(w));
             inspector.Leave(w, name + " > " + KindOf(w), ToolkitFocusControl(w));
         }
@@ -385,20 +381,15 @@ protected:
         inspector.acceptByReturn = {"ReportParameters"};
         for (int id : {static_cast<int>(frameid::ReportByCategory), static_cast<int>(frameid::ReportByThirdParty)})
             Run(inspector, "report " + frame->MenuBar->FindItem(id)->GetItemLabelText(), [id](Accounts* current) {
-                wxCommandEvent command(wxEVT_MENU, id);
-                command.SetEventObject(current);
-                current->ProcessWindowEvent(command);
+                ChooseMenuCommand(current, id);
                 PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); });
             });
         inspector.acceptByReturn.clear();
 
         // Every command of the menus, in their order.
         ForEveryWindowCommand(frame, [&](const MenuItemSpec& item) {
-            Run(inspector, "menu " + wxStripMenuCodes(wxGetTranslation(item.label)), [&item](Accounts* current) {
-                wxCommandEvent command(wxEVT_MENU, item.id);
-                command.SetEventObject(current);
-                current->ProcessWindowEvent(command);
-            });
+            Run(inspector, "menu " + wxStripMenuCodes(wxGetTranslation(item.label)),
+                [&item](Accounts* current) { ChooseMenuCommand(current, item.id); });
         });
     }
 

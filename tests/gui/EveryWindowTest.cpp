@@ -702,20 +702,14 @@ protected:
             ADD_FAILURE() << "menu item disabled: " << item->GetItemLabelText().utf8_string();
             return;
         }
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(f);
-        f->ProcessWindowEvent(command);
+        ChooseMenuCommand(f, id);
     }
 
     // Floating frames a command opened (reports, lists), inspected then closed.
     void InspectNewFrames(Accounts* f, const std::set<wxWindow*>& before, WindowInspector& inspector) {
         PumpPending();
-        std::vector<wxWindow*> opened;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != f && !before.count(w) && w->IsShown() && !w->IsBeingDeleted()) opened.push_back(w);
-        for (wxWindow* w : opened) {
-            wxString name = DescribeWindow(w).BeforeFirst(' ');
-            inspector.Inspect(static_cast<wxTopLevelWindow*>(w), name);
+        for (wxTopLevelWindow* w : WindowsOpenedBeside(f, before)) {
+            inspector.Inspect(w, DescribeWindow(w).BeforeFirst(' '));
             w->Destroy();
         }
         PumpPending();
