@@ -3,6 +3,7 @@
 // click that never comes.
 #pragma once
 
+#include "bench/FailOnModal.h"
 #include "bench/RawSqlite.h"
 #include "tests/support/gui/ToolkitAnimations.h"
 
@@ -17,27 +18,6 @@
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/window.h>
-
-class FailOnModalHook : public wxModalDialogHook {
-protected:
-    int Enter(wxDialog* dialog) override {
-        wxString text;
-        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) text = message->GetMessage();
-        std::fprintf(stderr, "benchmark stopped: a modal window opened: \"%s\"%s%s\n",
-                     dialog->GetTitle().utf8_str().data(), text.empty() ? "" : ": ", text.utf8_str().data());
-        std::fflush(stderr);
-        std::_Exit(3);
-    }
-    void Exit(wxDialog*) override {}
-};
-
-// Makes every modal window of this process end it (exit code 3) with its title on stderr.
-inline void FailOnModalWindows() {
-    static FailOnModalHook hook;
-    static bool registered = false;
-    if (!registered) hook.Register();
-    registered = true;
-}
 
 // The font the main window gives its dialogs (the application font at its stored default size),
 // which window benchmarks give the window they measure.

@@ -6,6 +6,7 @@
 // process of its own: build/bench/QifImportBench --benchmark_filter=PeakMemory.
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
+#include "exchange/ImportYears.h"
 #include "exchange/QifImport.h"
 #include "exchange/QifReader.h"
 
@@ -395,7 +396,10 @@ void ImportRuns(benchmark::State& state, const Book& book, bool held = false) {
     OpenBenchFile(general, book.generalPath);
     OpenBenchFile(year, book.yearPath); // with the program's page cache, as the raw side has
     NoQuestions questions;
-    QifImportTarget target{"Imported", "Checking", 1, wxString::Format("%d", book.year)};
+    // The year's dates bound the rows, as the dialog's import year bounds them.
+    const ImportYear importYear = ImportYearStarting(book.year, 1);
+    QifImportTarget target{"Imported",       "Checking",          1,
+                           importYear.label, importYear.firstDay, importYear.nextYearStart};
     // The account's name is stored in every row and index entry: both sides' names are as long.
     if (target.account.length() != std::strlen("Raw rows")) std::abort();
     const QifDocument heldDocument =

@@ -130,19 +130,19 @@ ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int
 }
 
 // The query window's read of the movements matching `where`, over one yearly file, written for
-// SQLite alone: the same columns in the same order, then the amount the query counts (column 11, the
-// one to sum). The query counts a composite once, through its items: a group row ("Grouped debits"
-// on a debit, "Grouped credits" on a credit) and a recorded value ("Update value", "Year-end value")
-// are listed but stay out of the totals.
+// SQLite alone: the same columns in the same order, then the amount the query counts (column 12, the
+// one to sum). The query counts a composite once, through its items: a group's head row (a group
+// category on a "Global" row), the halves of a split item and a recorded value ("Update value",
+// "Year-end value") are listed but stay out of the totals.
 inline std::string RawQuerySelect(const std::string& where) {
     return "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
-           "DebitCredit, Montant, Categorie, Rapprochement, Note, "
-           "CASE WHEN Categorie = CASE DebitCredit WHEN 'C' THEN 'Grouped credits' "
-           "ELSE 'Grouped debits' END OR Instrument IN ('Update value', 'Year-end value') "
+           "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, "
+           "CASE WHEN Categorie IN ('Grouped debits', 'Grouped credits') AND Nature = 'Global' "
+           "OR Nature = 'Split' OR Instrument IN ('Update value', 'Year-end value') "
            "THEN 0 ELSE Montant END FROM Mouvements WHERE " +
            where + " ORDER BY DateOperation, Ordinal";
 }
-constexpr int kRawQueryCountedColumn = 11;
+constexpr int kRawQueryCountedColumn = 12;
 
 // The columns of Mouvements in the schema's order, as the raw side names them (asCopied false) or
 // copies a moved row: a new number from `numberExpression`, the validation date emptied, the other

@@ -1,7 +1,8 @@
 // From launch to the first statement rows painted, on a copy of the 10-year benchmark book, beside
-// the floor of any program that shows them: a process that opens a frame of the same size with a
-// list of the same size, font and visible columns, and after the same 100 ms start-up timer reads
-// the same rows with SQLite alone (the program's page cache) and paints the same last rows. Each turn launches this program again as a child,
+// the floor of any program that shows them: a bare wx program with SQLite (bench/StartupFloor.cpp)
+// that opens a frame of the same size with a list of the same size, font and visible columns, and
+// after the same 100 ms start-up timer reads the same rows with SQLite alone (the program's page
+// cache) and paints the same last rows. Each turn launches a child, this program again or the floor,
 // which exits as soon as its list has painted rows, so both figures hold the loading of the
 // libraries and the display connection. The two are alternated in one loop, and both children
 // report the rows they show, which must be the same.
@@ -11,6 +12,7 @@
 // Run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StartupGuiBench
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
+#include "bench/StartupChild.h"
 #include "bench/StatementBenchBook.h"
 #include "common/TransactionLines.h"
 #include "common/gui/TransactionList.h"
@@ -54,174 +56,7 @@ extern char** environ;
 
 namespace {
 
-// QX_STARTUP_TRACE set: each child writes its timeline on stderr, in milliseconds from its launch
-// (QX_STARTUP_T0, the parent's monotonic clock at the spawn): its top windows' shows and sizes, every
-// paint, the timers, the first idle events, its own steps and the rows it painted first.
-constexpr int kPaintDeadlineSeconds = 60;
-
-// QX_STARTUP_STAY set: the floor child does not end itself once painted; the benchmark that watches
-// it from outside ends it.
-bool Staying() {
-    static const bool on = std::getenv("QX_STARTUP_STAY") != nullptr;
-    return on;
-}
-
-bool Tracing() {
-    static const bool on = std::getenv("QX_STARTUP_TRACE") != nullptr;
-    return on;
-}
-
-long long MonotonicNanoseconds() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-void Trace(const wxString& what) {
-    if (!Tracing()) return;
-    static const long long launch = [] {
-        const char* t0 = std::getenv("QX_STARTUP_T0");
-        return t0 ? std::atoll(t0) : 0LL;
-    }();
-    std::fprintf(stderr, "%8.1f  %s\n", static_cast<double>(MonotonicNanoseconds() - launch) / 1e6,
-                 what.utf8_str().data());
-}
-
-wxString Describe(wxObject* object) {
-    if (!object || !object->GetClassInfo()) return "?";
-    wxString text = object->GetClassInfo()->GetClassName();
-    if (auto* window = wxDynamicCast(object, wxWindow)) text << " '" << window->GetName() << "'";
-    return text;
-}
-
-// What a child showed: the rows, their sum, the account and the statement's last date.
-struct ShownList {
-    long rows = 0;
-    long long sum = 0;
-    wxString account, latest;
-};
-
-// How the program's statement list was laid out, for the floor to copy: the frame's size, the
-// list's place in it, each column with a width (its position in the statement's cells, its width,
-// its title) and the list's font. One line: "W H;x y w h;cell:width:title|cell:width:title…;font".
-wxString DescribeLayout(wxListCtrl* list) {
-    const wxWindow* frame = wxGetTopLevelParent(list);
-    const wxRect place(list->GetPosition(), list->GetSize());
-    wxString text = wxString::Format("%d %d;%d %d %d %d;", frame->GetSize().x, frame->GetSize().y, place.x,
-                                     place.y, place.width, place.height);
-    for (int c = 0; c < list->GetColumnCount(); ++c) {
-        if (list->GetColumnWidth(c) <= 0) continue;
-        wxListItem item;
-        item.SetMask(wxLIST_MASK_TEXT);
-        list->GetColumn(c, item);
-        text << c << ":" << list->GetColumnWidth(c) << ":" << item.GetText() << "|";
-    }
-    return text << ";" << list->GetFont().GetNativeFontInfoDesc();
-}
-
-// The end of a paint cycle of the toolkit (GTK's frame clock "after-paint"), when what was drawn has
-// gone to the display connection. The phase is asked for, so that a paint made outside a cycle (an
-// explicit Update) is followed by one too. Looked up at run time, so the benchmarks need no toolkit
-// headers; false where there is no such clock.
-bool CallAfterThePaintCycle(wxWindow* topLevel, void (*callback)(void*, void*), void* data) {
-    using FrameClockOf = void* (*)(void*);
-    using ConnectSignal = unsigned long (*)(void*, const char*, void (*)(void*, void*), void*, void*, int);
-    using RequestPhase = void (*)(void*, int);
-    constexpr int kAfterPaintPhase = 1 << 6; // GDK_FRAME_CLOCK_PHASE_AFTER_PAINT
-    static auto frameClockOf = reinterpret_cast<FrameClockOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_frame_clock"));
-    static auto connect = reinterpret_cast<ConnectSignal>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    static auto request = reinterpret_cast<RequestPhase>(dlsym(RTLD_DEFAULT, "gdk_frame_clock_request_phase"));
-    if (!frameClockOf || !connect || !request || !topLevel->GetHandle()) return false;
-    void* clock = frameClockOf(topLevel->GetHandle());
-    if (!clock || connect(clock, "after-paint", callback, data, nullptr, 0) == 0) return false;
-    request(clock, kAfterPaintPhase);
-    return true;
-}
-
-void FlushDisplay() {
-    using DefaultDisplay = void* (*)();
-    using Flush = void (*)(void*);
-    static auto display = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "gdk_display_flush"));
-    if (display && flush && display()) flush(display());
-}
-
-// Both children end the same way: at the end of the paint cycle in which their list first drew rows.
-// A virtual list asks for the lines in view to be cached (wxEVT_LIST_CACHE_HINT) just before it draws
-// them, and only once it knows where they go: an earlier paint draws its header alone.
-class ChildApp : public wxApp {
-public:
-    ChildApp() {
-        // A start-up that never paints a row (a statement without rows, a window closed on the way)
-        // fails the benchmark instead of keeping it waiting.
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(kPaintDeadlineSeconds));
-            std::fprintf(stderr, "benchmark stopped: no statement row painted within %d s\n", kPaintDeadlineSeconds);
-            std::fflush(stderr);
-            std::_Exit(4);
-        }).detach();
-    }
-
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_LIST_CACHE_HINT && !m_ending && !Staying() && ShownListControl() &&
-            event.GetEventObject() == ShownListControl()) {
-            m_ending = true;
-            const auto& hint = static_cast<wxListEvent&>(event);
-            Trace(wxString::Format("rows %ld to %ld being painted", hint.GetCacheFrom(), hint.GetCacheTo()));
-            wxWindow* frame = wxGetTopLevelParent(ShownListControl());
-            if (!CallAfterThePaintCycle(
-                    frame, [](void*, void* app) { static_cast<ChildApp*>(app)->ExitPainted(); }, this))
-                CallAfter([this] { ExitPainted(); });
-        }
-        if (Tracing()) TraceEvent(event);
-        return -1;
-    }
-
-protected:
-    virtual wxListCtrl* ShownListControl() const = 0;
-    virtual ShownList Shown() const = 0;
-
-private:
-    [[noreturn]] void ExitPainted() {
-        FlushDisplay();
-        Trace("painted");
-        wxListCtrl* list = ShownListControl();
-        const wxString layout = DescribeLayout(list);
-        Trace(wxString::Format("%d per page, layout ", list->GetCountPerPage()) + layout);
-        const ShownList shown = Shown();
-        if (const char* report = std::getenv("QX_STARTUP_REPORT")) {
-            if (std::FILE* f = std::fopen(report, "w")) {
-                std::fprintf(f, "%ld\n%lld\n%s\n%s\n%s\n", shown.rows, shown.sum, shown.account.utf8_str().data(),
-                             shown.latest.utf8_str().data(), layout.utf8_str().data());
-                std::fclose(f);
-            }
-        }
-        _exit(0);
-    }
-
-    void TraceEvent(wxEvent& event) {
-        const wxEventType type = event.GetEventType();
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
-        const bool topLevel = window && window->IsTopLevel();
-        wxString what;
-        if (type == wxEVT_PAINT)
-            what = "paint";
-        else if (type == wxEVT_TIMER)
-            what = "timer";
-        else if (type == wxEVT_SHOW && topLevel)
-            what = static_cast<wxShowEvent&>(event).IsShown() ? "show" : "hide";
-        else if (type == wxEVT_SIZE && topLevel)
-            what = wxString::Format("size %dx%d", window->GetSize().x, window->GetSize().y);
-        else if (type == wxEVT_IDLE && topLevel && m_idles < 8) {
-            ++m_idles;
-            what = "idle";
-        }
-        if (!what.empty()) Trace(what + " " + Describe(event.GetEventObject()));
-    }
-
-    bool m_ending = false;
-    int m_idles = 0;
-};
+using namespace startup;
 
 // The program as its application object starts it: its frame's own start-up timer runs the start-up
 // sequence, which shows the statement.
@@ -247,121 +82,6 @@ protected:
 private:
     Accounts* m_frame = nullptr;
 };
-
-// The colours of the statement's rows (past and future, alternating), as the program paints them
-// and the floor too: seeing one of them on screen is seeing a row painted.
-const TransactionRowColours kRowColours;
-
-// The floor's list: the rows' texts as SQLite gave them, made into the toolkit's strings only for
-// the rows in view, as the program's list does.
-class FloorList : public wxListCtrl {
-public:
-    FloorList(wxWindow* parent, const wxPoint& position, const wxSize& size)
-        : wxListCtrl(parent, wxID_ANY, position, size, wxLC_REPORT | wxLC_VIRTUAL | wxLC_VRULES) {}
-    std::vector<int> shownCells;    // per list column, the statement list's cell it shows
-    std::vector<std::string> cells; // row by row, shownCells.size() a row
-
-protected:
-    wxString OnGetItemText(long item, long column) const override {
-        return wxString::FromUTF8(cells[static_cast<size_t>(item) * shownCells.size() + static_cast<size_t>(column)]);
-    }
-    // The statement's row colours, alternating (the program tells past from future rows too).
-    wxItemAttr* OnGetItemAttr(long item) const override { return item % 2 == 0 ? &m_even : &m_odd; }
-
-private:
-    mutable wxItemAttr m_even{wxNullColour, wxColour(kRowColours.pastEven.red, kRowColours.pastEven.green, kRowColours.pastEven.blue), wxNullFont};
-    mutable wxItemAttr m_odd{wxNullColour, wxColour(kRowColours.pastOdd.red, kRowColours.pastOdd.green, kRowColours.pastOdd.blue), wxNullFont};
-};
-
-// The floor: a frame of the program's size, with a list of its statement list's size, columns and
-// font where the program has it, the statement's rows read by SQLite alone, the last ones in view.
-// The rows are read once the same 100 ms start-up timer as the program's has run out, started as
-// the program starts its own: with the frame, before it is shown.
-class ToolkitApp : public ChildApp {
-public:
-    bool OnInit() override {
-        Trace("OnInit");
-        FailOnModalWindows();
-        const std::vector<wxString> parts = Split(wxString::FromUTF8(std::getenv("QX_STARTUP_LAYOUT")), ";");
-        if (parts.size() < 3) std::abort();
-        long frameWidth = 0, frameHeight = 0, x = 0, y = 0, width = 0, height = 0;
-        const std::vector<wxString> frameSize = Split(parts[0], " "), place = Split(parts[1], " ");
-        if (frameSize.size() != 2 || place.size() != 4 || !frameSize[0].ToLong(&frameWidth) ||
-            !frameSize[1].ToLong(&frameHeight) || !place[0].ToLong(&x) || !place[1].ToLong(&y) ||
-            !place[2].ToLong(&width) || !place[3].ToLong(&height))
-            std::abort();
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "Quendrix", wxPoint(0, 0), wxSize(frameWidth, frameHeight));
-        // A frame stretches a single child over its whole client area: the panel takes that, the list
-        // keeps the program's place.
-        auto* panel = new wxPanel(frame);
-        m_list = new FloorList(panel, wxPoint(x, y), wxSize(width, height));
-        for (const wxString& column : Split(parts[2], "|")) {
-            const std::vector<wxString> fields = Split(column, ":");
-            long cell = 0, columnWidth = 0;
-            if (fields.size() < 3 || !fields[0].ToLong(&cell) || !fields[1].ToLong(&columnWidth)) std::abort();
-            m_list->AppendColumn(fields[2], wxLIST_FORMAT_LEFT, static_cast<int>(columnWidth));
-            m_list->shownCells.push_back(static_cast<int>(cell));
-        }
-        if (parts.size() > 3) {
-            wxFont font;
-            if (font.SetNativeFontInfo(parts[3])) m_list->SetFont(font);
-        }
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowRows(); });
-        m_timer.Start(100, wxTIMER_ONE_SHOT);
-        frame->Show(true);
-        Trace("frame shown");
-        return true;
-    }
-
-private:
-    void ShowRows() {
-        const wxString account = wxString::FromUTF8(std::getenv("QX_STARTUP_ACCOUNT"));
-        const wxString latest = wxString::FromUTF8(std::getenv("QX_STARTUP_LATEST"));
-        const wxString year = wxString::FromUTF8(std::getenv("QX_STARTUP_YEAR_FILE"));
-        sqlite3* db = OpenRawSqlite(year);
-        const std::string sql = RawStatementSql({account}, latest, kDefaultStatementOrderTail);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
-        long long sum = 0;
-        long rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int cell : m_list->shownCells) {
-                const char* text = reinterpret_cast<const char*>(RawStatementCellText(st, cell));
-                m_list->cells.emplace_back(text ? text : "");
-            }
-            sum += sqlite3_column_int64(st, kRawStatementAmountColumn);
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        m_list->SetItemCount(rows);
-        if (rows > 0) m_list->EnsureVisible(rows - 1);
-        Trace("rows read");
-        m_shown = {rows, sum, account, latest};
-    }
-
-protected:
-    wxListCtrl* ShownListControl() const override { return m_list; }
-    ShownList Shown() const override { return m_shown; }
-
-private:
-    static std::vector<wxString> Split(const wxString& text, const wxString& separator) {
-        std::vector<wxString> parts;
-        wxStringTokenizer tokens(text, separator, wxTOKEN_RET_EMPTY);
-        while (tokens.HasMoreTokens())
-            parts.push_back(tokens.GetNextToken());
-        if (!parts.empty() && parts.back().empty()) parts.pop_back();
-        return parts;
-    }
-
-    FloorList* m_list = nullptr;
-    wxTimer m_timer;
-    ShownList m_shown;
-};
-
-int RunChild(wxApp* app, int argc, char** argv) {
-    wxApp::SetInstance(app);
-    return wxEntry(argc, argv);
-}
 
 // What a child showed, and, from the program, how its list was laid out.
 struct Shown {
@@ -391,11 +111,17 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// Launches this program in the given mode and waits for it. A child that fails (a modal window met,
-// exit code 3) fails the benchmark.
+// The floor's program, built beside this one.
+std::string FloorProgram() {
+    return (wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/StartupFloor").utf8_string();
+}
+
+// Launches this program in the given mode ("--program"), or the floor ("--floor"), and waits for it.
+// A child that fails (a modal window met, exit code 3) fails the benchmark.
 Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std::string>& extraEnv,
              std::string& failure) {
-    const std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    const bool floor = std::strcmp(mode, "--floor") == 0;
+    const std::string self = floor ? FloorProgram() : wxStandardPaths::Get().GetExecutablePath().utf8_string();
     const std::string report = (driveRoot + "startup-report.txt").utf8_string();
     std::remove(report.c_str());
     std::vector<std::string> extra = extraEnv;
@@ -403,7 +129,7 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
     extra.push_back("QX_STARTUP_T0=" + std::to_string(MonotonicNanoseconds()));
     std::vector<std::string> env = ChildEnvironment(driveRoot, extra);
     std::vector<char*> envp = Pointers(env);
-    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode), nullptr};
+    char* argv[] = {const_cast<char*>(self.c_str()), floor ? nullptr : const_cast<char*>(mode), nullptr};
     pid_t pid;
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) std::abort();
     int status = 0;
@@ -456,6 +182,31 @@ wxString BookCopy() {
     return root;
 }
 
+// What the floor is given: the statement the program showed, its list's layout, the statement query
+// with its values written in, and the query's column that each list column shows.
+std::vector<std::string> FloorEnvironment(const wxString& root) {
+    const BenchBookSize size;
+    std::string cells;
+    const wxString layout = wxString::FromUTF8(programShows.layout);
+    wxStringTokenizer columns(layout.BeforeLast(';').AfterFirst(';').AfterFirst(';'), "|");
+    while (columns.HasMoreTokens()) {
+        long cell = -1;
+        const wxString column = columns.GetNextToken();
+        if (column.empty() || !column.BeforeFirst(':').ToLong(&cell)) continue;
+        const char side = cell == kColDebit ? 'D' : cell == kColCredit ? 'C' : '-';
+        cells += std::to_string(RawStatementColumnOfCell(static_cast<int>(cell))) + " " + side + "|";
+    }
+    return {"QX_STARTUP_ACCOUNT=" + programShows.account.utf8_string(),
+            "QX_STARTUP_LATEST=" + programShows.latest.utf8_string(),
+            "QX_STARTUP_LAYOUT=" + programShows.layout,
+            "QX_STARTUP_CELLS=" + cells,
+            "QX_STARTUP_SQL=" + RawStatementSql({programShows.account}, programShows.latest, kDefaultStatementOrderTail),
+            "QX_STARTUP_SUM_COLUMN=" + std::to_string(kRawStatementAmountColumn),
+            "QX_STARTUP_SIDE_COLUMN=" + std::to_string(kRawStatementSideColumn),
+            "QX_STARTUP_YEAR_FILE=" +
+                BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()};
+}
+
 void BM_LaunchToFirstStatement(benchmark::State& state) {
     const wxString root = BookCopy();
     if (!startFailure.empty()) {
@@ -464,16 +215,10 @@ void BM_LaunchToFirstStatement(benchmark::State& state) {
         }
         return;
     }
-    const BenchBookSize size;
-    const std::vector<std::string> floorEnv = {
-        "QX_STARTUP_ACCOUNT=" + programShows.account.utf8_string(),
-        "QX_STARTUP_LATEST=" + programShows.latest.utf8_string(),
-        "QX_STARTUP_LAYOUT=" + programShows.layout,
-        "QX_STARTUP_YEAR_FILE=" +
-            BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()};
+    const std::vector<std::string> floorEnv = FloorEnvironment(root);
     std::string failure;
     RunBesideRaw(state, {[&] { return Launch("--program", root, {}, failure).tally; },
-                         [&] { return Launch("--toolkit", root, floorEnv, failure).tally; }});
+                         [&] { return Launch("--floor", root, floorEnv, failure).tally; }});
     if (!failure.empty()) state.SkipWithError(failure.c_str());
 }
 // Eleven pairs: a launch swings by tens of milliseconds with the machine's load, and the median of
@@ -599,18 +344,14 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
         }
         return;
     }
-    const BenchBookSize size;
     std::vector<std::string> programEnv = ChildEnvironment(root, {});
-    std::vector<std::string> floorEnv = ChildEnvironment(
-        root, {"QX_STARTUP_STAY=1", "QX_STARTUP_ACCOUNT=" + programShows.account.utf8_string(),
-               "QX_STARTUP_LATEST=" + programShows.latest.utf8_string(), "QX_STARTUP_LAYOUT=" + programShows.layout,
-               "QX_STARTUP_YEAR_FILE=" +
-                   BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()});
+    std::vector<std::string> floorExtra = FloorEnvironment(root);
+    floorExtra.push_back("QX_STARTUP_STAY=1");
+    std::vector<std::string> floorEnv = ChildEnvironment(root, floorExtra);
     std::vector<char*> programEnvp = Pointers(programEnv), floorEnvp = Pointers(floorEnv);
-    std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
-    std::string toolkit = "--toolkit";
+    std::string floorProgram = FloorProgram();
     char* programArgv[] = {program.data(), nullptr};
-    char* floorArgv[] = {self.data(), toolkit.data(), nullptr};
+    char* floorArgv[] = {floorProgram.data(), nullptr};
     std::vector<double> oursMapped, floorMapped;
     // What each side gives the check: one row seen, or none.
     const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& mapped) {
@@ -664,7 +405,6 @@ BENCHMARK_BESIDE_RAW(BM_ReadHelpBook);
 int main(int argc, char** argv) {
     if (argc > 1) Trace(wxString("main ") + argv[1]);
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0) return RunChild(new ProgramApp, 1, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--toolkit") == 0) return RunChild(new ToolkitApp, 1, argv);
     const int code = RunGuiBenchmarks(argc, argv);
     if (!bookCopyRoot.empty()) wxFileName::Rmdir(bookCopyRoot, wxPATH_RMDIR_RECURSIVE);
     return code;

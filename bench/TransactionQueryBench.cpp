@@ -48,12 +48,16 @@ Case CaseOf(int64_t kind) {
         c.criteria.thirdParties = {"Credit Union", "Savings Plan", "Home Loan"};
         c.where = "Tier IN ('Credit Union', 'Savings Plan', 'Home Loan')";
         break;
-    default: // 2, an amount above 4,000.00
+    default: {
+        // 2: an amount above 4,000.00; 4: above 500.00, 68,448 rows over 5 years, where keeping
+        // the rows weighs most.
+        const long long cents = kind == 4 ? 50000 : 400000;
         c.criteria.hasAmount = true;
         c.criteria.amountOperator = ">";
-        c.criteria.amountCents = 400000;
-        c.where = "Montant > 400000";
+        c.criteria.amountCents = cents;
+        c.where = "Montant > " + std::to_string(cents);
         break;
+    }
     }
     return c;
 }
@@ -124,6 +128,6 @@ void BM_QueryNameLists(benchmark::State& state) {
 } // namespace
 
 // book: 0 the 10-year book, 1 the 12-year one, 2 a 5-year one; what: 0 a third party, 1 a note
-// text, 2 an amount, 3 three third parties.
-BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
+// text, 2 an amount above 4,000.00, 3 three third parties, 4 an amount above 500.00.
+BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}});
 BENCHMARK_BESIDE_RAW(BM_QueryNameLists)->ArgName("book")->Arg(0)->Arg(1);

@@ -1,6 +1,7 @@
 #include "common/Amounts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <wx/translation.h>
@@ -27,6 +28,14 @@ wxString Cents64ToAmountText(int64_t cents, bool comma) {
                   static_cast<unsigned long long>(abs / 100), comma ? "," : ".",
                   static_cast<unsigned long long>(abs % 100));
     return wxString::FromAscii(buf);
+}
+
+wxString BalanceText(int64_t cents, bool comma) {
+    return cents == 0 ? "0" + Separator(comma) + "00" : Cents64ToAmountText(cents, comma);
+}
+
+wxString PriceText(double price, bool comma) {
+    return BalanceText(std::llround(price * 100), comma);
 }
 
 wxString CentsToAmountText(int32_t cents, bool comma) { return Cents64ToAmountText(cents, comma); }
@@ -186,3 +195,38 @@ wxString DoubleToAmountText(double value, bool comma) {
 }
 
 wxString LongToString(int32_t n) { return wxString::Format("%ld", static_cast<long>(n)); }
+
+bool ReadQuoteNumber(const wxString& text, double& value) {
+    wxString dotted = text;
+    dotted.Replace(",", ".");
+    dotted.Trim(false);
+    // Digits read by hand: strtod follows the C locale's decimal point and also takes "inf", "nan"
+    // and hexadecimal forms.
+    size_t i = 0;
+    bool negative = false;
+    if (i < dotted.length() && (dotted[i] == '-' || dotted[i] == '+')) negative = dotted[i++] == '-';
+    // All digits as one whole number, divided once at the end: 1234.56 is then the double nearest
+    // to it, as a compiler would read the literal.
+    double mantissa = 0, divisor = 1;
+    bool digits = false, point = false;
+    for (; i < dotted.length(); ++i) {
+        const wxUniChar c = dotted[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            mantissa = mantissa * 10 + (c - '0');
+            if (point) divisor *= 10;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    value = (negative ? -mantissa : mantissa) / divisor;
+    return true;
+}
+
+wxString QuoteText(const wxString& stored, bool comma) {
+    double price = 0;
+    return ReadQuoteNumber(stored, price) ? PriceText(price, comma) : stored;
+}

@@ -42,3 +42,17 @@ extern const char* const kAmountTooLargeMessage;
 
 // Digits of a 64-bit sum of cents to display text, for totals that can exceed 32 bits.
 wxString Cents64ToAmountText(int64_t cents, bool comma);
+// A balance or a total, which is always a number: as Cents64ToAmountText, but 0 gives "0,00" (or
+// "0.00"). A debit or credit cell of 0 stays empty through Cents64ToAmountText.
+wxString BalanceText(int64_t cents, bool comma);
+// A share's price or average cost shown as every amount: two decimals, rounded to the nearest
+// cent (a stored "100.500000" or "110.0" reads "100,50" or "110,00"), with the preferred separator.
+wxString PriceText(double price, bool comma);
+
+// A quote or cost text read as a number: every "," taken as the decimal point, reading stopping at
+// the first character that cannot continue the number. False for a text that does not begin with
+// one (an empty quote among them).
+bool ReadQuoteNumber(const wxString& text, double& value);
+// A stored quote or price as the user reads amounts (PriceText); a text that is no number, an
+// empty one among them, as it is.
+wxString QuoteText(const wxString& stored, bool comma);

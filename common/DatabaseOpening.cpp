@@ -161,10 +161,28 @@ bool IsLockedByAnotherProgram(const wxSQLite3Exception& e) {
     return (e.GetErrorCode() & 0xff) == SQLITE_BUSY;
 }
 
-wxString FileInUseMessage(const wxString& path) {
-    wxString text = _("The file 'F*ile' is being used by another program.\n\nClose that program, then try again.");
+namespace {
+
+// A message with the file named in place of "F*ile".
+wxString NamingFile(wxString text, const wxString& path) {
     text.Replace("F*ile", path);
     return text;
+}
+
+} // namespace
+
+wxString FileInUseMessage(const wxString& path) {
+    return NamingFile(_("The file 'F*ile' is being used by another program.\n\nClose that program, then try again."),
+                      path);
+}
+
+bool IsDiskFull(const wxSQLite3Exception& e) {
+    return (e.GetErrorCode() & 0xff) == SQLITE_FULL;
+}
+
+wxString DiskFullMessage(const wxString& path) {
+    return NamingFile(_("The disk that holds the file 'F*ile' is full.\n\nFree some room on that disk, then try again."),
+                      path);
 }
 
 wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
@@ -198,6 +216,11 @@ wxArrayString FilesOf(wxSQLite3Database& db) {
 }
 
 wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db) {
+    if (IsDiskFull(e)) {
+        // The files of one connection share the data folder's disk: the main one names it.
+        const wxString file = db.IsOpen() ? MainFileOf(db) : wxString();
+        return file.empty() ? DatabaseCause(e) : DiskFullMessage(file);
+    }
     if (!IsLockedByAnotherProgram(e)) return DatabaseCause(e);
     wxArrayString files;
     try {
@@ -214,9 +237,12 @@ wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString&
         cause = FileInUseMessage(FileLockedByAnotherProgram(files));
     } else if ((e.GetErrorCode() & 0xff) == SQLITE_TOOBIG && !files.empty()) {
         // The last file opened is the one being read when the text was met.
-        cause = _("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by another "
-                  "program, and is not read.");
-        cause.Replace("F*ile", files.Last());
+        cause = NamingFile(_("The file 'F*ile' holds a text longer than Quendrix ever writes: it was written by "
+                             "another program, and is not read."),
+                           files.Last());
+    } else if (IsDiskFull(e) && !files.empty()) {
+        // The files lie in one data folder, on one disk.
+        cause = DiskFullMessage(files.Last());
     } else {
         cause = DatabaseCause(e);
     }

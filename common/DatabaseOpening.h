@@ -46,6 +46,13 @@ wxString FileLockedByAnotherProgram(const wxArrayString& paths);
 // What the user is told when another program holds the file's lock.
 wxString FileInUseMessage(const wxString& path);
 
+// True when the statement failed because the disk (or the file's size limit) left no room.
+bool IsDiskFull(const wxSQLite3Exception& e);
+
+// What the user is told when the file cannot grow because its disk is full. Any file of the data
+// folder may be named: they lie on one disk.
+wxString DiskFullMessage(const wxString& path);
+
 // The file of the connection's main database ("" for one in memory).
 wxString MainFileOf(wxSQLite3Database& db);
 
@@ -53,10 +60,11 @@ wxString MainFileOf(wxSQLite3Database& db);
 wxArrayString FilesOf(wxSQLite3Database& db);
 
 // What the user is told of a failed statement of `db`: FileInUseMessage for the one of its files
-// that another program holds when the failure was that lock, SQLite's own words otherwise.
+// that another program holds when the failure was that lock, DiskFullMessage for its main file
+// when the disk is full, SQLite's own words otherwise.
 wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db);
 
 // Why the data could not be opened, `files` being those the opening had open (main file first):
 // the file another program holds, the file that holds a text longer than any the program writes,
-// or SQLite's own words.
+// the file whose disk is full, or SQLite's own words.
 wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString& files);

@@ -36,6 +36,20 @@ bool StartsLikeParticle(wxUniChar c) {
     return false;
 }
 
+// A word that stays in lower case after a separator: a particle, the elided "d'" or "l'" before
+// the word it joins (the apostrophe then capitalises that word), or a lone "d", "e" or "l".
+bool StaysLowerCase(const wxString& word) {
+    if (!StartsLikeParticle(word[0])) return false;
+    if (word.length() == 1 || IsParticle(word)) return true;
+    return word[1] == '\'' && IsParticle(word.Left(2));
+}
+
+bool IsLetterOrDigit(wxUniChar c) {
+    locale_t loc = UnicodeCtype();
+    const wint_t w = static_cast<wint_t>(c.GetValue());
+    return loc ? iswalnum_l(w, loc) : std::iswalnum(w);
+}
+
 } // namespace
 
 wxString SqlQuote(wxString text) {
@@ -53,6 +67,14 @@ wxUniChar LowerChar(wxUniChar c) {
     locale_t loc = UnicodeCtype();
     wint_t w = static_cast<wint_t>(c.GetValue());
     return wxUniChar(static_cast<wxUint32>(loc ? towlower_l(w, loc) : std::towlower(w)));
+}
+
+wxString UpperCased(const wxString& text) {
+    wxString upper;
+    upper.reserve(text.length());
+    for (wxUniChar c : text)
+        upper += UpperChar(c);
+    return upper;
 }
 
 wxString CapitalisedName(const wxString& typed) {
@@ -74,6 +96,8 @@ wxString ProperCaseName(wxString name) {
     for (size_t k = 0; k < n; ++k) {
         wxUniChar c = name[k];
         if (!IsSeparator(c)) {
+            // A word's capital is its first letter: an opening quote or bracket passes it on.
+            if (k == capital && !IsLetterOrDigit(c)) ++capital;
             result += (k == capital) ? UpperChar(c) : LowerChar(c);
             continue;
         }
@@ -82,12 +106,7 @@ wxString ProperCaseName(wxString name) {
         while (end < n && !IsBlankBelow127(name[end]) && name[end] != '-') ++end;
         const size_t len = end - (k + 1);
         if (len == 0) continue;
-        const wxString word = name.Mid(k + 1, len);
-        if (StartsLikeParticle(word[0])) {
-            if (len >= 2 && len <= 3 && !IsParticle(word)) capital = (word[1] == '\'') ? k + 3 : k + 1;
-        } else {
-            capital = k + 1;
-        }
+        if (!StaysLowerCase(name.Mid(k + 1, len))) capital = k + 1;
     }
     result.Replace("  ", " ");
     result.Replace(" -", "-");

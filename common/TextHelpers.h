@@ -7,8 +7,11 @@
 
 // Every "'" doubled, nothing added around the text.
 wxString SqlQuote(wxString text);
-// Capitalises each word, keeps French particles in lower case and removes the blanks around
-// hyphens and apostrophes ("jean de la fontaine" -> "Jean de la Fontaine").
+// The stored form of a third party's name: the first letter of each word in upper case and the rest
+// in lower case, French particles (de, des, du, d', en, et, la, le, l', les) written in lower case
+// kept so, and the blanks around hyphens and apostrophes removed ("jean de la fontaine" ->
+// "Jean de la Fontaine", "conseil départemental" -> "Conseil Départemental", "«au bon pain»" ->
+// "«Au Bon Pain»"). A particle typed in capitals is a word like any other.
 wxString ProperCaseName(wxString name);
 // The first character in upper case and every other one in lower case ("EDF bills" -> "Edf bills"):
 // the stored form of the names added to the categories and to the groups.
@@ -16,6 +19,8 @@ wxString CapitalisedName(const wxString& typed);
 // Case mapping of one character that does not depend on the locale the process runs in.
 wxUniChar UpperChar(wxUniChar c);
 wxUniChar LowerChar(wxUniChar c);
+// Every character through UpperChar: the stored form of share names.
+wxString UpperCased(const wxString& text);
 // Puts the list in the order wxArrayString::Sort gives (character codes), sorting it only when it
 // is not in that order already: a list of 20,000 names kept sorted costs one pass, not a sort.
 void SortIfUnsorted(wxArrayString& list);

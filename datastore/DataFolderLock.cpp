@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -38,6 +39,15 @@ pid_t LockHolder(const wxString& path) {
 DataFolderLock::Refusal NotWritable(int error) {
     return error == ENOSPC || error == EDQUOT ? DataFolderLock::Refusal::DiskFull
                                               : DataFolderLock::Refusal::FolderNotWritable;
+}
+
+// True when the folder's disk has no block left for this user: every write of a database there
+// would fail. A stale lock file replaced gives back the block the new one takes, so the write of
+// the lock alone does not show it. A file system that tells no sizes is taken for not full.
+bool NoRoomLeft(const wxString& folder) {
+    struct statvfs disk {};
+    if (statvfs(folder.fn_str(), &disk) != 0 || disk.f_blocks == 0) return false;
+    return (geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0;
 }
 
 bool IsRunning(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
@@ -110,8 +120,9 @@ bool DataFolderLock::Acquire(const wxString& folder) {
         // of every start on a busy disk.
         char text[32];
         const int length = std::snprintf(text, sizeof(text), "%d", static_cast<int>(getpid())) + 1;
-        if (write(fd, text, static_cast<size_t>(length)) != length) {
-            const int writeError = errno;
+        const bool written = write(fd, text, static_cast<size_t>(length)) == length;
+        const int writeError = written ? ENOSPC : errno;
+        if (!written || NoRoomLeft(dir)) {
             unlink(path.fn_str());
             close(fd);
             m_refusal = NotWritable(writeError);

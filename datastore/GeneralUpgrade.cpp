@@ -118,13 +118,6 @@ void ReloadCurrencies(wxSQLite3Database& generalDb, const wxString& currenciesFi
     }
 }
 
-wxString UpperCased(const wxString& text) {
-    wxString upper;
-    upper.reserve(text.length());
-    for (wxUniChar c : text) upper += UpperChar(c);
-    return upper;
-}
-
 void UpperCaseShareNames(wxSQLite3Database& generalDb) {
     wxArrayString names;
     {
@@ -135,11 +128,24 @@ void UpperCaseShareNames(wxSQLite3Database& generalDb) {
     wxSQLite3Statement exists = generalDb.PrepareStatement("SELECT COUNT(*) FROM Titres WHERE Nom = ?");
     // Two names that differ only by case ("total sa" and "TOTAL SA") are one share once the
     // operations of the years are in capitals too, as their upgrade puts them: the row already in
-    // capitals stays, taking the ISIN code of the other when it has none, and the other goes. The
-    // quantities are counted again after the yearly upgrades.
-    wxSQLite3Statement takeCode = generalDb.PrepareStatement(
-        "UPDATE Titres SET CodeISIN = (SELECT CodeISIN FROM Titres WHERE Nom = ?) WHERE Nom = ? AND "
-        "IFNULL(CodeISIN, '') = ''");
+    // capitals stays, taking from the other what it lacks (its codes, currency, market and average
+    // cost, the bought quantity going with the average), and the other goes. The quantities are
+    // counted again after the yearly upgrades.
+    wxString carried;
+    auto take = [&](const char* column, const char* lacking, const char* decidedBy) {
+        if (!ColumnExists(generalDb, "Titres", column)) return;
+        carried += wxString::Format(
+            "%s%s = CASE WHEN IFNULL(%s, '') IN (%s) THEN (SELECT %s FROM Titres WHERE Nom = "
+            "?1) ELSE %s END",
+            carried.empty() ? "" : ", ", column, decidedBy, lacking, column, column);
+    };
+    for (const char* column : {"CodeISIN", "CodeExch", "Devise", "Bourse"})
+        take(column, "''", column);
+    take("PAMP", "'', 0", "PAMP");
+    if (ColumnExists(generalDb, "Titres", "PAMP")) take("NombrePamp", "'', 0", "PAMP");
+    wxSQLite3Statement takeLacking;
+    if (!carried.empty())
+        takeLacking = generalDb.PrepareStatement("UPDATE Titres SET " + carried + " WHERE Nom = ?2");
     wxSQLite3Statement remove = generalDb.PrepareStatement("DELETE FROM Titres WHERE Nom = ?");
     for (const wxString& name : names) {
         const wxString upper = UpperCased(name);
@@ -148,10 +154,12 @@ void UpperCaseShareNames(wxSQLite3Database& generalDb) {
         const bool taken = exists.ExecuteScalar() > 0;
         exists.Reset();
         if (taken) {
-            takeCode.Bind(1, name);
-            takeCode.Bind(2, upper);
-            takeCode.ExecuteUpdate();
-            takeCode.Reset();
+            if (takeLacking.IsOk()) {
+                takeLacking.Bind(1, name);
+                takeLacking.Bind(2, upper);
+                takeLacking.ExecuteUpdate();
+                takeLacking.Reset();
+            }
             remove.Bind(1, name);
             remove.ExecuteUpdate();
             remove.Reset();
@@ -180,35 +188,6 @@ void RebuildOldShareTable(wxSQLite3Database& generalDb) {
     }
     generalDb.ExecuteUpdate(wxString::Format("INSERT INTO Titres (%s) SELECT %s FROM TitresOld", kept, kept));
     generalDb.ExecuteUpdate("DROP TABLE TitresOld");
-}
-
-void ComputeAverageCosts(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
-                         const wxArrayString& databaseFiles) {
-    wxArrayString shares, averages;
-    {
-        wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Nom, PAMP FROM Titres ORDER BY Nom");
-        while (rs.NextRow()) {
-            shares.Add(rs.GetString(0));
-            averages.Add(rs.GetAsString(1));
-        }
-    }
-    std::vector<int> quantities, bought;
-    std::vector<double> costs;
-    ComputeShareHoldingsAllYears(databaseFiles, shares, input.dataFolderName, quantities, bought, costs,
-                                 averages);
-    wxSQLite3Statement st =
-        generalDb.PrepareStatement("UPDATE Titres SET Nombre = ?, NombrePamp = ?, PAMP = ? WHERE Nom = ?");
-    for (size_t i = 0; i < shares.size(); ++i) {
-        st.Bind(1, quantities[i]);
-        st.Bind(2, bought[i]);
-        if (averages[i].empty())
-            st.BindNull(3);
-        else
-            st.Bind(3, averages[i]);
-        st.Bind(4, shares[i]);
-        st.ExecuteUpdate();
-        st.Reset();
-    }
 }
 
 void AddPreferenceColumns(wxSQLite3Database& generalDb, int applicationFontSize) {
@@ -261,7 +240,7 @@ wxArrayString UpgradeYearFiles(const wxArrayString& files, const wxString& dataF
 
 } // namespace
 
-bool UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& input) {
+void UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& input) {
     WriteTransaction tr(db);
     if (!ColumnExists(db, "Preferences", "CardPaymentSystem"))
         db.ExecuteUpdate("ALTER TABLE Preferences ADD COLUMN CardPaymentSystem TEXT DEFAULT ''");
@@ -302,25 +281,23 @@ bool UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& inpu
         db.ExecuteUpdate("INSERT INTO ClassesTVA (Classe,Taux) VALUES ('0','20.0'), ('1','10.0'), ('2','5.5'), "
                          "('3','2.1'), ('4','0.0')");
     }
-    const bool averagesAdded = !ColumnExists(db, "Titres", "NombrePamp");
-    if (averagesAdded) db.ExecuteUpdate("ALTER TABLE Titres ADD NombrePamp INT DEFAULT 0");
+    if (!ColumnExists(db, "Titres", "NombrePamp"))
+        db.ExecuteUpdate("ALTER TABLE Titres ADD NombrePamp INT DEFAULT 0");
     AddPreferenceColumns(db, input.applicationFontSize);
     if (!ColumnExists(db, "Preferences", "DisplayPageSetupDialog"))
         db.ExecuteUpdate("ALTER TABLE Preferences ADD DisplayPageSetupDialog TEXT DEFAULT 'Y'");
     tr.Commit();
-    return averagesAdded;
 }
 
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks) {
     GeneralUpgradeResult result;
     UpgradeWindow window(hooks);
-    bool averagesAdded = false;
     try {
-        averagesAdded = UpgradeGeneralSchema(generalDb, input);
+        UpgradeGeneralSchema(generalDb, input);
         result.generalUpgraded = true;
     } catch (const wxSQLite3Exception& e) {
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, generalDb);
         hooks.GeneralUpgradeFailed(GeneralUpgradeFailedMessage(result.error));
     }
 
@@ -328,21 +305,12 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
     result.yearsUpgraded = result.failedYears.empty();
 
     // The share names of the general database were put in capitals before those of the operations,
-    // which the yearly upgrades do: the counts are taken now that both agree. A column of averages
-    // just added gets them now even if a year failed, as the column stays and no later opening
-    // would compute them; computing them writes the counts too.
+    // which the yearly upgrades do: the counts are taken now that both agree. Every year went
+    // through its upgrade, a year repaired since an earlier failed run too, so the averages are
+    // counted with the quantities, whether their column was just added or not.
     // A year whose upgrade failed has been named; its operations are not in the form the counts read
     // (it may be no database at all), so it is left out until the start that upgrades it counts again.
-    wxArrayString counted;
-    for (const wxString& path : input.databaseFiles)
-        if (result.failedYears.Index(path) == wxNOT_FOUND) counted.Add(path);
-    if (result.generalUpgraded && averagesAdded) {
-        WriteTransaction tr(generalDb);
-        ComputeAverageCosts(generalDb, input, counted);
-        tr.Commit();
-    } else {
-        RecountShareHoldings(generalDb, counted, input.dataFolderName);
-    }
+    RecountHoldingsAndAverages(generalDb, input.databaseFiles, input.dataFolderName, result.failedYears);
     if (result.generalUpgraded && result.yearsUpgraded) {
         wxSQLite3Statement st = generalDb.PrepareStatement("UPDATE Versions SET Version = ?");
         st.Bind(1, input.programVersion);
@@ -352,15 +320,22 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
     return result;
 }
 
-wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
-                                       GeneralUpgradeHooks& hooks) {
+wxArrayString UpgradeOutdatedYearFiles(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
+                                       const wxString& dataFolderName, GeneralUpgradeHooks& hooks) {
     wxArrayString outdated;
     for (const wxString& path : databaseFiles)
         if (!IsGeneralDatabaseFile(path, dataFolderName) && path.EndsWith(".db") && !IsYearFileInFinalFormat(path))
             outdated.Add(path);
     if (outdated.empty()) return outdated;
-    UpgradeWindow window(hooks);
-    return UpgradeYearFiles(outdated, dataFolderName, hooks);
+    wxArrayString failed;
+    {
+        UpgradeWindow window(hooks);
+        failed = UpgradeYearFiles(outdated, dataFolderName, hooks);
+    }
+    // The operations of a year that reached the final format now join the shares held.
+    if (failed.size() < outdated.size())
+        RecountHoldingsAndAverages(generalDb, databaseFiles, dataFolderName, failed);
+    return failed;
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {

@@ -39,25 +39,27 @@ struct GeneralUpgradeResult {
 
 // The general database's own steps, in one transaction on it; the renumbering of transaction
 // numbers also renumbers each yearly file in a transaction of its own. Errors roll back and throw
-// wxSQLite3Exception. True when it added the average-cost column, whose averages are then still
-// to be computed (UpgradeGeneralDatabase does it once the yearly files are upgraded).
-bool UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input);
+// wxSQLite3Exception. The averages of the average-cost column it adds are computed by
+// UpgradeGeneralDatabase once the yearly files are upgraded.
+void UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input);
 
 // The whole upgrade: the general steps (a failure is reported through the hooks and rolled back),
 // every yearly file in list order (a damaged file does not keep the others in an earlier format),
-// then the share counts, taken once over the upgraded years, a year that failed left out (with the
-// averages when the average-cost column was just added, even if a year failed: the column stays, so
-// no later opening would compute them; errors of the counts throw), and the version marker, written
-// only when all of it succeeded so that the next opening tries again otherwise.
+// then the shares held, the quantities bought and the average costs, counted over the upgraded
+// years, a year that failed left out (a later run that upgrades it counts them again with it; errors
+// of the counts throw), and the version marker, written only when all of it succeeded so that the
+// next opening tries again otherwise.
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks);
 
 // At an opening that needs no general upgrade: the yearly files of `databaseFiles` that are not in
 // the final format (a year put back from a backup or copied from another machine, an empty file
 // an interrupted creation left) go through their upgrade, under the long wait when there is one.
-// Returns the files whose upgrade failed.
-wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
-                                       GeneralUpgradeHooks& hooks);
+// When one of them reached the final format, the shares held and their average costs are counted
+// again over the files of the list, those whose upgrade failed left out. Returns the files whose
+// upgrade failed; errors of the counts throw wxSQLite3Exception.
+wxArrayString UpgradeOutdatedYearFiles(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
+                                       const wxString& dataFolderName, GeneralUpgradeHooks& hooks);
 
 // The text shown when the general steps failed, with the database's message.
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError);

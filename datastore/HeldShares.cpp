@@ -2,10 +2,12 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/ShareHoldings.h"
+#include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
 #include "datastore/RowReader.h"
 
 #include <unordered_map>
+#include <wx/filename.h>
 #include <wx/hashmap.h>
 #include <wx/wxsqlite3.h>
 
@@ -69,6 +71,46 @@ void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& dat
     for (size_t i = 0; i < names.size(); ++i) {
         st.Bind(1, wxLongLong(totals[i]));
         st.Bind(2, names[i]);
+        st.ExecuteUpdate();
+        st.Reset();
+    }
+    st.Finalize();
+    tr.Commit();
+}
+
+void RecountHoldingsAndAverages(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
+                                const wxString& dataFolderName, const wxArrayString& leftOut) {
+    // A file of no byte (an interrupted creation) holds no operation, and no table to read them from.
+    wxArrayString counted;
+    for (const wxString& path : databaseFiles)
+        if (leftOut.Index(path) == wxNOT_FOUND && wxFileName::GetSize(path) != 0) counted.Add(path);
+    if (!ColumnExists(generalDb, "Titres", "NombrePamp")) {
+        RecountShareHoldings(generalDb, counted, dataFolderName);
+        return;
+    }
+    wxArrayString shares, averages;
+    {
+        wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT Nom, PAMP FROM Titres ORDER BY Nom");
+        while (rs.NextRow()) {
+            shares.Add(rs.GetString(0));
+            averages.Add(rs.GetAsString(1));
+        }
+    }
+    std::vector<int> quantities, bought;
+    std::vector<double> costs;
+    ComputeShareHoldingsAllYears(counted, shares, dataFolderName, quantities, bought, costs, averages);
+
+    WriteTransaction tr(generalDb);
+    wxSQLite3Statement st =
+        generalDb.PrepareStatement("UPDATE Titres SET Nombre = ?, NombrePamp = ?, PAMP = ? WHERE Nom = ?");
+    for (size_t i = 0; i < shares.size(); ++i) {
+        st.Bind(1, quantities[i]);
+        st.Bind(2, bought[i]);
+        if (averages[i].empty())
+            st.BindNull(3);
+        else
+            st.Bind(3, averages[i]);
+        st.Bind(4, shares[i]);
         st.ExecuteUpdate();
         st.Reset();
     }

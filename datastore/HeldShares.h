@@ -36,3 +36,15 @@ void LoadHeldShares(wxSQLite3Database& generalDb, HeldShareLists& held);
 // wxSQLite3Exception.
 void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
                           const wxString& dataFolderName);
+
+// Counts again, over the yearly files of the list (the general database and the files of `leftOut`
+// skipped: years whose upgrade failed, whose operations are not in the form counted), every share
+// of Titres: its quantity held (Nombre), its quantity bought (NombrePamp) and the average cost of
+// what was bought (PAMP), a share with no purchase keeping its average. Called when the years the
+// book holds change (a year put back or upgraded), whose operations the figures kept up to date by
+// each recording never saw. Without the column NombrePamp (a general database whose upgrade failed)
+// the quantities alone are counted. One transaction, a savepoint of the caller's when it holds one.
+// Errors throw wxSQLite3Exception.
+void RecountHoldingsAndAverages(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
+                                const wxString& dataFolderName,
+                                const wxArrayString& leftOut = wxArrayString());

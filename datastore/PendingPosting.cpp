@@ -7,9 +7,11 @@
 #include "datastore/MovementMove.h"
 #include "datastore/SharedLists.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -37,14 +39,17 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
     const wxString nextYearStart = NextFiscalYearStart(openYear);
     const bool nextYearExists = !nextYearPath.empty() && wxFileExists(nextYearPath);
     std::vector<DueRow> due;
+    std::map<wxString, long long> dueByAccount;
     {
         wxSQLite3Statement st =
-            yearDb.PrepareStatement("SELECT Ordinal, DateOperation FROM MouvementsEnAttente WHERE "
+            yearDb.PrepareStatement("SELECT Ordinal, DateOperation, Compte FROM MouvementsEnAttente WHERE "
                                     "DateOperation <= ? ORDER BY Ordinal");
         st.Bind(1, cutoffDate);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
-        while (rs.NextRow())
+        while (rs.NextRow()) {
             due.push_back({rs.GetInt64(0).GetValue(), nextYearExists && rs.GetAsString(1) >= nextYearStart});
+            ++dueByAccount[rs.GetAsString(2)];
+        }
     }
     PostingResult result;
     if (due.empty()) return result;
@@ -81,14 +86,56 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
         result = PostingResult();
         result.failed = true;
         result.error = FailureCause(e, yearDb);
+        for (const auto& [account, count] : dueByAccount)
+            result.due.push_back({account, count});
     }
     return result;
 }
 
-long long CountDuePendingTransactions(wxSQLite3Database& yearDb, const wxString& cutoffDate) {
-    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT COUNT(*) FROM MouvementsEnAttente WHERE DateOperation <= ?");
+std::vector<DueInAccount> DuePendingByAccount(wxSQLite3Database& yearDb, const wxString& cutoffDate) {
+    wxSQLite3Statement st = yearDb.PrepareStatement(
+        "SELECT Compte, COUNT(*) FROM MouvementsEnAttente WHERE DateOperation <= ? GROUP BY Compte ORDER BY Compte");
     st.Bind(1, cutoffDate);
-    return st.ExecuteScalar();
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    std::vector<DueInAccount> due;
+    while (rs.NextRow())
+        due.push_back({rs.GetAsString(0), rs.GetInt64(1).GetValue()});
+    return due;
+}
+
+namespace {
+
+// "'Name' (count)" for each account, one after the other.
+wxString AccountCounts(const std::vector<DueInAccount>& counts) {
+    wxString text;
+    for (const DueInAccount& c : counts) {
+        if (!text.empty()) text << ", ";
+        text << "'" << c.account << "' (" << wxString::Format("%lld", c.count) << ")";
+    }
+    return text;
+}
+
+} // namespace
+
+wxString PostingFailureMessage(const std::vector<DueInAccount>& due, const std::vector<DueInAccount>& left,
+                               const wxString& cause) {
+    if (left.empty()) return wxString();
+    std::vector<DueInAccount> posted;
+    for (const DueInAccount& before : due) {
+        long long still = 0;
+        for (const DueInAccount& after : left)
+            if (after.account == before.account) still = after.count;
+        if (before.count > still) posted.push_back({before.account, before.count - still});
+    }
+    if (posted.empty())
+        return WithCause(_("The pending transactions now due could not be posted: they stay pending, and will be "
+                           "posted at a later opening."),
+                         cause);
+    wxString text = _("Not every pending transaction now due could be posted.\n\nPosted, per account: "
+                      "P*osted.\nStill pending, to be posted at a later opening: W*aiting.");
+    text.Replace("P*osted", AccountCounts(posted));
+    text.Replace("W*aiting", AccountCounts(left));
+    return WithCause(text, cause);
 }
 
 CutoffMoveResult ApplyPendingCutoff(wxSQLite3Database& yearDb, const wxString& oldCutoff,

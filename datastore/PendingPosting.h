@@ -5,16 +5,25 @@
 
 #include "datastore/FiscalYear.h"
 
+#include <vector>
 #include <wx/string.h>
 
 class wxSQLite3Database;
 struct SharedLists;
+
+// How many due pending transactions an account has.
+struct DueInAccount {
+    wxString account;
+    long long count = 0;
+    bool operator==(const DueInAccount& o) const { return account == o.account && count == o.count; }
+};
 
 struct PostingResult {
     int postedInOpenYear = 0; // rows now in Mouvements of the open year
     int postedInNextYear = 0; // rows now in Mouvements of the next year's file
     bool failed = false;      // nothing was posted: every due row is still pending
     wxString error;           // why, for the user (the file another program holds, or SQLite's words)
+    std::vector<DueInAccount> due; // when it failed: the rows that were due, per account, by name
 };
 
 // Posts every pending transaction dated on or before `cutoffDate` (dates compare as texts, so the
@@ -31,8 +40,15 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
                                          const wxString& cutoffDate, const ExercisePeriod& openYear,
                                          const wxString& nextYearPath);
 
-// How many pending transactions are dated on or before `cutoffDate`: those a posting has left.
-long long CountDuePendingTransactions(wxSQLite3Database& yearDb, const wxString& cutoffDate);
+// The pending transactions dated on or before `cutoffDate` per account, by account name: those a
+// posting has left.
+std::vector<DueInAccount> DuePendingByAccount(wxSQLite3Database& yearDb, const wxString& cutoffDate);
+
+// What the user is told after a failed posting, once the statement shown has moved its own account's
+// due rows: which accounts' rows were posted all the same and which stay pending (`left`), after the
+// cause. Empty when nothing stays pending.
+wxString PostingFailureMessage(const std::vector<DueInAccount>& due, const std::vector<DueInAccount>& left,
+                               const wxString& cause);
 
 struct CutoffMoveResult {
     size_t moved = 0;

@@ -1,6 +1,7 @@
 #include "datastore/SharedLists.h"
 
 #include "datastore/RenamesAcrossYears.h"
+#include "common/DatabaseOpening.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 
@@ -100,7 +101,7 @@ void LoadCategories(wxSQLite3Database& db, SharedLists& lists, SharedListsLoadRe
         tr.Commit();
     } catch (const wxSQLite3Exception& e) {
         result.categoryRepairFailed = true;
-        result.error = e.GetMessage();
+        result.error = FailureCause(e, db);
     }
 }
 

@@ -47,7 +47,7 @@ struct SharedLists {
 struct SharedListsLoadResult {
     // The missing main categories could not be written; the list holds them all the same.
     bool categoryRepairFailed = false;
-    wxString error;
+    wxString error; // why, for the user (FailureCause: the file another program holds, a full disk)
 };
 // What the main window shows (untranslated) when the category repair failed.
 extern const char* const kCategoryRepairFailedMessage;

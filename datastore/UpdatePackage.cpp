@@ -2,6 +2,7 @@
 
 #include "platform/Drives.h"
 #include "platform/ProcessStart.h"
+#include "platform/SharedLibrary.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -48,6 +49,22 @@ bool ReadWholeFile(const wxString& path, std::string& bytes) {
     return !in.bad();
 }
 
+// libsodium's calls, from the library loaded on the first signature check, ready once initialised.
+struct Sodium {
+    platform::SharedLibrary library{QX_SODIUM_SONAME};
+    decltype(&::sodium_init) init = library.Symbol<decltype(init)>("sodium_init");
+    decltype(&::sodium_hex2bin) hex2bin = library.Symbol<decltype(hex2bin)>("sodium_hex2bin");
+    decltype(&::sodium_base642bin) base642bin = library.Symbol<decltype(base642bin)>("sodium_base642bin");
+    decltype(&::crypto_sign_verify_detached) verify_detached =
+        library.Symbol<decltype(verify_detached)>("crypto_sign_verify_detached");
+    bool ready = library.Ok() && init() >= 0;
+};
+
+Sodium& TheSodium() {
+    static Sodium sodium;
+    return sodium;
+}
+
 std::string Trimmed(const std::string& text) {
     const char* blanks = " \t\r\n";
     size_t first = text.find_first_not_of(blanks);
@@ -59,7 +76,7 @@ std::string Trimmed(const std::string& text) {
 bool HexToBytes(const std::string& hex, unsigned char* out, size_t size) {
     size_t written = 0;
     return hex.size() == size * 2 &&
-           sodium_hex2bin(out, size, hex.data(), hex.size(), nullptr, &written, nullptr) == 0 &&
+           TheSodium().hex2bin(out, size, hex.data(), hex.size(), nullptr, &written, nullptr) == 0 &&
            written == size;
 }
 
@@ -78,7 +95,7 @@ bool ParsePublicKey(const std::string& fileText, unsigned char key[crypto_sign_P
     std::string base64 = text.substr(b + begin.size(), e - b - begin.size());
     unsigned char der[64];
     size_t derLength = 0;
-    if (sodium_base642bin(der, sizeof der, base64.data(), base64.size(), " \t\r\n", &derLength, nullptr,
+    if (TheSodium().base642bin(der, sizeof der, base64.data(), base64.size(), " \t\r\n", &derLength, nullptr,
                           sodium_base64_VARIANT_ORIGINAL) != 0)
         return false;
     if (derLength != sizeof kEd25519SpkiPrefix + crypto_sign_PUBLICKEYBYTES ||
@@ -100,7 +117,8 @@ bool ParseSignature(const std::string& raw, unsigned char signature[crypto_sign_
 
 SignatureCheck VerifyDetachedSignature(const std::string& message, const std::string* signature,
                                        const wxString& publicKeyPath) {
-    if (sodium_init() < 0) return SignatureCheck::BadKeyFile;
+    // A library that cannot be loaded checks nothing: the package is refused as with a bad key.
+    if (!TheSodium().ready) return SignatureCheck::BadKeyFile;
     std::string keyText;
     if (publicKeyPath.empty() || !wxFileExists(publicKeyPath) || !ReadWholeFile(publicKeyPath, keyText))
         return SignatureCheck::NoKeyFile;
@@ -109,7 +127,7 @@ SignatureCheck VerifyDetachedSignature(const std::string& message, const std::st
     if (!signature) return SignatureCheck::NoSignature;
     unsigned char sig[crypto_sign_BYTES];
     if (!ParseSignature(*signature, sig)) return SignatureCheck::BadSignature;
-    if (crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(message.data()),
+    if (TheSodium().verify_detached(sig, reinterpret_cast<const unsigned char*>(message.data()),
                                     message.size(), key) != 0)
         return SignatureCheck::BadSignature;
     return SignatureCheck::Verified;

@@ -1,6 +1,7 @@
 #include "datastore/YearUpgrade.h"
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
+#include "datastore/CheckedYearFiles.h"
 #include "datastore/ProgramVersion.h"
 
 #include "common/DatabaseHelpers.h"
@@ -49,6 +50,42 @@ wxString LegacyColumnName(const wxString& column) {
     if (column == "Checking Pro") return "CheckingPro";
     if (column == "Life Insurance") return "LifeInsurance";
     return wxString();
+}
+
+// Share operations keep forms of earlier versions that the columns alone do not show: a year put
+// back may hold every final column and still older data. Each step that converts such data looks
+// for it with one of these, and so does the check of the final format, so that a file the steps
+// would still change is never taken as final.
+wxString DeclaredShareCostType(wxSQLite3Database& db) {
+    wxSQLite3ResultSet rs =
+        db.ExecuteQuery("SELECT type FROM pragma_table_info('MouvementsTitres') WHERE name = 'CoutTitres'");
+    return rs.NextRow() ? rs.GetAsString(0) : wxString();
+}
+
+bool HasDecimalShareCosts(wxSQLite3Database& db) {
+    return DeclaredShareCostType(db) == "DOUBLE";
+}
+
+std::vector<wxString> ShareNamesNotInCapitals(wxSQLite3Database& db) {
+    std::vector<wxString> names;
+    wxSQLite3ResultSet rs =
+        db.ExecuteQuery("SELECT DISTINCT Titre FROM MouvementsTitres WHERE Titre IS NOT NULL ORDER BY Titre");
+    while (rs.NextRow()) {
+        const wxString name = rs.GetAsString(0);
+        if (UpperCased(name) != name) names.push_back(name);
+    }
+    return names;
+}
+
+// Names of no-cost operations that earlier versions wrote and the chain renames.
+const char* const kEarlierShareOperationsSql =
+    "SELECT 1 FROM MouvementsTitres WHERE Operation IN ('No-cost reduction', 'No-cost deposit', 'No-cost "
+    "addition', 'No-cost withdrawal') LIMIT 1";
+
+bool HoldsEarlierShareData(wxSQLite3Database& db) {
+    if (HasDecimalShareCosts(db) || !ShareNamesNotInCapitals(db).empty()) return true;
+    wxSQLite3ResultSet rs = db.ExecuteQuery(kEarlierShareOperationsSql);
+    return rs.NextRow();
 }
 
 class UpgradeRun {
@@ -587,13 +624,7 @@ void UpgradeRun::DividendsColumn() {
 }
 
 void UpgradeRun::IntegerShareCosts() {
-    wxString costType;
-    {
-        wxSQLite3ResultSet rs = m_db.ExecuteQuery(
-            "SELECT type FROM pragma_table_info('MouvementsTitres') WHERE name = 'CoutTitres'");
-        if (rs.NextRow()) costType = rs.GetAsString(0);
-    }
-    if (costType != "DOUBLE") return;
+    if (!HasDecimalShareCosts(m_db)) return;
     m_db.ExecuteUpdate("ALTER TABLE MouvementsTitres RENAME TO MouvementsTitresOld");
     const YearTable& table = YearTableByName("MouvementsTitres");
     m_db.ExecuteUpdate(CreateYearTableSql(table, "MouvementsTitres", true));
@@ -642,19 +673,8 @@ void UpgradeRun::IntegerShareCosts() {
 
 void UpgradeRun::ShareNamesAndDividends() {
     Mark(250);
-    std::vector<wxString> names;
-    {
-        wxSQLite3ResultSet rs = m_db.ExecuteQuery(
-            "SELECT DISTINCT Titre FROM MouvementsTitres WHERE Titre IS NOT NULL ORDER BY Titre");
-        while (rs.NextRow())
-            names.push_back(rs.GetAsString(0));
-    }
-    for (const wxString& name : names) {
-        wxString upper;
-        for (wxUniChar c : name)
-            upper += UpperChar(c);
-        if (upper != name) Exec("UPDATE MouvementsTitres SET Titre = ? WHERE Titre = ?", {upper, name});
-    }
+    for (const wxString& name : ShareNamesNotInCapitals(m_db))
+        Exec("UPDATE MouvementsTitres SET Titre = ? WHERE Titre = ?", {UpperCased(name), name});
     Mark(260);
     Mark(270);
     EnsureColumn("Categories", "ClasseTVA");
@@ -716,10 +736,16 @@ bool HasNoTables(const wxString& path) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") == 0;
 }
 
-bool IsSchemaComplete(const wxString& path) {
+// Every final table, column and index, and no data in a form the chain still converts.
+bool IsInFinalFormat(wxSQLite3Database& probe) {
+    return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
+           MissingYearSchemaParts(probe).empty() && !HoldsEarlierShareData(probe);
+}
+
+bool IsFileInFinalFormat(const wxString& path) {
     wxSQLite3Database probe;
     OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
-    return MissingYearSchemaParts(probe).empty();
+    return IsInFinalFormat(probe);
 }
 
 } // namespace
@@ -727,11 +753,13 @@ bool IsSchemaComplete(const wxString& path) {
 bool IsYearFileInFinalFormat(const wxString& path) {
     try {
         if (!wxFileExists(path)) return false;
-        // One connection for both looks: every yearly file is checked at each start-up.
-        wxSQLite3Database probe;
-        OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
-        return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
-               MissingYearSchemaParts(probe).empty();
+        // Every yearly file is checked at each start-up: one found final and unchanged since is
+        // not opened again.
+        if (WasFoundInFinalFormat(path)) return true;
+        // One connection for every look.
+        const bool final = IsFileInFinalFormat(path);
+        if (final) RememberFoundInFinalFormat(path);
+        return final;
     } catch (const wxSQLite3Exception&) {
         return false;
     }
@@ -757,10 +785,11 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
                 return result;
             }
             // A recorded version says what the files were brought to, not that each got there: a
-            // program stopped during the chain leaves a file short of tables or columns, which the
-            // chain then completes whatever the version says.
+            // program stopped during the chain leaves a file short of tables or columns, and a year
+            // put back may hold older data under the final columns, which the chain then completes
+            // whatever the version says.
             if (IsRecordedVersionCurrent(settings.recordedVersion, settings.programVersion) &&
-                IsSchemaComplete(path)) {
+                IsFileInFinalFormat(path)) {
                 result.outcome = YearUpgradeResult::Outcome::UpToDate;
                 return result;
             }
@@ -788,6 +817,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
     } catch (const wxSQLite3Exception& e) {
         result.error = e.GetMessage();
         result.locked = IsLockedByAnotherProgram(e);
+        result.diskFull = IsDiskFull(e);
     } catch (const std::exception& e) {
         result.error = wxString::FromUTF8(e.what());
     }

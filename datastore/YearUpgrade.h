@@ -36,10 +36,13 @@ struct YearUpgradeResult {
     int failedStep = 0; // the step that failed, for the log
     wxString error;     // the database's message
     bool locked = false; // another program held the file's lock past the wait
+    bool diskFull = false; // the file's disk had no room left
     bool Ok() const { return outcome != Outcome::Failed; }
 };
 
-// True when the file at `path` is a yearly database in the final format. A file that is missing,
+// True when the file at `path` is a yearly database in the final format: every final table, column
+// and index, and share operations in their final form (whole costs, names in capitals, today's
+// operation names), which a year put back may lack under the final columns. A file that is missing,
 // empty, not a database or unreadable is not: its upgrade creates it or names what stands in the way.
 bool IsYearFileInFinalFormat(const wxString& path);
 

@@ -3,6 +3,7 @@
 #include "entry/EntryContext.h"
 
 #include <wx/datetime.h>
+#include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -147,6 +148,14 @@ wxString BookingDateFor(wxSQLite3Database& yearDb, const wxString& account, cons
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     if (!rs.NextRow()) return operationDate;
     return CardAccountingDate(operationDate, Column(rs, 0), Column(rs, 1));
+}
+
+wxString TermLabel(const wxString& stored, const wxArrayString* translated, const wxArrayString* english) {
+    if (translated && english) {
+        const int at = english->Index(stored);
+        if (at != wxNOT_FOUND && at < static_cast<int>(translated->size())) return (*translated)[at];
+    }
+    return wxGetTranslation(stored);
 }
 
 wxString StoredTerm(const wxString& text, const wxArrayString* translated, const wxArrayString* english) {

@@ -62,3 +62,6 @@ wxString BookingDateFor(wxSQLite3Database& yearDb, const wxString& account, cons
 // The stored form of a term shown translated: the English term at the position of `text` in the
 // translated list, or `text` unchanged when it is not there. Null lists leave the text unchanged.
 wxString StoredTerm(const wxString& text, const wxArrayString* translated, const wxArrayString* english);
+// The other way: what the user reads for a stored term, its translation in the term lists (DBTerms
+// of the open year), else the catalog's.
+wxString TermLabel(const wxString& stored, const wxArrayString* translated, const wxArrayString* english);

@@ -47,12 +47,22 @@ wxString CashAccountType(wxSQLite3Database& yearDb, const wxString& account) {
 
 bool AddCategoryIfMissing(wxSQLite3Database& yearDb, const wxString& category) {
     wxSQLite3Statement find = yearDb.PrepareStatement("SELECT 1 FROM Categories WHERE Categorie = ?");
-    find.Bind(1, category);
-    if (find.ExecuteQuery().NextRow()) return false;
     wxSQLite3Statement add = yearDb.PrepareStatement("INSERT INTO Categories (Categorie) VALUES (?)");
-    add.Bind(1, category);
-    add.ExecuteUpdate();
-    return true;
+    auto addIfMissing = [&](const wxString& name) {
+        find.Bind(1, name);
+        const bool found = find.ExecuteQuery().NextRow();
+        find.Reset();
+        if (found) return false;
+        add.Bind(1, name);
+        add.ExecuteUpdate();
+        add.Reset();
+        return true;
+    };
+    // A sub-category stored without its main category would leave the next opening to add it, a
+    // write that another program's lock can refuse.
+    const int colon = category.Find(':');
+    if (colon > 0) addIfMissing(category.Left(colon));
+    return addIfMissing(category);
 }
 
 bool AddBankIfMissing(wxSQLite3Database& yearDb, const wxString& bank) {

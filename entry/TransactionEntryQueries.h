@@ -19,7 +19,8 @@ wxString LedgerNumberOfRow(wxSQLite3Database& yearDb, const wxString& thirdParty
                            const wxString& cents);
 // The type of a cash account, "" when it is not one.
 wxString CashAccountType(wxSQLite3Database& yearDb, const wxString& account);
-// Adds the category to Categories when it is not there; true when it was added.
+// Adds the category to Categories when it is not there, and its main category when that is not
+// there either; true when the category was added.
 bool AddCategoryIfMissing(wxSQLite3Database& yearDb, const wxString& category);
 // Adds a client-check bank to Banks when it is not there; true when it was added.
 bool AddBankIfMissing(wxSQLite3Database& yearDb, const wxString& bank);

@@ -38,15 +38,6 @@ wxString EnglishOf(const wxString& text, const wxArrayString* translated, const 
     return (*english)[at];
 }
 
-// The translation of a stored name through the term lists, the catalog otherwise.
-wxString LabelOf(const wxString& stored, const wxArrayString* translated, const wxArrayString* english) {
-    if (translated && english) {
-        const int at = english->Index(stored);
-        if (at != wxNOT_FOUND && at < static_cast<int>(translated->size())) return (*translated)[at];
-    }
-    return wxGetTranslation(stored);
-}
-
 wxString DirectionOfName(const wxString& stored, const wxArrayString& names,
                          const wxArrayString& directions) {
     const int at = names.Index(stored);
@@ -149,7 +140,7 @@ PrototypeFill FillFromPrototype(const wxString& thirdParty, const wxArrayString*
         fill.instrumentOffered = false;
         return fill;
     }
-    fill.instrumentLabel = LabelOf(proto->instrument, translatedTerms, englishTerms);
+    fill.instrumentLabel = TermLabel(proto->instrument, translatedTerms, englishTerms);
     if (proto->instrument == kClientCheck) fill.bank = proto->bank;
     fill.direction = DirectionOfName(proto->instrument, offeredNames, offeredDirections);
     fill.instrument = proto->instrument;
@@ -170,7 +161,7 @@ InstrumentChoice ChooseInstrumentLine(const InstrumentChoiceInput& in) {
         c.kind = InstrumentChoice::Kind::CardPayment;
         c.note = in.noteText.empty() ? in.label : in.label + " - " + in.noteText;
         c.instrument = kCardDebit;
-        c.label = LabelOf(kCardDebit, in.translatedTerms, in.englishTerms);
+        c.label = TermLabel(kCardDebit, in.translatedTerms, in.englishTerms);
         c.direction = "D";
         return c;
     }

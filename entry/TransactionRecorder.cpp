@@ -4,6 +4,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/Dates.h"
 #include "common/MembershipFee.h"
+#include "common/TextHelpers.h"
 #include "common/TransactionLines.h"
 #include "datastore/AttachedYear.h"
 #include "entry/FieldRules.h"
@@ -17,6 +18,13 @@ namespace {
 
 wxString Trimmed(const wxString& text) {
     return wxString(text).Strip(wxString::both);
+}
+
+// A third party is looked up and stored in the form the opening of a year gives every stored one,
+// so that a name offered in another spelling (a year not opened since its import) is the same
+// third party, not a second row of Tiers.
+wxString ThirdPartyName(const wxString& typed) {
+    return ProperCaseName(Trimmed(typed));
 }
 
 wxString Cents(const wxString& amountText, bool comma) {
@@ -139,7 +147,7 @@ std::vector<PendingCopy> FindPendingCopies(wxSQLite3Database& yearDb, const Move
 long LastMemberCardNumber(wxSQLite3Database& yearDb) { return LastCardNumber(yearDb); }
 
 wxString ProposedMemberCardNumber(wxSQLite3Database& yearDb, const wxString& thirdParty, int firstYear) {
-    const wxString own = MemberCardNumberPart(yearDb, Trimmed(thirdParty), firstYear);
+    const wxString own = MemberCardNumberPart(yearDb, ThirdPartyName(thirdParty), firstYear);
     return own.empty() ? wxString::Format("%ld", LastCardNumber(yearDb) + 1) : own;
 }
 
@@ -158,7 +166,8 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
     row.compte = context.account;
     row.dateOperation = input.dateOperation;
     row.instrument = input.instrument;
-    row.tier = Trimmed(input.thirdParty);
+    // The other side of a transfer is an account, named as the account is.
+    row.tier = transfer ? Trimmed(input.thirdParty) : ThirdPartyName(input.thirdParty);
     row.montant = Cents(input.amountText, context.commaSeparator);
     row.categorie = StoredCategory(StoredTerm(input.category, context.termsTranslated, context.termsEnglish));
     row.rapprochement = input.reconciliationMark;
@@ -281,7 +290,11 @@ ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryCon
 
     const wxString date = input.dateOperation;
     const wxString instrument = input.instrument;
-    const wxString tier = Trimmed(input.thirdParty);
+    const wxString typedTier = Trimmed(input.thirdParty);
+    const wxString tier = typedTier == opening.tier ||
+                                  HasRow(yearDb, "SELECT 1 FROM TousLesComptes WHERE Compte = ?", typedTier)
+                              ? typedTier
+                              : ThirdPartyName(typedTier);
     const wxString montant = Cents(input.amountText, context.commaSeparator);
     const wxString category = StoredTerm(input.category, context.termsTranslated, context.termsEnglish);
     const wxString direction = DirectionOf(context, instrument, opening.debitCredit);

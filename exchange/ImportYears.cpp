@@ -40,20 +40,47 @@ std::vector<YearFileEntry> YearFilesOf(const wxArrayString& databaseFiles, const
 
 } // namespace
 
+ImportYear ImportYearStarting(int firstYear, int startMonth) {
+    ImportYear year;
+    if (firstYear < 1000 || firstYear > 9998) return year;
+    ExercisePeriod period;
+    period.startMonth = startMonth >= 1 && startMonth <= 12 ? startMonth : 1;
+    period.endMonth = FiscalEndMonth(period.startMonth);
+    year.firstDay = wxString::Format("%04d-%02d-01", firstYear, period.startMonth);
+    // The labels are made where the program makes them when it opens a year.
+    year.label = ComputeCurrentFiscalYear(period, year.firstDay).current;
+    year.nextYearStart = NextFiscalYearStart(period);
+    year.firstYear = firstYear;
+    return year;
+}
+
+ImportYear ImportYearHolding(int year, int month, int startMonth) {
+    if (month < 1 || month > 12) return ImportYear();
+    const int start = startMonth >= 1 && startMonth <= 12 ? startMonth : 1;
+    return ImportYearStarting(month < start ? year - 1 : year, start);
+}
+
+ImportYear ParseImportYear(const wxString& text, int startMonth) {
+    if (!IsYearLabel(text)) return ImportYear();
+    int first = 0, last = 0;
+    YearsFromLabel(text, first, last);
+    const ImportYear year = ImportYearStarting(first, startMonth);
+    // A label must be the book's own: two years in a calendar book, or two that do not follow, are none.
+    if (text.length() > 4 && text != year.label) return ImportYear();
+    return year;
+}
+
 ImportYearFile ResolveImportYearFile(const wxArrayString& databaseFiles, const wxString& dataFolder,
-                                     const wxString& dataFolderName, int year) {
+                                     const wxString& dataFolderName, const ImportYear& year) {
     ImportYearFile result;
-    bool twoYearLabels = false;
+    result.label = year.label;
     for (const YearFileEntry& entry : YearFilesOf(databaseFiles, dataFolderName)) {
-        twoYearLabels = entry.label.length() > 4;
-        if (entry.firstYear == year) {
-            result.label = entry.label;
+        if (entry.label == year.label) {
             result.path = entry.path;
             result.exists = true;
             return result;
         }
     }
-    result.label = twoYearLabels ? wxString::Format("%d-%d", year, year + 1) : wxString::Format("%d", year);
     result.path = YearFilePath(dataFolder, dataFolderName, result.label);
     return result;
 }
@@ -61,16 +88,6 @@ ImportYearFile ResolveImportYearFile(const wxArrayString& databaseFiles, const w
 wxString NewestYearLabel(const wxArrayString& databaseFiles, const wxString& dataFolderName) {
     const std::vector<YearFileEntry> years = YearFilesOf(databaseFiles, dataFolderName);
     return years.empty() ? wxString() : years.back().label;
-}
-
-int ParseImportYear(const wxString& text) {
-    if (text.length() != 4) return 0;
-    int year = 0;
-    for (const wxUniChar c : text) {
-        if (c < '0' || c > '9') return 0;
-        year = year * 10 + static_cast<int>(c.GetValue() - '0');
-    }
-    return year >= 1000 ? year : 0;
 }
 
 EarlierYearsOutcome LowerOpeningBalanceInEarlierYears(const wxArrayString& databaseFiles,

@@ -6,22 +6,39 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// The yearly file of a data folder for an import year: the one whose label starts with the year
-// ("2023" finds "2023" or "2023-2024"). When there is none, the file to create, labelled in the
-// folder's form: two years when the folder's labels span two years, else the year alone.
+// A fiscal year of the book that an import records into: its label names its yearly file, and its
+// dates are the only ones its rows may hold.
+struct ImportYear {
+    int firstYear = 0;      // its first calendar year; 0 for no year
+    wxString label;         // "2026", or "2025-2026" in a book whose years start after January
+    wxString firstDay;      // "2025-09-01"
+    wxString nextYearStart; // "2026-09-01": every row is dated before it
+    bool IsSet() const { return firstYear > 0; }
+};
+
+// The fiscal year that starts in `firstYear`, its twelve months from `startMonth` (1 to 12; any
+// other value counts as January).
+ImportYear ImportYearStarting(int firstYear, int startMonth);
+// The fiscal year that holds a day of that year and month: June 2026 is in 2025-2026 when the years
+// start in September.
+ImportYear ImportYearHolding(int year, int month, int startMonth);
+// A year typed by the user, read as the dialog shows it: the year's label ("2025-2026"), or its
+// first calendar year alone ("2025"), as the data folder's files are counted. Nothing else, not
+// a part of one, counts (the result is not set).
+ImportYear ParseImportYear(const wxString& text, int startMonth);
+
+// The yearly file of a data folder for an import year: the one with the year's label. When there
+// is none, the file to create under that label.
 struct ImportYearFile {
     wxString label;
     wxString path;
     bool exists = false;
 };
 ImportYearFile ResolveImportYearFile(const wxArrayString& databaseFiles, const wxString& dataFolder,
-                                     const wxString& dataFolderName, int year);
+                                     const wxString& dataFolderName, const ImportYear& year);
 
 // The newest yearly file's label among the data folder's files; empty when there is none.
 wxString NewestYearLabel(const wxArrayString& databaseFiles, const wxString& dataFolderName);
-
-// A complete import year typed by the user: four digits, nothing else. 0 otherwise.
-int ParseImportYear(const wxString& text);
 
 struct EarlierYearsOutcome {
     bool ok = true;

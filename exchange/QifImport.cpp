@@ -203,10 +203,44 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
 
 } // namespace
 
+QifRowsOutside RowsOutsideYear(const QifDocument& document, const wxString& firstDay,
+                               const wxString& nextYearStart) {
+    QifRowsOutside outside;
+    if (firstDay.empty() && nextYearStart.empty()) return outside;
+    const std::string from = firstDay.utf8_string(), before = nextYearStart.utf8_string();
+    // The check of the file found its first and last dates: most files need no second reading.
+    char text[10];
+    const QifScan& scan = document.Scan();
+    scan.earliestDate.Format(text);
+    const bool earliestIn = from.empty() || std::string_view(text, sizeof text) >= from;
+    scan.latestDate.Format(text);
+    const bool latestIn = before.empty() || std::string_view(text, sizeof text) < before;
+    if (scan.recordCount == 0 || (earliestIn && latestIn)) return outside;
+    std::string earliest, latest;
+    QifDocument::Reader reader(document);
+    QifRecord record;
+    while (reader.Next(record)) {
+        record.date.Format(text);
+        const std::string_view date(text, sizeof text);
+        if ((from.empty() || date >= from) && (before.empty() || date < before)) continue;
+        if (outside.count++ == 0 || date < earliest) earliest.assign(date);
+        if (date > latest) latest.assign(date);
+    }
+    outside.earliest = wxString::FromUTF8(earliest);
+    outside.latest = wxString::FromUTF8(latest);
+    return outside;
+}
+
 QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database& importDb,
                                   wxSQLite3Database& newestDb, wxSQLite3Database& generalDb,
                                   const QifImportTarget& target, QifImportQuestions& questions) {
     QifImportResult result;
+    // Checked before the code questions: a refused file leaves no answer stored either.
+    result.outside = RowsOutsideYear(document, target.firstDay, target.nextYearStart);
+    if (result.outside.count > 0) {
+        result.outcome = QifImportResult::Outcome::OutsideYear;
+        return result;
+    }
     CodeTranslation codes;
     try {
         codes = TranslateCodes(document.Scan(), newestDb, questions);
@@ -236,6 +270,10 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
     if (!result.Imported()) {
         result.recorded = 0;
         result.net = 0;
+    } else {
+        result.splitRowsKeptWhole = document.Scan().splitRecordCount;
+        for (const std::string_view header : document.Scan().skippedSections)
+            result.skippedSections.Add(FromView(header));
     }
     // The answers are kept whatever became of the rows: the user need not give them again.
     try {
@@ -264,6 +302,18 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
             else
                 text << c;
         }
+        // What the rows do not hold is said, so that a report that differs from the file is understood.
+        if (result.splitRowsKeptWhole > 0)
+            text << "\n\n"
+                 << wxString::Format(_("Transactions split over several categories in the file, recorded whole "
+                                       "under their own category: %zu."),
+                                     result.splitRowsKeptWhole);
+        if (!result.skippedSections.empty()) {
+            text << "\n\n" << _("Sections of the file not imported (only bank transactions are):");
+            for (size_t i = 0; i < result.skippedSections.size(); ++i)
+                text << (i == 0 ? " " : ", ") << result.skippedSections[i];
+            text << ".";
+        }
         if (!result.codesStored)
             text << "\n\n"
                  << _("The translated transaction codes could not be stored:") << "\n"
@@ -274,6 +324,27 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
         return _("Aborting the import of the Quicken file");
     case QifImportResult::Outcome::OrdinalsFailed:
         return WithCause(_("Update Error in Ordinals\n\nOperation abandoned"), result.error);
+    case QifImportResult::Outcome::OutsideYear: {
+        const bool one = result.outside.count == 1;
+        wxString text =
+            one ? _("Nothing was recorded: 1 transaction of the file is dated outside the year $ (#).")
+                : _("Nothing was recorded: * transactions of the file are dated outside the year $ "
+                    "(from # to &).");
+        wxString said;
+        for (const wxUniChar c : text) {
+            if (c == '*')
+                said << wxString::Format("%zu", result.outside.count);
+            else if (c == '$')
+                said << target.yearText;
+            else if (c == '#')
+                said << result.outside.earliest;
+            else if (c == '&')
+                said << result.outside.latest;
+            else
+                said << c;
+        }
+        return said + "\n\n" + _("Give the year that holds the file's dates, or import a file of one year.");
+    }
     case QifImportResult::Outcome::Failed:
         return WithCause(_("Database error: the file was not imported and the year's base is as it was."),
                          result.error);

@@ -28,8 +28,20 @@ struct QifImportTarget {
     // Type and rank of the account when the import year lacks it and it is created.
     wxString accountType;
     int accountRank = 0;
-    wxString yearText; // the import year, "YYYY"
+    wxString yearText; // the import year's label, "2026" or "2025-2026"
+    // The import year's dates, "YYYY-MM-DD": a row must be dated on or after the first and before the
+    // second. Empty: no bound.
+    wxString firstDay, nextYearStart;
 };
+
+// The rows of a checked document dated outside [firstDay, nextYearStart): how many, the earliest and
+// the latest of them.
+struct QifRowsOutside {
+    size_t count = 0;
+    wxString earliest, latest; // "YYYY-MM-DD"
+};
+QifRowsOutside RowsOutsideYear(const QifDocument& document, const wxString& firstDay,
+                               const wxString& nextYearStart);
 
 struct QifImportResult {
     enum class Outcome {
@@ -37,6 +49,7 @@ struct QifImportResult {
         Cancelled,      // a code question was cancelled: nothing written but the answered codes
         OrdinalsFailed, // no transaction numbers could be reserved: nothing written
         Failed,         // a database error: the import year's file is as it was
+        OutsideYear,    // rows dated outside the import year: nothing written, no question asked
     };
     Outcome outcome = Outcome::Failed;
     size_t recorded = 0;
@@ -44,13 +57,19 @@ struct QifImportResult {
     bool accountExisted = false; // the import year had the account before
     int64_t openingBalance = 0;  // the account's SoldeInitial after the import
     bool codesStored = true;     // false when the translated codes could not be stored
+    // What of the file was not imported (QifScan): rows written whole without their split lines, and
+    // the sections skipped.
+    size_t splitRowsKeptWhole = 0;
+    wxArrayString skippedSections;
     wxString error;              // the database's message
+    QifRowsOutside outside;      // OutsideYear: the rows that are
     bool Imported() const { return outcome == Outcome::Imported; }
 };
 
 // `importDb` receives the rows; `newestDb` holds the code table and the instruments offered (it
 // may be the same connection); `generalDb` hands out the transaction numbers. The document must
-// have been checked (its scan is Ok). Every code question is asked before anything is written.
+// have been checked (its scan is Ok). A file holding rows outside the target's dates is refused
+// whole, before any question. Every code question is asked before anything is written.
 QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database& importDb,
                                   wxSQLite3Database& newestDb, wxSQLite3Database& generalDb,
                                   const QifImportTarget& target, QifImportQuestions& questions);

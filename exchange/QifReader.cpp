@@ -226,7 +226,7 @@ int DaysInMonth(int year, int month) {
 struct RawRecord {
     int firstLine = 0;
     bool any = false;
-    bool hasDate = false, hasAmount = false, hasPayee = false, hasCategory = false;
+    bool hasDate = false, hasAmount = false, hasPayee = false, hasCategory = false, hasSplit = false;
     int dateLine = 0, amountLine = 0;
     std::string_view dateLineText, amountLineText; // the whole line, for messages
     std::string_view date, amount, payee, category, memo, code;
@@ -257,15 +257,30 @@ size_t LineLength(const char* p, size_t rest) {
     return i;
 }
 
+// The sections a reading has skipped after the first bank section, so that the user is told.
+struct SkippedSections {
+    bool bankSeen = false;
+    std::string_view header; // the "!" line of the section being read, trailing blanks removed
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::string_view>* headers = nullptr;
+};
+
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
 // Reads the next record of a bank section; false at the end of the text. A record ends at "^", at
 // a "!" line or at the end of the text. Lines outside "!Type:Bank" sections are skipped: an
 // account list or a card section is no part of a bank account. `tooLong` receives the number of a
-// line over the limit (the scan has refused such files before any later read).
+// line over the limit (the scan has refused such files before any later read); `skipped`, when
+// given, the sections skipped after the first bank section.
 bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, RawRecord& raw,
-                   int* tooLong) {
+                   int* tooLong, SkippedSections* skipped = nullptr) {
     // Only what is read whatever the flags say is cleared: the other fields are read only when
     // their flag is set, and a whole new record here cost a quarter of the reading.
-    raw.any = raw.hasDate = raw.hasAmount = raw.hasPayee = raw.hasCategory = false;
+    raw.any = raw.hasDate = raw.hasAmount = raw.hasPayee = raw.hasCategory = raw.hasSplit = false;
     raw.memo = raw.code = std::string_view();
     const size_t end = text.size();
     while (pos < end) {
@@ -283,10 +298,18 @@ bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, 
         if (length == 0) continue;
         if (l[0] == '!') {
             inBank = StartsWithView(l, "!Type:Bank");
+            if (skipped) {
+                skipped->bankSeen = skipped->bankSeen || inBank;
+                skipped->header = WithoutTrailingBlanks(l);
+            }
             if (raw.any) return true;
             continue;
         }
-        if (!inBank) continue;
+        if (!inBank) {
+            if (skipped && skipped->bankSeen && skipped->seen.insert(skipped->header).second)
+                skipped->headers->push_back(skipped->header);
+            continue;
+        }
         if (l[0] == '^') {
             if (raw.any) return true;
             continue;
@@ -324,7 +347,12 @@ bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, 
         case 'N':
             raw.code = value;
             break;
-        default: // cleared status, splits, addresses: not imported
+        case 'S':
+        case '$':
+            // The row is written whole under its own category: the import says how many.
+            raw.hasSplit = true;
+            break;
+        default: // cleared status, split memos, addresses: not imported
             break;
         }
     }
@@ -595,10 +623,12 @@ void QifDocument::Check() {
     size_t pos = 0;
     int line = 0, tooLong = 0;
     bool inBank = false, first = true;
-    int openingYear = 0;
+    QifDate openingDate;
     RawRecord raw;
     QifRecord record;
-    while (ReadRawRecord(text, pos, line, inBank, raw, &tooLong)) {
+    SkippedSections skipped;
+    skipped.headers = &scan.skippedSections;
+    while (ReadRawRecord(text, pos, line, inBank, raw, &tooLong, &skipped)) {
         const Interpreted found = Interpret(raw, m_store->terms, m_currentYear, record);
         if (found.problem != QifProblem::None) {
             scan.problem = found.problem;
@@ -613,7 +643,7 @@ void QifDocument::Check() {
         const bool leadingOpening = first && record.openingBalance;
         first = false;
         if (leadingOpening) {
-            openingYear = record.date.year;
+            openingDate = record.date;
             continue;
         }
         if (!record.date.IsSet()) {
@@ -621,8 +651,11 @@ void QifDocument::Check() {
             scan.problemLine = raw.firstLine;
             return;
         }
-        if (scan.recordCount == 0) scan.importYear = record.date.year;
+        if (scan.recordCount == 0) scan.importDate = scan.earliestDate = scan.latestDate = record.date;
+        if (record.date < scan.earliestDate) scan.earliestDate = record.date;
+        if (scan.latestDate < record.date) scan.latestDate = record.date;
         ++scan.recordCount;
+        if (raw.hasSplit) ++scan.splitRecordCount;
         if (!record.code.empty()) AddDistinct(scan.codes, seenCodes, record.code);
         if (!record.openingBalance) {
             AddDistinct(scan.thirdParties, seenTiers, record.tier);
@@ -636,11 +669,11 @@ void QifDocument::Check() {
         return;
     }
     if (scan.recordCount == 0) {
-        if (openingYear == 0) {
+        if (!openingDate.IsSet()) {
             scan.problem = QifProblem::NoTransactions;
             return;
         }
-        scan.importYear = openingYear;
+        scan.importDate = openingDate;
     }
 }
 

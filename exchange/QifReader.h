@@ -38,6 +38,11 @@ constexpr int64_t kQifMaxCents = 2147483647;
 struct QifDate {
     int year = 0, month = 0, day = 0;
     bool IsSet() const { return year != 0; }
+    bool operator<(const QifDate& other) const {
+        return year != other.year     ? year < other.year
+               : month != other.month ? month < other.month
+                                      : day < other.day;
+    }
     // "YYYY-MM-DD" into ten characters.
     void Format(char* out) const;
 };
@@ -69,7 +74,8 @@ struct QifScan {
     QifProblem problem = QifProblem::None;
     int problemLine = 0;     // from 1
     std::string problemText; // that line as read
-    int importYear = 0;      // of the first record written (of the opening balance when it is alone)
+    QifDate importDate;      // of the first record written (of the opening balance when it is alone)
+    QifDate earliestDate, latestDate; // of the records written
     size_t recordCount = 0;  // records to write
     bool hasOpeningBalance = false;
     int64_t openingBalance = 0; // cents, signed
@@ -78,6 +84,12 @@ struct QifScan {
     std::vector<std::string_view> codes;
     std::vector<std::string_view> thirdParties;
     std::vector<std::string_view> categories;
+    // What is not imported: records to write that hold split lines ("S", "$"), written whole under
+    // their own category; and the headers of the sections after the first bank section that hold
+    // lines but are no bank section (an account list, investment transactions), each once, in file
+    // order, as written.
+    size_t splitRecordCount = 0;
+    std::vector<std::string_view> skippedSections;
     bool Ok() const { return problem == QifProblem::None; }
 };
 

@@ -21,9 +21,10 @@ wxString Joined(const std::vector<wxString>& cells) {
     return line;
 }
 
-// A negative amount lands under the debit heading (field 6), any other under the credit one.
+// A negative amount lands under the debit heading (field 6), any other under the credit one; a
+// zero balance is written as one.
 wxString BalanceLine(const wxString& label, int64_t cents) {
-    return GridCsvCell(label) + wxString(';', cents < 0 ? 6 : 7) + Cents64ToAmountText(cents, true);
+    return GridCsvCell(label) + wxString(';', cents < 0 ? 6 : 7) + BalanceText(cents, true);
 }
 
 } // namespace
@@ -43,8 +44,8 @@ wxString StatementExportText(const TransactionLineSource& lines, const Statement
         out += Joined(cells) + kEol;
     }
     if (stocks) return out;
-    out += GridCsvCell(texts.totalsLabel) + wxString(';', 6) + Cents64ToAmountText(choice.debitTotal, true) +
-           ";" + Cents64ToAmountText(choice.creditTotal, true) + kEol;
+    out += GridCsvCell(texts.totalsLabel) + wxString(';', 6) + BalanceText(choice.debitTotal, true) + ";" +
+           BalanceText(choice.creditTotal, true) + kEol;
     // "Net" stays English in every language.
     out += BalanceLine("Net", choice.Net()) + kEol;
     out += BalanceLine(texts.closingLabel, choice.ClosingBalance()) + kEol;

@@ -25,7 +25,7 @@
 namespace {
 
 const char* const kRowColumns = "Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
-                                "DebitCredit, Montant, Categorie, Rapprochement, Note";
+                                "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature";
 
 void AppendIn(wxString& where, std::vector<QueryValue>& values, const char* column,
               const std::vector<wxString>& names) {
@@ -200,7 +200,13 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 row.category = rows.StoreOrReuse(columns.Bytes(8), category);
                 row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
                 row.note = rows.Store(columns.Bytes(10));
-                row.groupAside = IsGroupCategory(rows.Bytes(row.category));
+                // Only a group's head stands beside items that carry its money: a group row without
+                // items (an expense note of an older format, whose items the upgrade could not keep)
+                // is the only trace of its amount and counts as itself, as in the statement. The
+                // halves of a split item stand beside the item, which carries their money.
+                const std::string_view nature = columns.Bytes(11);
+                row.groupAside =
+                    nature == "Split" || (nature == "Global" && IsGroupCategory(rows.Bytes(row.category)));
                 row.valueRow = ValueRowOf(rows.Bytes(row.instrument)) != ValueRow::None;
                 rows.Add(row);
                 if (row.groupAside)

@@ -67,8 +67,9 @@ struct QueryRow {
     QueryText mark; // Rapprochement
     QueryText note;
     bool credit = false; // DebitCredit "C"; any other value counts as a debit
-    // A composite's group row (IsGroupCategory), listed beside its items, which the query lists
-    // too: shown grey and out of the totals.
+    // A composite's group row (IsGroupCategory, Nature "Global"), listed beside its items, which the
+    // query lists too, or a half of a split item (Nature "Split"), listed beside the item: shown grey
+    // and out of the totals. A group row without items counts as itself.
     bool groupAside = false;
     // An "Update value" or "Year-end value" row: the recorded value, out of the totals.
     bool valueRow = false;

@@ -10,11 +10,6 @@ const char* const kAllAccountsMarker = "__AllAccounts__";
 
 namespace {
 
-// A balance of 0 is still a figure to show.
-wxString BalanceText(int64_t cents, bool comma) {
-    return cents == 0 ? CentsTextToAmountText("0", comma) : Cents64ToAmountText(cents, comma);
-}
-
 // Rows of older files may have no Nature: they count as simple rows. The items of a group (the
 // halves of a split item among them) are reached through their group row.
 const char* const kNotAnItem = "IFNULL(Nature, '') NOT IN ('Detail', 'Split')";

@@ -1,4 +1,5 @@
 #include "platform/HttpClient.h"
+#include "platform/SharedLibrary.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,12 +13,31 @@ namespace platform {
 
 namespace {
 
-void InitialiseCurlOnce() {
-    static bool done = false;
-    if (!done) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        done = true;
-    }
+// libcurl's calls, from the library loaded on the first request.
+struct Curl {
+    platform::SharedLibrary library{QX_CURL_SONAME};
+    decltype(&::curl_global_init) global_init = library.Symbol<decltype(global_init)>("curl_global_init");
+    decltype(&::curl_easy_init) easy_init = library.Symbol<decltype(easy_init)>("curl_easy_init");
+    decltype(&::curl_easy_setopt) easy_setopt = library.Symbol<decltype(easy_setopt)>("curl_easy_setopt");
+    decltype(&::curl_easy_getinfo) easy_getinfo = library.Symbol<decltype(easy_getinfo)>("curl_easy_getinfo");
+    decltype(&::curl_easy_strerror) easy_strerror = library.Symbol<decltype(easy_strerror)>("curl_easy_strerror");
+    decltype(&::curl_easy_cleanup) easy_cleanup = library.Symbol<decltype(easy_cleanup)>("curl_easy_cleanup");
+    decltype(&::curl_multi_init) multi_init = library.Symbol<decltype(multi_init)>("curl_multi_init");
+    decltype(&::curl_multi_add_handle) multi_add_handle =
+        library.Symbol<decltype(multi_add_handle)>("curl_multi_add_handle");
+    decltype(&::curl_multi_remove_handle) multi_remove_handle =
+        library.Symbol<decltype(multi_remove_handle)>("curl_multi_remove_handle");
+    decltype(&::curl_multi_perform) multi_perform = library.Symbol<decltype(multi_perform)>("curl_multi_perform");
+    decltype(&::curl_multi_info_read) multi_info_read =
+        library.Symbol<decltype(multi_info_read)>("curl_multi_info_read");
+    decltype(&::curl_multi_cleanup) multi_cleanup = library.Symbol<decltype(multi_cleanup)>("curl_multi_cleanup");
+    bool initialised = library.Ok() && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+};
+
+// Loaded and initialised once, on the first request, by whichever thread makes it.
+Curl& TheCurl() {
+    static Curl curl;
+    return curl;
 }
 
 bool IsHttpsUrl(const wxString& url) {
@@ -26,18 +46,20 @@ bool IsHttpsUrl(const wxString& url) {
 
 } // namespace
 
-HttpRequest::HttpRequest() {
-    InitialiseCurlOnce();
-}
+HttpRequest::HttpRequest() = default;
 
 HttpRequest::~HttpRequest() {
     Release();
 }
 
 void HttpRequest::Release() {
-    if (m_easy && m_multi) curl_multi_remove_handle(static_cast<CURLM*>(m_multi), static_cast<CURL*>(m_easy));
-    if (m_easy) curl_easy_cleanup(static_cast<CURL*>(m_easy));
-    if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    // Handles exist only once the library was loaded.
+    if (m_easy || m_multi) {
+        Curl& curl = TheCurl();
+        if (m_easy && m_multi) curl.multi_remove_handle(static_cast<CURLM*>(m_multi), static_cast<CURL*>(m_easy));
+        if (m_easy) curl.easy_cleanup(static_cast<CURL*>(m_easy));
+        if (m_multi) curl.multi_cleanup(static_cast<CURLM*>(m_multi));
+    }
     m_easy = nullptr;
     m_multi = nullptr;
     if (m_fd >= 0) ::close(m_fd);
@@ -65,8 +87,13 @@ bool HttpRequest::Start() {
         ::fchmod(m_fd, 0600);
     }
 
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    Curl& curl = TheCurl();
+    if (!curl.initialised) {
+        Finish(State::Failed, "libcurl could not be loaded: " + wxString::FromUTF8(curl.library.Error()));
+        return false;
+    }
+    CURL* easy = curl.easy_init();
+    CURLM* multi = curl.multi_init();
     m_easy = easy;
     m_multi = multi;
     if (!easy || !multi) {
@@ -74,28 +101,28 @@ bool HttpRequest::Start() {
         return false;
     }
     std::string url(m_url.utf8_str());
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Never let a redirect leave HTTPS once there.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(m_url) ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(m_url) ? "https" : "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
     // A transfer that stalls ends as a failure instead of waiting for ever.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_curlError);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::WriteCallback);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    if (m_headOnly) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, m_curlError);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::WriteCallback);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    if (m_headOnly) curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (m_maxBytes > 0)
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBytes));
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBytes));
+    if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
         Finish(State::Failed, "libcurl could not start the request");
         return false;
     }
@@ -131,7 +158,7 @@ size_t HttpRequest::Write(const char* data, size_t size) {
 std::int64_t HttpRequest::GetBytesExpected() const {
     if (m_easy) {
         curl_off_t length = -1;
-        if (curl_easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+        if (TheCurl().easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
             CURLE_OK)
             return length;
     }
@@ -141,12 +168,13 @@ std::int64_t HttpRequest::GetBytesExpected() const {
 HttpRequest::State HttpRequest::Poll() {
     if (m_state != State::Active) return m_state;
     auto* multi = static_cast<CURLM*>(m_multi);
+    Curl& curl = TheCurl();
     // Take what is ready, for a few milliseconds at most, so that a timer tick never blocks the window.
     wxStopWatch budget;
     int running = 1;
     do {
         std::int64_t before = m_received;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
             Finish(State::Failed, "libcurl failed");
             return m_state;
         }
@@ -154,17 +182,17 @@ HttpRequest::State HttpRequest::Poll() {
     } while (running && budget.Time() < 20);
 
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURLcode code = msg->data.result;
-        curl_easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_RESPONSE_CODE, &m_status);
+        curl.easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_RESPONSE_CODE, &m_status);
         m_expected = GetBytesExpected();
         if (code == CURLE_OK && m_status < 400) {
             Finish(State::Completed, wxString());
         } else {
             wxString text = m_writeFailed    ? wxString("the file could not be written")
                             : m_curlError[0] ? wxString::FromUTF8(m_curlError)
-                                             : wxString::FromUTF8(curl_easy_strerror(code));
+                                             : wxString::FromUTF8(curl.easy_strerror(code));
             Finish(State::Failed, text);
         }
     }

@@ -1,6 +1,7 @@
 #include "reference/MostUsedTiers.h"
 #include "common/DatabaseOpening.h"
 
+#include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 #include "datastore/YearFiles.h"
 #include "platform/Drives.h"
@@ -39,12 +40,24 @@ std::vector<wxString> DebitThirdParties(wxSQLite3Statement& st) {
     return names;
 }
 
+std::set<wxString> StoredThirdParties(wxSQLite3Database& db) {
+    std::set<wxString> names;
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers");
+    while (rs.NextRow())
+        names.insert(rs.GetAsString(0));
+    return names;
+}
+
 void AddCandidates(wxSQLite3Database& db, wxSQLite3Statement& debits, const std::set<wxString>& excluded,
                    std::vector<Candidate>& candidates, std::map<wxString, size_t>& index) {
     const std::map<wxString, long long> counts = CountsPerThirdParty(db);
-    for (const wxString& name : DebitThirdParties(debits)) {
+    // A file not opened since its import still holds its third parties as the file gave them: each
+    // counts under the name the opening stores (an account, the other side of a transfer, as is).
+    const std::set<wxString> thirdParties = StoredThirdParties(db);
+    for (const wxString& stored : DebitThirdParties(debits)) {
+        const wxString name = thirdParties.count(stored) ? ProperCaseName(stored) : stored;
         if (excluded.count(name)) continue;
-        const auto found = counts.find(name);
+        const auto found = counts.find(stored);
         const long long count = found == counts.end() ? 0 : found->second;
         const auto known = index.find(name);
         if (known != index.end()) {

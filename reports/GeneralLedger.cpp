@@ -20,7 +20,7 @@ int LastDay(int year, int month) {
 }
 
 wxString ZeroShown(int64_t cents) {
-    return cents == 0 ? wxString("0,00") : Cents64ToAmountText(cents, true);
+    return BalanceText(cents, true);
 }
 
 } // namespace

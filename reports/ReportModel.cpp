@@ -63,12 +63,16 @@ std::vector<wxString> ReportMonthHeadings(const ReportRequest& request,
     for (int m : ReportMonthOrderFor(request.startMonth)) {
         if (m == 0) continue;
         wxString heading = monthNames[m];
-        if (!calendar)
-            heading +=
-                wxString::Format("%d", (m > request.endMonth ? request.startYear : request.endYear) % 10);
+        if (!calendar) heading << " " << (m > request.endMonth ? request.startYear : request.endYear);
         headings.push_back(heading);
     }
     return headings;
+}
+
+wxString ReportPeriodHeading(const ReportRequest& request,
+                             const std::array<wxString, kReportColumns>& monthNames) {
+    if (request.startMonth == 1 && request.endMonth == 12) return monthNames[0];
+    return wxString::Format("%d-%d", request.startYear, request.endYear);
 }
 
 ReportModel::ReportModel(const ReportRequest& request, const ReportMetrics& metrics)
@@ -119,17 +123,43 @@ std::optional<ReportDetailCriteria> ReportModel::ClickRowLabels(int x, int y) {
         return std::nullopt;
     }
     if (y < 0) return std::nullopt;
-    const size_t row = static_cast<size_t>(y / m_metrics.rowHeight);
-    if (row >= RowCount() || IsTotalsRow(row)) return std::nullopt;
-    return FillReportDetail(m_request, 0, RowText(row));
+    return RowDetail(static_cast<size_t>(y / m_metrics.rowHeight));
 }
 
 std::optional<ReportDetailCriteria> ReportModel::ClickCanvas(int x, int y) const {
     if (x < 0 || y < 0) return std::nullopt;
-    const int column = x / m_metrics.monthColumnWidth;
-    const size_t row = static_cast<size_t>(y / m_metrics.rowHeight);
-    if (column >= DataColumns() || row >= RowCount() || IsTotalsRow(row)) return std::nullopt;
+    return CellDetail(x / m_metrics.monthColumnWidth, static_cast<size_t>(y / m_metrics.rowHeight));
+}
+
+std::optional<ReportDetailCriteria> ReportModel::RowDetail(size_t shownRow) const {
+    if (shownRow >= RowCount() || IsTotalsRow(shownRow)) return std::nullopt;
+    return FillReportDetail(m_request, 0, RowText(shownRow));
+}
+
+std::optional<ReportDetailCriteria> ReportModel::CellDetail(int column, size_t shownRow) const {
+    if (column < 0 || column >= DataColumns() || shownRow >= RowCount() || IsTotalsRow(shownRow))
+        return std::nullopt;
     const int month = m_data.monthOrder[column / ColumnsPerMonth() + 1];
-    if (!CellFilled(month, row)) return std::nullopt;
-    return FillReportDetail(m_request, month, RowText(row));
+    if (!CellFilled(month, shownRow)) return std::nullopt;
+    return FillReportDetail(m_request, month, RowText(shownRow));
+}
+
+size_t ReportModel::CursorRow() const {
+    // A change of detail level may have taken the row away: the last row shown stands for it.
+    const size_t rows = RowCount();
+    return rows == 0 ? 0 : std::min(m_cursorRow, rows - 1);
+}
+
+bool ReportModel::MoveCursor(int rows, int columns) {
+    const long long lastRow = static_cast<long long>(RowCount()) - 1;
+    const long long row = std::clamp(static_cast<long long>(CursorRow()) + rows, 0LL, std::max(lastRow, 0LL));
+    const int column = std::clamp(m_cursorColumn + columns, kPeriodColumn, std::max(DataColumns() - 1, 0));
+    const bool moved = static_cast<size_t>(row) != CursorRow() || column != m_cursorColumn;
+    m_cursorRow = static_cast<size_t>(row);
+    m_cursorColumn = column;
+    return moved;
+}
+
+std::optional<ReportDetailCriteria> ReportModel::CursorDetail() const {
+    return m_cursorColumn == kPeriodColumn ? RowDetail(CursorRow()) : CellDetail(m_cursorColumn, CursorRow());
 }

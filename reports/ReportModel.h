@@ -36,10 +36,14 @@ ReportFit FitReportToDisplay(const ReportMetrics& metrics, ReportKind kind, int 
                              int captionHeight);
 
 // Headings of the month columns in the order of the exercise: the bare month names for a
-// January-December exercise, otherwise each followed by the last digit of its calendar year.
-// `monthNames` holds "Jan-Dec" then January to December.
+// January-December exercise, otherwise each followed by its calendar year ("September 2025"), since
+// the exercise's months lie in two years. `monthNames` holds "Jan-Dec" then January to December.
 std::vector<wxString> ReportMonthHeadings(const ReportRequest& request,
                                           const std::array<wxString, kReportColumns>& monthNames);
+// The heading of the period column: "Jan-Dec" (`monthNames[0]`) for a January-December exercise,
+// otherwise the exercise's own label ("2025-2026").
+wxString ReportPeriodHeading(const ReportRequest& request,
+                             const std::array<wxString, kReportColumns>& monthNames);
 
 class ReportModel {
 public:
@@ -76,11 +80,27 @@ public:
     // A click on the canvas at (x, y) in unscrolled coordinates: the criteria of a filled cell.
     std::optional<ReportDetailCriteria> ClickCanvas(int x, int y) const;
 
+    // The cell the keyboard is on: a shown row, and a data column or the row's period total in the
+    // row labels (kPeriodColumn). It starts on the first row's first month and keeps to the rows
+    // shown at the present detail level.
+    static constexpr int kPeriodColumn = -1;
+    size_t CursorRow() const;
+    int CursorColumn() const { return m_cursorColumn; }
+    // Moves the cursor by rows and columns, stopping at the edges; false when it stayed.
+    bool MoveCursor(int rows, int columns);
+    // What a click on the cursor's cell gives: its criteria, or nothing on an empty cell or the
+    // totals.
+    std::optional<ReportDetailCriteria> CursorDetail() const;
+
 private:
     bool CellFilled(int month, size_t shownRow) const;
+    std::optional<ReportDetailCriteria> RowDetail(size_t shownRow) const;
+    std::optional<ReportDetailCriteria> CellDetail(int column, size_t shownRow) const;
 
     ReportRequest m_request;
     ReportMetrics m_metrics;
     ReportData m_data;
     bool m_showSubCategories = true;
+    size_t m_cursorRow = 0;
+    int m_cursorColumn = 0;
 };

@@ -36,8 +36,9 @@ std::optional<double> RateOf(const wxString& currency, const wxArrayString& curr
     return rate;
 }
 
+// Every figure of the report is a balance or a total: 0 is shown "0,00".
 wxString Amount(int64_t cents) {
-    return Cents64ToAmountText(cents, true);
+    return BalanceText(cents, true);
 }
 
 int64_t CutToCents(double cents) {
@@ -223,7 +224,7 @@ std::vector<ShareValueRow> ShareValueRows(HeldShareLists& held, const wxArrayStr
         row.name = held.HeldNames[i];
         row.quantity = wxString::Format("%d", i < held.HeldQuantities.size() ? held.HeldQuantities[i] : 0);
         row.exchange = i < held.HeldExchanges.size() ? held.HeldExchanges[i] : wxString();
-        row.quote = i < held.HeldQuotes.size() ? held.HeldQuotes[i] : wxString();
+        row.quote = i < held.HeldQuotes.size() ? QuoteText(held.HeldQuotes[i], true) : wxString();
         row.quoteDate = i < held.HeldQuoteDates.size() ? held.HeldQuoteDates[i] : wxString();
         row.currency = i < held.HeldCurrencies.size() ? held.HeldCurrencies[i] : wxString();
         double quote = 0;

@@ -37,7 +37,7 @@ enum class GlobalLineKind { Account, ShareValues, TotalLiquidity, TotalShares, T
 struct GlobalLine {
     GlobalLineKind kind = GlobalLineKind::Account;
     wxString label;   // first cell
-    wxString amount;  // principal-currency amount text ("" for 0 and for what is not known yet)
+    wxString amount;  // principal-currency amount text ("0,00" for 0, "" for what is not known yet)
     wxString account; // account lines: the account's name
     int count = 0;    // account lines: the transaction count
 };

@@ -53,7 +53,8 @@ wxArrayString ShareAccountsOverYears(const wxArrayString& databaseFiles, const w
 }
 
 ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString& dataFolderName,
-                              const wxString& account, bool allAccounts, const wxArrayString& shareNames) {
+                              const wxString& account, bool allAccounts, const wxArrayString& shareNames,
+                              bool comma) {
     std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> index;
     for (size_t i = 0; i < shareNames.size(); ++i)
         index.emplace(shareNames[i], i);
@@ -83,15 +84,15 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
             c[0] = IsoToDisplayDate(rs.GetString(0), 1);
             c[1] = share;
             if (operation != "Dividends") c[2] = wxString::Format("%lld", quantity);
-            c[3] = rs.GetString(3);
+            c[3] = QuoteText(rs.GetString(3), comma);
             c[4] = Translated(operation);
-            c[5] = CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(5).GetValue()), true);
-            c[6] = CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(6).GetValue()), true);
+            c[5] = CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(5).GetValue()), comma);
+            c[6] = CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(6).GetValue()), comma);
             c[7] = Translated(rs.GetString(7));
             c[8] = rs.GetString(8);
             c[9] = rs.IsNull(9) || rs.GetString(9).empty()
                        ? wxString()
-                       : CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(9).GetValue()), true);
+                       : CentsTextToAmountText(wxString::Format("%lld", rs.GetInt64(9).GetValue()), comma);
             c[10] = rs.GetString(10);
             if (operation == "Buy" || operation == "No-cost shares addition") {
                 auto found = index.find(share);
@@ -106,7 +107,7 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
                                             static_cast<double>(total);
                         runningCost[k] = cost;
                         runningQuantity[k] = total;
-                        if (cost > 0) c[11] = wxString::FromCDouble(cost / 100.0, 6);
+                        if (cost > 0) c[11] = PriceText(cost / 100.0, comma);
                     }
                 }
             }

@@ -27,5 +27,8 @@ struct ShareHistory {
 // order, rows of a file in the order they were recorded. The average cost is kept per share of
 // `shareNames` across accounts and files; it is written for "Buy" and "No-cost shares addition" rows
 // whose share is in the list and whose running quantity stays above 0, otherwise the cell is empty.
+// Amounts, quotes and average costs are shown with the preferred separator (`comma`), prices with two
+// decimals as every amount.
 ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString& dataFolderName,
-                              const wxString& account, bool allAccounts, const wxArrayString& shareNames);
+                              const wxString& account, bool allAccounts, const wxArrayString& shareNames,
+                              bool comma = true);

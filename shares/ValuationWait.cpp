@@ -72,33 +72,3 @@ ValuationWait::State ValuationWait::Tick() {
     }
     return m_state;
 }
-
-bool ReadQuoteNumber(const wxString& text, double& value) {
-    wxString dotted = text;
-    dotted.Replace(",", ".");
-    dotted.Trim(false);
-    // Digits read by hand: strtod follows the C locale's decimal point and also takes "inf", "nan"
-    // and hexadecimal forms.
-    size_t i = 0;
-    bool negative = false;
-    if (i < dotted.length() && (dotted[i] == '-' || dotted[i] == '+')) negative = dotted[i++] == '-';
-    // All digits as one whole number, divided once at the end: 1234.56 is then the double nearest
-    // to it, as a compiler would read the literal.
-    double mantissa = 0, divisor = 1;
-    bool digits = false, point = false;
-    for (; i < dotted.length(); ++i) {
-        const wxUniChar c = dotted[i];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            mantissa = mantissa * 10 + (c - '0');
-            if (point) divisor *= 10;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return false;
-    value = (negative ? -mantissa : mantissa) / divisor;
-    return true;
-}

@@ -4,6 +4,7 @@
 // them and nothing is written into a window that is gone.
 #pragma once
 
+#include "common/Amounts.h"
 #include "datastore/HeldShares.h"
 #include "shares/QuoteReaders.h"
 
@@ -57,8 +58,3 @@ private:
     int m_tickCount = 0, m_tickLimit = 1;
     State m_state = State::Waiting;
 };
-
-// A quote or cost text read as a number: every "," taken as the decimal point, reading stopping at
-// the first character that cannot continue the number. False for a text that does not begin with
-// one (an empty quote among them).
-bool ReadQuoteNumber(const wxString& text, double& value);

@@ -35,9 +35,9 @@ BalanceCells ComputeBalanceCells(const wxString& accountType, int64_t balanceToD
     return cells;
 }
 
-wxString BalanceHintText(int64_t openingBalance) {
+wxString BalanceHintText(int64_t openingBalance, bool comma) {
     wxString first = _("(*) Year start balance (%) - Debits + Credits up to today");
-    first.Replace("%", openingBalance == 0 ? wxString("0") : Cents64ToAmountText(openingBalance, true));
+    first.Replace("%", BalanceText(openingBalance, comma));
     return first + "\n" + RightClickHintText();
 }
 
@@ -86,10 +86,10 @@ CashHeaderCaptions ComputeCashHeaderCaptions(const wxString& account, const wxSt
     return c;
 }
 
-wxString AssociatedAccountTitle(const wxString& associatedAccount, int64_t balance,
-                                const wxString& currency) {
+wxString AssociatedAccountTitle(const wxString& associatedAccount, int64_t balance, const wxString& currency,
+                                bool comma) {
     wxString balancePart = _(" - balance: A*mount (C*urrency)");
-    balancePart.Replace("A*mount", Cents64ToAmountText(balance, true));
+    balancePart.Replace("A*mount", BalanceText(balance, comma));
     balancePart.Replace("C*urrency", currency);
     return "(" + _("Associated current account: ") + associatedAccount + balancePart + ")";
 }

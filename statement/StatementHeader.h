@@ -29,8 +29,8 @@ BalanceCells ComputeBalanceCells(const wxString& accountType, int64_t balanceToD
                                  int64_t reconciledBalance, bool comma, bool realOpeningBalance = true);
 
 // The blue text under the box, which explains the first balance; the opening balance is written
-// with a comma whatever the preference.
-wxString BalanceHintText(int64_t openingBalance);
+// with the preferred separator, 0 as "0,00".
+wxString BalanceHintText(int64_t openingBalance, bool comma);
 // Its second part alone, what the right click does: the hint of a share statement, which shows no
 // balance of its own.
 wxString RightClickHintText();
@@ -60,7 +60,8 @@ CashHeaderCaptions ComputeCashHeaderCaptions(const wxString& account, const wxSt
                                              bool realOpeningBalance, bool active);
 
 // The title of a share account's header: its associated current account and that account's
-// balance, written with a comma whatever the preference.
-wxString AssociatedAccountTitle(const wxString& associatedAccount, int64_t balance, const wxString& currency);
+// balance, written with the preferred separator, 0 as "0,00".
+wxString AssociatedAccountTitle(const wxString& associatedAccount, int64_t balance, const wxString& currency,
+                                bool comma);
 // The explanation under the search box: share accounts are searched by share name, without notes.
 wxString SearchExplanation(const wxString& accountType);

@@ -550,7 +550,8 @@ wxString StatementModel::ShareCellText(long line, int column) const {
         if (Bytes(row.instrument) == "Dividends") return wxString();
         return wxString::Format("%lld", static_cast<long long>(figures.quantity));
     case kShareColQuote:
-        return Text(figures.quote);
+        // Stored as each writer gave it ("110.0", "100.500000", "112,40"): shown as every amount.
+        return QuoteText(Text(figures.quote), m_display.comma);
     case kShareColOperation:
         return translated(row.instrument);
     case kShareColCost:

@@ -330,9 +330,11 @@ void Compte::CreateControls() {
     m_optionalSizer = new wxStaticBoxSizer(wxVERTICAL, this, _("Optional elements"));
     m_optionalBox = m_optionalSizer->GetStaticBox();
     auto* numberRow = new wxBoxSizer(wxHORIZONTAL);
-    numberRow->Add(new wxStaticText(m_optionalBox, wxID_STATIC, _("Account number")), 0,
-                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    m_accountNumber = CentredText(m_optionalBox, ID_ACCOUNT_NUMBER, 130);
+    // The dialog's own children, drawn over the box: the toolkit's Tab leaving the other box goes on
+    // past a box it has not entered, and skipped the number while OK was grey.
+    numberRow->Add(new wxStaticText(this, wxID_STATIC, _("Account number")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                   8);
+    m_accountNumber = CentredText(this, ID_ACCOUNT_NUMBER, 130);
     numberRow->Add(m_accountNumber, 0, wxALIGN_CENTER_VERTICAL);
     m_optionalSizer->Add(numberRow, 0, wxALL, 5);
 

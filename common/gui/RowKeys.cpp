@@ -33,14 +33,21 @@ bool IsFirstChoiceKey(const wxKeyEvent& event) {
 
 } // namespace
 
+bool ChooseFirstRowByKey(wxListCtrl* list, const wxKeyEvent& event) {
+    const long count = list->GetItemCount();
+    if (!IsFirstChoiceKey(event) || count == 0 || list->GetSelectedItemCount() > 0) return false;
+    // The row left current when a command let its row go (Home always goes to the top).
+    long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (row < 0 || row >= count || event.GetKeyCode() == WXK_HOME) row = 0;
+    const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
+    list->SetItemState(row, state, state);
+    list->EnsureVisible(row);
+    return true;
+}
+
 void KeyboardRows(wxListCtrl* list) {
     list->Bind(wxEVT_KEY_DOWN, [list](wxKeyEvent& event) {
-        if (IsFirstChoiceKey(event) && list->GetItemCount() > 0 && list->GetSelectedItemCount() == 0) {
-            const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
-            list->SetItemState(0, state, state);
-            list->EnsureVisible(0);
-            return;
-        }
+        if (ChooseFirstRowByKey(list, event)) return;
         if (!IsContextMenuKey(event)) {
             event.Skip();
             return;

@@ -14,9 +14,14 @@ bool IsContextMenuKey(const wxKeyEvent& event);
 // The row a key acts on: the focused row when it is selected, else the first selected; -1 for none.
 long CurrentRow(const wxListCtrl* list);
 
+// While no row of the list is chosen, the first Down, Up, Space or Home chooses a row and makes it
+// current: the row still current after a command let it go, else (and for Home) the first. The
+// list would otherwise move on from a row it never chose (the second row chosen, or none in a list
+// of one). True when the key was spent so.
+bool ChooseFirstRowByKey(wxListCtrl* list, const wxKeyEvent& event);
+
 // The Menu key and Shift+F10 act as a right click on the list's current row (the focused one, else
-// the first selected), at the row's left end. While no row is chosen, the first Down, Up, Space or
-// Home chooses the first row (the list would otherwise move on from a first row it never chose).
+// the first selected), at the row's left end; ChooseFirstRowByKey applies.
 void KeyboardRows(wxListCtrl* list);
 
 // The Menu key and Shift+F10 act as a right click on the row of the grid's cursor.

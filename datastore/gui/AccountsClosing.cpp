@@ -5,7 +5,7 @@
 #include "datastore/gui/Information.h"
 #include "datastore/gui/UpdateChecker.h"
 
-#include <wx/html/helpctrl.h>
+#include <wx/helpbase.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 

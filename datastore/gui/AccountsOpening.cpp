@@ -2,6 +2,7 @@
 // the current year's file, the statement list, the lists of the year and its first account; and
 // "Open a different base", which does the same on a folder the user picks.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/LongStepWatch.h"
@@ -146,9 +147,9 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
     wxString text;
-    if (result.locked) {
-        // Named as every other lock: the file, and closing the program that holds it.
-        text = FileInUseMessage(path) + "\n\n" + advice;
+    if (result.locked || result.diskFull) {
+        // Named as every other lock or full disk: the file, and what to do. The file is not damaged.
+        text = (result.locked ? FileInUseMessage(path) : DiskFullMessage(path)) + "\n\n" + advice;
     } else {
         text = result.failureMessage;
         if (!result.error.empty()) text += "\n\n" + result.error;
@@ -343,7 +344,7 @@ void Accounts::ShowOpenedYear() {
     BuildAccountHeader(DisplayedAccount, DisplayedAccountType);
 
     PostingResult posting;
-    wxString shortlistMessage;
+    wxString postingMessage, shortlistMessage;
     {
         PleaseWaitScope wait(*this, _("Loading data"));
         // Posting waits for any other program's lock on the files, as the list below does. A failed
@@ -357,28 +358,27 @@ void Accounts::ShowOpenedYear() {
         ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
         m_display->moveFailuresToldByOpening = false;
         if (posting.failed) {
+            // The display may have posted its own account's rows: what is said is what stays.
+            std::vector<DueInAccount> left = posting.due;
             try {
-                posting.failed = CountDuePendingTransactions(*YearDatabase, PendingCutoffDate) > 0;
+                left = DuePendingByAccount(*YearDatabase, PendingCutoffDate);
             } catch (const wxSQLite3Exception&) {
                 // Unread: the rows are taken for still pending.
             }
+            postingMessage = PostingFailureMessage(posting.due, left, posting.error);
         }
         // Writing the list waits for any other program's lock on the files: under the box too.
         wait.Check();
         shortlistMessage = LoadMostUsedShortlist();
     }
 
-    FitApplicationFontToWorkArea();
+    m_header->FitGeneralSizeToWorkArea();
     if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
         GeneralFontLargerButton->Disable();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();
     MeasuresPending = true;
-    if (posting.failed)
-        wxMessageBox(WithCause(_("The pending transactions now due could not be posted: they stay pending, and "
-                                 "will be posted at a later opening."),
-                               posting.error),
-                     "Message", wxOK, this);
+    if (!postingMessage.empty()) wxMessageBox(postingMessage, "Message", wxOK, this);
     if (!shortlistMessage.empty()) wxMessageBox(shortlistMessage, "Message", wxOK, this);
 }
 
@@ -399,7 +399,8 @@ wxString Accounts::LoadMostUsedShortlist() {
     } catch (const wxSQLite3Exception& e) {
         // The table and the list are as they were; the next opening tries again.
         if (!IsLockedByAnotherProgram(e))
-            return _("The list of most used third parties could not be regenerated.") + "\n\n" + e.GetMessage();
+            return WithCause(_("The list of most used third parties could not be regenerated."),
+                             FailureCause(e, *YearDatabase));
         wxArrayString files;
         files.Add(CurrentYearFile);
         files.Add(GeneralDatabaseFile);
@@ -413,7 +414,7 @@ void Accounts::AskForFirstAccount(bool firstYear) {
     LoadSharedLists(*YearDatabase, SharedLists);
     // The year is shown without ShowYearDatabase: its New year items are set here.
     UpdateNewYearItems();
-    ApplyHeaderFont(HeaderSizer, ApplicationFont);
+    m_header->ApplyFont(ApplicationFont);
     AccountsButton->Disable();
     QueryButton->Disable();
     wxMessageBox(

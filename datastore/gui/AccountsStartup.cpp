@@ -6,11 +6,13 @@
 #include "datastore/UpdateCheck.h"
 #include "datastore/gui/ChoixDisque.h"
 #include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/gui/HelpModule.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/UpdateChecker.h"
 #include "platform/ProgramFolder.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "common/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 
@@ -18,7 +20,6 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
-#include <wx/html/helpctrl.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -26,54 +27,6 @@
 #include <wx/notebook.h>
 
 namespace {
-
-// The help window lays out only its shown tab before it first appears: the index and search tabs
-// keep their 20-pixel creation size, too small for their lists' scroll bars, and GTK complains as
-// it places them. Every tab gets the shown one's size and is laid out before the window appears.
-class HelpFrame : public wxHtmlHelpFrame {
-public:
-    using wxHtmlHelpFrame::wxHtmlHelpFrame;
-    bool Show(bool show = true) override {
-        if (show) {
-            Layout();
-            LayOutTabs(this);
-        }
-        return wxHtmlHelpFrame::Show(show);
-    }
-
-private:
-    static void LayOutTabs(wxWindow* window) {
-        if (auto* tabs = wxDynamicCast(window, wxNotebook)) {
-            if (tabs->GetPageCount() == 0) return;
-            tabs->Layout();
-            const wxSize size = tabs->GetPage(size_t(std::max(tabs->GetSelection(), 0)))->GetSize();
-            for (size_t i = 0; i < tabs->GetPageCount(); ++i) {
-                tabs->GetPage(i)->SetSize(size);
-                tabs->GetPage(i)->Layout();
-            }
-            return;
-        }
-        for (wxWindow* child : window->GetChildren())
-            LayOutTabs(child);
-    }
-};
-
-class HelpController : public wxHtmlHelpController {
-public:
-    using wxHtmlHelpController::wxHtmlHelpController;
-
-protected:
-    // As the toolkit's own, with the frame above.
-    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override {
-        auto* frame = new HelpFrame(data);
-        frame->SetController(this);
-        frame->SetTitleFormat(m_titleFormat);
-        frame->Create(GetParentWindow(), wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
-        frame->SetShouldPreventAppExit(m_shouldPreventAppExit);
-        m_helpFrame = frame;
-        return frame;
-    }
-};
 
 // The opening at start-up failed on a database error: what it began is undone, the user is told why
 // (with the file another program holds, when that was the cause), and the program closes.
@@ -93,7 +46,7 @@ void StopAfterFailedOpening(Accounts& frame, const wxSQLite3Exception& e) {
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 
 void Accounts::RunStartupSequence() {
-    BuildControls();
+    m_header->Build();
     // The program's folder was taken from the executable's path at construction.
 
     // The statement's first sort: by transaction date, ascending.
@@ -216,10 +169,10 @@ void Accounts::SetUpHelp() {
         archiveHandlerAdded = true;
     }
     if (HelpFolder.empty()) HelpFolder = HelpFolderOf(ProgramFolder, LanguageCode);
-    HelpController = std::make_unique<::HelpController>(wxHF_DEFAULT_STYLE, this);
     HelpBookPath.clear();
+    HelpController = CreateHelpController(ProgramFolder, this);
     const wxString book = FindHelpBook(HelpFolder, CanonicalLocaleName);
-    if (book.empty()) return;
+    if (!HelpController || book.empty()) return;
     wxLogNull quiet; // a damaged book is reported when Help is asked for
-    if (HelpController->AddBook(wxFileName(book))) HelpBookPath = book;
+    if (HelpController->Initialize(book)) HelpBookPath = book;
 }

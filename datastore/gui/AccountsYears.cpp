@@ -1,15 +1,19 @@
 // Switching between the years of the data folder: the Years window opened from the Year menu, and
 // the showing of a yearly database that also ends the opening of the data.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
+#include "datastore/YearUpgrade.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
+#include "shares/gui/ShareMenuItems.h"
 #include "statement/StatementHeader.h"
 
 #include <wx/button.h>
@@ -83,12 +87,20 @@ void Accounts::ChooseYearInWindow() {
     // year put back from an earlier version is upgraded, and one that cannot be has its message (the
     // file, the step reached, what to do) while the window stays on the year it was showing. A file
     // gone since the opening is never made empty: its open below reports it.
+    // Its share operations, once upgraded, join the shares held and their average costs.
+    const bool joins = wxFileExists(path) && !IsYearFileInFinalFormat(path);
     if (wxFileExists(path)) {
         wxSQLite3Database chosen;
         if (!UpgradeYearFile(path, chosen)) return;
     }
     if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
         General.failedYearFiles.RemoveAt(failed);
+    if (joins)
+        RunGuarded([&] {
+            RecountHoldingsAndAverages(*GeneralDatabase, General.databaseFileList, DataFolderName,
+                                       General.failedYearFiles);
+            FollowShareLists(*GeneralDatabase, General, MenuBar);
+        });
     CloseFloatingWindows();
     YearDatabase->Close();
     m_display->search.Reset();
@@ -116,7 +128,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
 
     const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
     if (loaded.categoryRepairFailed)
-        wxMessageBox(kCategoryRepairFailedMessage + wxString("\n\n") + loaded.error, "Message", wxOK, this);
+        wxMessageBox(WithCause(kCategoryRepairFailedMessage, loaded.error), "Message", wxOK, this);
 
     // 5 and 10. The account given when the year holds it, otherwise the year's account of Rank 0;
     // the type is the type of the account shown.
@@ -131,7 +143,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     }
     DisplayedAccountType = type;
 
-    ApplyHeaderFont(HeaderSizer, ApplicationFont);
+    m_header->ApplyFont(ApplicationFont);
     if (SharedLists.accountCount > 1) AccountsButton->Enable();
     UpdateNewYearItems();
 

@@ -129,6 +129,8 @@ MouvementCC::MouvementCC(wxWindow* parent, const wxString& title) : m_timer(this
     FitToWorkArea();
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
+    // The date above it is picked in the calendar and only shown: the keys start at the third party.
+    ThirdPartyText->SetFocus();
 }
 
 MouvementCC::~MouvementCC() {
@@ -289,6 +291,7 @@ void MouvementCC::CreateControls() {
     CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &MouvementCC::OnCategorySelected, this);
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCC::OnCategoryRightClick, this);
     RightClickByKeyboard(CategoryTree);
+    CategoryTree->Bind(wxEVT_KEY_DOWN, &MouvementCC::OnCategoryKey, this);
     CategoryLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnCategoryLetter, this);
     CategoryText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtonStates(); });
     CategoriesButton->Bind(wxEVT_BUTTON, &MouvementCC::OnCategories, this);
@@ -1037,7 +1040,42 @@ void MouvementCC::StartTransfer(TransferStart start) {
 }
 
 void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
-    const wxTreeItemId item = event.GetItem();
+    if (m_categoryKeyMove) return;
+    ChooseCategoryItem(event.GetItem());
+}
+
+void MouvementCC::OnCategoryKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const wxTreeItemId current = CategoryTree->GetSelection();
+    const bool onItem = current.IsOk() && current != m_root;
+    if (!event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)) {
+        if (onItem) {
+            ChooseCategoryItem(current);
+            return;
+        }
+        event.Skip();
+        return;
+    }
+    // From no item (the hidden root), the toolkit's arrows go nowhere: they reach the first item.
+    if (!onItem && !event.HasAnyModifiers() && (key == WXK_DOWN || key == WXK_UP || key == WXK_HOME)) {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId first = m_root.IsOk() ? CategoryTree->GetFirstChild(m_root, cookie) : wxTreeItemId();
+        if (first.IsOk()) {
+            m_categoryKeyMove = true;
+            CategoryTree->SelectItem(first);
+            CategoryTree->EnsureVisible(first);
+            m_categoryKeyMove = false;
+            return;
+        }
+    }
+    // The toolkit moves the selection after this event, within the same key press; the flag goes
+    // once the press is handled.
+    m_categoryKeyMove = true;
+    CallAfter([this] { m_categoryKeyMove = false; });
+    event.Skip();
+}
+
+void MouvementCC::ChooseCategoryItem(const wxTreeItemId& item) {
     if (m_filling || !item.IsOk()) return;
     if (item == m_root) {
         CategoryTree->Unselect();

@@ -2,6 +2,7 @@
 // up to date with what was imported.
 #include "mainframe/gui/Accounts.h"
 
+#include "datastore/FiscalYear.h"
 #include "datastore/SharedLists.h"
 #include "datastore/YearFiles.h"
 #include "exchange/ImportYears.h"
@@ -20,6 +21,9 @@ void Accounts::OnImportQif(wxCommandEvent&) {
     data.NewestYearLabel = NewestYearLabel(General.databaseFileList, DataFolderName);
     data.DatabaseFiles = General.databaseFileList;
     data.ApplicationFont = ApplicationFont;
+    data.EnglishTerms = &SharedLists.termsEnglish;
+    data.TranslatedTerms = &SharedLists.termsTranslated;
+    data.ExerciseStartMonth = General.exercisePeriod.startMonth;
     data.CreateYearFile = [this](const wxString& path) {
         // Created and brought to the final format, as every yearly file the program opens.
         wxSQLite3Database file;
@@ -42,12 +46,13 @@ void Accounts::OnImportQif(wxCommandEvent&) {
 
     bool openYearChanged = false;
     for (const QifImportDone& done : data.Imports) {
-        if (YearLabel.StartsWith(done.yearText)) openYearChanged = true;
+        if (YearLabel == done.yearText) openYearChanged = true;
         if (!done.accountExisted || done.net == 0) continue;
-        long importYear = 0;
-        done.yearText.ToLong(&importYear);
+        // The years before the import year: those whose first calendar year comes before its own.
+        int importYear = 0, lastYear = 0;
+        if (!YearsFromLabel(done.yearText, importYear, lastYear)) continue;
         const EarlierYearsOutcome lowered = LowerOpeningBalanceInEarlierYears(
-            General.databaseFileList, DataFolderName, done.account, static_cast<int>(importYear), done.net);
+            General.databaseFileList, DataFolderName, done.account, importYear, done.net);
         if (lowered.corrected.Index(YearLabel) != wxNOT_FOUND) openYearChanged = true;
         if (!lowered.ok) wxMessageBox(EarlierYearsFailureMessage(lowered), "Message", wxOK, this);
     }

@@ -39,10 +39,13 @@ void ImportQuickenFileDTX::CopyFrom(const ImportQuickenFileDTX& other) {
     DatabaseNamePrefix = other.DatabaseNamePrefix;
     DataFolder = other.DataFolder;
     ApplicationFont = other.ApplicationFont;
+    EnglishTerms = other.EnglishTerms;
+    TranslatedTerms = other.TranslatedTerms;
     GeneralDatabase = other.GeneralDatabase;
     DatabaseFiles = other.DatabaseFiles;
     Imports = other.Imports;
     CurrentYear = other.CurrentYear;
+    ExerciseStartMonth = other.ExerciseStartMonth;
     CreateYearFile = other.CreateYearFile;
     ChooseFile = other.ChooseFile;
 }
@@ -80,6 +83,8 @@ public:
         data.Font = m_dialog.Data.ApplicationFont;
         data.QuickenCode = code;
         data.CodeChoices = &names;
+        data.EnglishTerms = m_dialog.Data.EnglishTerms;
+        data.TranslatedTerms = m_dialog.Data.TranslatedTerms;
         ask.Data.CopyFrom(data);
         ask.TransferDataToWindow();
         if (ask.ShowModal() != wxID_OK) return false;
@@ -213,13 +218,15 @@ void ImportQuickenFile::LoadFile(const wxString& path) {
     PathText->ChangeValue(path);
     QuickenNameText->ChangeValue(wxFileName(path).GetName());
     CountText->ChangeValue(wxString());
-    YearText->ChangeValue(wxString::Format("%d", m_document->Scan().importYear));
+    // The fiscal year that holds the first row, under its own label.
+    const QifDate& first = m_document->Scan().importDate;
+    YearText->ChangeValue(ImportYearHolding(first.year, first.month, Data.ExerciseStartMonth).label);
     ForgetYear();
     ConfirmYear();
 }
 
 void ImportQuickenFile::ForgetYear() {
-    m_confirmedYear = 0;
+    m_confirmedYear = ImportYear();
     m_yearFile = ImportYearFile();
     m_accountConfirmed = false;
     AccountChoice->Clear();
@@ -229,7 +236,8 @@ void ImportQuickenFile::ForgetYear() {
 
 void ImportQuickenFile::OnYearTyped(wxCommandEvent&) {
     // Only a confirmed year counts: typing forgets the former one until then.
-    if (ParseImportYear(YearText->GetValue()) != m_confirmedYear) ForgetYear();
+    if (ParseImportYear(YearText->GetValue(), Data.ExerciseStartMonth).label != m_confirmedYear.label)
+        ForgetYear();
 }
 
 void ImportQuickenFile::OnYearEnter(wxCommandEvent&) {
@@ -243,14 +251,16 @@ void ImportQuickenFile::OnYearFocusLost(wxFocusEvent& event) {
 }
 
 void ImportQuickenFile::ConfirmYear() {
-    const int year = ParseImportYear(YearText->GetValue());
-    if (year == 0 || year == m_confirmedYear || m_running) return;
+    const ImportYear year = ParseImportYear(YearText->GetValue(), Data.ExerciseStartMonth);
+    if (!year.IsSet() || year.label == m_confirmedYear.label || m_running) return;
     ForgetYear();
+    // A first year typed alone is shown as the year it stands for.
+    if (YearText->GetValue() != year.label) YearText->ChangeValue(year.label);
     ImportYearFile file =
         ResolveImportYearFile(Data.DatabaseFiles, Data.DataFolder, Data.DatabaseNamePrefix, year);
     if (!file.exists) {
         wxString question = _("There is no base for the year %d.\n\nCreate it?");
-        question.Replace("%d", wxString::Format("%d", year));
+        question.Replace("%d", year.label);
         m_running = true; // the question takes the focus from the year field
         const int answer = wxMessageBox(question, "Message", wxYES_NO, this);
         m_running = false;
@@ -325,13 +335,16 @@ void ImportQuickenFile::OnImport(wxCommandEvent&) {
 }
 
 void ImportQuickenFile::RunImport() {
-    if (!m_document || !m_yearFile.exists || !m_accountConfirmed || m_running || !Data.GeneralDatabase)
+    if (!m_document || !m_yearFile.exists || !m_accountConfirmed || m_running || !Data.GeneralDatabase ||
+        !m_confirmedYear.IsSet())
         return;
     QifImportTarget target;
     target.account = AccountChoice->GetStringSelection();
     target.accountType = m_accountKind;
     target.accountRank = m_accountRank;
-    target.yearText = wxString::Format("%d", m_confirmedYear);
+    target.yearText = m_confirmedYear.label;
+    target.firstDay = m_confirmedYear.firstDay;
+    target.nextYearStart = m_confirmedYear.nextYearStart;
 
     m_running = true;
     EnableControls(false);

@@ -21,7 +21,7 @@ class wxTextCtrl;
 // One import of the dialog's session, as the command needs it to correct the earlier years.
 struct QifImportDone {
     wxString account;
-    wxString yearText;
+    wxString yearText; // the import year's label
     int64_t net = 0;
     bool accountExisted = false;
 };
@@ -33,14 +33,19 @@ public:
     wxString TargetAccount;                    // out: account of the last import
     wxString NewestYearLabel;                  // the data folder's newest yearly file
     wxString OpenYearLabel;                    // the main window's open year
-    wxString ImportYear;                       // out: year of the last import into an existing account
+    wxString ImportYear;                       // out: year label of the last import into an existing account
     wxString DatabaseNamePrefix;               // the data folder's name, which starts every file name
     wxString DataFolder;
     wxFont ApplicationFont;
+    // The open year's stored terms and their translation (parallel), to offer instruments by the
+    // names the transaction dialog shows; not owned.
+    const wxArrayString* EnglishTerms = nullptr;
+    const wxArrayString* TranslatedTerms = nullptr;
     wxSQLite3Database* GeneralDatabase = nullptr;
     wxArrayString DatabaseFiles;        // in: the folder's "*.db" files; files created here are added
     std::vector<QifImportDone> Imports; // out: every import of the session, in order
     int CurrentYear = 0;                // the clock's year for two-digit years; 0: today's
+    int ExerciseStartMonth = 1;         // the month the book's fiscal years start in
     // Makes a missing yearly file; the main window brings it to its final format. Without it the
     // file is only created.
     std::function<bool(const wxString& path)> CreateYearFile;
@@ -109,7 +114,7 @@ private:
     wxString YearPath(const wxString& label) const;
 
     std::unique_ptr<QifDocument> m_document;
-    int m_confirmedYear = 0;
+    ImportYear m_confirmedYear;
     ImportYearFile m_yearFile;
     wxString m_accountKind;
     int m_accountRank = 0;

@@ -37,6 +37,11 @@
 
 namespace {
 
+const char* const kGreyedNote =
+    wxTRANSLATE("Greyed items are global values of individual items with the same "
+                "identifier in 'Note'. Click header 'Note' to gather by identifier "
+                "if needed.");
+
 // The table column behind each result column, for the heading click; "" where none sorts.
 const char* const kColumnOfCell[kQueryCellCount] = {
     "",        "DateOperation", "",          "Compte", "Instrument", "Tier", "Montant",
@@ -373,10 +378,7 @@ void Interro::CreateControls() {
     m_criteria->SetScrollRate(10, 0);
     FitCriteria();
     top->Add(m_criteria, 0, wxEXPAND);
-    m_greyedNote = new wxStaticText(this, wxID_ANY,
-                                    _("Greyed items are global values of individual items with the same "
-                                      "identifier in 'Note'. Click header 'Note' to gather by identifier if "
-                                      "needed."));
+    m_greyedNote = new wxStaticText(this, wxID_ANY, wxGetTranslation(kGreyedNote));
     m_greyedNote->SetFont(m_greyedNote->GetFont().Scaled(1.2f));
     m_greyedNote->Hide();
     top->Add(m_greyedNote, 0, wxALL, 4);
@@ -950,6 +952,14 @@ bool Interro::RunQuery() {
 
 void Interro::ShowGreyedNote(bool shown) {
     if (m_greyedNote->IsShown() == shown) return;
+    if (shown) {
+        // One line of it is wider than the smallest screen (and in French than most): it takes the
+        // window's width, in as many lines as it needs.
+        const int border = std::max(0, GetSize().x - GetClientSize().x);
+        const int room = std::min(GetClientSize().x, DisplayWorkArea().GetWidth() - border) - 8;
+        m_greyedNote->SetLabel(wxGetTranslation(kGreyedNote));
+        m_greyedNote->Wrap(std::max(room, 100));
+    }
     m_greyedNote->Show(shown);
     Layout();
 }

@@ -3,6 +3,11 @@
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/UnchosenList.h"
+#include "entry/StoredTransaction.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -18,6 +23,8 @@ void TranslateTransactionCodesDTX::CopyFrom(const TranslateTransactionCodesDTX& 
     QuickenCode = other.QuickenCode;
     ChosenCode = other.ChosenCode;
     CodeChoices = other.CodeChoices;
+    EnglishTerms = other.EnglishTerms;
+    TranslatedTerms = other.TranslatedTerms;
 }
 
 wxIMPLEMENT_CLASS(TranslateTransactionCodes, wxDialog);
@@ -75,8 +82,22 @@ void TranslateTransactionCodes::CreateControls() {
 bool TranslateTransactionCodes::TransferDataToWindow() {
     if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
     CodeText->SetLabelText(Data.QuickenCode);
+    // The names the transaction dialog shows for the same instruments, in their own order; the
+    // choice is stored under the name the file keeps.
+    std::vector<std::pair<wxString, wxString>> lines;
+    if (Data.CodeChoices)
+        for (const wxString& stored : *Data.CodeChoices)
+            lines.emplace_back(TermLabel(stored, Data.TranslatedTerms, Data.EnglishTerms), stored);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first.CmpNoCase(b.first) < 0; });
     CodeList->Clear();
-    if (Data.CodeChoices && !Data.CodeChoices->empty()) CodeList->Append(*Data.CodeChoices);
+    m_storedNames.clear();
+    wxArrayString labels;
+    for (const auto& [label, stored] : lines) {
+        labels.Add(label);
+        m_storedNames.Add(stored);
+    }
+    if (!labels.empty()) CodeList->Append(labels);
     GetSizer()->SetSizeHints(this);
     Layout();
     return wxDialog::TransferDataToWindow();
@@ -85,7 +106,8 @@ bool TranslateTransactionCodes::TransferDataToWindow() {
 void TranslateTransactionCodes::SelectCode(int index) {
     if (index < 0 || index >= static_cast<int>(CodeList->GetCount())) return;
     CodeList->SetSelection(index);
-    Data.ChosenCode = CodeList->GetString(index);
+    Data.ChosenCode =
+        static_cast<size_t>(index) < m_storedNames.size() ? m_storedNames[index] : CodeList->GetString(index);
     OkButton->Enable();
 }
 

@@ -17,6 +17,9 @@ public:
     wxString QuickenCode;
     wxString ChosenCode;                        // empty until the user acts
     const wxArrayString* CodeChoices = nullptr; // the instrument names as stored; not owned
+    // The stored terms and their translation (parallel), through which the names are shown; not owned.
+    const wxArrayString* EnglishTerms = nullptr;
+    const wxArrayString* TranslatedTerms = nullptr;
 
     void CopyFrom(const TranslateTransactionCodesDTX& other);
 
@@ -45,6 +48,9 @@ public:
     wxButton* CancelButton = nullptr;
 
 private:
+    // The stored name of each line of the list, in the list's order (by the name shown).
+    wxArrayString m_storedNames;
+
     void OnCodeSelected(wxCommandEvent& event);
     void OnCodeDoubleClicked(wxCommandEvent& event);
     void OnKeepQuickenCode(wxCommandEvent& event);

@@ -1,6 +1,8 @@
 #include "mainframe/gui/Accounts.h"
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
+#include "statement/gui/StatementList.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/UpdateChecker.h"
@@ -16,6 +18,7 @@
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/FrameTables.h"
+#include "mainframe/MainMenu.h"
 #include "mainframe/ReportMeasures.h"
 #include "mainframe/ScreenRules.h"
 #include "common/gui/ScreenMetrics.h"
@@ -28,10 +31,11 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/gbsizer.h>
-#include <wx/html/helpctrl.h>
+#include <wx/helpbase.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
@@ -112,7 +116,8 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 Accounts::Accounts(const wxString& title, const wxSize& size, Controls controls)
-    : m_display(std::make_unique<StatementDisplay>(*this, StatementList)) {
+    : m_display(std::make_unique<StatementDisplay>(*this, StatementList)),
+      m_header(std::make_unique<HeaderLayout>(*this)) {
     DriveLetters = platform::kDriveLetters;
     BankStatementLabel = "Bank statement (=> *)";
     KeepWindowsInWorkArea();
@@ -187,16 +192,42 @@ void Accounts::InitData() {
 
 namespace {
 
-// Room the toolkit's border and padding take around a button's caption.
-constexpr int kCaptionPadding = 18;
+wxMenu* BuildMenu(const std::vector<MenuItemSpec>& items) {
+    auto* menu = new wxMenu;
+    for (const MenuItemSpec& item : items) {
+        if (item.hasSubmenu)
+            menu->Append(item.id, wxGetTranslation(item.label), BuildMenu(item.submenu));
+        else
+            menu->Append(item.id, wxGetTranslation(item.label));
+        if (!IsItemEnabledAtCreation(item.id)) menu->Enable(item.id, false);
+    }
+    return menu;
+}
 
-// The screen's button width, wider only where the caption in the button's own font would be cut
-// (a cut "Accounts" is no use on a small screen). The caption is measured, not the button's best
-// size: that adds the toolkit's standard button width and would widen every button past the
-// screen's width.
-int CommandButtonWidth(wxButton* button, int screenWidth) {
-    const int caption = button->GetTextExtent(wxControl::RemoveMnemonics(button->GetLabel())).GetWidth();
-    return std::max(screenWidth, caption + kCaptionPadding);
+// The menu bar, its top menus disabled until the data is open.
+void CreateMenus(Accounts& frame) {
+    frame.MenuBar = new wxMenuBar;
+    const std::vector<TopMenuSpec>& layout = MainMenuLayout();
+    std::vector<wxMenu*> topMenus;
+    for (const TopMenuSpec& top : layout) {
+        wxMenu* menu = BuildMenu(top.items);
+        topMenus.push_back(menu);
+        frame.MenuBar->Append(menu, wxGetTranslation(top.title));
+    }
+    frame.YearMenu = topMenus[kYearMenu];
+    frame.ManagementMenu = topMenus[kManagementMenu];
+    frame.ReportsMenu = topMenus[kReportsMenu];
+    frame.AssociationMenu = topMenus[kAssociationMenu];
+    frame.AboutMenu = topMenus[kAboutMenu];
+    frame.HelpMenu = topMenus[kHelpMenu];
+    frame.YearSubmenu = frame.YearMenu->FindItem(frameid::YearChoice)->GetSubMenu();
+    frame.BudgetMenu = frame.ManagementMenu->FindItem(frameid::BudgetMenu)->GetSubMenu();
+    frame.NewYearMenu = frame.ManagementMenu->FindItem(frameid::NewYearMenu)->GetSubMenu();
+    frame.OtherBaseMenu = frame.ManagementMenu->FindItem(frameid::OtherBaseMenu)->GetSubMenu();
+    frame.SetMenuBar(frame.MenuBar);
+    // Only "Help" is offered until the data is open.
+    for (size_t i = 0; i < frame.MenuBar->GetMenuCount(); ++i)
+        frame.MenuBar->EnableTop(i, IsTopMenuEnabledWithoutData(i));
 }
 
 } // namespace
@@ -221,7 +252,7 @@ bool Accounts::Create(const wxString& title, const wxSize& size, Controls contro
     // The controls are created in the frame's font and measured once in it: giving it to each of
     // them after they are built cost as much again.
     SetFont(FrameFont);
-    CreateMenus();
+    CreateMenus(*this);
     SetIcon(CompiledIcon("ecb32.xpm"));
 
     if (!sizing.wideEnough) {
@@ -234,40 +265,14 @@ bool Accounts::Create(const wxString& title, const wxSize& size, Controls contro
     SharesStatementShown = false;
     CashStatementShown = true;
     if (controls == Controls::WithTheFrame)
-        BuildControls();
+        m_header->Build();
     else
-        CallAfter(&Accounts::BuildControls);
+        CallAfter([this] { m_header->Build(); });
 
     StartupTimer.SetOwner(this, frameid::StartupTimer);
     StartupTimer.Start(100, wxTIMER_ONE_SHOT);
-    CallAfter(&Accounts::PrepareStatementList);
+    CallAfter([this] { PrepareStatementList(*this); });
     return true;
-}
-
-void Accounts::BuildControls() {
-    if (MainSizer || IsBeingDestroyed()) return;
-    CreateControls();
-    if (IsShown()) {
-        // Already on screen: the frame keeps its place and size, the controls give its least size.
-        SetMinClientSize(GetSizer()->ComputeFittingClientSize(this));
-    } else {
-        GetSizer()->SetSizeHints(this);
-        Centre(wxBOTH);
-    }
-    FitCommandButtonsToFont();
-    Layout();
-    FitHeaderToTexts();
-    NewTransactionButton->SetFocus();
-}
-
-void Accounts::FitCommandButtonsToFont() {
-    // Measured only when their font changes: measuring a button at every display restyled it.
-    for (wxButton* button : {QueryButton, ReorderButton, UndoButton, AccountsButton}) {
-        button->SetMinSize(wxDefaultSize);
-        button->InvalidateBestSize();
-        const int width = CommandButtonWidth(button, ButtonWidth);
-        button->SetMinSize(wxSize(width, button->GetBestSize().GetHeight()));
-    }
 }
 
 wxBitmap Accounts::GetBitmapByName(const wxString& name) {
@@ -275,65 +280,6 @@ wxBitmap Accounts::GetBitmapByName(const wxString& name) {
     for (const char* image : frameImages)
         if (name == image) return CompiledBitmap(name);
     return wxNullBitmap;
-}
-
-void Accounts::FitHeaderToTexts() {
-    // GTK sizes a static box by its content only, which would cut a label longer than the
-    // content (the French "Taille des caractères"); a combo box is sized by its list items,
-    // not by the text it shows.
-    for (wxStaticBoxSizer* box : {DateBoxSizer, NewTransactionBoxSizer, BalancesBoxSizer, SearchBoxSizer,
-                                  FontSizeBoxSizer, GeneralFontBoxSizer, ListFontBoxSizer}) {
-        wxStaticBox* staticBox = box->GetStaticBox();
-        box->SetMinSize(wxSize(staticBox->GetTextExtent(staticBox->GetLabel()).GetWidth() + 20, -1));
-    }
-    SearchCombo->SetMinSize(wxSize(SearchCombo->GetTextExtent(SearchCombo->GetValue()).GetWidth() + 60, -1));
-    FitHeaderToWorkArea();
-    Layout();
-    // GTK gives some labels their final size only once they are realised: measure again then.
-    if (!m_headerFitPending) {
-        m_headerFitPending = true;
-        CallAfter([this] {
-            m_headerFitPending = false;
-            FitHeaderToWorkArea();
-            if (m_display->LayoutWouldChange()) Layout();
-        });
-    }
-}
-
-void Accounts::FitHeaderToWorkArea() {
-    // The header's five boxes side by side are wider than the smallest screen accepted: there the
-    // hint under the balances wraps to the balances' width and the font-size box, laid out flat,
-    // goes under that hint, where the column spanning both header rows leaves room.
-    // The frame's own border and the list's scroll bar are taken from the work area too.
-    const int available = WorkAreaSize.GetWidth() - 40;
-    auto tooWide = [&] { return HeaderSizer->CalcMin().GetWidth() > available; };
-    if (!tooWide()) return;
-    const int hintWidth = std::max(BalancesBoxSizer->CalcMin().GetWidth(), 250);
-    if (BalancesHintText->GetBestSize().GetWidth() > hintWidth) BalancesHintText->Wrap(hintWidth);
-    if (!m_headerCompact && tooWide() && HeaderSizer->Detach(FontSizeBoxSizer)) {
-        FontSizeBoxSizer->SetOrientation(wxHORIZONTAL);
-        for (wxStaticBoxSizer* pair : {GeneralFontBoxSizer, ListFontBoxSizer})
-            pair->GetItem(size_t(1))->AssignSpacer(10, 5); // between the minus and the plus
-        m_balancesColumnSizer->Add(FontSizeBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 5);
-        m_headerCompact = true;
-    }
-    if (tooWide())
-        for (wxSizerItem* item : HeaderSizer->GetChildren())
-            if (item->GetBorder() > 2) item->SetBorder(2);
-    // Longer words (the French headings) still overflow: the balances' columns close up.
-    if (tooWide())
-        for (wxSizerItem* item : BalancesGridSizer->GetChildren())
-            if (item->GetBorder() > 2) item->SetBorder(2);
-    // Balances of eight or nine digits still push the search box off the screen: the four balances
-    // go two by two, the last two under the first two, and the hint takes their new width.
-    if (tooWide() && BalancesGridSizer->GetItemPosition(ProjectedHeading).GetRow() == 0) {
-        BalancesGridSizer->SetItemPosition(ProjectedHeading, wxGBPosition(2, 0));
-        BalancesGridSizer->SetItemPosition(ReconciledHeading, wxGBPosition(2, 1));
-        BalancesGridSizer->SetItemPosition(ProjectedText, wxGBPosition(3, 0));
-        BalancesGridSizer->SetItemPosition(ReconciledText, wxGBPosition(3, 1));
-        const int narrower = std::max(BalancesBoxSizer->CalcMin().GetWidth(), 250);
-        if (BalancesHintText->GetBestSize().GetWidth() > narrower) BalancesHintText->Wrap(narrower);
-    }
 }
 
 bool Accounts::IsBeingDestroyed() const {

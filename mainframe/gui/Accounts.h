@@ -28,27 +28,21 @@ class wxButton;
 class wxCheckBox;
 class wxComboBox;
 class wxGridBagSizer;
-class wxHtmlHelpController;
-class wxListCtrl;
-class wxKeyEvent;
+class wxHelpControllerBase;
 class wxListEvent;
 class wxLocale;
 class wxMenu;
 class wxMenuBar;
-class wxStaticBox;
 class wxStaticBoxSizer;
-class wxSizer;
 class wxStaticText;
 
 class CompanionWatchTimer;
 class GeneralDatabaseWindowHooks;
+class HeaderLayout;
 class Information;
 class StatementDisplay;
 class TransactionListCtrl;
 class UpdateChecker;
-namespace RowActions {
-struct ClickContext;
-}
 
 // The frame is also the window side of opening the general database: it supplies the please-wait
 // box and the upgrade of each yearly file.
@@ -64,11 +58,6 @@ public:
 
     void InitData();
     bool Create(const wxString& title, const wxSize& size, Controls controls = Controls::WithTheFrame);
-    // The header's controls and their first layout; nothing once they exist. The start-up sequence
-    // calls it first, for a timer that fired before the frame was idle.
-    void BuildControls();
-    void CreateMenus();
-    void CreateControls();
     // The compiled-in image for "AddDoc48.xpm", "printer_new.xpm", "xls.xpm", "minus.xpm" or
     // "plus.xpm"; a null bitmap for any other name.
     static wxBitmap GetBitmapByName(const wxString& name);
@@ -89,13 +78,8 @@ public:
     void SetUpHelp();
     bool HelpBookLoaded() const { return !HelpBookPath.empty(); }
 
-    // Widens the header's boxes and search box to their texts in the current fonts, and lays out.
-    void FitHeaderToTexts();
-    // Gives the Query, Reorder, Undo and Accounts buttons the room of their captions in their
-    // present font; for a change of font only.
-    void FitCommandButtonsToFont();
-    // True once the header has been rearranged to fit a narrow work area.
-    bool HeaderIsCompact() const { return m_headerCompact; }
+    // The header's controls, their arrangement and their fit to the screen and the General size.
+    HeaderLayout& Header() { return *m_header; }
     // While a cash statement is being displayed, the frame is laid out once, at the end of the
     // display (see StatementDisplay).
     bool Layout() override;
@@ -142,9 +126,6 @@ public:
     // Creates StatementList (id 10077, "listCtrl") in the list area, with ListFont; nothing when it
     // exists already.
     void CreateStatementList(const wxSize& size);
-    // Makes that list, hidden and outside the layout, while the start-up timer runs: building it
-    // needs no data, and the opening then only sizes and shows it.
-    void PrepareStatementList();
     // Show the statement of a "Checking" or "Checking Pro" account, or of a "Loan", "Savings" or
     // "Life Insurance" account (DisplayedAccountType set by the caller). They return the account's
     // stored type (the first) or DisplayedAccountType (the second); a database error is shown,
@@ -194,7 +175,6 @@ public:
     // The header of the account: date, captions by type; for "Stocks", AssociatedCashAccount with
     // its balance as title.
     void BuildAccountHeader(const wxString& account, const wxString& type);
-    void ApplyHeaderFont(wxSizer* sizer, const wxFont& font);
     // Shows an account chosen by the user with the display its type needs, loads its instruments
     // and starts or stops the companion watch. False when it was not shown.
     bool ShowChosenAccount(const wxString& account);
@@ -379,7 +359,7 @@ public:
     // The companion-program watch (timer 10074) and the new-version check (timer 10083).
     std::unique_ptr<CompanionWatchTimer> CompanionWatch;
     std::unique_ptr<UpdateChecker> UpdateCheck;
-    std::unique_ptr<wxHtmlHelpController> HelpController;
+    std::unique_ptr<wxHelpControllerBase> HelpController;
     bool GeneralBaseOpen = false;
     Information* PleaseWait = nullptr; // the please-wait box, once made; deleted by the closing
     // Picks the folder for "Open a different base", "Import base" and the transaction export in
@@ -456,10 +436,6 @@ public:
     void OnListFontSmaller(wxCommandEvent& event);
     void OnListFontLarger(wxCommandEvent& event);
     void OnStatementRightClick(wxListEvent& event);
-    // The keys that stand for the mouse on the statement's current row: the Menu key and Shift+F10
-    // right-click it (its menu, or the selection total), Return chooses Modify of that menu, Space
-    // clicks its "Rec".
-    void OnStatementKey(wxKeyEvent& event);
     void OnStatementColumnClick(wxListEvent& event);
     void OnModifyTransaction(wxCommandEvent& event);
     void OnToggleReconciliationMenu(wxCommandEvent& event);
@@ -511,16 +487,7 @@ private:
     void ShowStatementBalances();
     // Copies the marks, counts and reconciled balance to the widgets after a reconciliation.
     void ShowReconciliationState();
-    // Font sizes: the general size applied to the header; a step of the list size.
-    void ApplyApplicationFontSize(int size);
-    // Lays the window out in that general size and tells whether the header then fits the work
-    // area, leaving the statement list its least height.
-    bool HeaderFitsAt(int size);
-    // At an opening: the stored general size, or the largest smaller one whose header fits this
-    // screen (the stored size is kept for a larger screen).
-    void FitApplicationFontToWorkArea();
-    // The statement list's height after the header changed size.
-    void FitStatementListToHeader();
+    // A step of the list's font size.
     void StepListFontSize(int step);
     void ApplyStatementCommands();
     // The latest date a listing of the shown statement goes to.
@@ -533,25 +500,16 @@ private:
     void ShowSelectionTotal();
     // The one-item menu of the "Totals to-date" line, and the row menu of a transaction line.
     void OfferTotalsToDateRemoval(const wxPoint& at);
-    // A right click at `at` on the line; `command` is the row menu's item already chosen (Modify by
-    // Return), or wxID_NONE to offer the menu.
-    void ActOnStatementRow(long line, const wxPoint& at, int command = wxID_NONE);
-    // What a click at `x` (the list's client coordinates) on the line meets.
-    RowActions::ClickContext StatementClickAt(long line, int x) const;
     void OfferRowMenu(long line, const wxPoint& at, int command = wxID_NONE);
     // The cash side of a share operation belongs to the share account: offers to show it. True
     // when the line is such a row (the row menu is then not offered).
     bool OfferShareAccountOf(long line);
     void ShowCompositeOf(long line);
     void DeleteOrMoveCashRow(long line);
-    // The balances' column of the header, where the font-size box goes on a narrow screen.
-    wxBoxSizer* m_balancesColumnSizer = nullptr;
-    bool m_headerCompact = false;
-    bool m_headerFitPending = false;
     bool m_measuresQueued = false;
-    void FitHeaderToWorkArea();
     wxString m_bankStatementDate; // end of the last bank-statement period, empty without one
     std::unique_ptr<StatementDisplay> m_display;
+    std::unique_ptr<HeaderLayout> m_header;
     // What the general database's opening asks of the window (made at the first opening).
     std::unique_ptr<GeneralDatabaseWindowHooks> m_openingHooks;
     // The file the statement's lines come from: the open year's, or the view's other year.

@@ -3,7 +3,7 @@
 #include "mainframe/gui/Accounts.h"
 
 #include <wx/accel.h>
-#include <wx/html/helpctrl.h>
+#include <wx/helpbase.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -22,7 +22,7 @@ void Accounts::OnHelp(wxCommandEvent&) {
     }
     HelpController->DisplayContents();
     // Closed from the keyboard like any window: Escape or Ctrl+W.
-    if (wxFrame* frame = HelpController->GetFrame()) {
+    if (wxFrame* frame = HelpController->GetFrameParameters()) {
         wxAcceleratorEntry keys[2];
         keys[0].Set(wxACCEL_NORMAL, WXK_ESCAPE, wxID_CLOSE);
         keys[1].Set(wxACCEL_CTRL, 'W', wxID_CLOSE);

@@ -121,6 +121,8 @@ void Repetition::CreateControls() {
     QuarterlyButton->Bind(wxEVT_RADIOBUTTON, &Repetition::OnFrequency, this);
     OkButton->Bind(wxEVT_BUTTON, &Repetition::OnOk, this);
     AbandonButton->Bind(wxEVT_BUTTON, &Repetition::OnAbandon, this);
+    // The transaction's fields above are only shown: the keys start at the number of copies.
+    NumberText->SetFocus();
 }
 
 bool Repetition::TransferDataToWindow() {

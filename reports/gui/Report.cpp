@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/Dates.h"
 #include "common/gui/EscapeCloses.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/Images.h"
 #include "mainframe/FrameIds.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -37,6 +38,13 @@ void Tile(wxDC& dc, const wxColour& colour, int x, int y, int width, int height)
     dc.DrawRectangle(x, y, width - 1, height - 1);
 }
 
+// The keyboard's cell: a frame inside its bounds.
+void FrameCell(wxDC& dc, const wxRect& cell) {
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(wxPen(*wxBLACK, 2));
+    dc.DrawRectangle(wxRect(cell).Deflate(1));
+}
+
 void Box(wxDC& dc, int x, int y, int width, int height) {
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(*wxBLACK_PEN);
@@ -50,6 +58,15 @@ wxString Units(int64_t value) {
 std::array<wxString, kReportColumns> MonthNames() {
     return {_("Jan-Dec"), _("January"), _("February"),  _("March"),   _("April"),    _("May"),     _("June"),
             _("July"),    _("August"),  _("September"), _("October"), _("November"), _("December")};
+}
+
+// The heading over a column: the period (month 0) or a month, as the grid shows it.
+wxString ColumnHeading(const ReportRequest& request, int month) {
+    const std::array<wxString, kReportColumns> names = MonthNames();
+    if (month <= 0 || month >= kReportColumns) return ReportPeriodHeading(request, names);
+    const std::vector<int> order = ReportMonthOrderFor(request.startMonth);
+    const size_t at = static_cast<size_t>(std::find(order.begin() + 1, order.end(), month) - order.begin());
+    return ReportMonthHeadings(request, names)[at - 1];
 }
 
 // A budget comparison's period as its corner shows it, and as its column is measured for.
@@ -120,8 +137,9 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
     int monthWidth = given.monthColumnWidth;
     if (kind == ReportKind::ByThirdParties) {
         amounts = {_("Debit"), _("Credit")};
+        spanning = ReportMonthHeadings(model.Request(), names);
+        spanning.push_back(ReportPeriodHeading(model.Request(), names));
         for (int month = 0; month < kReportColumns; ++month) {
-            spanning.push_back(names[month]);
             for (size_t r = 0; r < data.thirdPartyRows.size(); ++r) {
                 amounts.push_back(Cents64ToAmountText(data.thirdPartyDebits[month][r], comma));
                 amounts.push_back(Cents64ToAmountText(data.thirdPartyCredits[month][r], comma));
@@ -135,7 +153,7 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
     } else {
         for (const wxString& heading : ReportMonthHeadings(model.Request(), names))
             amounts.push_back(heading);
-        amounts.push_back(names[0]);
+        amounts.push_back(ReportPeriodHeading(model.Request(), names));
         for (int month = 0; month < kReportColumns; ++month) {
             for (size_t r = 0; r < data.rows.size(); ++r)
                 amounts.push_back(Cents64ToAmountText(data.categoryAmounts[month][r], comma));
@@ -265,6 +283,8 @@ void Report::FitToDisplay() {
     Fit();
     Layout();
     CentreOnParent();
+    // The keys start on the cells, where the first month of the first row is the keyboard's cell.
+    m_grid->Canvas()->SetFocus();
 }
 
 void Report::OnClose(wxCloseEvent&) {
@@ -347,12 +367,12 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
     PaintText(dc, title, std::max(0, (m.labelColumnWidth - titleSize.x) / 2), 10, Role::Heading, nameColumn,
               nameColumn);
     dc.SetFont(font);
-    const wxString monthNames0 = MonthNames()[0];
+    const wxString period = ReportPeriodHeading(report.Data.Request, MonthNames());
 
     if (model.Kind() == ReportKind::ByThirdParties) {
         dc.SetTextForeground(*wxBLACK);
         const wxRect block(m.labelColumnWidth, 0, m.monthBlockWidth, m.headerHeight);
-        PaintCentred(dc, monthNames0, m.labelColumnWidth, m.monthBlockWidth, 5, Role::Heading, block);
+        PaintCentred(dc, period, m.labelColumnWidth, m.monthBlockWidth, 5, Role::Heading, block);
         Box(dc, m.labelColumnWidth, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
         for (int k = 0; k < 2; ++k) {
             const int left = m.labelColumnWidth + k * m.monthColumnWidth - 5;
@@ -397,7 +417,7 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
                    Role::Figure, periodBox);
         return;
     }
-    PaintCentred(dc, monthNames0, periodLeft, m.monthColumnWidth, 3, Role::Heading);
+    PaintCentred(dc, period, periodLeft, m.monthColumnWidth, 3, Role::Heading);
     const wxRect box(periodLeft - 1, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
     Box(dc, box.x, box.y, box.width, box.height);
     PaintRight(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5,
@@ -433,7 +453,7 @@ void SubColLabels::OnPaint(wxPaintEvent&) {
         const int month = data.monthOrder[c + 1];
         if (model.Kind() == ReportKind::ByThirdParties) {
             const wxRect box(x0, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight);
-            PaintCentred(dc, names[month], x0, m.monthBlockWidth, 5, Role::Heading,
+            PaintCentred(dc, headings[c], x0, m.monthBlockWidth, 5, Role::Heading,
                          wxRect(x0, 0, m.monthBlockWidth, m.headerHeight));
             Box(dc, box.x, box.y, box.width, box.height);
             for (int k = 0; k < 2; ++k) {
@@ -488,6 +508,19 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
     const size_t last = std::min(rows, first + static_cast<size_t>(GetClientSize().y / m.rowHeight + 2));
     const int periodLeft = m.rowLabelAreaWidth - m.monthColumnWidth;
     const ReportKind kind = model.Kind();
+    // The keyboard's cell, when it is a row's period total: drawn last, over the row.
+    struct CursorFrame {
+        const SubCanvas& canvas;
+        wxDC& dc;
+        const ReportModel& model;
+        ~CursorFrame() {
+            if (!canvas.HasFocus() || model.RowCount() == 0 || model.CursorColumn() != ReportModel::kPeriodColumn)
+                return;
+            const ReportMetrics& m = model.Metrics();
+            FrameCell(dc, wxRect(m.rowLabelAreaWidth - m.monthBlockWidth, static_cast<int>(model.CursorRow()) * m.rowHeight,
+                                 m.monthBlockWidth, m.rowHeight));
+        }
+    } cursorFrame{*m_owner->Canvas(), dc, model};
     // A name keeps to its grey tile: a longer one is shortened (whole on hover) and never reaches
     // the figures beside it.
     auto name = [&](const wxString& text, int y) {
@@ -614,6 +647,15 @@ SubCanvas::SubCanvas(SubScrolledWindow* owner, SubColLabels* colLabels, SubRowLa
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &SubCanvas::OnPaint, this);
     Bind(wxEVT_LEFT_UP, &SubCanvas::OnLeftUp, this);
+    Bind(wxEVT_KEY_DOWN, &SubCanvas::OnKey, this);
+    // The keyboard's cell is framed while the cells hold the keys.
+    const auto reframe = [this](wxFocusEvent& event) {
+        event.Skip();
+        Refresh();
+        m_rowLabels->Refresh();
+    };
+    Bind(wxEVT_SET_FOCUS, reframe);
+    Bind(wxEVT_KILL_FOCUS, reframe);
 }
 
 void SubCanvas::ScrollWindow(int dx, int dy, const wxRect* rect) {
@@ -647,6 +689,20 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
     const int firstColumn = offset.x / m.monthColumnWidth;
     const int lastColumn = std::min(columns, firstColumn + client.x / m.monthColumnWidth + 2);
     const bool third = model.Kind() == ReportKind::ByThirdParties;
+    // Drawn last, over the cells.
+    struct CursorFrame {
+        const SubCanvas& canvas;
+        wxDC& dc;
+        const ReportModel& model;
+        ~CursorFrame() {
+            if (!canvas.HasFocus() || model.RowCount() == 0 || model.CursorColumn() == ReportModel::kPeriodColumn)
+                return;
+            const ReportMetrics& m = model.Metrics();
+            FrameCell(dc, wxRect(model.CursorColumn() * m.monthColumnWidth,
+                                 static_cast<int>(model.CursorRow()) * m.rowHeight, m.monthColumnWidth,
+                                 m.rowHeight));
+        }
+    } cursorFrame{*this, dc, model};
     for (int r = firstRow; r < lastRow; ++r) {
         const int y = r * m.rowHeight;
         // Third parties alternate from the first row in view starting white; categories start light green.
@@ -692,6 +748,53 @@ void SubCanvas::OnLeftUp(wxMouseEvent& event) {
     ClickAt(event.GetPosition());
 }
 
+void SubCanvas::OnKey(wxKeyEvent& event) {
+    Report& report = *m_owner->Owner();
+    ReportModel& model = report.Model();
+    const int key = event.GetKeyCode();
+    if (IsContextMenuKey(event) ||
+        (!event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER))) {
+        report.SetLastDetail(model.CursorDetail());
+        if (report.LastDetailCriteria()) report.OpenDetailList();
+        return;
+    }
+    int rows = 0, columns = 0;
+    if (!event.HasAnyModifiers()) {
+        if (key == WXK_UP || key == WXK_NUMPAD_UP) rows = -1;
+        if (key == WXK_DOWN || key == WXK_NUMPAD_DOWN) rows = 1;
+        if (key == WXK_LEFT || key == WXK_NUMPAD_LEFT) columns = -1;
+        if (key == WXK_RIGHT || key == WXK_NUMPAD_RIGHT) columns = 1;
+    }
+    if (rows == 0 && columns == 0) {
+        event.Skip();
+        return;
+    }
+    if (!model.MoveCursor(rows, columns)) return;
+    ScrollCursorIntoView();
+    Refresh();
+    m_rowLabels->Refresh();
+}
+
+void SubCanvas::ScrollCursorIntoView() {
+    const ReportModel& model = m_owner->Owner()->Model();
+    const ReportMetrics& m = model.Metrics();
+    const wxSize client = GetClientSize();
+    const wxPoint start = m_owner->GetViewStart();
+    // Scroll units: a month block across, a row down.
+    int x = start.x, y = start.y;
+    const int row = static_cast<int>(model.CursorRow());
+    const int rowsInView = std::max(1, client.y / m.rowHeight);
+    if (row < y) y = row;
+    if (row >= y + rowsInView) y = row - rowsInView + 1;
+    if (model.CursorColumn() != ReportModel::kPeriodColumn) {
+        const int block = model.CursorColumn() / model.ColumnsPerMonth();
+        const int blocksInView = std::max(1, client.x / m.monthBlockWidth);
+        if (block < x) x = block;
+        if (block >= x + blocksInView) x = block - blocksInView + 1;
+    }
+    if (x != start.x || y != start.y) m_owner->Scroll(x, y);
+}
+
 void SubCanvas::ClickAt(const wxPoint& point) {
     const wxPoint unscrolled = point + m_owner->ScrolledOffset();
     Report& report = *m_owner->Owner();
@@ -726,8 +829,7 @@ void Report::OpenDetailList() {
     detail.IncludePending = c.includePending;
     for (const wxString& category : c.excludedCategories)
         detail.ExcludedCategories.Add(category);
-    if (c.month >= 0 && c.month < kReportColumns)
-        detail.ColumnLabel = MonthNames()[static_cast<size_t>(c.month)];
+    if (c.month >= 0 && c.month < kReportColumns) detail.ColumnLabel = ColumnHeading(Data.Request, c.month);
     detail.CommaSeparator = Data.CommaSeparator;
     detail.DateOrder = Data.DateOrder;
     detail.RowColour0 = Data.RowColour0;

@@ -142,6 +142,10 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    // The keyboard's cell: the arrows move it (scrolling it into view), Return and the Menu key open
+    // its transactions as a click on it does.
+    void OnKey(wxKeyEvent& event);
+    void ScrollCursorIntoView();
     SubScrolledWindow* m_owner;
     SubColLabels* m_colLabels;
     SubRowLabels* m_rowLabels;

@@ -49,6 +49,7 @@ void Accounts::OnSharesHistory(wxCommandEvent&) {
     history.ShareNames = &shareNames;
     history.GeneralDatabase = GeneralDatabase.get();
     history.DataFolderName = DataFolderName;
+    history.CommaSeparator = General.preferences.separatorComma;
     SharesAccountHistory dialog(this, _("Shares history"));
     dialog.Data().CopyFrom(history);
     try {

@@ -153,7 +153,8 @@ bool RapportPortefeuille::TransferDataToWindow() {
         Grid->SetCellValue(r, 0, held.HeldNames[i]);
         Grid->SetCellValue(r, 1, held.HeldIsinCodes[i]);
         Grid->SetCellValue(r, 2, held.HeldExchangeCodes[i]);
-        Grid->SetCellValue(r, 3, held.HeldAverageCosts[i]);
+        // Stored with six decimals ("100.500000"): shown as every amount.
+        Grid->SetCellValue(r, 3, QuoteText(held.HeldAverageCosts[i], Data.CommaSeparator));
         Grid->SetCellValue(r, 4, wxString::Format("%d", held.HeldQuantities[i]));
         Grid->SetCellValue(r, 5, held.HeldExchanges[i]);
     }
@@ -194,7 +195,7 @@ void RapportPortefeuille::Complete() {
         const PortfolioRow& row = values.rows[i];
         if (!row.valued) continue;
         const int r = static_cast<int>(i);
-        Grid->SetCellValue(r, 6, held.HeldQuotes[i]);
+        Grid->SetCellValue(r, 6, QuoteText(held.HeldQuotes[i], comma));
         Grid->SetCellValue(r, 7, held.HeldQuoteDates[i]);
         Grid->SetCellValue(r, 8, held.HeldCurrencies[i]);
         Grid->SetCellValue(r, 9, DoubleToAmountText(row.value, comma));

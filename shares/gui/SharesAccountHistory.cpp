@@ -75,7 +75,8 @@ bool SharesAccountHistory::TransferDataToWindow() {
     ShareHistory history;
     try {
         history = LoadShareHistory(m_data.DatabaseFiles ? *m_data.DatabaseFiles : none, m_data.DataFolderName,
-                                   m_data.Account, all, m_data.ShareNames ? *m_data.ShareNames : none);
+                                   m_data.Account, all, m_data.ShareNames ? *m_data.ShareNames : none,
+                                   m_data.CommaSeparator);
     } catch (const wxSQLite3Exception& e) {
         wxMessageBox(e.GetMessage(), "Message", wxOK, this);
     }

@@ -20,6 +20,7 @@ public:
     wxArrayString* ShareNames = nullptr;
     wxSQLite3Database* GeneralDatabase = nullptr;
     wxString DataFolderName = "Quendrix"; // names the general database, which is not a yearly file
+    bool CommaSeparator = true;
 
     void CopyFrom(const SharesAccountHistoryDTX& other) { *this = other; }
 };

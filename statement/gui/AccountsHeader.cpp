@@ -15,6 +15,7 @@
 #include "statement/StatementHeader.h"
 #include "statement/StatementRows.h"
 #include "statement/gui/HeaderLabels.h"
+#include "statement/gui/HeaderLayout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -68,15 +69,15 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
             account, ComputeWholeAccountTotals(*YearDatabase, associated, StatementOpeningBalance, TodayIso));
         m_statement.SetAccountActive(AccountActive);
         ShowStatementLines();
-        SetLabelIfChanged(AccountTitleText,
-                          AssociatedAccountTitle(associated, m_statement.ProjectedBalance(),
-                                                 ReadAccountCurrency(*YearDatabase, associated)));
         AccountTitleText->SetFont(HeaderFont);
+        m_header->ShowAssociatedAccount(associated, m_statement.ProjectedBalance(),
+                                        ReadAccountCurrency(*YearDatabase, associated),
+                                        General.preferences.separatorComma);
     }
 
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
-    FitHeaderToTexts();
+    m_header->FitToTexts();
 }
 
 void Accounts::ShowAssociatedAccountTitle() {
@@ -85,26 +86,9 @@ void Accounts::ShowAssociatedAccountTitle() {
     const int64_t opening = ReadCashAccountSettings(*YearDatabase, associated).openingBalance;
     const TransactionFillTotals totals =
         ComputeWholeAccountTotals(*YearDatabase, associated, opening, TodayIso);
-    SetLabelIfChanged(AccountTitleText,
-                      AssociatedAccountTitle(associated, totals.projectedBalance,
-                                             ReadAccountCurrency(*YearDatabase, associated)));
-}
-
-void Accounts::ApplyHeaderFont(wxSizer* sizer, const wxFont& font) {
-    const wxFont before = QueryButton->GetFont();
-    ApplyFontToSizer(sizer, font);
-    TitleFont = font;
-    TitleFont.SetPointSize(font.GetPointSize() + 6);
-    TitleFont.MakeBold();
-    HeaderFont = font;
-    HeaderFont.SetPointSize(font.GetPointSize() + 2);
-    for (wxStaticText* title : {AccountLineFirstText, AccountNameText})
-        title->SetFont(TitleFont);
-    for (wxStaticText* text : {DateText, BalancesHeading, ToComeHeading, ProjectedHeading, ReconciledHeading,
-                               BalanceToDateText, ToComeText, ProjectedText, ReconciledText})
-        text->SetFont(HeaderFont);
-    if (QueryButton->GetFont() != before) FitCommandButtonsToFont();
-    FitHeaderToTexts();
+    m_header->ShowAssociatedAccount(associated, totals.projectedBalance,
+                                    ReadAccountCurrency(*YearDatabase, associated),
+                                    General.preferences.separatorComma);
 }
 
 void Accounts::OnAccountsButton(wxCommandEvent&) {
@@ -124,7 +108,9 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
     ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300), ApplicationFont);
     ChoixCompteDTX data;
     data.database = YearDatabase.get();
-    data.titleDetail = CurrentYearText;
+    // The title names the fiscal year of today under its own label: a year from September to August
+    // is not the calendar year it starts or ends in.
+    data.titleDetail = CurrentYearLabel;
     data.dialogFont = ApplicationFont;
     data.secondFont = HeaderFont;
     data.accounts = &SharedLists.accountNames;

@@ -5,7 +5,6 @@
 #include "mainframe/gui/Accounts.h"
 #include "statement/gui/StatementDisplay.h"
 
-#include "common/gui/RowKeys.h"
 #include "common/gui/TransactionList.h"
 #include "entry/MoveOrDeleteRules.h"
 #include "entry/gui/CompositeAmount.h"
@@ -13,6 +12,7 @@
 #include "mainframe/FrameIds.h"
 #include "statement/RowActions.h"
 #include "statement/gui/RowMenu.h"
+#include "statement/gui/StatementList.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -40,57 +40,14 @@ RowMenuPicker SetRowMenuPicker(RowMenuPicker picker) {
 }
 
 void Accounts::OnStatementRightClick(wxListEvent& event) {
-    ActOnStatementRow(event.GetIndex(), event.GetPoint());
-}
-
-void Accounts::OnStatementKey(wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    const bool menu = IsContextMenuKey(event);
-    const bool modify = !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER);
-    const bool mark = !event.HasAnyModifiers() && key == WXK_SPACE;
-    const long line = CurrentRow(StatementList);
-    if ((!menu && !modify && !mark) || line < 0 || line >= m_statement.LineCount()) {
-        event.Skip();
-        return;
-    }
-    wxRect rect;
-    StatementList->GetItemRect(line, rect);
-    // Where the mouse would click for the same action: the row's left end, or its "Rec" cell.
-    const int x = mark ? (RecColumnLeft + RecColumnRight) / 2 : rect.x + 5;
-    const wxPoint at(x, rect.y + rect.height / 2);
-    if (mark) {
-        // Space marks a row or, where nothing can be marked, goes on to the list.
-        if (RecColumnRight <= RecColumnLeft ||
-            RowActions::ZoneOfClick(StatementClickAt(line, at.x)) != RowActions::ClickZone::ToggleMark) {
-            event.Skip();
-            return;
-        }
-    }
-    ActOnStatementRow(line, at, modify ? static_cast<int>(frameid::ModifyRow) : static_cast<int>(wxID_NONE));
-}
-
-RowActions::ClickContext Accounts::StatementClickAt(long line, int x) const {
-    RowActions::ClickContext click;
-    click.x = x;
-    click.categoryRight = CategoryColumnRight;
-    click.recLeft = RecColumnLeft;
-    click.recRight = RecColumnRight;
-    click.selectedCount = StatementList->GetSelectedItemCount();
-    click.kind = m_statement.KindOf(line);
-    click.totalsToDateLine = line == m_statement.TotalsToDateLine();
-    click.groupedRow = m_statement.IsGroupedRow(line);
-    click.accountActive = AccountActive;
-    click.statement = m_statement.Kind();
-    return click;
-}
-
-void Accounts::ActOnStatementRow(long line, const wxPoint& at, int command) {
+    const long line = event.GetIndex();
+    const wxPoint at = event.GetPoint();
     CloseFloatingWindows();
     if (!StatementList || !YearDatabase || !YearDatabase->IsOpen()) return;
     if (line < 0 || line >= m_statement.LineCount()) return;
     m_display->clickedRow = line;
 
-    const RowActions::ClickZone zone = RowActions::ZoneOfClick(StatementClickAt(line, at.x));
+    const RowActions::ClickZone zone = RowActions::ZoneOfClick(StatementClickAt(*this, line, at.x));
     if (zone != RowActions::ClickZone::TotalsToDateMenu) StatementList->GetItemRect(line, m_display->clickedRowRect);
 
     switch (zone) {
@@ -110,7 +67,7 @@ void Accounts::ActOnStatementRow(long line, const wxPoint& at, int command) {
         break;
     case RowActions::ClickZone::RowMenu:
         if (m_statement.Kind() == StatementKind::Cash && OfferShareAccountOf(line)) break;
-        OfferRowMenu(line, at, command);
+        OfferRowMenu(line, at, CommandChosenAhead(event));
         break;
     case RowActions::ClickZone::ShowComposite:
         ShowCompositeOf(line);
@@ -334,8 +291,7 @@ void Accounts::OnModifyTransaction(wxCommandEvent&) {
         CloseFloatingWindows();
         const long line = m_display->clickedRow;
         if (line >= 0 && line < m_statement.LineCount()) OpenShareOperationDialog(line);
-        if (line >= 0 && line < StatementList->GetItemCount())
-            StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+        LeaveRowAfterDialog(*this, line);
         return;
     }
     OpenCashTransactionForRow(m_display->clickedRow);

@@ -1,6 +1,7 @@
 // The statement of a share account in the main window: its operations instead of cash rows, with
 // the associated current account in the header.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 
 #include "accounts/AccountStore.h"
 #include "accounts/gui/Compte.h"
@@ -67,7 +68,7 @@ wxString Accounts::DisplaySharesAccount(const wxString& account) {
 
         AssociatedCashAccount = associated;
         DisplayedAccount = account;
-        ApplyHeaderFont(HeaderSizer, ApplicationFont);
+        m_header->ApplyFont(ApplicationFont);
         AccountNameText->SetLabel(account);
         AccountLineSecondText->SetLabel(wxGetTranslation("Stocks"));
         if (ListFont.IsOk()) {

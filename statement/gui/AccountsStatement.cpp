@@ -2,6 +2,7 @@
 // commands it enables. What is listed and computed comes from the statement's core code; this
 // file only puts it on screen.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
 
 #include "common/gui/TransactionList.h"
@@ -15,6 +16,7 @@
 #include "statement/StatementHeader.h"
 #include "statement/StatementRows.h"
 #include "statement/gui/HeaderLabels.h"
+#include "statement/gui/StatementList.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -40,38 +42,16 @@ RgbColour RowColourOr(const wxColour& colour, const RgbColour& fallback) {
 // About, or Help in its place when Association was removed.
 constexpr size_t kStatementTopMenus = 5;
 
-// The statement's list made ahead of the opening, if any: a hidden child of the frame.
-TransactionListCtrl* PreparedStatementList(wxWindow& frame) {
-    for (wxWindow* child : frame.GetChildren())
-        if (child->GetId() == frameid::StatementList)
-            if (auto* list = dynamic_cast<TransactionListCtrl*>(child)) return list;
-    return nullptr;
-}
-
-// The statement's list, hidden and outside the layout until the opening sizes and shows it.
-TransactionListCtrl* MakeHiddenStatementList(wxWindow& frame) {
-    auto* list = new TransactionListCtrl(&frame, frameid::StatementList, wxDefaultPosition, wxDefaultSize,
-                                         wxLC_REPORT | wxLC_VRULES, "listCtrl");
-    list->Hide();
-    return list;
-}
-
 } // namespace
-
-void Accounts::PrepareStatementList() {
-    if (StatementList || IsBeingDestroyed() || PreparedStatementList(*this)) return;
-    MakeHiddenStatementList(*this);
-}
 
 void Accounts::CreateStatementList(const wxSize& size) {
     if (StatementList) return;
-    StatementList = PreparedStatementList(*this);
-    if (!StatementList) StatementList = MakeHiddenStatementList(*this);
+    StatementList = TakeStatementList(*this);
     StatementList->SetInitialSize(size);
     StatementList->Show();
     ListAreaSizer->Add(StatementList, 1, wxEXPAND | wxALL, 5);
     if (ListFont.IsOk()) StatementList->SetFont(ListFont);
-    StatementList->Bind(wxEVT_KEY_DOWN, &Accounts::OnStatementKey, this);
+    BindStatementKeys(*this);
 }
 
 wxString Accounts::DisplayCheckingStatement(const wxString& account) {
@@ -244,7 +224,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
 
 bool Accounts::FillStatement(bool totalsToDate, const wxString& latestDate) {
     CloseFloatingWindows();
-    SetLabelIfChanged(BalancesHintText, BalanceHintText(m_statement.OpeningBalance()));
+    SetLabelIfChanged(BalancesHintText,
+                      BalanceHintText(m_statement.OpeningBalance(), General.preferences.separatorComma));
     Layout();
 
     StatementDisplaySettings display;
@@ -332,7 +313,7 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     ToComeHeading->Enable(cells.middleHeadingsEnabled);
     ProjectedHeading->Enable(cells.middleHeadingsEnabled);
     SetLabelIfChanged(BalancesBoxSizer->GetStaticBox(), BalancesBoxTitle(RealOpeningBalance));
-    FitHeaderToTexts();
+    m_header->FitToTexts();
 }
 
 void Accounts::EnableMainControls(bool reorderButton) {

@@ -3,6 +3,7 @@
 // frame's state and bring the statement up to date after the dialog has ended.
 #include "mainframe/gui/Accounts.h"
 #include "statement/gui/StatementDisplay.h"
+#include "statement/gui/StatementList.h"
 
 #include "common/gui/TransactionList.h"
 #include "common/TextHelpers.h"
@@ -263,7 +264,8 @@ void Accounts::OpenCashTransactionForRow(long line) {
         if (result == kEntryOk || result == kEntryReplaced || result == kEntryGroupDeleted)
             UpdateReportAvailability(*YearDatabase);
     }
-    if (line < StatementList->GetItemCount()) StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+    long ordinal = 0;
+    LeaveRowAfterDialog(*this, line, data.Ordinal.ToLong(&ordinal) ? ordinal : 0);
     Layout();
     Refresh();
 }

@@ -107,6 +107,9 @@ public:
     // deletion with the file it was made in, for Undo.
     long clickedRow = -1;
     wxRect clickedRowRect;
+    // While a key of the list acts on its current row: the row's dialog then leaves the row chosen,
+    // for the keys to go on from it, where the mouse's right click leaves none.
+    bool rowByKeys = false;
     RowActions::DeletedRows lastDeletion;
     wxString lastDeletionFile;
 

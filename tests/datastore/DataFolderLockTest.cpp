@@ -145,6 +145,20 @@ TEST(DataFolderLock, AFullDiskIsToldApartFromAFolderThatCannotBeWritten) {
     EXPECT_FALSE(wxFileExists(wxFileName(folder, kDataFolderLockName).GetFullPath()));
 }
 
+// A copy killed on a full disk left its lock file: the file made in its place takes the room the
+// old one gave back, so the lock's write succeeds; the full disk stops the start all the same.
+TEST(DataFolderLock, AFullDiskIsToldWhenTheLockOfAKilledCopyIsTakenOver) {
+    TempDataFolder root;
+    const wxString folder = root.Path("Quendrix/");
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    FullFolder full(folder, {{kDataFolderLockName, std::string("999999999", 10)}});
+    ASSERT_TRUE(full.IsFull()) << "no way to fill a disk here";
+    DataFolderLock lock;
+    EXPECT_FALSE(lock.Acquire(folder));
+    EXPECT_EQ(lock.LastRefusal(), DataFolderLock::Refusal::DiskFull);
+    EXPECT_FALSE(wxFileExists(wxFileName(folder, kDataFolderLockName).GetFullPath()));
+}
+
 // Two copies starting again and again on one folder: whenever one holds the folder, the other does
 // not, and each gets it in its turns. Each holder makes a file that only one process at a time can
 // make.

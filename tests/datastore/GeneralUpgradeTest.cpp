@@ -316,7 +316,9 @@ TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeLeavesTheOthersUpgradedAndRecords
 }
 
 // The average-cost column is added once: its averages are computed over the upgraded years even
-// when one year failed, since no later opening adds the column again.
+// when one year failed, without the failed year's operations, which may not be in the form counted.
+// Once that year is repaired from a backup, the next start, which upgrades it, counts its operations
+// into the averages as into the quantities.
 TEST_F(GeneralUpgradeTest, AveragesAreComputedEvenWhenAYearlyUpgradeFails) {
     // The yearly upgrade puts share names in capitals, as the real one does.
     struct CapitalisingHooks : RecordingGeneralHooks {
@@ -336,28 +338,62 @@ TEST_F(GeneralUpgradeTest, AveragesAreComputedEvenWhenAYearlyUpgradeFails) {
     {
         wxSQLite3Database year;
         year.Open(YearPath("2023"));
-        AddShareOperation(year, 1, "PEA", "2023-01-01", "Buy", "orange", 4, 40000, 0);
-        AddShareOperation(year, 2, "PEA", "2023-02-01", "Buy", "orange", 4, 60000, 0);
+        AddShareOperation(year, 1, "PEA", "2023-01-01", "Buy", "orange", 4, 18000, 0);
+        AddShareOperation(year, 2, "PEA", "2023-02-01", "Buy", "orange", 6, 27000, 500);
+    }
+    {
+        wxSQLite3Database year;
+        year.Open(YearPath("2024"));
+        AddShareOperation(year, 3, "PEA", "2024-01-01", "Buy", "orange", 20, 80000, 1000);
+        AddShareOperation(year, 4, "PEA", "2024-03-01", "Sell", "ORANGE", -5, 30000, 0);
     }
     capitalising.failingYears.insert(YearPath("2024"));
     wxSQLite3Database general;
     general.Open(GeneralPath());
-    const GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), capitalising);
+    GeneralUpgradeResult result = UpgradeGeneralDatabase(general, Input(), capitalising);
     ASSERT_TRUE(result.generalUpgraded);
     EXPECT_FALSE(result.versionRecorded);
+    // 2023 alone: 10 bought for 180,00 + 270,00 + 5,00 of fees.
     EXPECT_EQ(QueryRows(general, "SELECT Nom, Nombre, NombrePamp, PAMP FROM Titres ORDER BY Nom"),
-              TextList({"ORANGE|8|8|125.0", "TOTAL|0|0|50.5"}));
+              TextList({"ORANGE|10|10|45.5", "TOTAL|0|0|50.5"}));
+
+    // 2024 put back from a good backup: 20 more bought for 810,00, 5 sold.
+    capitalising.failingYears.clear();
+    result = UpgradeGeneralDatabase(general, Input(), capitalising);
+    EXPECT_TRUE(result.versionRecorded);
+    // 30 bought for 455,00 + 810,00: 42.166667; 25 held.
+    EXPECT_EQ(QueryRows(general, "SELECT Nom, Nombre, NombrePamp, PAMP FROM Titres ORDER BY Nom"),
+              TextList({"ORANGE|25|30|42.166667", "TOTAL|0|0|50.5"}));
 }
 
-// "total" and "TOTAL" are one share once in capitals: the capitals' row stays, with the ISIN code it
-// lacked, instead of a unique-name failure that would undo the whole upgrade at every start.
+// "total" and "TOTAL" are one share once in capitals: the capitals' row stays, with what it lacked
+// of the other row (codes, currency, market, average cost and the bought quantity it weighs) and its
+// own values where it has them, instead of a unique-name failure that would undo the whole upgrade at
+// every start.
 TEST_F(GeneralUpgradeTest, TwoShareNamesAlikeInCapitalsBecomeOneShare) {
-    MakeOldGeneral();
-    Exec(GeneralPath(), "INSERT INTO Titres (Nom, CodeISIN, Nombre, PAMP) VALUES ('TOTAL', '', 0, 0)");
+    MakeOldGeneral(true);
+    for (const char* column : {"CodeExch", "Devise", "Bourse"})
+        Exec(GeneralPath(), wxString::Format("ALTER TABLE Titres ADD COLUMN %s TEXT DEFAULT ''", column));
+    Exec(GeneralPath(),
+         "UPDATE Titres SET CodeExch = 'FP', Devise = 'EUR', Bourse = 'Euronext', NombrePamp = 3 "
+         "WHERE Nom = 'total'");
+    Exec(GeneralPath(),
+         "UPDATE Titres SET CodeExch = 'ORA', Devise = 'EUR', Bourse = 'Euronext' WHERE Nom = 'ORANGE'");
+    // The kept rows: one lacking everything, one with a market and an average of its own.
+    Exec(GeneralPath(),
+         "INSERT INTO Titres (Nom, CodeISIN, CodeExch, Nombre, NombrePamp, PAMP, Devise, Bourse) VALUES "
+         "('TOTAL', '', NULL, 0, 0, 0, NULL, ''), ('ORANGE SA', 'FR9', '', 0, 7, 12.5, '', 'NYSE')");
+    Exec(GeneralPath(),
+         "INSERT INTO Titres (Nom, CodeISIN, CodeExch, Nombre, NombrePamp, PAMP, Devise, Bourse) VALUES "
+         "('orange sa', 'FR8', 'OSA', 0, 4, 20, 'USD', 'LSE')");
     wxSQLite3Database general;
     general.Open(GeneralPath());
     ASSERT_NO_THROW(UpgradeGeneralSchema(general, Input()));
-    EXPECT_EQ(QueryRows(general, "SELECT Nom, CodeISIN FROM Titres ORDER BY Nom"), TextList({"ORANGE|FR1", "TOTAL|FR2"}));
+    EXPECT_EQ(QueryRows(general,
+                        "SELECT Nom, CodeISIN, CodeExch, Devise, Bourse, NombrePamp, PAMP FROM Titres ORDER "
+                        "BY Nom"),
+              TextList({"ORANGE|FR1|ORA|EUR|Euronext||0.0", "ORANGE SA|FR9|OSA|USD|NYSE|7|12.5",
+                        "TOTAL|FR2|FP|EUR|Euronext|3|50.5"}));
 }
 
 TEST_F(GeneralUpgradeTest, CurrenciesAreReplacedOnlyByValidCodes) {

@@ -277,24 +277,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, OldFormatsTest, ::testing::ValuesIn(kFormats),
 
 // The general database of an early version with one year of each format: the upgrade reaches its
 // end, and the share list holds what the operations of the (upgraded) year hold.
-class UpgradingYears : public RecordingGeneralHooks {
-public:
-    UpgradingYears() {
-        settings.programVersion = kProgramVersion;
-        settings.recordedVersion = "1.9000";
-        settings.dataFolderName = "Quendrix";
-        settings.principalCurrency = "EUR";
-    }
-    bool UpgradeYearDatabase(const wxString& path) override {
-        RecordingGeneralHooks::UpgradeYearDatabase(path);
-        settings.newestYearFile = path;
-        return ::UpgradeYearDatabase(year, path, settings, progress).Ok();
-    }
-    YearUpgradeSettings settings;
-    wxString progress;
-    wxSQLite3Database year;
-};
-
 TEST_P(OldFormatsTest, AnEarlyGeneralDatabaseCountsTheSharesOfItsUpgradedYears) {
     const wxString general = folder.Path("Quendrix.db");
     {

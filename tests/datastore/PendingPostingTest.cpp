@@ -4,6 +4,7 @@
 #include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/SharedLists.h"
+#include "statement/PendingCutoff.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
@@ -13,6 +14,11 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
+
+// Failures show the account and its count.
+static void PrintTo(const DueInAccount& due, std::ostream* out) {
+    *out << due.account.utf8_string() << ": " << due.count;
+}
 
 namespace {
 
@@ -222,6 +228,33 @@ TEST_F(PendingPostingTest, ACounterThatGivesNoNumberPostsNothing) {
     const PostingResult result = Post("2024-05-15");
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(DumpDatabase(year), before);
+}
+
+// The posting fails for every account; the statement shown then moves its own account's due rows
+// itself. The user is told what stays pending, and which accounts' rows were posted all the same.
+TEST_F(PendingPostingTest, AFailedPostingSaysWhichAccountsRowsWerePostedMeanwhileAndWhichWait) {
+    Pending(1, "2024-05-01");
+    Pending(2, "2024-05-02");
+    Pending(3, "2024-06-20"); // not due
+    AddMovement(year, MovementTable::Pending, Movement(4, "Savings", "2024-05-03", 500));
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 2147483647");
+    const PostingResult result = Post("2024-05-15");
+    ASSERT_TRUE(result.failed);
+    const std::vector<DueInAccount> due{{"Bank", 2}, {"Savings", 1}};
+    EXPECT_EQ(result.due, due);
+    EXPECT_EQ(DuePendingByAccount(year, "2024-05-15"), due);
+
+    const wxString cause = "The cause.";
+    EXPECT_EQ(PostingFailureMessage(result.due, due, cause),
+              "The pending transactions now due could not be posted: they stay pending, and will be posted at a "
+              "later opening.\n\nThe cause.");
+    ASSERT_FALSE(MovePendingAcrossCutoff(year, "Bank", "2024-05-15").Failed());
+    const std::vector<DueInAccount> left = DuePendingByAccount(year, "2024-05-15");
+    EXPECT_EQ(left, (std::vector<DueInAccount>{{"Savings", 1}}));
+    EXPECT_EQ(PostingFailureMessage(result.due, left, cause),
+              "Not every pending transaction now due could be posted.\n\nPosted, per account: 'Bank' (2).\nStill "
+              "pending, to be posted at a later opening: 'Savings' (1).\n\nThe cause.");
+    EXPECT_EQ(PostingFailureMessage(result.due, {}, cause), "");
 }
 
 TEST_F(PendingPostingTest, MovingTheCutoffAndBackMovesExactlyTheRowsInBetween) {

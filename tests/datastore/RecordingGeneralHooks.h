@@ -2,6 +2,10 @@
 #pragma once
 
 #include "datastore/GeneralDatabase.h"
+#include "datastore/ProgramVersion.h"
+#include "datastore/YearUpgrade.h"
+
+#include <wx/wxsqlite3.h>
 
 #include <set>
 
@@ -28,4 +32,24 @@ public:
     int finished = 0;
     wxArrayString upgradedYears;
     wxArrayString failures;
+};
+
+// The same, each yearly file going through the real yearly upgrade, as the window's hooks do, with
+// the version the general database records (an earlier one during a general upgrade).
+class UpgradingYears : public RecordingGeneralHooks {
+public:
+    explicit UpgradingYears(const wxString& recordedVersion = "1.9000") {
+        settings.programVersion = kProgramVersion;
+        settings.recordedVersion = recordedVersion;
+        settings.dataFolderName = "Quendrix";
+        settings.principalCurrency = "EUR";
+    }
+    bool UpgradeYearDatabase(const wxString& path) override {
+        if (!RecordingGeneralHooks::UpgradeYearDatabase(path)) return false;
+        settings.newestYearFile = path;
+        return ::UpgradeYearDatabase(year, path, settings, progress).Ok();
+    }
+    YearUpgradeSettings settings;
+    wxString progress;
+    wxSQLite3Database year;
 };

@@ -1,5 +1,7 @@
 #include "datastore/SharedLists.h"
 
+#include "common/DatabaseOpening.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
@@ -71,6 +73,41 @@ TEST_F(SharedListsTest, AFailedCategoryRepairKeepsTheTableAndTheLoadGoesOn) {
     EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM Categories WHERE Categorie = 'Car'"),
               (std::vector<wxString>{"0"}));
     EXPECT_EQ(Strings(lists.thirdParties), (std::vector<wxString>{"Grocer"}));
+}
+
+// Another program's write lock, a full disk: the user is told which file and why, as for every
+// other write, and the list holds the missing main category all the same.
+TEST_F(SharedListsTest, ARefusedCategoryRepairNamesTheFileAndTheCause) {
+    db.ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Car:Fuel')");
+    db.Close();
+    watcher.Close();
+    enum class Fault { OtherProgramsLock, FullDisk };
+    for (const Fault fault : {Fault::OtherProgramsLock, Fault::FullDisk}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        FullDisk disk; // only the connections opened from here on
+        OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
+        wxSQLite3Database other;
+        wxString expected;
+        if (fault == Fault::OtherProgramsLock) {
+            db.SetBusyTimeout(0);
+            other.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            other.ExecuteUpdate("BEGIN IMMEDIATE");
+            expected = FileInUseMessage(path);
+        } else {
+            disk.Fill();
+            expected = DiskFullMessage(path);
+        }
+        const SharedListsLoadResult result = LoadSharedLists(db, lists);
+        EXPECT_TRUE(result.categoryRepairFailed);
+        EXPECT_EQ(result.error, expected);
+        EXPECT_EQ(Strings(lists.categories), (std::vector<wxString>{"Car", "Car:Fuel"}));
+        EXPECT_TRUE(db.GetAutoCommit());
+        if (other.IsOpen()) {
+            other.ExecuteUpdate("ROLLBACK");
+            other.Close();
+        }
+        db.Close();
+    }
 }
 
 TEST_F(SharedListsTest, InvestmentCategoriesAreInvestmentAndDividends) {

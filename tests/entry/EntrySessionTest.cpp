@@ -34,7 +34,8 @@ public:
         year.ExecuteUpdate("DELETE FROM Tiers WHERE Tier = 'Harbour'");
         year.ExecuteUpdate("DELETE FROM MouvementsType WHERE Tier = 'Harbour'");
         year.ExecuteUpdate("DELETE FROM Banks");
-        year.ExecuteUpdate(wxString("DELETE FROM Categories WHERE Categorie = '") + kCategory + "'");
+        // The category and its main one, which comes with it.
+        year.ExecuteUpdate(wxString("DELETE FROM Categories WHERE Categorie IN ('") + kCategory + "', 'Travel')");
         year.ExecuteUpdate("DELETE FROM MostUsedTiers");
         year.ExecuteUpdate("INSERT INTO MostUsedTiers (Tier, Count) VALUES ('Dupont', 3)");
         shortlist.Clear();

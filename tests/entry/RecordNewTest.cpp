@@ -3,6 +3,7 @@
 
 #include "common/DatabaseHelpers.h"
 #include "common/MembershipFee.h"
+#include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 #include "tests/entry/EntryFixture.h"
 
@@ -136,10 +137,12 @@ TEST(RecordNew, TypedValuesAreStoredAsTyped) {
         in.clientCheckBank = text;
         const RecordOutcome out = Record(f, f.Context(), in);
         const MovementRow row = f.Row(out.row.ordinal);
-        EXPECT_EQ(row.tier, text);
+        // The third party in its stored form, every other text as typed.
+        const wxString thirdParty = ProperCaseName(text);
+        EXPECT_EQ(row.tier, thirdParty);
         EXPECT_EQ(row.categorie, text);
         EXPECT_EQ(row.note, "note with Mouvements and 'quotes'");
-        EXPECT_EQ(f.Text("SELECT Banque FROM MouvementsType WHERE Tier = ?", text), text);
+        EXPECT_EQ(f.Text("SELECT Banque FROM MouvementsType WHERE Tier = ?", thirdParty), text);
     }
 }
 
@@ -151,6 +154,35 @@ TEST(RecordNew, PrototypeIsWrittenOnceForATrimmedName) {
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Tiers WHERE Tier = ?", "Dupont"), 1);
     EXPECT_EQ(f.Text("SELECT Categorie FROM MouvementsType WHERE Tier = ?", "Dupont"), "Food");
     EXPECT_EQ(f.protoTiers, wxArrayString(1, std::vector<wxString>{"Dupont"}.data()));
+}
+
+// A name chosen in another spelling (offered by a year not opened since its import) is the stored
+// third party: no second Tiers row, no second member card, its own card proposed to a fee.
+TEST(RecordNew, AThirdPartyInAnotherSpellingIsTheStoredOne) {
+    const char* const spellings[] = {"banque frais de tenue de compte", "banque  frais  de tenue de COMPTE",
+                                     " Banque Frais de Tenue de Compte "};
+    for (const char* typed : spellings) {
+        SCOPED_TRACE(typed);
+        EntryFixture f;
+        f.year.ExecuteUpdate(
+            "INSERT INTO Tiers (Tier, NCarte) VALUES ('Banque Frais de Tenue de Compte', '2023-007'), "
+            "('Autre', '2023-041')");
+        EntryContext c = f.Context();
+        c.associationYear = true;
+        c.firstYear = 2023;
+        c.firstMonth = 9;
+        c.lastYear = 2024;
+        c.lastMonth = 8;
+        EXPECT_EQ(ProposedMemberCardNumber(f.year, typed, 2023), "007");
+        const RecordOutcome out = Record(
+            f, c, EntryFixture::Input("2023-10-01", typed, "10", "Cash deposit", MembershipFeeCategory()));
+        ASSERT_EQ(out.status, RecordOutcome::Status::Recorded);
+        EXPECT_EQ(f.Row(out.row.ordinal).tier, "Banque Frais de Tenue de Compte");
+        EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Tiers"), 2);
+        EXPECT_EQ(f.Text("SELECT NCarte FROM Tiers WHERE Tier = ?", "Banque Frais de Tenue de Compte"),
+                  "2023-007");
+        EXPECT_TRUE(out.additions.thirdParty.empty());
+    }
 }
 
 TEST(RecordNew, TransferWritesBothSidesEachWithItsOwnNumber) {

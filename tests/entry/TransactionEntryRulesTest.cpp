@@ -268,10 +268,15 @@ TEST(TransactionEntryQueries, ReadsAndAddsWithBoundValues) {
     EXPECT_EQ(LedgerNumberOfRow(f.year, r.tier, "2024-03-01", "1250"), "12");
     EXPECT_EQ(LedgerNumberOfRow(f.year, r.tier, "2024-03-02", "1250"), "");
 
+    // Its main category comes with it: no opening has to add it under another program's lock.
+    f.year.ExecuteUpdate("DELETE FROM Categories WHERE Categorie = 'Investment'");
     const wxString category = wxString::FromUTF8("Investment:Rachat d'août");
     EXPECT_TRUE(AddCategoryIfMissing(f.year, category));
     EXPECT_FALSE(AddCategoryIfMissing(f.year, category));
     EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", category), 1);
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", "Investment"), 1);
+    EXPECT_TRUE(AddCategoryIfMissing(f.year, "Investment:Versement"));
+    EXPECT_EQ(f.Count("SELECT COUNT(*) FROM Categories WHERE Categorie = ?", "Investment"), 1);
     const wxString bank = wxString::FromUTF8("Banque d'Épargne");
     EXPECT_TRUE(AddBankIfMissing(f.year, bank));
     EXPECT_FALSE(AddBankIfMissing(f.year, bank));

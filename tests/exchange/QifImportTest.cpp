@@ -128,6 +128,23 @@ TEST_F(QifImportTest, IntoANewAccountCreatesItWithTheFileOpeningBalance) {
     EXPECT_TRUE(questions.asked.empty());
 }
 
+// Split lines are not imported and a file's other sections are skipped: the end message says so,
+// so that a report that differs from the file is understood.
+TEST_F(QifImportTest, TheEndMessageSaysWhatWasNotImported) {
+    ScriptedQuestions questions;
+    const QifImportResult result =
+        Import("!Type:Bank\nD1/5/23\nT-1,000.00\nPGarage\nLCar\nSCar:Fuel\n$-182.00\nSCar:Repairs\n$-818.00\n^\n"
+               "D1/6/23\nT-5.00\nPBaker\nLFood\n^\n!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\nD1/7/23\nNBuy\n^\n",
+               questions);
+    ASSERT_TRUE(result.Imported()) << result.error;
+    EXPECT_EQ(QifImportMessage(result, target),
+              "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
+              "Transactions split over several categories in the file, recorded whole under their own category: "
+              "1.\n\nSections of the file not imported (only bank transactions are): !Account, !Type:Invst.");
+    EXPECT_EQ(ColumnTexts(year, "SELECT Categorie || Montant FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"Car100000", "Food500"}));
+}
+
 TEST_F(QifImportTest, IntoAnAccountWithRowsMovesItsOpeningBalanceAndLowersTheEarlierYears) {
     AddAccount(year, "Livret", "Savings", 3, 50000);
     for (const char* label : {"2021", "2022", "2024"}) {
@@ -237,6 +254,49 @@ TEST_F(QifImportTest, NoNumbersNoImport) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A file whose rows do not all fall in the import year is refused whole, before any code question:
+// no row, no account change, no number taken, no answer stored.
+TEST_F(QifImportTest, RowsOutsideTheYearAreSaidAndNothingIsRecorded) {
+    AddAccount(year, "Livret", "Savings", 3, 50000);
+    const ImportYear split = ImportYearStarting(2022, 9); // 2022-2023
+    target.yearText = split.label;
+    target.firstDay = split.firstDay;
+    target.nextYearStart = split.nextYearStart;
+    const std::string inside = "D9/1/22\nT-1\nPFirst day\nNQQQ\n^\nD8/31/23\nT-2\nPLast day\nNQQQ\n^\n";
+    const std::vector<wxString> before = Snapshot();
+    const int counter = general.ExecuteScalar("SELECT Ordinal FROM Ordinals");
+    struct Case {
+        std::string rows;
+        size_t count;
+        const char* said;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"D9/1/23\nT-3\nPNext year\n^\n", 1,
+              "Nothing was recorded: 1 transaction of the file is dated outside the year 2022-2023 "
+              "(2023-09-01)."},
+             {"D9/15/23\nT-3\n^\nD8/31/22\nT-4\n^\nD9/2/23\nT-5\n^\n", 3,
+              "Nothing was recorded: 3 transactions of the file are dated outside the year 2022-2023 (from "
+              "2022-08-31 to 2023-09-15)."},
+         }) {
+        ScriptedQuestions questions({"Check"});
+        const QifImportResult result = Import("!Type:Bank\n" + inside + c.rows, questions);
+        EXPECT_EQ(result.outcome, QifImportResult::Outcome::OutsideYear);
+        EXPECT_EQ(result.outside.count, c.count);
+        EXPECT_TRUE(QifImportMessage(result, target).StartsWith(wxString(c.said) + "\n\n"))
+            << QifImportMessage(result, target);
+        EXPECT_TRUE(questions.asked.empty());
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(general.ExecuteScalar("SELECT Ordinal FROM Ordinals"), counter);
+        EXPECT_EQ(ColumnTexts(newest, "SELECT COUNT(*) FROM QuickenTransactionCodes"),
+                  std::vector<wxString>{"0"});
+    }
+    // Its first and last days are the year's own.
+    ScriptedQuestions questions({"Check"});
+    const QifImportResult result = Import("!Type:Bank\n" + inside, questions);
+    ASSERT_TRUE(result.Imported()) << QifImportMessage(result, target);
+    EXPECT_EQ(result.recorded, 2u);
+}
+
 TEST_F(QifImportTest, HostileTextsAreStoredAsRead) {
     const std::string payee = "O'Brien *Note '); DROP TABLE Tiers;--";
     std::string memo;
@@ -264,28 +324,85 @@ TEST_F(QifImportTest, HostileTextsAreStoredAsRead) {
                                  "'L'épargne $ 100%' of year 2023"));
 }
 
-TEST(ImportYears, ResolvesTheYearFileInTheFolderLabelForm) {
-    const wxString folder = "/d/Quendrix/";
-    const wxArrayString twoYears = Strings(
-        {"/d/Quendrix/Quendrix.db", "/d/Quendrix/Quendrix2022-2023.db", "/d/Quendrix/Quendrix2023-2024.db"});
-    ImportYearFile found = ResolveImportYearFile(twoYears, folder, "Quendrix", 2023);
-    EXPECT_TRUE(found.exists);
-    EXPECT_EQ(found.path, "/d/Quendrix/Quendrix2023-2024.db");
-    found = ResolveImportYearFile(twoYears, folder, "Quendrix", 2025);
-    EXPECT_FALSE(found.exists);
-    EXPECT_EQ(found.label, "2025-2026");
-    EXPECT_EQ(found.path, "/d/Quendrix/Quendrix2025-2026.db");
-    const wxArrayString calendar = Strings({"/d/Quendrix/Quendrix.db", "/d/Quendrix/Quendrix2024.db"});
-    found = ResolveImportYearFile(calendar, folder, "Quendrix", 2020);
-    EXPECT_EQ(found.path, "/d/Quendrix/Quendrix2020.db");
-    EXPECT_EQ(NewestYearLabel(twoYears, "Quendrix"), "2023-2024");
-    EXPECT_EQ(NewestYearLabel(Strings({"/d/Quendrix/Quendrix.db"}), "Quendrix"), "");
+// The year of a file's first row is the fiscal year whose dates hold it, under the book's start
+// month: in a September-August book, June 2026 belongs to 2025-2026.
+TEST(ImportYears, TheYearHoldingADateIsTheFiscalYearUnderItsOwnLabel) {
+    struct Case {
+        int year, month, startMonth;
+        const char *label, *firstDay, *nextYearStart;
+    };
+    for (const Case& c : std::vector<Case>{
+             {2026, 6, 9, "2025-2026", "2025-09-01", "2026-09-01"},
+             {2026, 8, 9, "2025-2026", "2025-09-01", "2026-09-01"},
+             {2026, 9, 9, "2026-2027", "2026-09-01", "2027-09-01"},
+             {2026, 1, 2, "2025-2026", "2025-02-01", "2026-02-01"},
+             {2026, 2, 2, "2026-2027", "2026-02-01", "2027-02-01"},
+             {2026, 12, 12, "2026-2027", "2026-12-01", "2027-12-01"},
+             {2026, 12, 1, "2026", "2026-01-01", "2027-01-01"},
+             {2026, 6, 0, "2026", "2026-01-01", "2027-01-01"}, // months never stored: a calendar year
+         }) {
+        SCOPED_TRACE(wxString::Format("%d-%02d from month %d", c.year, c.month, c.startMonth));
+        const ImportYear year = ImportYearHolding(c.year, c.month, c.startMonth);
+        EXPECT_EQ(year.label, c.label);
+        EXPECT_EQ(year.firstDay, c.firstDay);
+        EXPECT_EQ(year.nextYearStart, c.nextYearStart);
+    }
+    EXPECT_FALSE(ImportYearHolding(0, 0, 9).IsSet()); // a file whose only record has no date
 }
 
-TEST(ImportYears, OnlyACompleteFourDigitYearCounts) {
-    for (const char* partial : {"", "2", "20", "202", "20234", "2O23", "0999", " 2023"})
-        EXPECT_EQ(ParseImportYear(partial), 0) << partial;
-    EXPECT_EQ(ParseImportYear("2023"), 2023);
+// What the user types in the year field means what the field shows: the year's label, or its first
+// calendar year alone, as the data folder counts its files. A part of one, or a label the book
+// cannot have, means nothing.
+TEST(ImportYears, ATypedYearIsTheYearsLabelOrItsFirstYear) {
+    struct Case {
+        const char* typed;
+        int startMonth;
+        const char* label; // "" for no year
+    };
+    for (const Case& c : std::vector<Case>{
+             {"2025", 9, "2025-2026"},
+             {"2025-2026", 9, "2025-2026"},
+             {"2025", 1, "2025"},
+             {"2025-2026", 1, ""},
+             {"2025-2027", 9, ""},
+             {"2026-2025", 9, ""},
+             {"2025-", 9, ""},
+             {"", 9, ""},
+             {"2", 1, ""},
+             {"202", 1, ""},
+             {"20234", 1, ""},
+             {"2O23", 1, ""},
+             {"0999", 1, ""},
+             {" 2023", 1, ""},
+         }) {
+        SCOPED_TRACE(wxString::Format("'%s' from month %d", c.typed, c.startMonth));
+        const ImportYear year = ParseImportYear(c.typed, c.startMonth);
+        EXPECT_EQ(year.label, c.label);
+        EXPECT_EQ(year.IsSet(), *c.label != 0);
+    }
+}
+
+TEST(ImportYears, TheYearsFileIsTheOneOfItsLabel) {
+    const wxString folder = "/d/Quendrix/";
+    const wxArrayString split =
+        Strings({"/d/Quendrix/Quendrix.db", "/d/Quendrix/Quendrix2024-2025.db",
+                 "/d/Quendrix/Quendrix2025-2026.db", "/d/Quendrix/Quendrix2026-2027.db"});
+    ImportYearFile found = ResolveImportYearFile(split, folder, "Quendrix", ImportYearHolding(2026, 6, 9));
+    EXPECT_TRUE(found.exists);
+    EXPECT_EQ(found.label, "2025-2026");
+    EXPECT_EQ(found.path, "/d/Quendrix/Quendrix2025-2026.db");
+    found = ResolveImportYearFile(split, folder, "Quendrix", ImportYearHolding(2027, 9, 9));
+    EXPECT_FALSE(found.exists);
+    EXPECT_EQ(found.label, "2027-2028");
+    EXPECT_EQ(found.path, "/d/Quendrix/Quendrix2027-2028.db");
+    const wxArrayString calendar = Strings({"/d/Quendrix/Quendrix.db", "/d/Quendrix/Quendrix2024.db"});
+    found = ResolveImportYearFile(calendar, folder, "Quendrix", ParseImportYear("2024", 1));
+    EXPECT_TRUE(found.exists);
+    found = ResolveImportYearFile(calendar, folder, "Quendrix", ParseImportYear("2020", 1));
+    EXPECT_FALSE(found.exists);
+    EXPECT_EQ(found.path, "/d/Quendrix/Quendrix2020.db");
+    EXPECT_EQ(NewestYearLabel(split, "Quendrix"), "2026-2027");
+    EXPECT_EQ(NewestYearLabel(Strings({"/d/Quendrix/Quendrix.db"}), "Quendrix"), "");
 }
 
 TEST(ImportYears, EarlierYearsGoInBatchesAndAFailureSaysWhichWereCorrected) {

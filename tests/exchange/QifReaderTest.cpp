@@ -122,7 +122,7 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
         }
         const QifDocument doc = Read(text);
         ASSERT_TRUE(doc.Scan().Ok()) << doc.ProblemMessage();
-        EXPECT_EQ(doc.Scan().importYear, 2023);
+        EXPECT_EQ(doc.Scan().importDate.year, 2023);
         const std::vector<Row> rows = Rows(doc);
         // The account list and the card section are no part of the bank account; the last record
         // has no "^" and is recorded.
@@ -138,6 +138,28 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
         EXPECT_EQ(rows[1].cents, 5000);
         EXPECT_EQ(rows[1].categorie, "Unspecified");
     }
+}
+
+// What the rows will not hold is counted for the user: records to write with split lines, and the
+// sections after the first bank section that are skipped though they hold lines.
+TEST(QifReader, CountsTheSplitRecordsAndTheSectionsItSkips) {
+    const QifDocument doc = Read(
+        "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Clear:AutoSwitch\n!Type:Bank\n"
+        "D1/1/23\nPOpening balance\nT100.00\nL[Checking]\nSFood\n$50.00\n^\n"
+        "D1/5/23\nT-1,000.00\nPGarage\nLCar\nSCar:Fuel\n$-182.00\nSCar:Repairs\n$-818.00\n^\n"
+        "D1/6/23\nT-5.00\nPBaker\n$-5.00\n^\n"
+        "D1/7/23\nT-7.00\nPGrocer\nLFood\n^\n"
+        "!Option:AutoSwitch\n!Account\nNBrokerage\nTInvst\n^\n!Type:Invst  \nD1/8/23\nNBuy\nYACME\n^\n"
+        "!Account\nNSavings\n^\n!Type:Bank\nD1/9/23\nT9\nSFood\n^\n");
+    ASSERT_TRUE(doc.Scan().Ok()) << doc.ProblemMessage();
+    EXPECT_EQ(doc.Scan().recordCount, 4u);
+    // The leading opening balance is not written, so its split is none of the rows'.
+    EXPECT_EQ(doc.Scan().splitRecordCount, 3u);
+    EXPECT_EQ(doc.Scan().skippedSections, (std::vector<std::string_view>{"!Account", "!Type:Invst"}));
+
+    const QifDocument plain = Read("!Account\nNChecking\n^\n!Type:Bank\nD1/5/23\nT5\n^\n!Option:AutoSwitch\n");
+    EXPECT_EQ(plain.Scan().splitRecordCount, 0u);
+    EXPECT_TRUE(plain.Scan().skippedSections.empty());
 }
 
 // Lines are cut eight bytes at a time: each end of line must be found wherever it falls in those
@@ -182,7 +204,7 @@ TEST(QifReader, TheOpeningBalanceIsJudgedAtTheEndOfItsRecord) {
     EXPECT_TRUE(doc.Scan().hasOpeningBalance);
     // A later record with that payee and a transfer sets the opening balance again and is recorded.
     EXPECT_EQ(doc.Scan().openingBalance, -200);
-    EXPECT_EQ(doc.Scan().importYear, 2023);
+    EXPECT_EQ(doc.Scan().importDate.year, 2023);
     const std::vector<Row> rows = Rows(doc);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].tier, "Savings");
@@ -198,7 +220,7 @@ TEST(QifReader, AnOpeningBalanceAloneGivesItsYearAndNoRecord) {
     const QifDocument doc = Read("!Type:Bank\nD1/1/22\nPOpening balance\nT1,000.00\nL[Checking]\n^\n");
     ASSERT_TRUE(doc.Scan().Ok());
     EXPECT_EQ(doc.Scan().recordCount, 0u);
-    EXPECT_EQ(doc.Scan().importYear, 2022);
+    EXPECT_EQ(doc.Scan().importDate.year, 2022);
     EXPECT_EQ(doc.Scan().openingBalance, 100000);
     EXPECT_TRUE(Rows(doc).empty());
 }

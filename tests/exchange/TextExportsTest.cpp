@@ -99,7 +99,9 @@ TEST(TextExports, NegativeAndZeroBalancesAndStocks) {
         Lines(StatementExportText(lines, ChooseStatementRows(lines, request), texts, false).ToStdString());
     ASSERT_EQ(7u, out.size());
     EXPECT_EQ("Compte courant March 2024", out[0]);
-    EXPECT_EQ("Opening balance;;;;;;;", out[1]);
+    // A zero balance and a zero total are numbers too.
+    EXPECT_EQ("Opening balance;;;;;;;0,00", out[1]);
+    EXPECT_EQ("Totals;;;;;;50,00;0,00", out[4]);
     EXPECT_EQ("Net;;;;;;-50,00", out[5]);
     EXPECT_EQ("Closing balance;;;;;;-50,00", out[6]);
 

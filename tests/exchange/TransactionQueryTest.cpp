@@ -1,5 +1,7 @@
 #include "exchange/TransactionQuery.h"
 
+#include "statement/StatementModel.h"
+
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
@@ -99,10 +101,10 @@ TEST_F(TransactionQueryTest, ACompositeCountsOnceAndARecordedValueNotAtAll) {
         row.instrument = instrument;
         AddMovement(db, MovementTable::Posted, row);
     };
-    add(20, "Grouped debits", 3000, "D", "Group");
+    add(20, "Grouped debits", 3000, "D", "Global");
     add(21, "Food", 1000, "D", "Detail");
     add(22, "Home", 2000, "D", "Detail");
-    add(30, "Grouped credits", 5000, "C", "Group");
+    add(30, "Grouped credits", 5000, "C", "Global");
     add(31, "Food", 5000, "C", "Detail");
     add(40, "Update value", 150000, "C", "", "Update value");
     QueryCriteria c;
@@ -124,6 +126,74 @@ TEST_F(TransactionQueryTest, ACompositeCountsOnceAndARecordedValueNotAtAll) {
             EXPECT_EQ(QueryRowCell(r.rows, i, 7, 1, true), "1500,00");
             EXPECT_EQ(QueryRowCell(r.rows, i, 6, 1, true), "");
         }
+}
+
+// Over several years, the query's totals are the statements' totals: a composite counts once
+// (through its items in the query, a split item through itself and not its halves; through its group
+// row in the statement), and a group row without
+// items (an expense note of an older format, whose items the upgrade could not keep) counts as
+// itself in both, listed in the query as any row, not grey.
+TEST(TransactionQueryTotals, EqualTheStatementsOverYearsWithGroupRowsWithoutItems) {
+    TempDataFolder temp;
+    const std::vector<wxString> accounts = {"Checking", "Savings"};
+    std::vector<wxString> files;
+    long long ordinal = 1;
+    for (const char* label : {"2021", "2022", "2023", "2024"}) {
+        const wxString path = temp.Path(wxString("Qx") + label + ".db");
+        MakeYearDatabase(path);
+        files.push_back(path);
+        wxSQLite3Database db;
+        db.Open(path);
+        auto add = [&](const wxString& account, const char* monthDay, long long cents, const wxString& dc,
+                       const wxString& category, const wxString& nature, const wxString& note = wxString()) {
+            MovementRow row = Row(ordinal++, wxString(label) + "-" + monthDay, "Shop", cents, "", note,
+                                  account, category, dc);
+            row.nature = nature;
+            AddMovement(db, MovementTable::Posted, row);
+        };
+        add("Checking", "01-10", 1234, "D", "Food", "");
+        add("Savings", "02-10", 50000, "C", "Interest", "");
+        add("Checking", "03-10", 3000, "D", "Grouped debits", "Global", "G1");
+        add("Checking", "03-08", 1000, "D", "Food", "Detail", "G1");
+        // An item split between two persons: its money counts once, through the item.
+        add("Checking", "03-09", 2000, "D", "Home", "Multi", "G1");
+        add("Checking", "03-09", 1000, "D", "Home", "Split", "G1");
+        add("Checking", "03-09", 1000, "D", "Home", "Split", "G1");
+        add("Savings", "04-10", 7000, "C", "Grouped credits", "Global", "G2");
+        add("Savings", "04-09", 7000, "C", "Gifts", "Detail", "G2");
+        if (wxString(label) <= "2022") {
+            // An old expense note, its items dropped by the upgrade; and its credit counterpart.
+            add("Checking", "05-10", 4503, "D", "Grouped debits", "");
+            add("Savings", "06-10", 6000, "C", "Grouped credits", "");
+        }
+    }
+
+    int64_t statementDebits = 0, statementCredits = 0;
+    for (const wxString& path : files) {
+        wxSQLite3Database db;
+        db.Open(path);
+        for (const wxString& account : accounts) {
+            StatementModel model;
+            model.ShowAccount(account, "Checking", 0);
+            StatementFill fill;
+            fill.latestDate = "2099-12-31";
+            ASSERT_TRUE(model.Fill(db, fill));
+            statementDebits += model.DebitTotal();
+            statementCredits += model.CreditTotal();
+        }
+    }
+    const QueryResult r = RunTransactionQuery(files, QueryCriteria());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.debitCents, statementDebits);
+    EXPECT_EQ(r.creditCents, statementCredits);
+    // By hand: each year 12,34 + 10,00 + 20,00 of debits and 500,00 + 70,00 of credits; 2021 and 2022
+    // also 45,03 and 60,00.
+    EXPECT_EQ(r.debitCents, 4 * (1234 + 3000) + 2 * 4503);
+    EXPECT_EQ(r.creditCents, 4 * (50000 + 7000) + 2 * 6000);
+    // Every row listed; the four years' two group heads and the two halves of their split item grey.
+    EXPECT_EQ(r.rows.size(), 4u * 9 + 2 * 2);
+    EXPECT_EQ(r.groupRowsAside, 4u * 4);
+    EXPECT_EQ(r.CountedRows(), 4u * 5 + 2 * 2);
 }
 
 TEST_F(TransactionQueryTest, EachCriterionBoundAndMatched) {

@@ -1,6 +1,7 @@
 // The statement of a cash account in the main window, on a real yearly file: header, balances,
 // cut-off moves, the Association menu, the choice of the account and the companion watch.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
 
 #include "accounts/gui/RevizizIrodazu.h"
@@ -267,7 +268,7 @@ TEST_F(AccountStatement, AYearWithoutRowsShowsItsOwnBalancesWithItsMessage) {
                           f->ProjectedText->GetLabel(),     f->ReconciledText->GetLabel()};
                       return wxID_OK;
                   }));
-    EXPECT_TRUE(shown.hint.StartsWith("(*) Year start balance (0)")) << shown.hint;
+    EXPECT_TRUE(shown.hint.StartsWith("(*) Year start balance (0,00)")) << shown.hint;
     EXPECT_EQ(shown.box, "Provisional balances");
     EXPECT_EQ(shown.first, "");
     EXPECT_EQ(shown.second, "");
@@ -443,7 +444,7 @@ TEST_F(AccountStatement, ShareHeaderShowsTheAssociatedAccountWhichTheTitleClickS
     f->DisplayedAccountType = "Stocks";
     f->BuildAccountHeader("Titres", "Stocks");
     EXPECT_EQ(f->AccountTitleText->GetLabel(),
-              "(Associated current account: Compte - joint - balance: 75,00 (EUR))");
+              "(Associated current account: Compte - joint - balance: 75.00 (EUR))");
     EXPECT_FALSE(f->BalancesBoxSizer->GetStaticBox()->IsShown());
     EXPECT_FALSE(f->BankStatementCheck->IsShown());
     EXPECT_EQ(f->DisplayedAccount, "Titres");
@@ -514,7 +515,7 @@ TEST_F(AccountStatement, HeaderFontsAndCaptionsOfTheAccount) {
     Accounts* f = frame.get();
     wxFont font = f->FrameFont;
     font.SetPointSize(11);
-    f->ApplyHeaderFont(f->HeaderSizer, font);
+    f->Header().ApplyFont(font);
     EXPECT_EQ(f->TitleFont.GetPointSize(), 17);
     EXPECT_EQ(f->HeaderFont.GetPointSize(), 13);
     EXPECT_EQ(f->AccountNameText->GetFont().GetPointSize(), 17);
@@ -577,7 +578,7 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     }
     Accounts* f = frame.get();
     f->PendingCutoffDate = "2024-07-31";
-    f->ApplyHeaderFont(f->HeaderSizer, f->FrameFont);
+    f->Header().ApplyFont(f->FrameFont);
     ShowChecking("Compte courant");
     auto shown = [](int64_t cents) {
         const int64_t whole = cents < 0 ? -cents : cents;

@@ -1,6 +1,7 @@
 // The main window: construction, screen-width rule, start-up sequence, help, catalogs, closing.
 #include "mainframe/gui/Accounts.h"
 #include "common/gui/TransactionList.h"
+#include <wx/statbox.h>
 #include <wx/gbsizer.h>
 #include "datastore/gui/CompanionWatchTimer.h"
 #include "datastore/gui/ProgramWindow.h"
@@ -29,7 +30,7 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/html/helpctrl.h>
+#include <wx/helpbase.h>
 #include <wx/translation.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -332,6 +333,8 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     EXPECT_EQ(f->MenuBar->FindItem(frameid::YearChoice)->GetItemLabelText(), wxString::FromUTF8("Choix de l'année"));
     EXPECT_EQ(f->MonthNames[1], "Janvier");
     EXPECT_EQ(f->SearchCombo->GetValue(), "Rechercher...");
+    EXPECT_EQ(f->GeneralFontBoxSizer->GetStaticBox()->GetLabel(), wxString::FromUTF8("Général"));
+    EXPECT_EQ(f->ListFontBoxSizer->GetStaticBox()->GetLabel(), wxString::FromUTF8("Opérations"));
     EXPECT_EQ(f->ColumnLabels[4], "Tiers");
     EXPECT_EQ(f->ColumnLabelKeys[4], "Third party");
 
@@ -350,13 +353,13 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     // Escape, then Ctrl+W after it is shown again, closes the help window.
     for (int modifiers : {wxMOD_NONE, wxMOD_CONTROL}) {
         f->ProcessWindowEvent(help);
-        wxFrame* helpFrame = f->HelpController->GetFrame();
+        wxFrame* helpFrame = f->HelpController->GetFrameParameters();
         ASSERT_NE(helpFrame, nullptr);
         helpFrame->Raise();
         ASSERT_TRUE(PumpUntil([helpFrame] { return ReadyForKeys(helpFrame); })) << "modifiers " << modifiers;
         wxUIActionSimulator sim;
         sim.Char(modifiers == wxMOD_NONE ? static_cast<int>(WXK_ESCAPE) : 'w', modifiers);
-        EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrame() == nullptr; })) << "modifiers " << modifiers;
+        EXPECT_TRUE(PumpUntil([f] { return f->HelpController->GetFrameParameters() == nullptr; })) << "modifiers " << modifiers;
     }
 }
 

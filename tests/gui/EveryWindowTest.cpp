@@ -456,6 +456,18 @@ protected:
                                        "D");
     }
 
+    // The share account whose current account is the long-named one, stored as the account dialog
+    // stores it.
+    static bool AddShareAccount(wxSQLite3Database& year) {
+        AccountStoreRequest account;
+        account.entry.name = kLongShareAccount;
+        account.entry.typeName = "Stocks";
+        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
+        account.entry.accountNumber = "0042";
+        account.entry.associatedAccount = kLongAccount;
+        return StoreAccount(year, account).outcome == StoreOutcome::Stored;
+    }
+
     // A share account beside the current account: two shares of the list (one on Euronext, one in
     // dollars), purchases, a sale and a dividend recorded as the share dialog records them, and the
     // portfolio's values of earlier days for its chart. The quotes and rates come from a server on
@@ -464,13 +476,7 @@ protected:
         wxSQLite3Database general, year;
         general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        AccountStoreRequest account;
-        account.entry.name = kLongShareAccount;
-        account.entry.typeName = "Stocks";
-        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
-        account.entry.accountNumber = "0042";
-        account.entry.associatedAccount = kLongAccount;
-        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+        ASSERT_TRUE(AddShareAccount(year));
 
         // The base's rows were written with the numbers 1 to 3: the counter moves past them, as it
         // would have when the program wrote them.
@@ -1065,6 +1071,23 @@ std::vector<wxString> LowCommandButtons(Accounts* f) {
     return low;
 }
 
+// "+" pressed with the pointer until it greys, "-" first where a base stored its first size as the
+// largest; `afterPress` looks at the window after each press.
+void PressLargerUntilGrey(Accounts* f, const std::function<void()>& afterPress = {}) {
+    if (!f->GeneralFontLargerButton->IsEnabled()) {
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
+                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
+    }
+    for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
+        const int before = f->General.preferences.applicationFontSize;
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
+            return f->General.preferences.applicationFontSize != before ||
+                   !f->GeneralFontLargerButton->IsEnabled();
+        })) << "the press on + at " << before << " points changed nothing";
+        if (afterPress) afterPress();
+    }
+}
+
 // The General "+" pressed with the pointer until it greys, on the association's book in French
 // (the header's longest hints), then the program closed and started again: after every press and
 // after the restart the whole window, its header and its command buttons included, fits the screen
@@ -1077,23 +1100,14 @@ TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
     Accounts* f = Start("fr_FR.UTF-8");
     ASSERT_EQ(f->DisplayedAccount, club);
     const int opened = f->General.preferences.applicationFontSize;
-    // A base stores its first size as the largest: "-" offers "+" again.
-    if (!f->GeneralFontLargerButton->IsEnabled()) {
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
-                                     [f] { return f->GeneralFontLargerButton->IsEnabled(); }));
-    }
-    for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
-        const int before = f->General.preferences.applicationFontSize;
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, before] {
-            return f->General.preferences.applicationFontSize != before || !f->GeneralFontLargerButton->IsEnabled();
-        })) << "the press on + at " << before << " points changed nothing";
+    PressLargerUntilGrey(f, [f] {
         PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty() && LowCommandButtons(f).empty(); });
         const int size = f->General.preferences.applicationFontSize;
         for (const wxString& problem : LayoutProblems(f, WorkArea()))
             ADD_FAILURE() << size << " points: " << problem.utf8_string();
         for (const wxString& problem : LowCommandButtons(f))
             ADD_FAILURE() << size << " points: " << problem.utf8_string();
-    }
+    });
     EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled()) << "+ never greyed";
     const int largest = f->General.preferences.applicationFontSize;
     EXPECT_GE(largest, opened) << "the presses on + made the font smaller";
@@ -1110,6 +1124,106 @@ TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
         ADD_FAILURE() << "restarted: " << problem.utf8_string();
     inspector.Report();
     std::cout << "  General font: opened at " << opened << " points, largest " << largest << "\n";
+}
+
+// The General size at its largest on this screen, then the book opened on its share account, whose
+// current account has a long name and a nine-digit balance: the header fits the screen at the size the
+// user chose, a dialog keeps that size, and "+" there changes nothing.
+TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
+    baseName = "QuendrixFR";
+    MakeBase();
+    const wxString yearFile = DataFolder() + baseName + "2024.db";
+    {
+        wxSQLite3Database year;
+        year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        wxSQLite3Statement balance =
+            year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
+        balance.Bind(1, wxLongLong(98765432100LL));
+        balance.Bind(2, kLongAccount);
+        balance.ExecuteUpdate();
+        ASSERT_TRUE(AddShareAccount(year));
+    }
+    WindowInspector inspector("fr-share-first");
+    InspectingHook hook(inspector);
+    wxSize picker;
+    int pickerPoints = 0;
+    hook.FollowWith("ChoixCompte", [&](wxDialog* d) {
+        picker = d->GetSize();
+        pickerPoints = d->GetFont().GetPointSize();
+    });
+    auto openPicker = [&](Accounts* f) {
+        picker = wxDefaultSize;
+        wxCommandEvent press(wxEVT_BUTTON, frameid::AccountsButton);
+        press.SetEventObject(f->AccountsButton);
+        f->ProcessWindowEvent(press);
+        return picker;
+    };
+
+    // With the current account first, "+" until it greys: the largest size of this screen.
+    Accounts* f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->DisplayedAccount, kLongAccount);
+    PressLargerUntilGrey(f);
+    const int largest = f->General.preferences.applicationFontSize;
+    ASSERT_FALSE(f->GeneralFontLargerButton->IsEnabled());
+    const wxSize checkingPicker = openPicker(f);
+    const int checkingPickerPoints = pickerPoints;
+    ASSERT_NE(checkingPicker, wxDefaultSize) << "the account picker did not open";
+    CloseFrame();
+
+    // The share account first; a maximum above the size, as a larger screen would have stored it,
+    // leaves "+" to try.
+    {
+        wxSQLite3Database year, general;
+        year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.ExecuteUpdate("UPDATE TousLesComptes SET Rank = Rank + 1");
+        wxSQLite3Statement first =
+            year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
+        first.Bind(1, kLongShareAccount);
+        first.ExecuteUpdate();
+        general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Preferences SET MaxApplicationFontSize = 30");
+    }
+    f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->DisplayedAccount, kLongShareAccount);
+    PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
+    EXPECT_EQ(f->General.preferences.applicationFontSize, largest);
+    EXPECT_EQ(f->ApplicationFont.GetPointSize(), largest)
+        << "the General size was changed behind the user's back";
+    for (const wxString& problem : LayoutProblems(f, WorkArea()))
+        ADD_FAILURE() << "share account first: " << problem.utf8_string();
+    // The balance is read whole; a name cut short is whole in the tooltip.
+    EXPECT_TRUE(f->AccountTitleText->GetLabel().Contains("987654301,00")) << f->AccountTitleText->GetLabel();
+    if (!f->AccountTitleText->GetLabel().Contains(kLongAccount)) {
+        EXPECT_TRUE(f->AccountTitleText->GetToolTipText().Contains(kLongAccount));
+    }
+    inspector.Inspect(f, "Accounts share account first");
+    EXPECT_EQ(openPicker(f), checkingPicker);
+    EXPECT_EQ(pickerPoints, checkingPickerPoints);
+
+    // "+" until it greys: the press that finds no larger size leaves the window as it was, the
+    // header inside the screen with its hint as before, and the statement as high.
+    ASSERT_TRUE(f->GeneralFontLargerButton->IsEnabled());
+    bool refused = false;
+    for (int press = 0; press < 30 && f->GeneralFontLargerButton->IsEnabled(); ++press) {
+        PumpPending();
+        const int size = f->General.preferences.applicationFontSize;
+        const wxString hint = f->BalancesHintText->GetLabel();
+        const wxRect list = f->StatementList->GetScreenRect();
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton, [f, size] {
+            return f->General.preferences.applicationFontSize != size ||
+                   !f->GeneralFontLargerButton->IsEnabled();
+        }));
+        PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
+        if (f->General.preferences.applicationFontSize != size) continue;
+        refused = true;
+        for (const wxString& problem : LayoutProblems(f, WorkArea()))
+            ADD_FAILURE() << "after + at " << size << " points: " << problem.utf8_string();
+        EXPECT_EQ(f->BalancesHintText->GetLabel(), hint) << size << " points";
+        EXPECT_EQ(f->StatementList->GetScreenRect(), list) << size << " points";
+    }
+    EXPECT_TRUE(refused) << "+ never greyed";
+    inspector.Inspect(f, "Accounts share account first after +");
+    inspector.Report();
 }
 
 // Each window in the state a user leaves it after its main command: the reports on a year of

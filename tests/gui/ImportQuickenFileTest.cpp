@@ -4,6 +4,7 @@
 
 #include "common/DatabaseOpening.h"
 #include "datastore/GeneralDatabase.h"
+#include "datastore/OpeningData.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/gui/Accounts.h"
 #include "tests/support/DataFolderFixture.h"
@@ -84,6 +85,7 @@ protected:
         d.NewestYearLabel = openLabel;
         d.DatabaseFiles = ListDatabaseFiles(data.folder);
         d.CurrentYear = 2023;
+        d.ExerciseStartMonth = startMonth;
         dlg.Data.CopyFrom(d);
         dlg.TransferDataToWindow();
     }
@@ -91,6 +93,7 @@ protected:
     DataFolderFixture data;
     wxSQLite3Database general, year;
     wxString openLabel;
+    int startMonth = 1; // of the book's fiscal years
 };
 
 TEST_F(ImportDialogTest, AFileReadOffersItsYearAndTheNewestAccountsThenImports) {
@@ -167,7 +170,7 @@ TEST_F(ImportDialogTest, AFullDiskSaysSoAtEveryAttemptWritesNothingAndEverything
             wxString said;
             wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
                           ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
-            EXPECT_TRUE(said.EndsWith("database or disk is full")) << said;
+            EXPECT_TRUE(said.EndsWith(DiskFullMessage(data.GeneralPath()))) << said;
             EXPECT_EQ(yearRows(), before);
             EXPECT_EQ(counter(), counterBefore);
             EXPECT_TRUE(year.GetAutoCommit());
@@ -224,14 +227,23 @@ TEST_F(ImportDialogTest, AFileWithoutBankRecordsLeavesTheDialogAsItWas) {
     EXPECT_FALSE(dlg.AccountChoice->IsEnabled());
 }
 
-TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndConfirmedInTheFolderLabelForm) {
+// In a September-August book the field shows the year's label, and what the user types there means
+// the same: the label, or its first calendar year alone. A year that does not hold the file's rows
+// records nothing, and says so.
+TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndMeansTheYearTheFieldShows) {
+    startMonth = 9;
     MakeFolder({"2022-2023", "2023-2024"});
     const wxString qif = data.drives.Path("bank.qif");
     WriteFile(qif, "!Type:Bank\nD12/30/22\nT-10\nPBaker\n^\n");
     ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
     Fill(dlg);
     dlg.LoadFile(qif);
-    EXPECT_EQ(dlg.YearText->GetValue(), "2022");
+    EXPECT_EQ(dlg.YearText->GetValue(), "2022-2023");
+    dlg.Show();
+    SaveScreenshotIfAsked("ImportQuickenFile-split-year");
+    // The field shows the label whole.
+    EXPECT_LE(dlg.YearText->GetTextExtent("2022-2023").x + 8, dlg.YearText->GetClientSize().x);
+    dlg.Hide();
     // Typed digit by digit: no file and no question.
     auto typeDigitByDigit = [&dlg] {
         for (const char* typed : {"2", "20", "202", "2025"})
@@ -240,18 +252,36 @@ TEST_F(ImportDialogTest, ATypedYearCountsWhenWholeAndConfirmedInTheFolderLabelFo
     wxTEST_DIALOG(typeDigitByDigit(), ExpectNoDialog());
     EXPECT_EQ(dlg.AccountChoice->GetCount(), 0u);
     wxTEST_DIALOG(dlg.ConfirmYear(),
-                  ExpectMessage(wxNO, "There is no base for the year 2025.\n\nCreate it?", "Message"));
+                  ExpectMessage(wxNO, "There is no base for the year 2025-2026.\n\nCreate it?", "Message"));
     EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2025-2026.db"));
     EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2025.db"));
 
     dlg.YearText->SetValue("2023");
     dlg.ConfirmYear();
+    EXPECT_EQ(dlg.YearText->GetValue(), "2023-2024");
+    dlg.ChooseAccount(0);
+    wxTEST_DIALOG(dlg.RunImport(),
+                  ExpectMessage(wxOK,
+                                "Nothing was recorded: 1 transaction of the file is dated outside the year "
+                                "2023-2024 (2022-12-30).\n\nGive the year that holds the file's dates, or "
+                                "import a file of one year.",
+                                "Message"));
+    EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM Mouvements"), std::vector<wxString>{"0"});
+    EXPECT_TRUE(dlg.ImportButton->IsEnabled());
+    EXPECT_TRUE(dlg.Data.Imports.empty());
+
+    dlg.YearText->SetValue("2022-2023");
+    dlg.ConfirmYear();
     dlg.ChooseAccount(0);
     wxTEST_DIALOG(dlg.RunImport(),
                   ExpectMessage(wxOK, "Processing terminated.\n\n1 transactions were recorded "
-                                      "in account 'Compte courant' of year 2023"));
-    EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2023.db"));
-    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements"), std::vector<wxString>{"Baker"});
+                                      "in account 'Compte courant' of year 2022-2023"));
+    EXPECT_FALSE(wxFileExists(data.folder + "Quendrix2022.db"));
+    wxSQLite3Database earlier;
+    earlier.Open(data.YearPath("2022-2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(ColumnTexts(earlier, "SELECT Tier FROM Mouvements"), std::vector<wxString>{"Baker"});
+    ASSERT_EQ(dlg.Data.Imports.size(), 1u);
+    EXPECT_EQ(dlg.Data.Imports[0].yearText, "2022-2023");
 }
 
 TEST_F(ImportDialogTest, CancelInACodeQuestionClosesTheDialogAndKeepsTheAnswersBefore) {
@@ -272,6 +302,39 @@ TEST_F(ImportDialogTest, CancelInACodeQuestionClosesTheDialogAndKeepsTheAnswersB
     EXPECT_EQ(ColumnTexts(year, "SELECT CodeQuicken || CodeQX FROM QuickenTransactionCodes"),
               std::vector<wxString>{"DEPDEP"});
     EXPECT_TRUE(dlg.Data.Imports.empty());
+}
+
+// In French the question offers the instruments by the names the transaction dialog shows, from the
+// open year's DBTerms, and the answer is stored under the instrument's stored name.
+TEST_F(ImportDialogTest, InFrenchTheCodeQuestionOffersTheInstrumentsAsTheyAreShown) {
+    FrenchCatalogScope french; // the yearly file is made in French: its DBTerms hold the French names
+    MakeFolder({"2023"});
+    wxArrayString english, translated;
+    LoadTermLists(year, "fr", english, translated);
+    ASSERT_NE(translated.Index(wxString::FromUTF8("Chèque")), wxNOT_FOUND);
+    const wxString qif = data.drives.Path("bank.qif");
+    WriteFile(qif, "!Type:Bank\nD1/5/23\nT-1\nPBaker\nNQQQ\n^\n");
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.Data.EnglishTerms = &english;
+    dlg.Data.TranslatedTerms = &translated;
+    dlg.LoadFile(qif);
+    dlg.ChooseAccount(0);
+    wxArrayString offered;
+    wxTEST_DIALOG(dlg.RunImport(),
+                  ExpectScripted<TranslateTransactionCodes>([&](TranslateTransactionCodes* ask) {
+                      offered = ask->CodeList->GetStrings();
+                      ask->SelectCode(ask->CodeList->FindString(wxString::FromUTF8("Chèque"), true));
+                      return wxID_OK;
+                  }),
+                  ExpectMessage(wxOK));
+    EXPECT_NE(offered.Index(wxString::FromUTF8("Chèque")), wxNOT_FOUND);
+    EXPECT_NE(offered.Index(wxString::FromUTF8("Débit carte")), wxNOT_FOUND);
+    EXPECT_EQ(offered.Index("Check"), wxNOT_FOUND);
+    EXPECT_EQ(offered.Index("Card debit"), wxNOT_FOUND);
+    EXPECT_EQ(ColumnTexts(year, "SELECT Instrument FROM Mouvements"), std::vector<wxString>{"Check"});
+    EXPECT_EQ(ColumnTexts(year, "SELECT CodeQuicken || '|' || CodeQX FROM QuickenTransactionCodes"),
+              std::vector<wxString>{"QQQ|Check"});
 }
 
 // Shown for real, the list takes the keyboard focus, and the toolkit would select its first row:
@@ -326,7 +389,7 @@ TEST(TranslateTransactionCodesDialog, OffersTheInstrumentsOrTheCodeItself) {
     EXPECT_FALSE(dlg.OkButton->IsEnabled());
     dlg.Show();
     SaveScreenshotIfAsked("TranslateTransactionCodes");
-    dlg.SelectCode(2);
+    dlg.SelectCode(dlg.CodeList->FindString("Check deposit", true));
     EXPECT_EQ(dlg.Data.ChosenCode, "Check deposit");
     dlg.KeepQuickenCode();
     EXPECT_EQ(dlg.Data.ChosenCode, "DEP");

@@ -13,6 +13,7 @@
 #include "reference/gui/SimilarThirdParties.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
+#include "common/gui/ScreenMetrics.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -296,7 +297,11 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
             const char* category;
             long long cents;
             const char* nature;
-        } rows[] = {{40, "Grouped debits", 3000, "Group"}, {41, "Food", 1000, "Detail"}, {42, "Home", 2000, "Detail"}};
+        } rows[] = {{40, "Grouped debits", 3000, "Global"},
+                    {41, "Food", 1000, "Detail"},
+                    {42, "Home", 2000, "Detail"},
+                    // An expense note of an older format, whose items the upgrade could not keep.
+                    {43, "Grouped debits", 4500, ""}};
         for (const auto& r : rows) {
             MovementRow row = Row(r.ordinal, "2023-03-12", "Shop", r.cents, "", "ID7", r.category);
             row.nature = r.nature;
@@ -308,13 +313,14 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     EXPECT_FALSE(dlg.GreyedNote()->IsShown());
     wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
     ASSERT_TRUE(dlg.RunQuery());
-    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"40", "41", "42", ""}));
-    EXPECT_EQ(Column(dlg, 4).back(), "Transactions: 2");
-    EXPECT_EQ(Column(dlg, 6).back(), "30,00");
+    EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"40", "41", "42", "43", ""}));
+    EXPECT_EQ(Column(dlg, 4).back(), "Transactions: 3");
+    EXPECT_EQ(Column(dlg, 6).back(), "75,00");
     const wxItemAttr* grey = dlg.Results()->OnGetItemAttr(0);
     ASSERT_NE(grey, nullptr);
     EXPECT_EQ(grey->GetTextColour(), wxColour(192, 192, 192));
     EXPECT_EQ(dlg.Results()->OnGetItemAttr(1), nullptr);
+    EXPECT_EQ(dlg.Results()->OnGetItemAttr(3), nullptr) << "a group row without items counts as itself";
     EXPECT_TRUE(dlg.GreyedNote()->IsShown());
     dlg.Show();
     SaveScreenshotIfAsked("interro-composite");
@@ -325,6 +331,52 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
                   ExpectMessage(wxOK, "No data corresponding to this query", "Message"));
     EXPECT_EQ(dlg.Results()->Count(), 0);
     EXPECT_FALSE(dlg.GreyedNote()->IsShown());
+}
+
+// In French the note about greyed rows is longer than the smallest screen is wide: shown, it is
+// wrapped inside the window, which stays inside the screen, whatever the screen.
+TEST_F(InterroTest, TheGreyedNoteFitsTheWindowInFrench) {
+    FrenchCatalogScope french;
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Shop')");
+        MovementRow group = Row(40, "2023-03-12", "Shop", 3000, "", "ID7", "Grouped debits");
+        group.nature = "Global";
+        AddMovement(db, MovementTable::Posted, group);
+        MovementRow item = Row(41, "2023-03-12", "Shop", 3000, "", "ID7", "Food");
+        item.nature = "Detail";
+        AddMovement(db, MovementTable::Posted, item);
+    }
+    for (const wxSize screen : {wxSize(1024, 600), wxSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.x);
+        SetWorkAreaOverride(screen);
+        Interro dlg(nullptr, data);
+        dlg.SetUpLists();
+        wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
+        ASSERT_TRUE(dlg.RunQuery());
+        ASSERT_TRUE(dlg.GreyedNote()->IsShown());
+        dlg.Show();
+        dlg.Layout();
+        const wxRect note = dlg.GreyedNote()->GetRect();
+        EXPECT_TRUE(dlg.GreyedNote()->GetLabel().StartsWith(wxString::FromUTF8("Les éléments grisés")));
+        // Its lines as wide as the room it was given, inside the window.
+        EXPECT_LE(dlg.GreyedNote()->GetBestSize().x, note.width) << dlg.GreyedNote()->GetLabel();
+        EXPECT_LE(note.GetRight(), dlg.GetClientSize().x);
+        EXPECT_LE(dlg.GetSize().x, screen.x);
+        // Wrapped, not cut: the whole text is in its lines.
+        wxString joined = dlg.GreyedNote()->GetLabel();
+        joined.Replace("\n", " ");
+        EXPECT_EQ(
+            joined.Freq(' '),
+            wxGetTranslation(wxString("Greyed items are global values of individual items with the same "
+                                      "identifier in 'Note'. Click header 'Note' to gather by identifier if "
+                                      "needed."))
+                .Freq(' '));
+        SaveScreenshotIfAsked("interro-greyed-note-fr");
+        dlg.Hide();
+    }
+    SetWorkAreaOverride(wxSize());
 }
 
 TEST_F(InterroTest, ALaterFromDateThanToSwapsAndTheRangeReadsBothYears) {

@@ -6,7 +6,11 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
+#include "pending/gui/DetailDesOperations.h"
+#include "pending/gui/Repetition.h"
+#include "reports/gui/Report.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
@@ -28,6 +32,7 @@
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/translation.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
@@ -70,6 +75,28 @@ void Type(const wxString& text) {
     if (shown) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the field shows '" << entry->GetValue().utf8_string()
                                          << "', not the typed '" << text.utf8_string() << "'";
+}
+
+// In the account dialog, the type taken by the arrows in its list, which holds the focus (where no
+// control has it yet as the window opens, the first arrow brings it there).
+::testing::AssertionResult ChooseAccountTypeByArrows(wxDialog* dialog, const wxString& wanted) {
+    auto* type = wxDynamicCast(dialog->FindWindow(10175), wxComboBox);
+    if (!type) return ::testing::AssertionFailure() << "no type list";
+    if (!ToolkitFocusWithin(dialog)) {
+        Key(WXK_DOWN);
+        if (!PumpUntil([dialog] { return ToolkitFocusWithin(dialog); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow moved no focus";
+    }
+    if (!ToolkitFocusWithin(type)) return ::testing::AssertionFailure() << "the type list does not have the focus";
+    for (int i = 0; i < 6 && type->GetValue() != wanted; ++i) {
+        const wxString before = type->GetValue();
+        Key(WXK_DOWN);
+        if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
+    }
+    if (type->GetValue() != wanted)
+        return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
+    return ::testing::AssertionSuccess();
 }
 
 // A key that ends the dialog: waits until the dialog is gone from the screen.
@@ -211,16 +238,90 @@ protected:
 
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
 
-    // The program as it starts on a ready base, in the language of the environment.
-    Accounts* StartOnBase(const char* locale, const wxString& baseName) {
+    // The program as it starts on a ready base, in the language of the environment; `more` adds to
+    // the year before the start.
+    Accounts* StartOnBase(const char* locale, const wxString& baseName,
+                          const std::function<void(wxSQLite3Database& year)>& more = {}) {
         setenv("LC_ALL", locale, 1);
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
         MakeReadyBase(drives.Drive('D') + "/" + baseName + "/", baseName, "2024");
+        if (more) {
+            wxSQLite3Database year;
+            year.Open(drives.Drive('D') + "/" + baseName + "/" + baseName + "2024.db", wxEmptyString,
+                      WXSQLITE_OPEN_READWRITE);
+            more(year);
+        }
         Accounts* f = ShowFrame();
         f->RunStartupSequence();
         // Its first statement is shown.
         EXPECT_TRUE(PumpUntil([f] { return f->StatementList && f->StatementList->IsShownOnScreen(); }, kKeyArrives));
         return f;
+    }
+
+    // Real Tabs from where the main window has the focus until its statement list holds the keys.
+    static ::testing::AssertionResult TabToStatement(Accounts* f) {
+        if (!PumpUntil([f] { return ReadyForKeys(f); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the main window does not take the keys";
+        if (::testing::AssertionResult tabbed = TabTo(f, frameid::StatementList); !tabbed) return tabbed;
+        if (!PumpUntil([f] { return ToolkitFocusWithin(f->StatementList); }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the statement list never held the keys";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The statement's line of a transaction number, or -1.
+    static long LineOf(TransactionListCtrl* list, const wxString& ordinal) {
+        for (long line = 0; line < list->GetItemCount(); ++line)
+            if (list->GetLineKind(line) == LineKind::Transaction && list->GetCell(line, 0) == ordinal) return line;
+        return -1;
+    }
+
+    // The statement from where the opening leaves the focus: Tab reaches the list and the first Down
+    // chooses the first row. Return opens the row's dialog; after its OK the row is still chosen, so
+    // that Return opens it again.
+    void FirstDownThenReturnTwice(int rows) {
+        Accounts* f = StartOnBase("C", "Quendrix", [rows](wxSQLite3Database& year) {
+            for (int n = 2; n <= rows; ++n)
+                DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant",
+                                               wxString::Format("2024-02-%02d", n), "Epicerie", "D");
+        });
+        ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+        TransactionListCtrl* list = f->StatementList;
+        ASSERT_TRUE(TabToStatement(f));
+        ASSERT_EQ(list->GetSelectedItemCount(), 0);
+        Key(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([list] { return list->GetSelectedItemCount() > 0; }, kKeyArrives))
+            << "Down chose no row";
+        const long chosen = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        EXPECT_EQ(chosen, 0) << "Down chose the row of " << list->GetCell(chosen, 1).utf8_string() << ", not the first";
+        EXPECT_EQ(list->GetSelectedItemCount(), 1);
+        ASSERT_EQ(list->GetCell(0, 0), "1") << "the first row is the transaction of 2 January";
+
+        int opened = 0;
+        KeysOnly keys;
+        keys.Then("the row's dialog",
+                  [&opened](wxDialog* d) {
+                      ++opened;
+                      auto* entry = dynamic_cast<MouvementCC*>(d);
+                      ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+                      // Return presses OK once the row is shown in the dialog.
+                      ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+                      EXPECT_TRUE(KeyEnds(d, WXK_RETURN));
+                      EXPECT_EQ(d->GetReturnCode(), MouvementCC::kResultOk);
+                  })
+            .Then("the row's dialog again", [&opened](wxDialog* d) {
+                ++opened;
+                EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+            });
+        Key(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&opened] { return opened == 1; }, kKeyArrives)) << "Return opened nothing";
+        const long line = LineOf(list, "1");
+        ASSERT_GE(line, 0);
+        EXPECT_TRUE(PumpUntil([list, line] { return list->GetItemState(line, wxLIST_STATE_SELECTED) != 0; },
+                              kKeyArrives))
+            << "after OK the row is no longer chosen";
+        EXPECT_TRUE(ToolkitFocusWithin(list)) << "the list lost the focus";
+        Key(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&opened] { return opened == 2; }, kKeyArrives)) << "the second Return opened nothing";
     }
 
     TempDataFolder drives{"CDEZ"};
@@ -244,22 +345,7 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
         .ThenMessage("To use this application, at least one account must be defined.\n\nPlease use the "
                      "following dialog panel (also availbale at menu 'Management/Accounts (Add)')")
         .Then("account", [](wxDialog* d) {
-            // The type list has the focus: the arrow goes down it to "Checking".
-            auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-            ASSERT_TRUE(type);
-            // No control has the focus as the window opens: the first arrow brings it to the list.
-            if (!ToolkitFocusWithin(d)) {
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([d] { return ToolkitFocusWithin(d); }, kKeyArrives)) << "the arrow moved no focus";
-            }
-            ASSERT_TRUE(ToolkitFocusWithin(type)) << "the type list does not have the focus";
-            for (int i = 0; i < 6 && type->GetValue() != "Checking"; ++i) {
-                const wxString before = type->GetValue();
-                Key(WXK_DOWN);
-                ASSERT_TRUE(PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
-                    << "the arrow left the type at " << before.utf8_string();
-            }
-            ASSERT_EQ(type->GetValue(), "Checking");
+            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
             ASSERT_TRUE(TabTo(d, 10176));
             ASSERT_TRUE(TypeIntoFocus("Compte courant"));
             ASSERT_TRUE(TabTo(d, 10177)) << "the currency box";
@@ -360,6 +446,250 @@ TEST_F(Keyboard, EscapeAbandonsTheTransactionDialog) {
     EXPECT_EQ(ended, wxID_CANCEL);
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit()) << "no transaction left open";
     EXPECT_EQ(QueryText(year, "SELECT COUNT(*) FROM Mouvements"), rowsBefore);
+}
+
+TEST_F(Keyboard, TheFirstDownChoosesTheFirstOfOneRow) {
+    FirstDownThenReturnTwice(1);
+}
+
+TEST_F(Keyboard, TheFirstDownChoosesTheFirstOfSeveralRows) {
+    FirstDownThenReturnTwice(3);
+}
+
+// Space marks the chosen row for the bank statement and lets the row go, as the click in "Rec"
+// does; the arrows then go on from that row, not from the top of the statement.
+TEST_F(Keyboard, AfterSpaceMarkedARowTheArrowsGoOnFromIt) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        for (int n = 2; n <= 4; ++n)
+            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant", wxString::Format("2024-02-%02d", n),
+                                           "Epicerie", "D");
+    });
+    const wxString year = drives.Drive('D') + "/Quendrix/Quendrix2024.db";
+    TransactionListCtrl* list = f->StatementList;
+    ASSERT_TRUE(TabToStatement(f));
+    const auto chosen = [list] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); };
+    for (long line : {0L, 1L, 2L}) {
+        Key(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return chosen() == line; }, kKeyArrives)) << "Down did not reach line " << line;
+    }
+    const wxString ordinal = list->GetCell(2, 0);
+    const wxString markOf = "SELECT Rapprochement FROM Mouvements WHERE Ordinal = " + ordinal;
+    const wxString before = QueryText(year, markOf.utf8_str());
+    Key(WXK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return QueryText(year, markOf.utf8_str()) != before; }, kKeyArrives))
+        << "Space set no mark";
+    Key(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return chosen() >= 0; }, kKeyArrives)) << "Down chose no row";
+    EXPECT_GE(chosen(), 2) << "Down went back to the top of the statement";
+}
+
+// The transaction dialog opens where a user types first, the third party, for a new transaction as
+// for a row; Repetition opens on its number of times.
+TEST_F(Keyboard, TheDialogsOpenOnTheFieldTypedFirst) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    KeysOnly keys;
+    keys.Then("new transaction", [](wxDialog* d) {
+        auto* entry = dynamic_cast<MouvementCC*>(d);
+        ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+        EXPECT_TRUE(ToolkitFocusWithin(entry->ThirdPartyText))
+            << "the focus is on " << DescribeWindow(ToolkitFocusControl(d)).utf8_string();
+        ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+        Type("Boul");
+        EXPECT_TRUE(PumpUntil([entry] { return entry->ThirdPartyText->GetValue().StartsWith("Boul"); }, kKeyArrives))
+            << "the third party shows '" << entry->ThirdPartyText->GetValue().utf8_string() << "'";
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
+    f->OpenNewCashTransaction();
+
+    ASSERT_TRUE(TabToStatement(f));
+    Key(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
+    bool repeated = false;
+    keys.Then("the row's dialog",
+              [&repeated](wxDialog* d) {
+                  auto* entry = dynamic_cast<MouvementCC*>(d);
+                  ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+                  EXPECT_TRUE(ToolkitFocusWithin(entry->ThirdPartyText))
+                      << "the focus is on " << DescribeWindow(ToolkitFocusControl(d)).utf8_string();
+                  ASSERT_TRUE(TabTo(d, MouvementCC::ID_REPETITION));
+                  Key(WXK_SPACE);
+                  EXPECT_TRUE(PumpUntil([&repeated] { return repeated; }, kKeyArrives)) << "Repetition did not open";
+                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+              })
+        .Then("repetition", [&repeated](wxDialog* d) {
+            auto* repetition = dynamic_cast<Repetition*>(d);
+            ASSERT_TRUE(repetition) << DescribeWindow(d).utf8_string();
+            EXPECT_TRUE(ToolkitFocusWithin(repetition->NumberText))
+                << "the focus is on " << DescribeWindow(ToolkitFocusControl(d)).utf8_string();
+            EXPECT_TRUE(TypeIntoFocus("2"));
+            EXPECT_EQ(repetition->NumberText->GetValue(), "2");
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+            repeated = true;
+        });
+    Key(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&repeated] { return repeated; }, kKeyArrives)) << "Return opened no dialog";
+}
+
+// In the transaction dialog's category tree the arrows move through the items without choosing
+// any (passing over the transfer opens no account picker); Space or Return choose the item reached.
+TEST_F(Keyboard, TheCategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        year.ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Account to account transfer'), ('Bills'), "
+                           "('Bills:Water'), ('Car'), ('Food'), ('Leisure')");
+    });
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    bool walked = false;
+    KeysOnly keys;
+    keys.Then("the row's dialog", [&walked](wxDialog* d) {
+        auto* entry = dynamic_cast<MouvementCC*>(d);
+        ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+        ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+        const wxString stored = entry->CategoryText->GetValue();
+        ASSERT_EQ(stored, "Food");
+        wxTreeCtrl* tree = entry->CategoryTree;
+        ASSERT_TRUE(TabTo(d, MouvementCC::ID_TREE));
+        ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }, kKeyArrives));
+        const auto selected = [tree] {
+            const wxTreeItemId item = tree->GetSelection();
+            return item.IsOk() && item != tree->GetRootItem() ? tree->GetItemText(item) : wxString();
+        };
+        // From the first item down to the first one without sub-categories after the transfer,
+        // choosing nothing on the way.
+        bool passedTransfer = false;
+        wxString reached;
+        for (int press = 0; press < 30 && reached.empty(); ++press) {
+            const wxString before = selected();
+            Key(press == 0 ? WXK_HOME : WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return selected() != before; }, kKeyArrives))
+                << "the key did not move from '" << before.utf8_string() << "'";
+            EXPECT_EQ(entry->CategoryText->GetValue(), stored) << "moving to '" << selected().utf8_string() << "' chose it";
+            const wxTreeItemId item = tree->GetSelection();
+            ASSERT_TRUE(item.IsOk()) << "the key left no item reached";
+            if (tree->GetItemText(item) == "Account to account transfer")
+                passedTransfer = true;
+            else if (passedTransfer && !tree->ItemHasChildren(item) && tree->GetItemText(item) != stored)
+                reached = tree->GetItemText(item);
+        }
+        ASSERT_TRUE(passedTransfer) << "the transfer was never reached";
+        ASSERT_FALSE(reached.empty());
+        Key(WXK_SPACE);
+        EXPECT_TRUE(PumpUntil([&] { return entry->CategoryText->GetValue().EndsWith(reached); }, kKeyArrives))
+            << "Space did not choose '" << reached.utf8_string() << "'; the field holds '"
+            << entry->CategoryText->GetValue().utf8_string() << "'";
+        const wxString spaceChose = entry->CategoryText->GetValue();
+        const wxString before = selected();
+        Key(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return selected() != before; }, kKeyArrives));
+        EXPECT_EQ(entry->CategoryText->GetValue(), spaceChose) << "Down changed the choice";
+        const wxString next = selected();
+        Key(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return entry->CategoryText->GetValue() != spaceChose; }, kKeyArrives))
+            << "Return did not choose '" << next.utf8_string() << "'";
+        EXPECT_TRUE(d->IsShown()) << "Return in the tree ended the dialog";
+        walked = true;
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
+    ASSERT_TRUE(TabToStatement(f));
+    Key(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([f] { return f->StatementList->GetSelectedItemCount() > 0; }, kKeyArrives));
+    Key(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&walked] { return walked; }, kKeyArrives)) << "the row's dialog did not open";
+}
+
+// The account dialog opened from the accounts' list by keys: while OK is grey (no name yet), Tab
+// from where the window puts the focus goes once round every field, the optional account number
+// included.
+TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    bool checked = false;
+    KeysOnly keys;
+    keys.Then("accounts management",
+              [&checked](wxDialog* d) {
+                  ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+                  Key(WXK_SPACE);
+                  EXPECT_TRUE(PumpUntil([&checked] { return checked; }, kKeyArrives)) << "Add opened no account";
+                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+              })
+        .Then("account", [&checked](wxDialog* d) {
+            wxWindow* ok = d->FindWindow(wxID_OK);
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+            EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
+            std::vector<wxString> path;
+            bool numberReached = false;
+            const void* start = nullptr;
+            for (int press = 0; press < 60; ++press) {
+                const void* at = ToolkitFocusWidget(d);
+                if (press > 0 && at == start) break;
+                if (press == 0) start = at;
+                wxWindow* control = ToolkitFocusControl(d);
+                path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
+                                       : wxString("nothing"));
+                if (control && control->GetId() == 10197) numberReached = true;
+                Key(WXK_TAB);
+                if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
+            }
+            wxString went;
+            for (const wxString& step : path)
+                went += step + "\n";
+            EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
+                                       << went.utf8_string();
+            checked = true;
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+        });
+    wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+    f->ProcessWindowEvent(command);
+    EXPECT_TRUE(checked);
+}
+
+// The report by categories opened by keys: its cells hold the keys as it opens; the arrows move
+// the keyboard's cell, Return or the Menu key list the transactions behind it, as a click does.
+TEST_F(Keyboard, AReportCellIsReachedAndOpenedByKeys) {
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
+        DataFolderFixture::AddMovement(year, "Mouvements", 2, "Compte courant", "2024-03-05", "Epicerie", "D");
+    });
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    std::vector<wxString> listed;
+    const auto listing = [&listed](wxDialog* d) {
+        auto* list = dynamic_cast<DetailDesOperations*>(d);
+        EXPECT_TRUE(list) << DescribeWindow(d).utf8_string();
+        if (list) listed.push_back(list->Label->GetLabel());
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
+    KeysOnly keys;
+    keys.Then("report parameters", [](wxDialog* d) { EXPECT_TRUE(KeyEnds(d, WXK_RETURN)); })
+        .Then("March's transactions", listing)
+        .Then("the year's transactions", listing);
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
+    f->ProcessWindowEvent(command);
+    ASSERT_TRUE(PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); }, kKeyArrives));
+    Report* report = ActiveReportFrame;
+    SubCanvas* cells = report->Grid()->Canvas();
+    ASSERT_TRUE(PumpUntil([report] { return ReadyForKeys(report); }, kKeyArrives));
+    EXPECT_TRUE(ToolkitFocusWithin(cells)) << "the focus is on "
+                                           << DescribeWindow(ToolkitFocusControl(report)).utf8_string();
+    ASSERT_EQ(report->Model().RowText(0), "Food");
+
+    // An arrow, and the keyboard's cell seen in the column it reaches.
+    const auto arrow = [report](int key, int column) {
+        Key(key);
+        return PumpUntil([&] { return report->Model().CursorColumn() == column; }, kKeyArrives);
+    };
+    // From January to March, then Return.
+    ASSERT_TRUE(arrow(WXK_RIGHT, 1) && arrow(WXK_RIGHT, 2)) << "Right did not move the keyboard's cell";
+    Key(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 1; }, kKeyArrives)) << "Return listed nothing";
+    EXPECT_TRUE(listed[0].Contains("during March")) << listed[0].utf8_string();
+
+    // Back to the row's period total, then the Menu key.
+    ASSERT_TRUE(arrow(WXK_LEFT, 1) && arrow(WXK_LEFT, 0) && arrow(WXK_LEFT, ReportModel::kPeriodColumn))
+        << "Left did not move the keyboard's cell";
+    Key(WXK_MENU);
+    ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 2; }, kKeyArrives)) << "the Menu key listed nothing";
+    EXPECT_TRUE(listed[1].Contains("during Jan-Dec")) << listed[1].utf8_string();
+    SaveScreenshotIfAsked("keyboard-report-cell");
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.

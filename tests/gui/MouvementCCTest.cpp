@@ -270,12 +270,14 @@ TEST_F(MouvementCCTest, ARecordingThatFailsKeepsTheDialogAsFilledAndTheRetryReco
         const char* fault;
         const char* typed;  // the third party, new to the file
         const char* stored; // as the dialog writes it
-        const char* cause;
-    } cases[] = {{"full disk", "harbour", "Harbour", "database or disk is full"},
+        const char* cause;  // SQLite's words, when the fault is not the disk's
+    } cases[] = {{"full disk", "harbour", "Harbour", nullptr},
                  {"failed commit", "mill", "Mill", "FOREIGN KEY constraint failed"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         const bool full = std::string(c.fault) == "full disk";
+        // A full disk is said as the file and what to do, not in SQLite's words.
+        const wxString cause = full ? DiskFullMessage(path) : wxString(c.cause);
         year.ExecuteUpdate("DELETE FROM Categories WHERE Categorie = 'Investment:Advance'");
         if (!full) MakeCommitFailAfterWriteTo(year, "Mouvements");
         // What another program reading the file finds.
@@ -297,7 +299,7 @@ TEST_F(MouvementCCTest, ARecordingThatFailsKeepsTheDialogAsFilledAndTheRetryReco
             ASSERT_TRUE(d.OkButton->IsEnabled());
             if (full) disk->Fill();
             wxTEST_DIALOG(ClickButton(d.OkButton),
-                          ExpectMessage(wxOK, wxString("Database Error\n\nTransaction not recorded\n\n") + c.cause,
+                          ExpectMessage(wxOK, wxString("Database Error\n\nTransaction not recorded\n\n") + cause,
                                         "Message"));
             EXPECT_TRUE(d.IsModal());
             EXPECT_TRUE(d.TransactionOpen());

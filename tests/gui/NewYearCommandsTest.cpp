@@ -1,5 +1,6 @@
 #include "datastore/gui/NewYearCommands.h"
 
+#include "common/DatabaseOpening.h"
 #include "datastore/GeneralDatabase.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/SqlFixture.h"
@@ -65,7 +66,7 @@ TEST_F(NewYearCommandsTest, CreationOnAFullDiskSaysWhyAndLeavesNoFileThenSucceed
     disk.Fill();
     bool created = true;
     wxTEST_DIALOG(created = RunNewYearCreation(nullptr, year, input),
-                  ExpectMessage("Create base for year plus 1 failed\n\ndatabase or disk is full"));
+                  ExpectMessage("Create base for year plus 1 failed\n\n" + DiskFullMessage(input.oldPath)));
     EXPECT_FALSE(created);
     for (const char* suffix : {"", "-journal", ".creating", ".creating-journal"})
         EXPECT_FALSE(wxFileExists(input.newPath + suffix)) << suffix;

@@ -5,16 +5,21 @@
 
 #include "accounts/gui/PrincipalCurrency.h"
 #include "common/gui/TransactionList.h"
+#include "common/DatabaseOpening.h"
+#include "datastore/GeneralUpgrade.h"
 #include "datastore/ProgramVersion.h"
 #include "mainframe/FrameIds.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherProgramLock.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/gui/ModalWindows.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/Waits.h"
 
 #include <memory>
 #include <wx/ffile.h>
@@ -101,6 +106,28 @@ TEST_F(OldDataFolder, ADamagedYearIsNamedOnceWithWhatToDoAndTheWindowCloses) {
     // The steps committed before the failure stay.
     EXPECT_EQ(Text(YearFile(), "SELECT COUNT(*) FROM pragma_table_info('Instruments') WHERE name = 'Checking Pro'"),
               "1");
+}
+
+// A full disk stops the upgrades of an early base: each names the disk that holds its file and
+// what to do, never SQLite's words, and the year is not called damaged.
+TEST_F(OldDataFolder, AFullDiskNamesTheDiskOfEachFileTheUpgradesCannotWrite) {
+    MakeOldBase();
+    FullDisk disk;
+    Accounts* f = ShowFrame();
+    disk.Fill();
+    // The messages answered as they come; the principal currency, which cannot be stored, closed.
+    struct Answers : MessagesAnswered {
+        int Enter(wxDialog* dialog) override {
+            return dynamic_cast<wxMessageDialog*>(dialog) ? MessagesAnswered::Enter(dialog) : int(wxID_CANCEL);
+        }
+    } answers;
+    f->RunStartupSequence();
+    disk.Free();
+    ASSERT_GE(answers.messages.size(), 2u);
+    EXPECT_EQ(answers.messages[0], GeneralUpgradeFailedMessage(DiskFullMessage(DataFolder() + "Quendrix.db")));
+    EXPECT_TRUE(answers.messages[1].StartsWith(DiskFullMessage(YearFile()) + "\n\n")) << answers.messages[1];
+    EXPECT_FALSE(answers.messages[1].Contains("put back a copy")) << answers.messages[1];
+    EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";
 }
 
 // One damaged file beside an early base never keeps the folder closed: the upgrade resolves what it

@@ -5,6 +5,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -12,6 +13,7 @@
 #include "tests/support/gui/Waits.h"
 
 #include <algorithm>
+#include <wx/filename.h>
 #include <wx/stopwatch.h>
 
 namespace {
@@ -70,6 +72,40 @@ TEST_F(OpeningFaultsTest, AYearlyFileHoldingATextLongerThanTheProgramWritesIsRef
     EXPECT_TRUE(said.StartsWith("The data could not be opened: Quendrix stops.")) << said;
     EXPECT_TRUE(said.Contains("'" + YearFile() + "' holds a text longer than Quendrix ever writes")) << said;
     EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";
+}
+
+// A disk that filled up while no copy ran: the start says which disk, and what to do, never SQLite's
+// words. With nothing the opening must write, the year opens and only the list of most used third
+// parties waits; a counter to raise stops the start.
+TEST_F(OpeningFaultsTest, AFullDiskAtTheStartNamesTheDiskAndWhatToDo) {
+    const struct {
+        const char* name;
+        int counter;
+        bool opens;
+        wxString message;
+    } cases[] = {{"a counter to raise", 0, false,
+                  "The data could not be opened: Quendrix stops.\n\n" + DiskFullMessage(YearFile())},
+                 {"nothing to write", 10, true,
+                  "The list of most used third parties could not be regenerated.\n\n" + DiskFullMessage(YearFile())}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxFileName::Rmdir(DataFolder(), wxPATH_RMDIR_RECURSIVE);
+        MakeReadyBase(DataFolder(), "Quendrix", "2024");
+        Execute(GeneralFile(), wxString::Format("UPDATE Ordinals SET Ordinal = %d", c.counter));
+        FullDisk disk;
+        Accounts* f = ShowFrame();
+        disk.Fill();
+        MessagesAnswered answers;
+        f->RunStartupSequence();
+        EXPECT_EQ(answers.messages, std::vector<wxString>{c.message});
+        disk.Free();
+        if (c.opens) {
+            EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+            CloseFrame();
+        } else {
+            EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window opening a data folder end to end, on real files: the first start, a base with
 // only last year's file, switching years, another base, Import base and the database location.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 
 #include "accounts/gui/Compte.h"
 #include "common/gui/TransactionList.h"
@@ -516,7 +517,7 @@ TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
         EXPECT_LE(f->GetSize().GetHeight(), screen.workArea.GetHeight());
         // Every box of the header is inside the window, none cut at its right edge.
         EXPECT_LE(f->HeaderSizer->CalcMin().GetWidth(), f->GetClientSize().GetWidth());
-        EXPECT_EQ(f->HeaderIsCompact(), screen.compact);
+        EXPECT_EQ(f->Header().IsCompact(), screen.compact);
         EXPECT_LE(f->AccountNameText->GetSize().GetWidth(), screen.workArea.GetWidth() / 3);
         if (screen.compact) SaveScreenshotIfAsked("frame-1024x600");
         CloseFrame();

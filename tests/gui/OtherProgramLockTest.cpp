@@ -98,6 +98,15 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         frame->ProcessWindowEvent(event);
     }
+    // Starts the program while another program holds the write lock of `file`; the messages shown.
+    std::vector<wxString> StartUnderALockOn(const wxString& file) {
+        Accounts* f = ShowFrame();
+        OtherProgramLock other(file);
+        EXPECT_TRUE(other.Holds());
+        MessagesAnswered answers;
+        f->RunStartupSequence();
+        return answers.messages;
+    }
 };
 
 template <class Dialog> ExpectScripted<Dialog> Opens() {
@@ -237,18 +246,50 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBe
 // due row into the statement all the same. Nothing stayed pending, so nothing says it did.
 TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseWithDueRowsListsThemAndSaysNoneStayPending) {
     MakeBaseWithADueRow();
-    Accounts* f = ShowFrame();
+    const std::vector<wxString> messages = StartUnderALockOn(GeneralFile());
+    // Only the date of the list of most used third parties waits for a later opening.
+    EXPECT_EQ(messages, std::vector<wxString>{FileInUseMessage(GeneralFile())});
+    EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 5"), 1);
+    EXPECT_GE(frame->Statement().FindOrdinal(5), 0) << "the row posted by the display is not listed";
+}
+
+// The general base held: the posting takes no number, and the statement shown posts its own
+// account's due row itself; the other account's row stays pending. The user reads which.
+TEST_F(OtherProgramLockTest, StartUpUnderALockWithDueRowsInTwoAccountsSaysWhichWerePostedAndWhichWait) {
+    MakeBaseWithADueRow();
     {
-        OtherProgramLock other(GeneralFile());
-        ASSERT_TRUE(other.Holds());
-        MessagesAnswered answers;
-        f->RunStartupSequence();
-        EXPECT_EQ(f->DisplayedAccount, "Compte courant");
-        EXPECT_EQ(f->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 5"), 1);
-        EXPECT_GE(f->Statement().FindOrdinal(5), 0) << "the row posted by the display is not listed";
-        // Only the date of the list of most used third parties waits for a later opening.
-        EXPECT_EQ(answers.messages, std::vector<wxString>{FileInUseMessage(GeneralFile())});
+        wxSQLite3Database year;
+        year.Open(YearFile(), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(year, "Livret", "Savings", 1);
+        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 6, "Livret", "2024-05-03", "Banque", "C");
     }
+    const std::vector<wxString> messages = StartUnderALockOn(GeneralFile());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].StartsWith(
+        "Not every pending transaction now due could be posted.\n\nPosted, per account: 'Compte courant' "
+        "(1).\nStill pending, to be posted at a later opening: 'Livret' (1).\n\n"))
+        << messages[0];
+    EXPECT_TRUE(messages[0].Contains(FileInUseMessage(GeneralFile()))) << messages[0];
+    // Only the date of the list of most used third parties waits for a later opening.
+    EXPECT_EQ(messages[1], FileInUseMessage(GeneralFile()));
+    EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
+    EXPECT_GE(frame->Statement().FindOrdinal(5), 0) << "the row posted by the display is not listed";
+    EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 6"), 1);
+}
+
+// A sub-category stored without its main one (by an earlier version, or another program) is
+// repaired at the opening; under another program's lock on the year the user reads which file
+// keeps it from being written, as for every other write.
+TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearSaysWhichFileKeepsTheCategoryRepairBack) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
+    Execute(YearFile(), "INSERT INTO Categories (Categorie) VALUES ('Obseques:Contrat')");
+    EXPECT_EQ(StartUnderALockOn(YearFile()),
+              (std::vector<wxString>{"Load tables update categories failed\n\n" + FileInUseMessage(YearFile()),
+                                     FileInUseMessage(YearFile())}));
+    EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
+    EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Obseques'"), 0);
 }
 
 } // namespace

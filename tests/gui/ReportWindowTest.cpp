@@ -92,8 +92,9 @@ TEST_F(ReportWindowTest, CategoryReportScrollsInStepAndTogglesItsDetailLevel) {
     wxTEST_DIALOG(grid->RowLabels()->ClickAt(wxPoint(report->Model().Metrics().rowLabelAreaWidth - 10, 5)),
                   ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
                       EXPECT_EQ(list->ChosenView(), DetailDesOperations::View::ReportCell);
-                      EXPECT_EQ(list->Label->GetLabel(),
-                                "Transaction details for 'Category 03:Sub 1' during Jan-Dec for all accounts");
+                      EXPECT_EQ(
+                          list->Label->GetLabel(),
+                          "Transaction details for 'Category 03:Sub 1' during 2023-2024 for all accounts");
                       return wxID_OK;
                   }));
     ASSERT_TRUE(report->LastDetailCriteria());

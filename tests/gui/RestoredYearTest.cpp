@@ -7,6 +7,7 @@
 #include "common/DatabaseOpening.h"
 #include "datastore/YearSchema.h"
 #include "datastore/gui/Years.h"
+#include "mainframe/FrameIds.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/WxStringPrinter.h"
@@ -103,7 +104,16 @@ TEST_F(RestoredYear, TheStartUpgradesAnOlderYearOfACurrentBaseWithEveryRow) {
 
 TEST_F(RestoredYear, ASwitchUpgradesAYearPutBackWhileTheProgramRuns) {
     MakeBase();
+    {
+        // The shares the book knows, none held by the years it holds.
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db");
+        general.ExecuteUpdate(
+            "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('TOTAL SA', 0, 0, 0), "
+            "('AIR LIQUIDE', 0, 0, 0)");
+    }
     Accounts* f = StartFrame();
+    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::SharesPortfolio));
     PutBackOldYear();
     const wxArrayString before = Sums(Year("2023"));
 
@@ -116,6 +126,18 @@ TEST_F(RestoredYear, ASwitchUpgradesAYearPutBackWhileTheProgramRuns) {
     EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte joint");
     EXPECT_EQ(f->Statement().TransactionLineCount(), 7);
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "747,50");
+
+    // Its share operations join the shares held: TOTAL SA 10 bought for 1 520,00 + 12,50 of fees, 5
+    // for 800,00, 3 sold: 12 held at 2 332,50 / 15; AIR LIQUIDE 2 added at no cost.
+    const HeldShareLists& held = f->General.heldShares;
+    ASSERT_EQ(held.HeldCount, 2);
+    EXPECT_EQ(held.HeldNames[0] + wxString::Format(" %d @ ", held.HeldQuantities[0]) +
+                  held.HeldAverageCosts[0],
+              "TOTAL SA 12 @ 155.5");
+    EXPECT_EQ(held.HeldNames[1] + wxString::Format(" %d @ ", held.HeldQuantities[1]) +
+                  held.HeldAverageCosts[1],
+              "AIR LIQUIDE 2 @ 0.0");
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::SharesPortfolio));
 }
 
 // A year that cannot be brought to the final format (one the upgrade stops in, one that is no

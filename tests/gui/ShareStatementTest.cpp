@@ -9,12 +9,14 @@
 #include "entry/MoveOrDeleteRules.h"
 #include "entry/gui/MoveOrDeleteMovement.h"
 #include "accounts/gui/Compte.h"
+#include "accounts/gui/Preferences.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "common/gui/ScreenMetrics.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/MouvementCT.h"
 #include "shares/gui/SharesAccountHistory.h"
+#include "statement/ShareStatementRows.h"
 #include "statement/gui/RowMenu.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -608,12 +610,12 @@ TEST_F(ShareStatement, SharesHistoryShowsTheRunningAverageCostOfTheChosenAccount
                       EXPECT_TRUE(d->GetTitle().EndsWith(": PEA"));
                       wxGrid* grid = d->Grid();
                       EXPECT_EQ(grid->GetNumberRows(), 3);
-                      EXPECT_EQ(grid->GetCellValue(0, 11), "100.500000");
+                      EXPECT_EQ(grid->GetCellValue(0, 11), "100,50");
                       EXPECT_EQ(grid->GetCellValue(1, 11), "");
                       // An operation without dividend shows none, not "0,00".
                       EXPECT_EQ(grid->GetCellValue(0, 9), "");
                       // Sales leave the average alone: it weighs every share acquired.
-                      EXPECT_EQ(grid->GetCellValue(2, 11), "110.250000");
+                      EXPECT_EQ(grid->GetCellValue(2, 11), "110,25");
                       return wxID_OK;
                   }));
 
@@ -758,6 +760,62 @@ TEST_F(ShareStatement, TheHeaderFollowsEachOperationAndASaleShowsItsStoredQuanti
                   ExpectMessage(wxOK));
     EXPECT_EQ(f->AccountTitleText->GetLabel(), ExpectedTitle());
     EXPECT_NE(f->AccountTitleText->GetLabel(), beforeDeletion);
+}
+
+// The decimal point chosen in the preferences reaches every figure of the header, the hint's opening
+// balance and the associated account's balance among them, and the share statement's quotes, each
+// shown as an amount whatever form its writer stored; a zero balance reads as one.
+TEST_F(ShareStatement, TheHeaderAndTheQuotesFollowTheDecimalPointChosen) {
+    book.AddAccount({"Vide", "Checking", 0});
+    AddShareAccount("Titres vides", "Vide");
+    book.db.ExecuteUpdate(
+        "INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation, Operation, Titre, Nombre, CoutTitres, "
+        "Frais, Cours, Categorie, Rapprochement, Note, Dividends) VALUES "
+        "(60, 'PEA', '2024-02-01', 'Buy', 'ACME', 10, 110000, 0, '110.0', 'Investments', '', '', ''), "
+        "(61, 'PEA', '2024-02-02', 'Buy', 'ACME', 2, 20100, 0, '100.500000', 'Investments', '', '', ''), "
+        "(62, 'PEA', '2024-02-03', 'Buy', 'ZETA', 5, 56200, 0, '112,40', 'Investments', '', '', '')");
+    book.db.ExecuteUpdate(
+        "UPDATE ComptesCourants SET SoldeInitial = -1178581 WHERE Compte = 'Compte courant'");
+    Accounts* f = frame.get();
+    for (const char* name : {"Vide", "Titres vides"}) {
+        f->SharedLists.accountNames.Add(name);
+        f->SharedLists.accountTypes.Add(wxString(name) == "Vide" ? "Checking" : "Stocks");
+    }
+    f->SharedLists.shareAccounts.Add("Titres vides");
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Compte courant"),
+                  ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (-11785,81)"));
+
+    auto choose = [](bool point) {
+        return ExpectScripted<Preferences>([point](Preferences* d) {
+            (point ? d->PointRadio : d->CommaRadio)->SetValue(true);
+            return d->StoreSettings() ? wxID_OK : wxID_CANCEL;
+        });
+    };
+    wxCommandEvent preferences(wxEVT_MENU, frameid::Preferences);
+    wxTEST_DIALOG(f->ProcessWindowEvent(preferences), choose(true), ExpectMessage(wxOK).Optional());
+    ASSERT_FALSE(f->General.preferences.separatorComma);
+    EXPECT_TRUE(f->BalancesHintText->GetLabel().StartsWith("(*) Year start balance (-11785.81)"))
+        << f->BalancesHintText->GetLabel();
+
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"), ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+    // The purchases were stored without their cash side: the balance is the opening one.
+    EXPECT_EQ(f->AccountTitleText->GetLabel(),
+              "(Associated current account: Compte courant - balance: -11785.81 (EUR))");
+    EXPECT_EQ(Column(kShareColQuote), (std::vector<wxString>{"110.00", "100.50", "112.40"}));
+
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("Titres vides"),
+                  ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "Titres vides");
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), "(Associated current account: Vide - balance: 0.00 (EUR))");
+
+    // Back to the comma: the same figures with it.
+    wxTEST_DIALOG(f->ProcessWindowEvent(preferences), choose(false), ExpectMessage(wxOK).Optional());
+    EXPECT_EQ(f->AccountTitleText->GetLabel(), "(Associated current account: Vide - balance: 0,00 (EUR))");
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"), ExpectMessage(wxOK).Optional());
+    EXPECT_EQ(Column(kShareColQuote), (std::vector<wxString>{"110,00", "100,50", "112,40"}));
 }
 
 // A share statement writes the hint under the balances itself: what a life insurance or another

@@ -105,6 +105,12 @@ TEST_F(ValuationReports, PortfolioShowsValuesGainsInColourAndTotalsThenAllowsPri
         wxMilliSleep(2);
     }
     ASSERT_EQ(dlg.TotalsRow, 3);
+    // Average costs as stored ("50.000000") and quotes as the site gave them ("40", "1,234.56"),
+    // shown as every amount.
+    EXPECT_EQ(dlg.Grid->GetCellValue(0, 3), "50,00");
+    EXPECT_EQ(dlg.Grid->GetCellValue(2, 3), "100,50");
+    EXPECT_EQ(dlg.Grid->GetCellValue(0, 6), "40,00");
+    EXPECT_EQ(dlg.Grid->GetCellValue(1, 6), "1234,56");
     EXPECT_EQ(dlg.Grid->GetCellValue(2, 6), "120,50");
     EXPECT_EQ(dlg.Grid->GetCellValue(2, 9), "1205,00");
     EXPECT_EQ(dlg.Grid->GetCellValue(2, 11), "200,00");
@@ -125,15 +131,19 @@ TEST_F(ValuationReports, GlobalReportListsAccountsAndTotalsAtOnceWithoutSharesOr
     AddAccount(year, "Bank", "Checking", 1, 1500000000LL);
     AddAccount(year, "All", "Consolidation", 2);
     AddAccount(year, "Savings", "Savings", 3, 1500000000LL);
+    AddAccount(year, "Empty", "Checking", 4, 0);
     GlobalReport dlg(nullptr, "Global report", wxSize(600, -1), sites);
     OpenGlobal(dlg);
     EXPECT_FALSE(dlg.Waiting());
     EXPECT_EQ(dlg.Header->GetCellValue(0, 1), "15-06-2024 10h30");
-    ASSERT_EQ(dlg.Grid->GetNumberRows(), 3);
+    ASSERT_EQ(dlg.Grid->GetNumberRows(), 4);
     EXPECT_EQ(dlg.Grid->GetCellValue(0, 0), "Bank");
     EXPECT_EQ(dlg.Grid->GetCellValue(1, 0), "Savings");
-    EXPECT_EQ(dlg.Grid->GetCellValue(2, 0), "Total value (EUR)");
-    EXPECT_EQ(dlg.Grid->GetCellValue(2, 1), "30000000,00");
+    // A zero balance is shown as one, not as an empty cell.
+    EXPECT_EQ(dlg.Grid->GetCellValue(2, 0), "Empty");
+    EXPECT_EQ(dlg.Grid->GetCellValue(2, 1), "0,00");
+    EXPECT_EQ(dlg.Grid->GetCellValue(3, 0), "Total value (EUR)");
+    EXPECT_EQ(dlg.Grid->GetCellValue(3, 1), "30000000,00");
     EXPECT_EQ(dlg.Gauge->GetValue(), 0);
     SaveScreenshotIfAsked("global-report");
     dlg.Hide();
@@ -272,7 +282,8 @@ TEST_F(ValuationReports, GlobalShareValueLineOpensTheShareValuesGrid) {
                       EXPECT_EQ(grid->Grid->GetNumberRows(), 2);
                       if (grid->Grid->GetNumberRows() != 2) return wxID_OK;
                       EXPECT_EQ(grid->Grid->GetCellValue(0, 0), "ACME");
-                      EXPECT_EQ(grid->Grid->GetCellValue(0, 3), "120.50");
+                      // The quote as the report's amounts are written.
+                      EXPECT_EQ(grid->Grid->GetCellValue(0, 3), "120,50");
                       EXPECT_EQ(grid->Grid->GetCellValue(1, 0), "Total");
                       return wxID_OK;
                   }));

@@ -96,6 +96,28 @@ TEST_F(MostUsedTiers, PreviousYearAddsItsRowsForCandidatesOfThisMonthOn) {
     EXPECT_EQ(Stored(), (std::vector<std::pair<wxString, int>>{{"Epicerie", 11}}));
 }
 
+// Last year's file, never opened since its import, keeps the file's spelling of a third party: it
+// is offered once, as this year stores it, with the rows of both years. A name that is no third
+// party there (the account on the other side of a transfer) is left as it is.
+TEST_F(MostUsedTiers, AThirdPartyOfAFileNeverOpenedCountsUnderItsStoredSpelling) {
+    data.MakeYear("2023");
+    wxSQLite3Database previous;
+    previous.Open(data.YearPath("2023"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    previous.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('banque frais de tenue de compte')");
+    Add(previous, "Mouvements", "banque frais de tenue de compte", 6, "D", "2023-06-01");
+    Add(previous, "Mouvements", "livret jeune", 4, "D", "2023-06-01");
+    previous.Close();
+    year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Banque Frais de Tenue de Compte')");
+    Add(year, "Mouvements", "Banque Frais de Tenue de Compte", 5, "D");
+
+    wxArrayString shortlist;
+    RebuildMostUsedTiers(year, general, data.YearPath("2024"), shortlist, 5, 2024);
+    ASSERT_EQ(shortlist.size(), 2u);
+    EXPECT_EQ(shortlist[0], "Banque Frais de Tenue de Compte");
+    EXPECT_EQ(shortlist[1], "livret jeune");
+    EXPECT_EQ(Stored(), (std::vector<std::pair<wxString, int>>{{"Banque Frais de Tenue de Compte", 11}}));
+}
+
 TEST_F(MostUsedTiers, NothingFrequentEmptiesBothAndRecordsTheMonth) {
     year.ExecuteUpdate("INSERT INTO MostUsedTiers (Tier, Count) VALUES ('Old', 40)");
     Add(year, "Mouvements", "Rare", 2, "D");

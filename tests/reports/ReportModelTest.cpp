@@ -21,18 +21,23 @@ ReportRequest CalendarRequest(ReportKind kind, int year) {
     return r;
 }
 
-TEST(ReportModelLayout, MonthHeadingsCarryTheYearDigitOutsideCalendarExercises) {
-    ReportRequest r = CalendarRequest(ReportKind::ByCategories, 2023);
+// An exercise from September to August lies in two calendar years: each month says its year, and
+// the period is the exercise's own label, not "Jan-Dec".
+TEST(ReportModelLayout, AnExerciseOverTwoYearsShowsItsMonthsWithTheirYearsAndItsLabel) {
+    ReportRequest r = CalendarRequest(ReportKind::ByCategories, 2025);
     r.startMonth = 9;
     r.endMonth = 8;
-    r.endYear = 2024;
+    r.endYear = 2026;
     EXPECT_EQ(ReportMonthHeadings(r, kMonthNames),
-              (std::vector<wxString>{"September3", "October3", "November3", "December3", "January4",
-                                     "February4", "March4", "April4", "May4", "June4", "July4", "August4"}));
-    const std::vector<wxString> calendar =
-        ReportMonthHeadings(CalendarRequest(ReportKind::ByCategories, 2023), kMonthNames);
-    EXPECT_EQ(calendar.front(), "January");
-    EXPECT_EQ(calendar.back(), "December");
+              (std::vector<wxString>{"September 2025", "October 2025", "November 2025", "December 2025",
+                                     "January 2026", "February 2026", "March 2026", "April 2026", "May 2026",
+                                     "June 2026", "July 2026", "August 2026"}));
+    EXPECT_EQ(ReportPeriodHeading(r, kMonthNames), "2025-2026");
+    const ReportRequest calendar = CalendarRequest(ReportKind::ByCategories, 2023);
+    const std::vector<wxString> months = ReportMonthHeadings(calendar, kMonthNames);
+    EXPECT_EQ(months.front(), "January");
+    EXPECT_EQ(months.back(), "December");
+    EXPECT_EQ(ReportPeriodHeading(calendar, kMonthNames), "Jan-Dec");
 }
 
 TEST(ReportModelLayout, FitKeepsWholeMonthsAndSurvivesUnknownFrameMetrics) {
@@ -118,6 +123,67 @@ TEST_F(ReportModelClicks, CellAndLabelClicksOfACategoryReport) {
     EXPECT_FALSE(model.ClickRowLabels(10, 5));
     EXPECT_TRUE(model.ShowSubCategories());
     EXPECT_EQ(model.RowCount(), 4u);
+}
+
+// Every cell the keyboard reaches opens what a click on it opens, in both kinds of report and at
+// both detail levels; the cursor stops at the edges and keeps to the rows shown.
+TEST_F(ReportModelClicks, TheKeyboardsCellOpensWhatAClickOnItOpens) {
+    for (ReportKind kind : {ReportKind::ByCategories, ReportKind::ByThirdParties}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const ReportRequest request = CalendarRequest(kind, 2023);
+        const ReportMetrics m = ComputeReportMetrics(kind, 150, 80, 20);
+        ReportModel model(request, m);
+        model.Build(db);
+        EXPECT_EQ(model.CursorRow(), 0u);
+        EXPECT_EQ(model.CursorColumn(), 0);
+        EXPECT_FALSE(model.MoveCursor(-1, 0)) << "above the first row";
+        ASSERT_TRUE(model.MoveCursor(0, -1));
+        EXPECT_EQ(model.CursorColumn(), ReportModel::kPeriodColumn);
+        EXPECT_FALSE(model.MoveCursor(0, -1)) << "left of the period column";
+
+        for (bool subCategories : {true, false}) {
+            if (model.ShowSubCategories() != subCategories) model.ClickRowLabels(10, 5);
+            if (model.ShowSubCategories() != subCategories) continue; // third parties have one level
+            int opened = 0;
+            for (size_t row = 0; row < model.RowCount(); ++row) {
+                model.MoveCursor(static_cast<int>(row) - static_cast<int>(model.CursorRow()),
+                                 ReportModel::kPeriodColumn - model.CursorColumn());
+                for (int column = ReportModel::kPeriodColumn; column < model.DataColumns(); ++column) {
+                    ASSERT_EQ(model.CursorRow(), row);
+                    ASSERT_EQ(model.CursorColumn(), column);
+                    const int y = static_cast<int>(row) * m.rowHeight + m.rowHeight / 2;
+                    const auto clicked = column == ReportModel::kPeriodColumn
+                                             ? model.ClickRowLabels(m.rowLabelAreaWidth - 5, y)
+                                             : model.ClickCanvas(column * m.monthColumnWidth + 5, y);
+                    const auto keyed = model.CursorDetail();
+                    ASSERT_EQ(keyed.has_value(), clicked.has_value()) << "row " << row << ", column " << column;
+                    if (keyed) {
+                        ++opened;
+                        EXPECT_EQ(keyed->month, clicked->month);
+                        EXPECT_EQ(keyed->elementName, clicked->elementName);
+                        EXPECT_EQ(ReadReportDetailOrdinals(db, *keyed), ReadReportDetailOrdinals(db, *clicked));
+                    }
+                    if (column + 1 < model.DataColumns()) {
+                        ASSERT_TRUE(model.MoveCursor(0, 1));
+                    }
+                }
+                EXPECT_FALSE(model.MoveCursor(0, 1)) << "right of the last month";
+            }
+            EXPECT_GT(opened, 0);
+            EXPECT_FALSE(model.MoveCursor(1, 0)) << "below the last row";
+        }
+    }
+
+    // A row the detail level takes away leaves the cursor on the last row shown.
+    ReportModel model(CalendarRequest(ReportKind::ByCategories, 2023), ComputeReportMetrics(ReportKind::ByCategories, 150, 80, 20));
+    model.Build(db);
+    ASSERT_EQ(model.RowCount(), 4u);
+    model.MoveCursor(3, 2); // Salary, March
+    model.ClickRowLabels(10, 5);
+    ASSERT_EQ(model.RowCount(), 3u);
+    EXPECT_EQ(model.CursorRow(), 2u);
+    EXPECT_TRUE(model.MoveCursor(-1, 0));
+    EXPECT_EQ(model.CursorRow(), 1u);
 }
 
 TEST_F(ReportModelClicks, ThirdPartyReportChecksTheThirdPartyAndIgnoresTheLabelArea) {

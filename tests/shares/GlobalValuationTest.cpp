@@ -115,9 +115,11 @@ TEST_F(GlobalValuationTest, OtherCurrenciesWaitForTheirRateAndTotalsAddInSixtyFo
                                      "Total value (EUR)|"}));
     // CHF got no rate: its line shows no amount, the totals leave it out, and it is named.
     const GlobalLayout done = LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0, 0.9}, true);
-    EXPECT_EQ(Texts(done), (std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "Dollars  (USD)|",
-                                                  "More dollars 100,01 (USD)|90,00", "Francs 50,00 (CHF)|",
-                                                  "Total value (EUR)|30000090,00"}));
+    // A zero balance is a number like any other.
+    EXPECT_EQ(Texts(done),
+              (std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "Dollars 0,00 (USD)|0,00",
+                                     "More dollars 100,01 (USD)|90,00", "Francs 50,00 (CHF)|",
+                                     "Total value (EUR)|30000090,00"}));
     EXPECT_EQ(done.unavailable, wxArrayString(1, std::array<wxString, 1>{"CHF"}.data()));
 }
 
@@ -145,7 +147,7 @@ TEST_F(GlobalValuationTest, HeldSharesAddLiquidityShareLinesAndTheirTotal) {
     EXPECT_EQ(done.totalValueCents, 664941);
 }
 
-TEST(ShareValueRows, QuotesKeptWithAPointEmptyQuotesLeftOutAndTheTotalCutOnce) {
+TEST(ShareValueRows, QuotesShownAsAmountsEmptyQuotesLeftOutAndTheTotalCutOnce) {
     HeldShareLists held;
     held.HeldNames = wxArrayString(3, std::array<wxString, 3>{"ACME", "BOEING", "EMPTY"}.data());
     held.HeldExchanges = wxArrayString(3, std::array<wxString, 3>{"Euronext", "NYSE", "NYSE"}.data());
@@ -157,7 +159,7 @@ TEST(ShareValueRows, QuotesKeptWithAPointEmptyQuotesLeftOutAndTheTotalCutOnce) {
     const std::vector<ShareValueRow> rows = ShareValueRows(held, currencies, {1.0, 1.5});
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(held.HeldQuotes[0], "12.5");
-    EXPECT_EQ(rows[0].quote, "12.5");
+    EXPECT_EQ(rows[0].quote, "12,50");
     EXPECT_EQ(rows[0].quantity, "3");
     EXPECT_EQ(rows[0].value, "37,50");
     EXPECT_EQ(rows[0].principalValue, "37,50");

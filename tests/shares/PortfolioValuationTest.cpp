@@ -180,6 +180,26 @@ TEST_F(PortfolioValuationTest, AFailingSnapshotWriteLeavesTheValuesAndNoRow) {
     EXPECT_TRUE(Snapshots().empty());
 }
 
+// However a writer stored a price, it is shown as every amount, with the user's separator.
+TEST(PortfolioValuation, QuotesShowAsAmounts) {
+    struct Case {
+        const char* stored;
+        const char* comma;
+        const char* point;
+    } cases[] = {
+        {"110.0", "110,00", "110.00"},   {"100.500000", "100,50", "100.50"},
+        {"115.00", "115,00", "115.00"},  {"112,40", "112,40", "112.40"},
+        {"12,5", "12,50", "12.50"},      {"0,333", "0,33", "0.33"},
+        {"33.336666", "33,34", "33.34"}, {"-2.5", "-2,50", "-2.50"},
+        {"0", "0,00", "0.00"},           {"", "", ""},
+        {"n/a", "n/a", "n/a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuoteText(c.stored, true), c.comma) << c.stored;
+        EXPECT_EQ(QuoteText(c.stored, false), c.point) << c.stored;
+    }
+}
+
 TEST(PortfolioValuation, CurrenciesNumbersAndUnvaluedShares) {
     HeldShareLists held;
     for (const char* c : {"USD", "EUR", "USD", "usd"})

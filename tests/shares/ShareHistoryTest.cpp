@@ -63,17 +63,17 @@ TEST_F(ShareHistoryTest, RunningAverageFollowsPurchasesInRecordedOrderAcrossFile
               (std::vector<wxString>{"01-02-2023", "15-01-2023", "01-03-2023", "01-04-2023", "10-01-2024"}));
     EXPECT_EQ(Column(pea, 2), (std::vector<wxString>{"10", "-5", "4", "0", "10"}));
     // Unknown share and a zero quantity give no average; a sale leaves the weight unchanged.
-    EXPECT_EQ(Column(pea, 11), (std::vector<wxString>{"100.500000", "", "", "", "110.250000"}));
+    EXPECT_EQ(Column(pea, 11), (std::vector<wxString>{"100,50", "", "", "", "110,25"}));
     EXPECT_EQ(pea.rows[0].cells[6], "5,00");
     EXPECT_TRUE(pea.skippedFiles.IsEmpty());
 
     const ShareHistory neil = LoadShareHistory(files, "Quendrix", "O'NEIL", false, shares);
-    EXPECT_EQ(Column(neil, 11), (std::vector<wxString>{"10.000000", "5.000000"}));
+    EXPECT_EQ(Column(neil, 11), (std::vector<wxString>{"10,00", "5,00"}));
 
     // Every account: purchases of a share are averaged together whatever the account.
     const ShareHistory all = LoadShareHistory(files, "Quendrix", "", true, shares);
     EXPECT_EQ(all.rows.size(), 7u);
-    EXPECT_EQ(all.rows[2].cells[11], "10.000000");
+    EXPECT_EQ(all.rows[2].cells[11], "10,00");
 }
 
 TEST_F(ShareHistoryTest, UnreadableFilesAreSkippedAndNamed) {

@@ -53,10 +53,12 @@ TEST(StatementHeader, BalanceCellsByTypeAndOpeningState) {
     EXPECT_FALSE(c.fourth.negative);
 }
 
-TEST(StatementHeader, HintWritesTheOpeningBalanceWithACommaOrZero) {
-    EXPECT_TRUE(BalanceHintText(123456).StartsWith("(*) Year start balance (1234,56) - Debits"));
-    EXPECT_TRUE(BalanceHintText(0).StartsWith("(*) Year start balance (0) - Debits"));
-    EXPECT_TRUE(BalanceHintText(0).Contains("\nRight click:\nSingle row:"));
+TEST(StatementHeader, HintWritesTheOpeningBalanceWithThePreferredSeparator) {
+    EXPECT_TRUE(BalanceHintText(123456, true).StartsWith("(*) Year start balance (1234,56) - Debits"));
+    EXPECT_TRUE(BalanceHintText(-1178581, false).StartsWith("(*) Year start balance (-11785.81) - Debits"));
+    EXPECT_TRUE(BalanceHintText(0, true).StartsWith("(*) Year start balance (0,00) - Debits"));
+    EXPECT_TRUE(BalanceHintText(0, false).StartsWith("(*) Year start balance (0.00) - Debits"));
+    EXPECT_TRUE(BalanceHintText(0, true).Contains("\nRight click:\nSingle row:"));
 }
 
 TEST(StatementHeader, ExerciseCaptionOfASplitFiscalYear) {
@@ -101,9 +103,13 @@ TEST(StatementHeader, CashCaptionsFollowTheAccount) {
     EXPECT_EQ(c.accountName, "Vie (Inactive)");
 }
 
-TEST(StatementHeader, AssociatedAccountTitleUsesACommaWhateverThePreference) {
-    EXPECT_EQ(AssociatedAccountTitle("Courant", -123456, "EUR"),
+TEST(StatementHeader, AssociatedAccountTitleWritesTheBalanceWithThePreferredSeparator) {
+    EXPECT_EQ(AssociatedAccountTitle("Courant", -123456, "EUR", true),
               "(Associated current account: Courant - balance: -1234,56 (EUR))");
+    EXPECT_EQ(AssociatedAccountTitle("Courant", 2147648647, "EUR", false),
+              "(Associated current account: Courant - balance: 21476486.47 (EUR))");
+    EXPECT_EQ(AssociatedAccountTitle("Courant", 0, "EUR", true),
+              "(Associated current account: Courant - balance: 0,00 (EUR))");
     EXPECT_EQ(SearchExplanation("Stocks"), "In Share name, Amounts,\n(full or partial)");
     EXPECT_EQ(SearchExplanation("Checking"), "In Parties, Amounts,\nNotes, (full or partial)");
 }

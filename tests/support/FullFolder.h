@@ -7,17 +7,28 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <wx/filename.h>
 #include <wx/string.h>
 
 class FullFolder {
 public:
-    explicit FullFolder(const wxString& folder) : m_folder(wxFileName::DirName(folder).GetPath()) {
+    // `files` (a name in the folder and its content) are written before the disk fills up.
+    explicit FullFolder(const wxString& folder, const std::vector<std::pair<wxString, std::string>>& files = {})
+        : m_folder(wxFileName::DirName(folder).GetPath()) {
         const wxCharBuffer path = m_folder.fn_str();
         m_mounted = geteuid() == 0 && mount("tmpfs", path, "tmpfs", 0, "size=64k") == 0;
         if (!m_mounted) return;
+        for (const auto& [name, content] : files) {
+            const int fd = open((m_folder + "/" + name).fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0) return;
+            const bool written = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+            close(fd);
+            if (!written) return;
+        }
         const wxString filler = m_folder + "/filler";
         const int fd = open(filler.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0) return;

@@ -1,0 +1,298 @@
+#include "statement/gui/HeaderLayout.h"
+
+#include "common/gui/FontHelpers.h"
+#include "common/gui/TransactionList.h"
+#include "mainframe/gui/Accounts.h"
+#include "statement/FontSizes.h"
+#include "statement/StatementHeader.h"
+#include "statement/gui/HeaderLabels.h"
+#include "statement/gui/StatementDisplay.h"
+
+#include <algorithm>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/gbsizer.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+#include <wx/wupdlock.h>
+
+namespace {
+
+// The header as built: items keep their room while hidden, and are this far apart.
+constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+constexpr int kWideBorder = 5;
+constexpr int kNarrowBorder = 2;
+constexpr int kWidePlusGap = 35; // between a font size's minus and plus
+constexpr int kNarrowPlusGap = 10;
+
+// Room the toolkit's border and padding take around a button's caption.
+constexpr int kCaptionPadding = 18;
+
+// The screen's button width, wider only where the caption in the button's own font would be cut
+// (a cut "Accounts" is no use on a small screen). The caption is measured, not the button's best
+// size: that adds the toolkit's standard button width and would widen every button past the
+// screen's width.
+int CommandButtonWidth(wxButton* button, int screenWidth) {
+    const int caption = button->GetTextExtent(wxControl::RemoveMnemonics(button->GetLabel())).GetWidth();
+    return std::max(screenWidth, caption + kCaptionPadding);
+}
+
+} // namespace
+
+void HeaderLayout::Build() {
+    Accounts& f = m_frame;
+    if (f.MainSizer || f.IsBeingDestroyed()) return;
+    CreateControls();
+    if (f.IsShown()) {
+        // Already on screen: the frame keeps its place and size, the controls give its least size.
+        f.SetMinClientSize(f.GetSizer()->ComputeFittingClientSize(&f));
+    } else {
+        f.GetSizer()->SetSizeHints(&f);
+        f.Centre(wxBOTH);
+    }
+    FitCommandButtonsToFont();
+    f.Layout();
+    FitToTexts();
+    f.NewTransactionButton->SetFocus();
+}
+
+void HeaderLayout::FitCommandButtonsToFont() {
+    // Measured only when their font changes: measuring a button at every display restyled it.
+    Accounts& f = m_frame;
+    for (wxButton* button : {f.QueryButton, f.ReorderButton, f.UndoButton, f.AccountsButton}) {
+        button->SetMinSize(wxDefaultSize);
+        button->InvalidateBestSize();
+        const int width = CommandButtonWidth(button, f.ButtonWidth);
+        button->SetMinSize(wxSize(width, button->GetBestSize().GetHeight()));
+    }
+}
+
+void HeaderLayout::FitToTexts() {
+    Accounts& f = m_frame;
+    // GTK sizes a static box by its content only, which would cut a label longer than the
+    // content (the French "Taille des caractères"); a combo box is sized by its list items,
+    // not by the text it shows.
+    for (wxStaticBoxSizer* box :
+         {f.DateBoxSizer, f.NewTransactionBoxSizer, f.BalancesBoxSizer, f.SearchBoxSizer, f.FontSizeBoxSizer,
+          f.GeneralFontBoxSizer, f.ListFontBoxSizer}) {
+        wxStaticBox* staticBox = box->GetStaticBox();
+        box->SetMinSize(wxSize(staticBox->GetTextExtent(staticBox->GetLabel()).GetWidth() + 20, -1));
+    }
+    f.SearchCombo->SetMinSize(
+        wxSize(f.SearchCombo->GetTextExtent(f.SearchCombo->GetValue()).GetWidth() + 60, -1));
+    FitToWorkArea();
+    f.Layout();
+    // GTK gives some labels their final size only once they are realised: measure again then.
+    if (!m_fitPending) {
+        m_fitPending = true;
+        f.CallAfter([this] {
+            m_fitPending = false;
+            FitToWorkArea();
+            if (m_frame.Display().LayoutWouldChange()) m_frame.Layout();
+        });
+    }
+}
+
+void HeaderLayout::ShowAssociatedAccount(const wxString& account, int64_t balance, const wxString& currency,
+                                         bool comma) {
+    m_title.account = account;
+    m_title.balance = balance;
+    m_title.currency = currency;
+    m_title.comma = comma;
+    m_title.shown = m_frame.AccountTitleText->GetLabel();
+    FitAssociatedTitle(m_frame.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins);
+}
+
+void HeaderLayout::FitAssociatedTitle(int available) {
+    wxStaticText* title = m_frame.AccountTitleText;
+    if (m_title.account.empty()) return;
+    const wxString clickHint = _("Click this line to display this account");
+    if (title->GetLabel() != m_title.shown) {
+        // Another display emptied the line.
+        m_title = AssociatedTitle();
+        title->SetToolTip(clickHint);
+        return;
+    }
+    const wxString whole =
+        AssociatedAccountTitle(m_title.account, m_title.balance, m_title.currency, m_title.comma);
+    // What the account line needs besides the title, and the line's own border.
+    const int others =
+        m_frame.AccountLineSizer->CalcMin().GetWidth() - title->GetEffectiveMinSize().GetWidth();
+    const int room = available - 2 * kWideBorder - others;
+    wxString label = whole;
+    if (title->GetTextExtent(whole).GetWidth() > room) {
+        // The balance is what the line is read for: the name gives way.
+        const wxString nameless =
+            AssociatedAccountTitle(wxString(), m_title.balance, m_title.currency, m_title.comma);
+        const int withoutName = title->GetTextExtent(nameless).GetWidth();
+        wxClientDC dc(title);
+        dc.SetFont(title->GetFont());
+        const wxString name =
+            wxControl::Ellipsize(m_title.account, dc, wxELLIPSIZE_END, std::max(0, room - withoutName));
+        label = AssociatedAccountTitle(name, m_title.balance, m_title.currency, m_title.comma);
+    }
+    SetLabelIfChanged(title, label);
+    title->SetToolTip(label == whole ? clickHint : whole + "\n" + clickHint);
+    m_title.shown = title->GetLabel();
+}
+
+void HeaderLayout::RestoreWideLayout() {
+    Accounts& f = m_frame;
+    if (m_compact && m_balancesColumn->Detach(f.FontSizeBoxSizer)) {
+        f.FontSizeBoxSizer->SetOrientation(wxVERTICAL);
+        for (wxStaticBoxSizer* pair : {f.GeneralFontBoxSizer, f.ListFontBoxSizer})
+            pair->GetItem(size_t(1))->AssignSpacer(kWidePlusGap, 5);
+        f.HeaderSizer->Add(f.FontSizeBoxSizer, wxGBPosition(1, 4), wxGBSpan(2, 1),
+                           wxALIGN_CENTER | wxALL | kKeepRoom, kWideBorder);
+        m_compact = false;
+    }
+    for (wxSizer* sizer : {static_cast<wxSizer*>(f.HeaderSizer), static_cast<wxSizer*>(f.BalancesGridSizer)})
+        for (wxSizerItem* item : sizer->GetChildren())
+            if (item->GetBorder() == kNarrowBorder) item->SetBorder(kWideBorder);
+    if (f.BalancesGridSizer->GetItemPosition(f.ProjectedHeading).GetRow() != 0) {
+        f.BalancesGridSizer->SetItemPosition(f.ProjectedHeading, wxGBPosition(0, 2));
+        f.BalancesGridSizer->SetItemPosition(f.ReconciledHeading, wxGBPosition(0, 3));
+        f.BalancesGridSizer->SetItemPosition(f.ProjectedText, wxGBPosition(1, 2));
+        f.BalancesGridSizer->SetItemPosition(f.ReconciledText, wxGBPosition(1, 3));
+    }
+    // A hint set since it was wrapped is the display's own.
+    if (!m_hintWrapped.empty() && f.BalancesHintText->GetLabel() == m_hintWrapped)
+        f.BalancesHintText->SetLabel(m_hintUnwrapped);
+    m_hintWrapped.clear();
+}
+
+void HeaderLayout::FitToWorkArea() {
+    Accounts& f = m_frame;
+    // Every fit starts from the header as built, so that it depends on the texts and the fonts only.
+    RestoreWideLayout();
+    // The header's five boxes side by side are wider than the smallest screen accepted: there the
+    // hint under the balances wraps to the balances' width and the font-size box, laid out flat,
+    // goes under that hint, where the column spanning both header rows leaves room.
+    // The frame's own border and the list's scroll bar are taken from the work area too.
+    const int available = f.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins;
+    FitAssociatedTitle(available);
+    auto tooWide = [&] { return f.HeaderSizer->CalcMin().GetWidth() > available; };
+    auto wrapHint = [&](int width) {
+        if (f.BalancesHintText->GetBestSize().GetWidth() <= width) return;
+        // Wrapped again from the whole text: a second wrap of wrapped lines cuts them twice.
+        if (m_hintWrapped.empty())
+            m_hintUnwrapped = f.BalancesHintText->GetLabel();
+        else
+            f.BalancesHintText->SetLabel(m_hintUnwrapped);
+        f.BalancesHintText->Wrap(width);
+        m_hintWrapped = f.BalancesHintText->GetLabel();
+    };
+    if (!tooWide()) return;
+    wrapHint(std::max(f.BalancesBoxSizer->CalcMin().GetWidth(), 250));
+    if (tooWide() && f.HeaderSizer->Detach(f.FontSizeBoxSizer)) {
+        f.FontSizeBoxSizer->SetOrientation(wxHORIZONTAL);
+        for (wxStaticBoxSizer* pair : {f.GeneralFontBoxSizer, f.ListFontBoxSizer})
+            pair->GetItem(size_t(1))->AssignSpacer(kNarrowPlusGap, 5);
+        m_balancesColumn->Add(f.FontSizeBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP | kKeepRoom,
+                              kWideBorder);
+        m_compact = true;
+    }
+    if (tooWide())
+        for (wxSizerItem* item : f.HeaderSizer->GetChildren())
+            if (item->GetBorder() > kNarrowBorder) item->SetBorder(kNarrowBorder);
+    // Longer words (the French headings) still overflow: the balances' columns close up.
+    if (tooWide())
+        for (wxSizerItem* item : f.BalancesGridSizer->GetChildren())
+            if (item->GetBorder() > kNarrowBorder) item->SetBorder(kNarrowBorder);
+    // Balances of eight or nine digits still push the search box off the screen: the four balances
+    // go two by two, the last two under the first two, and the hint takes their new width.
+    if (tooWide()) {
+        f.BalancesGridSizer->SetItemPosition(f.ProjectedHeading, wxGBPosition(2, 0));
+        f.BalancesGridSizer->SetItemPosition(f.ReconciledHeading, wxGBPosition(2, 1));
+        f.BalancesGridSizer->SetItemPosition(f.ProjectedText, wxGBPosition(3, 0));
+        f.BalancesGridSizer->SetItemPosition(f.ReconciledText, wxGBPosition(3, 1));
+        wrapHint(std::max(f.BalancesBoxSizer->CalcMin().GetWidth(), 250));
+    }
+}
+
+void HeaderLayout::ApplyFont(const wxFont& font) {
+    Accounts& f = m_frame;
+    const wxFont before = f.QueryButton->GetFont();
+    ApplyFontToSizer(f.HeaderSizer, font);
+    f.TitleFont = font;
+    f.TitleFont.SetPointSize(font.GetPointSize() + 6);
+    f.TitleFont.MakeBold();
+    f.HeaderFont = font;
+    f.HeaderFont.SetPointSize(font.GetPointSize() + 2);
+    for (wxStaticText* title : {f.AccountLineFirstText, f.AccountNameText})
+        title->SetFont(f.TitleFont);
+    for (wxStaticText* text :
+         {f.DateText, f.BalancesHeading, f.ToComeHeading, f.ProjectedHeading, f.ReconciledHeading,
+          f.BalanceToDateText, f.ToComeText, f.ProjectedText, f.ReconciledText})
+        text->SetFont(f.HeaderFont);
+    if (f.QueryButton->GetFont() != before) FitCommandButtonsToFont();
+    FitToTexts();
+}
+
+void HeaderLayout::ApplyGeneralSize(int size) {
+    m_frame.ApplicationFont.SetPointSize(size);
+    ApplyFont(m_frame.ApplicationFont);
+    m_frame.Layout();
+}
+
+bool HeaderLayout::FitsAt(int size) {
+    Accounts& f = m_frame;
+    // The statement list stays out of the layout while the header is tried in a size that may not
+    // fit: the toolkit would give it less room than its scroll bars need.
+    const bool listShown = f.StatementList && f.StatementList->IsShown();
+    // The window is not drawn while a size is tried: a trial is never seen, least of all the window
+    // without its list, and the toolkit's turn below only lays out.
+    const wxWindowUpdateLocker noDrawing(&f);
+    if (listShown) f.StatementList->Hide();
+    ApplyGeneralSize(size);
+    // The toolkit measures the new texts only when it gets control back; user input stays blocked
+    // meanwhile, so no second press slips in. The header's least size, not where the layout put its
+    // boxes: that holds before the window has been drawn in the new font.
+    wxSafeYield(&f, true);
+    // The toolkit gives a control's size in the new font only from now on: the command buttons'
+    // captions, the check boxes' room and the header's arrangement are measured again.
+    FitCommandButtonsToFont();
+    for (wxCheckBox* check : {f.PreviousMonthCheck, f.BankStatementCheck})
+        SetCheckLabel(check, check->GetLabel());
+    FitToTexts();
+    const wxSize header = f.HeaderSizer->CalcMin();
+    if (listShown) {
+        f.StatementList->Show();
+        f.Layout();
+    }
+    return FontSizes::HeaderFits(header.GetWidth(), header.GetHeight(), f.WorkAreaSize.GetWidth(),
+                                 f.WorkAreaSize.GetHeight(), f.ListHeightAllowance);
+}
+
+void HeaderLayout::FitGeneralSizeToWorkArea() {
+    int& size = m_frame.General.preferences.applicationFontSize;
+    const int stored = size;
+    size = FontSizes::OpeningSize(stored, [this](int candidate) { return FitsAt(candidate); });
+    // A size that did not fit leaves no room for a larger one.
+    if (size < stored) m_frame.GeneralFontLargerButton->Disable();
+}
+
+void HeaderLayout::FitStatementList() {
+    Accounts& f = m_frame;
+    if (!f.StatementList) return;
+    // The header grew or shrank with the general size: the list takes what is left of the work
+    // area, as at the opening.
+    const int height =
+        std::max(FontSizes::kLeastListHeight,
+                 f.WorkAreaSize.GetHeight() - f.HeaderSizer->GetSize().GetHeight() - f.ListHeightAllowance);
+    const wxSize size(f.StatementList->GetSize().GetWidth(), height);
+    f.StatementList->SetMinSize(size);
+    f.StatementList->SetSize(size);
+    if (f.MainSizer) f.MainSizer->Layout();
+    const long lines = f.StatementList->GetItemCount();
+    if (f.Statement().BankStatementMode() && lines > 0)
+        f.StatementList->EnsureVisible(0);
+    else if (lines >= 2)
+        f.StatementList->EnsureVisible(lines - 1);
+}

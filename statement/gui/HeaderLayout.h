@@ -1,0 +1,74 @@
+// The main window's header: its controls, built with the frame or once it is on screen, and their
+// fit to the screen and to the General font size. The controls stay the frame's members, where the
+// displays fill them; how they are built and arranged is decided here, from the texts and fonts
+// alone, so that trying a size and going back to the previous one leaves the header as it was.
+#pragma once
+
+#include <cstdint>
+#include <wx/font.h>
+#include <wx/string.h>
+
+class Accounts;
+class wxBoxSizer;
+
+class HeaderLayout {
+public:
+    explicit HeaderLayout(Accounts& frame) : m_frame(frame) {}
+    HeaderLayout(const HeaderLayout&) = delete;
+    HeaderLayout& operator=(const HeaderLayout&) = delete;
+
+    // The header's controls and their first layout; nothing once they exist. The start-up sequence
+    // calls it first, for a timer that fired before the frame was idle.
+    void Build();
+    // Widens the header's boxes and search box to their texts in the current fonts, and lays out.
+    void FitToTexts();
+    // Gives the Query, Reorder, Undo and Accounts buttons the room of their captions in their
+    // present font; for a change of font only.
+    void FitCommandButtonsToFont();
+    // True once the header has been rearranged to fit a narrow work area.
+    bool IsCompact() const { return m_compact; }
+
+    // The title of a share account's header: its current account with that account's balance. The
+    // name gives way (cut with an ellipsis, the whole title in the tooltip) where the line would
+    // otherwise be wider than the screen, so that the header fits at the size the user chose. The
+    // balance is written with the preferred separator (`comma`).
+    void ShowAssociatedAccount(const wxString& account, int64_t balance, const wxString& currency,
+                               bool comma);
+
+    // The font of the header's controls, with the frame's header and title fonts derived from it.
+    void ApplyFont(const wxFont& font);
+    // The General size applied to the dialogs' font and the header.
+    void ApplyGeneralSize(int size);
+    // Lays the window out in that General size and tells whether the header then fits the work area,
+    // leaving the statement list its least height.
+    bool FitsAt(int size);
+    // At an opening: the stored General size, or the largest smaller one whose header fits this
+    // screen (the stored size is kept for a larger screen).
+    void FitGeneralSizeToWorkArea();
+    // The statement list's height after the header changed size.
+    void FitStatementList();
+
+private:
+    void CreateControls();
+    void FitToWorkArea();
+    // Undoes what FitToWorkArea did for other texts or another font.
+    void RestoreWideLayout();
+    void FitAssociatedTitle(int available);
+
+    Accounts& m_frame;
+    // The balances' column of the header, where the font-size box goes on a narrow screen.
+    wxBoxSizer* m_balancesColumn = nullptr;
+    bool m_compact = false;
+    bool m_fitPending = false;
+    // The hint under the balances as the display set it, and as it was last wrapped.
+    wxString m_hintUnwrapped, m_hintWrapped;
+    // The share account's title, and the text last shown for it; a label set by another display
+    // ends it.
+    struct AssociatedTitle {
+        wxString account;
+        int64_t balance = 0;
+        wxString currency;
+        bool comma = true;
+        wxString shown;
+    } m_title;
+};

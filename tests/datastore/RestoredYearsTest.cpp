@@ -1,0 +1,183 @@
+// Years put back into a data folder of the current version, from a backup or from another folder:
+// their format is known by what they hold, and once they reach the final format their share
+// operations join the shares held and their average costs, as if they had always been there.
+#include "datastore/GeneralDatabase.h"
+#include "datastore/HeldShares.h"
+#include "datastore/YearSchema.h"
+#include "datastore/YearUpgrade.h"
+#include "tests/datastore/RecordingGeneralHooks.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/SqlFixture.h"
+#include "tests/support/TempDataFolder.h"
+#include "tests/support/YearFixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/arrstr.h>
+#include <wx/filefn.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+class RestoredYearsTest : public ::testing::Test {
+protected:
+    wxString General() { return folder.Path("Quendrix.db"); }
+    wxString Year(const wxString& label) { return folder.Path("Quendrix" + label + ".db"); }
+
+    // A current folder of 2025: its share list and the figures the recordings of 2025 left in it
+    // (TOTAL SA sold 10, AIR LIQUIDE bought 2 for 73,00), the earlier years being gone.
+    void MakeCurrentFolder() {
+        MakeGeneralDatabaseFile(General(), 1, 12);
+        wxSQLite3Database general;
+        general.Open(General());
+        general.ExecuteUpdate(wxString::FromUTF8("INSERT INTO Titres (Nom, CodeISIN, Nombre, NombrePamp, "
+                                                 "PAMP) VALUES ('TOTAL SA', 'FR0000120271', -10, "
+                                                 "0, 0), ('AIR LIQUIDE', 'FR0000120073', 2, 2, 36.5), "
+                                                 "('SOCIÉTÉ GÉNÉRALE', 'FR0000130809', 0, 0, 0)"));
+        MakeYearDatabase(Year("2025"));
+        wxSQLite3Database year;
+        year.Open(Year("2025"));
+        AddShareOperation(year, 1, "PEA", "2025-02-03", "Sell", "TOTAL SA", -10, 160000, 0);
+        AddShareOperation(year, 2, "PEA", "2025-03-04", "Buy", "AIR LIQUIDE", 2, 7300, 0);
+    }
+    // 2024 from a backup of an early version: the oldest format, share names in lower case, costs
+    // with decimals, a no-cost addition under its old name.
+    void PutBackOldestYear() {
+        wxSQLite3Database year;
+        year.Open(Year("2024"));
+        LoadSqlFixture(year, "year-oldest-format.sql");
+    }
+    // 2023 copied from a folder of a later version: every final table and column, but its share
+    // operations as that version wrote them (costs declared DOUBLE, names in lower case) and a value
+    // update of 31 December not yet a year-end value.
+    void PutBackYearWithFinalColumnsAndOlderData() {
+        MakeYearDatabase(Year("2023"));
+        wxSQLite3Database year;
+        year.Open(Year("2023"));
+        year.ExecuteUpdate("DROP TABLE MouvementsTitres");
+        year.ExecuteUpdate(
+            "CREATE TABLE MouvementsTitres (Ordinal INTEGER PRIMARY KEY, Compte CHAR(32), DateOperation "
+            "DATE, Operation CHAR(16), Titre CHAR(32), Nombre INT, CoutTitres DOUBLE, Frais DOUBLE, "
+            "Cours DOUBLE, Categorie CHAR(32), Rapprochement CHAR(1), Note CHAR(32), Dividends INT)");
+        year.ExecuteUpdate(wxString::FromUTF8(
+            "INSERT INTO MouvementsTitres VALUES "
+            "(60, 'PEA', '2023-03-01', 'Buy', 'total sa', 14, 200000.0, 1750.0, 142.86, 'Buy', '', '', "
+            "NULL), "
+            "(61, 'PEA', '2023-04-01', 'Buy', 'air liquide', 4, 90000.0, 0.0, 225.0, 'Buy', '', '', NULL), "
+            "(62, 'PEA', '2023-05-01', 'Buy', 'société générale', 25, 50250.0, 0.0, 20.1, 'Buy', '', '', "
+            "NULL)"));
+        AddAccount(year, "Assurance vie", "Life Insurance", 0);
+        MovementRow value = Movement(63, "Assurance vie", "2023-12-31", 1500000, "C");
+        value.instrument = "Update value";
+        value.categorie = "Update value";
+        AddMovement(year, MovementTable::Posted, value);
+        ASSERT_TRUE(MissingYearSchemaParts(year).empty());
+    }
+
+    GeneralDatabaseState Open() {
+        GeneralDatabaseOptions options;
+        options.currenciesFile = wxString(QX_BUILD_DIR) + "/resources/currencies.h";
+        options.today = "2025-06-15";
+        GeneralDatabaseState state;
+        wxSQLite3Database general;
+        EXPECT_TRUE(CreateOrUpgradeGeneralDatabase(general, General(), state, hooks, options));
+        return state;
+    }
+    static std::vector<wxString> Held(const GeneralDatabaseState& state) {
+        std::vector<wxString> held;
+        for (int i = 0; i < state.heldShares.HeldCount; ++i)
+            held.push_back(wxString::Format("%s %d @ %s", state.heldShares.HeldNames[i],
+                                            state.heldShares.HeldQuantities[i],
+                                            state.heldShares.HeldAverageCosts[i]));
+        return held;
+    }
+
+    TempDataFolder folder;
+    // The window's yearly upgrade, with the current version recorded in the general database.
+    UpgradingYears hooks{kProgramVersion};
+};
+
+// The figures by the rule of the shares held over every year (quantities summed, the average the
+// cost and fees of every purchase and no-cost addition over the quantity they brought):
+//   TOTAL SA: 14 (2023) + 10 + 5 - 3 (2024) - 10 (2025) = 16 held; 29 bought for 2 017,50 (2023) and
+//             1 532,50 + 800,00 (2024): 4 350,00 / 29 = 150.
+//   AIR LIQUIDE: 4 (2023) + 2 no-cost (2024) + 2 (2025) = 8, for 900,00 + 0 + 73,00: 121.625.
+//   SOCIÉTÉ GÉNÉRALE: 25 bought in 2023 for 502,50: 20.10.
+TEST_F(RestoredYearsTest, YearsPutBackIntoACurrentFolderJoinTheSharesHeld) {
+    MakeCurrentFolder();
+    PutBackYearWithFinalColumnsAndOlderData();
+    PutBackOldestYear();
+    EXPECT_FALSE(IsYearFileInFinalFormat(Year("2023"))) << "final columns, older share operations";
+
+    const GeneralDatabaseState state = Open();
+    EXPECT_TRUE(state.failedYearFiles.empty());
+    EXPECT_EQ(Held(state), (std::vector<wxString>{"TOTAL SA 16 @ 150.0", "AIR LIQUIDE 8 @ 121.625",
+                                                  wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")}));
+    wxSQLite3Database general;
+    general.Open(General());
+    EXPECT_EQ(QueryRows(general, "SELECT Nom, Nombre, NombrePamp FROM Titres ORDER BY Nom"),
+              TextList({"AIR LIQUIDE|8|8", "SOCIÉTÉ GÉNÉRALE|25|25", "TOTAL SA|16|29"}));
+
+    // Both years were brought to the final format, the one with every final column too.
+    for (const char* label : {"2023", "2024", "2025"})
+        EXPECT_TRUE(IsYearFileInFinalFormat(Year(label))) << label;
+    wxSQLite3Database y2023;
+    y2023.Open(Year("2023"));
+    EXPECT_EQ(QueryRows(y2023,
+                        "SELECT Titre, CoutTitres, Frais, typeof(CoutTitres) FROM MouvementsTitres ORDER BY "
+                        "Ordinal"),
+              TextList({"TOTAL SA|200000|1750|integer", "AIR LIQUIDE|90000|0|integer",
+                        "SOCIÉTÉ GÉNÉRALE|50250|0|integer"}));
+    EXPECT_EQ(QueryRows(y2023, "SELECT Instrument FROM Mouvements WHERE Ordinal = 63"),
+              TextList({"Year-end value"}));
+
+    // Nothing joins at the next opening: the figures stay as the recordings keep them.
+    general.ExecuteUpdate("UPDATE Titres SET PAMP = 151 WHERE Nom = 'TOTAL SA'");
+    hooks.upgradedYears.clear();
+    EXPECT_EQ(Held(Open())[0], "TOTAL SA 16 @ 151.0");
+    EXPECT_TRUE(hooks.upgradedYears.empty());
+}
+
+// Each form of earlier share data is enough for a file with every final column not to be final, and
+// an upgrade leaves none of it.
+TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsShareOperationsAreToo) {
+    struct Case {
+        const char* what;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"a name in lower case", "UPDATE MouvementsTitres SET Titre = 'Orange'"},
+        {"a no-cost addition under its old name",
+         "UPDATE MouvementsTitres SET Operation = 'No-cost addition'"},
+        {"a no-cost withdrawal under its oldest name",
+         "UPDATE MouvementsTitres SET Operation = 'No-cost reduction'"},
+        {"costs declared DOUBLE", "ALTER TABLE MouvementsTitres RENAME TO Kept; CREATE TABLE "
+                                  "MouvementsTitres (Ordinal INTEGER PRIMARY KEY, "
+                                  "Compte CHAR(32), DateOperation DATE, Operation CHAR(16), Titre CHAR(32), "
+                                  "Nombre INT, CoutTitres DOUBLE, "
+                                  "Frais DOUBLE, Cours DOUBLE, Categorie CHAR(32), Rapprochement CHAR(1), "
+                                  "Note CHAR(32), Dividends INT); INSERT "
+                                  "INTO MouvementsTitres SELECT * FROM Kept; DROP TABLE Kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString path = Year("2024");
+        if (wxFileExists(path)) wxRemoveFile(path);
+        MakeYearDatabase(path);
+        {
+            wxSQLite3Database year;
+            year.Open(path);
+            AddShareOperation(year, 1, "PEA", "2024-01-05", "No-cost shares addition", "ORANGE", 3, 0, 0);
+            ASSERT_TRUE(IsYearFileInFinalFormat(path));
+            for (const wxString& statement : wxSplit(c.change, ';'))
+                year.ExecuteUpdate(statement);
+            ASSERT_TRUE(MissingYearSchemaParts(year).empty());
+        }
+        EXPECT_FALSE(IsYearFileInFinalFormat(path));
+        // The window's yearly upgrade with the current version recorded runs the chain over it.
+        ASSERT_TRUE(hooks.UpgradeYearDatabase(path));
+        hooks.year.Close();
+        EXPECT_TRUE(IsYearFileInFinalFormat(path));
+    }
+}
+
+} // namespace
