@@ -1,8 +1,9 @@
-// Steps of the opening of the newest year of the 10-year benchmark book.
+// Steps of the opening of the 10-year benchmark book.
 #include <algorithm>
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
-#include "datastore/OpeningData.h"
+#include "datastore/BookYears.h"
+#include "datastore/GeneralDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
@@ -11,29 +12,44 @@
 
 namespace {
 
-// The highest transaction number of the year, beside SQLite's own MAX of the three tables and the
-// UNION of every number that was used before.
-void BM_BringOrdinalCounterUp(benchmark::State& state) {
+// What every opening does for the years of the book once they are all its own: each year's mark
+// and highest number read and the counter checked, beside SQLite's own open of each file and MAX of
+// its three tables. The book is copied first and joined once, untimed (the one opening that marks
+// every year).
+void BM_JoinYearsToBook(benchmark::State& state) {
     const BenchBookSize size;
     const wxString book = BenchBookDataFolder(size);
-    const wxString year = BenchBookYearFile(book, BenchBookYearLabels(size).back());
     const wxString scratch = MakeBenchScratchFolder();
-    CopyBenchFile(BenchBookGeneralFile(book), scratch + "general.db");
-    wxSQLite3Database yearDb, generalDb;
-    OpenBenchFile(yearDb, year);
-    OpenBenchFile(generalDb, scratch + "general.db");
-    sqlite3* raw = OpenRawSqlite(year);
-    RunBesideRaw(state, {[&] { return ReadTally{1, static_cast<long long>(BringOrdinalCounterUp(yearDb, generalDb))}; },
+    CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(scratch));
+    std::vector<wxString> years;
+    for (const wxString& label : BenchBookYearLabels(size)) {
+        years.push_back(BenchBookYearFile(scratch, label));
+        CopyBenchFile(BenchBookYearFile(book, label), years.back());
+    }
+    BookYearsInput input;
+    input.databaseFiles = ListDatabaseFiles(scratch);
+    input.dataFolderName = "Quendrix";
+    wxSQLite3Database generalDb;
+    OpenBenchFile(generalDb, BenchBookGeneralFile(scratch));
+    if (!JoinYearsToBook(generalDb, input).message.empty()) state.SkipWithError("the book's years did not join");
+    RunBesideRaw(state, {[&] {
+                             const BookYearsResult joined = JoinYearsToBook(generalDb, input);
+                             return ReadTally{static_cast<long long>(joined.joined.size() + years.size()),
+                                              joined.counter};
+                         },
                          [&] {
                              long long highest = 0;
-                             for (const char* table : {"Mouvements", "MouvementsEnAttente", "MouvementsTitres"})
-                                 highest = std::max(highest, RawInteger(raw, std::string("SELECT MAX(Ordinal) FROM ") + table));
-                             // The general base's counter is read too, and taken when it is higher.
-                             return ReadTally{1, highest};
+                             for (const wxString& year : years) {
+                                 sqlite3* raw = OpenRawSqlite(year);
+                                 for (const char* table : {"Mouvements", "MouvementsEnAttente", "MouvementsTitres"})
+                                     highest = std::max(highest, RawInteger(raw, std::string("SELECT MAX(Ordinal) FROM ") + table));
+                                 CloseRawSqlite(raw);
+                             }
+                             return ReadTally{static_cast<long long>(years.size()), highest};
                          }});
-    CloseRawSqlite(raw);
+    generalDb.Close();
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
-BENCHMARK_BESIDE_RAW(BM_BringOrdinalCounterUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK_BESIDE_RAW(BM_JoinYearsToBook)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/TextHelpers.h"
 #include "datastore/GeneralSchema.h"
 #include "datastore/HeldShares.h"
+#include "datastore/YearFiles.h"
 #include "datastore/YearUpgrade.h"
 
 #include <algorithm>
@@ -21,10 +22,6 @@ namespace {
 // always there; the others only in some formats.
 const char* const kNumberedTables[] = {"MouvementsMensualises", "MouvementsEnAttente", "Mouvements",
                                        "MouvementsTitres"};
-
-bool IsYearlyFile(const wxString& path, const wxString& dataFolderName) {
-    return !IsGeneralDatabaseFile(path, dataFolderName);
-}
 
 bool HasNumberedTable(wxSQLite3Database& year, const wxString& table) {
     return table == "Mouvements" || TableExists(year, table);
@@ -50,7 +47,7 @@ void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
     generalDb.ExecuteUpdate("CREATE TABLE Ordinals (Ordinal INTEGER)");
     wxArrayString years;
     for (const wxString& path : input.databaseFiles)
-        if (IsYearlyFile(path, input.dataFolderName) && HoldsTransactionNumbers(path)) years.Add(path);
+        if (IsBookYearFile(path, input.dataFolderName) && HoldsTransactionNumbers(path)) years.Add(path);
     long long counter = 0;
     for (const wxString& path : years) {
         wxSQLite3Database year;
@@ -227,12 +224,13 @@ private:
     GeneralUpgradeHooks& m_hooks;
 };
 
-// Each yearly file of the list through the yearly upgrade; the files whose upgrade failed.
+// Each year of the list through the yearly upgrade; the files whose upgrade failed. A file of the
+// folder that is not one of its years (a copy under another name, another base) is left as it is.
 wxArrayString UpgradeYearFiles(const wxArrayString& files, const wxString& dataFolderName,
                                GeneralUpgradeHooks& hooks) {
     wxArrayString failed;
     for (const wxString& path : files) {
-        if (IsGeneralDatabaseFile(path, dataFolderName) || !path.EndsWith(".db")) continue;
+        if (!IsBookYearFile(path, dataFolderName)) continue;
         if (!hooks.UpgradeYearDatabase(path)) failed.Add(path);
     }
     return failed;
@@ -324,8 +322,7 @@ wxArrayString UpgradeOutdatedYearFiles(wxSQLite3Database& generalDb, const wxArr
                                        const wxString& dataFolderName, GeneralUpgradeHooks& hooks) {
     wxArrayString outdated;
     for (const wxString& path : databaseFiles)
-        if (!IsGeneralDatabaseFile(path, dataFolderName) && path.EndsWith(".db") && !IsYearFileInFinalFormat(path))
-            outdated.Add(path);
+        if (IsBookYearFile(path, dataFolderName) && !IsYearFileInFinalFormat(path)) outdated.Add(path);
     if (outdated.empty()) return outdated;
     wxArrayString failed;
     {

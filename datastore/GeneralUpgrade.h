@@ -52,9 +52,10 @@ void UpgradeGeneralSchema(wxSQLite3Database& generalDb, const GeneralUpgradeInpu
 GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input,
                                             GeneralUpgradeHooks& hooks);
 
-// At an opening that needs no general upgrade: the yearly files of `databaseFiles` that are not in
-// the final format (a year put back from a backup or copied from another machine, an empty file
-// an interrupted creation left) go through their upgrade, under the long wait when there is one.
+// At an opening that needs no general upgrade: the years of `databaseFiles` (IsBookYearFile: any
+// other file of the folder is left alone) that are not in the final format (a year put back from a
+// backup or copied from another machine, an empty file an interrupted creation left) go through
+// their upgrade, under the long wait when there is one.
 // When one of them reached the final format, the shares held and their average costs are counted
 // again over the files of the list, those whose upgrade failed left out. Returns the files whose
 // upgrade failed; errors of the counts throw wxSQLite3Exception.

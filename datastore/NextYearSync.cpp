@@ -78,6 +78,20 @@ wxString InsertMissingAccountListSql(const wxString& next) {
            next + ".ComptesTitres))) ORDER BY o.rowid";
 }
 
+// The rows of the next year's pending table that hold every value of the open year's pending row
+// numbered ?1 but its number and the validation date, which a move empties; the ledger number as the
+// move writes it. Nearest number first.
+wxString SamePendingRowSql(const wxString& next) {
+    wxString sql = "SELECT n.Ordinal FROM " + next + ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON "
+                   "o.Ordinal = ?1";
+    for (const char* column : {"Compte", "DateComptabilisation", "DateOperation", "Instrument", "Tier", "DebitCredit",
+                               "Montant", "Categorie", "Rapprochement", "Note", "Nature", "NoteDetail"})
+        sql += wxString::Format(" AND n.%s IS o.%s", column, column);
+    sql += " AND CAST(IFNULL(NULLIF(n.NumGrandLivre, ''), 0) AS INTEGER) = "
+           "CAST(IFNULL(NULLIF(o.NumGrandLivre, ''), 0) AS INTEGER) ORDER BY abs(n.Ordinal - ?1), n.Ordinal";
+    return sql;
+}
+
 std::vector<long long> Ordinals(wxSQLite3Database& db, const wxString& sql, const wxString& from) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
     st.Bind(1, from);
@@ -109,19 +123,24 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
         MovementMover movePending(yearDb, {YearFile::Attached, MovementTable::Pending}, openPending, true);
         MovementMover movePosted(yearDb, {YearFile::Attached, MovementTable::Posted},
                                  {YearFile::Open, MovementTable::Posted});
-        wxSQLite3Statement present =
-            yearDb.PrepareStatement("SELECT 1 FROM " + next + ".MouvementsEnAttente WHERE Ordinal = ?");
+        wxSQLite3Statement present = yearDb.PrepareStatement(SamePendingRowSql(next));
         wxSQLite3Statement removePending =
             yearDb.PrepareStatement("DELETE FROM main.MouvementsEnAttente WHERE Ordinal = ?");
-        // Which pending rows the next year holds already: those are only removed here.
+        // Which pending rows the next year holds already: those are only removed here. A row is
+        // there when a row of the next year holds the same values, whatever its number (a year put
+        // back from a backup has new numbers), each row of the next year standing for one row only;
+        // a row that only shares its number with one of the next year is another transaction.
         std::vector<bool> alreadyThere;
         alreadyThere.reserve(pending.size());
+        std::set<long long> matched;
         size_t toNumber = posted.size();
         for (long long ordinal : pending) {
             present.Reset();
             present.Bind(1, wxLongLong(ordinal));
             wxSQLite3ResultSet rs = present.ExecuteQuery();
-            alreadyThere.push_back(rs.NextRow());
+            bool found = false;
+            while (!found && rs.NextRow()) found = matched.insert(rs.GetInt64(0).GetValue()).second;
+            alreadyThere.push_back(found);
             if (!alreadyThere.back()) ++toNumber;
         }
         // The new numbers are taken from the counter as one block, in one commit of the general

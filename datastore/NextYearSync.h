@@ -20,14 +20,14 @@ struct NextYearSyncResult {
     wxString error;
     int referenceRowsAdded = 0;
     int pendingMoved = 0;        // pending rows copied into the next year
-    int pendingAlreadyThere = 0; // pending rows the next year held already: only removed from the open year
+    int pendingAlreadyThere = 0; // pending rows the next year held already (same values): only removed from the open year
     int postedMoved = 0;
 };
 
 // Attaches the next year's file (never creating it) to the open year's connection and does the whole
 // update in one transaction over both files. Rows are chosen by NextFiscalYearStart of `openYear`.
-// A pending row whose number the next year holds already is not copied again, only removed from the
-// open year. Each moved row takes a new number from the general database; the counter failing stops
+// A pending row whose values (its number aside) a pending row of the next year holds already is not
+// copied again, only removed from the open year; a number alone never decides it. Each moved row takes a new number from the general database; the counter failing stops
 // the update. Every value is copied inside SQLite, never pasted into a statement.
 NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                                         const wxString& nextYearPath, const ExercisePeriod& openYear);

@@ -56,6 +56,13 @@ wxString StoredAccountType(wxSQLite3Database& yearDb, const wxString& account) {
     return rs.NextRow() ? rs.GetString(0, wxString()) : wxString();
 }
 
+bool YearHoldsAccount(wxSQLite3Database& yearDb, const wxString& account) {
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT 1 FROM TousLesComptes WHERE Compte = ?");
+    st.Bind(1, account);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow();
+}
+
 int CountAccounts(wxSQLite3Database& yearDb) {
     return yearDb.ExecuteScalar("SELECT COUNT(*) FROM TousLesComptes");
 }
@@ -63,36 +70,4 @@ int CountAccounts(wxSQLite3Database& yearDb) {
 bool HasActiveCashAccount(wxSQLite3Database& yearDb) {
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants WHERE Modifiable = 'Y'");
     return rs.NextRow();
-}
-
-long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb) {
-    // The number is each table's row key, so each MAX is one look at the end of its tree; a UNION of
-    // every number would read and sort them all.
-    wxSQLite3ResultSet highest = yearDb.ExecuteQuery(
-        "SELECT MAX(Ordinal) FROM (SELECT MAX(Ordinal) AS Ordinal FROM MouvementsEnAttente UNION ALL SELECT "
-        "MAX(Ordinal) FROM Mouvements UNION ALL SELECT MAX(Ordinal) FROM MouvementsTitres)");
-    const long long used = highest.NextRow() && !highest.IsNull(0) ? highest.GetInt64(0).GetValue() : 0;
-    highest.Finalize();
-
-    // The counter is read before any lock is asked for: it is almost always ahead already, and another
-    // program holding the general base's write lock then keeps nothing from opening.
-    const auto read = [&generalDb](bool& hasRow) {
-        wxSQLite3ResultSet counter = generalDb.ExecuteQuery("SELECT MAX(Ordinal), COUNT(*) FROM Ordinals");
-        counter.NextRow();
-        hasRow = counter.GetInt(1) > 0;
-        return counter.IsNull(0) ? 0LL : counter.GetInt64(0).GetValue();
-    };
-    bool hasRow = false;
-    long long current = read(hasRow);
-    if (hasRow && current >= used) return current;
-
-    WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
-    current = read(hasRow);
-    if (hasRow && current >= used) return current;
-    wxSQLite3Statement st = generalDb.PrepareStatement(hasRow ? "UPDATE Ordinals SET Ordinal = ?"
-                                                              : "INSERT INTO Ordinals (Ordinal) VALUES (?)");
-    st.Bind(1, wxLongLong(used));
-    st.ExecuteUpdate();
-    tr.Commit();
-    return used;
 }

@@ -1,6 +1,5 @@
 // What the opening of the data reads from a yearly database beside the shared lists: the stored
-// terms with their translation, the banks, the account to show first, and the
-// transaction-number counter brought up to the numbers the file already holds.
+// terms with their translation, the banks and the account to show first.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -22,13 +21,9 @@ void LoadBanks(wxSQLite3Database& yearDb, wxArrayString& banks);
 bool AccountOfRankZero(wxSQLite3Database& yearDb, wxString& account, wxString& type);
 // The stored type of an account, or an empty text when no account has that name.
 wxString StoredAccountType(wxSQLite3Database& yearDb, const wxString& account);
+// True when TousLesComptes lists an account of that name.
+bool YearHoldsAccount(wxSQLite3Database& yearDb, const wxString& account);
 // Rows of TousLesComptes.
 int CountAccounts(wxSQLite3Database& yearDb);
 // True when a cash account of the year is still active (Modifiable 'Y').
 bool HasActiveCashAccount(wxSQLite3Database& yearDb);
-
-// The highest transaction number used in the yearly file (posted, pending and share operations;
-// 0 for none). When the general counter is lower, it is raised to it in a transaction of its own,
-// so that no number is handed out twice. A counter that is not lower is only read. Gives the
-// counter's value afterwards.
-long long BringOrdinalCounterUp(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb);

@@ -115,8 +115,11 @@ void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
     }
     std::set<wxString> listed;
     std::vector<NameChange> repairs;
+    // An account's name stands in Tiers after a QIF import of transfers ("[CCP]"): the transfers'
+    // rows name the account by it, and a rename would part them from their account.
+    const std::set<wxString> accounts(lists.accountNames.begin(), lists.accountNames.end());
     for (const wxString& name : stored) {
-        const wxString normalised = ProperCaseName(name);
+        const wxString normalised = accounts.count(name) ? name : ProperCaseName(name);
         if (normalised != name) repairs.push_back({name, normalised});
         if (listed.insert(normalised).second) lists.thirdParties.Add(normalised);
     }

@@ -80,6 +80,10 @@ wxString YearLabelOfFile(const wxString& path, const wxString& dataFolderName) {
     return IsYearLabel(label) ? label : wxString();
 }
 
+bool IsBookYearFile(const wxString& path, const wxString& dataFolderName) {
+    return !YearLabelOfFile(path, dataFolderName).empty();
+}
+
 wxArrayString YearLabelsOfFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName) {
     wxArrayString labels;
     for (const wxString& file : databaseFiles) {

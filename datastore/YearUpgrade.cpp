@@ -770,8 +770,10 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
     YearUpgradeResult result;
     try {
         // A file without any table is what an interrupted creation of an older version left.
-        const bool missing = !wxFileExists(path) || HasNoTables(path);
+        const bool existed = wxFileExists(path);
+        const bool missing = !existed || HasNoTables(path);
         if (missing) {
+            result.madeBlank = existed;
             YearCreationResult created = CreateYearDatabase(path);
             if (!created.ok) {
                 if (db.IsOpen()) db.Close();

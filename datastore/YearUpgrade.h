@@ -36,6 +36,7 @@ struct YearUpgradeResult {
     int failedStep = 0; // the step that failed, for the log
     wxString error;     // the database's message
     bool locked = false; // another program held the file's lock past the wait
+    bool madeBlank = false; // the file was there but held no table: it was made a blank year
     bool diskFull = false; // the file's disk had no room left
     bool Ok() const { return outcome != Outcome::Failed; }
 };

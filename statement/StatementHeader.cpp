@@ -82,7 +82,7 @@ CashHeaderCaptions ComputeCashHeaderCaptions(const wxString& account, const wxSt
     c.boxTitle = BalancesBoxTitle(realOpeningBalance);
     if (!realOpeningBalance) c.fourthValue = kProvisionalBalancePlaceholder;
     c.firstHeading = displayedType == "Life Insurance" ? wxString("Initial") : _("Engaged*");
-    c.accountName = active ? account : account + _(" (Inactive)");
+    c.accountName = active || account.empty() ? account : account + _(" (Inactive)");
     return c;
 }
 

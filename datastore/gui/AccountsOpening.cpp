@@ -10,6 +10,7 @@
 #include "accounts/gui/Compte.h"
 #include "common/gui/ChooserSize.h"
 #include "common/gui/TransactionList.h"
+#include "datastore/BookYears.h"
 #include "datastore/DataFolder.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/OpeningData.h"
@@ -17,6 +18,7 @@
 #include "datastore/PendingPosting.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearUpgrade.h"
+#include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/FiscalYear.h"
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "datastore/gui/Information.h"
@@ -118,8 +120,11 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     settings.programVersion = ProgramVersion;
     settings.recordedVersion = General.recordedVersion;
     settings.dataFolderName = DataFolderName;
-    // The newest yearly file is the last of the sorted list, or this one when it is being made.
-    wxArrayString files = General.databaseFileList;
+    // The newest year is the last of the folder's years, or this one when it is being made; other
+    // files of the folder are not years.
+    wxArrayString files;
+    for (const wxString& file : General.databaseFileList)
+        if (IsBookYearFile(file, DataFolderName)) files.Add(file);
     if (files.Index(path) == wxNOT_FOUND) files.Add(path);
     files.Sort();
     settings.newestYearFile = files.Last();
@@ -129,6 +134,17 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     switch (result.outcome) {
     case YearUpgradeResult::Outcome::Created:
         General.recordedVersion = ProgramVersion;
+        if (result.madeBlank) {
+            // An empty file is what an interrupted creation leaves, or a copy that went wrong: the
+            // user learns that the year holds nothing now, and where its data may still be.
+            wxString text = _("The file 'F*ile' was empty: it was made a blank year, without any account or "
+                              "transaction. If this year held data, put back a copy of the file from a backup.");
+            text.Replace("F*ile", path);
+            const bool busy = wxIsBusy();
+            if (busy) wxEndBusyCursor();
+            wxMessageBox(text, "Message", wxOK | wxICON_INFORMATION, this);
+            if (busy) wxBeginBusyCursor();
+        }
         return true;
     case YearUpgradeResult::Outcome::Upgraded:
         return true;
@@ -147,9 +163,14 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
             : _("The update of this file did not reach its end.");
     advice.Replace("S*tep", wxString::Format("%d", result.failedStep));
     wxString text;
-    if (result.locked || result.diskFull) {
+    const wxString cause = result.locked ? FileInUseMessage(path) : DiskFullMessage(path);
+    if (result.locked && IsYearFileInFinalFormat(path)) {
+        // Nothing of the format is missing: the lock kept the file from being written, as any write,
+        // and nothing of an upgrade is left to finish.
+        text = cause;
+    } else if (result.locked || result.diskFull) {
         // Named as every other lock or full disk: the file, and what to do. The file is not damaged.
-        text = (result.locked ? FileInUseMessage(path) : DiskFullMessage(path)) + "\n\n" + advice;
+        text = cause + "\n\n" + advice;
     } else {
         text = result.failureMessage;
         if (!result.error.empty()) text += "\n\n" + result.error;
@@ -172,6 +193,19 @@ void Accounts::ApplyGeneralDatabaseState() {
     PendingCutoffDate = General.pendingCutoffDate;
     MenuBar->Enable(frameid::SharesHistory, General.sharesHistoryEnabled);
     MenuBar->Enable(frameid::SharesPortfolio, General.sharesPortfolioEnabled);
+}
+
+void JoinYearsToTheBook(Accounts& frame) {
+    BookYearsInput input;
+    input.databaseFiles = frame.General.databaseFileList;
+    input.dataFolderName = frame.DataFolderName;
+    input.leftOut = frame.General.failedYearFiles;
+    const BookYearsResult joined = JoinYearsToBook(*frame.GeneralDatabase, input);
+    if (joined.message.empty()) return;
+    const bool busy = wxIsBusy();
+    if (busy) wxEndBusyCursor();
+    wxMessageBox(joined.message, "Message", wxOK, &frame);
+    if (busy) wxBeginBusyCursor();
 }
 
 bool Accounts::OpenDatabases(const wxString& folder) {
@@ -305,7 +339,8 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // The years are listed for the Years window whichever way the opening ends.
     DatabaseFileCountBeforeOpening = filesBeforeOpening;
     LoadTermLists(*YearDatabase, LanguageCode, SharedLists.termsEnglish, SharedLists.termsTranslated);
-    BringOrdinalCounterUp(*YearDatabase, *GeneralDatabase);
+    // Every year is the book's, with numbers of its own, before any row of the open one is read.
+    JoinYearsToTheBook(*this);
 
     // A folder that held at most one database file is a new base.
     if (DatabaseFileCountBeforeOpening < 1)

@@ -11,6 +11,7 @@
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearUpgrade.h"
+#include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
 #include "shares/gui/ShareMenuItems.h"
@@ -95,6 +96,18 @@ void Accounts::ChooseYearInWindow() {
     }
     if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
         General.failedYearFiles.RemoveAt(failed);
+    // A year put back since the opening joins the book before any of its rows is read, and the
+    // counter stands above its numbers before anything is recorded in it.
+    try {
+        JoinYearsToTheBook(*this);
+    } catch (const wxSQLite3Exception& e) {
+        // A counter behind the chosen year's numbers would refuse every recording there.
+        wxMessageBox(WithCause(_("The transaction numbers of the years could not be checked: the year shown stays "
+                                 "open."),
+                               FailureCause(e, *GeneralDatabase)),
+                     "Message", wxOK, this);
+        return;
+    }
     if (joins)
         RunGuarded([&] {
             RecountHoldingsAndAverages(*GeneralDatabase, General.databaseFileList, DataFolderName,
@@ -139,6 +152,10 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
         if (AccountOfRankZero(*YearDatabase, first, firstType)) {
             shown = first;
             type = firstType;
+        } else if (!YearHoldsAccount(*YearDatabase, shown)) {
+            // The header never names an account the year lacks: a year made blank shows none, and
+            // takes no transaction until it has one.
+            shown.clear();
         }
     }
     DisplayedAccountType = type;

@@ -151,7 +151,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         ComputeCashHeaderCaptions(account, DisplayedAccountType, RealOpeningBalance, AccountActive);
     SetLabelIfChanged(AccountNameText, captions.accountName);
     SetLabelIfChanged(BalancesHeading, captions.firstHeading);
-    SetLabelIfChanged(AccountLineSecondText, wxGetTranslation(DisplayedAccountType));
+    SetLabelIfChanged(AccountLineSecondText,
+                      DisplayedAccountType.empty() ? wxString() : wxGetTranslation(DisplayedAccountType));
     SetLabelIfChanged(AccountLineFourthText,
                       AccountCurrency.empty() ? wxString() : "(" + AccountCurrency + ")");
     // A share statement before this one reworded the search explanation.
@@ -201,7 +202,8 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         ReorderButton->Disable();
         MeasuresPending = true;
         Refresh();
-        if (!FirstStart) {
+        // A year without any account (made blank) has no period to speak of.
+        if (!FirstStart && !account.empty()) {
             const StatementDisplay::MessageShown shown(*m_display);
             wxMessageBox(_("No transactions recorded for the period\n\n "), "Message", wxOK, this);
         }
@@ -345,7 +347,8 @@ void Accounts::MovePendingAcrossCutoff(const wxString& account, const wxString& 
     const CashAccountSettings settings = ReadCashAccountSettings(*YearDatabase, account);
     // An account without a row of its own (consolidated, shares) has no provisional balance to show.
     RealOpeningBalance = !settings.found || settings.realOpeningBalance;
-    AccountActive = !settings.found || settings.active;
+    // No account at all (a year made blank) takes no transaction.
+    AccountActive = settings.found ? settings.active : !account.empty();
     StatementOpeningBalance = settings.openingBalance;
     CardCutoffDayText = settings.cardCutoffDay;
     CardDebitDayText = settings.cardDebitDay;

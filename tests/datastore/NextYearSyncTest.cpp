@@ -151,6 +151,38 @@ TEST_F(NextYearSyncTest, APendingRowTheNextYearHoldsAlreadyIsNotCopiedAgain) {
     EXPECT_EQ(GetNextOrdinal(general), "101");
 }
 
+// Whether the next year holds a pending row is decided by its values, never by a number alone: a
+// row of another transaction under the same number moves, and a row the next year holds under
+// another number (a year put back from a backup was renumbered) is not copied twice. Two equal rows
+// of the open year stand for two transactions when the next year holds one.
+TEST_F(NextYearSyncTest, APendingRowIsAlreadyThereByItsValuesNotByItsNumber) {
+    MakeYears("2024", "2025", 1, 12);
+    next.ExecuteUpdate("UPDATE MouvementsEnAttente SET Ordinal = 60 WHERE Ordinal = 1");
+    next.ExecuteUpdate("INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateOperation, Note) "
+                       "VALUES (41, 'Bank', '2025-05-01', 'the next year''s own')");
+    Pending(1, "2025-02-01", "ported by the creation"); // the same transaction, renumbered since
+    Pending(41, "2025-03-01", "another transaction under the same number");
+    Pending(42, "2025-04-01", "twice");
+    Pending(43, "2025-04-01", "twice");
+    {
+        // One of the two equal rows is in the next year already.
+        wxSQLite3Statement st = next.PrepareStatement(
+            "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateComptabilisation, DateOperation, Instrument, "
+            "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, NumGrandLivre, Nature, NoteDetail) "
+            "VALUES (70, 'Bank', '2025-04-01', '2025-04-01', 'Check', 'Grocer', 'D', 1000, 'Food', '', 'twice', '', "
+            "'', '')");
+        st.ExecuteUpdate();
+    }
+    const NextYearSyncResult result = Sync();
+    ASSERT_EQ(result.outcome, NextYearSyncResult::Outcome::Updated) << result.error;
+    EXPECT_EQ(result.pendingAlreadyThere, 2);
+    EXPECT_EQ(result.pendingMoved, 2);
+    EXPECT_EQ(Notes(next, "MouvementsEnAttente"),
+              (Rows{"another transaction under the same number", "ported by the creation", "the next year's own",
+                    "twice", "twice"}));
+    EXPECT_TRUE(Notes(year, "MouvementsEnAttente").empty());
+}
+
 // The numbers are taken as one block: each moved row gets the next one in the order the rows move
 // (pending rows, then posted ones by account), none twice and none skipped, and the counter stands
 // at the last; a pending row the next year holds already takes none.

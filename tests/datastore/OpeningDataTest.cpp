@@ -3,7 +3,6 @@
 
 #include "common/DatabaseHelpers.h"
 #include "tests/support/DataFolderFixture.h"
-#include "tests/support/FailingCommit.h"
 
 #include <gtest/gtest.h>
 #include <wx/wxsqlite3.h>
@@ -76,42 +75,6 @@ TEST_F(OpeningData, AccountsOfTheYear) {
     EXPECT_FALSE(HasActiveCashAccount(year));
     year.ExecuteUpdate("UPDATE ComptesCourants SET Modifiable = 'Y' WHERE Compte = 'Compte joint'");
     EXPECT_TRUE(HasActiveCashAccount(year));
-}
-
-TEST_F(OpeningData, CounterIsRaisedToTheHighestNumberOfTheFileOnly) {
-    auto counter = [this] { return general.ExecuteScalar("SELECT Ordinal FROM Ordinals"); };
-    EXPECT_EQ(BringOrdinalCounterUp(year, general), 0);
-    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 120");
-    DataFolderFixture::AddMovement(year, "Mouvements", 150, "C", "2024-01-02", "A", "D");
-    DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 90, "C", "2024-12-02", "A", "D");
-    EXPECT_EQ(BringOrdinalCounterUp(year, general), 150);
-    EXPECT_EQ(counter(), 150);
-    year.ExecuteUpdate(
-        "INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation) VALUES (170, 'PEA', '2024-02-01')");
-    EXPECT_EQ(BringOrdinalCounterUp(year, general), 170);
-    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 200");
-    EXPECT_EQ(BringOrdinalCounterUp(year, general), 200);
-    EXPECT_EQ(counter(), 200);
-    // No row at all: one is made.
-    general.ExecuteUpdate("DELETE FROM Ordinals");
-    EXPECT_EQ(BringOrdinalCounterUp(year, general), 170);
-    EXPECT_EQ(counter(), 170);
-    EXPECT_TRUE(general.GetAutoCommit());
-}
-
-TEST_F(OpeningData, AFailedCounterCommitIsReportedAndNoNumberIsHandedOutTwice) {
-    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 120");
-    DataFolderFixture::AddMovement(year, "Mouvements", 150, "C", "2024-01-02", "A", "D");
-    MakeCommitFailAfterWriteTo(general, "Ordinals");
-    EXPECT_THROW(BringOrdinalCounterUp(year, general), wxSQLite3Exception);
-    EXPECT_TRUE(general.GetAutoCommit());
-    EXPECT_EQ(general.ExecuteScalar("SELECT Ordinal FROM Ordinals"), 120);
-    // Nor does the counter give out a number while it cannot be raised.
-    EXPECT_EQ(GetNextOrdinal(general), "-1");
-
-    LetCommitSucceed(general);
-    EXPECT_EQ(BringOrdinalCounterUp(year, general), 150);
-    EXPECT_EQ(GetNextOrdinal(general), "151");
 }
 
 } // namespace

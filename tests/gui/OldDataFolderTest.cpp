@@ -131,17 +131,19 @@ TEST_F(OldDataFolder, AFullDiskNamesTheDiskOfEachFileTheUpgradesCannotWrite) {
 }
 
 // One damaged file beside an early base never keeps the folder closed: the upgrade resolves what it
-// made itself (two share names that are one in capitals) and treats an empty yearly file as the
-// unfinished creation it is, without a word; a file that is no database, or that another program
-// holds, is named with what to do. Either way the current year opens, and a second start does the
-// same.
+// made itself (two share names that are one in capitals) and makes an empty yearly file a blank
+// year, saying so once; a file that is no database, or that another program holds, is named with
+// what to do (a lock as a lock, not as an upgrade cut short). Either way the current year opens, and
+// a second start does the same.
 struct DamagedFile {
     const char* name;
     // What is done to the folder once the early base is there (2024 the current year).
     void (*damage)(const wxString& folder);
     // A part of the one message each start shows, or nullptr for none.
     const char* message;
-    bool locked = false; // 2023 is held by another program during both starts
+    bool locked = false;         // 2023 is held by another program during both starts
+    bool firstStartOnly = false; // the message is shown by the first start only
+    const char* absent = nullptr; // what the message must not say
 };
 void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.name; }
 
@@ -164,9 +166,10 @@ void LockedYearFile(const wxString& folder) {
 
 const DamagedFile kDamagedFiles[] = {
     {"ShareNamesAlikeInCapitals", TwoShareNamesAlike, nullptr},
-    {"ZeroByteYear", EmptyYearFile, nullptr},
+    {"ZeroByteYear", EmptyYearFile, "was empty: it was made a blank year", false, true},
     {"YearNotADatabase", TextYearFile, "move it out of the data folder"},
-    {"YearUnderAnotherProgramsLock", LockedYearFile, "is being used by another program", true},
+    {"YearUnderAnotherProgramsLock", LockedYearFile, "is being used by another program", true, false,
+     "did not reach its end"},
 };
 
 class DamagedFileAtStart : public OldDataFolder, public ::testing::WithParamInterface<DamagedFile> {
@@ -175,19 +178,23 @@ protected:
     Accounts* Start(bool firstStart) {
         Accounts* f = ShowFrame();
         const DamagedFile& c = GetParam();
+        const char* message = c.firstStartOnly && !firstStart ? nullptr : c.message;
         wxString shown;
-        if (c.message && firstStart) {
+        if (message && firstStart) {
             wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&shown), ChooseEuro());
-        } else if (c.message) {
+        } else if (message) {
             wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&shown));
         } else if (firstStart) {
             wxTEST_DIALOG(f->RunStartupSequence(), ChooseEuro());
         } else {
             wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
         }
-        if (c.message) {
+        if (message) {
             EXPECT_TRUE(shown.Contains(DataFolder() + "Quendrix2023.db")) << shown;
-            EXPECT_TRUE(shown.Contains(c.message)) << shown;
+            EXPECT_TRUE(shown.Contains(message)) << shown;
+            if (c.absent) {
+                EXPECT_FALSE(shown.Contains(c.absent)) << shown;
+            }
         }
         return f;
     }
@@ -220,8 +227,8 @@ TEST_P(DamagedFileAtStart, IsNamedWithWhatToDoAndTheOtherYearsOpenAtEveryStart) 
         CloseFrame();
     }
     if (!other) {
-        // Without a message nothing is left for a later start: the version is recorded.
-        if (!GetParam().message) {
+        // Without a message at every start nothing is left for a later start: the version is recorded.
+        if (!GetParam().message || GetParam().firstStartOnly) {
             EXPECT_EQ(Text(DataFolder() + "Quendrix.db", "SELECT Version FROM Versions"), wxString(kProgramVersion));
         }
         return;

@@ -5,19 +5,33 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "common/DatabaseOpening.h"
+#include "datastore/ProgramVersion.h"
 #include "datastore/YearSchema.h"
+#include "datastore/YearUpgrade.h"
 #include "datastore/gui/Years.h"
+#include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
+#include "tests/support/BookYearsFixture.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/SqlFixture.h"
+#include "tests/support/YearFixture.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/stattext.h>
@@ -197,6 +211,190 @@ TEST_F(RestoredYear, ASwitchToAYearThatCannotBeUpgradedKeepsTheYearShown) {
         EXPECT_EQ(f->QueryButton->IsEnabled(), queryEnabled);
     }
     SaveScreenshotIfAsked("failed-year-switch");
+}
+
+// A current folder that its user opened before (its years the book's): 2024 the current year, 2025
+// made from it (July's pending rows there), into which years are put from elsewhere: an earlier
+// version's 2024 put back from a backup, a 2023 copied from another current folder, their numbers
+// the same as the folder's own and above its counter.
+class RestoredBook : public DataFolderFrameTest {
+protected:
+    RestoredBook() : DataFolderFrameTest("CD") {}
+    wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
+    wxString Year(const wxString& label) const { return Folder() + "Quendrix" + label + ".db"; }
+    std::vector<wxString> Years() const { return {Year("2023"), Year("2024"), Year("2025")}; }
+    long long Counter() const {
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return general.ExecuteScalar("SELECT Ordinal FROM Ordinals");
+    }
+    void MakeCurrentBook() {
+        MakeReadyBase(Folder(), "Quendrix", "2024");
+        {
+            wxSQLite3Database year;
+            year.Open(Year("2024"));
+            year.ExecuteUpdate("UPDATE Mouvements SET Ordinal = 45");
+        }
+        MakeYearFile(Year("2025"), "Quendrix");
+        {
+            wxSQLite3Database year;
+            year.Open(Year("2025"));
+            AddAccount(year, "Compte courant", "Checking", 0);
+        }
+        FillCurrentYear(Year("2025"), "2025");
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db");
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 48");
+    }
+    // What a year holds and what links its rows; an earlier version's year as its upgrade alone
+    // makes it.
+    struct Held {
+        std::vector<wxString> rows, links;
+    };
+    static Held HeldBy(const wxString& path, bool upgradeAlone) {
+        if (!upgradeAlone) return {RowsInNumberOrder(path), LinksFound(path)};
+        TempDataFolder alone("Z");
+        const wxString copy = alone.Path("Quendrix2024.db");
+        EXPECT_TRUE(wxCopyFile(path, copy));
+        YearUpgradeSettings settings;
+        settings.programVersion = settings.recordedVersion = kProgramVersion;
+        settings.dataFolderName = "Quendrix";
+        settings.newestYearFile = alone.Path("Quendrix2025.db");
+        settings.principalCurrency = "EUR";
+        wxSQLite3Database db;
+        wxString progress;
+        EXPECT_TRUE(UpgradeYearDatabase(db, copy, settings, progress).Ok());
+        db.Close();
+        return {RowsInNumberOrder(copy), LinksFound(copy)};
+    }
+    // No number in two places, the counter above them all, every row in its order and every link.
+    void ExpectOneBook(const std::map<wxString, Held>& before) {
+        EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
+        EXPECT_GE(Counter(), HighestNumber(Years()));
+        for (const auto& [path, held] : before) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(RowsInNumberOrder(path), held.rows);
+            EXPECT_EQ(LinksFound(path), held.links);
+        }
+    }
+    // A debit of 12,50 entered in the account shown, and recorded at the first OK.
+    void ExpectRecordedAtFirstOk(Accounts* f, const wxString& day) {
+        wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&day](MouvementCC* d) {
+                          d->DeferredSetUp();
+                          wxDateTime date;
+                          date.ParseISODate(day);
+                          d->Calendar->SetDate(date);
+                          wxCalendarEvent picked(d->Calendar, date, wxEVT_CALENDAR_SEL_CHANGED);
+                          d->Calendar->GetEventHandler()->ProcessEvent(picked);
+                          for (wxUniChar c : wxString("Market"))
+                              d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
+                          d->AmountText->SetValue("12,50");
+                          ChooseInList(d->InstrumentList, "Check");
+                          wxTreeItemIdValue cookie;
+                          wxTreeCtrl* tree = d->CategoryTree;
+                          for (wxTreeItemId it = tree->GetFirstChild(tree->GetRootItem(), cookie); it.IsOk();
+                               it = tree->GetNextChild(tree->GetRootItem(), cookie))
+                              if (tree->GetItemText(it) == "Food") tree->SelectItem(it);
+                          EXPECT_TRUE(d->OkButton->IsEnabled());
+                          ClickButton(d->OkButton);
+                          return d->GetReturnCode();
+                      }));
+        wxSQLite3Database db;
+        db.Open(f->OpenYearFile, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        wxSQLite3Statement st = db.PrepareStatement(
+            "SELECT COUNT(*) FROM Mouvements WHERE Compte = ? AND DateOperation = ? AND Montant = 1250");
+        st.Bind(1, f->DisplayedAccount);
+        st.Bind(2, day);
+        EXPECT_EQ(st.ExecuteScalar(), 1);
+        EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
+    }
+    static void Command(Accounts* f, int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        f->ProcessWindowEvent(event);
+    }
+};
+
+TEST_F(RestoredBook, TheStartMakesYearsPutIntoTheFolderPartOfTheBook) {
+    MakeCurrentBook();
+    StartFrame();
+    CloseFrame();
+    wxRemoveFile(Year("2024"));
+    PutOldYear(Year("2024"));
+    CopyYearFromAnotherFolder(Year("2023"));
+    ASSERT_FALSE(SharedNumbers(Years()).empty());
+    ASSERT_GT(HighestNumber(Years()), Counter());
+    std::map<wxString, Held> before;
+    before[Year("2023")] = HeldBy(Year("2023"), false);
+    before[Year("2024")] = HeldBy(Year("2024"), true);
+    before[Year("2025")] = HeldBy(Year("2025"), false);
+
+    // No message at all: StartFrame fails on any window the start shows.
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    ASSERT_EQ(f->AccountNameText->GetLabel(), "Compte joint");
+    ExpectOneBook(before);
+
+    // New year > Update brings each pending row of 2025 into 2025, which keeps its own.
+    std::vector<wxString> expected;
+    for (const auto& [path, sql] :
+         {std::make_pair(Year("2025"), "SELECT Note FROM MouvementsEnAttente"),
+          std::make_pair(Year("2024"), "SELECT Note FROM MouvementsEnAttente WHERE DateOperation >= '2025-01-01'")}) {
+        wxSQLite3Database db;
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        for (const wxString& note : ColumnTexts(db, sql)) expected.push_back(note);
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(expected.size(), 13u);
+    ASSERT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+    wxString said;
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 was updated")) << said;
+    {
+        wxSQLite3Database next;
+        next.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(ColumnTexts(next, "SELECT Note FROM MouvementsEnAttente ORDER BY Note"), expected);
+    }
+
+    ExpectRecordedAtFirstOk(f, "2024-05-20");
+}
+
+TEST_F(RestoredBook, ASwitchMakesAYearPutBackWhileTheProgramRunsPartOfTheBook) {
+    MakeCurrentBook();
+    MakeYearFile(Year("2023"), "Quendrix");
+    Accounts* f = StartFrame();
+    ASSERT_NE(f->YearLabels.Index("2023"), wxNOT_FOUND);
+    wxRemoveFile(Year("2023"));
+    CopyYearFromAnotherFolder(Year("2023"));
+    ASSERT_FALSE(SharedNumbers(Years()).empty());
+    ASSERT_GT(HighestNumber(Years()), Counter());
+    std::map<wxString, Held> before;
+    for (const wxString& path : Years()) before[path] = HeldBy(path, false);
+
+    wxTEST_DIALOG(f->ChooseYearInWindow(), ChooseYear("2023"));
+    ASSERT_EQ(f->YearLabel, "2023");
+    ASSERT_EQ(f->AccountNameText->GetLabel(), "Compte courant");
+    ExpectOneBook(before);
+    ExpectRecordedAtFirstOk(f, "2023-05-20");
+}
+
+// A year emptied while the program runs (a copy that went wrong): the switch says that it was made
+// a blank year, and the header names no account of the year shown before.
+TEST_F(RestoredYear, ASwitchToAnEmptiedYearSaysItWasMadeBlankAndNamesNoAccount) {
+    MakeBase();
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->AccountNameText->GetLabel(), "Compte courant");
+    wxFFile(Year("2023"), "w").Close();
+    wxString shown;
+    wxTEST_DIALOG(f->ChooseYearInWindow(), ChooseYear("2023"), ExpectMessage(wxOK).Capture(&shown));
+    EXPECT_TRUE(shown.Contains(Year("2023"))) << shown;
+    EXPECT_TRUE(shown.Contains("was empty: it was made a blank year")) << shown;
+    EXPECT_EQ(f->YearLabel, "2023");
+    EXPECT_TRUE(InFinalFormat(Year("2023")));
+    EXPECT_TRUE(f->AccountLineFirstText->GetLabel().Contains("2023")) << f->AccountLineFirstText->GetLabel();
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "");
+    EXPECT_FALSE(f->NewTransactionButton->IsEnabled());
+    EXPECT_EQ(f->Statement().TransactionLineCount(), 0);
+    SaveScreenshotIfAsked("emptied-year-switch");
 }
 
 } // namespace

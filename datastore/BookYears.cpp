@@ -1,0 +1,302 @@
+#include "datastore/BookYears.h"
+
+#include "common/DatabaseHelpers.h"
+#include "common/DatabaseOpening.h"
+#include "common/WriteTransaction.h"
+#include "datastore/YearFiles.h"
+
+#include <algorithm>
+#include <vector>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// The yearly tables whose rows carry a transaction number, in the order rows that share a number
+// are taken. Mouvements is in every year; the others only in some formats.
+const char* const kNumberedTables[] = {"MouvementsMensualises", "MouvementsEnAttente", "Mouvements",
+                                       "MouvementsTitres"};
+
+// The mark of the book that numbered a year, in the year, and the book's own identity, in the
+// general database. Both are tables of their own, which every earlier version leaves alone.
+const char* const kYearMark = "NumberedByBook";
+const char* const kBookIdentity = "BookIdentity";
+
+struct YearFileState {
+    wxString path;
+    std::vector<size_t> tables; // indexes into kNumberedTables of the tables the file has
+    bool marked = false;        // numbered by this book
+    bool hasRows = false;
+    long long lowest = 0;
+    long long highest = 0;
+};
+
+wxString ReadIdentity(wxSQLite3Database& db) {
+    if (!TableExists(db, kBookIdentity)) return wxString();
+    wxSQLite3ResultSet rs =
+        db.ExecuteQuery(wxString("SELECT Id FROM ") + kBookIdentity + " WHERE IFNULL(Id, '') != '' LIMIT 1");
+    return rs.NextRow() ? rs.GetAsString(0) : wxString();
+}
+
+YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
+    wxSQLite3Database db;
+    OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
+    YearFileState year;
+    year.path = path;
+    for (size_t t = 0; t < sizeof kNumberedTables / sizeof *kNumberedTables; ++t)
+        if (TableExists(db, kNumberedTables[t])) year.tables.push_back(t);
+    if (!bookId.empty() && TableExists(db, kYearMark)) {
+        wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT COUNT(*) FROM ") + kYearMark + " WHERE Id = ?");
+        st.Bind(1, bookId);
+        year.marked = st.ExecuteScalar() > 0;
+    }
+    for (size_t t : year.tables) {
+        // The number is the row key of the final format: each bound is one look at an end of its tree.
+        wxSQLite3ResultSet rs = db.ExecuteQuery(
+            wxString::Format("SELECT MIN(Ordinal), MAX(Ordinal), COUNT(*) FROM %s", kNumberedTables[t]));
+        if (!rs.NextRow() || rs.GetInt64(2) == 0) continue;
+        const long long lowest = rs.IsNull(0) ? 0 : rs.GetInt64(0).GetValue();
+        const long long highest = rs.IsNull(1) ? 0 : rs.GetInt64(1).GetValue();
+        year.lowest = year.hasRows ? std::min(year.lowest, lowest) : lowest;
+        year.highest = year.hasRows ? std::max(year.highest, highest) : highest;
+        year.hasRows = true;
+    }
+    return year;
+}
+
+// A row of a numbered table, in the order the renumbering keeps.
+struct NumberedRow {
+    bool numbered = false; // a number at all (an old table may hold NULL)
+    long long number = 0;
+    size_t table = 0;
+    long long rowid = 0;
+    size_t file = 0;
+
+    bool operator<(const NumberedRow& other) const {
+        if (numbered != other.numbered) return !numbered;
+        if (number != other.number) return number < other.number;
+        if (table != other.table) return table < other.table;
+        return rowid < other.rowid;
+    }
+};
+
+void ReadNumberedRows(wxSQLite3Database& db, const YearFileState& year, size_t file, std::vector<NumberedRow>& rows) {
+    for (size_t t : year.tables) {
+        wxSQLite3ResultSet rs = db.ExecuteQuery(wxString::Format("SELECT rowid, Ordinal FROM %s", kNumberedTables[t]));
+        while (rs.NextRow()) {
+            NumberedRow row;
+            row.rowid = rs.GetInt64(0).GetValue();
+            row.numbered = !rs.IsNull(1);
+            row.number = row.numbered ? rs.GetInt64(1).GetValue() : 0;
+            row.table = t;
+            row.file = file;
+            rows.push_back(row);
+        }
+    }
+}
+
+bool Overlap(const YearFileState& a, const YearFileState& b) {
+    return a.hasRows && b.hasRows && a.lowest <= b.highest && b.lowest <= a.highest;
+}
+
+// Which of the years new to the book must take new numbers: those holding a number that another
+// row of the book holds too, in another year or in another row of their own (a number missing is
+// one no row can be found by). Years of the book hold numbers the counter gave out, or that an
+// earlier joining checked: only those whose range meets a new year's are read whole.
+std::vector<bool> YearsToRenumber(const std::vector<YearFileState>& years, const std::vector<bool>& isNew) {
+    std::vector<bool> renumber(years.size(), false);
+    std::vector<NumberedRow> rows;
+    for (size_t i = 0; i < years.size(); ++i) {
+        bool read = isNew[i];
+        for (size_t j = 0; !read && j < years.size(); ++j) read = isNew[j] && Overlap(years[i], years[j]);
+        if (!read || !years[i].hasRows) continue;
+        wxSQLite3Database db;
+        OpenDatabase(db, years[i].path, WXSQLITE_OPEN_READONLY);
+        ReadNumberedRows(db, years[i], i, rows);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (size_t start = 0; start < rows.size();) {
+        size_t end = start + 1;
+        while (end < rows.size() && rows[end].numbered && rows[start].numbered &&
+               rows[end].number == rows[start].number)
+            ++end;
+        if (!rows[start].numbered || end - start > 1)
+            for (size_t k = start; k < end; ++k)
+                if (isNew[rows[k].file]) renumber[rows[k].file] = true;
+        start = end;
+    }
+    return renumber;
+}
+
+void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
+    yearDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kYearMark + " (Id TEXT)");
+    yearDb.ExecuteUpdate(wxString("DELETE FROM ") + kYearMark);
+    wxSQLite3Statement st = yearDb.PrepareStatement(wxString("INSERT INTO ") + kYearMark + " (Id) VALUES (?)");
+    st.Bind(1, bookId);
+    st.ExecuteUpdate();
+}
+
+// Every row of the year takes a number above every number of the book, in the order of its old
+// numbers (rows of two tables that shared one keep the order of the tables), so that whatever finds
+// a row by its values and the first of them by number finds the same row as before. The numbers are
+// reserved on the counter first: a failure later leaves them unused, never given twice. Without a
+// book identity (a general database that cannot be written) the year is renumbered but not marked.
+void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const wxString& bookId) {
+    wxSQLite3Database db;
+    OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
+    WriteTransaction tr(db);
+    std::vector<NumberedRow> rows;
+    ReadNumberedRows(db, year, 0, rows);
+    std::sort(rows.begin(), rows.end());
+    if (!rows.empty()) {
+        long long highest = 0;
+        for (const NumberedRow& row : rows)
+            if (row.numbered) highest = std::max(highest, row.number);
+        // New numbers above the file's own: no row takes a number another row still has.
+        RaiseOrdinalCounter(generalDb, highest);
+        wxString cause;
+        const long long first = ReserveOrdinals(generalDb, static_cast<long long>(rows.size()), "main", &cause);
+        if (first <= 0) throw wxSQLite3Exception(WXSQLITE_ERROR, cause.empty() ? wxString("Update Error in Ordinals") : cause);
+        std::vector<wxSQLite3Statement> updates(sizeof kNumberedTables / sizeof *kNumberedTables);
+        for (size_t t : year.tables)
+            updates[t] = db.PrepareStatement(
+                wxString::Format("UPDATE %s SET Ordinal = ? WHERE rowid = ?", kNumberedTables[t]));
+        long long number = first;
+        for (const NumberedRow& row : rows) {
+            wxSQLite3Statement& st = updates[row.table];
+            st.Reset();
+            st.Bind(1, wxLongLong(number++));
+            st.Bind(2, wxLongLong(row.rowid));
+            st.ExecuteUpdate();
+        }
+    }
+    if (!bookId.empty()) MarkYear(db, bookId);
+    tr.Commit();
+}
+
+// A year whose numbers are its own only takes the mark, without waiting for another program's
+// lock: the mark can wait for the next opening.
+void MarkYearFile(const wxString& path, const wxString& bookId) {
+    try {
+        wxSQLite3Database db;
+        OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
+        db.SetBusyTimeout(0);
+        WriteTransaction tr(db);
+        MarkYear(db, bookId);
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+        // A read-only file or a lock: it is checked again at the next opening.
+    }
+}
+
+wxString KeptFromJoiningMessage(const wxString& cause) {
+    return WithCause(_("The transactions of a year could not be given numbers that no other year holds. It is "
+                       "tried again at the next opening and at each change of year."),
+                     cause);
+}
+
+} // namespace
+
+long long RaiseOrdinalCounter(wxSQLite3Database& generalDb, long long used) {
+    const auto read = [&generalDb](bool& hasRow) {
+        wxSQLite3ResultSet counter = generalDb.ExecuteQuery("SELECT MAX(Ordinal), COUNT(*) FROM Ordinals");
+        counter.NextRow();
+        hasRow = counter.GetInt(1) > 0;
+        return counter.IsNull(0) ? 0LL : counter.GetInt64(0).GetValue();
+    };
+    bool hasRow = false;
+    long long current = read(hasRow);
+    if (hasRow && current >= used) return current;
+
+    WriteTransaction tr(generalDb, WXSQLITE_TRANSACTION_IMMEDIATE);
+    current = read(hasRow);
+    if (hasRow && current >= used) return current;
+    wxSQLite3Statement st = generalDb.PrepareStatement(hasRow ? "UPDATE Ordinals SET Ordinal = ?"
+                                                              : "INSERT INTO Ordinals (Ordinal) VALUES (?)");
+    st.Bind(1, wxLongLong(used));
+    st.ExecuteUpdate();
+    tr.Commit();
+    return used;
+}
+
+wxString BookIdentity(wxSQLite3Database& generalDb) {
+    wxString id = ReadIdentity(generalDb);
+    if (!id.empty()) return id;
+    WriteTransaction tr(generalDb);
+    id = ReadIdentity(generalDb);
+    if (!id.empty()) return id;
+    generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kBookIdentity + " (Id TEXT)");
+    generalDb.ExecuteUpdate(wxString("INSERT INTO ") + kBookIdentity + " (Id) VALUES (lower(hex(randomblob(16))))");
+    id = ReadIdentity(generalDb);
+    tr.Commit();
+    return id;
+}
+
+BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInput& input) {
+    BookYearsResult result;
+    {
+        // Without a counter the general database's own upgrade, still to come, numbers every year.
+        if (!TableExists(generalDb, "Ordinals")) return result;
+        wxString bookId;
+        try {
+            bookId = BookIdentity(generalDb);
+        } catch (const wxSQLite3Exception&) {
+            // A general database that cannot be written now: the years are checked, not marked.
+        }
+
+        std::vector<YearFileState> years;
+        for (const wxString& path : input.databaseFiles) {
+            if (!IsBookYearFile(path, input.dataFolderName) || input.leftOut.Index(path) != wxNOT_FOUND ||
+                !wxFileExists(path))
+                continue;
+            try {
+                YearFileState year = ReadYearFile(path, bookId);
+                // A file without tables is made when it is opened; it holds no number.
+                if (!year.tables.empty()) years.push_back(year);
+            } catch (const wxSQLite3Exception& e) {
+                // Not a database: its upgrade has named it. Another program's lock: its numbers are
+                // not known, so it cannot join now.
+                if (!IsLockedByAnotherProgram(e)) continue;
+                result.notJoined.Add(path);
+                if (result.message.empty()) result.message = KeptFromJoiningMessage(FileInUseMessage(path));
+            }
+        }
+
+        long long highest = 0;
+        std::vector<bool> isNew(years.size(), false);
+        bool anyNew = false;
+        for (size_t i = 0; i < years.size(); ++i) {
+            highest = std::max(highest, years[i].highest);
+            isNew[i] = !years[i].marked;
+            anyNew = anyNew || isNew[i];
+        }
+        result.counter = RaiseOrdinalCounter(generalDb, highest);
+        if (!anyNew) return result;
+
+        const std::vector<bool> renumber = YearsToRenumber(years, isNew);
+        for (size_t i = 0; i < years.size(); ++i) {
+            if (!isNew[i]) continue;
+            if (!renumber[i]) {
+                if (!bookId.empty()) MarkYearFile(years[i].path, bookId);
+                result.joined.Add(years[i].path);
+                continue;
+            }
+            try {
+                RenumberYear(generalDb, years[i], bookId);
+                result.joined.Add(years[i].path);
+                result.renumbered.Add(years[i].path);
+            } catch (const wxSQLite3Exception& e) {
+                result.notJoined.Add(years[i].path);
+                if (!result.message.empty()) continue;
+                wxArrayString written;
+                written.Add(years[i].path);
+                written.Add(MainFileOf(generalDb));
+                result.message = KeptFromJoiningMessage(
+                    IsLockedByAnotherProgram(e) ? FileInUseMessage(FileLockedByAnotherProgram(written)) : DatabaseCause(e));
+            }
+        }
+        result.counter = RaiseOrdinalCounter(generalDb, 0);
+    }
+    return result;
+}

@@ -1,0 +1,48 @@
+// The yearly files of a data folder make one book: a transaction number belongs to one row of one
+// file, and the general database's counter stands above every number of every file. A year that
+// enters the folder from elsewhere (put back from a backup, copied from another data folder, a year
+// of an earlier version once upgraded) joins the book when the data is opened or a year is chosen:
+// its rows keep their numbers when no other row of the book holds them, and get new ones above the
+// counter otherwise; what links rows inside the file (transfer sides, composite groups, share
+// operations and their cash rows, pending and posted rows) is found by their values and their order,
+// which the new numbers keep. The file then holds the mark of the book that numbered it, so that a
+// later opening reads no more than each year's highest number.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+
+struct BookYearsInput {
+    wxArrayString databaseFiles; // the data folder's "*.db" files as the opening lists them
+    wxString dataFolderName;     // the general database's name, which begins every year's
+    wxArrayString leftOut;       // years whose upgrade failed: what they hold is not known, they are not read
+};
+
+struct BookYearsResult {
+    wxArrayString joined;     // years that were not the book's: they are now
+    wxArrayString renumbered; // among them, those whose rows took new numbers
+    wxArrayString notJoined;  // years kept from joining now (another program's lock): tried at the next opening or switch
+    long long counter = 0;    // the counter afterwards, at least every readable year's highest number
+    wxString message;         // what the user is told; empty when all went well
+};
+
+// The one place where years join the book, called by the opening of the data (after the general
+// database and the years were upgraded and the open year made) and by each switch of years (after
+// the chosen year was upgraded). Reads every year of the folder (IsBookYearFile) but those left
+// out; a year new to the book is renumbered only when one of its numbers is held by another row of
+// the book, then marked. The counter is raised to the highest number of every year. A year that
+// cannot be read or renumbered now is named in the result's message, and nothing is left half done
+// (each file is renumbered in one transaction, its numbers reserved before). When the counter itself
+// cannot be read or raised, wxSQLite3Exception is thrown: numbers would be given twice.
+BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInput& input);
+
+// Raises the counter of Ordinals to `used` when it is lower (a missing row is made), in a
+// transaction of its own; a counter that is not lower is only read, so that another program holding
+// the general base's write lock keeps nothing from opening. Gives the counter's value afterwards.
+// Errors throw wxSQLite3Exception.
+long long RaiseOrdinalCounter(wxSQLite3Database& generalDb, long long used);
+
+// The identity of the book kept in the general database, made on first use. Errors throw.
+wxString BookIdentity(wxSQLite3Database& generalDb);
