@@ -171,6 +171,31 @@ TEST_F(SharedListsTest, AThirdPartyTakesItsProperFormEverywhereAndMergesWithAnEx
     EXPECT_EQ(DataVersion(), version);
 }
 
+// A QIF import of transfers leaves the other account's name in Tiers: the transfers name their
+// account by it, so the opening keeps it as the account is named, while a third party beside it
+// takes its proper form.
+TEST_F(SharedListsTest, AnAccountsNameInTiersKeepsTheAccountsSpelling) {
+    AddAccount(db, "Bank", "Checking", 0);
+    AddAccount(db, "CCP livret jeune", "Savings", 1);
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('CCP livret jeune'), ('ccp livret jeune ami')");
+    MovementRow sent = Movement(1, "Bank", "2024-03-01", 1000);
+    sent.tier = "CCP livret jeune";
+    sent.instrument = "Transfer sent";
+    AddMovement(db, MovementTable::Posted, sent);
+    MovementRow received = Movement(2, "CCP livret jeune", "2024-03-01", 1000, "C");
+    received.tier = "Bank";
+    received.instrument = "Transfer received";
+    AddMovement(db, MovementTable::Posted, received);
+
+    LoadSharedLists(db, lists);
+    EXPECT_EQ(Strings(lists.thirdParties),
+              (std::vector<wxString>{"CCP livret jeune", "Ccp Livret Jeune Ami"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Tiers ORDER BY Tier"),
+              (std::vector<wxString>{"CCP livret jeune", "Ccp Livret Jeune Ami"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"CCP livret jeune", "Bank"}));
+}
+
 TEST_F(SharedListsTest, AccountsAndGroupsFollowTheirTablesAndReloadInPlace) {
     AddAccount(db, "Savings", "Savings", 2);
     AddAccount(db, "Bank", "Checking", 0);

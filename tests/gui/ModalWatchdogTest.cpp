@@ -1,0 +1,111 @@
+// The test program's guard of modal windows: it fails and closes a window nothing answers, but never
+// one that its case still drives within the case's own limits, however slow the machine.
+#include "tests/support/gui/ModalWatchdog.h"
+#include "tests/support/gui/RunModal.h"
+#include "tests/support/gui/Waits.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// The watchdog's time for these cases, far below what their windows stay open.
+constexpr int kShortWatchdog = 300;
+
+std::vector<std::string> Messages(const ::testing::TestPartResultArray& failures) {
+    std::vector<std::string> messages;
+    for (int i = 0; i < failures.size(); ++i)
+        messages.push_back(failures.GetTestPartResult(i).message());
+    return messages;
+}
+
+// Work that lets the toolkit run as it goes (a progress display), longer than the watchdog's time.
+void YieldingWork(int milliseconds) {
+    for (wxStopWatch clock; clock.Time() < milliseconds;) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+TEST(ModalWatchdog, ACasesOwnLimitHoldsAgainstTheWatchdog) {
+    const ModalWatchdogTime watchdog(kShortWatchdog);
+    wxDialog dialog(nullptr, wxID_ANY, "Long work");
+    ::testing::TestPartResultArray failures;
+    int result = 0;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        result = RunModal(
+            dialog,
+            [&dialog] {
+                YieldingWork(4 * kShortWatchdog);
+                if (dialog.IsModal()) dialog.EndModal(wxID_OK);
+            },
+            30000);
+    }
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(Messages(failures), std::vector<std::string>{});
+}
+
+// The case waits on its window longer than the watchdog's time, then leaves it open.
+TEST(ModalWatchdog, AWindowItsCaseWaitsOnStaysOpenUntilTheWaitEndsAndIsClosedOnceNothingDrivesIt) {
+    const ModalWatchdogTime watchdog(kShortWatchdog);
+    wxDialog dialog(nullptr, wxID_ANY, "Driven");
+    bool openAfterTheWait = false;
+    ::testing::TestPartResultArray failures;
+    int result = 0;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        dialog.CallAfter([&] {
+            PumpUntil([] { return false; }, 4 * kShortWatchdog);
+            openAfterTheWait = dialog.IsModal();
+        });
+        result = dialog.ShowModal();
+    }
+    EXPECT_TRUE(openAfterTheWait) << "closed while its case waited on it";
+    EXPECT_EQ(result, wxID_CANCEL);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(Messages(failures)[0], HasSubstr("modal window still open after 0.3 s, closed as cancelled"));
+    EXPECT_THAT(Messages(failures)[0], HasSubstr("\"Driven\""));
+}
+
+// A window that opens while the case waits on another one is nobody's to answer: the wait does not
+// hold its watchdog back.
+TEST(ModalWatchdog, AWindowThatOpensDuringACasesWaitIsStillClosed) {
+    const ModalWatchdogTime watchdog(kShortWatchdog);
+    wxDialog outer(nullptr, wxID_ANY, "Driven");
+    wxDialog unexpected(nullptr, wxID_ANY, "Unexpected");
+    int unexpectedResult = 0;
+    bool closedWithinTheWait = false;
+    int outerResult = 0;
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        outer.CallAfter([&] {
+            // Queued on a handler of its own: the outer window's queue waits for the steps.
+            unexpected.CallAfter([&] { unexpectedResult = unexpected.ShowModal(); });
+            closedWithinTheWait = PumpUntil([&] { return unexpectedResult != 0; }, 20 * kShortWatchdog);
+            if (outer.IsModal()) outer.EndModal(wxID_OK);
+        });
+        outerResult = outer.ShowModal();
+    }
+    EXPECT_TRUE(closedWithinTheWait);
+    EXPECT_EQ(unexpectedResult, wxID_CANCEL);
+    // The window the case drives goes on once the other is closed.
+    EXPECT_EQ(outerResult, wxID_OK);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(Messages(failures)[0], HasSubstr("\"Unexpected\""));
+}
+
+} // namespace
