@@ -54,6 +54,12 @@ class ModalWatchdog : public wxModalDialogHook {
 public:
     ModalWatchdog() { Register(); }
 
+    bool OpenInside(const wxDialog* dialog) const {
+        const auto it = std::find_if(m_open.begin(), m_open.end(),
+                                     [dialog](const Watched& watched) { return watched.dialog == dialog; });
+        return it != m_open.end() && it + 1 != m_open.end();
+    }
+
 protected:
     int Enter(wxDialog* dialog) override {
         const ::testing::TestInfo* running = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -109,12 +115,17 @@ private:
     const ::testing::TestInfo* m_trippedIn = nullptr;
 };
 
+ModalWatchdog* g_watchdog = nullptr;
+
 } // namespace
 
 void WatchModalWindows(int milliseconds) {
     g_watchdogMilliseconds = milliseconds;
     static ModalWatchdog watchdog;
+    g_watchdog = &watchdog;
 }
+
+bool ModalWindowsOpenInside(const wxDialog* dialog) { return g_watchdog && g_watchdog->OpenInside(dialog); }
 
 ModalWatchdogTime::ModalWatchdogTime(int milliseconds) : m_previous(g_watchdogMilliseconds) {
     g_watchdogMilliseconds = milliseconds;
