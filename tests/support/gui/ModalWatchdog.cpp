@@ -55,8 +55,7 @@ public:
     ModalWatchdog() { Register(); }
 
     bool OpenInside(const wxDialog* dialog) const {
-        const auto it = std::find_if(m_open.begin(), m_open.end(),
-                                     [dialog](const Watched& watched) { return watched.dialog == dialog; });
+        const auto it = Find(dialog);
         return it != m_open.end() && it + 1 != m_open.end();
     }
 
@@ -98,8 +97,7 @@ private:
     // A window is closed only from its own loop, once no window opened inside it is left (each has
     // its own time) and its case no longer waits on it; until then it is looked at again.
     void LookAt(wxDialog* dialog) {
-        const auto it = std::find_if(m_open.begin(), m_open.end(),
-                                     [dialog](const Watched& watched) { return watched.dialog == dialog; });
+        const auto it = Find(dialog);
         if (it == m_open.end()) return;
         if (it + 1 != m_open.end() || CaseWaitsSince(it->waitsBeforeIt)) {
             it->timer->StartOnce(kLookAgainMilliseconds);
@@ -109,6 +107,11 @@ private:
         ADD_FAILURE() << "modal window still open after " << wxString::Format("%g", it->milliseconds / 1000.0)
                       << " s, closed as cancelled: " << DescribeModalWindow(dialog).utf8_string();
         CloseAsCancelled(dialog);
+    }
+
+    std::vector<Watched>::const_iterator Find(const wxDialog* dialog) const {
+        return std::find_if(m_open.begin(), m_open.end(),
+                            [dialog](const Watched& watched) { return watched.dialog == dialog; });
     }
 
     std::vector<Watched> m_open;
