@@ -108,4 +108,25 @@ TEST(ModalWatchdog, AWindowThatOpensDuringACasesWaitIsStillClosed) {
     EXPECT_THAT(Messages(failures)[0], HasSubstr("\"Unexpected\""));
 }
 
+// A window that opens straight from the steps outlives the case's own limit: the case's dialog is
+// ended only once that window is closed (each from its own loop), and the case ends.
+TEST(ModalWatchdog, ACaseWhoseStepsOpenAWindowNothingAnswersEnds) {
+    const ModalWatchdogTime watchdog(kShortWatchdog);
+    wxDialog outer(nullptr, wxID_ANY, "Driven");
+    wxDialog unexpected(nullptr, wxID_ANY, "Unexpected");
+    int unexpectedResult = 0;
+    ::testing::TestPartResultArray failures;
+    int result = 0;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        result = RunModal(outer, [&] { unexpectedResult = unexpected.ShowModal(); }, kShortWatchdog);
+    }
+    EXPECT_EQ(unexpectedResult, wxID_CANCEL);
+    EXPECT_EQ(result, kModalWatchdogResult);
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_THAT(Messages(failures)[0], HasSubstr("\"Unexpected\""));
+    EXPECT_THAT(Messages(failures)[1], HasSubstr("the modal loop was still running when the watchdog fired"));
+}
+
 } // namespace
