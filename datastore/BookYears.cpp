@@ -52,10 +52,14 @@ YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
         year.marked = st.ExecuteScalar() > 0;
     }
     for (size_t t : year.tables) {
-        // The number is the row key of the final format: each bound is one look at an end of its tree.
+        // The number is the row key of the final format: each bound is one look at an end of its
+        // tree, as long as each is asked alone (beside a count, SQLite reads the whole table).
+        const char* table = kNumberedTables[t];
         wxSQLite3ResultSet rs = db.ExecuteQuery(
-            wxString::Format("SELECT MIN(Ordinal), MAX(Ordinal), COUNT(*) FROM %s", kNumberedTables[t]));
-        if (!rs.NextRow() || rs.GetInt64(2) == 0) continue;
+            wxString::Format("SELECT (SELECT MIN(Ordinal) FROM %s), (SELECT MAX(Ordinal) FROM %s), EXISTS (SELECT 1 "
+                             "FROM %s)",
+                             table, table, table));
+        if (!rs.NextRow() || rs.GetInt(2) == 0) continue;
         const long long lowest = rs.IsNull(0) ? 0 : rs.GetInt64(0).GetValue();
         const long long highest = rs.IsNull(1) ? 0 : rs.GetInt64(1).GetValue();
         year.lowest = year.hasRows ? std::min(year.lowest, lowest) : lowest;
