@@ -343,14 +343,6 @@ wxString LookUpAccountType(wxSQLite3Database& yearDb, const wxString& account) {
     return SingleText(yearDb, "SELECT Type FROM TousLesComptes WHERE Compte = ?", account);
 }
 
-wxArrayString ListCashAccountNames(wxSQLite3Database& yearDb) {
-    wxArrayString names;
-    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants");
-    while (rs.NextRow())
-        names.Add(rs.GetAsString(0));
-    return names;
-}
-
 wxArrayString LoadAccountTypes(wxSQLite3Database& yearDb, bool includeStocks) {
     wxArrayString types;
     wxSQLite3ResultSet rs = yearDb.ExecuteQuery(

@@ -9,7 +9,6 @@ class wxSQLite3Database;
 
 // What the account dialog reads when it opens. Errors throw wxSQLite3Exception.
 wxString LookUpAccountType(wxSQLite3Database& yearDb, const wxString& account);
-wxArrayString ListCashAccountNames(wxSQLite3Database& yearDb);
 // The stored names of the account types, in table order; "Stocks" only when asked for (a share
 // account needs a current account to exist first).
 wxArrayString LoadAccountTypes(wxSQLite3Database& yearDb, bool includeStocks);

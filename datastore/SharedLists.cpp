@@ -35,7 +35,7 @@ void LoadAccounts(wxSQLite3Database& db, SharedLists& lists) {
         lists.accountTypes.Add(rs.GetAsString(1));
         ++lists.accountCount;
     }
-    lists.cashAccounts = ReadCashAccountsByRank(db);
+    lists.cashAccounts = ReadCashAccountNames(db, CashAccountOrder::ByRank);
     lists.shareAccounts.Clear();
     AppendColumn(db, "SELECT Compte FROM ComptesTitres ORDER BY Rank", lists.shareAccounts);
 }
@@ -162,9 +162,11 @@ SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& li
     return result;
 }
 
-wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb) {
+wxArrayString ReadCashAccountNames(wxSQLite3Database& yearDb, CashAccountOrder order) {
     wxArrayString names;
-    wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Compte FROM ComptesCourants ORDER BY Rank");
+    wxSQLite3ResultSet rs = yearDb.ExecuteQuery(order == CashAccountOrder::ByRank
+                                                    ? "SELECT Compte FROM ComptesCourants ORDER BY Rank"
+                                                    : "SELECT Compte FROM ComptesCourants");
     while (rs.NextRow())
         names.Add(rs.GetAsString(0));
     return names;

@@ -60,5 +60,7 @@ extern const char* const kCategoryRepairFailedMessage;
 // the category repair throw wxSQLite3Exception; the lists read so far stay as they are.
 SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& lists);
 
-// The cash accounts (ComptesCourants) in Rank order.
-wxArrayString ReadCashAccountsByRank(wxSQLite3Database& yearDb);
+// The order the cash accounts' names are read in: by their rank, or as the table stores them.
+enum class CashAccountOrder { ByRank, AsStored };
+// The names of the cash accounts (ComptesCourants).
+wxArrayString ReadCashAccountNames(wxSQLite3Database& yearDb, CashAccountOrder order);

@@ -1,5 +1,7 @@
 #include "reports/ReportEngine.h"
 
+#include "common/TransactionLines.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <wx/translation.h>
@@ -8,15 +10,15 @@
 const char* const kReportCountedRows =
     "IFNULL(Nature, '') NOT IN ('Global', 'Split') AND IFNULL(Instrument, '') != 'Update value'";
 
-const char* const kLoneGroupRow =
-    "(Categorie IN ('Grouped debits', 'Grouped credits') AND IFNULL(Nature, '') != 'Global')";
-
 wxString CategoryNotExcludedCondition(size_t excludedCount) {
     if (excludedCount == 0) return wxString();
     wxString marks;
     for (size_t i = 0; i < excludedCount; ++i)
         marks += i ? ",?" : "?";
-    return "(Categorie NOT IN (" + marks + ") OR " + kLoneGroupRow + ")";
+    // The group words are the program's own constants, never input.
+    const wxString loneGroupRow = wxString::Format("(Categorie IN ('%s', '%s') AND IFNULL(Nature, '') != 'Global')",
+                                                   kGroupedDebits, kGroupedCredits);
+    return "(Categorie NOT IN (" + marks + ") OR " + loneGroupRow + ")";
 }
 
 namespace {

@@ -19,15 +19,13 @@ enum class ReportKind { ByCategories, ByThirdParties, BudgetComparison };
 // is a simple row. Every sum of a report, the budget and the list behind a cell use this condition.
 extern const char* const kReportCountedRows;
 
-// A composite group's row with none of its items stored beside it: the category of a group
-// ("Grouped debits", "Grouped credits") on a row that is not a 'Global' head. Files of an earlier
-// format kept the items of an expense note in a table of their own, which the upgrade could not carry
-// over; such a row is the only trace of its amount, so it counts as itself wherever a group's items
-// would be counted, although its category is among those left out.
-extern const char* const kLoneGroupRow;
-
-// The WHERE condition that leaves the rows of `excluded` categories out, lone group rows apart, with
-// one placeholder per category ("" when the list is empty).
+// The WHERE condition that leaves the rows of `excluded` categories out, with one placeholder per
+// category ("" when the list is empty), but for a lone group row: a composite group's row with none
+// of its items stored beside it, the category of a group ("Grouped debits", "Grouped credits") on a
+// row that is not a 'Global' head. Files of an earlier format kept the items of an expense note in a
+// table of their own, which the upgrade could not carry over; such a row is the only trace of its
+// amount, so it counts as itself wherever a group's items would be counted, although its category is
+// among those left out.
 wxString CategoryNotExcludedCondition(size_t excludedCount);
 
 // One entry of a category choice: a category itself, or a main category with its own

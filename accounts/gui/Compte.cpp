@@ -6,6 +6,7 @@
 #include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "datastore/SharedLists.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -464,7 +465,7 @@ bool Compte::TransferDataToWindow() {
     try {
         FillCurrencies();
         if (!m_data.YearDb) return true;
-        const wxArrayString cashNames = ListCashAccountNames(*m_data.YearDb);
+        const wxArrayString cashNames = ReadCashAccountNames(*m_data.YearDb, CashAccountOrder::AsStored);
         m_associated->Clear();
         for (const wxString& name : cashNames)
             m_associated->Append(name);

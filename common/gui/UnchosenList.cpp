@@ -2,7 +2,9 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/log.h>
 #include <wx/toplevel.h>
+#include <wx/translation.h>
 #ifdef __WXGTK__
 #include <dlfcn.h>
 #endif
@@ -23,17 +25,45 @@ constexpr int kSelectionMultiple = 3; // GTK_SELECTION_MULTIPLE
 constexpr int kConnectAfter = 1;      // G_CONNECT_AFTER
 
 struct Toolkit {
-    GetSelection selection = reinterpret_cast<GetSelection>(dlsym(RTLD_DEFAULT, "gtk_tree_view_get_selection"));
-    GetMode mode = reinterpret_cast<GetMode>(dlsym(RTLD_DEFAULT, "gtk_tree_selection_get_mode"));
-    SetMode setMode = reinterpret_cast<SetMode>(dlsym(RTLD_DEFAULT, "gtk_tree_selection_set_mode"));
-    CountSelected count =
-        reinterpret_cast<CountSelected>(dlsym(RTLD_DEFAULT, "gtk_tree_selection_count_selected_rows"));
-    Connect connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    bool Usable() const { return selection && mode && setMode && count && connect; }
+    explicit Toolkit(void* (*lookup)(const char*)) {
+        Find(lookup, "gtk_tree_view_get_selection", selection);
+        Find(lookup, "gtk_tree_selection_get_mode", mode);
+        Find(lookup, "gtk_tree_selection_set_mode", setMode);
+        Find(lookup, "gtk_tree_selection_count_selected_rows", count);
+        Find(lookup, "g_signal_connect_data", connect);
+    }
+
+    GetSelection selection = nullptr;
+    GetMode mode = nullptr;
+    SetMode setMode = nullptr;
+    CountSelected count = nullptr;
+    Connect connect = nullptr;
+    wxString missing; // the names of the calls not found
+
+    bool Usable() const { return missing.empty(); }
+
+private:
+    template <class Call> void Find(void* (*lookup)(const char*), const char* name, Call& call) {
+        call = reinterpret_cast<Call>(lookup(name));
+        if (!call) missing += (missing.empty() ? "" : ", ") + wxString(name);
+    }
 };
 
+void* LookUpLoaded(const char* name) { return dlsym(RTLD_DEFAULT, name); }
+
+// Found with `lookup`; what is missing is said in the log.
+Toolkit FindToolkit(void* (*lookup)(const char*)) {
+    Toolkit found(lookup);
+    if (!found.Usable())
+        wxLogWarning(_("The lists of this program may choose their first row by themselves when they take the "
+                       "focus: the graphical toolkit lacks %s."),
+                     found.missing);
+    return found;
+}
+
+// Found once, at the first list.
 const Toolkit& Gtk() {
-    static const Toolkit toolkit;
+    static const Toolkit toolkit = FindToolkit(&LookUpLoaded);
     return toolkit;
 }
 
@@ -75,6 +105,15 @@ void PressDefaultButton(wxListBox* list) {
 }
 
 } // namespace
+
+bool FindToolkitCallsForUnchosenLists(void* (*lookup)(const char* name)) {
+#ifdef __WXGTK__
+    return FindToolkit(lookup).Usable();
+#else
+    (void)lookup;
+    return false;
+#endif
+}
 
 void KeepUnchosenUntilPicked(wxListBox* list) {
 #ifdef __WXGTK__

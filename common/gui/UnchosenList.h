@@ -8,3 +8,9 @@ class wxListBox;
 // default button, when enabled, instead of choosing the row under the keyboard cursor. A click,
 // the arrow keys or Space choose a row as usual.
 void KeepUnchosenUntilPicked(wxListBox* list);
+
+// Looks up, with `lookup`, the toolkit's calls that keep a list unchosen as it takes the focus, and
+// says in the log, as a warning naming them, when some are missing (another version of the toolkit):
+// the lists would then choose their first row by themselves. The program looks them up once, in the
+// process, at the first list. Returns whether all were found.
+bool FindToolkitCallsForUnchosenLists(void* (*lookup)(const char* name));

@@ -59,9 +59,10 @@ void FitInWorkArea(wxTopLevelWindow* window) {
 }
 
 void KeepWindowsInWorkArea() {
-    static Keeper keeper;
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    wxEvtHandler::AddFilter(&keeper);
+    // Never destroyed: filters stay installed for the life of the program (one destroyed at its end
+    // while still in wx's list of filters makes wx assert).
+    static Keeper* keeper = nullptr;
+    if (keeper) return;
+    keeper = new Keeper;
+    wxEvtHandler::AddFilter(keeper);
 }

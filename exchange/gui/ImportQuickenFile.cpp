@@ -282,7 +282,7 @@ void ImportQuickenFile::ConfirmYear() {
     // Only the cash accounts of the newest year are offered.
     const wxString newest = Data.NewestYearLabel.empty() ? file.label : Data.NewestYearLabel;
     YearConnection db(Data.YearDatabase, newest == Data.OpenYearLabel, YearPath(newest));
-    AccountChoice->Append(ReadCashAccountsByRank(db.Db()));
+    AccountChoice->Append(ReadCashAccountNames(db.Db(), CashAccountOrder::ByRank));
     AccountChoice->Enable();
     UpdateImportButton();
 }

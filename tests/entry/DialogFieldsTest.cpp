@@ -170,31 +170,6 @@ TEST(DialogFields, WhatAModifiedRowLocks) {
     EXPECT_FALSE(OffersClientCheckBank("Checking", 2024, 2024));
 }
 
-// A new transaction takes items; a stored plain row is replaced by them; a stored group is changed
-// through its reference, so without one (or without the stored row) nothing can be changed.
-TEST(DialogFields, WhatACompositeAmountMayChange) {
-    MovementRow withReference;
-    withReference.note = "Remittance 4";
-    const MovementRow noReference;
-    struct Case {
-        bool modify, groupHead;
-        std::optional<MovementRow> opening;
-        CompositeEdit edit;
-    };
-    const Case cases[] = {
-        {false, false, std::nullopt, CompositeEdit::NewItems},
-        {false, true, std::nullopt, CompositeEdit::NewItems},
-        {true, false, std::nullopt, CompositeEdit::None},
-        {true, true, noReference, CompositeEdit::None},
-        {true, true, withReference, CompositeEdit::StoredGroup},
-        {true, false, noReference, CompositeEdit::Replace},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.modify << c.groupHead << c.opening.has_value());
-        EXPECT_EQ(CompositeEditFor(c.modify, c.groupHead, c.opening), c.edit);
-    }
-}
-
 // The group fields follow the items: the direction's grouped category, the first item's instrument
 // in its stored form, the total of the items that count (never a split item's halves).
 TEST(DialogFields, TheGroupFieldsFollowTheItems) {

@@ -96,7 +96,7 @@ protected:
             return false;
         }));
         sim.MouseClick();
-        EXPECT_TRUE(PumpUntil(done, 5000)) << "the click had no effect";
+        EXPECT_TRUE(PumpUntil(done)) << "the click had no effect";
     }
 
     void PressSearch(const wxString& text) {

@@ -430,7 +430,7 @@ protected:
             if (wxWindow* control = ToolkitFocusControl(dlg)) visited.insert(control);
             wxUIActionSimulator().Char(WXK_TAB);
             const void* before = at;
-            if (!PumpUntil([&] { return ToolkitFocusWidget(dlg) != before; }, 3000)) break; // Tab is stuck
+            if (!PumpUntil([&] { return ToolkitFocusWidget(dlg) != before; })) break; // Tab is stuck
             at = ToolkitFocusWidget(dlg);
             if (at == start) break;
         }
@@ -474,7 +474,7 @@ TEST_F(CompteKeysTest, TabReachesEveryFieldWhileOkIsGrey) {
 TEST_F(CompteKeysTest, ModifyOpensOnTheName) {
     Open(true, "Compte joint");
     ShowForKeys();
-    EXPECT_TRUE(PumpUntil([this] { return ToolkitFocusWithin(dlg->FindWindow(10176)); }, 3000))
+    EXPECT_TRUE(PumpUntil([this] { return ToolkitFocusWithin(dlg->FindWindow(10176)); }))
         << "focus on "
         << (ToolkitFocusControl(dlg) ? DescribeWindow(ToolkitFocusControl(dlg)) << " id " << ToolkitFocusControl(dlg)->GetId()
                                      : wxString("nothing"));

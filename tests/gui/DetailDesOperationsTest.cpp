@@ -218,10 +218,10 @@ TEST_F(DetailDesOperationsTest, AmountDialogOpensOnTheNewAmount) {
     dlg.Data.Amount = "5,00";
     dlg.Data.CommaSeparator = true;
     RunModal(dlg, [&] {
-        EXPECT_TRUE(PumpUntil([&dlg] { return ToolkitFocusWithin(dlg.NewAmountText); }, 5000))
+        EXPECT_TRUE(PumpUntil([&dlg] { return ToolkitFocusWithin(dlg.NewAmountText); }))
             << "the typing goes elsewhere";
         wxUIActionSimulator().Text("7");
-        EXPECT_TRUE(PumpUntil([&dlg] { return dlg.NewAmountText->GetValue().Contains("7"); }, 5000))
+        EXPECT_TRUE(PumpUntil([&dlg] { return dlg.NewAmountText->GetValue().Contains("7"); }))
             << "New amount holds '" << dlg.NewAmountText->GetValue() << "'";
         ClickButton(dlg.CancelButton);
     });

@@ -158,7 +158,7 @@ protected:
         // Checks a window that is shown and in front: a control of it takes the keys.
         bool ExpectFocus(wxTopLevelWindow* window, const wxString& name) {
             window->Raise();
-            if (PumpUntil([window] { return IsMapped(window) && ReadyForKeys(window); }, 3000)) return true;
+            if (PumpUntil([window] { return IsMapped(window) && ReadyForKeys(window); })) return true;
             wxWindow* focus = wxWindow::FindFocus();
             ADD_FAILURE() << name.utf8_string() << ": no control of the window takes the keys (window active "
                           << HasKeyboardFocus(window) << ", wx focus on "
@@ -174,7 +174,7 @@ protected:
             if (ExpectFocus(window, name)) {
                 const auto before = DataFiles(m_test.Folder());
                 wxUIActionSimulator().Char(WXK_ESCAPE);
-                if (!PumpUntil(closed, 5000)) ADD_FAILURE() << name.utf8_string() << ": Escape left the window open";
+                if (!PumpUntil(closed)) ADD_FAILURE() << name.utf8_string() << ": Escape left the window open";
                 PumpPending();
                 for (const wxString& file : ChangedFiles(before, DataFiles(m_test.Folder())))
                     ADD_FAILURE() << name.utf8_string() << ": Escape wrote to " << file.utf8_string();
@@ -184,7 +184,7 @@ protected:
                 dialog->EndModal(wxID_CANCEL);
             else
                 window->Destroy();
-            PumpUntil(closed, 5000);
+            PumpUntil(closed);
         }
 
         // Return by a real key, with the focus where the window opened (or, where that control
@@ -204,7 +204,7 @@ protected:
                     if (wxWindow* text = FirstSingleLineText(window)) target = text;
                 if (target && target->IsShownOnScreen() && target->IsEnabled() && !ToolkitFocusWithin(target)) {
                     target->SetFocus();
-                    PumpUntil([target] { return ToolkitFocusWithin(target); }, 3000);
+                    PumpUntil([target] { return ToolkitFocusWithin(target); });
                 }
                 wxWindow* focus = ToolkitFocusControl(window);
                 const std::string where = focus ? DescribeWindow(focus).utf8_string() : std::string("nothing");
@@ -213,7 +213,7 @@ protected:
                 PressWatch watch(byDefault);
                 returned.insert(KindOf(window));
                 wxUIActionSimulator().Char(WXK_RETURN);
-                if (!PumpUntil([&] { return watch.pressed || closed(); }, 5000))
+                if (!PumpUntil([&] { return watch.pressed || closed(); }))
                     ADD_FAILURE() << name.utf8_string() << ": Return did not press '" << button << "' (focus on "
                                   << where << ")";
                 else if (!watch.pressed && dialog && dialog->GetReturnCode() != defaultId &&
@@ -228,7 +228,7 @@ protected:
                 dialog->EndModal(wxID_CANCEL);
             else if (alive)
                 window->Destroy();
-            PumpUntil(closed, 5000);
+            PumpUntil(closed);
         }
 
         // How the walk leaves a window once its buttons were followed.
@@ -315,11 +315,7 @@ protected:
         inspector.context = name;
         command(f);
         PumpPending();
-        std::vector<wxTopLevelWindow*> opened;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != f && !before.count(w) && w->IsShown() && !w->IsBeingDeleted())
-                opened.push_back(static_cast<wxTopLevelWindow*>(w));
-        for (wxTopLevelWindow* w : opened) {
+        for (wxTopLevelWindow* w : WindowsOpenedBeside(f, before)) {
             inspector.seen.insert(KindOf(w));
             inspector.Leave(w, name + " > " + KindOf(w), ToolkitFocusControl(w));
         }
@@ -385,20 +381,15 @@ protected:
         inspector.acceptByReturn = {"ReportParameters"};
         for (int id : {static_cast<int>(frameid::ReportByCategory), static_cast<int>(frameid::ReportByThirdParty)})
             Run(inspector, "report " + frame->MenuBar->FindItem(id)->GetItemLabelText(), [id](Accounts* current) {
-                wxCommandEvent command(wxEVT_MENU, id);
-                command.SetEventObject(current);
-                current->ProcessWindowEvent(command);
+                ChooseMenuCommand(current, id);
                 PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); });
             });
         inspector.acceptByReturn.clear();
 
         // Every command of the menus, in their order.
         ForEveryWindowCommand(frame, [&](const MenuItemSpec& item) {
-            Run(inspector, "menu " + wxStripMenuCodes(wxGetTranslation(item.label)), [&item](Accounts* current) {
-                wxCommandEvent command(wxEVT_MENU, item.id);
-                command.SetEventObject(current);
-                current->ProcessWindowEvent(command);
-            });
+            Run(inspector, "menu " + wxStripMenuCodes(wxGetTranslation(item.label)),
+                [&item](Accounts* current) { ChooseMenuCommand(current, item.id); });
         });
     }
 

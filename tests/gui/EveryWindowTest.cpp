@@ -310,7 +310,7 @@ void ExpectEscapeCloses(wxTopLevelWindow* window, const wxString& name) {
         return;
     }
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    EXPECT_TRUE(PumpUntil([window] { return !window->IsShown(); }, 5000))
+    EXPECT_TRUE(PumpUntil([window] { return !window->IsShown(); }))
         << name.utf8_string() << ": Escape left the window open";
 }
 
@@ -708,20 +708,14 @@ protected:
             ADD_FAILURE() << "menu item disabled: " << item->GetItemLabelText().utf8_string();
             return;
         }
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(f);
-        f->ProcessWindowEvent(command);
+        ChooseMenuCommand(f, id);
     }
 
     // Floating frames a command opened (reports, lists), inspected then closed.
     void InspectNewFrames(Accounts* f, const std::set<wxWindow*>& before, WindowInspector& inspector) {
         PumpPending();
-        std::vector<wxWindow*> opened;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (w != f && !before.count(w) && w->IsShown() && !w->IsBeingDeleted()) opened.push_back(w);
-        for (wxWindow* w : opened) {
-            wxString name = DescribeWindow(w).BeforeFirst(' ');
-            inspector.Inspect(static_cast<wxTopLevelWindow*>(w), name);
+        for (wxTopLevelWindow* w : WindowsOpenedBeside(f, before)) {
+            inspector.Inspect(w, DescribeWindow(w).BeforeFirst(' '));
             w->Destroy();
         }
         PumpPending();
@@ -1059,7 +1053,7 @@ bool ClickWithPointer(wxWindow* button, const std::function<bool()>& done) {
     });
     if (!there) return false;
     pointer.MouseClick();
-    return PumpUntil(done, 5000);
+    return PumpUntil(done);
 }
 
 // The header's command buttons lower than the toolkit makes a button for their caption in its font:

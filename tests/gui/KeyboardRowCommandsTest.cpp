@@ -76,7 +76,7 @@ void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
 // Escape by a real key closes the window in front.
 void ExpectEscapeCloses(wxDialog& dialog) {
     Press(&dialog, WXK_ESCAPE);
-    EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); }, 5000)) << "Escape left the window open";
+    EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); })) << "Escape left the window open";
 }
 
 // A command of the main window's menus, as choosing it does.
@@ -179,13 +179,13 @@ TEST_F(KeyboardRowCommands, StatementRowMenuReturnAndSpace) {
         OpenedWindows opened;
         ASSERT_GE(SelectTransaction(f), 0);
         Press(f, c.key, c.modifiers);
-        EXPECT_TRUE(PumpUntil([&menus] { return !menus.empty(); }, 5000)) << "no row menu";
+        EXPECT_TRUE(PumpUntil([&menus] { return !menus.empty(); })) << "no row menu";
         SetRowMenuPicker(previous);
         if (!menus.empty()) {
             EXPECT_EQ(menus[0], (std::vector<wxString>{"Modify/Repeat", "Delete/Move"}));
         }
         if (c.opened) {
-            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); }, 5000));
+            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); }));
             EXPECT_EQ(opened.kinds, std::vector<wxString>{c.opened});
         } else {
             PumpPending();
@@ -203,7 +203,7 @@ TEST_F(KeyboardRowCommands, StatementRowMenuReturnAndSpace) {
         OpenedWindows opened;
         ASSERT_GE(SelectTransaction(f), 0);
         Press(f, WXK_RETURN);
-        EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); }, 5000)) << "Return opened nothing";
+        EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); })) << "Return opened nothing";
         SetRowMenuPicker(previous);
         EXPECT_EQ(opened.kinds, std::vector<wxString>{"MouvementCC"});
         EXPECT_EQ(menusShown, 0);
@@ -213,11 +213,11 @@ TEST_F(KeyboardRowCommands, StatementRowMenuReturnAndSpace) {
     const wxString before = StoredMark();
     ASSERT_GE(SelectTransaction(f), 0);
     Press(f, WXK_SPACE);
-    EXPECT_TRUE(PumpUntil([&] { return StoredMark() != before; }, 5000)) << "Space set no mark";
+    EXPECT_TRUE(PumpUntil([&] { return StoredMark() != before; })) << "Space set no mark";
     const wxString marked = StoredMark();
     ASSERT_GE(SelectTransaction(f), 0);
     Press(f, WXK_SPACE);
-    EXPECT_TRUE(PumpUntil([&] { return StoredMark() != marked; }, 5000)) << "Space took no mark off";
+    EXPECT_TRUE(PumpUntil([&] { return StoredMark() != marked; })) << "Space took no mark off";
     EXPECT_EQ(StoredMark(), before);
 }
 
@@ -235,7 +235,7 @@ TEST_F(KeyboardRowCommands, ThirdPartyChosenByTheArrows) {
         // Down lands on the first row (nothing was current), then on the second.
         for (const wxString& expected : {list->GetItemText(0), list->GetItemText(1)}) {
             Press(&dialog, WXK_DOWN);
-            EXPECT_TRUE(PumpUntil([&] { return dialog.NameField()->GetValue() == expected; }, 5000))
+            EXPECT_TRUE(PumpUntil([&] { return dialog.NameField()->GetValue() == expected; }))
                 << "the row reached by the arrows was not loaded: " << expected.utf8_string() << ", name field holds '"
                 << dialog.NameField()->GetValue().utf8_string() << "'";
             EXPECT_TRUE(dialog.DeleteButton()->IsEnabled()) << expected.utf8_string();
@@ -265,7 +265,7 @@ TEST_F(KeyboardRowCommands, TransactionDialogListsByTheMenuKeys) {
             ASSERT_TRUE(PumpUntil([&d] { return ToolkitFocusWithin(d.ThirdPartyList); }));
             const auto press = [&] {
                 Press(&d, kMenuKeys[i].key, kMenuKeys[i].modifiers);
-                EXPECT_TRUE(PumpUntil([&] { return d.FirstFullListRow() == 2 - int(i); }, 5000))
+                EXPECT_TRUE(PumpUntil([&] { return d.FirstFullListRow() == 2 - int(i); }))
                     << "the name was not taken off the most-used list";
             };
             wxTEST_DIALOG(press(), ExpectMessage(wxYES, "Delete '" + name + "'?"));
@@ -280,8 +280,7 @@ TEST_F(KeyboardRowCommands, TransactionDialogListsByTheMenuKeys) {
             tree->SetFocus();
             ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }));
             Press(&d, kMenuKeys[i].key, kMenuKeys[i].modifiers);
-            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !HasChosenItem(tree); },
-                                  5000))
+            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !HasChosenItem(tree); }))
                 << "the category was not taken back; it holds '" << d.CategoryText->GetValue().utf8_string() << "'";
         }
         checked = true;
@@ -327,8 +326,8 @@ TEST_F(KeyboardRowCommands, QueryCriteriaTakenBackByTheMenuKeys) {
             control->SetFocus();
             ASSERT_TRUE(PumpUntil([control] { return ToolkitFocusWithin(control); }));
             Press(&d, c.key, c.modifiers);
-            EXPECT_TRUE(PumpUntil(
-                [&] { return list ? list->GetSelection() == wxNOT_FOUND : !HasChosenItem(tree); }, 5000))
+            EXPECT_TRUE(
+                PumpUntil([&] { return list ? list->GetSelection() == wxNOT_FOUND : !HasChosenItem(tree); }))
                 << "the choice was not taken back";
         }
         checked = true;
@@ -355,7 +354,7 @@ TEST_F(KeyboardRowCommands, InstrumentNameCopiedByTheMenuKeys) {
             list->SetFocus();
             ASSERT_TRUE(PumpUntil([list] { return ToolkitFocusWithin(list); }));
             Press(&d, c.key, c.modifiers);
-            EXPECT_TRUE(PumpUntil([&] { return d.NameField()->GetValue() == list->GetString(line); }, 5000))
+            EXPECT_TRUE(PumpUntil([&] { return d.NameField()->GetValue() == list->GetString(line); }))
                 << "the name field holds '" << d.NameField()->GetValue().utf8_string() << "'";
         }
         checked = true;
@@ -392,7 +391,7 @@ TEST_F(KeyboardRowCommands, ShareDialogCategoryTakenBackByTheMenuKeys) {
             ASSERT_TRUE(PumpUntil([tree] { return ToolkitFocusWithin(tree); }));
             Press(&d, c.key, c.modifiers);
             // The tree may keep its current item, no longer shown chosen.
-            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !tree->IsSelected(food); }, 5000))
+            EXPECT_TRUE(PumpUntil([&] { return d.CategoryText->GetValue().empty() && !tree->IsSelected(food); }))
                 << "the category was not taken back; it holds '" << d.CategoryText->GetValue().utf8_string() << "'";
         }
         checked = true;
@@ -417,11 +416,11 @@ TEST_F(KeyboardRowCommands, ShareListLeftByTabClosedByEscape) {
         grid->SetFocus();
         ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
         Press(&dialog, WXK_TAB);
-        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); }, 5000)) << "Tab stayed in the grid";
+        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); })) << "Tab stayed in the grid";
         grid->SetFocus();
         ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
         Press(&dialog, WXK_TAB, wxMOD_SHIFT);
-        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); }, 5000)) << "Shift+Tab stayed in the grid";
+        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); })) << "Shift+Tab stayed in the grid";
         grid->SetFocus();
         ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
         checked = true;
@@ -492,13 +491,13 @@ TEST_F(KeyboardRowCommands, BudgetEditorByKeys) {
         };
         ASSERT_TRUE(focusGrid());
         Press(&dialog, WXK_TAB);
-        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); }, 5000)) << "Tab stayed in the grid";
+        EXPECT_TRUE(PumpUntil([grid] { return !ToolkitFocusWithin(grid); })) << "Tab stayed in the grid";
         for (const auto& [key, modifiers] : {std::pair<int, int>{WXK_MENU, wxMOD_NONE}, {WXK_F10, wxMOD_SHIFT}}) {
             SCOPED_TRACE(key);
             ASSERT_TRUE(focusGrid());
             OpenedWindows opened; // the question, answered Cancel: the line stays
             Press(&dialog, key, modifiers);
-            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); }, 5000)) << "the line's command never ran";
+            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); })) << "the line's command never ran";
             EXPECT_EQ(grid->GetCellValue(0, 0).Trim(false), "Food");
         }
         ASSERT_TRUE(focusGrid());
@@ -532,10 +531,10 @@ TEST_F(KeyboardRowCommands, FirstKeyInAListBoxChoosesItsFirstLine) {
             ASSERT_TRUE(PumpUntil([list] { return ToolkitFocusWithin(list); }));
             checked = true;
             Press(&dialog, first);
-            EXPECT_TRUE(PumpUntil([list] { return list->GetSelection() == 0; }, 5000))
+            EXPECT_TRUE(PumpUntil([list] { return list->GetSelection() == 0; }))
                 << "chosen: " << list->GetSelection();
             Press(&dialog, WXK_DOWN);
-            EXPECT_TRUE(PumpUntil([list] { return list->GetSelection() == 1; }, 5000))
+            EXPECT_TRUE(PumpUntil([list] { return list->GetSelection() == 1; }))
                 << "chosen: " << list->GetSelection();
             dialog.EndModal(wxID_CANCEL);
         });

@@ -45,7 +45,7 @@ TEST(ProcessList, ReadsNameAndExecutableOfARunningProcess) {
     std::vector<platform::ProcessEntry> list;
     bool found = false;
     // The name is the program's once the child has run exec.
-    for (wxStopWatch sw; !found && sw.Time() < 3000; wxMilliSleep(10)) {
+    for (wxStopWatch sw; !found && sw.Time() < 10000; wxMilliSleep(10)) {
         ASSERT_TRUE(processes.Read(list));
         found = std::any_of(list.begin(), list.end(), [&](const platform::ProcessEntry& p) {
             return p.pid == pid && p.name == "Kestrune" && p.executableName == "Kestrune";

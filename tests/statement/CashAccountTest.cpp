@@ -52,7 +52,7 @@ TEST(CashAccount, CashAccountsByRankAndPostedRows) {
     book.db.ExecuteUpdate("UPDATE ComptesCourants SET Rank = 2 WHERE Compte = 'Zoe'");
     book.db.ExecuteUpdate("UPDATE ComptesCourants SET Rank = 1 WHERE Compte = 'O''Neil'");
     book.db.ExecuteUpdate("UPDATE ComptesCourants SET Rank = NULL WHERE Compte = 'Abel'");
-    EXPECT_EQ(ReadCashAccountsByRank(book.db),
+    EXPECT_EQ(ReadCashAccountNames(book.db, CashAccountOrder::ByRank),
               wxArrayString(3, std::vector<wxString>{"Abel", "O'Neil", "Zoe"}.data()));
     EXPECT_EQ(ReadCashAccountSettings(book.db, "Zoe").rank, 2);
     EXPECT_EQ(ReadCashAccountSettings(book.db, "Abel").rank, 0);

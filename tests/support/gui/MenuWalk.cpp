@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -36,6 +37,20 @@ bool WalkItems(const wxWeakRef<Accounts>& frame, const std::vector<MenuItemSpec>
 }
 
 } // namespace
+
+void ChooseMenuCommand(Accounts* frame, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+}
+
+std::vector<wxTopLevelWindow*> WindowsOpenedBeside(const Accounts* frame, const std::set<wxWindow*>& before) {
+    std::vector<wxTopLevelWindow*> opened;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != frame && !before.count(window) && window->IsShown() && !window->IsBeingDeleted())
+            opened.push_back(static_cast<wxTopLevelWindow*>(window));
+    return opened;
+}
 
 void ForEveryWindowCommand(const wxWeakRef<Accounts>& frame, const std::function<void(const MenuItemSpec&)>& run) {
     for (const TopMenuSpec& top : MainMenuLayout())

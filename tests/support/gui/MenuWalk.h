@@ -6,6 +6,8 @@
 #include "mainframe/gui/Accounts.h"
 
 #include <functional>
+#include <set>
+#include <vector>
 #include <wx/weakref.h>
 
 // Calls `run` for each item of the menu layout that the frame offers enabled, but those that open
@@ -13,3 +15,9 @@
 // chooser and help viewer). `frame` is read before each item, so `run` may replace the frame;
 // the walk stops when there is none left.
 void ForEveryWindowCommand(const wxWeakRef<Accounts>& frame, const std::function<void(const MenuItemSpec&)>& run);
+
+// Sends the command of a menu item to the frame, as choosing it does.
+void ChooseMenuCommand(Accounts* frame, int id);
+
+// The top-level windows a command opened beside the frame: shown now, not among `before`, not going.
+std::vector<wxTopLevelWindow*> WindowsOpenedBeside(const Accounts* frame, const std::set<wxWindow*>& before);

@@ -1,5 +1,8 @@
 #include "tests/support/gui/ModalWatchdog.h"
 
+#include "tests/support/gui/Waits.h"
+
+#include <algorithm>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -15,6 +18,11 @@
 #include <wx/timer.h>
 
 namespace {
+
+int g_watchdogMilliseconds = 0;
+
+// How soon the watchdog looks again at a window whose case was waiting on it.
+constexpr int kLookAgainMilliseconds = 200;
 
 // Ends a modal window that is on the screen, as its Cancel or Escape would.
 void CloseAsCancelled(wxDialog* dialog) {
@@ -44,7 +52,12 @@ void CloseAsCancelled(wxDialog* dialog) {
 
 class ModalWatchdog : public wxModalDialogHook {
 public:
-    explicit ModalWatchdog(int milliseconds) : m_milliseconds(milliseconds) { Register(); }
+    ModalWatchdog() { Register(); }
+
+    bool OpenInside(const wxDialog* dialog) const {
+        const auto it = Find(dialog);
+        return it != m_open.end() && it + 1 != m_open.end();
+    }
 
 protected:
     int Enter(wxDialog* dialog) override {
@@ -56,44 +69,74 @@ protected:
                           << DescribeModalWindow(dialog).utf8_string();
             return wxID_CANCEL;
         }
-        auto timer = std::make_unique<wxTimer>();
-        timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseWhatIsOpen(); });
-        timer->StartOnce(m_milliseconds);
-        m_open.emplace_back(dialog, std::move(timer));
+        Watched watched{dialog, std::make_unique<wxTimer>(), g_watchdogMilliseconds, WaitsStarted()};
+        wxTimer* timer = watched.timer.get();
+        timer->Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { LookAt(dialog); });
+        timer->StartOnce(watched.milliseconds);
+        m_open.push_back(std::move(watched));
         return wxID_NONE;
     }
 
     void Exit(wxDialog* dialog) override {
         for (auto it = m_open.begin(); it != m_open.end(); ++it)
-            if (it->first == dialog) {
-                it->second->Stop();
+            if (it->dialog == dialog) {
+                it->timer->Stop();
                 m_open.erase(it);
                 return;
             }
     }
 
 private:
-    // The innermost window first: an outer one is waiting for it.
-    void CloseWhatIsOpen() {
-        m_trippedIn = ::testing::UnitTest::GetInstance()->current_test_info();
-        for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-            it->second->Stop();
-            ADD_FAILURE() << "modal window still open after " << m_milliseconds / 1000.0
-                          << " s, closed as cancelled: " << DescribeModalWindow(it->first).utf8_string();
-            CloseAsCancelled(it->first);
+    struct Watched {
+        wxDialog* dialog;
+        std::unique_ptr<wxTimer> timer;
+        int milliseconds;
+        long waitsBeforeIt; // the waits started before it opened
+    };
+
+    // A window is closed only from its own loop, once no window opened inside it is left (each has
+    // its own time) and its case no longer waits on it; until then it is looked at again.
+    void LookAt(wxDialog* dialog) {
+        const auto it = Find(dialog);
+        if (it == m_open.end()) return;
+        if (it + 1 != m_open.end() || CaseWaitsSince(it->waitsBeforeIt)) {
+            it->timer->StartOnce(kLookAgainMilliseconds);
+            return;
         }
+        m_trippedIn = ::testing::UnitTest::GetInstance()->current_test_info();
+        ADD_FAILURE() << "modal window still open after " << wxString::Format("%g", it->milliseconds / 1000.0)
+                      << " s, closed as cancelled: " << DescribeModalWindow(dialog).utf8_string();
+        CloseAsCancelled(dialog);
     }
 
-    const int m_milliseconds;
-    std::vector<std::pair<wxDialog*, std::unique_ptr<wxTimer>>> m_open;
+    std::vector<Watched>::const_iterator Find(const wxDialog* dialog) const {
+        return std::find_if(m_open.begin(), m_open.end(),
+                            [dialog](const Watched& watched) { return watched.dialog == dialog; });
+    }
+
+    std::vector<Watched> m_open;
     const ::testing::TestInfo* m_trippedIn = nullptr;
 };
+
+ModalWatchdog* g_watchdog = nullptr;
 
 } // namespace
 
 void WatchModalWindows(int milliseconds) {
-    static ModalWatchdog watchdog(milliseconds);
+    g_watchdogMilliseconds = milliseconds;
+    static ModalWatchdog watchdog;
+    g_watchdog = &watchdog;
 }
+
+bool ModalWindowsOpenInside(const wxDialog* dialog) { return g_watchdog && g_watchdog->OpenInside(dialog); }
+
+ModalWatchdogTime::ModalWatchdogTime(int milliseconds) : m_previous(g_watchdogMilliseconds) {
+    g_watchdogMilliseconds = milliseconds;
+}
+
+ModalWatchdogTime::~ModalWatchdogTime() { g_watchdogMilliseconds = m_previous; }
+
+int ModalWatchdogTime::Current() { return g_watchdogMilliseconds; }
 
 wxString DescribeModalWindow(wxDialog* dialog) {
     int status = 0;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <glib-object.h>
+#include <vector>
 #include <wx/app.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
@@ -41,9 +42,26 @@ void WatchFrameClocks() {
 // one, and an animation runs one each.
 constexpr long kQuietMilliseconds = 50;
 
+long g_waitsStarted = 0;
+// The numbers of the running waits, the innermost last.
+std::vector<long> g_runningWaits;
+
+class WaitRunning {
+public:
+    WaitRunning() { g_runningWaits.push_back(++g_waitsStarted); }
+    ~WaitRunning() { g_runningWaits.pop_back(); }
+    WaitRunning(const WaitRunning&) = delete;
+    WaitRunning& operator=(const WaitRunning&) = delete;
+};
+
 } // namespace
 
+long WaitsStarted() { return g_waitsStarted; }
+
+bool CaseWaitsSince(long waitsStarted) { return !g_runningWaits.empty() && g_runningWaits.back() > waitsStarted; }
+
 bool PumpPending(int milliseconds) {
+    WaitRunning running;
     WatchFrameClocks();
     wxStopWatch sw;
     int quietTurns = 0;
@@ -72,6 +90,7 @@ bool MovePointerTo(const wxPoint& screenPoint) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+    WaitRunning running;
     wxStopWatch sw;
     while (!done()) {
         if (sw.Time() >= milliseconds) return false;

@@ -18,6 +18,13 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
 // a check that something did not happen. Gives up after `milliseconds` when something keeps
 // queuing work, and says so by returning false.
 bool PumpPending(int milliseconds = 10000);
+// How many waits (PumpUntil, PumpPending) have started so far.
+long WaitsStarted();
+// True while the innermost running wait is one that started after `waitsStarted` counted: the case
+// is waiting on what was there by then (a modal window it drives), and stops by that wait's own
+// limit, so a watchdog leaves the window alone until then. A window that opened during the wait is
+// nobody's to answer.
+bool CaseWaitsSince(long waitsStarted);
 // Moves the pointer and waits until the display server has it there.
 bool MovePointerTo(const wxPoint& screenPoint);
 // True once the toolkit has given the top-level window the keyboard focus: keys typed through the
