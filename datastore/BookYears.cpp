@@ -3,6 +3,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
+#include "datastore/CheckedYearFiles.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearFiles.h"
 
@@ -40,7 +41,7 @@ wxString ReadIdentity(wxSQLite3Database& db) {
     return rs.NextRow() ? rs.GetAsString(0) : wxString();
 }
 
-YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
+YearFileState ReadYearFileNow(const wxString& path, const wxString& bookId) {
     wxSQLite3Database db;
     OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
     YearFileState year;
@@ -53,16 +54,65 @@ YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
         year.marked = st.ExecuteScalar() > 0;
     }
     for (size_t t : year.tables) {
-        // The number is the row key of the final format: each bound is one look at an end of its tree.
+        // The number is the row key of the final format: each bound is one look at an end of its
+        // tree, as long as each is asked alone (beside a count, SQLite reads the whole table).
+        const char* table = kNumberedTables[t];
         wxSQLite3ResultSet rs = db.ExecuteQuery(
-            wxString::Format("SELECT MIN(Ordinal), MAX(Ordinal), COUNT(*) FROM %s", kNumberedTables[t]));
-        if (!rs.NextRow() || rs.GetInt64(2) == 0) continue;
+            wxString::Format("SELECT (SELECT MIN(Ordinal) FROM %s), (SELECT MAX(Ordinal) FROM %s), EXISTS (SELECT 1 "
+                             "FROM %s)",
+                             table, table, table));
+        if (!rs.NextRow() || rs.GetInt(2) == 0) continue;
         const long long lowest = rs.IsNull(0) ? 0 : rs.GetInt64(0).GetValue();
         const long long highest = rs.IsNull(1) ? 0 : rs.GetInt64(1).GetValue();
         year.lowest = year.hasRows ? std::min(year.lowest, lowest) : lowest;
         year.highest = year.hasRows ? std::max(year.highest, highest) : highest;
         year.hasRows = true;
     }
+    return year;
+}
+
+// What a year of this book gave, remembered with the file's state so that the next opening reads it
+// only once it changed: "<tables> <has rows> <lowest> <highest>", the tables by their indexes.
+wxString DescribeNumbered(const YearFileState& year) {
+    wxString tables;
+    for (size_t t : year.tables)
+        tables << (tables.empty() ? "" : ",") << t;
+    return wxString::Format("%s %d %lld %lld", tables.empty() ? wxString("-") : tables, year.hasRows ? 1 : 0,
+                            year.lowest, year.highest);
+}
+
+bool ReadNumbered(const wxString& text, YearFileState& year) {
+    const wxArrayString parts = wxSplit(text, ' ', '\0');
+    long long hasRows = 0;
+    if (parts.size() != 4 || !parts[1].ToLongLong(&hasRows) || !parts[2].ToLongLong(&year.lowest) ||
+        !parts[3].ToLongLong(&year.highest))
+        return false;
+    year.tables.clear();
+    if (parts[0] != "-")
+        for (const wxString& t : wxSplit(parts[0], ',', '\0')) {
+            unsigned long index = 0;
+            if (!t.ToULong(&index) || index >= sizeof kNumberedTables / sizeof *kNumberedTables) return false;
+            year.tables.push_back(index);
+        }
+    year.hasRows = hasRows != 0;
+    return true;
+}
+
+// A year already marked by this book and unchanged since it was last read is not opened again: every
+// opening asks every year for its bounds.
+YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
+    const wxString fact = "numbered-by " + bookId;
+    YearFileState year;
+    year.path = path;
+    if (!bookId.empty()) {
+        const wxString remembered = RecallYearFileFact(path, fact);
+        if (!remembered.empty() && ReadNumbered(remembered, year)) {
+            year.marked = true;
+            return year;
+        }
+    }
+    year = ReadYearFileNow(path, bookId);
+    if (year.marked) RememberYearFileFact(path, fact, DescribeNumbered(year));
     return year;
 }
 

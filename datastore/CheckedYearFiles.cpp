@@ -1,5 +1,6 @@
 #include "datastore/CheckedYearFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -34,69 +35,118 @@ std::string StateOf(const wxString& path) {
     return state;
 }
 
-// The list's lines, "<state>\t<absolute path>", oldest first.
-std::vector<std::string> ReadMemo() {
-    std::vector<std::string> lines;
-    std::FILE* f = std::fopen(FinalYearFilesMemoPath().utf8_str().data(), "r");
+// One line a file: "<state>\t<absolute path>\t<fact>=<value>\t…", oldest first.
+struct MemoLine {
+    std::string state, path;
+    std::vector<std::pair<std::string, std::string>> facts;
+};
+
+std::vector<MemoLine> ReadMemo() {
+    std::vector<MemoLine> lines;
+    std::FILE* f = std::fopen(YearFilesMemoPath().utf8_str().data(), "r");
     if (!f) return lines;
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        if (text.find('\t') != std::string::npos) lines.push_back(text);
+    char buffer[8192];
+    while (std::fgets(buffer, sizeof buffer, f)) {
+        std::string text(buffer);
+        if (text.empty() || text.back() != '\n') continue; // cut short: ignored
+        text.pop_back();
+        std::vector<std::string> fields;
+        for (size_t from = 0;;) {
+            const size_t tab = text.find('\t', from);
+            fields.push_back(text.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        if (fields.size() < 2) continue;
+        MemoLine line{fields[0], fields[1], {}};
+        for (size_t i = 2; i < fields.size(); ++i) {
+            const size_t equals = fields[i].find('=');
+            if (equals != std::string::npos)
+                line.facts.emplace_back(fields[i].substr(0, equals), fields[i].substr(equals + 1));
+        }
+        lines.push_back(std::move(line));
     }
     std::fclose(f);
     return lines;
 }
 
-std::string LineFor(const wxString& path, const std::string& state) {
-    return state + "\t" + wxFileName(path).GetAbsolutePath().utf8_string();
-}
-
-// The list stays small: a folder of years and a few others.
-constexpr size_t kMaxRemembered = 256;
-
-} // namespace
-
-wxString FinalYearFilesMemoPath() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    wxString folder = cache && *cache ? wxString::FromUTF8(cache)
-                      : home && *home ? wxString::FromUTF8(home) + "/.cache"
-                                      : wxString();
-    if (folder.empty()) return wxString();
-    return folder + "/quendrix/final-years";
-}
-
-bool WasFoundInFinalFormat(const wxString& path) {
-    const std::string state = StateOf(path);
-    if (state.empty()) return false;
-    const std::string wanted = LineFor(path, state);
-    for (const std::string& line : ReadMemo())
-        if (line == wanted) return true;
-    return false;
-}
-
-void RememberFoundInFinalFormat(const wxString& path) {
-    const wxString memo = FinalYearFilesMemoPath();
-    const std::string state = StateOf(path);
-    if (memo.empty() || state.empty()) return;
-    const std::string absolute = wxFileName(path).GetAbsolutePath().utf8_string();
-    // The file's earlier states go: only its state now can match again.
-    std::vector<std::string> kept;
-    for (std::string& line : ReadMemo())
-        if (line.substr(line.find('\t') + 1) != absolute) kept.push_back(std::move(line));
-    kept.push_back(LineFor(path, state));
-    if (kept.size() > kMaxRemembered) kept.erase(kept.begin(), kept.end() - kMaxRemembered);
-    // Written aside and renamed over the list, so that a reader never meets half a list.
-    if (!wxFileName::Mkdir(wxFileName(memo).GetPath(), 0700, wxPATH_MKDIR_FULL)) return;
+// Written aside and renamed over the list, so that a reader never meets half a list.
+void WriteMemo(const std::vector<MemoLine>& lines) {
+    const wxString memo = YearFilesMemoPath();
+    if (memo.empty() || !wxFileName::Mkdir(wxFileName(memo).GetPath(), 0700, wxPATH_MKDIR_FULL)) return;
     const std::string target = memo.utf8_string();
     const std::string temporary = target + "." + std::to_string(::getpid());
     std::FILE* f = std::fopen(temporary.c_str(), "w");
     if (!f) return;
     bool ok = true;
-    for (const std::string& line : kept)
-        ok = ok && std::fprintf(f, "%s\n", line.c_str()) > 0;
+    for (const MemoLine& line : lines) {
+        std::string text = line.state + "\t" + line.path;
+        for (const auto& [fact, value] : line.facts)
+            text += "\t" + fact + "=" + value;
+        ok = ok && std::fprintf(f, "%s\n", text.c_str()) > 0;
+    }
     ok = std::fclose(f) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) std::remove(temporary.c_str());
 }
+
+std::string AbsolutePath(const wxString& path) { return wxFileName(path).GetAbsolutePath().utf8_string(); }
+
+bool Writable(const std::string& text) { return text.find_first_of("\t\n\r") == std::string::npos; }
+
+// The list stays small: a folder of years and a few others.
+constexpr size_t kMaxRemembered = 256;
+const char* const kFinalFormat = "final";
+
+} // namespace
+
+wxString YearFilesMemoPath() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const wxString folder = cache && *cache ? wxString::FromUTF8(cache)
+                            : home && *home ? wxString::FromUTF8(home) + "/.cache"
+                                            : wxString();
+    if (folder.empty()) return wxString();
+    return folder + "/quendrix/year-files";
+}
+
+wxString RecallYearFileFact(const wxString& path, const wxString& fact) {
+    const std::string state = StateOf(path);
+    if (state.empty()) return wxString();
+    const std::string absolute = AbsolutePath(path), wanted = fact.utf8_string();
+    for (const MemoLine& line : ReadMemo()) {
+        if (line.path != absolute || line.state != state) continue;
+        for (const auto& [name, value] : line.facts)
+            if (name == wanted) return wxString::FromUTF8(value);
+    }
+    return wxString();
+}
+
+void RememberYearFileFact(const wxString& path, const wxString& fact, const wxString& value) {
+    const std::string state = StateOf(path);
+    const std::string absolute = AbsolutePath(path), name = fact.utf8_string(), text = value.utf8_string();
+    if (state.empty() || !Writable(absolute) || !Writable(name) || name.find('=') != std::string::npos ||
+        !Writable(text))
+        return;
+    // The facts of the file's state now are kept; those of its earlier states go.
+    std::vector<MemoLine> lines = ReadMemo();
+    MemoLine current{state, absolute, {}};
+    for (auto line = lines.begin(); line != lines.end();) {
+        if (line->path != absolute) {
+            ++line;
+            continue;
+        }
+        if (line->state == state) current.facts = std::move(line->facts);
+        line = lines.erase(line);
+    }
+    current.facts.erase(std::remove_if(current.facts.begin(), current.facts.end(),
+                                       [&](const auto& f) { return f.first == name; }),
+                        current.facts.end());
+    current.facts.emplace_back(name, text);
+    lines.push_back(std::move(current));
+    if (lines.size() > kMaxRemembered) lines.erase(lines.begin(), lines.end() - kMaxRemembered);
+    WriteMemo(lines);
+}
+
+bool WasFoundInFinalFormat(const wxString& path) { return RecallYearFileFact(path, kFinalFormat) == "1"; }
+
+void RememberFoundInFinalFormat(const wxString& path) { RememberYearFileFact(path, kFinalFormat, "1"); }

@@ -228,6 +228,24 @@ TEST_F(BookYearsTest, AYearWhoseNumbersAreItsOwnKeepsThemAndTheCounterRisesAbove
     EXPECT_EQ(GetNextOrdinal(general), "301");
 }
 
+// An opening reads a year of the book again only once it changed: a row written into it by another
+// program after the last opening still raises the counter above its number.
+TEST_F(BookYearsTest, AYearChangedSinceTheLastOpeningIsReadAgain) {
+    MakeCurrentYear();
+    Open();
+    Open(); // the bounds of the year, marked by now, are remembered with its state
+    EXPECT_EQ(Counter(), 48);
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"));
+        AddMovement(db, MovementTable::Posted, Movement(500, "Compte courant", "2025-03-01", -5, "D", "behind"));
+    }
+    const BookYearsResult opened = Open();
+    EXPECT_TRUE(opened.joined.empty()) << "the year is still the book's";
+    EXPECT_EQ(Counter(), 500);
+    EXPECT_EQ(GetNextOrdinal(general), "501");
+}
+
 // Rows of two tables of a new year that share a number, and rows of an old table that share one,
 // each take a number of their own, in the order they had.
 TEST_F(BookYearsTest, RowsThatShareANumberInsideANewYearEachTakeTheirOwn) {

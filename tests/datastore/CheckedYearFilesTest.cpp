@@ -44,8 +44,12 @@ TEST_F(CheckedYearFilesTest, AFileFoundFinalIsRememberedUntilItChanges) {
     MakeYearDatabase(year);
     EXPECT_FALSE(WasFoundInFinalFormat(year)) << "never checked";
     ASSERT_TRUE(IsYearFileInFinalFormat(year));
-    EXPECT_TRUE(wxFileExists(FinalYearFilesMemoPath()));
+    EXPECT_TRUE(wxFileExists(YearFilesMemoPath()));
     EXPECT_TRUE(WasFoundInFinalFormat(year)) << "checked and unchanged";
+    // Another fact of the same state stands beside it.
+    RememberYearFileFact(year, "bounds", "1 40");
+    EXPECT_EQ(RecallYearFileFact(year, "bounds"), "1 40");
+    EXPECT_TRUE(WasFoundInFinalFormat(year));
 
     // Each change of the file makes it a file to check again.
     const std::pair<const char*, std::function<void()>> changes[] = {
@@ -60,8 +64,10 @@ TEST_F(CheckedYearFilesTest, AFileFoundFinalIsRememberedUntilItChanges) {
     for (const auto& [what, change] : changes) {
         ASSERT_TRUE(IsYearFileInFinalFormat(year)) << what;
         ASSERT_TRUE(WasFoundInFinalFormat(year)) << what;
+        RememberYearFileFact(year, "bounds", "1 40");
         change();
         EXPECT_FALSE(WasFoundInFinalFormat(year)) << what;
+        EXPECT_EQ(RecallYearFileFact(year, "bounds"), "") << what;
         wxRemoveFile(year + "-journal");
     }
 }

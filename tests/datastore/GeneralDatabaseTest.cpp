@@ -273,4 +273,28 @@ TEST_F(GeneralDatabaseTest, OnlyAnotherRecordedVersionRunsTheUpgrade) {
     EXPECT_EQ(Column("SELECT Version FROM Versions"), TextList({kProgramVersion}));
 }
 
+// Files of the folder that are not its years (a copy under another name, a base of another name)
+// are left as they are by the upgrades of either kind of opening: only the years are upgraded.
+TEST_F(GeneralDatabaseTest, OnlyTheFoldersYearsAreUpgraded) {
+    MakeExisting();
+    for (const char* other : {"Quendrix2024 - Copie.db", "Autre2023.db", "Quendrix2024.db"}) {
+        wxSQLite3Database year;
+        year.Open(folder.Path(other));
+        LoadSqlFixture(year, "year-old-format.sql");
+    }
+    for (const char* version : {kProgramVersion, "2.1000"}) {
+        SCOPED_TRACE(version);
+        {
+            wxSQLite3Database edit;
+            edit.Open(GeneralPath());
+            wxSQLite3Statement st = edit.PrepareStatement("UPDATE Versions SET Version = ?");
+            st.Bind(1, version);
+            st.ExecuteUpdate();
+        }
+        hooks.upgradedYears.clear();
+        Reopen(state);
+        EXPECT_EQ(hooks.upgradedYears, TextList({folder.Path("Quendrix2024.db").utf8_str().data()}));
+    }
+}
+
 } // namespace

@@ -94,6 +94,21 @@ protected:
     }
 
     // The data object of a modification of row `ordinal` of account A, as the statement fills it.
+    // A stored debit group of 150,00 noted "REF-1" on 2024-03-05: Martin 100,00 and Durand 50,00. Its
+    // head's ordinal.
+    wxString StoreDebitGroup() {
+        EntryInput in = EntryFixture::Input("2024-03-05", "Remise", "150,00", "Check", "Grouped debits", "REF-1");
+        in.direction = "D";
+        in.isGroupRow = true;
+        std::vector<CompositeItem> items(2);
+        items[0] = {"04-03-2024", "Martin", "Check", "Food", "100,00", "Detail", "", "", ""};
+        items[1] = {"05-03-2024", "Durand", "Check", "Food", "50,00", "Detail", "", "", ""};
+        WriteTransaction tr(year);
+        const wxString head = RecordNew(year, general, Context(), in, std::nullopt, items).row.ordinal;
+        tr.Commit();
+        return head;
+    }
+
     MouvementCCDTX ModifyData(const wxString& ordinal, const wxString& thirdParty, const wxString& amount,
                               const wxString& category, const wxString& note, const wxString& date,
                               const wxString& direction) {
@@ -1112,19 +1127,7 @@ TEST_F(MouvementCCTest, ANewCompositeAmountIsRecordedWithItsItemsAtOk) {
 }
 
 TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItems) {
-    // A stored debit group of 150,00 noted "REF-1": Martin 100,00 and Durand 50,00.
-    EntryInput in = EntryFixture::Input("2024-03-05", "Remise", "150,00", "Check", "Grouped debits", "REF-1");
-    in.direction = "D";
-    in.isGroupRow = true;
-    std::vector<CompositeItem> items(2);
-    items[0] = {"04-03-2024", "Martin", "Check", "Food", "100,00", "Detail", "", "", ""};
-    items[1] = {"05-03-2024", "Durand", "Check", "Food", "50,00", "Detail", "", "", ""};
-    wxString head;
-    {
-        WriteTransaction tr(year);
-        head = RecordNew(year, general, Context(), in, std::nullopt, items).row.ordinal;
-        tr.Commit();
-    }
+    const wxString head = StoreDebitGroup();
     MouvementCCDTX data = ModifyData(head, "Remise", "150,00", "Grouped debits", "REF-1", "2024-03-05", "D");
     data.Nature = "Global";
     int result = Run(data, [&](MouvementCC& d) {
@@ -1175,18 +1178,7 @@ TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItem
 // A stored group is changed through its reference: one whose reference is gone (written so by
 // another program) opens no composite amount, and its items stay as stored.
 TEST_F(MouvementCCTest, AStoredGroupWithoutItsReferenceOpensNoCompositeAmount) {
-    EntryInput in = EntryFixture::Input("2024-03-05", "Remise", "150,00", "Check", "Grouped debits", "REF-1");
-    in.direction = "D";
-    in.isGroupRow = true;
-    std::vector<CompositeItem> items(2);
-    items[0] = {"04-03-2024", "Martin", "Check", "Food", "100,00", "Detail", "", "", ""};
-    items[1] = {"05-03-2024", "Durand", "Check", "Food", "50,00", "Detail", "", "", ""};
-    wxString head;
-    {
-        WriteTransaction tr(year);
-        head = RecordNew(year, general, Context(), in, std::nullopt, items).row.ordinal;
-        tr.Commit();
-    }
+    const wxString head = StoreDebitGroup();
     wxSQLite3Statement clear = year.PrepareStatement("UPDATE Mouvements SET Note = '' WHERE Ordinal = ?");
     clear.Bind(1, head);
     clear.ExecuteUpdate();

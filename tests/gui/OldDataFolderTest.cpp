@@ -169,7 +169,7 @@ const DamagedFile kDamagedFiles[] = {
     {"ZeroByteYear", EmptyYearFile, "was empty: it was made a blank year", false, true},
     {"YearNotADatabase", TextYearFile, "move it out of the data folder"},
     {"YearUnderAnotherProgramsLock", LockedYearFile, "is being used by another program", true, false,
-     "did not reach its end"},
+     "The update of this file"},
 };
 
 class DamagedFileAtStart : public OldDataFolder, public ::testing::WithParamInterface<DamagedFile> {

@@ -54,6 +54,11 @@ class ModalWatchdog : public wxModalDialogHook {
 public:
     ModalWatchdog() { Register(); }
 
+    bool OpenInside(const wxDialog* dialog) const {
+        const auto it = Find(dialog);
+        return it != m_open.end() && it + 1 != m_open.end();
+    }
+
 protected:
     int Enter(wxDialog* dialog) override {
         const ::testing::TestInfo* running = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -92,8 +97,7 @@ private:
     // A window is closed only from its own loop, once no window opened inside it is left (each has
     // its own time) and its case no longer waits on it; until then it is looked at again.
     void LookAt(wxDialog* dialog) {
-        const auto it = std::find_if(m_open.begin(), m_open.end(),
-                                     [dialog](const Watched& watched) { return watched.dialog == dialog; });
+        const auto it = Find(dialog);
         if (it == m_open.end()) return;
         if (it + 1 != m_open.end() || CaseWaitsSince(it->waitsBeforeIt)) {
             it->timer->StartOnce(kLookAgainMilliseconds);
@@ -105,16 +109,26 @@ private:
         CloseAsCancelled(dialog);
     }
 
+    std::vector<Watched>::const_iterator Find(const wxDialog* dialog) const {
+        return std::find_if(m_open.begin(), m_open.end(),
+                            [dialog](const Watched& watched) { return watched.dialog == dialog; });
+    }
+
     std::vector<Watched> m_open;
     const ::testing::TestInfo* m_trippedIn = nullptr;
 };
+
+ModalWatchdog* g_watchdog = nullptr;
 
 } // namespace
 
 void WatchModalWindows(int milliseconds) {
     g_watchdogMilliseconds = milliseconds;
     static ModalWatchdog watchdog;
+    g_watchdog = &watchdog;
 }
+
+bool ModalWindowsOpenInside(const wxDialog* dialog) { return g_watchdog && g_watchdog->OpenInside(dialog); }
 
 ModalWatchdogTime::ModalWatchdogTime(int milliseconds) : m_previous(g_watchdogMilliseconds) {
     g_watchdogMilliseconds = milliseconds;

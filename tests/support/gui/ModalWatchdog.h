@@ -29,5 +29,9 @@ private:
     const int m_previous;
 };
 
+// True while a modal window that opened after `dialog` (inside its loop) is still open: `dialog` can
+// be ended cleanly only from its own loop, once they are gone.
+bool ModalWindowsOpenInside(const wxDialog* dialog);
+
 // What a failure says of a modal window: its kind, its title and, for a message box, its text.
 wxString DescribeModalWindow(wxDialog* dialog);

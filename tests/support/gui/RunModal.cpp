@@ -23,8 +23,9 @@ int RunModal(wxDialog& dialog, std::function<void()> steps, int watchdogMillisec
     const long waitsBefore = WaitsStarted();
     // Fires only while ShowModal has not returned.
     watchdog.Bind(wxEVT_TIMER, [&dialog, &watchdog, waitsBefore](wxTimerEvent&) {
-        // The steps are driving the dialog and stop by their wait's own limit.
-        if (CaseWaitsSince(waitsBefore)) {
+        // The steps are driving the dialog and stop by their wait's own limit; a window opened
+        // inside it has a watchdog of its own, and the dialog is ended from its own loop.
+        if (CaseWaitsSince(waitsBefore) || ModalWindowsOpenInside(&dialog)) {
             watchdog.StartOnce(kLookAgainMilliseconds);
             return;
         }
