@@ -4,6 +4,7 @@
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/CheckedYearFiles.h"
+#include "datastore/HeldShares.h"
 #include "datastore/YearFiles.h"
 
 #include <algorithm>
@@ -246,6 +247,25 @@ wxString KeptFromJoiningMessage(const wxString& cause) {
                      cause);
 }
 
+// The years that joined bring share operations that none of the figures kept by the recordings saw.
+// Years not read (upgrade failed, another program's lock) are left out of the count.
+void CountSharesWithJoinedYears(wxSQLite3Database& generalDb, const BookYearsInput& input,
+                                BookYearsResult& result) {
+    wxArrayString leftOut = input.leftOut;
+    for (const wxString& path : result.notJoined)
+        leftOut.Add(path);
+    try {
+        RecountHoldingsAndAverages(generalDb, input.databaseFiles, input.dataFolderName, leftOut);
+        result.sharesRecounted = true;
+    } catch (const wxSQLite3Exception& e) {
+        if (result.message.empty())
+            result.message =
+                WithCause(_("The shares held and their average costs could not be counted again with the "
+                            "year that joined the data: they stay as they were."),
+                          DatabaseCause(e));
+    }
+}
+
 } // namespace
 
 long long RaiseOrdinalCounter(wxSQLite3Database& generalDb, long long used) {
@@ -347,6 +367,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             }
         }
         result.counter = RaiseOrdinalCounter(generalDb, 0);
+        if (!result.joined.empty()) CountSharesWithJoinedYears(generalDb, input, result);
     }
     return result;
 }

@@ -26,6 +26,7 @@ struct BookYearsResult {
     wxArrayString notJoined;  // years kept from joining now (another program's lock): tried at the next opening or switch
     long long counter = 0;    // the counter afterwards, at least every readable year's highest number
     wxString message;         // what the user is told; empty when all went well
+    bool sharesRecounted = false; // a year joined: the shares held and their averages were counted again
 };
 
 // The one place where years join the book, called by the opening of the data (after the general
@@ -36,6 +37,9 @@ struct BookYearsResult {
 // cannot be read or renumbered now is named in the result's message, and nothing is left half done
 // (each file is renumbered in one transaction, its numbers reserved before). When the counter itself
 // cannot be read or raised, wxSQLite3Exception is thrown: numbers would be given twice.
+// When a year joined, the shares held and their average costs are counted again over the years read
+// (RecountHoldingsAndAverages), since its share operations were in none of the figures the
+// recordings keep; a count that fails is told in the message and leaves the figures as they were.
 BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInput& input);
 
 // Raises the counter of Ordinals to `used` when it is lower (a missing row is made), in a

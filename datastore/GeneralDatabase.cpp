@@ -197,7 +197,7 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
             // The recorded version speaks for the files the upgrade went over, not for a year put
             // back from a backup or copied from another machine since: each file's own format decides.
             state.failedYearFiles =
-                UpgradeOutdatedYearFiles(db, state.databaseFileList, options.dataFolderName, hooks);
+                UpgradeOutdatedYearFiles(state.databaseFileList, options.dataFolderName, hooks);
         }
     }
 

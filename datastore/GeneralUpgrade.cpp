@@ -318,21 +318,14 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
     return result;
 }
 
-wxArrayString UpgradeOutdatedYearFiles(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
-                                       const wxString& dataFolderName, GeneralUpgradeHooks& hooks) {
+wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
+                                       GeneralUpgradeHooks& hooks) {
     wxArrayString outdated;
     for (const wxString& path : databaseFiles)
         if (IsBookYearFile(path, dataFolderName) && !IsYearFileInFinalFormat(path)) outdated.Add(path);
     if (outdated.empty()) return outdated;
-    wxArrayString failed;
-    {
-        UpgradeWindow window(hooks);
-        failed = UpgradeYearFiles(outdated, dataFolderName, hooks);
-    }
-    // The operations of a year that reached the final format now join the shares held.
-    if (failed.size() < outdated.size())
-        RecountHoldingsAndAverages(generalDb, databaseFiles, dataFolderName, failed);
-    return failed;
+    UpgradeWindow window(hooks);
+    return UpgradeYearFiles(outdated, dataFolderName, hooks);
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {

@@ -55,12 +55,10 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
 // At an opening that needs no general upgrade: the years of `databaseFiles` (IsBookYearFile: any
 // other file of the folder is left alone) that are not in the final format (a year put back from a
 // backup or copied from another machine, an empty file an interrupted creation left) go through
-// their upgrade, under the long wait when there is one.
-// When one of them reached the final format, the shares held and their average costs are counted
-// again over the files of the list, those whose upgrade failed left out. Returns the files whose
-// upgrade failed; errors of the counts throw wxSQLite3Exception.
-wxArrayString UpgradeOutdatedYearFiles(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
-                                       const wxString& dataFolderName, GeneralUpgradeHooks& hooks);
+// their upgrade, under the long wait when there is one. Their share operations join the shares held
+// when they join the book (JoinYearsToBook). Returns the files whose upgrade failed.
+wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
+                                       GeneralUpgradeHooks& hooks);
 
 // The text shown when the general steps failed, with the database's message.
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError);

@@ -27,6 +27,7 @@
 #include "common/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
 #include "reference/MostUsedTiers.h"
+#include "shares/gui/ShareMenuItems.h"
 #include "statement/gui/RowColours.h"
 #include "statement/gui/StatementDisplay.h"
 
@@ -201,6 +202,7 @@ void JoinYearsToTheBook(Accounts& frame) {
     input.dataFolderName = frame.DataFolderName;
     input.leftOut = frame.General.failedYearFiles;
     const BookYearsResult joined = JoinYearsToBook(*frame.GeneralDatabase, input);
+    if (joined.sharesRecounted) FollowShareLists(*frame.GeneralDatabase, frame.General, frame.MenuBar);
     if (joined.message.empty()) return;
     const bool busy = wxIsBusy();
     if (busy) wxEndBusyCursor();

@@ -10,11 +10,9 @@
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
-#include "datastore/YearUpgrade.h"
 #include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
-#include "shares/gui/ShareMenuItems.h"
 #include "statement/StatementHeader.h"
 
 #include <wx/button.h>
@@ -88,8 +86,6 @@ void Accounts::ChooseYearInWindow() {
     // year put back from an earlier version is upgraded, and one that cannot be has its message (the
     // file, the step reached, what to do) while the window stays on the year it was showing. A file
     // gone since the opening is never made empty: its open below reports it.
-    // Its share operations, once upgraded, join the shares held and their average costs.
-    const bool joins = wxFileExists(path) && !IsYearFileInFinalFormat(path);
     if (wxFileExists(path)) {
         wxSQLite3Database chosen;
         if (!UpgradeYearFile(path, chosen)) return;
@@ -108,12 +104,6 @@ void Accounts::ChooseYearInWindow() {
                      "Message", wxOK, this);
         return;
     }
-    if (joins)
-        RunGuarded([&] {
-            RecountHoldingsAndAverages(*GeneralDatabase, General.databaseFileList, DataFolderName,
-                                       General.failedYearFiles);
-            FollowShareLists(*GeneralDatabase, General, MenuBar);
-        });
     CloseFloatingWindows();
     YearDatabase->Close();
     m_display->search.Reset();

@@ -1,6 +1,7 @@
 // Years put back into a data folder of the current version, from a backup or from another folder:
 // their format is known by what they hold, and once they reach the final format their share
 // operations join the shares held and their average costs, as if they had always been there.
+#include "datastore/BookYears.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearSchema.h"
@@ -73,6 +74,8 @@ protected:
         ASSERT_TRUE(MissingYearSchemaParts(year).empty());
     }
 
+    // The opening as the window runs it: the general database and its outdated years upgraded, then
+    // the years joined to the book, then the shares read again.
     GeneralDatabaseState Open() {
         GeneralDatabaseOptions options;
         options.currenciesFile = wxString(QX_BUILD_DIR) + "/resources/currencies.h";
@@ -80,6 +83,13 @@ protected:
         GeneralDatabaseState state;
         wxSQLite3Database general;
         EXPECT_TRUE(CreateOrUpgradeGeneralDatabase(general, General(), state, hooks, options));
+        BookYearsInput input;
+        input.databaseFiles = state.databaseFileList;
+        input.dataFolderName = "Quendrix";
+        input.leftOut = state.failedYearFiles;
+        joined = JoinYearsToBook(general, input);
+        EXPECT_TRUE(joined.message.empty()) << joined.message;
+        LoadHeldShares(general, state.heldShares);
         return state;
     }
     static std::vector<wxString> Held(const GeneralDatabaseState& state) {
@@ -94,6 +104,7 @@ protected:
     TempDataFolder folder;
     // The window's yearly upgrade, with the current version recorded in the general database.
     UpgradingYears hooks{kProgramVersion};
+    BookYearsResult joined;
 };
 
 // The figures by the rule of the shares held over every year (quantities summed, the average the
@@ -135,6 +146,31 @@ TEST_F(RestoredYearsTest, YearsPutBackIntoACurrentFolderJoinTheSharesHeld) {
     hooks.upgradedYears.clear();
     EXPECT_EQ(Held(Open())[0], "TOTAL SA 16 @ 151.0");
     EXPECT_TRUE(hooks.upgradedYears.empty());
+    EXPECT_FALSE(joined.sharesRecounted);
+}
+
+// A year copied from another folder of the current version needs no upgrade: it joins the book, and
+// its share operations with it. By hand: TOTAL SA 14 bought for 2 017,50, 10 sold: 4 @ 144.107143;
+// AIR LIQUIDE 4 for 900,00 and 2 for 73,00: 6 @ 162.166667; SOCIÉTÉ GÉNÉRALE 25 for 502,50: 20.10.
+TEST_F(RestoredYearsTest, AYearCopiedFromAnotherCurrentFolderJoinsTheSharesHeld) {
+    MakeCurrentFolder();
+    Open();
+    MakeYearDatabase(Year("2023"));
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2023"));
+        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", "TOTAL SA", 14, 200000, 1750);
+        AddShareOperation(year, 61, "PEA", "2023-04-01", "Buy", "AIR LIQUIDE", 4, 90000, 0);
+        AddShareOperation(year, 62, "PEA", "2023-05-01", "Buy", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), 25,
+                          50250, 0);
+    }
+    ASSERT_TRUE(IsYearFileInFinalFormat(Year("2023")));
+    hooks.upgradedYears.clear();
+    const GeneralDatabaseState state = Open();
+    EXPECT_TRUE(hooks.upgradedYears.empty());
+    EXPECT_TRUE(joined.sharesRecounted);
+    EXPECT_EQ(Held(state), (std::vector<wxString>{"TOTAL SA 4 @ 144.107143", "AIR LIQUIDE 6 @ 162.166667",
+                                                  wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")}));
 }
 
 // Each form of earlier share data is enough for a file with every final column not to be final, and
