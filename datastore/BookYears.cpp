@@ -348,7 +348,14 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (size_t i = 0; i < years.size(); ++i) {
             if (!isNew[i]) continue;
             if (!renumber[i]) {
-                if (!bookId.empty()) MarkYearFile(years[i].path, bookId);
+                // Without the book's identity (a general database another program holds, before its
+                // first opening), the year cannot be marked: it joins, and its shares are counted, at
+                // the next opening that can write the general database.
+                if (bookId.empty()) {
+                    result.notJoined.Add(years[i].path);
+                    continue;
+                }
+                MarkYearFile(years[i].path, bookId);
                 result.joined.Add(years[i].path);
                 continue;
             }
