@@ -15,10 +15,6 @@
 
 namespace {
 
-// The yearly tables whose rows carry a transaction number, in the order rows that share a number
-// are taken. Mouvements is in every year; the others only in some formats.
-const char* const kNumberedTables[] = {"MouvementsMensualises", "MouvementsEnAttente", "Mouvements",
-                                       "MouvementsTitres"};
 
 // The mark of the book that numbered a year, in the year, and the book's own identity, in the
 // general database. Both are tables of their own, which every earlier version leaves alone.

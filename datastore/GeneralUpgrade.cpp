@@ -18,10 +18,6 @@
 
 namespace {
 
-// The yearly tables whose rows carry a transaction number, in renumbering order. Mouvements is
-// always there; the others only in some formats.
-const char* const kNumberedTables[] = {"MouvementsMensualises", "MouvementsEnAttente", "Mouvements",
-                                       "MouvementsTitres"};
 
 bool HasNumberedTable(wxSQLite3Database& year, const wxString& table) {
     return table == "Mouvements" || TableExists(year, table);

@@ -120,3 +120,6 @@ NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool has
         states.updateEnabled = hasActiveAccount;
     return states;
 }
+
+const char* const kNumberedTables[4] = {"MouvementsMensualises", "MouvementsEnAttente", "Mouvements",
+                                        "MouvementsTitres"};

@@ -74,3 +74,7 @@ struct NewYearItemStates {
 };
 NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount,
                                   bool nextYearFileExists);
+
+// The yearly tables whose rows carry a transaction number, in the order rows that share a number are
+// renumbered. Mouvements is in every year; the others only in some formats.
+extern const char* const kNumberedTables[4];
