@@ -69,6 +69,14 @@ wxUniChar LowerChar(wxUniChar c) {
     return wxUniChar(static_cast<wxUint32>(loc ? towlower_l(w, loc) : std::towlower(w)));
 }
 
+wxString LowerCased(const wxString& text) {
+    wxString lower;
+    lower.reserve(text.length());
+    for (wxUniChar c : text)
+        lower += LowerChar(c);
+    return lower;
+}
+
 wxString UpperCased(const wxString& text) {
     wxString upper;
     upper.reserve(text.length());

@@ -19,7 +19,9 @@ wxString CapitalisedName(const wxString& typed);
 // Case mapping of one character that does not depend on the locale the process runs in.
 wxUniChar UpperChar(wxUniChar c);
 wxUniChar LowerChar(wxUniChar c);
-// Every character through UpperChar: the stored form of share names.
+// Every character through LowerChar (what the completion of names compares) or UpperChar (the
+// stored form of share names).
+wxString LowerCased(const wxString& text);
 wxString UpperCased(const wxString& text);
 // Puts the list in the order wxArrayString::Sort gives (character codes), sorting it only when it
 // is not in that order already: a list of 20,000 names kept sorted costs one pass, not a sort.

@@ -2,18 +2,6 @@
 
 #include "common/TextHelpers.h"
 
-namespace {
-
-wxString Lower(const wxString& text) {
-    wxString out;
-    out.reserve(text.length());
-    for (wxUniChar c : text)
-        out += LowerChar(c);
-    return out;
-}
-
-} // namespace
-
 CompletionStep ThirdPartyCompletion::Key(int charCode, int keyCode, const wxString& fieldText) {
     CompletionStep step;
     if (charCode < 32) {
@@ -59,11 +47,11 @@ CompletionStep ThirdPartyCompletion::Key(int charCode, int keyCode, const wxStri
 
 void ThirdPartyCompletion::Search(CompletionStep& step) {
     step.searched = true;
-    const wxString typed = Lower(m_prefix);
+    const wxString typed = LowerCased(m_prefix);
     const int count = static_cast<int>(m_names.GetCount());
     int position = m_index < 0 ? 0 : m_index;
     for (; position < count; ++position) {
-        const wxString start = Lower(m_names[position].Left(typed.length()));
+        const wxString start = LowerCased(m_names[position].Left(typed.length()));
         if (typed < start) break;
         if (typed == start) {
             m_index = position;

@@ -158,25 +158,23 @@ void HeaderLayout::CreateControls() {
     f.HeaderSizer->Add(f.FontSizeBoxSizer, wxGBPosition(1, 4), wxGBSpan(2, 1),
                        wxALIGN_CENTER | wxALL | kKeepRoom, 5);
     wxStaticBox* fontBox = f.FontSizeBoxSizer->GetStaticBox();
-    f.GeneralFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("General"));
-    f.FontSizeBoxSizer->Add(f.GeneralFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    // The buttons are children of the outer box: the toolkit's Tab never enters a box nested in another.
-    f.GeneralFontSmallerButton =
-        new wxBitmapButton(fontBox, frameid::GeneralFontSmaller, Accounts::GetBitmapByName("minus.xpm"));
-    f.GeneralFontLargerButton =
-        new wxBitmapButton(fontBox, frameid::GeneralFontLarger, Accounts::GetBitmapByName("plus.xpm"));
-    f.GeneralFontBoxSizer->Add(f.GeneralFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
-    f.GeneralFontBoxSizer->Add(35, 5, 0, kKeepRoom);
-    f.GeneralFontBoxSizer->Add(f.GeneralFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
-    f.ListFontBoxSizer = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, _("Transactions"));
-    f.FontSizeBoxSizer->Add(f.ListFontBoxSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
-    f.ListFontSmallerButton =
-        new wxBitmapButton(fontBox, frameid::ListFontSmaller, Accounts::GetBitmapByName("minus.xpm"));
-    f.ListFontLargerButton =
-        new wxBitmapButton(fontBox, frameid::ListFontLarger, Accounts::GetBitmapByName("plus.xpm"));
-    f.ListFontBoxSizer->Add(f.ListFontSmallerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
-    f.ListFontBoxSizer->Add(35, 5, 0, kKeepRoom);
-    f.ListFontBoxSizer->Add(f.ListFontLargerButton, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+    // Each box: "−", a gap, "+". The buttons are children of the outer box: the toolkit's Tab never
+    // enters a box nested in another.
+    const auto sizeButtons = [&](const wxString& caption, int smallerId, int largerId, wxBitmapButton*& smaller,
+                                 wxBitmapButton*& larger) {
+        auto* box = new wxStaticBoxSizer(wxHORIZONTAL, fontBox, caption);
+        f.FontSizeBoxSizer->Add(box, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
+        smaller = new wxBitmapButton(fontBox, smallerId, Accounts::GetBitmapByName("minus.xpm"));
+        larger = new wxBitmapButton(fontBox, largerId, Accounts::GetBitmapByName("plus.xpm"));
+        box->Add(smaller, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+        box->Add(35, 5, 0, kKeepRoom);
+        box->Add(larger, 0, wxALIGN_CENTER_VERTICAL | kKeepRoom);
+        return box;
+    };
+    f.GeneralFontBoxSizer = sizeButtons(_("General"), frameid::GeneralFontSmaller, frameid::GeneralFontLarger,
+                                        f.GeneralFontSmallerButton, f.GeneralFontLargerButton);
+    f.ListFontBoxSizer = sizeButtons(_("Transactions"), frameid::ListFontSmaller, frameid::ListFontLarger,
+                                     f.ListFontSmallerButton, f.ListFontLargerButton);
 
     // Under the upper area, and the list area that receives the statement when a base opens.
     f.UnderHeaderText = new wxStaticText(&f, wxID_STATIC, wxString());
