@@ -1,4 +1,5 @@
 #include "common/ShareHoldings.h"
+#include "common/BookFiles.h"
 #include "common/DatabaseOpening.h"
 
 #include <unordered_map>
@@ -24,10 +25,6 @@ void OpenForReading(wxSQLite3Database& db, const wxString& path) {
 
 } // namespace
 
-bool IsGeneralDatabaseFile(const wxString& path, const wxString& dataFolderName) {
-    return wxFileName(path).GetName() == dataFolderName;
-}
-
 void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxArrayString& shares,
                                   const wxString& dataFolderName, std::vector<int>& quantities,
                                   std::vector<int>& boughtQuantities, std::vector<double>& costs,
@@ -42,7 +39,7 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
     const ShareIndex index = IndexShares(shares);
 
     for (const wxString& path : databaseFiles) {
-        if (IsGeneralDatabaseFile(path, dataFolderName) || wxFileName(path).GetExt() != "db") continue;
+        if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
         wxSQLite3ResultSet rs = db.ExecuteQuery(
@@ -79,7 +76,7 @@ void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxStr
     if (sums.size() < shares.size()) sums.resize(shares.size(), 0);
     const ShareIndex index = IndexShares(shares);
     for (const wxString& path : databaseFiles) {
-        if (IsGeneralDatabaseFile(path, dataFolderName)) continue;
+        if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
         wxSQLite3Statement st = db.PrepareStatement("SELECT Titre, Nombre FROM MouvementsTitres WHERE Compte = ?");

@@ -1,16 +1,15 @@
 // Share quantities and average purchase prices read from every yearly database of the data folder.
 #pragma once
 
+#include "common/BookFiles.h"
+
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// True when the file is the general database: its name without folder and extension is the
-// data folder's name (the translated product word), compared exactly.
-bool IsGeneralDatabaseFile(const wxString& path, const wxString& dataFolderName);
-
-// For every share of the list, over the "MouvementsTitres" rows of every yearly file (the general
-// database and files whose extension is not exactly "db" are skipped): the quantity held, the
+// For every share of the list, over the "MouvementsTitres" rows of every yearly file (the book's years
+// only, IsBookYearFile: the general database and files of the folder that are not the book's are
+// skipped): the quantity held, the
 // quantity bought ("Buy" and "No-cost shares addition") and the cost of the shares bought. The three
 // number lists are emptied and get one entry per share. The average price of a share that has at
 // least one buy is replaced by its weighted average ("%f", currency units); others stay as passed,

@@ -91,6 +91,10 @@ wxArrayString ListDatabaseFiles(const wxString& folder) {
     return files;
 }
 
+wxArrayString ListBookFiles(const wxString& folder, const wxString& dataFolderName, int startMonth) {
+    return BookFiles(ListDatabaseFiles(folder), dataFolderName, startMonth);
+}
+
 int AttachLimitFor(size_t databaseFileCount) {
     if (databaseFileCount <= 10) return 10;
     return static_cast<int>(std::min<size_t>(databaseFileCount + 1, 30));
@@ -169,7 +173,9 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
     if (db.IsOpen()) db.Close();
     state.preferences.applicationFontSize = 11;
     state.preferences.listControlFontSize = 11;
-    state.databaseFileList = ListDatabaseFiles(wxFileName(path).GetPath());
+    // The months are not known before the general database is read: either form of label is taken
+    // until then.
+    state.databaseFileList = ListBookFiles(wxFileName(path).GetPath(), options.dataFolderName);
     state.recordedVersion.clear();
     state.failedYearFiles.clear();
     // A write over several files killed in its commit leaves journals beside older years, which
@@ -181,6 +187,9 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
         if (!CreateGeneralDatabase(db, path)) return false;
     } else {
         OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
+        int startMonth = 0, endMonth = 0;
+        if (TableExists(db, "ExerciseDates") && ReadExerciseMonths(db, startMonth, endMonth))
+            state.databaseFileList = BookFiles(state.databaseFileList, options.dataFolderName, startMonth);
         state.recordedVersion = ReadRecordedVersion(db);
         if (!IsRecordedVersionCurrent(state.recordedVersion, options.programVersion)) {
             GeneralUpgradeInput input;

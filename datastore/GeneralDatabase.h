@@ -2,6 +2,7 @@
 // earlier version last wrote it, and loaded into the state the main window keeps.
 #pragma once
 
+#include "common/BookFiles.h"
 #include "datastore/ProgramVersion.h"
 
 #include "datastore/FiscalYear.h"
@@ -59,7 +60,7 @@ ShareCatalogLists ReadShareCatalog(wxSQLite3Database& generalDb, long long* tota
 
 // What the main window holds after the general database was loaded.
 struct GeneralDatabaseState {
-    wxArrayString databaseFileList; // every "*.db" file of the data folder, sorted: the general one first
+    wxArrayString databaseFileList; // the book's files (ListBookFiles), sorted: the general one first
     wxString recordedVersion;       // empty when Versions records none
     UserPreferences preferences;
     wxString pendingCutoffDate;     // transactions dated after it are pending
@@ -90,6 +91,10 @@ struct GeneralDatabaseOptions {
 
 // The full paths of the folder's "*.db" files (files only), sorted ascending.
 wxArrayString ListDatabaseFiles(const wxString& folder);
+// The files of the folder that make the book (BookFiles): the general database first, then the years.
+// The one list every reader of the book's years takes.
+wxArrayString ListBookFiles(const wxString& folder, const wxString& dataFolderName,
+                            int startMonth = kStartMonthNotKnown);
 // The attach limit asked for a data folder with that many database files: 10 up to 10 files, then
 // one more than the files, at most 30. SQLite here caps it at 10 whatever is asked.
 int AttachLimitFor(size_t databaseFileCount);
@@ -117,7 +122,7 @@ void LoadUserPreferences(wxSQLite3Database& generalDb, UserPreferences& prefs);
 // upgrade left missing reads as empty or as its default. Errors throw wxSQLite3Exception.
 void LoadGeneralDatabaseState(wxSQLite3Database& generalDb, GeneralDatabaseState& state, const wxString& todayIso);
 
-// Lists the data folder's files, creates the general database at the path when the file is missing,
+// Lists the book's files (ListBookFiles, under the months the general database holds), creates the general database at the path when the file is missing,
 // otherwise opens it and upgrades it (with every yearly file) when an earlier version recorded
 // itself, then loads it into the state and asks for the principal currency when none is set. False
 // only when creating a new database failed. Errors of opening and loading throw wxSQLite3Exception.

@@ -1,6 +1,7 @@
 #include "datastore/HeldShares.h"
 #include "common/DatabaseOpening.h"
 
+#include "common/BookFiles.h"
 #include "common/ShareHoldings.h"
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
@@ -56,7 +57,7 @@ void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& dat
     std::vector<long long> totals(names.size(), 0);
 
     for (const wxString& path : databaseFiles) {
-        if (IsGeneralDatabaseFile(path, dataFolderName)) continue;
+        if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database year;
         OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);
         wxSQLite3ResultSet rs = year.ExecuteQuery("SELECT Titre, Nombre FROM MouvementsTitres");

@@ -253,15 +253,15 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
 void FinishInterruptedNextYearCreation(const wxString& dataFolder, wxSQLite3Database& generalDb) {
     wxArrayString leftovers;
     if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &leftovers, "*.db.creating", wxDIR_FILES);
+    const wxString dataFolderName = DataFolderNameOf(generalDb);
     for (const wxString& leftover : leftovers)
-        if (IsYearDatabaseFile(leftover.BeforeLast('.'))) RemoveFiles(leftover);
+        if (IsBookYearFile(leftover.BeforeLast('.'), dataFolderName)) RemoveFiles(leftover);
 
     // A creation only ever makes the newest yearly file, from the one of the year before it.
     wxArrayString files;
     if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &files, "*.db", wxDIR_FILES);
     std::vector<wxString> years;
-    for (const wxString& file : files)
-        if (IsYearDatabaseFile(file)) years.push_back(file);
+    for (const wxString& file : BookYearFiles(files, dataFolderName)) years.push_back(file);
     if (years.size() < 2) return;
     std::sort(years.begin(), years.end());
     const wxString& newest = years[years.size() - 1];

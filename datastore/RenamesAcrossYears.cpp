@@ -156,11 +156,13 @@ void ApplyToYear(wxSQLite3Database& db, const wxString& schema, const Change& ch
     }
 }
 
-std::vector<wxString> SortedYearFiles(std::vector<wxString>& files) {
+// The book's years among the files, named after the general database the changes go through.
+std::vector<wxString> SortedYearFiles(wxSQLite3Database& generalDb, std::vector<wxString>& files) {
     std::sort(files.begin(), files.end());
+    const wxString dataFolderName = DataFolderNameOf(generalDb);
     std::vector<wxString> years;
     for (const wxString& f : files)
-        if (IsYearDatabaseFile(f)) years.push_back(f);
+        if (IsBookYearFile(f, dataFolderName)) years.push_back(f);
     return years;
 }
 
@@ -211,7 +213,7 @@ RenameOutcome PropagateChangesInAllYears(wxSQLite3Database& db, std::vector<wxSt
         if (change.IsRename() && change.oldValue == change.newValue) continue;
         changes.push_back(change);
     }
-    const std::vector<wxString> years = SortedYearFiles(files);
+    const std::vector<wxString> years = SortedYearFiles(db, files);
     RenameOutcome outcome;
     outcome.unchangedFiles = years;
     if (changes.empty()) {

@@ -73,15 +73,7 @@ bool IsYearDatabaseFile(const wxString& path) {
 }
 
 wxString YearLabelOfFile(const wxString& path, const wxString& dataFolderName) {
-    if (!IsYearDatabaseFile(path)) return wxString();
-    const wxString name = wxFileName(path).GetName();
-    if (!name.StartsWith(dataFolderName)) return wxString();
-    const wxString label = name.Mid(dataFolderName.length());
-    return IsYearLabel(label) ? label : wxString();
-}
-
-bool IsBookYearFile(const wxString& path, const wxString& dataFolderName) {
-    return !YearLabelOfFile(path, dataFolderName).empty();
+    return BookYearLabel(path, dataFolderName);
 }
 
 wxArrayString YearLabelsOfFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName) {

@@ -3,6 +3,7 @@
 // which year is open (the pending cut-off, the Years grid, the New year commands).
 #pragma once
 
+#include "common/BookFiles.h"
 #include "datastore/FiscalYear.h"
 
 #include <wx/arrstr.h>
@@ -41,12 +42,8 @@ bool IsYearLabel(const wxString& label);
 bool IsYearDatabaseFile(const wxString& path);
 
 // The label of a yearly file of that data folder name ("/d/Quendrix2024.db" gives "2024"); empty
-// when the file's name is not the name followed by a label.
+// when the file is not one of the book's years (BookYearLabel).
 wxString YearLabelOfFile(const wxString& path, const wxString& dataFolderName);
-// True when the file is one of the years of that data folder: named after the folder's name and a
-// year label. Any other file of the folder ("Quendrix2024 - Copie.db", the general database, a
-// base of another name) is not the book's and is left alone.
-bool IsBookYearFile(const wxString& path, const wxString& dataFolderName);
 // The labels of the yearly files among the data folder's files, in the list's order. The general
 // database and files that are not named after the data folder are left out.
 wxArrayString YearLabelsOfFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName);

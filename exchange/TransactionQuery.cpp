@@ -233,10 +233,10 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     return result;
 }
 
-std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles) {
+std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles, const wxString& dataFolderName) {
     std::vector<wxString> years;
     for (const wxString& f : databaseFiles)
-        if (IsYearDatabaseFile(f)) years.push_back(f);
+        if (IsBookYearFile(f, dataFolderName)) years.push_back(f);
     std::sort(years.begin(), years.end());
     return years;
 }
@@ -248,7 +248,7 @@ std::vector<wxString> QueryYearFilesForRange(const std::vector<wxString>& databa
     startIso.Left(4).ToLong(&startYear);
     endIso.Left(4).ToLong(&endYear);
     std::vector<wxString> chosen;
-    for (const wxString& f : QueryYearFiles(databaseFiles)) {
+    for (const wxString& f : QueryYearFiles(databaseFiles, dataFolderName)) {
         long first = 0, last = 0;
         if (!LabelYears(YearLabelOfFile(f, dataFolderName), first, last)) continue;
         if (first <= endYear && last >= startYear) chosen.push_back(f);

@@ -130,8 +130,9 @@ struct QueryResult {
 // come in date order (files earlier in the list first on equal dates). On a failure no row is kept.
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria);
 
-// The yearly files of the data folder's "*.db" files (never the general base), sorted.
-std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles);
+// The book's years among the data folder's files (IsBookYearFile: never the general base nor a file
+// that is not the book's), sorted.
+std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles, const wxString& dataFolderName);
 // Those whose label's years meet the range's years; a label of two years counts for both.
 std::vector<wxString> QueryYearFilesForRange(const std::vector<wxString>& databaseFiles,
                                              const wxString& dataFolderName, const wxString& startIso,

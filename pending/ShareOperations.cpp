@@ -55,7 +55,7 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
     sql += " ORDER BY Ordinal";
 
     for (const wxString& path : request.yearFiles) {
-        if (IsGeneralDatabaseFile(path, request.dataFolderName)) continue;
+        if (!IsBookYearFile(path, request.dataFolderName)) continue;
         wxSQLite3Database db;
         if (!OpenYearFile(db, path, list.skippedFiles)) continue;
         std::vector<ShareOperationLine> fileLines;
@@ -124,7 +124,7 @@ Holdings LoadHoldings(const wxArrayString& yearFiles, const wxString& dataFolder
     Holdings holdings;
     std::vector<int> sums(shares.size(), 0);
     for (const wxString& path : yearFiles) {
-        if (IsGeneralDatabaseFile(path, dataFolderName)) continue;
+        if (!IsBookYearFile(path, dataFolderName)) continue;
         {
             wxSQLite3Database probe;
             if (!OpenYearFile(probe, path, holdings.skippedFiles)) continue;

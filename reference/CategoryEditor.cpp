@@ -178,7 +178,7 @@ CategoryRenameOutcome RenameCategoryInAllYears(wxSQLite3Database& generalDb, wxS
     } catch (const wxSQLite3Exception& e) {
         // The open year could not be let go of: no year was touched.
         for (const wxString& file : files)
-            if (IsYearDatabaseFile(file)) done.unchangedFiles.push_back(file);
+            if (IsBookYearFile(file, DataFolderNameOf(generalDb))) done.unchangedFiles.push_back(file);
         done.error = e.GetMessage();
     }
     try {

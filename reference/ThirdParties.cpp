@@ -87,7 +87,7 @@ ThirdPartyChangeOutcome ChangeThirdPartyInAllYears(wxSQLite3Database& generalDb,
     } catch (const wxSQLite3Exception& e) {
         done.error = e.GetMessage();
         for (const wxString& file : files)
-            if (IsYearDatabaseFile(file)) done.unchangedFiles.push_back(file);
+            if (IsBookYearFile(file, DataFolderNameOf(generalDb))) done.unchangedFiles.push_back(file);
     }
     outcome.ok = done.ok;
     outcome.noYearFile = done.noYearFile;

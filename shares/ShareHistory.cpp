@@ -2,6 +2,7 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/Amounts.h"
+#include "common/BookFiles.h"
 #include "common/Dates.h"
 #include "common/ShareHoldings.h"
 
@@ -16,7 +17,7 @@ namespace {
 wxArrayString SortedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName) {
     wxArrayString files;
     for (const wxString& path : databaseFiles)
-        if (!IsGeneralDatabaseFile(path, dataFolderName)) files.Add(path);
+        if (IsBookYearFile(path, dataFolderName)) files.Add(path);
     files.Sort();
     return files;
 }

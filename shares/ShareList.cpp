@@ -109,7 +109,7 @@ void InsertShare(wxSQLite3Database& db, const ShareEntry& raw) {
 ShareUse FindShareUse(const wxArrayString& files, const wxString& dataFolderName, const wxString& name,
                       wxString* unreadableFile) {
     for (const wxString& path : files) {
-        if (IsGeneralDatabaseFile(path, dataFolderName)) continue;
+        if (!IsBookYearFile(path, dataFolderName)) continue;
         try {
             wxSQLite3Database year;
             OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);

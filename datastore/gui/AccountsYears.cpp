@@ -196,7 +196,8 @@ void Accounts::UpdateNewYearItems() {
 
 void Accounts::ReadYearFiles() {
     // The folder as the general database's opening lists it, so that the paths compare equal.
-    General.databaseFileList = ListDatabaseFiles(wxFileName(GeneralDatabaseFile).GetPath());
+    General.databaseFileList = ListBookFiles(wxFileName(GeneralDatabaseFile).GetPath(), DataFolderName,
+                                             General.exercisePeriod.startMonth);
     YearLabels = YearLabelsOfFiles(General.databaseFileList, DataFolderName);
     OpenYearFilePosition = General.databaseFileList.Index(OpenYearFile, true);
 }

@@ -40,7 +40,7 @@ void Accounts::OnImportQif(wxCommandEvent&) {
     }
 
     // The years as the folder now holds them, a year the import created included.
-    General.databaseFileList = ListDatabaseFiles(DataFolder);
+    General.databaseFileList = ListBookFiles(DataFolder, DataFolderName, General.exercisePeriod.startMonth);
     YearLabels = YearLabelsOfFiles(General.databaseFileList, DataFolderName);
     OpenYearFilePosition = General.databaseFileList.Index(OpenYearFile);
 

@@ -450,11 +450,11 @@ void Interro::SetUpLists() {
 std::vector<wxString> Interro::FilesOfPeriod() const {
     if (!m_startIso.empty() && !m_endIso.empty())
         return QueryYearFilesForRange(m_data.databaseFiles, m_data.dataFolderName, m_startIso, m_endIso);
-    if (m_allYears->GetValue()) return QueryYearFiles(m_data.databaseFiles);
+    if (m_allYears->GetValue()) return QueryYearFiles(m_data.databaseFiles, m_data.dataFolderName);
     if (m_chosen->GetValue()) {
         const int i = m_periodList->GetSelection();
         if (i == wxNOT_FOUND) return {};
-        for (const wxString& f : QueryYearFiles(m_data.databaseFiles))
+        for (const wxString& f : QueryYearFiles(m_data.databaseFiles, m_data.dataFolderName))
             if (YearLabelOfFile(f, m_data.dataFolderName) == m_periodList->GetString(i)) return {f};
         return {};
     }
@@ -778,7 +778,7 @@ void Interro::OnPeriod(wxCommandEvent& event) {
     if (event.GetId() == ID_CHOSEN) {
         m_periodCaption->SetLabel(_("Year"));
         m_periodList->Clear();
-        for (const wxString& f : QueryYearFiles(m_data.databaseFiles))
+        for (const wxString& f : QueryYearFiles(m_data.databaseFiles, m_data.dataFolderName))
             m_periodList->Append(YearLabelOfFile(f, m_data.dataFolderName));
         m_periodList->SetSelection(m_periodList->FindString(m_data.yearLabel));
         m_periodList->Enable();
@@ -823,7 +823,7 @@ void Interro::EnablePeriodChoice(bool enable) {
 
 bool Interro::PickDate(wxString& iso) {
     Date picker(this, _("Date"));
-    const std::vector<wxString> years = QueryYearFiles(m_data.databaseFiles);
+    const std::vector<wxString> years = QueryYearFiles(m_data.databaseFiles, m_data.dataFolderName);
     if (!years.empty()) {
         const wxString first = YearLabelOfFile(years.front(), m_data.dataFolderName);
         const wxString last = YearLabelOfFile(years.back(), m_data.dataFolderName);

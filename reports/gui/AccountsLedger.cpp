@@ -27,7 +27,7 @@ void Accounts::OnGeneralLedger(wxCommandEvent&) {
     data.DataFolder = DataFolder;
     data.DataFolderName = DataFolderName;
     // The folder as it is now: a year made or imported since the opening is offered too.
-    data.DatabaseFiles = ListDatabaseFiles(DataFolder);
+    data.DatabaseFiles = ListBookFiles(DataFolder, DataFolderName, General.exercisePeriod.startMonth);
     data.LedgerExportFolder = GridExportFolder(DataFolder);
     data.ApplicationFont = ApplicationFont;
     data.LedgerDatabasePath = OpenYearFile;

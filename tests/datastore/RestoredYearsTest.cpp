@@ -1,11 +1,13 @@
 // Years put back into a data folder of the current version, from a backup or from another folder:
 // their format is known by what they hold, and once they reach the final format their share
 // operations join the shares held and their average costs, as if they had always been there.
+#include "common/ShareHoldings.h"
 #include "datastore/BookYears.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearSchema.h"
 #include "datastore/YearUpgrade.h"
+#include "exchange/TransactionQuery.h"
 #include "tests/datastore/RecordingGeneralHooks.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/SqlFixture.h"
@@ -13,6 +15,7 @@
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
@@ -171,6 +174,75 @@ TEST_F(RestoredYearsTest, AYearCopiedFromAnotherCurrentFolderJoinsTheSharesHeld)
     EXPECT_TRUE(joined.sharesRecounted);
     EXPECT_EQ(Held(state), (std::vector<wxString>{"TOTAL SA 4 @ 144.107143", "AIR LIQUIDE 6 @ 162.166667",
                                                   wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")}));
+}
+
+// Another program's database, a file manager's copy of a year and files named like years of the
+// book that are not (two years apart, or split in a book of calendar years) count for nothing: the
+// general upgrade and the joining of a year count the book's years only, and none of those files is
+// opened for writing or changed.
+TEST_F(RestoredYearsTest, FilesThatAreNotTheBooksYearsCountForNothingAndAreNeverTouched) {
+    MakeCurrentFolder();
+    Open();
+    MakeYearDatabase(Year("2023"));
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2023"));
+        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", "TOTAL SA", 14, 200000, 1750);
+        AddShareOperation(year, 61, "PEA", "2023-04-01", "Buy", "AIR LIQUIDE", 4, 90000, 0);
+    }
+    // Copies of 2025 under names that are not years of the book: counted, its sale would count twice.
+    for (const char* copy : {"2025 - Copie", "2023-2025", "2024-2025"})
+        ASSERT_TRUE(wxCopyFile(Year("2025"), Year(copy)));
+    for (const char* other : {"Carnet", "Carnet2025"}) {
+        wxSQLite3Database db;
+        db.Open(folder.Path(wxString(other) + ".db"));
+        db.ExecuteUpdate("CREATE TABLE Pages (Texte TEXT)");
+        db.ExecuteUpdate("INSERT INTO Pages VALUES ('mine')");
+    }
+    std::map<wxString, wxString> others;
+    for (const wxString name : {"Quendrix2025 - Copie.db", "Quendrix2023-2025.db", "Quendrix2024-2025.db",
+                                 "Carnet.db", "Carnet2025.db"}) {
+        wxSQLite3Database db;
+        db.Open(folder.Path(name), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        others[name] = DumpDatabase(db);
+    }
+    // An earlier version recorded: the general upgrade runs and counts the shares over the years.
+    {
+        wxSQLite3Database general;
+        general.Open(General());
+        general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
+    }
+    // By hand: TOTAL SA 14 bought for 2 017,50, 10 sold: 4 @ 144.107143; AIR LIQUIDE 4 for 900,00 and
+    // 2 for 73,00: 6 @ 162.166667.
+    const std::vector<wxString> expected = {"TOTAL SA 4 @ 144.107143", "AIR LIQUIDE 6 @ 162.166667"};
+    GeneralDatabaseState state;
+    ASSERT_NO_THROW(state = Open());
+    EXPECT_EQ(Held(state), expected);
+    EXPECT_EQ(state.databaseFileList.size(), 3u);
+    EXPECT_TRUE(state.failedYearFiles.empty());
+    ASSERT_EQ(joined.joined.size(), 1u);
+    EXPECT_EQ(joined.joined[0], Year("2023"));
+    // The next opening, with nothing to upgrade, finds the same.
+    ASSERT_NO_THROW(state = Open());
+    EXPECT_EQ(Held(state), expected);
+    for (const auto& [name, dump] : others) {
+        wxSQLite3Database db;
+        db.Open(folder.Path(name), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(DumpDatabase(db), dump) << name;
+    }
+    // Readers handed the folder's every file take the book's years from it all the same (but for the
+    // split label, which only the book's months tell from a year: the opening's list leaves it out).
+    wxArrayString everyFile = ListDatabaseFiles(folder.Root());
+    everyFile.Remove(Year("2024-2025"));
+    ASSERT_EQ(everyFile.size(), 7u);
+    wxArrayString shares;
+    shares.Add("TOTAL SA");
+    shares.Add("AIR LIQUIDE");
+    std::vector<int> sums(2, 0);
+    SumShareQuantitiesOverYears(everyFile, "PEA", shares, "Quendrix", sums);
+    EXPECT_EQ(sums, (std::vector<int>{4, 6}));
+    EXPECT_EQ(QueryYearFiles(std::vector<wxString>(everyFile.begin(), everyFile.end()), "Quendrix"),
+              (std::vector<wxString>{Year("2023"), Year("2025")}));
 }
 
 // Each form of earlier share data is enough for a file with every final column not to be final, and

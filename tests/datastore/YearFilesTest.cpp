@@ -100,6 +100,47 @@ TEST(YearFiles, AYearlyFileIsKnownByTheLabelItsNameEndsWith) {
         EXPECT_EQ(IsYearDatabaseFile(path), yearly) << path;
 }
 
+// The book's years are the general database's name followed by a label as the program writes it:
+// four digits, or two consecutive years in a book whose years start after January (month 0: not
+// known yet, either form).
+TEST(BookFiles, TheBooksYearsAreItsNameAndALabelTheProgramWrites) {
+    struct Case {
+        const char* path;
+        int startMonth;
+        const char* label;
+    } cases[] = {
+        {"/d/Quendrix/Quendrix2024.db", 1, "2024"},
+        {"/d/Quendrix/Quendrix2024.db", 9, "2024"},
+        {"/d/Quendrix/Quendrix2023-2024.db", 9, "2023-2024"},
+        {"/d/Quendrix/Quendrix2023-2024.db", 0, "2023-2024"},
+        {"/d/Quendrix/Quendrix2023-2024.db", 1, ""},
+        {"/d/Quendrix/Quendrix2023-2025.db", 9, ""},
+        {"/d/Quendrix/Quendrix2024-2023.db", 9, ""},
+        {"/d/Quendrix/Quendrix.db", 1, ""},
+        {"/d/Quendrix/Quendrix2025 - Copie.db", 1, ""},
+        {"/d/Quendrix/Copie de Quendrix2025.db", 1, ""},
+        {"/d/Quendrix/Carnet2025.db", 1, ""},
+        {"/d/Quendrix/Carnet.db", 1, ""},
+        {"/d/Quendrix/QuendrixX2025.db", 1, ""},
+        {"/d/Quendrix/Quendrix2025.DB", 1, ""},
+        {"/d/Quendrix/Quendrix2025.db.creating", 1, ""},
+        {"/d/Quendrix/Quendrix202.db", 1, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BookYearLabel(c.path, "Quendrix", c.startMonth), c.label) << c.path << " " << c.startMonth;
+        EXPECT_EQ(IsBookYearFile(c.path, "Quendrix", c.startMonth), *c.label != '\0') << c.path;
+    }
+    wxArrayString files;
+    for (const char* f : {"/d/Quendrix/Quendrix2025.db", "/d/Quendrix/Carnet.db", "/d/Quendrix/Quendrix.db",
+                          "/d/Quendrix/Quendrix2025 - Copie.db", "/d/Quendrix/Quendrix2024.db"})
+        files.Add(f);
+    const wxArrayString book = BookFiles(files, "Quendrix", 1);
+    ASSERT_EQ(book.size(), 3u);
+    EXPECT_EQ(book[0], "/d/Quendrix/Quendrix.db");
+    EXPECT_EQ(book[1], "/d/Quendrix/Quendrix2024.db");
+    EXPECT_EQ(book[2], "/d/Quendrix/Quendrix2025.db");
+}
+
 TEST(NewYearItems, ByThePositionOfTheOpenYear) {
     // Years 2022, 2023, 2024.
     struct Case {

@@ -326,7 +326,7 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     wxFFile(temp.Path("notes.db"), "w").Close();
     const std::vector<wxString> before = FilesInFolder(folder);
 
-    const std::vector<wxString> years = QueryYearFiles(before);
+    const std::vector<wxString> years = QueryYearFiles(before, "Qx");
     ASSERT_EQ(years.size(), 12u);
     QueryResult r = RunTransactionQuery(years, QueryCriteria());
     ASSERT_TRUE(r.ok) << r.error;

@@ -116,6 +116,45 @@ TEST_F(RestoredYear, TheStartUpgradesAnOlderYearOfACurrentBaseWithEveryRow) {
     EXPECT_EQ(Dump(Year("2024")), shown);
 }
 
+// A file manager's copy of a year and another program's database beside the book, at a start that
+// runs the general upgrade: the program opens, offers the book's years only, counts each share
+// operation once, and leaves both files as they were.
+TEST_F(RestoredYear, TheStartLeavesACopyOfAYearAndAnotherProgramsDatabaseOutOfTheBook) {
+    MakeBase();
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2024"));
+        AddShareOperation(year, 900, "PEA", "2024-02-03", "Buy", "TOTAL SA", 10, 150000, 0);
+        AddShareOperation(year, 901, "PEA", "2024-03-05", "Sell", "TOTAL SA", -4, 70000, 0);
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db");
+        general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('TOTAL SA', 6, 10, 150)");
+        general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
+    }
+    ASSERT_TRUE(wxCopyFile(Year("2024"), Year("2024 - Copie")));
+    {
+        wxSQLite3Database other;
+        other.Open(Folder() + "Carnet.db");
+        other.ExecuteUpdate("CREATE TABLE Pages (Texte TEXT)");
+        other.ExecuteUpdate("INSERT INTO Pages VALUES ('mine')");
+    }
+    const wxString copy = Dump(Year("2024 - Copie")), other = Dump(Folder() + "Carnet.db");
+
+    // No message at all: StartFrame fails on any window the start shows.
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte courant");
+    EXPECT_EQ(f->YearLabels, wxSplit("2023,2024", ','));
+    ASSERT_EQ(f->General.heldShares.HeldCount, 1);
+    EXPECT_EQ(f->General.heldShares.HeldNames[0], "TOTAL SA");
+    EXPECT_EQ(f->General.heldShares.HeldQuantities[0], 6);
+    EXPECT_EQ(f->General.heldShares.HeldAverageCosts[0], "150.0");
+    SaveScreenshotIfAsked("copy-and-other-database-beside-the-book");
+    CloseFrame();
+    EXPECT_EQ(Dump(Year("2024 - Copie")), copy);
+    EXPECT_EQ(Dump(Folder() + "Carnet.db"), other);
+}
+
 TEST_F(RestoredYear, ASwitchUpgradesAYearPutBackWhileTheProgramRuns) {
     MakeBase();
     {
