@@ -1,5 +1,7 @@
 #include "common/WriteTransaction.h"
 
+#include "common/FilesAsLeft.h"
+
 #include <atomic>
 
 namespace {
@@ -29,10 +31,14 @@ WriteTransaction::~WriteTransaction() {
 
 void WriteTransaction::Commit() {
     try {
-        if (m_savepoint.empty())
+        if (m_savepoint.empty()) {
+            // Only the files the transaction wrote are the program's as they are after it.
+            const wxArrayString written = FilesBeingWritten(m_db);
             m_db.Commit();
-        else
+            NoteCommittedFiles(written);
+        } else {
             m_db.ReleaseSavepoint(m_savepoint);
+        }
     } catch (const wxSQLite3Exception&) {
         // Some failed commits (a busy file) leave the transaction open: end it here.
         RollbackQuietly();

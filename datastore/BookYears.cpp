@@ -2,14 +2,18 @@
 
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
+#include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearFiles.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
 
@@ -20,11 +24,15 @@ namespace {
 // general database. Both are tables of their own, which every earlier version leaves alone.
 const char* const kYearMark = "NumberedByBook";
 const char* const kBookIdentity = "BookIdentity";
+// The state of each year of the book as the program last left it (FileStateAsLeft), by file name, in
+// the general database: it travels with the book. A year that differs from it entered the book again.
+const char* const kYearsAsLeft = "BookYearsAsLeft";
 
 struct YearFileState {
     wxString path;
     std::vector<size_t> tables; // indexes into kNumberedTables of the tables the file has
     bool marked = false;        // numbered by this book
+    wxString stateAsLeft;       // FileStateAsLeft when it was read
     bool hasRows = false;
     long long lowest = 0;
     long long highest = 0;
@@ -147,33 +155,139 @@ bool Overlap(const YearFileState& a, const YearFileState& b) {
     return a.hasRows && b.hasRows && a.lowest <= b.highest && b.lowest <= a.highest;
 }
 
-// Which of the years new to the book must take new numbers: those holding a number that another
-// row of the book holds too, in another year or in another row of their own (a number missing is
-// one no row can be found by). Years of the book hold numbers the counter gave out, or that an
-// earlier joining checked: only those whose range meets a new year's are read whole.
-std::vector<bool> YearsToRenumber(const std::vector<YearFileState>& years, const std::vector<bool>& isNew) {
-    std::vector<bool> renumber(years.size(), false);
+// What each year entering the book must renumber. A year without this book's mark (`isNew`) takes
+// new numbers for all its rows when one of its numbers is held by another row of the book, in
+// another year or in another row of its own (a number missing is one no row can be found by). A year
+// of this book that entered again (`returned`: put back from a backup, copied from another copy of
+// the folder) renumbers only its rows whose number another row holds, unless that row is the same
+// transaction seen twice: a row of another year of this book of the same account and third party
+// (share: the same share), such as a pending row that New year > Creation moved, changed since, and
+// an older copy of it put back. Of rows sharing a number, the one that keeps it is a row of a year
+// the book trusts, else the returned year's row of the oldest year. Years of the book hold numbers
+// the counter gave out, or that an earlier joining checked: only those whose range meets an entering
+// year's are read whole.
+struct Renumbering {
+    std::vector<bool> wholeYear;                  // by year: every row
+    std::vector<std::vector<NumberedRow>> rows;   // by year: only these rows
+};
+
+// The account and third party (share, for a share operation) of rows, read from their files.
+using RowKey = std::pair<size_t, long long>; // table, rowid
+std::map<RowKey, wxString> TransactionKeys(const YearFileState& year, const std::vector<NumberedRow>& rows) {
+    std::map<RowKey, wxString> keys;
+    if (rows.empty()) return keys;
+    wxSQLite3Database db;
+    OpenDatabase(db, year.path, WXSQLITE_OPEN_READONLY);
+    std::map<size_t, wxSQLite3Statement> statements;
+    for (const NumberedRow& row : rows) {
+        const wxString table = kNumberedTables[row.table];
+        if (!statements.count(row.table)) {
+            const wxString party = table == "MouvementsTitres" ? "Titre" : "Tier";
+            // A table without those columns (an old monthly table) holds no transaction to compare.
+            if (!ColumnExists(db, table, "Compte") || !ColumnExists(db, table, party)) continue;
+            statements[row.table] =
+                db.PrepareStatement("SELECT Compte, " + party + " FROM " + table + " WHERE rowid = ?");
+        }
+        wxSQLite3Statement& st = statements[row.table];
+        st.Reset();
+        st.Bind(1, wxLongLong(row.rowid));
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        if (rs.NextRow())
+            keys[{row.table, row.rowid}] = table + "\t" + rs.GetAsString(0) + "\t" + rs.GetAsString(1);
+    }
+    return keys;
+}
+
+Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::vector<bool>& isNew,
+                           const std::vector<bool>& returned) {
+    Renumbering result;
+    result.wholeYear.assign(years.size(), false);
+    result.rows.assign(years.size(), {});
+    std::vector<bool> entering(years.size(), false);
+    for (size_t i = 0; i < years.size(); ++i) entering[i] = isNew[i] || returned[i];
     std::vector<NumberedRow> rows;
     for (size_t i = 0; i < years.size(); ++i) {
-        bool read = isNew[i];
-        for (size_t j = 0; !read && j < years.size(); ++j) read = isNew[j] && Overlap(years[i], years[j]);
+        bool read = entering[i];
+        for (size_t j = 0; !read && j < years.size(); ++j) read = entering[j] && Overlap(years[i], years[j]);
         if (!read || !years[i].hasRows) continue;
         wxSQLite3Database db;
         OpenDatabase(db, years[i].path, WXSQLITE_OPEN_READONLY);
         ReadNumberedRows(db, years[i], i, rows);
     }
     std::sort(rows.begin(), rows.end());
+
+    // Groups of rows sharing a number where a returned year's row must be compared with the holder.
+    struct Shared {
+        size_t holder;               // index into rows
+        std::vector<size_t> others;  // rows of returned years other than the holder
+    };
+    std::vector<Shared> toCompare;
     for (size_t start = 0; start < rows.size();) {
         size_t end = start + 1;
         while (end < rows.size() && rows[end].numbered && rows[start].numbered &&
                rows[end].number == rows[start].number)
             ++end;
-        if (!rows[start].numbered || end - start > 1)
+        if (!rows[start].numbered) {
+            for (size_t k = start; k < end; ++k) {
+                if (isNew[rows[k].file]) result.wholeYear[rows[k].file] = true;
+                else if (returned[rows[k].file]) result.rows[rows[k].file].push_back(rows[k]);
+            }
+        } else if (end - start > 1) {
             for (size_t k = start; k < end; ++k)
-                if (isNew[rows[k].file]) renumber[rows[k].file] = true;
+                if (isNew[rows[k].file]) result.wholeYear[rows[k].file] = true;
+            // The row that keeps the number: a trusted year's, else the oldest returned year's.
+            size_t holder = end;
+            for (size_t k = start; k < end && holder == end; ++k)
+                if (!entering[rows[k].file]) holder = k;
+            if (holder == end)
+                for (size_t k = start; k < end; ++k)
+                    if (returned[rows[k].file] && (holder == end || rows[k].file < rows[holder].file)) holder = k;
+            Shared shared{holder, {}};
+            for (size_t k = start; k < end; ++k)
+                if (k != holder && returned[rows[k].file]) shared.others.push_back(k);
+            if (holder != end && !shared.others.empty()) toCompare.push_back(shared);
+        }
         start = end;
     }
-    return renumber;
+    if (toCompare.empty()) return result;
+
+    // The account and third party of every row compared, read file by file.
+    std::vector<std::vector<NumberedRow>> byFile(years.size());
+    for (const Shared& shared : toCompare) {
+        byFile[rows[shared.holder].file].push_back(rows[shared.holder]);
+        for (size_t k : shared.others) byFile[rows[k].file].push_back(rows[k]);
+    }
+    std::vector<std::map<RowKey, wxString>> keys(years.size());
+    for (size_t i = 0; i < years.size(); ++i) keys[i] = TransactionKeys(years[i], byFile[i]);
+    const auto keyOf = [&](const NumberedRow& row) {
+        const auto found = keys[row.file].find({row.table, row.rowid});
+        return found == keys[row.file].end() ? wxString() : found->second;
+    };
+    for (const Shared& shared : toCompare) {
+        const NumberedRow& holder = rows[shared.holder];
+        const wxString holderKey = keyOf(holder);
+        // Each year keeps the number for one row at most.
+        std::set<size_t> keeping{holder.file};
+        for (size_t k : shared.others) {
+            const NumberedRow& row = rows[k];
+            const bool seenTwice = !isNew[holder.file] && !keeping.count(row.file) && !holderKey.empty() &&
+                                   keyOf(row) == holderKey;
+            if (seenTwice)
+                keeping.insert(row.file);
+            else
+                result.rows[row.file].push_back(row);
+        }
+    }
+    return result;
+}
+
+// Keeps of `rows` those of `chosen`, by table and row, in their order.
+void KeepOnly(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chosen) {
+    std::set<RowKey> wanted;
+    for (const NumberedRow& row : chosen) wanted.insert({row.table, row.rowid});
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&wanted](const NumberedRow& row) { return !wanted.count({row.table, row.rowid}); }),
+               rows.end());
 }
 
 void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
@@ -189,13 +303,15 @@ void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
 // a row by its values and the first of them by number finds the same row as before. The numbers are
 // reserved on the counter first: a failure later leaves them unused, never given twice. Without a
 // book identity (a general database that cannot be written) the year is renumbered but not marked.
-void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const wxString& bookId) {
+void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const wxString& bookId,
+                  const std::vector<NumberedRow>* only = nullptr) {
     wxSQLite3Database db;
     OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
     WriteTransaction tr(db);
     std::vector<NumberedRow> rows;
     ReadNumberedRows(db, year, 0, rows);
     std::sort(rows.begin(), rows.end());
+    if (only) KeepOnly(rows, *only);
     if (!rows.empty()) {
         long long highest = 0;
         for (const NumberedRow& row : rows)
@@ -262,7 +378,58 @@ void CountSharesWithJoinedYears(wxSQLite3Database& generalDb, const BookYearsInp
     }
 }
 
+std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
+    std::map<wxString, wxString> states;
+    if (!TableExists(generalDb, kYearsAsLeft)) return states;
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT Name, State FROM ") + kYearsAsLeft);
+    while (rs.NextRow()) states[rs.GetAsString(0)] = rs.GetAsString(1);
+    return states;
+}
+
+// Records the state of each year now where it differs from the one recorded. A general database that
+// cannot be written now records nothing: the years are checked again at the next opening.
+void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
+                  const std::map<wxString, wxString>& recorded) {
+    std::vector<std::pair<wxString, wxString>> changed;
+    for (const wxString& path : paths) {
+        const wxString state = FileStateAsLeft(path), name = wxFileName(path).GetFullName();
+        const auto known = recorded.find(name);
+        if (!state.empty() && (known == recorded.end() || known->second != state)) changed.emplace_back(name, state);
+    }
+    if (changed.empty()) return;
+    try {
+        WriteTransaction tr(generalDb);
+        generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kYearsAsLeft +
+                                " (Name TEXT PRIMARY KEY, State TEXT)");
+        wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") + kYearsAsLeft +
+                                                           " (Name, State) VALUES (?, ?)");
+        for (const auto& [name, state] : changed) {
+            st.Reset();
+            st.Bind(1, name);
+            st.Bind(2, state);
+            st.ExecuteUpdate();
+        }
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+    }
+}
+
 } // namespace
+
+void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
+                         const wxString& dataFolderName) {
+    try {
+        if (!generalDb.IsOpen() || !TableExists(generalDb, kBookIdentity)) return;
+        wxArrayString written;
+        for (const wxString& path : databaseFiles)
+            if (IsBookYearFile(path, dataFolderName) && !StateLeftByThisProcess(path).empty() &&
+                StateLeftByThisProcess(path) == FileStateAsLeft(path))
+                written.Add(path);
+        RecordStates(generalDb, written, RecordedStates(generalDb));
+    } catch (const wxSQLite3Exception&) {
+        // Not recorded: those years are checked again at the next opening.
+    }
+}
 
 long long RaiseOrdinalCounter(wxSQLite3Database& generalDb, long long used) {
     const auto read = [&generalDb](bool& hasRow) {
@@ -317,7 +484,10 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                 !wxFileExists(path))
                 continue;
             try {
+                // Taken before the read: a write meanwhile leaves the year to be checked again.
+                const wxString state = FileStateAsLeft(path);
                 YearFileState year = ReadYearFile(path, bookId);
+                year.stateAsLeft = state;
                 // A file without tables is made when it is opened; it holds no number.
                 if (!year.tables.empty()) years.push_back(year);
             } catch (const wxSQLite3Exception& e) {
@@ -329,48 +499,77 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             }
         }
 
+        // A year of this book is trusted as the program last left it: the state the book recorded,
+        // or the one the last commit of this run left.
+        const std::map<wxString, wxString> recorded = RecordedStates(generalDb);
         long long highest = 0;
-        std::vector<bool> isNew(years.size(), false);
-        bool anyNew = false;
+        std::vector<bool> isNew(years.size(), false), returned(years.size(), false);
+        bool anyEntering = false;
         for (size_t i = 0; i < years.size(); ++i) {
             highest = std::max(highest, years[i].highest);
             isNew[i] = !years[i].marked;
-            anyNew = anyNew || isNew[i];
+            const wxString& state = years[i].stateAsLeft;
+            const auto known = recorded.find(wxFileName(years[i].path).GetFullName());
+            returned[i] = years[i].marked &&
+                          (state.empty() || ((known == recorded.end() || known->second != state) &&
+                                             StateLeftByThisProcess(years[i].path) != state));
+            anyEntering = anyEntering || isNew[i] || returned[i];
         }
         result.counter = RaiseOrdinalCounter(generalDb, highest);
-        if (!anyNew) return result;
 
-        const std::vector<bool> renumber = YearsToRenumber(years, isNew);
-        for (size_t i = 0; i < years.size(); ++i) {
-            if (!isNew[i]) continue;
-            if (!renumber[i]) {
-                // Without the book's identity (a general database another program holds, before its
-                // first opening), the year cannot be marked: it joins, and its shares are counted, at
-                // the next opening that can write the general database.
-                if (bookId.empty()) {
+        if (anyEntering) {
+            const auto renumber = [&](size_t i, const std::vector<NumberedRow>* only) {
+                try {
+                    RenumberYear(generalDb, years[i], bookId, only);
+                    result.renumbered.Add(years[i].path);
+                    return true;
+                } catch (const wxSQLite3Exception& e) {
                     result.notJoined.Add(years[i].path);
+                    if (!result.message.empty()) return false;
+                    wxArrayString written;
+                    written.Add(years[i].path);
+                    written.Add(MainFileOf(generalDb));
+                    result.message = KeptFromJoiningMessage(IsLockedByAnotherProgram(e)
+                                                                ? FileInUseMessage(FileLockedByAnotherProgram(written))
+                                                                : DatabaseCause(e));
+                    return false;
+                }
+            };
+            const Renumbering renumbering = RowsToRenumber(years, isNew, returned);
+            for (size_t i = 0; i < years.size(); ++i) {
+                if (returned[i]) {
+                    if (renumbering.rows[i].empty() || renumber(i, &renumbering.rows[i]))
+                        result.returned.Add(years[i].path);
                     continue;
                 }
-                MarkYearFile(years[i].path, bookId);
-                result.joined.Add(years[i].path);
-                continue;
+                if (!isNew[i]) continue;
+                if (!renumbering.wholeYear[i]) {
+                    // Without the book's identity (a general database another program holds, before its
+                    // first opening), the year cannot be marked: it joins, and its shares are counted, at
+                    // the next opening that can write the general database.
+                    if (bookId.empty()) {
+                        result.notJoined.Add(years[i].path);
+                        continue;
+                    }
+                    MarkYearFile(years[i].path, bookId);
+                    result.joined.Add(years[i].path);
+                    continue;
+                }
+                if (renumber(i, nullptr)) result.joined.Add(years[i].path);
             }
-            try {
-                RenumberYear(generalDb, years[i], bookId);
-                result.joined.Add(years[i].path);
-                result.renumbered.Add(years[i].path);
-            } catch (const wxSQLite3Exception& e) {
-                result.notJoined.Add(years[i].path);
-                if (!result.message.empty()) continue;
-                wxArrayString written;
-                written.Add(years[i].path);
-                written.Add(MainFileOf(generalDb));
-                result.message = KeptFromJoiningMessage(
-                    IsLockedByAnotherProgram(e) ? FileInUseMessage(FileLockedByAnotherProgram(written)) : DatabaseCause(e));
-            }
+            result.counter = RaiseOrdinalCounter(generalDb, 0);
+            if (!result.joined.empty() || !result.returned.empty()) CountSharesWithJoinedYears(generalDb, input, result);
         }
-        result.counter = RaiseOrdinalCounter(generalDb, 0);
-        if (!result.joined.empty()) CountSharesWithJoinedYears(generalDb, input, result);
+
+        // What the book now holds is as the program leaves it; a year kept from joining, or a
+        // joining whose count of shares failed, is checked again next time.
+        if (bookId.empty() || !result.message.empty()) return result;
+        wxArrayString left;
+        for (const YearFileState& year : years)
+            if (result.notJoined.Index(year.path) == wxNOT_FOUND &&
+                (year.marked || result.joined.Index(year.path) != wxNOT_FOUND))
+                left.Add(year.path);
+        RecordStates(generalDb, left, recorded);
     }
     return result;
 }

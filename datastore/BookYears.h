@@ -22,11 +22,12 @@ struct BookYearsInput {
 
 struct BookYearsResult {
     wxArrayString joined;     // years that were not the book's: they are now
+    wxArrayString returned;   // years of the book whose file the program did not leave so: checked again
     wxArrayString renumbered; // among them, those whose rows took new numbers
     wxArrayString notJoined;  // years kept from joining now (another program's lock): tried at the next opening or switch
     long long counter = 0;    // the counter afterwards, at least every readable year's highest number
     wxString message;         // what the user is told; empty when all went well
-    bool sharesRecounted = false; // a year joined: the shares held and their averages were counted again
+    bool sharesRecounted = false; // a year joined or returned: the shares held and their averages were counted again
 };
 
 // The one place where years join the book, called by the opening of the data (after the general
@@ -37,10 +38,23 @@ struct BookYearsResult {
 // cannot be read or renumbered now is named in the result's message, and nothing is left half done
 // (each file is renumbered in one transaction, its numbers reserved before). When the counter itself
 // cannot be read or raised, wxSQLite3Exception is thrown: numbers would be given twice.
-// When a year joined, the shares held and their average costs are counted again over the years read
+// A year that carries this book's mark but differs from the state the program last left it in (the
+// general database records it for each year: a backup put back, a year of another copy of the folder)
+// entered the book again: it is checked against the other years, and of the numbers it shares with
+// them, a row of the same account and third party as the other year's is that transaction seen twice
+// and keeps its number (New year > Update finds it there by that number); any other of its rows
+// sharing a number takes a new one. With no state recorded (a book of an earlier version) every year
+// is checked once. Each year the book holds afterwards is recorded as the program leaves it.
+// When a year joined or returned, the shares held and their average costs are counted again over the years read
 // (RecountHoldingsAndAverages), since its share operations were in none of the figures the
 // recordings keep; a count that fails is told in the message and leaves the figures as they were.
 BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInput& input);
+
+// Records, for each of the book's years that the last commit of this run left as it is now, that state
+// as the one the program left it in; the closing calls it, so that the next opening trusts the years
+// the program wrote. Errors are not reported: those years are only checked again.
+void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
+                         const wxString& dataFolderName);
 
 // Raises the counter of Ordinals to `used` when it is lower (a missing row is made), in a
 // transaction of its own; a counter that is not lower is only read, so that another program holding

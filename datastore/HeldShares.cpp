@@ -81,10 +81,12 @@ void RecountShareHoldings(wxSQLite3Database& generalDb, const wxArrayString& dat
 
 void RecountHoldingsAndAverages(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
                                 const wxString& dataFolderName, const wxArrayString& leftOut) {
-    // A file of no byte (an interrupted creation) holds no operation, and no table to read them from.
+    // A file of no byte (an interrupted creation) holds no operation, and no table to read them from;
+    // nor does a year gone from the folder since it was listed.
     wxArrayString counted;
     for (const wxString& path : databaseFiles)
-        if (leftOut.Index(path) == wxNOT_FOUND && wxFileName::GetSize(path) != 0) counted.Add(path);
+        if (leftOut.Index(path) == wxNOT_FOUND && wxFileName::FileExists(path) && wxFileName::GetSize(path) != 0)
+            counted.Add(path);
     if (!ColumnExists(generalDb, "Titres", "NombrePamp")) {
         RecountShareHoldings(generalDb, counted, dataFolderName);
         return;

@@ -92,6 +92,15 @@ wxString SamePendingRowSql(const wxString& next) {
     return sql;
 }
 
+// The row of the next year's pending table under the number of the open year's pending row ?1 when
+// it is of the same account and third party: that transaction seen twice (New year > Creation moved
+// it and kept its number; the open year is a copy from before, put back), whatever changed since.
+wxString SameNumberedPendingRowSql(const wxString& next) {
+    return "SELECT n.Ordinal FROM " + next + ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON "
+                                             "o.Ordinal = ?1 AND n.Ordinal = o.Ordinal AND n.Compte IS o.Compte AND "
+                                             "n.Tier IS o.Tier";
+}
+
 std::vector<long long> Ordinals(wxSQLite3Database& db, const wxString& sql, const wxString& from) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
     st.Bind(1, from);
@@ -124,22 +133,29 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
         MovementMover movePosted(yearDb, {YearFile::Attached, MovementTable::Posted},
                                  {YearFile::Open, MovementTable::Posted});
         wxSQLite3Statement present = yearDb.PrepareStatement(SamePendingRowSql(next));
+        wxSQLite3Statement presentByNumber = yearDb.PrepareStatement(SameNumberedPendingRowSql(next));
         wxSQLite3Statement removePending =
             yearDb.PrepareStatement("DELETE FROM main.MouvementsEnAttente WHERE Ordinal = ?");
-        // Which pending rows the next year holds already: those are only removed here. A row is
-        // there when a row of the next year holds the same values, whatever its number (a year put
-        // back from a backup has new numbers), each row of the next year standing for one row only;
-        // a row that only shares its number with one of the next year is another transaction.
+        // Which pending rows the next year holds already: those are only removed here, the next
+        // year's row kept as it is. A row is there under its own number when the next year's row of
+        // that number is of the same account and third party (the book keeps no other row under a
+        // number two years share), or when a row of the next year holds the same values, whatever
+        // its number (a year put back from a backup of another book has new numbers); each row of
+        // the next year stands for one row only. A row that only shares its number with one of the
+        // next year is another transaction.
         std::vector<bool> alreadyThere;
         alreadyThere.reserve(pending.size());
         std::set<long long> matched;
         size_t toNumber = posted.size();
         for (long long ordinal : pending) {
-            present.Reset();
-            present.Bind(1, wxLongLong(ordinal));
-            wxSQLite3ResultSet rs = present.ExecuteQuery();
             bool found = false;
-            while (!found && rs.NextRow()) found = matched.insert(rs.GetInt64(0).GetValue()).second;
+            for (wxSQLite3Statement* st : {&presentByNumber, &present}) {
+                st->Reset();
+                st->Bind(1, wxLongLong(ordinal));
+                wxSQLite3ResultSet rs = st->ExecuteQuery();
+                while (!found && rs.NextRow()) found = matched.insert(rs.GetInt64(0).GetValue()).second;
+                if (found) break;
+            }
             alreadyThere.push_back(found);
             if (!alreadyThere.back()) ++toNumber;
         }

@@ -26,8 +26,9 @@ struct NextYearSyncResult {
 
 // Attaches the next year's file (never creating it) to the open year's connection and does the whole
 // update in one transaction over both files. Rows are chosen by NextFiscalYearStart of `openYear`.
-// A pending row whose values (its number aside) a pending row of the next year holds already is not
-// copied again, only removed from the open year; a number alone never decides it. Each moved row takes a new number from the general database; the counter failing stops
+// A pending row the next year holds already is not copied again, only removed from the open year:
+// under its own number with the same account and third party (the same transaction, changed there
+// since, perhaps), or with the same values under another number; a number alone never decides it. Each moved row takes a new number from the general database; the counter failing stops
 // the update. Every value is copied inside SQLite, never pasted into a statement.
 NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                                         const wxString& nextYearPath, const ExercisePeriod& openYear);

@@ -1,4 +1,5 @@
 // Closing the main window, which ends the program.
+#include "datastore/BookYears.h"
 #include "datastore/Closing.h"
 #include "mainframe/gui/Accounts.h"
 #include "datastore/gui/CompanionWatchTimer.h"
@@ -45,6 +46,8 @@ void Accounts::ReleaseAndDestroy() {
         }
     }
     if (GeneralDatabase) {
+        // The years this run wrote are recorded as it leaves them: the next opening trusts them.
+        RememberYearsAsLeft(*GeneralDatabase, General.databaseFileList, DataFolderName);
         CloseConnection(*GeneralDatabase);
         GeneralDatabase.reset();
     }

@@ -7,6 +7,8 @@
 
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
+#include "common/FilesAsLeft.h"
+#include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/NextYearSync.h"
 #include "datastore/YearUpgrade.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -57,6 +60,24 @@ wxString Dump(const wxString& path) {
     wxSQLite3Database db;
     db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
     return DumpDatabase(db);
+}
+
+// A copy of the file that keeps its times, as `cp -p` makes one.
+void CopyKeepingTimes(const wxString& from, const wxString& to) {
+    ASSERT_TRUE(wxCopyFile(from, to));
+    struct stat st;
+    ASSERT_EQ(::stat(from.utf8_str(), &st), 0);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, to.utf8_str(), times, 0), 0);
+}
+
+// A write of the program: in a transaction of its own, as the program writes.
+void WriteAsTheProgram(const wxString& path, std::initializer_list<const char*> statements) {
+    wxSQLite3Database db;
+    OpenDatabase(db, path);
+    WriteTransaction tr(db);
+    for (const char* sql : statements) db.ExecuteUpdate(sql);
+    tr.Commit();
 }
 
 class BookYearsTest : public ::testing::Test {
@@ -207,6 +228,145 @@ TEST_F(BookYearsTest, AfterTheOpeningTheUpdateOfTheNextYearKeepsEveryPendingRow)
     EXPECT_EQ(SharedNumbers(Years()), Texts());
 }
 
+// A year of the book put back from a backup taken before the program changed it: it differs from
+// the state the program left it in, so it is checked again and the shares are counted with it. A
+// book of an earlier version records no state: every year is checked once.
+TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsSharesCounted) {
+    MakeCurrentYear();
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"));
+        AddShareOperation(db, 60, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+        AddShareOperation(db, 61, "PEA", "2025-03-03", "No-cost shares addition", "AIR LIQUIDE", 2, 0, 0);
+    }
+    general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    const auto held = [this] {
+        return QueryRows(general, "SELECT Nom, Nombre, PAMP FROM Titres WHERE Nom = 'AIR LIQUIDE'");
+    };
+    EXPECT_EQ(Open().joined, Files({Year("2025")}));
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|12|117.479167"}));
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+
+    // The program deletes the no-cost addition, keeps its figures, and closes.
+    WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
+    general.ExecuteUpdate("UPDATE Titres SET Nombre = 10, NombrePamp = 10, PAMP = 140.975 WHERE Nom = 'AIR LIQUIDE'");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
+    EXPECT_EQ(QueryRows(general, "SELECT State FROM BookYearsAsLeft WHERE Name = 'Quendrix2025.db'"),
+              TextList({FileStateAsLeft(Year("2025"))}));
+    BookYearsResult opened = Open();
+    EXPECT_TRUE(opened.returned.empty());
+    EXPECT_FALSE(opened.sharesRecounted);
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"}));
+
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+    opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.returned, Files({Year("2025")}));
+    EXPECT_TRUE(opened.joined.empty());
+    EXPECT_TRUE(opened.renumbered.empty());
+    EXPECT_TRUE(opened.sharesRecounted);
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|12|117.479167"}));
+    EXPECT_TRUE(Open().returned.empty()) << "checked once";
+
+    general.ExecuteUpdate("DROP TABLE BookYearsAsLeft");
+    EXPECT_EQ(Open().returned, Files({Year("2025")}));
+    EXPECT_TRUE(Open().returned.empty());
+}
+
+// A 2024 put back from a backup taken before New year > Creation moved its pending rows of 2025 into
+// 2025 under their numbers (where one was changed since), with a row another copy of the folder
+// numbered as 2025 numbered one of its own. The rows of the same account and third party as 2025's
+// under their number are those transactions seen twice: they keep it, and New year > Update finds
+// them there and keeps 2025's rows. The other row takes a new number.
+TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumbersAnyOtherSharedNumber) {
+    MakeCurrentYear();
+    MakeYearDatabase(Year("2024"));
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2024"));
+        AddAccount(db, "Compte courant", "Checking", 0);
+        MovementRow rent = Movement(60, "Compte courant", "2025-02-01", -5000, "D", "rent");
+        rent.tier = "Landlord";
+        AddMovement(db, MovementTable::Pending, rent);
+        AddMovement(db, MovementTable::Pending, Movement(61, "Compte courant", "2025-03-01", -100, "D", "shop"));
+        AddMovement(db, MovementTable::Posted, Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
+    }
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
+    EXPECT_TRUE(Open().renumbered.empty());
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+
+    // The creation moves the pending rows of 2025 under their numbers; the rent changes there, and a
+    // recording in 2025 takes 63.
+    {
+        wxSQLite3Database db;
+        OpenDatabase(db, Year("2025"));
+        wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS old");
+        attach.Bind(1, Year("2024"));
+        attach.ExecuteUpdate();
+        WriteTransaction tr(db);
+        db.ExecuteUpdate("INSERT INTO main.MouvementsEnAttente SELECT * FROM old.MouvementsEnAttente");
+        db.ExecuteUpdate("DELETE FROM old.MouvementsEnAttente");
+        tr.Commit();
+    }
+    WriteAsTheProgram(Year("2025"), {"UPDATE MouvementsEnAttente SET Montant = -5200 WHERE Ordinal = 60"});
+    {
+        MovementRow interest = Movement(0, "Livret", "2025-04-01", 800, "C", "interest");
+        interest.ordinal = GetNextOrdinal(general);
+        ASSERT_EQ(interest.ordinal, "63");
+        wxSQLite3Database db;
+        OpenDatabase(db, Year("2025"));
+        WriteTransaction tr(db);
+        InsertMovement(db, MovementTable::Posted, interest);
+        tr.Commit();
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    const wxString y2025 = Dump(Year("2025"));
+
+    // The other copy of the folder gave 63 to a row of 2024; its 2024 is put into this folder.
+    {
+        wxSQLite3Database db;
+        db.Open(backups.Path("Quendrix2024.db"));
+        MovementRow cake = Movement(63, "Compte courant", "2024-06-01", -900, "D", "cake");
+        cake.tier = "Baker";
+        AddMovement(db, MovementTable::Posted, cake);
+    }
+    ASSERT_TRUE(wxCopyFile(backups.Path("Quendrix2024.db"), Year("2024")));
+    ASSERT_EQ(SharedNumbers(Years()), (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                                             "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                                             "63: Quendrix2024 Mouvements Quendrix2025 Mouvements"}));
+
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.returned, Files({Year("2024")}));
+    EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
+    EXPECT_EQ(Dump(Year("2025")), y2025);
+    EXPECT_EQ(SharedNumbers(Years()), (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                                             "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente"}));
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal"),
+                  TextList({"62|bread", "64|cake"}));
+    }
+    EXPECT_EQ(Counter(), 64);
+
+    wxSQLite3Database year2024, year2025;
+    year2024.Open(Year("2024"));
+    year2025.Open(Year("2025"));
+    const NextYearSyncResult synced =
+        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
+    EXPECT_EQ(synced.pendingAlreadyThere, 2);
+    EXPECT_EQ(synced.pendingMoved, 0);
+    EXPECT_EQ(QueryRows(year2025, "SELECT Ordinal, Montant, Note FROM MouvementsEnAttente WHERE Ordinal >= 60 "
+                                  "ORDER BY Ordinal"),
+              TextList({"60|-5200|rent", "61|-100|shop"}));
+    EXPECT_TRUE(ColumnTexts(year2024, "SELECT Note FROM MouvementsEnAttente").empty());
+    EXPECT_EQ(SharedNumbers(Years()), Texts());
+}
+
 // A year whose numbers no other year holds keeps them; the counter rises above them.
 TEST_F(BookYearsTest, AYearWhoseNumbersAreItsOwnKeepsThemAndTheCounterRisesAboveThem) {
     MakeCurrentYear();
@@ -242,6 +402,7 @@ TEST_F(BookYearsTest, AYearChangedSinceTheLastOpeningIsReadAgain) {
     }
     const BookYearsResult opened = Open();
     EXPECT_TRUE(opened.joined.empty()) << "the year is still the book's";
+    EXPECT_EQ(opened.returned, Files({Year("2025")})) << "checked again: another program wrote it";
     EXPECT_EQ(Counter(), 500);
     EXPECT_EQ(GetNextOrdinal(general), "501");
 }

@@ -183,6 +183,27 @@ TEST_F(NextYearSyncTest, APendingRowIsAlreadyThereByItsValuesNotByItsNumber) {
     EXPECT_TRUE(Notes(year, "MouvementsEnAttente").empty());
 }
 
+// New year > Creation moved a pending row into the next year under its number, where it was changed
+// since; an older copy of the open year put back holds it again. The update finds it by its number,
+// account and third party, keeps the next year's row as it is and takes the copy out of the open year;
+// a row of another third party under a number the next year holds is another transaction, and moves.
+TEST_F(NextYearSyncTest, APendingRowUnderItsNumberOfTheSameAccountAndThirdPartyIsAlreadyThere) {
+    MakeYears("2024", "2025", 1, 12);
+    next.ExecuteUpdate("UPDATE MouvementsEnAttente SET Montant = 5200, Note = 'changed since' WHERE Ordinal = 1");
+    Pending(1, "2025-02-01", "ported by the creation");
+    next.ExecuteUpdate("INSERT INTO MouvementsEnAttente (Ordinal, Compte, Tier, DateOperation, Note) "
+                       "VALUES (2, 'Bank', 'Landlord', '2025-05-01', 'the next year''s own')");
+    Pending(2, "2025-03-01", "another transaction under the same number");
+    const NextYearSyncResult result = Sync();
+    ASSERT_EQ(result.outcome, NextYearSyncResult::Outcome::Updated) << result.error;
+    EXPECT_EQ(result.pendingAlreadyThere, 1);
+    EXPECT_EQ(result.pendingMoved, 1);
+    EXPECT_EQ(Notes(next, "MouvementsEnAttente"),
+              (Rows{"another transaction under the same number", "changed since", "the next year's own"}));
+    EXPECT_EQ(ColumnTexts(next, "SELECT Montant FROM MouvementsEnAttente WHERE Ordinal = 1"), (Rows{"5200"}));
+    EXPECT_TRUE(Notes(year, "MouvementsEnAttente").empty());
+}
+
 // The numbers are taken as one block: each moved row gets the next one in the order the rows move
 // (pending rows, then posted ones by account), none twice and none skipped, and the counter stands
 // at the last; a pending row the next year holds already takes none.

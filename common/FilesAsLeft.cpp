@@ -1,0 +1,70 @@
+#include "common/FilesAsLeft.h"
+
+#include "common/SqliteHandle.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+std::mutex g_lock;
+std::map<wxString, wxString>& LeftStates() {
+    static std::map<wxString, wxString> states;
+    return states;
+}
+
+wxString Absolute(const wxString& path) { return wxFileName(path).GetAbsolutePath(); }
+
+} // namespace
+
+wxString FileStateAsLeft(const wxString& path) {
+    if (path.empty() || wxFileName::FileExists(path + "-journal")) return wxString();
+    const int fd = ::open(path.utf8_str().data(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return wxString();
+    struct stat st;
+    unsigned char header[100];
+    const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+    ::close(fd);
+    if (!ok) return wxString();
+    char state[128];
+    std::snprintf(state, sizeof state, "%lld:%lld.%09ld:%02x%02x%02x%02x:%02x%02x%02x%02x",
+                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                  header[24], header[25], header[26], header[27], header[40], header[41], header[42], header[43]);
+    return state;
+}
+
+wxArrayString FilesBeingWritten(wxSQLite3Database& db) {
+    wxArrayString files;
+    try {
+        sqlite3* handle = SqliteHandle::Of(db);
+        wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA database_list");
+        while (rs.NextRow()) {
+            const wxString file = rs.GetAsString(2);
+            if (!file.empty() && sqlite3_txn_state(handle, rs.GetAsString(1).utf8_str()) == SQLITE_TXN_WRITE)
+                files.Add(file);
+        }
+    } catch (const wxSQLite3Exception&) {
+        // Not noted: those files are only checked again later.
+    }
+    return files;
+}
+
+void NoteCommittedFiles(const wxArrayString& files) {
+    for (const wxString& path : files) {
+        const wxString state = FileStateAsLeft(path);
+        std::lock_guard<std::mutex> hold(g_lock);
+        LeftStates()[Absolute(path)] = state;
+    }
+}
+
+wxString StateLeftByThisProcess(const wxString& path) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    const auto found = LeftStates().find(Absolute(path));
+    return found == LeftStates().end() ? wxString() : found->second;
+}
