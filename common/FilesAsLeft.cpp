@@ -39,6 +39,19 @@ wxString FileStateAsLeft(const wxString& path) {
     return state;
 }
 
+std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db) {
+    std::vector<std::pair<wxString, wxString>> states;
+    try {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA database_list");
+        while (rs.NextRow()) {
+            const wxString file = rs.GetAsString(2);
+            if (!file.empty()) states.emplace_back(file, FileStateAsLeft(file));
+        }
+    } catch (const wxSQLite3Exception&) {
+    }
+    return states;
+}
+
 wxArrayString FilesBeingWritten(wxSQLite3Database& db) {
     wxArrayString files;
     try {
@@ -55,12 +68,34 @@ wxArrayString FilesBeingWritten(wxSQLite3Database& db) {
     return files;
 }
 
-void NoteCommittedFiles(const wxArrayString& files) {
-    for (const wxString& path : files) {
-        const wxString state = FileStateAsLeft(path);
+void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before, const wxArrayString& written) {
+    for (const wxString& path : written) {
+        wxString was;
+        for (const auto& [file, state] : before)
+            if (file == path) was = state;
+        const wxString key = Absolute(path);
+        const wxString now = FileStateAsLeft(path);
         std::lock_guard<std::mutex> hold(g_lock);
-        LeftStates()[Absolute(path)] = state;
+        const auto found = LeftStates().find(key);
+        if (found != LeftStates().end() && !was.empty() && found->second == was)
+            found->second = now;
+        else if (found != LeftStates().end())
+            LeftStates().erase(found);
     }
+}
+
+void NoteFileAsLeft(const wxString& path) {
+    const wxString now = FileStateAsLeft(path);
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (now.empty())
+        LeftStates().erase(Absolute(path));
+    else
+        LeftStates()[Absolute(path)] = now;
+}
+
+void ForgetFilesAsLeft() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    LeftStates().clear();
 }
 
 wxString StateLeftByThisProcess(const wxString& path) {

@@ -5,6 +5,8 @@
 // from a file put back or written by another program meanwhile.
 #pragma once
 
+#include <utility>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -13,11 +15,23 @@ class wxSQLite3Database;
 // The file's state now; empty when it cannot be read, or has a journal beside it (a write not ended).
 wxString FileStateAsLeft(const wxString& path);
 
+// The state of each file of the connection (main and attached) now, as a transaction begins.
+std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db);
 // The files (main and attached) the connection's open transaction has written to; called before its
-// commit, whose end NoteCommittedFiles then notes.
+// commit.
 wxArrayString FilesBeingWritten(wxSQLite3Database& db);
-// Notes the state of each of those files after the commit.
-void NoteCommittedFiles(const wxArrayString& files);
+// After a commit that wrote `written`: a file this process had left as it was when the transaction
+// began (`before`) is the program's as the commit leaves it; any other file was changed meanwhile by
+// someone else (a backup put back, another program, a crash's journal), and the commit does not vouch
+// for it.
+void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before, const wxArrayString& written);
+
+// Takes the file, in the state it is in now, as the program leaves it: the book does so for the years
+// it checked or trusts.
+void NoteFileAsLeft(const wxString& path);
+
+// Forgets every file noted: what a new run of the program knows (a forked child starting afresh).
+void ForgetFilesAsLeft();
 
 // The state the last commit of this process left the file in; empty when it wrote none.
 wxString StateLeftByThisProcess(const wxString& path);

@@ -17,6 +17,7 @@ wxString NextSavepointName() {
 
 WriteTransaction::WriteTransaction(wxSQLite3Database& db, wxSQLite3TransactionType type) : m_db(db) {
     if (m_db.GetAutoCommit()) {
+        m_statesAtBegin = StatesOfFiles(m_db);
         m_db.Begin(type);
     } else {
         m_savepoint = NextSavepointName();
@@ -35,7 +36,7 @@ void WriteTransaction::Commit() {
             // Only the files the transaction wrote are the program's as they are after it.
             const wxArrayString written = FilesBeingWritten(m_db);
             m_db.Commit();
-            NoteCommittedFiles(written);
+            NoteCommittedFiles(m_statesAtBegin, written);
         } else {
             m_db.ReleaseSavepoint(m_savepoint);
         }

@@ -10,6 +10,8 @@
 // writes can therefore take its own guard whether or not its caller holds one.
 #pragma once
 
+#include <utility>
+#include <vector>
 #include <wx/wxsqlite3.h>
 
 class WriteTransaction {
@@ -33,4 +35,5 @@ private:
     wxSQLite3Database& m_db;
     wxString m_savepoint; // empty for the outermost guard
     bool m_open = false;
+    std::vector<std::pair<wxString, wxString>> m_statesAtBegin; // of the outermost guard's files
 };

@@ -569,6 +569,8 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             if (result.notJoined.Index(year.path) == wxNOT_FOUND &&
                 (year.marked || result.joined.Index(year.path) != wxNOT_FOUND))
                 left.Add(year.path);
+        // The program's writes of this run into those years are its own from now on.
+        for (const wxString& path : left) NoteFileAsLeft(path);
         RecordStates(generalDb, left, recorded);
     }
     return result;

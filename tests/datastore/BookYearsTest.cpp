@@ -15,6 +15,7 @@
 #include "shares/ShareOperations.h"
 #include "tests/support/BookYearsFixture.h"
 #include "tests/support/FailingCommit.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -269,9 +272,21 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
     EXPECT_EQ(held(), TextList({"AIR LIQUIDE|12|117.479167"}));
     EXPECT_TRUE(Open().returned.empty()) << "checked once";
 
+    // At the next start of the program, in a run of its own.
+    const auto nextStart = [this](const wxArrayString& returned) {
+        const pid_t child = fork();
+        if (child == 0) {
+            ForgetFilesAsLeft();
+            _exit(Open().returned == returned ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(nextStart(wxArrayString())) << "the program's own writes are recorded as it left them";
     general.ExecuteUpdate("DROP TABLE BookYearsAsLeft");
-    EXPECT_EQ(Open().returned, Files({Year("2025")}));
-    EXPECT_TRUE(Open().returned.empty());
+    EXPECT_TRUE(nextStart(Files({Year("2025")})));
+    EXPECT_TRUE(nextStart(wxArrayString())) << "checked once";
 }
 
 // A 2024 put back from a backup taken before New year > Creation moved its pending rows of 2025 into
@@ -365,6 +380,122 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumber
               TextList({"60|-5200|rent", "61|-100|shop"}));
     EXPECT_TRUE(ColumnTexts(year2024, "SELECT Note FROM MouvementsEnAttente").empty());
     EXPECT_EQ(SharedNumbers(Years()), Texts());
+}
+
+// Two copies of one data folder, each used for a while: each recorded rows 49 to 54, in 2024 in one
+// (a transfer, an expense note with its items, a plain row) and in 2025 in the other; then the 2024
+// of the first is put into the second. The program killed before any write of the opening that joins
+// it: the next opening ends the work, and no number is held twice, every row is there and every
+// transfer side and group item is found.
+TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNumbersUniqueAndLinksWhole) {
+    MakeCurrentYear();
+    MakeYearDatabase(Year("2024"));
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2024"));
+        AddAccount(db, "Compte courant", "Checking", 0);
+        AddAccount(db, "Livret", "Savings", 1);
+    }
+    Open();
+    TempDataFolder otherCopy;
+    CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
+    {
+        wxSQLite3Database db;
+        db.Open(otherCopy.Path("Quendrix2024.db"));
+        MovementRow sent = Movement(49, "Compte courant", "2024-09-02", -400, "D", "");
+        sent.instrument = "Transfer sent";
+        sent.tier = "Livret";
+        sent.categorie = "Account to account transfer";
+        MovementRow received = sent;
+        received.ordinal = "50";
+        received.compte = "Livret";
+        received.instrument = "Transfer received";
+        received.tier = "Compte courant";
+        received.debitCredit = "C";
+        AddMovement(db, MovementTable::Posted, sent);
+        AddMovement(db, MovementTable::Posted, received);
+        MovementRow head = Movement(51, "Compte courant", "2024-10-01", -900, "D", "NF");
+        head.nature = "Global";
+        head.categorie = "Grouped debits";
+        AddMovement(db, MovementTable::Posted, head);
+        for (int n : {52, 53}) {
+            MovementRow item = Movement(n, "Compte courant", "2024-10-01", n == 52 ? -600 : -300, "D", "NF");
+            item.nature = "Detail";
+            AddMovement(db, MovementTable::Posted, item);
+        }
+        AddMovement(db, MovementTable::Pending, Movement(54, "Compte courant", "2024-12-20", -70, "D", "gift"));
+    }
+    {
+        wxSQLite3Database db;
+        OpenDatabase(db, Year("2025"));
+        WriteTransaction tr(db);
+        for (int n = 49; n <= 54; ++n) {
+            MovementRow row = Movement(n, "Livret", wxString::Format("2025-03-%02d", n - 40), 100 * n, "C", "interest");
+            row.tier = "Bank";
+            AddMovement(db, MovementTable::Posted, row);
+        }
+        tr.Commit();
+    }
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 54");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    general.Close();
+    wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024"));
+
+    // The folder as the user left it, to start from at each kill.
+    TempDataFolder pristine;
+    const std::vector<wxString> names = {"Quendrix.db", "Quendrix2024.db", "Quendrix2025.db"};
+    for (const wxString& name : names) CopyKeepingTimes(folder.Path(name), pristine.Path(name));
+    const auto sorted = [](std::vector<wxString> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    std::map<wxString, Texts> rows, links;
+    for (const wxString& path : Years()) {
+        if (!wxFileExists(path)) continue;
+        rows[path] = sorted(RowsInNumberOrder(path));
+        links[path] = LinksFound(path);
+    }
+    ASSERT_EQ(SharedNumbers(Years()).size(), 6u);
+    ASSERT_EQ(links[Year("2024")].size(), 3u) << "both sides of the transfer and the group";
+
+    bool finished = false;
+    for (int n = 1; n < 500 && !finished; ++n) {
+        SCOPED_TRACE(n);
+        if (general.IsOpen()) general.Close();
+        for (const wxString& name : names) {
+            wxRemoveFile(folder.Path(name) + "-journal");
+            wxRemoveFile(folder.Path(name));
+            CopyKeepingTimes(pristine.Path(name), folder.Path(name));
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ForgetFilesAsLeft();
+            FullDisk disk;
+            disk.ExitBeforeWrite(n);
+            Open();
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        finished = WEXITSTATUS(status) == 1;
+
+        ForgetFilesAsLeft(); // the next start is a run of its own
+        const BookYearsResult next = Open();
+        EXPECT_EQ(next.message, "");
+        EXPECT_EQ(SharedNumbers(Years()), Texts());
+        EXPECT_GE(Counter(), HighestNumber(Years()));
+        for (const auto& [path, held] : rows) {
+            SCOPED_TRACE(path);
+            EXPECT_EQ(sorted(RowsInNumberOrder(path)), held);
+            EXPECT_EQ(LinksFound(path), links[path]);
+        }
+        // Nothing is left to do.
+        EXPECT_TRUE(Open().renumbered.empty());
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(finished) << "the joining never ran to its end";
 }
 
 // A year whose numbers no other year holds keeps them; the counter rises above them.

@@ -9,6 +9,12 @@ namespace {
 
 std::atomic<bool> g_full{false};
 std::atomic<bool> g_exitAtSuperJournalSync{false};
+std::atomic<int> g_exitBeforeWrite{0};
+std::atomic<int> g_writes{0};
+
+void CountWrite() {
+    if (g_exitBeforeWrite > 0 && ++g_writes >= g_exitBeforeWrite) _exit(0);
+}
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
 sqlite3_io_methods g_methods;
@@ -30,6 +36,7 @@ int Read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return Real(f)->pMethods->xRead(Real(f), data, amount, offset);
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    CountWrite();
     if (g_full) {
         sqlite3_int64 size = 0;
         const int rc = Real(f)->pMethods->xFileSize(Real(f), &size);
@@ -39,9 +46,11 @@ int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    CountWrite();
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    CountWrite();
     const int rc = Real(f)->pMethods->xSync(Real(f), flags);
     if (g_exitAtSuperJournalSync && (reinterpret_cast<File*>(f)->flags & SQLITE_OPEN_SUPER_JOURNAL)) _exit(0);
     return rc;
@@ -95,6 +104,11 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     return rc;
 }
 
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    CountWrite();
+    return g_real->xDelete(g_real, name, syncDir);
+}
+
 } // namespace
 
 FullDisk::FullDisk() {
@@ -105,6 +119,7 @@ FullDisk::FullDisk() {
     g_vfs.zName = "qx_full_disk";
     g_vfs.szOsFile = static_cast<int>(sizeof(File)) + g_real->szOsFile;
     g_vfs.xOpen = Open;
+    g_vfs.xDelete = Delete;
     g_methods = sqlite3_io_methods{3,         Close,       Read,     Write,      Truncate,
                                    Sync,      FileSize,    Lock,     Unlock,     CheckReservedLock,
                                    FileControl, SectorSize, DeviceCharacteristics, ShmMap,
@@ -120,6 +135,11 @@ FullDisk::~FullDisk() {
 
 void FullDisk::ExitAtSuperJournalSync() {
     g_exitAtSuperJournalSync = true;
+}
+
+void FullDisk::ExitBeforeWrite(int n) {
+    g_writes = 0;
+    g_exitBeforeWrite = n;
 }
 
 void FullDisk::Fill() {

@@ -18,4 +18,8 @@ public:
     // For a child process: it ends at once, as if killed, when a commit over several files has
     // written its super-journal to the disk and no journal names it yet.
     void ExitAtSuperJournalSync();
+    // For a child process: it ends at once, as if killed, just before its n-th write to a file (a
+    // write, a sync, a change of length or the deletion of a journal, counted from 1), so that a
+    // test can stop a piece of work at each point where the disk changes.
+    void ExitBeforeWrite(int n);
 };
