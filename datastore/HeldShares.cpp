@@ -7,10 +7,62 @@
 #include "common/WriteTransaction.h"
 #include "datastore/RowReader.h"
 
+#include <set>
 #include <unordered_map>
 #include <wx/filename.h>
 #include <wx/hashmap.h>
 #include <wx/wxsqlite3.h>
+
+namespace {
+
+// The names of the shares the years' operations hold that the list lacks, in name order.
+wxArrayString SharesNotListed(const wxArrayString& yearFiles, const wxString& dataFolderName,
+                              const wxArrayString& listed) {
+    std::set<wxString> known(listed.begin(), listed.end()), missing;
+    for (const wxString& path : yearFiles) {
+        if (!IsBookYearFile(path, dataFolderName)) continue;
+        wxSQLite3Database year;
+        OpenDatabase(year, path, WXSQLITE_OPEN_READONLY);
+        wxSQLite3ResultSet rs =
+            year.ExecuteQuery("SELECT DISTINCT Titre FROM MouvementsTitres WHERE IFNULL(Titre, '') != ''");
+        while (rs.NextRow())
+            if (!known.count(rs.GetAsString(0))) missing.insert(rs.GetAsString(0));
+    }
+    wxArrayString names;
+    for (const wxString& name : missing) names.Add(name);
+    return names;
+}
+
+// Adds the shares to Titres as a share the user has not described yet: its name as the operations
+// store it, no ISIN code, no exchange, the principal currency.
+void AddListedShares(wxSQLite3Database& generalDb, const wxArrayString& names) {
+    wxString currency;
+    if (ColumnExists(generalDb, "Preferences", "PrincipalCurrency")) {
+        wxSQLite3ResultSet rs = generalDb.ExecuteQuery("SELECT PrincipalCurrency FROM Preferences");
+        if (rs.NextRow()) currency = rs.GetAsString(0);
+    }
+    wxString columns = "Nom", values = "?1";
+    for (const char* column : {"CodeISIN", "CodeExch", "Bourse"})
+        if (ColumnExists(generalDb, "Titres", column)) {
+            columns << ", " << column;
+            values << ", ''";
+        }
+    const bool hasCurrency = ColumnExists(generalDb, "Titres", "Devise");
+    if (hasCurrency) {
+        columns << ", Devise";
+        values << ", ?2";
+    }
+    wxSQLite3Statement st =
+        generalDb.PrepareStatement("INSERT INTO Titres (" + columns + ") VALUES (" + values + ")");
+    for (const wxString& name : names) {
+        st.Reset();
+        st.Bind(1, name);
+        if (hasCurrency) st.Bind(2, currency);
+        st.ExecuteUpdate();
+    }
+}
+
+} // namespace
 
 void HeldShareLists::Clear() {
     HeldNames.clear();
@@ -99,11 +151,20 @@ void RecountHoldingsAndAverages(wxSQLite3Database& generalDb, const wxArrayStrin
             averages.Add(rs.GetAsString(1));
         }
     }
+    // A share that only a year entering the book holds (a year put back from before the share left
+    // the list, or copied from another folder) is held all the same: it joins the list, to be
+    // completed there by the user.
+    const wxArrayString added = SharesNotListed(counted, dataFolderName, shares);
+    for (const wxString& name : added) {
+        shares.Add(name);
+        averages.Add(wxString());
+    }
     std::vector<int> quantities, bought;
     std::vector<double> costs;
     ComputeShareHoldingsAllYears(counted, shares, dataFolderName, quantities, bought, costs, averages);
 
     WriteTransaction tr(generalDb);
+    if (!added.empty()) AddListedShares(generalDb, added);
     wxSQLite3Statement st =
         generalDb.PrepareStatement("UPDATE Titres SET Nombre = ?, NombrePamp = ?, PAMP = ? WHERE Nom = ?");
     for (size_t i = 0; i < shares.size(); ++i) {

@@ -176,6 +176,35 @@ TEST_F(RestoredYearsTest, AYearCopiedFromAnotherCurrentFolderJoinsTheSharesHeld)
                                                   wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")}));
 }
 
+// A share that only a year put back holds, no longer in the share list: it joins the list as a share
+// to complete (its name as stored, no codes, no exchange, the principal currency) and is held.
+TEST_F(RestoredYearsTest, ASharesOnlyAYearPutBackHoldsIsHeld) {
+    MakeCurrentFolder();
+    {
+        wxSQLite3Database general;
+        general.Open(General());
+        general.ExecuteUpdate(wxString::FromUTF8("DELETE FROM Titres WHERE Nom = 'SOCIÉTÉ GÉNÉRALE'"));
+        general.ExecuteUpdate("UPDATE Preferences SET PrincipalCurrency = 'CHF'");
+    }
+    Open();
+    MakeYearDatabase(Year("2023"));
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2023"));
+        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), 30, 60300, 0);
+        AddShareOperation(year, 61, "PEA", "2023-09-01", "Sell", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), -5, 11000, 0);
+    }
+    const GeneralDatabaseState state = Open();
+    EXPECT_TRUE(joined.sharesRecounted);
+    EXPECT_EQ(Held(state),
+              (std::vector<wxString>{"AIR LIQUIDE 2 @ 36.5", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")}));
+    wxSQLite3Database general;
+    general.Open(General());
+    EXPECT_EQ(QueryRows(general, wxString::FromUTF8("SELECT Nom, CodeISIN, CodeExch, Bourse, Devise, Nombre, "
+                                                    "NombrePamp, PAMP FROM Titres WHERE Nom LIKE 'SOCI%'")),
+              TextList({"SOCIÉTÉ GÉNÉRALE||||CHF|25|30|20.1"}));
+}
+
 // Another program's database, a file manager's copy of a year and files named like years of the
 // book that are not (two years apart, or split in a book of calendar years) count for nothing: the
 // general upgrade and the joining of a year count the book's years only, and none of those files is
