@@ -135,13 +135,23 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// The transaction dialog, once shown, driven by `steps`; a dialog the steps leave open (a failed
-// check stopped them) is ended, so that the case fails by name instead of waiting.
+// The transaction dialog, once shown, set up and holding the keyboard, driven by `steps`; a dialog
+// the steps leave open (a failed check stopped them) is ended, so that the case fails by name
+// instead of waiting.
 class DriveEntry : public WhenShown<MouvementCC> {
 public:
     explicit DriveEntry(std::function<void(MouvementCC&)> steps)
         : WhenShown<MouvementCC>([steps = std::move(steps)](MouvementCC& d) {
-              steps(d);
+              // Keys typed, and clicks into fields made, before the window holds the focus go elsewhere.
+              bool ready = PumpUntil([&] { return d.SetUpDone() && IsMapped(&d); }, kArrives);
+              if (ready) {
+                  d.Raise();
+                  ready = PumpUntil([&] { return HasKeyboardFocus(&d); }, kArrives);
+              }
+              if (ready)
+                  steps(d);
+              else
+                  ADD_FAILURE() << "the transaction dialog never got the keys";
               if (d.IsModal() && d.IsShown()) {
                   ADD_FAILURE() << "the steps left the transaction dialog open";
                   d.EndModal(MouvementCC::kResultAbandon);
@@ -194,6 +204,12 @@ protected:
         return QueryText(YearPath(label), "SELECT DateOperation || ' ' || Montant FROM Mouvements WHERE Tier = '" +
                                               thirdParty + "'");
     }
+    // Recorded in 2025's file as `row` ("date cents"), with nothing said, and not in 2026's.
+    void ExpectRecordedIn2025Only(const MessagesAnswered& messages, const wxString& thirdParty, const wxString& row) {
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
+        EXPECT_EQ(Recorded("2025", thirdParty), row);
+        EXPECT_EQ(Recorded("2026", thirdParty), "(no row)");
+    }
 };
 
 // Clicks: the calendar opens on the open year's last day, its month arrow goes back into the year,
@@ -203,10 +219,6 @@ TEST_F(EarlierYearEntry, ATransactionOfTheEarlierYearByClicks) {
     MessagesAnswered messages;
     bool recorded = false;
     DriveEntry entry([&](MouvementCC& d) {
-        ASSERT_TRUE(PumpUntil([&] { return d.SetUpDone() && IsMapped(&d); }, kArrives));
-        // The clicks into its fields give them the keys once the window has them.
-        d.Raise();
-        ASSERT_TRUE(PumpUntil([&] { return HasKeyboardFocus(&d); }, kArrives)) << "the dialog never got the keys";
         wxGenericCalendarCtrl* calendar = d.Calendar;
         wxDateTime lower, upper;
         ASSERT_TRUE(calendar->GetDateRange(&lower, &upper));
@@ -255,9 +267,7 @@ TEST_F(EarlierYearEntry, ATransactionOfTheEarlierYearByClicks) {
     ClickMiddle(f->NewTransactionButton);
     ASSERT_TRUE(PumpUntil([&] { return entry.Shown(); }, kArrives)) << "the click opened no transaction dialog";
     EXPECT_TRUE(PumpUntil([&] { return recorded; }, 4 * kArrives));
-    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
-    EXPECT_EQ(Recorded("2025", "Epicerie"), "2025-11-12 1250");
-    EXPECT_EQ(Recorded("2026", "Epicerie"), "(no row)");
+    ExpectRecordedIn2025Only(messages, "Epicerie", "2025-11-12 1250");
 }
 
 // Keys alone: Tab from field to field; on the calendar PageUp, PageDown and the arrows only move
@@ -268,10 +278,6 @@ TEST_F(EarlierYearEntry, ATransactionOfTheEarlierYearByKeysAlone) {
     MessagesAnswered messages;
     bool recorded = false;
     DriveEntry entry([&](MouvementCC& d) {
-        ASSERT_TRUE(PumpUntil([&] { return d.SetUpDone() && IsMapped(&d); }, kArrives));
-        // Keys typed before the window holds the focus would go elsewhere.
-        d.Raise();
-        ASSERT_TRUE(PumpUntil([&] { return HasKeyboardFocus(&d); }, kArrives)) << "the dialog never got the keys";
         ASSERT_TRUE(PumpUntil([&] { return ToolkitFocusWithin(d.ThirdPartyText); }, kArrives));
         ASSERT_TRUE(TypeInto(d.ThirdPartyText, "Primeur"));
         ASSERT_TRUE(TabInto(&d, d.AmountText));
@@ -328,9 +334,7 @@ TEST_F(EarlierYearEntry, ATransactionOfTheEarlierYearByKeysAlone) {
     f->OpenNewCashTransaction();
     EXPECT_TRUE(entry.Shown());
     EXPECT_TRUE(recorded);
-    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
-    EXPECT_EQ(Recorded("2025", "Primeur"), "2025-03-28 725");
-    EXPECT_EQ(Recorded("2026", "Primeur"), "(no row)");
+    ExpectRecordedIn2025Only(messages, "Primeur", "2025-03-28 725");
 }
 
 // In the year of today, the cursor passes over later days without a word; the future-date warning
@@ -341,10 +345,6 @@ TEST_F(EarlierYearEntry, TheFutureDateWarningComesWhenALaterDayIsTakenNotAsTheCu
     FutureWarnings warnings;
     bool checked = false;
     DriveEntry entry([&](MouvementCC& d) {
-        ASSERT_TRUE(PumpUntil([&] { return d.SetUpDone() && IsMapped(&d); }, kArrives));
-        // Keys typed before the window holds the focus would go elsewhere.
-        d.Raise();
-        ASSERT_TRUE(PumpUntil([&] { return HasKeyboardFocus(&d); }, kArrives)) << "the dialog never got the keys";
         wxGenericCalendarCtrl* calendar = d.Calendar;
         EXPECT_EQ(calendar->GetDate().FormatISODate(), "2026-06-15");
         ASSERT_TRUE(TabInto(&d, calendar));
