@@ -84,7 +84,7 @@ void BM_GlobalValuationAccountLines(benchmark::State& state) {
                              const std::vector<GlobalAccount> accounts = ReadGlobalAccounts(db, stamp);
                              const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
                              const GlobalLayout layout =
-                                 LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false);
+                                 LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false, true);
                              lines = layout.lines.size();
                              ReadTally tally;
                              for (const GlobalAccount& a : accounts) {

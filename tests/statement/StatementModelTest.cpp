@@ -255,14 +255,23 @@ TEST_F(TotalsLinesTest, AnAvailableLimitFollowsTheBalanceToDate) {
     EXPECT_EQ(model.ShownProjectedBalance(), model.ProjectedBalance());
 }
 
-TEST_F(TotalsLinesTest, ANetOfZeroShowsAnEmptyDebitCellInRed) {
+// The Net line is a balance: one of zero reads 0,00 (0.00 with a point) in the debit cell, in red;
+// the credit cell beside it stays empty.
+TEST_F(TotalsLinesTest, ANetOfZeroShowsZeroInTheDebitCellInRed) {
     book.AddRow({4, "Courant", "2024-04-10", 3500, "D"}); // debits now equal the credit
-    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
-    const long net = model.LineCount() - 1;
-    ASSERT_EQ(model.KindOf(net), LineKind::Net);
-    EXPECT_EQ(model.CellText(net, kColDebit), "");
-    EXPECT_EQ(model.CellText(net, kColCredit), "");
-    EXPECT_EQ(model.ColoursOf(net).textColour, kNetNegativeText);
+    for (bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "point");
+        StatementDisplaySettings display = Display();
+        display.comma = comma;
+        model.SetDisplaySettings(display);
+        ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+        const long net = model.LineCount() - 1;
+        ASSERT_EQ(model.KindOf(net), LineKind::Net);
+        EXPECT_EQ(model.CellText(net, kColDebit), comma ? "0,00" : "0.00");
+        EXPECT_EQ(model.CellText(net, kColCredit), "");
+        EXPECT_EQ(model.ColoursOf(net).textColour, kNetNegativeText);
+        EXPECT_EQ(Column(model, kColDebit, LineKind::Totals), std::vector<wxString>{comma ? "100,00" : "100.00"});
+    }
 }
 
 TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
