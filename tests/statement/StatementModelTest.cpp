@@ -280,11 +280,12 @@ TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
         long line; // -1: no line
         const char* debit;
         const char* credit;
+        const char* engaged; // the balance at the line, a number even when zero
     };
     const Case cases[] = {
-        {"", 0, "", ""},                      // before every row: first, with zero totals
-        {"2024-02-10", 2, "25,00", "100,00"}, // the chosen day is included
-        {"2024-12-31", -1, "", ""},           // after every row: no line
+        {"", 0, "", "", "Engaged*: 0,00"},                      // before every row: first, with zero totals
+        {"2024-02-10", 2, "25,00", "100,00", "Engaged*: 75,00"}, // the chosen day is included
+        {"2024-12-31", -1, "", "", ""},                         // after every row: no line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toDate);
@@ -298,6 +299,7 @@ TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
         EXPECT_EQ(model.CellText(c.line, kColTransactionDate), "Totals to-date");
         EXPECT_EQ(model.CellText(c.line, kColDebit), c.debit);
         EXPECT_EQ(model.CellText(c.line, kColCredit), c.credit);
+        EXPECT_EQ(model.CellText(c.line, kColCategory), c.engaged);
         // The totals of the whole statement do not count the line.
         EXPECT_EQ(Column(model, kColOperation, LineKind::Totals), std::vector<wxString>{"Transactions: 3"});
     }
