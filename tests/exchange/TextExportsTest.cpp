@@ -1,5 +1,6 @@
 #include "exchange/TextExports.h"
 
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -60,13 +61,7 @@ StatementExportTexts Texts() {
 TEST(TextExports, WholeStatementWritesEveryFigureWithTheUsersSeparator) {
     for (bool comma : {true, false}) {
         SCOPED_TRACE(comma ? "comma" : "point");
-        // Written with a comma, given the user's separator.
-        auto sep = [comma](std::string text) {
-            if (!comma)
-                for (char& c : text)
-                    if (c == ',') c = '.';
-            return text;
-        };
+        auto sep = [comma](const std::string& text) { return WithSeparator(text, comma); };
         std::vector<TransactionLine> lines = {
             Row("1", "2024-01-05", sep("50,00"), ""),
             Row("2", "2024-01-09", sep("30,00"), ""),
@@ -99,7 +94,7 @@ TEST(TextExports, WholeStatementWritesEveryFigureWithTheUsersSeparator) {
         EXPECT_EQ(sep("Closing balance;;;;;;;1120,00"), out[9]);
         // Not one figure with the other mark.
         for (const std::string& line : out)
-            EXPECT_EQ(line.find(comma ? '.' : ','), std::string::npos) << line;
+            EXPECT_EQ(line.find(static_cast<char>(OtherSeparator(comma))), std::string::npos) << line;
     }
 }
 

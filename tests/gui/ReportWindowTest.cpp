@@ -3,6 +3,7 @@
 #include "common/WriteTransaction.h"
 #include "mainframe/gui/Accounts.h"
 #include "pending/gui/DetailDesOperations.h"
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -65,6 +66,19 @@ protected:
         report->TransferDataToWindow();
         report->Show();
         return report;
+    }
+
+    // The grid's four panes, once each has painted.
+    static std::vector<std::pair<const char*, PaintedTexts*>> PaintedPanes(Report* report) {
+        SubScrolledWindow* grid = report->Grid();
+        const std::vector<std::pair<const char*, PaintedTexts*>> panes = {{"corner", grid->Corner()},
+                                                                          {"month headings", grid->ColLabels()},
+                                                                          {"row labels", grid->RowLabels()},
+                                                                          {"cells", grid->Canvas()}};
+        for (const auto& [name, pane] : panes)
+            EXPECT_TRUE(PumpUntil([pane = pane] { return !pane->LastPaintedTexts().empty(); }))
+                << "the " << name << " were not painted";
+        return panes;
     }
 
     TempDataFolder folder;
@@ -238,13 +252,7 @@ TEST_F(ReportWindowTest, LongNamesAndFourDigitAmountsStayReadable) {
         Report* report = Open(kind, 44, 80);
         ASSERT_TRUE(report->BuildNow());
         SubScrolledWindow* grid = report->Grid();
-        const std::pair<const char*, PaintedTexts*> panes[] = {{"corner", grid->Corner()},
-                                                                {"month headings", grid->ColLabels()},
-                                                                {"row labels", grid->RowLabels()},
-                                                                {"cells", grid->Canvas()}};
-        for (const auto& [name, pane] : panes)
-            EXPECT_TRUE(PumpUntil([pane = pane] { return !pane->LastPaintedTexts().empty(); }))
-                << "the " << name << " were not painted";
+        PaintedPanes(report);
         SaveScreenshotIfAsked(kind == ReportKind::ByThirdParties ? "report-long-parties" : "report-long-categories");
         for (const wxString& problem : PaintedTextProblems(report))
             ADD_FAILURE() << problem.utf8_string();
@@ -274,20 +282,13 @@ TEST_F(ReportWindowTest, EveryPaintedFigureTakesTheUsersSeparator) {
                          (comma ? " comma" : " point"));
             Report* report = Open(kind, 0, 0, comma);
             ASSERT_TRUE(report->BuildNow());
-            SubScrolledWindow* grid = report->Grid();
-            const std::pair<const char*, PaintedTexts*> panes[] = {{"corner", grid->Corner()},
-                                                                    {"month headings", grid->ColLabels()},
-                                                                    {"row labels", grid->RowLabels()},
-                                                                    {"cells", grid->Canvas()}};
-            for (const auto& [name, pane] : panes) {
-                ASSERT_TRUE(PumpUntil([pane = pane] { return !pane->LastPaintedTexts().empty(); }))
-                    << "the " << name << " were not painted";
+            for (const auto& [name, pane] : PaintedPanes(report)) {
                 int figures = 0;
                 for (const PaintedText& painted : pane->LastPaintedTexts()) {
                     if (painted.role != PaintedText::Figure) continue;
                     ++figures;
                     EXPECT_NE(painted.text.Find(comma ? ',' : '.'), wxNOT_FOUND) << name << ": " << painted.text;
-                    EXPECT_EQ(painted.text.Find(comma ? '.' : ','), wxNOT_FOUND) << name << ": " << painted.text;
+                    EXPECT_EQ(painted.text.Find(OtherSeparator(comma)), wxNOT_FOUND) << name << ": " << painted.text;
                 }
                 EXPECT_GT(figures, 0) << "no figure in the " << name;
             }

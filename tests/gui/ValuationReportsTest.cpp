@@ -7,6 +7,7 @@
 #include "common/gui/TransactionList.h"
 #include "tests/support/HeldShareRows.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -303,11 +304,8 @@ TEST_F(ValuationReports, GlobalReportAndShareValuesFollowTheUsersSeparator) {
     Serve("/quote/EUREUR:CUR", "X-RATE: 1 EUR");
     for (bool comma : {true, false}) {
         SCOPED_TRACE(comma ? "comma" : "point");
-        auto amount = [comma](wxString text) {
-            if (!comma) text.Replace(",", ".");
-            return text;
-        };
-        const wxUniChar other = comma ? '.' : ',';
+        auto amount = [comma](const wxString& text) { return WithSeparator(text, comma); };
+        const wxUniChar other = OtherSeparator(comma);
         GlobalReport dlg(nullptr, "Global report", wxSize(600, -1), sites);
         OpenGlobal(dlg, comma);
         for (int i = 0; i < 5000 && dlg.Waiting(); ++i) {

@@ -1,5 +1,6 @@
 #include "reports/ReportModel.h"
 
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -218,12 +219,9 @@ TEST_F(ReportModelClicks, EveryFigureTakesTheUsersSeparator) {
     using Part = ReportModel::TotalPart;
     for (bool comma : {true, false}) {
         SCOPED_TRACE(comma ? "comma" : "point");
-        auto amount = [comma](wxString text) {
-            if (!comma) text.Replace(",", ".");
-            return text;
-        };
+        auto amount = [comma](const wxString& text) { return WithSeparator(text, comma); };
         // Nothing the model writes holds the other mark.
-        const wxUniChar other = comma ? '.' : ',';
+        const wxUniChar other = OtherSeparator(comma);
         auto allFigures = [](const ReportModel& model) {
             std::vector<wxString> texts;
             for (int month = 0; month < kReportColumns; ++month) {

@@ -1,5 +1,6 @@
 #include "shares/GlobalValuation.h"
 
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 
@@ -31,12 +32,6 @@ protected:
         st.Bind(1, currency);
         st.Bind(2, account);
         st.ExecuteUpdate();
-    }
-    // The texts as written with a comma, given the user's separator instead.
-    static std::vector<wxString> WithSeparator(std::vector<wxString> texts, bool comma) {
-        for (wxString& t : texts)
-            if (!comma) t.Replace(",", ".");
-        return texts;
     }
     static std::vector<wxString> Texts(const GlobalLayout& layout) {
         std::vector<wxString> out;
@@ -119,13 +114,13 @@ TEST_F(GlobalValuationTest, OtherCurrenciesWaitForTheirRateAndTotalsAddInSixtyFo
         SCOPED_TRACE(comma ? "comma" : "point");
         // Before the rates: the other accounts' lines are reserved and empty, as is the total.
         EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false, comma)),
-                  WithSeparator({"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|", "Total value (EUR)|"},
+                  WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|", "Total value (EUR)|"},
                                 comma));
         // CHF got no rate: its line shows no amount, the totals leave it out, and it is named.
         const GlobalLayout done =
             LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0, 0.9}, true, comma);
         // A zero balance is a number like any other, every figure with the user's separator.
-        EXPECT_EQ(Texts(done), WithSeparator({"Big 1|15000000,00", "Big 2|15000000,00", "Dollars 0,00 (USD)|0,00",
+        EXPECT_EQ(Texts(done), WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "Dollars 0,00 (USD)|0,00",
                                               "More dollars 100,01 (USD)|90,00", "Francs 50,00 (CHF)|",
                                               "Total value (EUR)|30000090,00"},
                                              comma));
@@ -148,11 +143,11 @@ TEST_F(GlobalValuationTest, HeldSharesAddLiquidityShareLinesAndTheirTotal) {
         SCOPED_TRACE(comma ? "comma" : "point");
         // Every account in the principal currency: the liquidity is known before the quotes.
         EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, held, currencies, {}, false, comma)),
-                  WithSeparator({"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|", "|", "Total shares (EUR)|",
+                  WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|", "|", "Total shares (EUR)|",
                                  "Total value (EUR)|"},
                                 comma));
         const GlobalLayout done = LayOutGlobalValuation("EUR", accounts, held, currencies, {1.0, 0.9}, true, comma);
-        EXPECT_EQ(Texts(done), WithSeparator({"Bank|1000,00", "Total liquidity (EUR)|1000,00",
+        EXPECT_EQ(Texts(done), WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00",
                                               "Share values 1205,00 (EUR)|1205,00",
                                               "Share values 4938,24 (USD)|4444,41", "Total shares (EUR)|5649,41",
                                               "Total value (EUR)|6649,41"},
