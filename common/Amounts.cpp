@@ -39,10 +39,13 @@ namespace {
 // A price from its sign and digits: no leading zeros but one, at least two decimals and no trailing
 // zero beyond them. "-" only before a price that is not zero.
 wxString PriceFromDigits(bool negative, wxString units, wxString decimals, bool comma) {
-    while (units.length() > 1 && units[0] == '0') units.Remove(0, 1);
+    while (units.length() > 1 && units[0] == '0')
+        units.Remove(0, 1);
     if (units.empty()) units = "0";
-    while (decimals.length() > 2 && decimals.Last() == '0') decimals.RemoveLast();
-    while (decimals.length() < 2) decimals += '0';
+    while (decimals.length() > 2 && decimals.Last() == '0')
+        decimals.RemoveLast();
+    while (decimals.length() < 2)
+        decimals += '0';
     const bool zero = units == "0" && decimals.find_first_not_of('0') == wxString::npos;
     return (negative && !zero ? "-" : "") + units + Separator(comma) + decimals;
 }
@@ -262,6 +265,7 @@ bool ReadQuoteNumber(const wxString& text, double& value) {
 wxString QuoteText(const wxString& stored, bool comma) {
     bool negative = false;
     wxString units, decimals;
-    return SplitQuoteNumber(stored, negative, units, decimals) ? PriceFromDigits(negative, units, decimals, comma)
-                                                               : stored;
+    return SplitQuoteNumber(stored, negative, units, decimals)
+               ? PriceFromDigits(negative, units, decimals, comma)
+               : stored;
 }

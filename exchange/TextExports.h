@@ -26,8 +26,9 @@ struct StatementExportTexts {
 // (`stocks`) has no money lines. A row writes as many cells as there are headings.
 wxString StatementExportText(const TransactionLineSource& lines, const StatementRowChoice& choice,
                              const StatementExportTexts& texts, bool stocks, bool comma);
-inline wxString StatementExportText(const std::vector<TransactionLine>& lines, const StatementRowChoice& choice,
-                                    const StatementExportTexts& texts, bool stocks, bool comma) {
+inline wxString StatementExportText(const std::vector<TransactionLine>& lines,
+                                    const StatementRowChoice& choice, const StatementExportTexts& texts,
+                                    bool stocks, bool comma) {
     return StatementExportText(VectorLineSource(lines), choice, texts, stocks, comma);
 }
 

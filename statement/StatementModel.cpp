@@ -581,7 +581,8 @@ wxString StatementModel::CellText(long line, int column) const {
         if (column == kColDebit) return AmountText(m_toDateDebit);
         if (column == kColCredit) return AmountText(m_toDateCredit);
         if (column == kColCategory)
-            return _("Engaged*") + _(": ") + BalanceText(m_opening + m_toDateCredit - m_toDateDebit, m_display.comma);
+            return _("Engaged*") + _(": ") +
+                   BalanceText(m_opening + m_toDateCredit - m_toDateDebit, m_display.comma);
         return wxString();
     case LineKind::Totals:
         if (column == kColTransactionDate) return _("Totals");

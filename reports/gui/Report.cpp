@@ -219,10 +219,10 @@ Report::~Report() {
 
 bool Report::TransferDataToWindow() {
     SetFont(Font(Data));
-    m_model = std::make_unique<ReportModel>(Data.Request,
-                                            ComputeReportMetrics(Data.Request.kind, Data.LabelColumnWidth,
-                                                                 Data.MonthColumnWidth, Data.RowHeight),
-                                            Data.CommaSeparator);
+    m_model = std::make_unique<ReportModel>(
+        Data.Request,
+        ComputeReportMetrics(Data.Request.kind, Data.LabelColumnWidth, Data.MonthColumnWidth, Data.RowHeight),
+        Data.CommaSeparator);
     m_buildTimer.StartOnce(100);
     return wxFrame::TransferDataToWindow();
 }
@@ -381,10 +381,11 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
                                 3 * m.rowHeight);
             PaintCentred(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5,
                          Role::Heading, column);
-            PaintCentred(dc, model.TotalText(0, k == 0 ? Part::Debit : Part::Credit), left, m.monthColumnWidth,
-                         2 * m.rowHeight + 5, Role::Figure, column);
+            PaintCentred(dc, model.TotalText(0, k == 0 ? Part::Debit : Part::Credit), left,
+                         m.monthColumnWidth, 2 * m.rowHeight + 5, Role::Figure, column);
         }
-        PaintCentred(dc, model.TotalText(0, Part::Net), m.labelColumnWidth - 5, m.monthBlockWidth, 3 * m.rowHeight + 5, Role::Figure,
+        PaintCentred(dc, model.TotalText(0, Part::Net), m.labelColumnWidth - 5, m.monthBlockWidth,
+                     3 * m.rowHeight + 5, Role::Figure,
                      wxRect(m.labelColumnWidth, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight));
         return;
     }
@@ -474,8 +475,7 @@ void SubColLabels::OnPaint(wxPaintEvent&) {
         PaintCentred(dc, headings[c], x0, m.monthBlockWidth, budget ? m.rowHeight : 3, Role::Heading,
                      wxRect(x0, 0, m.monthBlockWidth, m.headerHeight));
         Box(dc, box.x, box.y, box.width, box.height);
-        PaintCentred(dc, model.TotalText(month), x0, m.monthBlockWidth,
-                     m.headingTop + 3, Role::Figure, box);
+        PaintCentred(dc, model.TotalText(month), x0, m.monthBlockWidth, m.headingTop + 3, Role::Figure, box);
     }
 }
 
@@ -713,12 +713,12 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
             const size_t row = static_cast<size_t>(r);
             if (third) {
                 dc.SetTextForeground(*wxBLACK);
-                PaintRight(dc, model.CellText(month, row, c % 2 == 1), (c + 1) * m.monthColumnWidth - 10, y + 1,
-                           Role::Figure, cell);
+                PaintRight(dc, model.CellText(month, row, c % 2 == 1), (c + 1) * m.monthColumnWidth - 10,
+                           y + 1, Role::Figure, cell);
             } else {
                 dc.SetTextForeground(model.IsMainRow(row) ? *wxBLUE : kGrey);
-                PaintRight(dc, model.CellText(month, row), (c + 1) * m.monthColumnWidth - 5, y + 1, Role::Figure,
-                           cell);
+                PaintRight(dc, model.CellText(month, row), (c + 1) * m.monthColumnWidth - 5, y + 1,
+                           Role::Figure, cell);
             }
         }
     }
@@ -728,8 +728,8 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
     for (int c = firstColumn; c < lastColumn; ++c) {
         const int month = data.monthOrder[c + 1];
         Tile(dc, dtx.RowColour3, c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight);
-        PaintRight(dc, model.TotalText(month), (c + 1) * m.monthColumnWidth - 5,
-                   totalsTop + 1, Role::Figure, wxRect(c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight));
+        PaintRight(dc, model.TotalText(month), (c + 1) * m.monthColumnWidth - 5, totalsTop + 1, Role::Figure,
+                   wxRect(c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight));
     }
 }
 

@@ -86,7 +86,8 @@ TEST(TextExports, WholeStatementWritesEveryFigureWithTheUsersSeparator) {
         ASSERT_EQ(10u, out.size());
         EXPECT_EQ("Compte courant", out[0]);
         EXPECT_EQ(sep("Opening balance;;;;;;;1000,00"), out[1]);
-        EXPECT_EQ(";Date;Accounting date;Account;Operation;Third party;Debit;Credit;Rec;Category;Note;Card", out[2]);
+        EXPECT_EQ(";Date;Accounting date;Account;Operation;Third party;Debit;Credit;Rec;Category;Note;Card",
+                  out[2]);
         EXPECT_EQ(sep("1;2024-01-05;;;;;50,00;;;;") + "\"a;b\";", out[3]);
         EXPECT_EQ(sep(";Totals to-date;;;;;80,00;;;;;"), out[5]);
         EXPECT_EQ(sep("Totals;;;;;;80,00;200,00"), out[7]);
@@ -104,8 +105,8 @@ TEST(TextExports, NegativeAndZeroBalancesAndStocks) {
     request.month = 3;
     StatementExportTexts texts = Texts();
     texts.title = "March 2024";
-    std::vector<std::string> out =
-        Lines(StatementExportText(lines, ChooseStatementRows(lines, request), texts, false, true).ToStdString());
+    std::vector<std::string> out = Lines(
+        StatementExportText(lines, ChooseStatementRows(lines, request), texts, false, true).ToStdString());
     ASSERT_EQ(7u, out.size());
     EXPECT_EQ("Compte courant March 2024", out[0]);
     // A zero balance and a zero total are numbers too.
@@ -119,14 +120,16 @@ TEST(TextExports, NegativeAndZeroBalancesAndStocks) {
     const std::vector<TransactionLine> even = {Row("1", "2024-03-02", "50.00", ""),
                                                Row("2", "2024-03-05", "", "50.00")};
     request.comma = false;
-    out = Lines(StatementExportText(even, ChooseStatementRows(even, request), texts, false, false).ToStdString());
+    out = Lines(
+        StatementExportText(even, ChooseStatementRows(even, request), texts, false, false).ToStdString());
     ASSERT_EQ(8u, out.size());
     EXPECT_EQ("Totals;;;;;;50.00;50.00", out[5]);
     EXPECT_EQ("Net;;;;;;;0.00", out[6]);
     EXPECT_EQ("Closing balance;;;;;;;0.00", out[7]);
 
     request.stocks = true;
-    out = Lines(StatementExportText(lines, ChooseStatementRows(lines, request), texts, true, true).ToStdString());
+    out = Lines(
+        StatementExportText(lines, ChooseStatementRows(lines, request), texts, true, true).ToStdString());
     ASSERT_EQ(3u, out.size()); // caption, headings, the row: a share statement has no money lines
     EXPECT_EQ("1;2024-03-02;;;;;50,00;;;;;", out[2]);
 }

@@ -71,10 +71,11 @@ protected:
     // The grid's four panes, once each has painted.
     static std::vector<std::pair<const char*, PaintedTexts*>> PaintedPanes(Report* report) {
         SubScrolledWindow* grid = report->Grid();
-        const std::vector<std::pair<const char*, PaintedTexts*>> panes = {{"corner", grid->Corner()},
-                                                                          {"month headings", grid->ColLabels()},
-                                                                          {"row labels", grid->RowLabels()},
-                                                                          {"cells", grid->Canvas()}};
+        const std::vector<std::pair<const char*, PaintedTexts*>> panes = {
+            {"corner", grid->Corner()},
+            {"month headings", grid->ColLabels()},
+            {"row labels", grid->RowLabels()},
+            {"cells", grid->Canvas()}};
         for (const auto& [name, pane] : panes)
             EXPECT_TRUE(PumpUntil([pane = pane] { return !pane->LastPaintedTexts().empty(); }))
                 << "the " << name << " were not painted";
@@ -287,8 +288,10 @@ TEST_F(ReportWindowTest, EveryPaintedFigureTakesTheUsersSeparator) {
                 for (const PaintedText& painted : pane->LastPaintedTexts()) {
                     if (painted.role != PaintedText::Figure) continue;
                     ++figures;
-                    EXPECT_NE(painted.text.Find(comma ? ',' : '.'), wxNOT_FOUND) << name << ": " << painted.text;
-                    EXPECT_EQ(painted.text.Find(OtherSeparator(comma)), wxNOT_FOUND) << name << ": " << painted.text;
+                    EXPECT_NE(painted.text.Find(comma ? ',' : '.'), wxNOT_FOUND)
+                        << name << ": " << painted.text;
+                    EXPECT_EQ(painted.text.Find(OtherSeparator(comma)), wxNOT_FOUND)
+                        << name << ": " << painted.text;
                 }
                 EXPECT_GT(figures, 0) << "no figure in the " << name;
             }

@@ -324,18 +324,19 @@ TEST_F(ValuationReports, GlobalReportAndShareValuesFollowTheUsersSeparator) {
                                                 amount("Total shares (EUR)|1125,00"),
                                                 amount("Total value (EUR)|2125,00")}));
         SaveScreenshotIfAsked(comma ? "global-report-comma" : "global-report-point");
-        wxTEST_DIALOG(ClickCell(dlg.Grid, 3), ExpectScripted<SharesInstantReport>([&](SharesInstantReport* grid) {
-                          EXPECT_EQ(grid->Grid->GetNumberRows(), 2);
-                          if (grid->Grid->GetNumberRows() != 2) return wxID_OK;
-                          EXPECT_EQ(grid->Grid->GetCellValue(0, 3), amount("1,125"));
-                          EXPECT_EQ(grid->Grid->GetCellValue(0, 6), amount("1125,00"));
-                          EXPECT_EQ(grid->Grid->GetCellValue(0, 7), amount("1125,00"));
-                          EXPECT_EQ(grid->Grid->GetCellValue(1, 7), amount("1125,00"));
-                          for (int r = 0; r < 2; ++r)
-                              for (int c : {3, 6, 7})
-                                  EXPECT_EQ(grid->Grid->GetCellValue(r, c).Find(other), wxNOT_FOUND) << r << "," << c;
-                          return wxID_OK;
-                      }));
+        wxTEST_DIALOG(
+            ClickCell(dlg.Grid, 3), ExpectScripted<SharesInstantReport>([&](SharesInstantReport* grid) {
+                EXPECT_EQ(grid->Grid->GetNumberRows(), 2);
+                if (grid->Grid->GetNumberRows() != 2) return wxID_OK;
+                EXPECT_EQ(grid->Grid->GetCellValue(0, 3), amount("1,125"));
+                EXPECT_EQ(grid->Grid->GetCellValue(0, 6), amount("1125,00"));
+                EXPECT_EQ(grid->Grid->GetCellValue(0, 7), amount("1125,00"));
+                EXPECT_EQ(grid->Grid->GetCellValue(1, 7), amount("1125,00"));
+                for (int r = 0; r < 2; ++r)
+                    for (int c : {3, 6, 7})
+                        EXPECT_EQ(grid->Grid->GetCellValue(r, c).Find(other), wxNOT_FOUND) << r << "," << c;
+                return wxID_OK;
+            }));
         dlg.Hide();
     }
     // The grid shown for a person to look at, with a point.

@@ -237,7 +237,8 @@ TEST_F(ReportModelClicks, EveryFigureTakesTheUsersSeparator) {
         const ReportRequest byCategories = CalendarRequest(ReportKind::ByCategories, 2023);
         ReportModel categories(byCategories, ComputeReportMetrics(byCategories.kind, 200, 80, 20), comma);
         categories.Build(db);
-        ASSERT_EQ(categories.Data().rows, (std::vector<wxString>{"Auto", "Auto:Fuel", "Automobile", "Salary"}));
+        ASSERT_EQ(categories.Data().rows,
+                  (std::vector<wxString>{"Auto", "Auto:Fuel", "Automobile", "Salary"}));
         EXPECT_EQ(categories.CellText(3, 0), amount("-11,00")); // Auto in March, its Fuel included
         EXPECT_EQ(categories.CellText(3, 1), amount("-2,00"));
         EXPECT_EQ(categories.CellText(4, 0), "");

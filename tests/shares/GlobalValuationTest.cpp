@@ -89,7 +89,8 @@ TEST_F(GlobalValuationTest, AccountValuesComeFromTheRowsUpToTodayAndLifeInsuranc
     // Everything in the principal currency and nothing held: the lines and the total at once.
     const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
     EXPECT_EQ(currencies, wxArrayString(1, std::array<wxString, 1>{"EUR"}.data()));
-    const GlobalLayout layout = LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0}, false, true);
+    const GlobalLayout layout =
+        LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0}, false, true);
     EXPECT_EQ(Texts(layout),
               (std::vector<wxString>{"Bank|1044,00", "Jo's savings|55,00", "Life|1500,00", "Life 2|20,00",
                                      "Life 3|900,00", "Total value (EUR)|3519,00"}));
@@ -114,16 +115,19 @@ TEST_F(GlobalValuationTest, OtherCurrenciesWaitForTheirRateAndTotalsAddInSixtyFo
         SCOPED_TRACE(comma ? "comma" : "point");
         // Before the rates: the other accounts' lines are reserved and empty, as is the total.
         EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false, comma)),
-                  WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|", "Total value (EUR)|"},
+                  WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|",
+                                                      "Total value (EUR)|"},
                                 comma));
         // CHF got no rate: its line shows no amount, the totals leave it out, and it is named.
         const GlobalLayout done =
             LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0, 0.9}, true, comma);
         // A zero balance is a number like any other, every figure with the user's separator.
-        EXPECT_EQ(Texts(done), WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "Dollars 0,00 (USD)|0,00",
-                                              "More dollars 100,01 (USD)|90,00", "Francs 50,00 (CHF)|",
-                                              "Total value (EUR)|30000090,00"},
-                                             comma));
+        EXPECT_EQ(
+            Texts(done),
+            WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00",
+                                                "Dollars 0,00 (USD)|0,00", "More dollars 100,01 (USD)|90,00",
+                                                "Francs 50,00 (CHF)|", "Total value (EUR)|30000090,00"},
+                          comma));
         EXPECT_EQ(done.unavailable, wxArrayString(1, std::array<wxString, 1>{"CHF"}.data()));
     }
 }
@@ -143,15 +147,18 @@ TEST_F(GlobalValuationTest, HeldSharesAddLiquidityShareLinesAndTheirTotal) {
         SCOPED_TRACE(comma ? "comma" : "point");
         // Every account in the principal currency: the liquidity is known before the quotes.
         EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, held, currencies, {}, false, comma)),
-                  WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|", "|", "Total shares (EUR)|",
-                                 "Total value (EUR)|"},
+                  WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|",
+                                                      "|", "Total shares (EUR)|", "Total value (EUR)|"},
                                 comma));
-        const GlobalLayout done = LayOutGlobalValuation("EUR", accounts, held, currencies, {1.0, 0.9}, true, comma);
-        EXPECT_EQ(Texts(done), WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00",
-                                              "Share values 1205,00 (EUR)|1205,00",
-                                              "Share values 4938,24 (USD)|4444,41", "Total shares (EUR)|5649,41",
-                                              "Total value (EUR)|6649,41"},
-                                             comma));
+        const GlobalLayout done =
+            LayOutGlobalValuation("EUR", accounts, held, currencies, {1.0, 0.9}, true, comma);
+        EXPECT_EQ(
+            Texts(done),
+            WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00",
+                                                "Share values 1205,00 (EUR)|1205,00",
+                                                "Share values 4938,24 (USD)|4444,41",
+                                                "Total shares (EUR)|5649,41", "Total value (EUR)|6649,41"},
+                          comma));
         EXPECT_EQ(done.lines[2].kind, GlobalLineKind::ShareValues);
         EXPECT_EQ(done.totalValueCents, 664941);
     }

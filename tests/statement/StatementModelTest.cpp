@@ -270,7 +270,8 @@ TEST_F(TotalsLinesTest, ANetOfZeroShowsZeroInTheDebitCellInRed) {
         EXPECT_EQ(model.CellText(net, kColDebit), comma ? "0,00" : "0.00");
         EXPECT_EQ(model.CellText(net, kColCredit), "");
         EXPECT_EQ(model.ColoursOf(net).textColour, kNetNegativeText);
-        EXPECT_EQ(Column(model, kColDebit, LineKind::Totals), std::vector<wxString>{comma ? "100,00" : "100.00"});
+        EXPECT_EQ(Column(model, kColDebit, LineKind::Totals),
+                  std::vector<wxString>{comma ? "100,00" : "100.00"});
     }
 }
 
@@ -283,9 +284,9 @@ TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
         const char* engaged; // the balance at the line, a number even when zero
     };
     const Case cases[] = {
-        {"", 0, "", "", "Engaged*: 0,00"},                      // before every row: first, with zero totals
+        {"", 0, "", "", "Engaged*: 0,00"},                       // before every row: first, with zero totals
         {"2024-02-10", 2, "25,00", "100,00", "Engaged*: 75,00"}, // the chosen day is included
-        {"2024-12-31", -1, "", "", ""},                         // after every row: no line
+        {"2024-12-31", -1, "", "", ""},                          // after every row: no line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toDate);
