@@ -36,11 +36,6 @@ std::optional<double> RateOf(const wxString& currency, const wxArrayString& curr
     return rate;
 }
 
-// Every figure of the report is a balance or a total: 0 is shown "0,00", with the user's separator.
-wxString Amount(int64_t cents, bool comma) {
-    return BalanceText(cents, comma);
-}
-
 int64_t CutToCents(double cents) {
     return static_cast<int64_t>(std::trunc(cents));
 }
@@ -109,7 +104,8 @@ GlobalLayout LayOutGlobalValuation(const wxString& principal, const std::vector<
                                    const HeldShareLists& held, const wxArrayString& currencies,
                                    const std::vector<double>& rates, bool complete, bool comma) {
     GlobalLayout out;
-    auto Amount = [comma](int64_t cents) { return ::Amount(cents, comma); };
+    // Every figure of the report is a balance or a total: 0 is shown "0,00", with the user's separator.
+    auto Amount = [comma](int64_t cents) { return BalanceText(cents, comma); };
     // With nothing to read from the web, the valuation is complete as it stands.
     const bool othersPending = std::any_of(accounts.begin(), accounts.end(),
                                            [&](const GlobalAccount& a) { return a.currency != principal; });
@@ -217,7 +213,7 @@ GlobalLayout LayOutGlobalValuation(const wxString& principal, const std::vector<
 
 std::vector<ShareValueRow> ShareValueRows(HeldShareLists& held, const wxArrayString& currencies,
                                           const std::vector<double>& rates, bool comma) {
-    auto Amount = [comma](int64_t cents) { return ::Amount(cents, comma); };
+    auto Amount = [comma](int64_t cents) { return BalanceText(cents, comma); };
     std::vector<ShareValueRow> rows;
     double total = 0;
     for (size_t i = 0; i < held.HeldNames.size(); ++i) {
