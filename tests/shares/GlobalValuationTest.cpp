@@ -40,6 +40,23 @@ protected:
         return out;
     }
 
+    // The layout before the quotes and rates and once they are in, with Comma and with Point (the
+    // expected texts are written with a comma); the complete layout of the last run is given back.
+    static GlobalLayout ExpectLayouts(const std::vector<GlobalAccount>& accounts, const HeldShareLists& held,
+                                      const wxArrayString& currencies, const std::vector<double>& rates,
+                                      const std::vector<wxString>& before,
+                                      const std::vector<wxString>& after) {
+        GlobalLayout done;
+        for (bool comma : {true, false}) {
+            SCOPED_TRACE(comma ? "comma" : "point");
+            EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, held, currencies, {}, false, comma)),
+                      WithSeparator(before, comma));
+            done = LayOutGlobalValuation("EUR", accounts, held, currencies, rates, true, comma);
+            EXPECT_EQ(Texts(done), WithSeparator(after, comma));
+        }
+        return done;
+    }
+
     TempDataFolder folder;
     wxSQLite3Database year;
     HeldShareLists noShares;
@@ -111,25 +128,15 @@ TEST_F(GlobalValuationTest, OtherCurrenciesWaitForTheirRateAndTotalsAddInSixtyFo
     const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
     EXPECT_EQ(currencies, wxArrayString(3, std::array<wxString, 3>{"EUR", "USD", "CHF"}.data()));
 
-    for (bool comma : {true, false}) {
-        SCOPED_TRACE(comma ? "comma" : "point");
-        // Before the rates: the other accounts' lines are reserved and empty, as is the total.
-        EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false, comma)),
-                  WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|",
-                                                      "Total value (EUR)|"},
-                                comma));
-        // CHF got no rate: its line shows no amount, the totals leave it out, and it is named.
-        const GlobalLayout done =
-            LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0, 0.9}, true, comma);
-        // A zero balance is a number like any other, every figure with the user's separator.
-        EXPECT_EQ(
-            Texts(done),
-            WithSeparator(std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00",
-                                                "Dollars 0,00 (USD)|0,00", "More dollars 100,01 (USD)|90,00",
-                                                "Francs 50,00 (CHF)|", "Total value (EUR)|30000090,00"},
-                          comma));
-        EXPECT_EQ(done.unavailable, wxArrayString(1, std::array<wxString, 1>{"CHF"}.data()));
-    }
+    // Before the rates: the other accounts' lines are reserved and empty, as is the total. Then CHF
+    // got no rate: its line shows no amount, the totals leave it out, and it is named. A zero balance
+    // is a number like any other.
+    const GlobalLayout done = ExpectLayouts(
+        accounts, noShares, currencies, {1.0, 0.9},
+        {"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|", "Total value (EUR)|"},
+        {"Big 1|15000000,00", "Big 2|15000000,00", "Dollars 0,00 (USD)|0,00",
+         "More dollars 100,01 (USD)|90,00", "Francs 50,00 (CHF)|", "Total value (EUR)|30000090,00"});
+    EXPECT_EQ(done.unavailable, wxArrayString(1, std::array<wxString, 1>{"CHF"}.data()));
 }
 
 TEST_F(GlobalValuationTest, HeldSharesAddLiquidityShareLinesAndTheirTotal) {
@@ -143,29 +150,17 @@ TEST_F(GlobalValuationTest, HeldSharesAddLiquidityShareLinesAndTheirTotal) {
     const wxArrayString currencies = GlobalCurrencies("EUR", accounts, held);
     ASSERT_EQ(currencies, wxArrayString(2, std::array<wxString, 2>{"EUR", "USD"}.data()));
 
-    for (bool comma : {true, false}) {
-        SCOPED_TRACE(comma ? "comma" : "point");
-        // Every account in the principal currency: the liquidity is known before the quotes.
-        EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, held, currencies, {}, false, comma)),
-                  WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|",
-                                                      "|", "Total shares (EUR)|", "Total value (EUR)|"},
-                                comma));
-        const GlobalLayout done =
-            LayOutGlobalValuation("EUR", accounts, held, currencies, {1.0, 0.9}, true, comma);
-        EXPECT_EQ(
-            Texts(done),
-            WithSeparator(std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00",
-                                                "Share values 1205,00 (EUR)|1205,00",
-                                                "Share values 4938,24 (USD)|4444,41",
-                                                "Total shares (EUR)|5649,41", "Total value (EUR)|6649,41"},
-                          comma));
-        EXPECT_EQ(done.lines[2].kind, GlobalLineKind::ShareValues);
-        EXPECT_EQ(done.totalValueCents, 664941);
-    }
+    // Every account in the principal currency: the liquidity is known before the quotes.
+    const GlobalLayout done = ExpectLayouts(
+        accounts, held, currencies, {1.0, 0.9},
+        {"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|", "|", "Total shares (EUR)|",
+         "Total value (EUR)|"},
+        {"Bank|1000,00", "Total liquidity (EUR)|1000,00", "Share values 1205,00 (EUR)|1205,00",
+         "Share values 4938,24 (USD)|4444,41", "Total shares (EUR)|5649,41", "Total value (EUR)|6649,41"});
+    EXPECT_EQ(done.lines[2].kind, GlobalLineKind::ShareValues);
+    EXPECT_EQ(done.totalValueCents, 664941);
 }
 
-// A quote keeps the decimals it has and every figure takes the user's separator; the values are
-// reckoned from the quote as read, never from the text shown.
 TEST(ShareValueRows, QuotesKeepTheirDecimalsEmptyQuotesAreLeftOutAndTheTotalIsCutOnce) {
     for (bool comma : {true, false}) {
         SCOPED_TRACE(comma ? "comma" : "point");
