@@ -12,15 +12,20 @@ bool IsFourDigits(const wxString& text) {
     return true;
 }
 
+// Four digits, or two consecutive years in a book whose years may start after January.
 bool IsBookLabel(const wxString& label, int startMonth) {
-    if (label.length() == 4) return IsFourDigits(label);
-    if (startMonth == 1 || label.length() != 9 || label[4] != '-') return false;
+    if (!IsYearLabel(label)) return false;
+    if (label.length() == 4) return true;
     long first = 0, last = 0;
-    return IsFourDigits(label.Left(4)) && IsFourDigits(label.Mid(5)) && label.Left(4).ToLong(&first) &&
-           label.Mid(5).ToLong(&last) && last == first + 1;
+    return startMonth != 1 && label.Left(4).ToLong(&first) && label.Mid(5).ToLong(&last) && last == first + 1;
 }
 
 } // namespace
+
+bool IsYearLabel(const wxString& label) {
+    if (label.length() == 4) return IsFourDigits(label);
+    return label.length() == 9 && label[4] == '-' && IsFourDigits(label.Left(4)) && IsFourDigits(label.Mid(5));
+}
 
 wxString BookYearLabel(const wxString& path, const wxString& dataFolderName, int startMonth) {
     const wxFileName file(path);

@@ -15,6 +15,9 @@ class wxSQLite3Database;
 // known yet (a book before its first opening), which takes either form of label.
 constexpr int kStartMonthNotKnown = 0;
 
+// A label is a year ("2024") or two years joined by "-" ("2023-2024").
+bool IsYearLabel(const wxString& label);
+
 // The year label of a file of the book ("/d/Quendrix2024.db" gives "2024"); empty for any other file,
 // the general database included.
 wxString BookYearLabel(const wxString& path, const wxString& dataFolderName, int startMonth = kStartMonthNotKnown);

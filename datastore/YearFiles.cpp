@@ -21,23 +21,6 @@ DataFolderFiles DataFolderFilesFor(const wxString& dataFolder, const wxString& d
     return files;
 }
 
-namespace {
-
-bool IsFourDigits(const wxString& text) {
-    if (text.length() != 4) return false;
-    for (wxUniChar c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-} // namespace
-
-bool IsYearLabel(const wxString& label) {
-    if (label.length() == 4) return IsFourDigits(label);
-    return label.length() == 9 && label[4] == '-' && IsFourDigits(label.Left(4)) &&
-           IsFourDigits(label.Mid(5));
-}
-
 wxString PreviousYearLabel(const wxString& label) {
     if (!IsYearLabel(label)) return wxString();
     int first = 0, last = 0;

@@ -33,8 +33,6 @@ wxString PreviousYearFilePath(const wxString& yearFile);
 // empty when the name does not end with one.
 wxString YearLabelEndingName(const wxString& yearFile);
 
-// A label is a year ("2024") or two consecutive years joined by "-" ("2023-2024").
-bool IsYearLabel(const wxString& label);
 
 // What a yearly database is, for every part of the program that walks the data folder's files: a
 // "<name><label>.db" file whose name is not the label alone ("Quendrix2024.db",

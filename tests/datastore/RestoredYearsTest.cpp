@@ -77,6 +77,17 @@ protected:
         ASSERT_TRUE(MissingYearSchemaParts(year).empty());
     }
 
+    // 2023 copied from another folder of the current version: purchases of the three shares.
+    void PutYearCopiedFromAnotherCurrentFolder() {
+        MakeYearDatabase(Year("2023"));
+        wxSQLite3Database year;
+        year.Open(Year("2023"));
+        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", "TOTAL SA", 14, 200000, 1750);
+        AddShareOperation(year, 61, "PEA", "2023-04-01", "Buy", "AIR LIQUIDE", 4, 90000, 0);
+        AddShareOperation(year, 62, "PEA", "2023-05-01", "Buy", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), 25,
+                          50250, 0);
+    }
+
     // The opening as the window runs it: the general database and its outdated years upgraded, then
     // the years joined to the book, then the shares read again.
     GeneralDatabaseState Open() {
@@ -158,15 +169,7 @@ TEST_F(RestoredYearsTest, YearsPutBackIntoACurrentFolderJoinTheSharesHeld) {
 TEST_F(RestoredYearsTest, AYearCopiedFromAnotherCurrentFolderJoinsTheSharesHeld) {
     MakeCurrentFolder();
     Open();
-    MakeYearDatabase(Year("2023"));
-    {
-        wxSQLite3Database year;
-        year.Open(Year("2023"));
-        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", "TOTAL SA", 14, 200000, 1750);
-        AddShareOperation(year, 61, "PEA", "2023-04-01", "Buy", "AIR LIQUIDE", 4, 90000, 0);
-        AddShareOperation(year, 62, "PEA", "2023-05-01", "Buy", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), 25,
-                          50250, 0);
-    }
+    PutYearCopiedFromAnotherCurrentFolder();
     ASSERT_TRUE(IsYearFileInFinalFormat(Year("2023")));
     hooks.upgradedYears.clear();
     const GeneralDatabaseState state = Open();
@@ -212,13 +215,7 @@ TEST_F(RestoredYearsTest, ASharesOnlyAYearPutBackHoldsIsHeld) {
 TEST_F(RestoredYearsTest, FilesThatAreNotTheBooksYearsCountForNothingAndAreNeverTouched) {
     MakeCurrentFolder();
     Open();
-    MakeYearDatabase(Year("2023"));
-    {
-        wxSQLite3Database year;
-        year.Open(Year("2023"));
-        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", "TOTAL SA", 14, 200000, 1750);
-        AddShareOperation(year, 61, "PEA", "2023-04-01", "Buy", "AIR LIQUIDE", 4, 90000, 0);
-    }
+    PutYearCopiedFromAnotherCurrentFolder();
     // Copies of 2025 under names that are not years of the book: counted, its sale would count twice.
     for (const char* copy : {"2025 - Copie", "2023-2025", "2024-2025"})
         ASSERT_TRUE(wxCopyFile(Year("2025"), Year(copy)));
@@ -242,8 +239,9 @@ TEST_F(RestoredYearsTest, FilesThatAreNotTheBooksYearsCountForNothingAndAreNever
         general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
     }
     // By hand: TOTAL SA 14 bought for 2 017,50, 10 sold: 4 @ 144.107143; AIR LIQUIDE 4 for 900,00 and
-    // 2 for 73,00: 6 @ 162.166667.
-    const std::vector<wxString> expected = {"TOTAL SA 4 @ 144.107143", "AIR LIQUIDE 6 @ 162.166667"};
+    // 2 for 73,00: 6 @ 162.166667; SOCIÉTÉ GÉNÉRALE 25 for 502,50: 20.10.
+    const std::vector<wxString> expected = {"TOTAL SA 4 @ 144.107143", "AIR LIQUIDE 6 @ 162.166667",
+                                            wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")};
     GeneralDatabaseState state;
     ASSERT_NO_THROW(state = Open());
     EXPECT_EQ(Held(state), expected);
