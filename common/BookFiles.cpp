@@ -24,7 +24,8 @@ bool IsBookLabel(const wxString& label, int startMonth) {
 
 bool IsYearLabel(const wxString& label) {
     if (label.length() == 4) return IsFourDigits(label);
-    return label.length() == 9 && label[4] == '-' && IsFourDigits(label.Left(4)) && IsFourDigits(label.Mid(5));
+    return label.length() == 9 && label[4] == '-' && IsFourDigits(label.Left(4)) &&
+           IsFourDigits(label.Mid(5));
 }
 
 wxString BookYearLabel(const wxString& path, const wxString& dataFolderName, int startMonth) {
@@ -59,4 +60,6 @@ wxArrayString BookFiles(const wxArrayString& files, const wxString& dataFolderNa
     return book;
 }
 
-wxString DataFolderNameOf(wxSQLite3Database& generalDb) { return wxFileName(MainFileOf(generalDb)).GetName(); }
+wxString DataFolderNameOf(wxSQLite3Database& generalDb) {
+    return wxFileName(MainFileOf(generalDb)).GetName();
+}

@@ -20,8 +20,10 @@ bool IsYearLabel(const wxString& label);
 
 // The year label of a file of the book ("/d/Quendrix2024.db" gives "2024"); empty for any other file,
 // the general database included.
-wxString BookYearLabel(const wxString& path, const wxString& dataFolderName, int startMonth = kStartMonthNotKnown);
-bool IsBookYearFile(const wxString& path, const wxString& dataFolderName, int startMonth = kStartMonthNotKnown);
+wxString BookYearLabel(const wxString& path, const wxString& dataFolderName,
+                       int startMonth = kStartMonthNotKnown);
+bool IsBookYearFile(const wxString& path, const wxString& dataFolderName,
+                    int startMonth = kStartMonthNotKnown);
 
 // The book's years among the files, in the list's order.
 wxArrayString BookYearFiles(const wxArrayString& files, const wxString& dataFolderName,

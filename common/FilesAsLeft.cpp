@@ -19,7 +19,9 @@ std::map<wxString, wxString>& LeftStates() {
     return states;
 }
 
-wxString Absolute(const wxString& path) { return wxFileName(path).GetAbsolutePath(); }
+wxString Absolute(const wxString& path) {
+    return wxFileName(path).GetAbsolutePath();
+}
 
 } // namespace
 
@@ -34,8 +36,9 @@ wxString FileStateAsLeft(const wxString& path) {
     if (!ok) return wxString();
     char state[128];
     std::snprintf(state, sizeof state, "%lld:%lld.%09ld:%02x%02x%02x%02x:%02x%02x%02x%02x",
-                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-                  header[24], header[25], header[26], header[27], header[40], header[41], header[42], header[43]);
+                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                  st.st_mtim.tv_nsec, header[24], header[25], header[26], header[27], header[40], header[41],
+                  header[42], header[43]);
     return state;
 }
 
@@ -68,7 +71,8 @@ wxArrayString FilesBeingWritten(wxSQLite3Database& db) {
     return files;
 }
 
-void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before, const wxArrayString& written) {
+void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before,
+                        const wxArrayString& written) {
     for (const wxString& path : written) {
         wxString was;
         for (const auto& [file, state] : before)

@@ -24,7 +24,8 @@ wxArrayString FilesBeingWritten(wxSQLite3Database& db);
 // began (`before`) is the program's as the commit leaves it; any other file was changed meanwhile by
 // someone else (a backup put back, another program, a crash's journal), and the commit does not vouch
 // for it.
-void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before, const wxArrayString& written);
+void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before,
+                        const wxArrayString& written);
 
 // Takes the file, in the state it is in now, as the program leaves it: the book does so for the years
 // it checked or trusts.

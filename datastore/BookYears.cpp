@@ -167,8 +167,8 @@ bool Overlap(const YearFileState& a, const YearFileState& b) {
 // the counter gave out, or that an earlier joining checked: only those whose range meets an entering
 // year's are read whole.
 struct Renumbering {
-    std::vector<bool> wholeYear;                  // by year: every row
-    std::vector<std::vector<NumberedRow>> rows;   // by year: only these rows
+    std::vector<bool> wholeYear;                // by year: every row
+    std::vector<std::vector<NumberedRow>> rows; // by year: only these rows
 };
 
 // The account and third party (share, for a share operation) of rows, read from their files.
@@ -204,11 +204,13 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
     result.wholeYear.assign(years.size(), false);
     result.rows.assign(years.size(), {});
     std::vector<bool> entering(years.size(), false);
-    for (size_t i = 0; i < years.size(); ++i) entering[i] = isNew[i] || returned[i];
+    for (size_t i = 0; i < years.size(); ++i)
+        entering[i] = isNew[i] || returned[i];
     std::vector<NumberedRow> rows;
     for (size_t i = 0; i < years.size(); ++i) {
         bool read = entering[i];
-        for (size_t j = 0; !read && j < years.size(); ++j) read = entering[j] && Overlap(years[i], years[j]);
+        for (size_t j = 0; !read && j < years.size(); ++j)
+            read = entering[j] && Overlap(years[i], years[j]);
         if (!read || !years[i].hasRows) continue;
         wxSQLite3Database db;
         OpenDatabase(db, years[i].path, WXSQLITE_OPEN_READONLY);
@@ -218,8 +220,8 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
 
     // Groups of rows sharing a number where a returned year's row must be compared with the holder.
     struct Shared {
-        size_t holder;               // index into rows
-        std::vector<size_t> others;  // rows of returned years other than the holder
+        size_t holder;              // index into rows
+        std::vector<size_t> others; // rows of returned years other than the holder
     };
     std::vector<Shared> toCompare;
     for (size_t start = 0; start < rows.size();) {
@@ -229,8 +231,10 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
             ++end;
         if (!rows[start].numbered) {
             for (size_t k = start; k < end; ++k) {
-                if (isNew[rows[k].file]) result.wholeYear[rows[k].file] = true;
-                else if (returned[rows[k].file]) result.rows[rows[k].file].push_back(rows[k]);
+                if (isNew[rows[k].file])
+                    result.wholeYear[rows[k].file] = true;
+                else if (returned[rows[k].file])
+                    result.rows[rows[k].file].push_back(rows[k]);
             }
         } else if (end - start > 1) {
             for (size_t k = start; k < end; ++k)
@@ -241,7 +245,8 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
                 if (!entering[rows[k].file]) holder = k;
             if (holder == end)
                 for (size_t k = start; k < end; ++k)
-                    if (returned[rows[k].file] && (holder == end || rows[k].file < rows[holder].file)) holder = k;
+                    if (returned[rows[k].file] && (holder == end || rows[k].file < rows[holder].file))
+                        holder = k;
             Shared shared{holder, {}};
             for (size_t k = start; k < end; ++k)
                 if (k != holder && returned[rows[k].file]) shared.others.push_back(k);
@@ -255,10 +260,12 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
     std::vector<std::vector<NumberedRow>> byFile(years.size());
     for (const Shared& shared : toCompare) {
         byFile[rows[shared.holder].file].push_back(rows[shared.holder]);
-        for (size_t k : shared.others) byFile[rows[k].file].push_back(rows[k]);
+        for (size_t k : shared.others)
+            byFile[rows[k].file].push_back(rows[k]);
     }
     std::vector<std::map<RowKey, wxString>> keys(years.size());
-    for (size_t i = 0; i < years.size(); ++i) keys[i] = TransactionKeys(years[i], byFile[i]);
+    for (size_t i = 0; i < years.size(); ++i)
+        keys[i] = TransactionKeys(years[i], byFile[i]);
     const auto keyOf = [&](const NumberedRow& row) {
         const auto found = keys[row.file].find({row.table, row.rowid});
         return found == keys[row.file].end() ? wxString() : found->second;
@@ -284,9 +291,12 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
 // Keeps of `rows` those of `chosen`, by table and row, in their order.
 void KeepOnly(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chosen) {
     std::set<RowKey> wanted;
-    for (const NumberedRow& row : chosen) wanted.insert({row.table, row.rowid});
+    for (const NumberedRow& row : chosen)
+        wanted.insert({row.table, row.rowid});
     rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&wanted](const NumberedRow& row) { return !wanted.count({row.table, row.rowid}); }),
+                              [&wanted](const NumberedRow& row) {
+                                  return !wanted.count({row.table, row.rowid});
+                              }),
                rows.end());
 }
 
@@ -382,7 +392,8 @@ std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
     std::map<wxString, wxString> states;
     if (!TableExists(generalDb, kYearsAsLeft)) return states;
     wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT Name, State FROM ") + kYearsAsLeft);
-    while (rs.NextRow()) states[rs.GetAsString(0)] = rs.GetAsString(1);
+    while (rs.NextRow())
+        states[rs.GetAsString(0)] = rs.GetAsString(1);
     return states;
 }
 
@@ -394,15 +405,16 @@ void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
     for (const wxString& path : paths) {
         const wxString state = FileStateAsLeft(path), name = wxFileName(path).GetFullName();
         const auto known = recorded.find(name);
-        if (!state.empty() && (known == recorded.end() || known->second != state)) changed.emplace_back(name, state);
+        if (!state.empty() && (known == recorded.end() || known->second != state))
+            changed.emplace_back(name, state);
     }
     if (changed.empty()) return;
     try {
         WriteTransaction tr(generalDb);
         generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kYearsAsLeft +
                                 " (Name TEXT PRIMARY KEY, State TEXT)");
-        wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") + kYearsAsLeft +
-                                                           " (Name, State) VALUES (?, ?)");
+        wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") +
+                                                           kYearsAsLeft + " (Name, State) VALUES (?, ?)");
         for (const auto& [name, state] : changed) {
             st.Reset();
             st.Bind(1, name);
@@ -510,9 +522,9 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             isNew[i] = !years[i].marked;
             const wxString& state = years[i].stateAsLeft;
             const auto known = recorded.find(wxFileName(years[i].path).GetFullName());
-            returned[i] = years[i].marked &&
-                          (state.empty() || ((known == recorded.end() || known->second != state) &&
-                                             StateLeftByThisProcess(years[i].path) != state));
+            returned[i] =
+                years[i].marked && (state.empty() || ((known == recorded.end() || known->second != state) &&
+                                                      StateLeftByThisProcess(years[i].path) != state));
             anyEntering = anyEntering || isNew[i] || returned[i];
         }
         result.counter = RaiseOrdinalCounter(generalDb, highest);
@@ -529,9 +541,9 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                     wxArrayString written;
                     written.Add(years[i].path);
                     written.Add(MainFileOf(generalDb));
-                    result.message = KeptFromJoiningMessage(IsLockedByAnotherProgram(e)
-                                                                ? FileInUseMessage(FileLockedByAnotherProgram(written))
-                                                                : DatabaseCause(e));
+                    result.message = KeptFromJoiningMessage(
+                        IsLockedByAnotherProgram(e) ? FileInUseMessage(FileLockedByAnotherProgram(written))
+                                                    : DatabaseCause(e));
                     return false;
                 }
             };
@@ -558,7 +570,8 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                 if (renumber(i, nullptr)) result.joined.Add(years[i].path);
             }
             result.counter = RaiseOrdinalCounter(generalDb, 0);
-            if (!result.joined.empty() || !result.returned.empty()) CountSharesWithJoinedYears(generalDb, input, result);
+            if (!result.joined.empty() || !result.returned.empty())
+                CountSharesWithJoinedYears(generalDb, input, result);
         }
 
         // What the book now holds is as the program leaves it; a year kept from joining, or a
@@ -570,7 +583,8 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                 (year.marked || result.joined.Index(year.path) != wxNOT_FOUND))
                 left.Add(year.path);
         // The program's writes of this run into those years are its own from now on.
-        for (const wxString& path : left) NoteFileAsLeft(path);
+        for (const wxString& path : left)
+            NoteFileAsLeft(path);
         RecordStates(generalDb, left, recorded);
     }
     return result;

@@ -27,7 +27,8 @@ struct BookYearsResult {
     wxArrayString notJoined;  // years kept from joining now (another program's lock): tried at the next opening or switch
     long long counter = 0;    // the counter afterwards, at least every readable year's highest number
     wxString message;         // what the user is told; empty when all went well
-    bool sharesRecounted = false; // a year joined or returned: the shares held and their averages were counted again
+    bool sharesRecounted =
+        false; // a year joined or returned: the shares held and their averages were counted again
 };
 
 // The one place where years join the book, called by the opening of the data (after the general
@@ -45,9 +46,9 @@ struct BookYearsResult {
 // and keeps its number (New year > Update finds it there by that number); any other of its rows
 // sharing a number takes a new one. With no state recorded (a book of an earlier version) every year
 // is checked once. Each year the book holds afterwards is recorded as the program leaves it.
-// When a year joined or returned, the shares held and their average costs are counted again over the years read
-// (RecountHoldingsAndAverages), since its share operations were in none of the figures the
-// recordings keep; a count that fails is told in the message and leaves the figures as they were.
+// When a year joined or returned, the shares held and their average costs are counted again over the years
+// read (RecountHoldingsAndAverages), since its share operations were in none of the figures the recordings
+// keep; a count that fails is told in the message and leaves the figures as they were.
 BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInput& input);
 
 // Records, for each of the book's years that the last commit of this run left as it is now, that state

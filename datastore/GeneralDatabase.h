@@ -122,10 +122,11 @@ void LoadUserPreferences(wxSQLite3Database& generalDb, UserPreferences& prefs);
 // upgrade left missing reads as empty or as its default. Errors throw wxSQLite3Exception.
 void LoadGeneralDatabaseState(wxSQLite3Database& generalDb, GeneralDatabaseState& state, const wxString& todayIso);
 
-// Lists the book's files (ListBookFiles, under the months the general database holds), creates the general database at the path when the file is missing,
-// otherwise opens it and upgrades it (with every yearly file) when an earlier version recorded
-// itself, then loads it into the state and asks for the principal currency when none is set. False
-// only when creating a new database failed. Errors of opening and loading throw wxSQLite3Exception.
+// Lists the book's files (ListBookFiles, under the months the general database holds), creates the general
+// database at the path when the file is missing, otherwise opens it and upgrades it (with every yearly file)
+// when an earlier version recorded itself, then loads it into the state and asks for the principal currency
+// when none is set. False only when creating a new database failed. Errors of opening and loading throw
+// wxSQLite3Exception.
 bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& generalDb, const wxString& path, GeneralDatabaseState& state,
                                     GeneralDatabaseHooks& hooks,
                                     const GeneralDatabaseOptions& options = GeneralDatabaseOptions());

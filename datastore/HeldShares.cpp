@@ -29,7 +29,8 @@ wxArrayString SharesNotListed(const wxArrayString& yearFiles, const wxString& da
             if (!known.count(rs.GetAsString(0))) missing.insert(rs.GetAsString(0));
     }
     wxArrayString names;
-    for (const wxString& name : missing) names.Add(name);
+    for (const wxString& name : missing)
+        names.Add(name);
     return names;
 }
 
@@ -137,7 +138,8 @@ void RecountHoldingsAndAverages(wxSQLite3Database& generalDb, const wxArrayStrin
     // nor does a year gone from the folder since it was listed.
     wxArrayString counted;
     for (const wxString& path : databaseFiles)
-        if (leftOut.Index(path) == wxNOT_FOUND && wxFileName::FileExists(path) && wxFileName::GetSize(path) != 0)
+        if (leftOut.Index(path) == wxNOT_FOUND && wxFileName::FileExists(path) &&
+            wxFileName::GetSize(path) != 0)
             counted.Add(path);
     if (!ColumnExists(generalDb, "Titres", "NombrePamp")) {
         RecountShareHoldings(generalDb, counted, dataFolderName);

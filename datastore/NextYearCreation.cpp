@@ -261,7 +261,8 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder, wxSQLite3Data
     wxArrayString files;
     if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &files, "*.db", wxDIR_FILES);
     std::vector<wxString> years;
-    for (const wxString& file : BookYearFiles(files, dataFolderName)) years.push_back(file);
+    for (const wxString& file : BookYearFiles(files, dataFolderName))
+        years.push_back(file);
     if (years.size() < 2) return;
     std::sort(years.begin(), years.end());
     const wxString& newest = years[years.size() - 1];

@@ -96,9 +96,10 @@ wxString SamePendingRowSql(const wxString& next) {
 // it is of the same account and third party: that transaction seen twice (New year > Creation moved
 // it and kept its number; the open year is a copy from before, put back), whatever changed since.
 wxString SameNumberedPendingRowSql(const wxString& next) {
-    return "SELECT n.Ordinal FROM " + next + ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON "
-                                             "o.Ordinal = ?1 AND n.Ordinal = o.Ordinal AND n.Compte IS o.Compte AND "
-                                             "n.Tier IS o.Tier";
+    return "SELECT n.Ordinal FROM " + next +
+           ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON "
+           "o.Ordinal = ?1 AND n.Ordinal = o.Ordinal AND n.Compte IS o.Compte AND "
+           "n.Tier IS o.Tier";
 }
 
 std::vector<long long> Ordinals(wxSQLite3Database& db, const wxString& sql, const wxString& from) {
@@ -153,7 +154,8 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
                 st->Reset();
                 st->Bind(1, wxLongLong(ordinal));
                 wxSQLite3ResultSet rs = st->ExecuteQuery();
-                while (!found && rs.NextRow()) found = matched.insert(rs.GetInt64(0).GetValue()).second;
+                while (!found && rs.NextRow())
+                    found = matched.insert(rs.GetInt64(0).GetValue()).second;
                 if (found) break;
             }
             alreadyThere.push_back(found);

@@ -28,8 +28,9 @@ struct NextYearSyncResult {
 // update in one transaction over both files. Rows are chosen by NextFiscalYearStart of `openYear`.
 // A pending row the next year holds already is not copied again, only removed from the open year:
 // under its own number with the same account and third party (the same transaction, changed there
-// since, perhaps), or with the same values under another number; a number alone never decides it. Each moved row takes a new number from the general database; the counter failing stops
-// the update. Every value is copied inside SQLite, never pasted into a statement.
+// since, perhaps), or with the same values under another number; a number alone never decides it. Each moved
+// row takes a new number from the general database; the counter failing stops the update. Every value is
+// copied inside SQLite, never pasted into a statement.
 NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                                         const wxString& nextYearPath, const ExercisePeriod& openYear);
 

@@ -33,7 +33,6 @@ wxString PreviousYearFilePath(const wxString& yearFile);
 // empty when the name does not end with one.
 wxString YearLabelEndingName(const wxString& yearFile);
 
-
 // What a yearly database is, for every part of the program that walks the data folder's files: a
 // "<name><label>.db" file whose name is not the label alone ("Quendrix2024.db",
 // "Quendrix2023-2024.db"); the general database "<name>.db" is not one.

@@ -233,7 +233,8 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     return result;
 }
 
-std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles, const wxString& dataFolderName) {
+std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles,
+                                     const wxString& dataFolderName) {
     std::vector<wxString> years;
     for (const wxString& f : databaseFiles)
         if (IsBookYearFile(f, dataFolderName)) years.push_back(f);

@@ -132,7 +132,8 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
 
 // The book's years among the data folder's files (IsBookYearFile: never the general base nor a file
 // that is not the book's), sorted.
-std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles, const wxString& dataFolderName);
+std::vector<wxString> QueryYearFiles(const std::vector<wxString>& databaseFiles,
+                                     const wxString& dataFolderName);
 // Those whose label's years meet the range's years; a label of two years counts for both.
 std::vector<wxString> QueryYearFilesForRange(const std::vector<wxString>& databaseFiles,
                                              const wxString& dataFolderName, const wxString& startIso,

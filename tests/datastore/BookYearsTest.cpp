@@ -79,7 +79,8 @@ void WriteAsTheProgram(const wxString& path, std::initializer_list<const char*> 
     wxSQLite3Database db;
     OpenDatabase(db, path);
     WriteTransaction tr(db);
-    for (const char* sql : statements) db.ExecuteUpdate(sql);
+    for (const char* sql : statements)
+        db.ExecuteUpdate(sql);
     tr.Commit();
 }
 
@@ -242,7 +243,8 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
         AddShareOperation(db, 60, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
         AddShareOperation(db, 61, "PEA", "2025-03-03", "No-cost shares addition", "AIR LIQUIDE", 2, 0, 0);
     }
-    general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    general.ExecuteUpdate(
+        "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
     const auto held = [this] {
         return QueryRows(general, "SELECT Nom, Nombre, PAMP FROM Titres WHERE Nom = 'AIR LIQUIDE'");
     };
@@ -253,7 +255,8 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
 
     // The program deletes the no-cost addition, keeps its figures, and closes.
     WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
-    general.ExecuteUpdate("UPDATE Titres SET Nombre = 10, NombrePamp = 10, PAMP = 140.975 WHERE Nom = 'AIR LIQUIDE'");
+    general.ExecuteUpdate(
+        "UPDATE Titres SET Nombre = 10, NombrePamp = 10, PAMP = 140.975 WHERE Nom = 'AIR LIQUIDE'");
     RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
     EXPECT_EQ(QueryRows(general, "SELECT State FROM BookYearsAsLeft WHERE Name = 'Quendrix2025.db'"),
               TextList({FileStateAsLeft(Year("2025"))}));
@@ -304,8 +307,10 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumber
         MovementRow rent = Movement(60, "Compte courant", "2025-02-01", -5000, "D", "rent");
         rent.tier = "Landlord";
         AddMovement(db, MovementTable::Pending, rent);
-        AddMovement(db, MovementTable::Pending, Movement(61, "Compte courant", "2025-03-01", -100, "D", "shop"));
-        AddMovement(db, MovementTable::Posted, Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
+        AddMovement(db, MovementTable::Pending,
+                    Movement(61, "Compte courant", "2025-03-01", -100, "D", "shop"));
+        AddMovement(db, MovementTable::Posted,
+                    Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
     }
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
     EXPECT_TRUE(Open().renumbered.empty());
@@ -348,17 +353,19 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumber
         AddMovement(db, MovementTable::Posted, cake);
     }
     ASSERT_TRUE(wxCopyFile(backups.Path("Quendrix2024.db"), Year("2024")));
-    ASSERT_EQ(SharedNumbers(Years()), (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                                             "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                                             "63: Quendrix2024 Mouvements Quendrix2025 Mouvements"}));
+    ASSERT_EQ(SharedNumbers(Years()),
+              (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                     "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                     "63: Quendrix2024 Mouvements Quendrix2025 Mouvements"}));
 
     const BookYearsResult opened = Open();
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(opened.returned, Files({Year("2024")}));
     EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
     EXPECT_EQ(Dump(Year("2025")), y2025);
-    EXPECT_EQ(SharedNumbers(Years()), (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                                             "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente"}));
+    EXPECT_EQ(SharedNumbers(Years()),
+              (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                     "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente"}));
     {
         wxSQLite3Database db;
         db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
@@ -375,8 +382,9 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumber
     ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
     EXPECT_EQ(synced.pendingAlreadyThere, 2);
     EXPECT_EQ(synced.pendingMoved, 0);
-    EXPECT_EQ(QueryRows(year2025, "SELECT Ordinal, Montant, Note FROM MouvementsEnAttente WHERE Ordinal >= 60 "
-                                  "ORDER BY Ordinal"),
+    EXPECT_EQ(QueryRows(year2025,
+                        "SELECT Ordinal, Montant, Note FROM MouvementsEnAttente WHERE Ordinal >= 60 "
+                        "ORDER BY Ordinal"),
               TextList({"60|-5200|rent", "61|-100|shop"}));
     EXPECT_TRUE(ColumnTexts(year2024, "SELECT Note FROM MouvementsEnAttente").empty());
     EXPECT_EQ(SharedNumbers(Years()), Texts());
@@ -423,14 +431,16 @@ TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNum
             item.nature = "Detail";
             AddMovement(db, MovementTable::Posted, item);
         }
-        AddMovement(db, MovementTable::Pending, Movement(54, "Compte courant", "2024-12-20", -70, "D", "gift"));
+        AddMovement(db, MovementTable::Pending,
+                    Movement(54, "Compte courant", "2024-12-20", -70, "D", "gift"));
     }
     {
         wxSQLite3Database db;
         OpenDatabase(db, Year("2025"));
         WriteTransaction tr(db);
         for (int n = 49; n <= 54; ++n) {
-            MovementRow row = Movement(n, "Livret", wxString::Format("2025-03-%02d", n - 40), 100 * n, "C", "interest");
+            MovementRow row =
+                Movement(n, "Livret", wxString::Format("2025-03-%02d", n - 40), 100 * n, "C", "interest");
             row.tier = "Bank";
             AddMovement(db, MovementTable::Posted, row);
         }
@@ -444,7 +454,8 @@ TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNum
     // The folder as the user left it, to start from at each kill.
     TempDataFolder pristine;
     const std::vector<wxString> names = {"Quendrix.db", "Quendrix2024.db", "Quendrix2025.db"};
-    for (const wxString& name : names) CopyKeepingTimes(folder.Path(name), pristine.Path(name));
+    for (const wxString& name : names)
+        CopyKeepingTimes(folder.Path(name), pristine.Path(name));
     const auto sorted = [](std::vector<wxString> rows) {
         std::sort(rows.begin(), rows.end());
         return rows;

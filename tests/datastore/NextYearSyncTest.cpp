@@ -189,7 +189,8 @@ TEST_F(NextYearSyncTest, APendingRowIsAlreadyThereByItsValuesNotByItsNumber) {
 // a row of another third party under a number the next year holds is another transaction, and moves.
 TEST_F(NextYearSyncTest, APendingRowUnderItsNumberOfTheSameAccountAndThirdPartyIsAlreadyThere) {
     MakeYears("2024", "2025", 1, 12);
-    next.ExecuteUpdate("UPDATE MouvementsEnAttente SET Montant = 5200, Note = 'changed since' WHERE Ordinal = 1");
+    next.ExecuteUpdate(
+        "UPDATE MouvementsEnAttente SET Montant = 5200, Note = 'changed since' WHERE Ordinal = 1");
     Pending(1, "2025-02-01", "ported by the creation");
     next.ExecuteUpdate("INSERT INTO MouvementsEnAttente (Ordinal, Compte, Tier, DateOperation, Note) "
                        "VALUES (2, 'Bank', 'Landlord', '2025-05-01', 'the next year''s own')");

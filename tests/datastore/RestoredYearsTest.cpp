@@ -194,13 +194,15 @@ TEST_F(RestoredYearsTest, ASharesOnlyAYearPutBackHoldsIsHeld) {
     {
         wxSQLite3Database year;
         year.Open(Year("2023"));
-        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), 30, 60300, 0);
-        AddShareOperation(year, 61, "PEA", "2023-09-01", "Sell", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), -5, 11000, 0);
+        AddShareOperation(year, 60, "PEA", "2023-03-01", "Buy", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), 30,
+                          60300, 0);
+        AddShareOperation(year, 61, "PEA", "2023-09-01", "Sell", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE"), -5,
+                          11000, 0);
     }
     const GeneralDatabaseState state = Open();
     EXPECT_TRUE(joined.sharesRecounted);
-    EXPECT_EQ(Held(state),
-              (std::vector<wxString>{"AIR LIQUIDE 2 @ 36.5", wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")}));
+    EXPECT_EQ(Held(state), (std::vector<wxString>{"AIR LIQUIDE 2 @ 36.5",
+                                                  wxString::FromUTF8("SOCIÉTÉ GÉNÉRALE 25 @ 20.1")}));
     wxSQLite3Database general;
     general.Open(General());
     EXPECT_EQ(QueryRows(general, wxString::FromUTF8("SELECT Nom, CodeISIN, CodeExch, Bourse, Devise, Nombre, "
@@ -227,7 +229,7 @@ TEST_F(RestoredYearsTest, FilesThatAreNotTheBooksYearsCountForNothingAndAreNever
     }
     std::map<wxString, wxString> others;
     for (const wxString name : {"Quendrix2025 - Copie.db", "Quendrix2023-2025.db", "Quendrix2024-2025.db",
-                                 "Carnet.db", "Carnet2025.db"}) {
+                                "Carnet.db", "Carnet2025.db"}) {
         wxSQLite3Database db;
         db.Open(folder.Path(name), wxEmptyString, WXSQLITE_OPEN_READONLY);
         others[name] = DumpDatabase(db);

@@ -128,7 +128,8 @@ TEST_F(RestoredYear, TheStartLeavesACopyOfAYearAndAnotherProgramsDatabaseOutOfTh
         AddShareOperation(year, 901, "PEA", "2024-03-05", "Sell", "TOTAL SA", -4, 70000, 0);
         wxSQLite3Database general;
         general.Open(Folder() + "Quendrix.db");
-        general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('TOTAL SA', 6, 10, 150)");
+        general.ExecuteUpdate(
+            "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('TOTAL SA', 6, 10, 150)");
         general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
     }
     ASSERT_TRUE(wxCopyFile(Year("2024"), Year("2024 - Copie")));
