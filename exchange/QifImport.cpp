@@ -3,6 +3,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/SqliteHandle.h"
+#include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 #include "statement/CashAccount.h"
 
@@ -99,6 +100,58 @@ std::vector<wxString> NewNames(wxSQLite3Database& db, const char* sql,
     return added;
 }
 
+// Each third party of the file under one spelling: the one the year stores for it (names compared
+// without regard to case), else the name of the year's account a transfer names, else the form the
+// opening gives every stored name. A row that kept the file's spelling would be another third party
+// to the query, the statement and the reports.
+struct ThirdPartySpellings {
+    std::unordered_map<std::string_view, std::string> ofFile; // as the file writes it -> as stored (UTF-8)
+    std::vector<wxString> added;                              // not stored yet, in ascending order
+};
+
+ThirdPartySpellings SpellThirdParties(wxSQLite3Database& db, const std::vector<std::string_view>& names) {
+    std::unordered_map<wxString, wxString> stored, accounts;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
+        while (rs.NextRow()) {
+            const wxString name = rs.GetAsString(0);
+            stored.emplace(LowerCased(name), name);
+        }
+    }
+    {
+        // The opening keeps an account's name as it is in Tiers: the transfers' rows name the account by it.
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Compte FROM TousLesComptes");
+        while (rs.NextRow()) {
+            const wxString name = rs.GetAsString(0);
+            accounts.emplace(LowerCased(name), name);
+        }
+    }
+    ThirdPartySpellings spellings;
+    for (const std::string_view name : names) {
+        const wxString read = FromView(name);
+        const wxString key = LowerCased(read);
+        wxString spelling;
+        if (const auto found = stored.find(key); found != stored.end()) {
+            spelling = found->second;
+        } else {
+            const auto account = accounts.find(key);
+            spelling = account != accounts.end() ? account->second : ProperCaseName(read);
+            // The stored form may join what the file writes apart ("Saint - Malo"): one name still.
+            const auto same = stored.find(LowerCased(spelling));
+            if (same != stored.end()) {
+                spelling = same->second;
+            } else {
+                stored.emplace(LowerCased(spelling), spelling);
+                spellings.added.push_back(spelling);
+            }
+            stored.emplace(key, spelling);
+        }
+        spellings.ofFile.emplace(name, spelling.utf8_string());
+    }
+    std::sort(spellings.added.begin(), spellings.added.end());
+    return spellings;
+}
+
 void InsertNames(wxSQLite3Database& db, const char* sql, const std::vector<wxString>& names) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
     for (const wxString& name : names) {
@@ -122,6 +175,7 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
         result.accountExisted = rs.NextRow();
         if (result.accountExisted) result.openingBalance = rs.IsNull(0) ? 0 : rs.GetInt64(0).GetValue();
     }
+    const ThirdPartySpellings thirdParties = SpellThirdParties(db, scan.thirdParties);
     const std::string account = target.account.utf8_string();
     static const char kUnspecifiedInstrument[] = "Unspecified"; // stored untranslated, as every instrument
     {
@@ -149,7 +203,11 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
             insert.BindText(3, date, sizeof date);
             insert.BindText(4, date, sizeof date);
             insert.BindText(5, instrument.data(), instrument.size());
-            insert.BindText(6, record.tier.data(), record.tier.size());
+            // The opening-balance record written as a row is the one name the scan does not list.
+            const auto spelled = thirdParties.ofFile.find(record.tier);
+            const std::string_view tier =
+                spelled != thirdParties.ofFile.end() ? std::string_view(spelled->second) : record.tier;
+            insert.BindText(6, tier.data(), tier.size());
             insert.BindText(7, debit ? "D" : "C", 1);
             insert.BindInt64(8, debit ? -record.cents : record.cents);
             insert.BindText(9, record.categorie.data(), record.categorie.size());
@@ -196,8 +254,7 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
     }
     InsertNames(db, "INSERT INTO Categories (Categorie) VALUES (?)",
                 NewNames(db, "SELECT Categorie FROM Categories", scan.categories));
-    InsertNames(db, "INSERT INTO Tiers (Tier) VALUES (?)",
-                NewNames(db, "SELECT Tier FROM Tiers", scan.thirdParties));
+    InsertNames(db, "INSERT INTO Tiers (Tier) VALUES (?)", thirdParties.added);
     tr.Commit();
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/ImportYears.h"
 #include "exchange/QifImport.h"
+#include "exchange/TransactionQuery.h"
 
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
@@ -298,7 +299,8 @@ TEST_F(QifImportTest, RowsOutsideTheYearAreSaidAndNothingIsRecorded) {
 }
 
 TEST_F(QifImportTest, HostileTextsAreStoredAsRead) {
-    const std::string payee = "O'Brien *Note '); DROP TABLE Tiers;--";
+    // In the form a new third party is stored in, so that the row holds it as read.
+    const std::string payee = "O'Brien *Note'); Drop Table Tiers;--";
     std::string memo;
     while (memo.size() < 10000)
         memo += "50% *Categorie '";
@@ -312,16 +314,54 @@ TEST_F(QifImportTest, HostileTextsAreStoredAsRead) {
     ASSERT_TRUE(result.Imported()) << result.error;
     EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
               (std::vector<wxString>{wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC"),
-                                     wxString::FromUTF8(payee), "GROCER"}));
+                                     wxString::FromUTF8(payee), "grocer"}));
     EXPECT_EQ(ColumnTexts(year, "SELECT Note FROM Mouvements WHERE Tier LIKE 'O''Brien%'"),
               std::vector<wxString>{wxString::FromUTF8(memo)});
-    // A known name in another case is not added again.
+    // A known name in another case is not added again: its row took the stored spelling.
     EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Tiers ORDER BY Tier"),
               (std::vector<wxString>{wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC"),
                                      wxString::FromUTF8(payee), "grocer"}));
     EXPECT_EQ(QifImportMessage(result, target),
               wxString::FromUTF8("Processing terminated.\n\n3 transactions were recorded in account "
                                  "'L'épargne $ 100%' of year 2023"));
+}
+
+// A third party is one name whatever the file writes: a payee in another case takes the year's
+// spelling, a new one the stored form, a transfer the name of the account it names. The query for
+// the name over every year then finds the imported rows beside the older ones.
+TEST_F(QifImportTest, EachThirdPartyTakesTheSpellingTheYearStores) {
+    const wxString fees = "Frais de Tenue de Compte";
+    {
+        wxSQLite3Database older;
+        older.Open(data.YearPath("2022"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        MovementRow row = Movement(7, "Livret", "2022-12-31", 600);
+        row.tier = fees;
+        AddMovement(older, MovementTable::Posted, row);
+    }
+    year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Frais de Tenue de Compte')");
+    AddAccount(year, "Compte joint", "Checking", 0);
+    ScriptedQuestions questions;
+    const QifImportResult result = Import("!Type:Bank\nD1/31/23\nT-6.00\nPfrais de tenue de compte\n^\n"
+                                          "D2/28/23\nT-6.10\nPFRAIS DE TENUE DE COMPTE\n^\n"
+                                          "D3/1/23\nT-2.10\nPboulangerie du centre\n^\n"
+                                          "D3/2/23\nT-100\nL[COMPTE JOINT]\n^\n"
+                                          "D3/3/23\nT-1.10\nPBoulangerie du Centre\n^\n",
+                                          questions);
+    ASSERT_TRUE(result.Imported()) << result.error;
+    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{fees, fees, "Boulangerie du Centre", "Compte joint", "Boulangerie du Centre"}));
+    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Tiers ORDER BY Tier"),
+              (std::vector<wxString>{"Boulangerie du Centre", "Compte joint", fees}));
+
+    std::vector<wxString> files;
+    for (const char* label : {"2021", "2022", "2023", "2024"})
+        files.push_back(data.YearPath(label));
+    QueryCriteria criteria;
+    criteria.thirdParties = {fees};
+    const QueryResult found = RunTransactionQuery(files, criteria);
+    ASSERT_TRUE(found.ok) << found.error;
+    EXPECT_EQ(found.rows.size(), 3u);
+    EXPECT_EQ(found.debitCents, 600 + 600 + 610);
 }
 
 // The year of a file's first row is the fiscal year whose dates hold it, under the book's start
