@@ -346,8 +346,11 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     f->Layout();
     SaveScreenshotIfAsked("frame-fr-all-controls");
     wxCommandEvent help(wxEVT_MENU, frameid::Help);
-    f->ProcessWindowEvent(help);
+    wxTEST_DIALOG(f->ProcessWindowEvent(help), ExpectNoDialog()); // the contents, in a window of their own
     SaveScreenshotIfAsked("help-fr");
+    // Without its controller (the help module missing) the rest of this case has no window to act on.
+    ASSERT_TRUE(f->HelpController) << "no help controller from " << f->ProgramFolder << "quendrix-help.so";
+    ASSERT_TRUE(f->HelpBookLoaded());
     EXPECT_TRUE(f->HelpBookPath.EndsWith("/fr/fr_FR.zip"));
 
     // Escape, then Ctrl+W after it is shown again, closes the help window.
