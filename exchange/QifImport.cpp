@@ -258,6 +258,27 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
     tr.Commit();
 }
 
+// One line for a section of the file that was not imported.
+wxString SkippedSectionText(const QifImportResult::SkippedSection& section) {
+    if (section.header.StartsWith("!Type:Bank")) {
+        const bool one = section.records == 1;
+        if (section.account.empty())
+            return one ? _("Not imported: another bank section (1 transaction).")
+                       : wxString::Format(_("Not imported: another bank section (%zu transactions)."),
+                                          section.records);
+        return one ? wxString::Format(_("Not imported: the bank section of account '%s' (1 transaction)."),
+                                      section.account)
+                   : wxString::Format(_("Not imported: the bank section of account '%s' (%zu transactions)."),
+                                      section.account, section.records);
+    }
+    if (section.header == "!Account") return _("Not imported: the list of accounts.");
+    if (section.header.StartsWith("!Type:Cat")) return _("Not imported: the list of categories.");
+    if (section.header.StartsWith("!Type:Class")) return _("Not imported: the list of classes.");
+    if (section.account.empty()) return wxString::Format(_("Not imported: the section %s."), section.header);
+    return wxString::Format(_("Not imported: the section %s of account '%s'."), section.header,
+                            section.account);
+}
+
 } // namespace
 
 QifRowsOutside RowsOutsideYear(const QifDocument& document, const wxString& firstDay,
@@ -329,8 +350,9 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
         result.net = 0;
     } else {
         result.splitRowsKeptWhole = document.Scan().splitRecordCount;
-        for (const std::string_view header : document.Scan().skippedSections)
-            result.skippedSections.Add(FromView(header));
+        for (const QifSkippedSection& section : document.Scan().skippedSections)
+            result.skippedSections.push_back(
+                {FromView(section.header), FromView(section.account), section.records});
     }
     // The answers are kept whatever became of the rows: the user need not give them again.
     try {
@@ -365,12 +387,8 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
                  << wxString::Format(_("Transactions split over several categories in the file, recorded whole "
                                        "under their own category: %zu."),
                                      result.splitRowsKeptWhole);
-        if (!result.skippedSections.empty()) {
-            text << "\n\n" << _("Sections of the file not imported (only bank transactions are):");
-            for (size_t i = 0; i < result.skippedSections.size(); ++i)
-                text << (i == 0 ? " " : ", ") << result.skippedSections[i];
-            text << ".";
-        }
+        for (size_t i = 0; i < result.skippedSections.size(); ++i)
+            text << (i == 0 ? "\n\n" : "\n") << SkippedSectionText(result.skippedSections[i]);
         if (!result.codesStored)
             text << "\n\n"
                  << _("The translated transaction codes could not be stored:") << "\n"

@@ -138,12 +138,43 @@ TEST_F(QifImportTest, TheEndMessageSaysWhatWasNotImported) {
                "D1/6/23\nT-5.00\nPBaker\nLFood\n^\n!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\nD1/7/23\nNBuy\n^\n",
                questions);
     ASSERT_TRUE(result.Imported()) << result.error;
-    EXPECT_EQ(QifImportMessage(result, target),
-              "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
-              "Transactions split over several categories in the file, recorded whole under their own category: "
-              "1.\n\nSections of the file not imported (only bank transactions are): !Account, !Type:Invst.");
+    EXPECT_EQ(
+        QifImportMessage(result, target),
+        "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
+        "Transactions split over several categories in the file, recorded whole under their own category: "
+        "1.\n\nNot imported: the section !Type:Invst of account 'Brokerage'.");
     EXPECT_EQ(ColumnTexts(year, "SELECT Categorie || Montant FROM Mouvements ORDER BY Ordinal"),
               (std::vector<wxString>{"Car100000", "Food500"}));
+}
+
+// A file of two accounts: the rows of the second bank section, its opening balance and its side of
+// the transfers are no rows of the chosen account, and its dates (one of them in 2022) do not keep
+// the first section's rows out of 2023. The message names each section left, one a line.
+TEST_F(QifImportTest, OnlyTheFirstBankSectionIsImportedAndTheOthersAreNamed) {
+    target.firstDay = "2023-01-01";
+    target.nextYearStart = "2024-01-01";
+    ScriptedQuestions questions;
+    const QifImportResult result =
+        Import("!Type:Class\nNHome\n^\n!Type:Cat\nNFood\nE\n^\n!Option:AutoSwitch\n!Account\nNMain Street "
+               "Bank\nTBank\n^\nNDave's Checking\nTBank\n^\n!Clear:AutoSwitch\n!Account\nNMain Street Bank\n"
+               "TBank\n^\n!Type:Bank\nD1/2/23\nT-45.20\nPGrocer\nLFood\n^\n"
+               "D1/9/23\nT-200.00\nPTo savings\nL[Dave's Checking]\n^\n"
+               "!Account\nNDave's Checking\nTBank\n^\n!Type:Bank\n"
+               "D12/31/22\nPOpening balance\nT500.00\nL[Dave's Checking]\n^\n"
+               "D1/9/23\nT200.00\nL[Main Street Bank]\n^\nD1/15/23\nT-80.00\nL[Main Street Bank]\n^\n",
+               questions);
+    ASSERT_TRUE(result.Imported()) << QifImportMessage(result, target);
+    EXPECT_EQ(QifImportMessage(result, target),
+              "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
+              "Not imported: the list of classes.\nNot imported: the list of categories.\n"
+              "Not imported: the list of accounts.\n"
+              "Not imported: the bank section of account 'Dave's Checking' (3 transactions).");
+    EXPECT_EQ(
+        ColumnTexts(year,
+                    "SELECT DateOperation || ' ' || DebitCredit || Montant FROM Mouvements ORDER BY Ordinal"),
+        (std::vector<wxString>{"2023-01-02 D4520", "2023-01-09 D20000"}));
+    EXPECT_EQ(ColumnTexts(year, "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Livret'"),
+              std::vector<wxString>{"0"});
 }
 
 TEST_F(QifImportTest, IntoAnAccountWithRowsMovesItsOpeningBalanceAndLowersTheEarlierYears) {
