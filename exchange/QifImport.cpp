@@ -398,7 +398,7 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
     case QifImportResult::Outcome::Cancelled:
         return _("Aborting the import of the Quicken file");
     case QifImportResult::Outcome::OrdinalsFailed:
-        return WithCause(_("Update Error in Ordinals\n\nOperation abandoned"), result.error);
+        return OrdinalsFailedMessage(_("Importing the QIF file: nothing was imported."), result.error);
     case QifImportResult::Outcome::OutsideYear: {
         const bool one = result.outside.count == 1;
         wxString text =

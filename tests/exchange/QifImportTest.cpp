@@ -281,8 +281,10 @@ TEST_F(QifImportTest, NoNumbersNoImport) {
     ScriptedQuestions questions;
     const QifImportResult result = Import(kThreeRecords, questions);
     EXPECT_EQ(result.outcome, QifImportResult::Outcome::OrdinalsFailed);
-    EXPECT_EQ(QifImportMessage(result, target),
-              "Update Error in Ordinals\n\nOperation abandoned\n\nno such table: main.Ordinals");
+    EXPECT_EQ(
+        QifImportMessage(result, target),
+        "Importing the QIF file: nothing was imported.\nUpdate Error in Ordinals\n\nOperation abandoned\n\n"
+        "no such table: main.Ordinals");
     EXPECT_EQ(Snapshot(), before);
 }
 

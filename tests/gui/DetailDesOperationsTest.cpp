@@ -465,6 +465,36 @@ TEST_F(DetailDesOperationsTest, GroupRowModifiedInTheCompositeDialog) {
     dlg.Hide();
 }
 
+// A new item needs a number the general base cannot give: the group stays as it was, and the user
+// reads first what was not done.
+TEST_F(DetailDesOperationsTest, GroupChangeWithoutANumberSaysWhatWasNotDone) {
+    PendingGroup();
+    general.ExecuteUpdate("DROP TABLE Ordinals");
+    DetailDesOperationsDTX data = PendingView();
+    data.GeneralConnection = &general;
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    Open(dlg, data);
+    const long group = LineOf(dlg, 1);
+    ASSERT_GE(group, 0);
+    wxString said;
+    wxTEST_DIALOG(
+        dlg.ActOnLine(group, DetailDesOperations::ID_MODIFY_OR_DELETE),
+        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            Select(choice->OnlyThisButton);
+            return static_cast<int>(wxID_OK);
+        }),
+        Composite(
+            [](CompositeAmount* c) { wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Baker", "2,25")); }),
+        ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Changing the composite pending transaction: nothing was changed.\n"
+                                "Update Error in Ordinals\n\nOperation abandoned"))
+        << said;
+    EXPECT_EQ(Row("1", MovementTable::Pending).montant, "1000");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Tier = 'Baker'"), 0);
+    EXPECT_TRUE(year.GetAutoCommit());
+    dlg.Hide();
+}
+
 // The pending list as the user first meets it: Management > Pending future transactions opens it,
 // its own timer fills it, and a real right click (no row chosen before) picks a row. Three monthly
 // copies of a rent, numbered 10 to 12; the third one's amount was raised.
