@@ -105,7 +105,9 @@ std::vector<wxString> NewNames(wxSQLite3Database& db, const char* sql,
 // opening gives every stored name. A row that kept the file's spelling would be another third party
 // to the query, the statement and the reports.
 struct ThirdPartySpellings {
-    std::unordered_map<std::string_view, std::string> ofFile; // as the file writes it -> as stored (UTF-8)
+    // As the file writes it -> as stored (UTF-8), for the names stored otherwise than written: a file
+    // that writes every name as stored costs no look-up per row.
+    std::unordered_map<std::string_view, std::string> ofFile;
     std::vector<wxString> added;                              // not stored yet, in ascending order
 };
 
@@ -146,7 +148,8 @@ ThirdPartySpellings SpellThirdParties(wxSQLite3Database& db, const std::vector<s
             }
             stored.emplace(key, spelling);
         }
-        spellings.ofFile.emplace(name, spelling.utf8_string());
+        std::string stored = spelling.utf8_string();
+        if (stored != name) spellings.ofFile.emplace(name, std::move(stored));
     }
     std::sort(spellings.added.begin(), spellings.added.end());
     return spellings;
@@ -203,10 +206,11 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
             insert.BindText(3, date, sizeof date);
             insert.BindText(4, date, sizeof date);
             insert.BindText(5, instrument.data(), instrument.size());
-            // The opening-balance record written as a row is the one name the scan does not list.
-            const auto spelled = thirdParties.ofFile.find(record.tier);
-            const std::string_view tier =
-                spelled != thirdParties.ofFile.end() ? std::string_view(spelled->second) : record.tier;
+            std::string_view tier = record.tier;
+            if (!thirdParties.ofFile.empty()) {
+                const auto spelled = thirdParties.ofFile.find(tier);
+                if (spelled != thirdParties.ofFile.end()) tier = spelled->second;
+            }
             insert.BindText(6, tier.data(), tier.size());
             insert.BindText(7, debit ? "D" : "C", 1);
             insert.BindInt64(8, debit ? -record.cents : record.cents);
