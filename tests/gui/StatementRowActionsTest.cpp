@@ -424,18 +424,26 @@ TEST_F(StatementRowActions, CompositeRowShowsItsItemsReadOnlyRightOfCategory) {
     InsertMovement(book.db, MovementTable::Posted, head);
     InsertMovement(book.db, MovementTable::Posted, item);
     InsertMovement(book.db, MovementTable::Posted, other);
-    Show("Courant");
-    const long line = LineOf("1");
-    ASSERT_GE(line, 0);
-    Select({line});
-    wxTEST_DIALOG(RightClick(line, frame->CategoryColumnRight + 10),
-                  ExpectScripted<CompositeAmount>([](CompositeAmount* view) {
-                      EXPECT_EQ("DisplayOnly", view->Data.Mode);
-                      EXPECT_EQ("Remise", view->Data.Reference);
-                      EXPECT_EQ(2, view->Grid->GetNumberRows());
-                      return wxID_CANCEL;
-                  }));
-    EXPECT_TRUE(menus.empty());
+    // Its total and items with the separator of the statement behind it.
+    for (const bool comma : {true, false}) {
+        SCOPED_TRACE(comma);
+        frame->General.preferences.separatorComma = comma;
+        Show("Courant");
+        const long line = LineOf("1");
+        ASSERT_GE(line, 0);
+        Select({line});
+        wxTEST_DIALOG(RightClick(line, frame->CategoryColumnRight + 10),
+                      ExpectScripted<CompositeAmount>([comma](CompositeAmount* view) {
+                          EXPECT_EQ("DisplayOnly", view->Data.Mode);
+                          EXPECT_EQ("Remise", view->Data.Reference);
+                          EXPECT_EQ(view->TotalText->GetValue(), WithSeparator(wxString("30,00"), comma));
+                          EXPECT_EQ(2, view->Grid->GetNumberRows());
+                          EXPECT_EQ(view->Grid->GetCellValue(0, 4), WithSeparator(wxString("10,00"), comma));
+                          EXPECT_EQ(view->Grid->GetCellValue(1, 4), WithSeparator(wxString("20,00"), comma));
+                          return wxID_CANCEL;
+                      }));
+        EXPECT_TRUE(menus.empty());
+    }
 }
 
 } // namespace
