@@ -107,8 +107,9 @@ YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
             return year;
         }
     }
+    const wxString before = YearFileStateNow(path);
     year = ReadYearFileNow(path, bookId);
-    if (year.marked) RememberYearFileFact(path, fact, DescribeNumbered(year));
+    if (year.marked) RememberYearFileFact(path, before, fact, DescribeNumbered(year));
     return year;
 }
 

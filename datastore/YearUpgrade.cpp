@@ -756,9 +756,10 @@ bool IsYearFileInFinalFormat(const wxString& path) {
         // Every yearly file is checked at each start-up: one found final and unchanged since is
         // not opened again.
         if (WasFoundInFinalFormat(path)) return true;
+        const wxString before = YearFileStateNow(path);
         // One connection for every look.
         const bool final = IsFileInFinalFormat(path);
-        if (final) RememberFoundInFinalFormat(path);
+        if (final) RememberFoundInFinalFormat(path, before);
         return final;
     } catch (const wxSQLite3Exception&) {
         return false;
