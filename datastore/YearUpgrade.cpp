@@ -819,10 +819,28 @@ bool HasNoTables(const wxString& path) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") == 0;
 }
 
+// The final format's indexes: without the one of group items, each group head of a report or a query
+// would read the whole table.
+bool HasEveryIndex(wxSQLite3Database& probe) {
+    wxArrayString names;
+    {
+        wxSQLite3ResultSet rs = probe.ExecuteQuery("SELECT name FROM sqlite_master WHERE type = 'index'");
+        while (rs.NextRow())
+            names.Add(rs.GetAsString(0));
+    }
+    for (const char* sql : YearIndexSql()) {
+        wxString rest;
+        if (wxString(sql).StartsWith("CREATE INDEX IF NOT EXISTS ", &rest) &&
+            names.Index(rest.BeforeFirst(' '), false) == wxNOT_FOUND)
+            return false;
+    }
+    return true;
+}
+
 // Every final table, column and index, and no data in a form the chain still converts.
 bool IsInFinalFormat(wxSQLite3Database& probe) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
-           MissingYearSchemaParts(probe).empty() && !HoldsEarlierRows(probe);
+           MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe);
 }
 
 bool IsFileInFinalFormat(const wxString& path) {
