@@ -851,21 +851,23 @@ bool IsFileInFinalFormat(const wxString& path) {
 
 } // namespace
 
-bool IsYearFileInFinalFormat(const wxString& path) {
+YearFileFormat CheckYearFileFormat(const wxString& path) {
     try {
-        if (!wxFileExists(path)) return false;
+        if (!wxFileExists(path)) return YearFileFormat::NotFinal;
         // Every yearly file is checked at each start-up: one found final and unchanged since is
         // not opened again.
-        if (WasFoundInFinalFormat(path)) return true;
+        if (WasFoundInFinalFormat(path)) return YearFileFormat::Final;
         const wxString before = YearFileStateNow(path);
         // One connection for every look.
         const bool final = IsFileInFinalFormat(path);
         if (final) RememberFoundInFinalFormat(path, before);
-        return final;
-    } catch (const wxSQLite3Exception&) {
-        return false;
+        return final ? YearFileFormat::Final : YearFileFormat::NotFinal;
+    } catch (const wxSQLite3Exception& e) {
+        return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
     }
 }
+
+bool IsYearFileInFinalFormat(const wxString& path) { return CheckYearFileFormat(path) == YearFileFormat::Final; }
 
 YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& path,
                                       const YearUpgradeSettings& settings, wxString& progress) {
