@@ -79,7 +79,8 @@ void BM_JoinYearsToBookWithAPutBackYear(benchmark::State& state) {
     input.dataFolderName = "Quendrix";
     input.databaseFiles = ListDatabaseFiles(scratch);
     // Every year of the book joined once, untimed.
-    if (!JoinYearsToBook(generalDb, input).message.empty()) state.SkipWithError("the book's years did not join");
+    if (!JoinYearsToBook(generalDb, input).message.empty())
+        state.SkipWithError("the book's years did not join");
     CopyBenchFile(copied, putBack);
     input.databaseFiles = ListDatabaseFiles(scratch);
 
@@ -128,7 +129,8 @@ void BM_JoinYearsToBookWithAPutBackYear(benchmark::State& state) {
         const long long counter = std::max(RawInteger(raw, "SELECT MAX(Ordinal) FROM Ordinals"), highest);
         const long long shift = counter + 1 - lowest;
         for (const char* table : tables)
-            RawExec(year, std::string("UPDATE ") + table + " SET Ordinal = Ordinal + " + std::to_string(shift));
+            RawExec(year,
+                    std::string("UPDATE ") + table + " SET Ordinal = Ordinal + " + std::to_string(shift));
         RawExec(raw, "UPDATE Ordinals SET Ordinal = " + std::to_string(highest + shift));
         RawExec(year, "COMMIT");
         RawExec(raw, "COMMIT");

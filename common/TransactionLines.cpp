@@ -81,8 +81,9 @@ bool IsGroupCategory(std::string_view category) {
 }
 
 wxString LoneGroupHeadCondition(const wxString& table) {
-    return "(" + table + ".Nature = 'Global' AND NOT EXISTS (SELECT 1 FROM " + table + " AS items WHERE items.Compte = " +
-           table + ".Compte AND items.Note = " + table + ".Note AND items.Nature IN ('Detail', 'Multi', 'Split')))";
+    return "(" + table + ".Nature = 'Global' AND NOT EXISTS (SELECT 1 FROM " + table +
+           " AS items WHERE items.Compte = " + table + ".Compte AND items.Note = " + table +
+           ".Note AND items.Nature IN ('Detail', 'Multi', 'Split')))";
 }
 
 bool IsGroupCategory(const wxString& storedOrShown) {

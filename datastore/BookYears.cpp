@@ -228,13 +228,14 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
         insert.ExecuteUpdate();
     }
     for (size_t t = 0; t < sizeof kNumberedTables / sizeof *kNumberedTables; ++t) {
-        const bool any = std::any_of(numbers.begin(), numbers.end(), [t](const NewNumber& n) { return n.table == t; });
+        const bool any =
+            std::any_of(numbers.begin(), numbers.end(), [t](const NewNumber& n) { return n.table == t; });
         if (!any) continue;
         // The table's name is one of the program's own, never input.
-        wxSQLite3Statement update = db.PrepareStatement(
-            wxString::Format("UPDATE %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE n.NumberedTable = ? "
-                             "AND n.OldRowid = %s.rowid",
-                             kNumberedTables[t], kNumberedTables[t]));
+        wxSQLite3Statement update = db.PrepareStatement(wxString::Format(
+            "UPDATE %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE n.NumberedTable = ? "
+            "AND n.OldRowid = %s.rowid",
+            kNumberedTables[t], kNumberedTables[t]));
         update.Bind(1, static_cast<int>(t));
         update.ExecuteUpdate();
     }

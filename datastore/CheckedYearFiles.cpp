@@ -128,7 +128,9 @@ wxString RecallYearFileFact(const wxString& path, const wxString& fact) {
     return wxString();
 }
 
-wxString YearFileStateNow(const wxString& path) { return wxString::FromUTF8(StateOf(path)); }
+wxString YearFileStateNow(const wxString& path) {
+    return wxString::FromUTF8(StateOf(path));
+}
 
 void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead, const wxString& fact,
                           const wxString& value) {

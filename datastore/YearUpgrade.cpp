@@ -97,9 +97,9 @@ const char* const kDayFirstBookingDates = "substr(DateComptabilisation, 3, 1) = 
 const char* const kPendingBookingDatesNotIso =
     "DateComptabilisation IS NULL OR substr(DateComptabilisation, 5, 1) <> '-'";
 // Pending rows without a direction; only those whose instrument gives one can be converted.
-const char* const kPendingWithoutDirection =
-    "(DebitCredit = '' OR DebitCredit IS NULL) AND IFNULL((SELECT Sens FROM Instruments i WHERE i.Instrument = "
-    "MouvementsEnAttente.Instrument), '') != ''";
+const char* const kPendingWithoutDirection = "(DebitCredit = '' OR DebitCredit IS NULL) AND IFNULL((SELECT "
+                                             "Sens FROM Instruments i WHERE i.Instrument = "
+                                             "MouvementsEnAttente.Instrument), '') != ''";
 // Instrument names that the chain renames, with the tables they are renamed in.
 const char* const kRenamedInstruments[][2] = {
     {"Debit card", kCardDebit},     {"Deposit check or cash", kCheckOrCardDeposit},
@@ -134,7 +134,8 @@ std::vector<EarlierRows> EarlierRowForms() {
     // translated name, day-first booking dates. An earlier name that is also an instrument or a
     // category of the year is the user's own, which the check leaves alone: converting it at every
     // opening would change what the user wrote.
-    EarlierRows posted{"Mouvements", "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")", withOldDeposit};
+    EarlierRows posted{"Mouvements", "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")",
+                       withOldDeposit};
     posted.condition += " OR (Instrument IN (" + Placeholders(std::size(kOldPostedInstruments)) +
                         ") AND Instrument NOT IN (SELECT Instrument FROM Instruments))";
     for (const char* name : kOldPostedInstruments)
@@ -151,8 +152,8 @@ std::vector<EarlierRows> EarlierRowForms() {
     posted.values.insert(posted.values.end(), categories.begin(), categories.end());
 
     EarlierRows pending{"MouvementsEnAttente",
-                        "Instrument IN (" + Placeholders(renamed.size()) + ") OR (" + kPendingWithoutDirection +
-                            ") OR " + kPendingBookingDatesNotIso,
+                        "Instrument IN (" + Placeholders(renamed.size()) + ") OR (" +
+                            kPendingWithoutDirection + ") OR " + kPendingBookingDatesNotIso,
                         renamed};
     const wxString oldInstruments = "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")";
     return {posted,
@@ -165,8 +166,8 @@ std::vector<EarlierRows> EarlierRowForms() {
 bool HoldsEarlierRows(wxSQLite3Database& db) {
     if (HoldsEarlierShareData(db)) return true;
     for (const EarlierRows& form : EarlierRowForms()) {
-        wxSQLite3Statement st =
-            db.PrepareStatement("SELECT 1 FROM " + QuotedName(form.table) + " WHERE " + form.condition + " LIMIT 1");
+        wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM " + QuotedName(form.table) + " WHERE " +
+                                                    form.condition + " LIMIT 1");
         int i = 1;
         for (const wxString& value : form.values)
             st.Bind(i++, value);
@@ -460,8 +461,8 @@ void UpgradeRun::RenameInstruments() {
 void UpgradeRun::FillDirectionsAndBlanks() {
     std::vector<std::pair<wxString, wxString>> rows;
     {
-        wxSQLite3ResultSet rs = m_db.ExecuteQuery(
-            "SELECT Ordinal, Instrument FROM MouvementsEnAttente WHERE DebitCredit = '' OR DebitCredit IS NULL");
+        wxSQLite3ResultSet rs = m_db.ExecuteQuery("SELECT Ordinal, Instrument FROM MouvementsEnAttente WHERE "
+                                                  "DebitCredit = '' OR DebitCredit IS NULL");
         while (rs.NextRow())
             rows.emplace_back(rs.GetAsString(0), rs.IsNull(1) ? wxString() : rs.GetAsString(1));
     }
@@ -615,7 +616,8 @@ void UpgradeRun::PendingDetailColumn() {
 void UpgradeRun::OldCategoriesAndNature() {
     // Written straight in their final names, so one pass is enough.
     Exec("UPDATE Mouvements SET Instrument = 'Card debit' WHERE Instrument = 'Carte'");
-    Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?", {kGroupedDebits, kOldExpenseReportCategory});
+    Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?",
+         {kGroupedDebits, kOldExpenseReportCategory});
     Mark(130);
     Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?", {kGroupedCredits, Tr(kOpComp)});
     Exec("UPDATE DBTerms SET fr = ? WHERE en = 'Deposit Check or Cash'", {Tr(kDepositCheckOrCash)});
@@ -867,7 +869,9 @@ YearFileFormat CheckYearFileFormat(const wxString& path) {
     }
 }
 
-bool IsYearFileInFinalFormat(const wxString& path) { return CheckYearFileFormat(path) == YearFileFormat::Final; }
+bool IsYearFileInFinalFormat(const wxString& path) {
+    return CheckYearFileFormat(path) == YearFileFormat::Final;
+}
 
 YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& path,
                                       const YearUpgradeSettings& settings, wxString& progress) {

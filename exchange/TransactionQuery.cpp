@@ -161,9 +161,8 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
         query.values.push_back({false, criteria.startIso, 0});
         query.values.push_back({false, criteria.endIso, 0});
     }
-    query.sql =
-        wxString("SELECT ") + kRowColumns + ", " + LoneGroupHeadCondition("Mouvements") + " FROM Mouvements" + where +
-        " ORDER BY DateOperation, Ordinal";
+    query.sql = wxString("SELECT ") + kRowColumns + ", " + LoneGroupHeadCondition("Mouvements") +
+                " FROM Mouvements" + where + " ORDER BY DateOperation, Ordinal";
     return query;
 }
 

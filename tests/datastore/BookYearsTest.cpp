@@ -298,10 +298,12 @@ TEST_F(BookYearsTest, AYearOfManyRowsTakesNewNumbersInTheOrderOfItsOldOnes) {
     wxSQLite3Database db;
     db.Open(Year("2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
     // The row of old number n takes 1234 + n: its amount tells it.
-    EXPECT_EQ(QueryRows(db, "SELECT COUNT(*), MIN(Ordinal), MAX(Ordinal), SUM(Ordinal - 1234 != -Montant) FROM (SELECT "
-                            "Ordinal, Montant FROM Mouvements UNION ALL SELECT Ordinal, Montant FROM "
-                            "MouvementsEnAttente)"),
-              TextList({"1234|1235|2468|0"}));
+    EXPECT_EQ(
+        QueryRows(db,
+                  "SELECT COUNT(*), MIN(Ordinal), MAX(Ordinal), SUM(Ordinal - 1234 != -Montant) FROM (SELECT "
+                  "Ordinal, Montant FROM Mouvements UNION ALL SELECT Ordinal, Montant FROM "
+                  "MouvementsEnAttente)"),
+        TextList({"1234|1235|2468|0"}));
     EXPECT_EQ(QueryRows(db, "SELECT COUNT(*) FROM Mouvements WHERE Note != 'row ' || (Ordinal - 1234)"),
               TextList({"0"}));
     EXPECT_EQ(Counter(), 2 * kRows);

@@ -21,7 +21,8 @@ namespace {
 // Grows the smaller of two yearly files by empty tables, a page each, until both have one size.
 void MakeSameSize(const wxString& a, const wxString& b) {
     for (int table = 0; table < 1000; ++table) {
-        const wxFileOffset sizeA = wxFileName::GetSize(a).GetValue(), sizeB = wxFileName::GetSize(b).GetValue();
+        const wxFileOffset sizeA = wxFileName::GetSize(a).GetValue(),
+                           sizeB = wxFileName::GetSize(b).GetValue();
         if (sizeA == sizeB) return;
         wxSQLite3Database db;
         db.Open(sizeA < sizeB ? a : b);
@@ -142,7 +143,9 @@ public:
     wxArrayString messages;
 
 protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override { messages.Add(message); }
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override {
+        messages.Add(message);
+    }
 
 private:
     wxLog* m_previous;

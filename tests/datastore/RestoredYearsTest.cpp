@@ -222,50 +222,62 @@ TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsRowsAreToo) {
     struct Case {
         const char* what;
         const char* insert; // statements split at ';'
-        const char* query; // the row, read back after the opening
+        const char* query;  // the row, read back after the opening
         const char* expected;
     };
     const Case cases[] = {
         {"a day-first booking date",
          "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
-         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES (70, "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
          "'CCP', '2024-03-14', '15-03-2024', 'Check', 'Boulangerie', 'D', 1200, 'Food', '', '', '', '', '')",
          "SELECT DateComptabilisation FROM Mouvements", "2024-03-15"},
         {"an instrument under its name before the renames",
          "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
-         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES (70, "
-         "'CCP', '2024-03-14', '2024-03-14', 'Debit card', 'Boulangerie', 'D', 1200, 'Food', '', '', '', '', '')",
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
+         "'CCP', '2024-03-14', '2024-03-14', 'Debit card', 'Boulangerie', 'D', 1200, 'Food', '', '', '', '', "
+         "'')",
          "SELECT Instrument FROM Mouvements", "Card debit"},
         {"the card under its French name",
          "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
-         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES (70, "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
          "'CCP', '2024-03-14', '2024-03-14', 'Carte', 'Boulangerie', 'D', 1200, 'Food', '', '', '', '', '')",
          "SELECT Instrument FROM Mouvements", "Card debit"},
         {"an expense report's group",
          "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
-         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES (70, "
-         "'CCP', '2024-03-14', '2024-03-14', 'Check', 'Hotel', 'D', 3000, 'Note de frais', '', '', 'Global', '', "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
+         "'CCP', '2024-03-14', '2024-03-14', 'Check', 'Hotel', 'D', 3000, 'Note de frais', '', '', 'Global', "
+         "'', "
          "'')",
          "SELECT Categorie FROM Mouvements", "Grouped debits"},
         {"blanks stored as NULL",
          "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
-         "DebitCredit, Montant, Categorie, Rapprochement, Note) VALUES (70, 'CCP', '2024-03-14', '2024-03-14', "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note) VALUES (70, 'CCP', '2024-03-14', "
+         "'2024-03-14', "
          "'Check', 'Boulangerie', 'D', 1200, 'Food', '', '')",
          "SELECT COUNT(*) FROM Mouvements WHERE Nature = '' AND NumGrandLivre = '' AND NoteDetail = ''", "1"},
         {"a pending row without a direction",
          "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, "
-         "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
-         "(70, 'CCP', '2024-04-05', '2024-04-05', 'Direct debit', 'Loyer', '', 50000, 'Rent', '', '', '', '', "
+         "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) "
+         "VALUES "
+         "(70, 'CCP', '2024-04-05', '2024-04-05', 'Direct debit', 'Loyer', '', 50000, 'Rent', '', '', '', "
+         "'', "
          "'')",
          "SELECT DebitCredit FROM MouvementsEnAttente", "D"},
         {"a pending row with a day-first booking date",
          "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, "
-         "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
-         "(70, 'CCP', '2024-04-05', '05-04-2024', 'Direct debit', 'Loyer', 'D', 50000, 'Rent', '', '', '', '', "
+         "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) "
+         "VALUES "
+         "(70, 'CCP', '2024-04-05', '05-04-2024', 'Direct debit', 'Loyer', 'D', 50000, 'Rent', '', '', '', "
+         "'', "
          "'')",
          "SELECT DateComptabilisation FROM MouvementsEnAttente", "2024-04-05"},
         {"a prototype with the old deposit",
-         "INSERT INTO Tiers (Tier) VALUES ('Banque'); INSERT INTO MouvementsType (Tier, Instrument, Categorie, "
+         "INSERT INTO Tiers (Tier) VALUES ('Banque'); INSERT INTO MouvementsType (Tier, Instrument, "
+         "Categorie, "
          "Banque) VALUES ('Banque', 'Deposit (Check, cash)', 'Income', '')",
          "SELECT Instrument FROM MouvementsType WHERE Tier = 'Banque'", "Deposit Check or Cash"},
     };
@@ -303,9 +315,10 @@ TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsRowsAreToo) {
         wxSQLite3Database year;
         year.Open(own);
         AddAccount(year, "CCP", "Checking", 0);
-        year.ExecuteUpdate("INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
-                           "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('Carte', 'D', 'Y', 'Y', 'N', 'N', "
-                           "'N', 'N', 'N')");
+        year.ExecuteUpdate(
+            "INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
+            "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('Carte', 'D', 'Y', 'Y', 'N', 'N', "
+            "'N', 'N', 'N')");
         year.ExecuteUpdate("INSERT INTO Categories (Categorie, ClasseTVA) VALUES ('Note de frais', '0')");
         MovementRow row = Movement(80, "CCP", "2009-05-04", 4500, "D");
         row.instrument = "Carte";
@@ -316,7 +329,8 @@ TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsRowsAreToo) {
     Open();
     wxSQLite3Database year;
     year.Open(own);
-    EXPECT_EQ(QueryRows(year, "SELECT Instrument, Categorie FROM Mouvements"), TextList({"Carte|Note de frais"}));
+    EXPECT_EQ(QueryRows(year, "SELECT Instrument, Categorie FROM Mouvements"),
+              TextList({"Carte|Note de frais"}));
 }
 
 } // namespace

@@ -67,9 +67,10 @@ TEST(YearSchema, NewFileHoldsTheTablesAndReferenceRows) {
                                                   "TousLesComptes",
                                                   "TypesDeCompte"};
     EXPECT_EQ(tables, expectedTables);
-    EXPECT_EQ(Texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-              (std::vector<wxString>{"MouvementsBlankMark", "MouvementsCompteDate", "MouvementsEnAttenteCompteDate",
-                                     "MouvementsEnAttenteGroupItems", "MouvementsGroupItems"}));
+    EXPECT_EQ(
+        Texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+        (std::vector<wxString>{"MouvementsBlankMark", "MouvementsCompteDate", "MouvementsEnAttenteCompteDate",
+                               "MouvementsEnAttenteGroupItems", "MouvementsGroupItems"}));
 
     EXPECT_EQ(
         Texts(db, "SELECT TypeDeCompte FROM TypesDeCompte ORDER BY rowid"),
@@ -177,7 +178,9 @@ TEST(YearSchema, TheCheckOfAFileNamesEachMissingTableAndColumnOnly) {
     };
     const Case cases[] = {
         {"", {}},
-        {"DROP INDEX MouvementsGroupItems;ALTER TABLE Mouvements DROP COLUMN Note", {"Mouvements.Note"}, false},
+        {"DROP INDEX MouvementsGroupItems;ALTER TABLE Mouvements DROP COLUMN Note",
+         {"Mouvements.Note"},
+         false},
         {"DROP TABLE MostUsedTiers", {"MostUsedTiers"}},
         // SQLite's names ignore ASCII case: a table stored in other letters is there.
         {"DROP TABLE MostUsedTiers;CREATE TABLE mostusedtiers (Tier TEXT, Count INT)", {}},

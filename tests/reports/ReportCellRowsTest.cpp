@@ -35,7 +35,8 @@ protected:
                   const wxString& category, const wxString& party, const wxString& nature = wxString(),
                   MovementTable table = MovementTable::Posted, const wxString& instrument = "Check") {
         // A group's head and its items share their reference.
-        const bool grouped = nature == "Global" || nature == "Detail" || nature == "Multi" || nature == "Split";
+        const bool grouped =
+            nature == "Global" || nature == "Detail" || nature == "Multi" || nature == "Split";
         MovementRow row = Movement(++ordinal, account, date, cents, dc, grouped ? "G1" : "");
         row.categorie = category;
         row.tier = party;

@@ -40,14 +40,16 @@ private:
 class OtherProgramExclusiveLock : public HoldingChild {
 public:
     explicit OtherProgramExclusiveLock(const wxString& path)
-        : OtherProgramExclusiveLock(std::string(path.utf8_str().data()), std::make_shared<sqlite3*>(nullptr)) {}
+        : OtherProgramExclusiveLock(std::string(path.utf8_str().data()),
+                                    std::make_shared<sqlite3*>(nullptr)) {}
     ~OtherProgramExclusiveLock() { Quit(); }
 
 private:
     OtherProgramExclusiveLock(const std::string& file, const std::shared_ptr<sqlite3*>& db)
         : HoldingChild(
               [file, db] {
-                  return sqlite3_open_v2(file.c_str(), db.get(), SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                  return sqlite3_open_v2(file.c_str(), db.get(), SQLITE_OPEN_READWRITE, nullptr) ==
+                             SQLITE_OK &&
                          sqlite3_exec(*db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
               },
               [db] { sqlite3_exec(*db, "ROLLBACK", nullptr, nullptr, nullptr); }) {}
