@@ -443,10 +443,15 @@ wxString Accounts::LoadMostUsedShortlist() {
                     "recorded: it will be regenerated again at the next opening.")
                 : _("The list of most used third parties could not be regenerated.");
         if (!IsLockedByAnotherProgram(e)) return WithCause(undone, FailureCause(e, *YearDatabase));
+        // Last year's file is read too.
         wxArrayString files;
         files.Add(CurrentYearFile);
         files.Add(GeneralDatabaseFile);
-        return WithCause(undone, FileInUseMessage(FileLockedByAnotherProgram(files)));
+        files.Add(PreviousYearFilePath(CurrentYearFile));
+        const wxString locked = FileLockedByAnotherProgram(files);
+        // A year the opening left out for that lock has been named already.
+        if (General.failedYearFiles.Index(locked) != wxNOT_FOUND) return wxString();
+        return WithCause(undone, FileInUseMessage(locked));
     }
 }
 
