@@ -5,6 +5,7 @@
 #include "accounts/gui/Compte.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
@@ -60,6 +61,8 @@ void RevizizIrodazu::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_list = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(200, 400), 0, nullptr, wxLB_SINGLE);
     KeepUnchosenUntilPicked(m_list);
+    // Return on an account opens its Modify, after which the list is still there.
+    ReturnDoubleClicksLine(m_list);
     top->Add(m_list, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     auto* arrows = new wxBoxSizer(wxHORIZONTAL);

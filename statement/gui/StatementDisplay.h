@@ -110,6 +110,9 @@ public:
     // While a key of the list acts on its current row: the row's dialog then leaves the row chosen,
     // for the keys to go on from it, where the mouse's right click leaves none.
     bool rowByKeys = false;
+    // The row the last key of the list marked and let go, for the next arrow to go on from; -1
+    // once another key came.
+    long rowMarkedByKey = -1;
     RowActions::DeletedRows lastDeletion;
     wxString lastDeletionFile;
 

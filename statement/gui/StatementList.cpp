@@ -7,6 +7,7 @@
 #include "statement/gui/StatementDisplay.h"
 
 #include <algorithm>
+#include <utility>
 #include <wx/listctrl.h>
 
 namespace {
@@ -39,7 +40,8 @@ void SendRightClick(TransactionListCtrl& list, long line, const wxPoint& at, int
 
 void OnStatementKey(Accounts& frame, wxKeyEvent& event) {
     TransactionListCtrl* list = frame.StatementList;
-    if (list && ChooseFirstRowByKey(list, event)) return;
+    const long marked = std::exchange(frame.Display().rowMarkedByKey, -1);
+    if (list && ChooseFirstRowByKey(list, event, marked)) return;
     const int key = event.GetKeyCode();
     const bool menu = IsContextMenuKey(event);
     const bool modify = !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER);
@@ -69,6 +71,7 @@ void OnStatementKey(Accounts& frame, wxKeyEvent& event) {
         ~ByKeys() { flag = false; }
     } byKeys(frame.Display().rowByKeys);
     SendRightClick(*list, line, at, modify ? static_cast<int>(frameid::ModifyRow) : static_cast<int>(wxID_NONE));
+    if (mark && list->GetSelectedItemCount() == 0) frame.Display().rowMarkedByKey = line;
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/Instruments.h"
 #include "reference/gui/ReferenceList.h"
+#include "shares/ShareList.h"
 #include "shares/gui/GestionTitres.h"
+#include "shares/gui/GlobalReport.h"
 #include "shares/gui/MouvementCT.h"
 #include "reports/Budget.h"
 #include "reports/gui/BudgetManagement.h"
@@ -71,6 +73,14 @@ bool HasChosenItem(wxTreeCtrl* tree) {
 void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
     ASSERT_TRUE(PumpUntil([top] { return ReadyForKeys(top); })) << "no control of the window takes the keys";
     wxUIActionSimulator().Char(key, modifiers);
+}
+
+// A window just shown, raised as a window manager raises it, once it takes the keys: its own first
+// focus, where the toolkit put it.
+::testing::AssertionResult InFront(wxWindow* top) {
+    top->Raise();
+    if (PumpUntil([top] { return ReadyForKeys(top); })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << DescribeWindow(top).utf8_string() << " never took the keys";
 }
 
 // Escape by a real key closes the window in front.
@@ -465,6 +475,8 @@ TEST_F(KeyboardRowCommands, MainWindowWholeAfterTheFirstAccountWasAbandoned) {
         EXPECT_TRUE(control->IsShownOnScreen()) << DescribeWindow(control).utf8_string() << " is not shown";
     EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
     EXPECT_TRUE(f->QueryButton->IsEnabled());
+    // The first statement shown offers the import, as after any opening.
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
 }
 
 // The budget editor's grid of lines: Tab leaves it, the Menu key and Shift+F10 act on the line as
@@ -540,6 +552,230 @@ TEST_F(KeyboardRowCommands, FirstKeyInAListBoxChoosesItsFirstLine) {
         });
         Choose(f, frameid::AccountsManagement);
         EXPECT_TRUE(checked);
+    }
+}
+
+// The share list: the arrows load the share of the row they reach, as a left click does, and offer
+// to delete it; the first arrow loads the row of the cursor (in a list of one share as well). The
+// share reached is the one deleted.
+TEST_F(KeyboardRowCommands, ShareChosenByTheArrowsAndDeleted) {
+    {
+        MakeReadyBase(Folder(), "Quendrix", "2024");
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("DELETE FROM Titres");
+        InsertShare(general, {"BOEING", "NYSE", "", "BA:US", "USD"});
+        InsertShare(general, {"ORANGE", "Euronext", "FR0000133308", "", "EUR"});
+        InsertShare(general, {"ZODIAC", "Euronext", "FR0000125684", "", "EUR"});
+    }
+    Accounts* f = StartFrame();
+    bool checked = false;
+    WhenShown<GestionTitres> steps([&checked](GestionTitres& dialog) {
+        wxGrid* grid = dialog.ShareGrid;
+        ASSERT_EQ(grid->GetNumberRows(), 3);
+        ASSERT_TRUE(InFront(&dialog));
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
+        ASSERT_TRUE(dialog.NameText->GetValue().empty());
+        ASSERT_FALSE(dialog.DeleteButton->IsEnabled());
+        for (const auto& [key, share] : {std::pair<int, const char*>{WXK_DOWN, "BOEING"},
+                                         {WXK_DOWN, "ORANGE"},
+                                         {WXK_DOWN, "ZODIAC"},
+                                         {WXK_UP, "ORANGE"}}) {
+            Press(&dialog, key);
+            ASSERT_TRUE(PumpUntil([&] { return dialog.NameText->GetValue() == share; }))
+                << share << " was not loaded; the name field holds '" << dialog.NameText->GetValue().utf8_string()
+                << "'";
+            EXPECT_TRUE(dialog.DeleteButton->IsEnabled()) << share;
+        }
+        dialog.DeleteButton->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ToolkitFocusWithin(dialog.DeleteButton); }));
+        const auto press = [&] {
+            Press(&dialog, WXK_SPACE);
+            EXPECT_TRUE(PumpUntil([grid] { return grid->GetNumberRows() == 2; })) << "nothing was deleted";
+        };
+        wxTEST_DIALOG(press(), ExpectMessage(wxYES, "Please confirm the suppression of share 'ORANGE'"));
+        checked = true;
+        ExpectEscapeCloses(dialog);
+    });
+    Choose(f, frameid::Shares);
+    EXPECT_TRUE(checked);
+    wxSQLite3Database general;
+    general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(general.ExecuteQuery("SELECT group_concat(Nom, ',') FROM (SELECT Nom FROM Titres ORDER BY Nom)")
+                  .GetAsString(0),
+              "BOEING,ZODIAC");
+}
+
+// The Global report: the arrows move the cursor over its lines, and Return, the Menu key and
+// Shift+F10 open the detail of the cursor's line, as a click does.
+TEST_F(KeyboardRowCommands, GlobalReportLineOpenedByKeys) {
+    Accounts* f = Start();
+    bool checked = false;
+    WhenShown<GlobalReport> steps([&checked](GlobalReport& report) {
+        wxGrid* grid = report.Grid;
+        ASSERT_TRUE(PumpUntil([&] { return !report.Waiting() && grid->IsShownOnScreen(); }));
+        ASSERT_TRUE(InFront(&report));
+        ASSERT_GE(grid->GetNumberRows(), 2);
+        ASSERT_EQ(grid->GetCellValue(0, 0), "Compte courant");
+        EXPECT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }))
+            << "the lines do not hold the keys; the focus is on "
+            << DescribeWindow(ToolkitFocusControl(&report)).utf8_string();
+        struct Case {
+            const char* name;
+            int key;
+            int modifiers;
+        } cases[] = {{"Return", WXK_RETURN, wxMOD_NONE}, {"Menu key", WXK_MENU, wxMOD_NONE},
+                     {"Shift+F10", WXK_F10, wxMOD_SHIFT}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // Down to the savings line and back up to the checking account's.
+            Press(&report, WXK_DOWN);
+            EXPECT_TRUE(PumpUntil([grid] { return grid->GetGridCursorRow() == 1; })) << "Down did not move";
+            Press(&report, WXK_UP);
+            EXPECT_TRUE(PumpUntil([grid] { return grid->GetGridCursorRow() == 0; })) << "Up did not move";
+            OpenedWindows opened;
+            Press(&report, c.key, c.modifiers);
+            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); })) << "no detail opened";
+            EXPECT_EQ(opened.kinds, std::vector<wxString>{"DetailDesOperations"});
+        }
+        checked = true;
+        Press(&report, WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&report] { return !report.IsShown(); })) << "Escape left the report open";
+    });
+    Choose(f, frameid::GlobalReport);
+    EXPECT_TRUE(checked);
+}
+
+// The accounts' list: the account dialog of a row's Modify, opened by Return on the row or by Tab
+// and Space on Modify, and left by Escape or Abandon, gives the list back, still open, with nothing
+// applied (the order changed in the list is not stored).
+TEST_F(KeyboardRowCommands, ModifyLeftByEscapeOrAbandonComesBackToTheAccountList) {
+    Accounts* f = Start();
+    const auto storedOrder = [this] {
+        wxSQLite3Database year;
+        year.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return year.ExecuteQuery("SELECT group_concat(Compte, ',') FROM (SELECT Compte FROM TousLesComptes ORDER BY Rank)")
+            .GetAsString(0);
+    };
+    const wxString before = storedOrder();
+    ASSERT_EQ(before, "Compte courant,Savings book");
+    struct Case {
+        const char* name;
+        bool byReturn; // else Tab to Modify and Space
+        bool byEscape; // else Abandon
+    } cases[] = {{"Return, Escape", true, true},
+                 {"Return, Abandon", true, false},
+                 {"Tab and Space, Escape", false, true},
+                 {"Tab and Space, Abandon", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool modified = false, back = false;
+        WhenShown<Compte> account([&](Compte& d) {
+            ASSERT_TRUE(InFront(&d));
+            modified = true;
+            if (c.byEscape)
+                Press(&d, WXK_ESCAPE);
+            else
+                ClickButton(d.FindWindow(wxID_CANCEL));
+            EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); })) << "the account dialog stayed open";
+        });
+        WhenShown<RevizizIrodazu> list([&](RevizizIrodazu& d) {
+            ASSERT_TRUE(InFront(&d));
+            auto* names = wxDynamicCast(d.FindWindow(RevizizIrodazu::ID_LIST), wxListBox);
+            ASSERT_TRUE(names);
+            names->SetFocus();
+            ASSERT_TRUE(PumpUntil([names] { return ToolkitFocusWithin(names); }));
+            // The savings book chosen by the arrows and put first: an order that only Apply stores.
+            for (int line : {0, 1}) {
+                Press(&d, WXK_DOWN);
+                ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == line; }));
+            }
+            ClickButton(d.FindWindow(RevizizIrodazu::ID_UP));
+            ASSERT_EQ(names->GetString(0), "Savings book");
+            // Put first, it is no longer chosen: Down chooses it again.
+            names->SetFocus();
+            ASSERT_TRUE(PumpUntil([names] { return ToolkitFocusWithin(names); }));
+            Press(&d, WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == 0; }));
+            if (c.byReturn) {
+                Press(&d, WXK_RETURN);
+            } else {
+                wxWindow* modify = d.FindWindow(RevizizIrodazu::ID_MODIFY);
+                modify->SetFocus();
+                ASSERT_TRUE(PumpUntil([modify] { return ToolkitFocusWithin(modify); }));
+                Press(&d, WXK_SPACE);
+            }
+            ASSERT_TRUE(PumpUntil([&modified] { return modified; })) << "Modify opened no account dialog";
+            // Whatever else the key did is done by the time the list takes the keys again.
+            EXPECT_TRUE(PumpUntil([&d] { return ReadyForKeys(&d); }));
+            PumpPending();
+            EXPECT_TRUE(d.IsShown()) << "the list closed with the account dialog";
+            back = d.IsShown();
+            EXPECT_EQ(names->GetString(0), "Savings book") << "the list's order was lost";
+            if (d.IsShown()) ClickButton(d.FindWindow(wxID_CANCEL));
+        });
+        Choose(f, frameid::AccountsManagement);
+        EXPECT_TRUE(modified);
+        EXPECT_TRUE(back);
+        EXPECT_EQ(storedOrder(), before) << "the order was applied";
+    }
+}
+
+// A freshly opened query window: Return presses its default button, OK, which runs the query; no
+// letter picker opens.
+TEST_F(KeyboardRowCommands, ReturnInAFreshQueryWindowRunsTheQuery) {
+    Accounts* f = Start();
+    bool checked = false;
+    WhenShown<Interro> query([&](Interro& d) {
+        ASSERT_TRUE(PumpUntil([&d] { return d.IsSetUp(); }));
+        ASSERT_TRUE(InFront(&d));
+        ASSERT_EQ(d.Results()->Count(), 0);
+        OpenedWindows opened;
+        Press(&d, WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return d.Results()->Count() > 0 || !opened.kinds.empty(); }));
+        EXPECT_TRUE(opened.kinds.empty()) << "Return opened " << opened.kinds.front().utf8_string();
+        EXPECT_GT(d.Results()->Count(), 0) << "the query did not run";
+        checked = true;
+        Press(&d, WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); }));
+    });
+    ClickButton(f->QueryButton);
+    ASSERT_TRUE(query.Shown());
+    EXPECT_TRUE(checked);
+}
+
+// A dialog opened from the statement's row menu, by either key, and closed by Escape gives the keys
+// back to the statement: the first Down moves on to the next row.
+TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
+    Accounts* f = Start({}, [](wxSQLite3Database& year) {
+        for (int n = 2; n <= 3; ++n)
+            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant", wxString::Format("2024-02-%02d", n),
+                                           "Grocer", "D");
+    });
+    TransactionListCtrl* list = f->StatementList;
+    for (const MenuKey& c : kMenuKeys) {
+        SCOPED_TRACE(c.name);
+        bool closed = false;
+        WhenShown<MouvementCC> entry([&closed](MouvementCC& d) {
+            ASSERT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
+            ASSERT_TRUE(InFront(&d));
+            Press(&d, WXK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); })) << "Escape left the dialog open";
+            closed = true;
+        });
+        RowMenuPicker previous =
+            SetRowMenuPicker([](wxWindow*, wxMenu&, const wxPoint&) { return static_cast<int>(frameid::ModifyRow); });
+        const long line = SelectTransaction(f);
+        ASSERT_GE(line, 0);
+        ASSERT_LT(line + 1, list->GetItemCount());
+        Press(f, c.key, c.modifiers);
+        EXPECT_TRUE(PumpUntil([&closed] { return closed; })) << "the row's dialog did not open";
+        SetRowMenuPicker(previous);
+        ASSERT_TRUE(PumpUntil([f] { return ReadyForKeys(f); }));
+        Press(f, WXK_DOWN);
+        EXPECT_TRUE(PumpUntil([&] { return list->GetItemState(line + 1, wxLIST_STATE_SELECTED) != 0; }))
+            << "the first Down did not reach the next row";
     }
 }
 
