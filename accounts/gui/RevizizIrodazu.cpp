@@ -5,7 +5,6 @@
 #include "accounts/gui/Compte.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
-#include "common/gui/RowKeys.h"
 #include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
@@ -61,8 +60,6 @@ void RevizizIrodazu::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_list = new wxListBox(this, ID_LIST, wxDefaultPosition, wxSize(200, 400), 0, nullptr, wxLB_SINGLE);
     KeepUnchosenUntilPicked(m_list);
-    // Return on an account opens its Modify, after which the list is still there.
-    ReturnDoubleClicksLine(m_list);
     top->Add(m_list, 1, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     auto* arrows = new wxBoxSizer(wxHORIZONTAL);
@@ -168,8 +165,14 @@ void RevizizIrodazu::OnSelectAccount(wxCommandEvent&) {
 void RevizizIrodazu::OnDoubleClickAccount(wxCommandEvent&) {
     // The selection event came first: a consolidated account's groups are open already.
     if (!m_consolidatedSelected && m_order.Selection() >= 0) {
+        // Return on a line comes here too, and the toolkit presses the default button once this
+        // returns: Apply stays grey until then, so that leaving Modify comes back to the list.
+        wxWindow* apply = FindWindow(wxID_OK);
+        const bool applyEnabled = apply && apply->IsEnabled();
+        if (applyEnabled) apply->Disable();
         wxCommandEvent modify;
         OnModifyAccount(modify);
+        if (applyEnabled) CallAfter([apply] { apply->Enable(); });
     }
 }
 

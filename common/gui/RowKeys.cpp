@@ -118,22 +118,6 @@ void RightClickByKeyboard(wxListBox* list) {
     });
 }
 
-void ReturnDoubleClicksLine(wxListBox* list) {
-    list->Bind(wxEVT_KEY_DOWN, [list](wxKeyEvent& event) {
-        const int key = event.GetKeyCode();
-        const int line = list->GetSelection();
-        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || line == wxNOT_FOUND) {
-            event.Skip();
-            return;
-        }
-        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, list->GetId());
-        twice.SetEventObject(list);
-        twice.SetInt(line);
-        twice.SetString(list->GetString(static_cast<unsigned>(line)));
-        list->GetEventHandler()->ProcessEvent(twice);
-    });
-}
-
 void RightClickByKeyboard(wxTreeCtrl* tree) {
     tree->Bind(wxEVT_KEY_DOWN, [tree](wxKeyEvent& event) {
         if (!IsContextMenuKey(event)) {

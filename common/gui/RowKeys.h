@@ -33,11 +33,6 @@ void RightClickByKeyboard(wxGrid* grid);
 // line; nothing happens while no line is chosen.
 void RightClickByKeyboard(wxListBox* list);
 
-// Return on the list box's chosen line acts as a double click on that line, and only that: the
-// toolkit would also press the window's default button once the double click's command is over,
-// even when that command opened a dialog the user abandoned.
-void ReturnDoubleClicksLine(wxListBox* list);
-
 // The Menu key and Shift+F10 act as a right click on the tree's selected item.
 void RightClickByKeyboard(wxTreeCtrl* tree);
 

@@ -41,6 +41,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
@@ -618,7 +619,7 @@ TEST_F(KeyboardRowCommands, GlobalReportLineOpenedByKeys) {
         ASSERT_TRUE(InFront(&report));
         ASSERT_GE(grid->GetNumberRows(), 2);
         ASSERT_EQ(grid->GetCellValue(0, 0), "Compte courant");
-        EXPECT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }))
+        ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }))
             << "the lines do not hold the keys; the focus is on "
             << DescribeWindow(ToolkitFocusControl(&report)).utf8_string();
         struct Case {
@@ -662,12 +663,15 @@ TEST_F(KeyboardRowCommands, ModifyLeftByEscapeOrAbandonComesBackToTheAccountList
     ASSERT_EQ(before, "Compte courant,Savings book");
     struct Case {
         const char* name;
-        bool byReturn; // else Tab to Modify and Space
+        bool byReturn; // on the row, else Tab to Modify and `key`
         bool byEscape; // else Abandon
-    } cases[] = {{"Return, Escape", true, true},
-                 {"Return, Abandon", true, false},
-                 {"Tab and Space, Escape", false, true},
-                 {"Tab and Space, Abandon", false, false}};
+        int key;       // on Modify
+    } cases[] = {{"Return, Escape", true, true, 0},
+                 {"Return, Abandon", true, false, 0},
+                 {"Tab and Space, Escape", false, true, WXK_SPACE},
+                 {"Tab and Space, Abandon", false, false, WXK_SPACE},
+                 {"Tab and Return, Escape", false, true, WXK_RETURN},
+                 {"Tab and Return, Abandon", false, false, WXK_RETURN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool modified = false, back = false;
@@ -693,24 +697,22 @@ TEST_F(KeyboardRowCommands, ModifyLeftByEscapeOrAbandonComesBackToTheAccountList
             }
             ClickButton(d.FindWindow(RevizizIrodazu::ID_UP));
             ASSERT_EQ(names->GetString(0), "Savings book");
-            // Put first, it is no longer chosen: Down chooses it again.
-            names->SetFocus();
-            ASSERT_TRUE(PumpUntil([names] { return ToolkitFocusWithin(names); }));
-            Press(&d, WXK_DOWN);
-            ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == 0; }));
+            // Put first, it is no longer chosen: a click on it chooses it again.
+            ASSERT_TRUE(MovePointerTo(names->ClientToScreen(wxPoint(20, 8))));
+            wxUIActionSimulator().MouseClick();
+            ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == 0; })) << "the click chose no account";
             if (c.byReturn) {
                 Press(&d, WXK_RETURN);
             } else {
                 wxWindow* modify = d.FindWindow(RevizizIrodazu::ID_MODIFY);
                 modify->SetFocus();
                 ASSERT_TRUE(PumpUntil([modify] { return ToolkitFocusWithin(modify); }));
-                Press(&d, WXK_SPACE);
+                Press(&d, c.key);
             }
             ASSERT_TRUE(PumpUntil([&modified] { return modified; })) << "Modify opened no account dialog";
-            // Whatever else the key did is done by the time the list takes the keys again.
-            EXPECT_TRUE(PumpUntil([&d] { return ReadyForKeys(&d); }));
-            PumpPending();
-            EXPECT_TRUE(d.IsShown()) << "the list closed with the account dialog";
+            // The toolkit presses a button a quarter of a second after the key that activates it:
+            // the list is given a second to close, which it must not.
+            EXPECT_FALSE(PumpUntil([&d] { return !d.IsShown(); }, 1000)) << "the list closed with the account dialog";
             back = d.IsShown();
             EXPECT_EQ(names->GetString(0), "Savings book") << "the list's order was lost";
             if (d.IsShown()) ClickButton(d.FindWindow(wxID_CANCEL));
@@ -745,8 +747,9 @@ TEST_F(KeyboardRowCommands, ReturnInAFreshQueryWindowRunsTheQuery) {
     EXPECT_TRUE(checked);
 }
 
-// A dialog opened from the statement's row menu, by either key, and closed by Escape gives the keys
-// back to the statement: the first Down moves on to the next row.
+// A dialog opened from the statement's row menu, shown for real by a right click or either key and
+// answered by keys, and closed by Escape gives the keys back to the statement: the first Down moves
+// on to the row after the one the menu was for.
 TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
     Accounts* f = Start({}, [](wxSQLite3Database& year) {
         for (int n = 2; n <= 3; ++n)
@@ -754,7 +757,23 @@ TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
                                            "Grocer", "D");
     });
     TransactionListCtrl* list = f->StatementList;
-    for (const MenuKey& c : kMenuKeys) {
+    // The menu, once it pops up, answered as a user does: Down to its first item, Modify, and Return.
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    });
+    int menusShown = 0;
+    const auto opened = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (!event.GetMenu() || event.GetMenu()->FindItem(frameid::ModifyRow) == nullptr) return;
+        ++menusShown;
+        answer.StartOnce(100);
+    };
+    f->Bind(wxEVT_MENU_OPEN, opened);
+    const MenuKey openers[] = {{"right click", 0, wxMOD_NONE}, kMenuKeys[0], kMenuKeys[1]};
+    for (const MenuKey& c : openers) {
         SCOPED_TRACE(c.name);
         bool closed = false;
         WhenShown<MouvementCC> entry([&closed](MouvementCC& d) {
@@ -764,19 +783,28 @@ TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
             EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); })) << "Escape left the dialog open";
             closed = true;
         });
-        RowMenuPicker previous =
-            SetRowMenuPicker([](wxWindow*, wxMenu&, const wxPoint&) { return static_cast<int>(frameid::ModifyRow); });
         const long line = SelectTransaction(f);
         ASSERT_GE(line, 0);
         ASSERT_LT(line + 1, list->GetItemCount());
-        Press(f, c.key, c.modifiers);
+        const int menusBefore = menusShown;
+        if (c.key != 0) {
+            Press(f, c.key, c.modifiers);
+        } else {
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(line, row));
+            ASSERT_TRUE(MovePointerTo(list->ClientToScreen(wxPoint(row.x + 5, row.y + row.height / 2))));
+            wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        }
         EXPECT_TRUE(PumpUntil([&closed] { return closed; })) << "the row's dialog did not open";
-        SetRowMenuPicker(previous);
-        ASSERT_TRUE(PumpUntil([f] { return ReadyForKeys(f); }));
-        Press(f, WXK_DOWN);
+        EXPECT_EQ(menusShown, menusBefore + 1) << "no row menu";
+        // The main window in front again, as the window manager puts it, and the key typed then.
+        f->Raise();
+        ASSERT_TRUE(PumpUntil([f] { return HasKeyboardFocus(f); }));
+        wxUIActionSimulator().Char(WXK_DOWN);
         EXPECT_TRUE(PumpUntil([&] { return list->GetItemState(line + 1, wxLIST_STATE_SELECTED) != 0; }))
             << "the first Down did not reach the next row";
     }
+    f->Unbind(wxEVT_MENU_OPEN, opened);
 }
 
 } // namespace
