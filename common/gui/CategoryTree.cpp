@@ -63,7 +63,8 @@ CategoryTreeChoice ChoiceOfTreeItem(wxTreeCtrl* tree, const wxTreeItemId& item) 
         return choice;
     }
     choice.kind = CategoryTreeChoice::Kind::Category;
-    choice.category = main ? tree->GetItemText(item) : tree->GetItemText(parent) + ":" + tree->GetItemText(item);
+    choice.category =
+        main ? tree->GetItemText(item) : tree->GetItemText(parent) + ":" + tree->GetItemText(item);
     return choice;
 }
 

@@ -183,7 +183,8 @@ void CompositeAmountItem::CreateControls() {
     NatureText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNatureText, this);
     InstrumentList->Bind(wxEVT_LISTBOX, &CompositeAmountItem::OnInstrumentSelected, this);
     LetterButton->Bind(wxEVT_BUTTON, &CompositeAmountItem::OnCategoryLetter, this);
-    ChooseTreeItemsByClickReturnOrSpace(CategoryTree, [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
+    ChooseTreeItemsByClickReturnOrSpace(CategoryTree,
+                                        [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
     CardText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNumberText, this);
     LedgerText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNumberText, this);
     SplitButton->Bind(wxEVT_BUTTON, &CompositeAmountItem::OnSplitAmount, this);

@@ -290,7 +290,8 @@ void MouvementCC::CreateControls() {
     InstrumentText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Safely([this] { SetBookingDate(); }); });
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCC::OnCategoryRightClick, this);
     RightClickByKeyboard(CategoryTree);
-    ChooseTreeItemsByClickReturnOrSpace(CategoryTree, [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
+    ChooseTreeItemsByClickReturnOrSpace(CategoryTree,
+                                        [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
     CategoryLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnCategoryLetter, this);
     CategoryText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtonStates(); });
     CategoriesButton->Bind(wxEVT_BUTTON, &MouvementCC::OnCategories, this);

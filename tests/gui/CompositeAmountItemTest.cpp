@@ -254,17 +254,25 @@ TEST_F(CompositeAmountItemTest, CategoryTreeIsWalkedByArrowsAndChosenByReturnOrS
             int key;
             const char* reached;
             const char* chosen;
-        } steps[] = {{WXK_DOWN, "Bills", ""},     {WXK_DOWN, "Water", ""},           {WXK_DOWN, "Car", ""},
-                     {WXK_DOWN, "Fuel", ""},      {WXK_SPACE, "Fuel", "Car:Fuel"},   {WXK_DOWN, "Food", "Car:Fuel"},
-                     {WXK_DOWN, "Leisure", "Car:Fuel"}, {WXK_RETURN, "Leisure", "Leisure"}, {WXK_UP, "Food", "Leisure"},
+        } steps[] = {{WXK_DOWN, "Bills", ""},
+                     {WXK_DOWN, "Water", ""},
+                     {WXK_DOWN, "Car", ""},
+                     {WXK_DOWN, "Fuel", ""},
+                     {WXK_SPACE, "Fuel", "Car:Fuel"},
+                     {WXK_DOWN, "Food", "Car:Fuel"},
+                     {WXK_DOWN, "Leisure", "Car:Fuel"},
+                     {WXK_RETURN, "Leisure", "Leisure"},
+                     {WXK_UP, "Food", "Leisure"},
                      {WXK_HOME, "Bills", "Leisure"}};
         for (const Step& step : steps) {
             const wxString before = reached();
             wxUIActionSimulator().Char(step.key);
-            ASSERT_TRUE(PumpUntil([&] { return reached() == step.reached && e.CategoryText->GetValue() == step.chosen; }))
-                << "after key " << step.key << " from '" << before.utf8_string() << "': reached '"
-                << reached().utf8_string() << "', chosen '" << e.CategoryText->GetValue().utf8_string() << "', not '"
-                << step.reached << "' and '" << step.chosen << "'";
+            ASSERT_TRUE(PumpUntil([&] {
+                return reached() == step.reached && e.CategoryText->GetValue() == step.chosen;
+            })) << "after key "
+                << step.key << " from '" << before.utf8_string() << "': reached '" << reached().utf8_string()
+                << "', chosen '" << e.CategoryText->GetValue().utf8_string() << "', not '" << step.reached
+                << "' and '" << step.chosen << "'";
         }
         EXPECT_TRUE(e.IsShown()) << "Return in the tree ended the editor";
         Press(e.AbandonButton);

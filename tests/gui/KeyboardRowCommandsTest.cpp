@@ -585,8 +585,8 @@ TEST_F(KeyboardRowCommands, ShareChosenByTheArrowsAndDeleted) {
                                          {WXK_UP, "ORANGE"}}) {
             Press(&dialog, key);
             ASSERT_TRUE(PumpUntil([&] { return dialog.NameText->GetValue() == share; }))
-                << share << " was not loaded; the name field holds '" << dialog.NameText->GetValue().utf8_string()
-                << "'";
+                << share << " was not loaded; the name field holds '"
+                << dialog.NameText->GetValue().utf8_string() << "'";
             EXPECT_TRUE(dialog.DeleteButton->IsEnabled()) << share;
         }
         dialog.DeleteButton->SetFocus();
@@ -626,7 +626,8 @@ TEST_F(KeyboardRowCommands, GlobalReportLineOpenedByKeys) {
             const char* name;
             int key;
             int modifiers;
-        } cases[] = {{"Return", WXK_RETURN, wxMOD_NONE}, {"Menu key", WXK_MENU, wxMOD_NONE},
+        } cases[] = {{"Return", WXK_RETURN, wxMOD_NONE},
+                     {"Menu key", WXK_MENU, wxMOD_NONE},
                      {"Shift+F10", WXK_F10, wxMOD_SHIFT}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -656,7 +657,9 @@ TEST_F(KeyboardRowCommands, ModifyLeftByEscapeOrAbandonComesBackToTheAccountList
     const auto storedOrder = [this] {
         wxSQLite3Database year;
         year.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
-        return year.ExecuteQuery("SELECT group_concat(Compte, ',') FROM (SELECT Compte FROM TousLesComptes ORDER BY Rank)")
+        return year
+            .ExecuteQuery(
+                "SELECT group_concat(Compte, ',') FROM (SELECT Compte FROM TousLesComptes ORDER BY Rank)")
             .GetAsString(0);
     };
     const wxString before = storedOrder();
@@ -700,7 +703,8 @@ TEST_F(KeyboardRowCommands, ModifyLeftByEscapeOrAbandonComesBackToTheAccountList
             // Put first, it is no longer chosen: a click on it chooses it again.
             ASSERT_TRUE(MovePointerTo(names->ClientToScreen(wxPoint(20, 8))));
             wxUIActionSimulator().MouseClick();
-            ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == 0; })) << "the click chose no account";
+            ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == 0; }))
+                << "the click chose no account";
             if (c.byReturn) {
                 Press(&d, WXK_RETURN);
             } else {
@@ -712,7 +716,8 @@ TEST_F(KeyboardRowCommands, ModifyLeftByEscapeOrAbandonComesBackToTheAccountList
             ASSERT_TRUE(PumpUntil([&modified] { return modified; })) << "Modify opened no account dialog";
             // The toolkit presses a button a quarter of a second after the key that activates it:
             // the list is given a second to close, which it must not.
-            EXPECT_FALSE(PumpUntil([&d] { return !d.IsShown(); }, 1000)) << "the list closed with the account dialog";
+            EXPECT_FALSE(PumpUntil([&d] { return !d.IsShown(); }, 1000))
+                << "the list closed with the account dialog";
             back = d.IsShown();
             EXPECT_EQ(names->GetString(0), "Savings book") << "the list's order was lost";
             if (d.IsShown()) ClickButton(d.FindWindow(wxID_CANCEL));
@@ -753,8 +758,8 @@ TEST_F(KeyboardRowCommands, ReturnInAFreshQueryWindowRunsTheQuery) {
 TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
     Accounts* f = Start({}, [](wxSQLite3Database& year) {
         for (int n = 2; n <= 3; ++n)
-            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant", wxString::Format("2024-02-%02d", n),
-                                           "Grocer", "D");
+            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant",
+                                           wxString::Format("2024-02-%02d", n), "Grocer", "D");
     });
     TransactionListCtrl* list = f->StatementList;
     // The menu, once it pops up, answered as a user does: Down to its first item, Modify, and Return.
