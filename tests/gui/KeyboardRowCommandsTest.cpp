@@ -27,6 +27,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WhenShown.h"
 #include "tests/support/gui/WxTesting.h"
@@ -557,8 +558,8 @@ TEST_F(KeyboardRowCommands, FirstKeyInAListBoxChoosesItsFirstLine) {
 }
 
 // The share list: the arrows load the share of the row they reach, as a left click does, and offer
-// to delete it; the first arrow loads the row of the cursor (in a list of one share as well). The
-// share reached is the one deleted.
+// to delete it; the first arrow loads the row of the cursor, the first, instead of moving past it.
+// The share reached is the one deleted.
 TEST_F(KeyboardRowCommands, ShareChosenByTheArrowsAndDeleted) {
     {
         MakeReadyBase(Folder(), "Quendrix", "2024");
@@ -589,6 +590,7 @@ TEST_F(KeyboardRowCommands, ShareChosenByTheArrowsAndDeleted) {
                 << dialog.NameText->GetValue().utf8_string() << "'";
             EXPECT_TRUE(dialog.DeleteButton->IsEnabled()) << share;
         }
+        SaveScreenshotIfAsked("keyboard-share-row");
         dialog.DeleteButton->SetFocus();
         ASSERT_TRUE(PumpUntil([&] { return ToolkitFocusWithin(dialog.DeleteButton); }));
         const auto press = [&] {
