@@ -438,10 +438,15 @@ wxString Accounts::LoadMostUsedShortlist() {
         if (!IsLockedByAnotherProgram(e))
             return WithCause(_("The list of most used third parties could not be regenerated."),
                              FailureCause(e, *YearDatabase));
+        // Last year's file is read too.
         wxArrayString files;
         files.Add(CurrentYearFile);
         files.Add(GeneralDatabaseFile);
-        return FileInUseMessage(FileLockedByAnotherProgram(files));
+        files.Add(PreviousYearFilePath(CurrentYearFile));
+        const wxString locked = FileLockedByAnotherProgram(files);
+        // A year the opening left out for that lock has been named already.
+        if (General.failedYearFiles.Index(locked) != wxNOT_FOUND) return wxString();
+        return FileInUseMessage(locked);
     }
 }
 

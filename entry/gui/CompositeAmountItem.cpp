@@ -235,7 +235,7 @@ bool CompositeAmountItem::TransferDataToWindow() {
         DesignationText->SetValue(Data.Designation);
         CategoryText->SetValue(Data.Category);
         InstrumentText->SetValue(Data.Instrument);
-        AmountText->SetValue(Data.Amount);
+        AmountText->SetValue(ShownCompositeAmount(Data.Amount, Data.DecimalComma));
         NatureText->SetValue(Data.Nature);
         LedgerText->SetValue(Data.LedgerNumber);
         CardText->SetValue(Data.CardNumber);
@@ -249,7 +249,7 @@ bool CompositeAmountItem::TransferDataToWindow() {
 }
 
 void CompositeAmountItem::UpdateOkState() {
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     const bool complete = !DateText->GetValue().empty() && !DesignationText->GetValue().empty() &&
                           !AmountText->GetValue().Strip(wxString::both).empty() && amount.ok &&
                           !InstrumentText->GetValue().empty() && !CategoryText->GetValue().empty() &&
@@ -386,7 +386,8 @@ CompositeItem CompositeAmountItem::ItemFromFields() const {
     item.designation = DesignationText->GetValue();
     item.instrument = InstrumentText->GetValue();
     item.category = CategoryText->GetValue();
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    // Read as typed with the preferred separator; the item keeps its amount with ",".
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     item.amount = Cents64ToAmountText(amount.ok ? amount.cents : 0, true);
     item.nature = NatureText->GetValue();
     item.cardNumber = CardText->GetValue();
@@ -410,7 +411,7 @@ void CompositeAmountItem::OnSplitAmount(wxCommandEvent&) {
     picker.Data.CopyFrom(split);
     if (picker.ShowModal() != wxID_OK || names.size() != 2) return;
 
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     const SplitHalves halves = SplitInHalves(amount.ok ? amount.cents : 0);
     const int64_t parts[2] = {halves.first, halves.second};
     for (size_t i = 0; i < 2; ++i) {

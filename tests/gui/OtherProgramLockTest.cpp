@@ -173,6 +173,30 @@ TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUs
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
 }
 
+// Another program holds last year's file so that it cannot even be read, and no earlier start left
+// anything known of that file: the start names that file as used by another program, once, without
+// any word of an update, and opens the current year.
+TEST_F(OtherProgramLockTest, StartUpUnderAnExclusiveLockOnLastYearNamesThatFile) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString lastYear = DataFolder() + "Quendrix2023.db";
+    MakeYearFile(lastYear, "Quendrix");
+    OtherProgramExclusiveLock other(lastYear);
+    ASSERT_TRUE(other.Holds());
+    Accounts* f = ShowFrame();
+    ShownBoxes shown;
+    MessagesAnswered answers;
+    wxStopWatch clock;
+    f->RunStartupSequence();
+    const long waited = clock.Time();
+    EXPECT_EQ(answers.messages, std::vector<wxString>{FileInUseMessage(lastYear)});
+    for (const wxString& text : shown.texts)
+        EXPECT_EQ(text, "Loading data") << "an update was announced";
+    EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
+    ASSERT_FALSE(f->IsBeingDestroyed());
+    EXPECT_EQ(f->OpenYearFile, YearFile());
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+}
+
 TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseOpensTheYearAndSaysWhichFileIsInUse) {
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     // A counter ahead of the year: the opening has nothing it must write to the general base.
