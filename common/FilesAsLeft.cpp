@@ -88,13 +88,12 @@ void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before
     }
 }
 
-void NoteFileAsLeft(const wxString& path) {
-    const wxString now = FileStateAsLeft(path);
+void NoteFileAsLeft(const wxString& path, const wxString& state) {
     std::lock_guard<std::mutex> hold(g_lock);
-    if (now.empty())
+    if (state.empty())
         LeftStates().erase(Absolute(path));
     else
-        LeftStates()[Absolute(path)] = now;
+        LeftStates()[Absolute(path)] = state;
 }
 
 void ForgetFilesAsLeft() {

@@ -27,9 +27,10 @@ wxArrayString FilesBeingWritten(wxSQLite3Database& db);
 void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before,
                         const wxArrayString& written);
 
-// Takes the file, in the state it is in now, as the program leaves it: the book does so for the years
-// it checked or trusts.
-void NoteFileAsLeft(const wxString& path);
+// Takes the file in that state (FileStateAsLeft when it was read) as the program's own: the book does
+// so for the years it checked or trusts, so that its writes there are the program's too. An empty
+// state forgets the file: the program no longer vouches for it.
+void NoteFileAsLeft(const wxString& path, const wxString& state);
 
 // Forgets every file noted: what a new run of the program knows (a forked child starting afresh).
 void ForgetFilesAsLeft();

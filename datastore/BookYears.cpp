@@ -575,6 +575,10 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             anyEntering = anyEntering || isNew[i] || returned[i];
         }
         result.counter = RaiseOrdinalCounter(generalDb, highest);
+        // The years as read are the ones checked: the joining's own writes into them are the
+        // program's, another's meanwhile is not.
+        for (const YearFileState& year : years)
+            NoteFileAsLeft(year.path, year.stateAsLeft);
 
         if (anyEntering) {
             const auto renumber = [&](size_t i, const std::vector<NumberedRow>* only) {
@@ -621,18 +625,19 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                 CountSharesWithJoinedYears(generalDb, input, result);
         }
 
-        // What the book now holds is as the program leaves it; a year kept from joining, or a
-        // joining whose count of shares failed, is checked again next time.
-        if (bookId.empty() || !result.message.empty()) return result;
+        // What the book now holds is as the program leaves it, but for a year kept from joining or
+        // changed by another meanwhile; after a joining whose count of shares failed, every year is
+        // checked again next time.
         wxArrayString left;
-        for (const YearFileState& year : years)
-            if (result.notJoined.Index(year.path) == wxNOT_FOUND &&
-                (year.marked || result.joined.Index(year.path) != wxNOT_FOUND))
+        for (const YearFileState& year : years) {
+            const bool joined = result.notJoined.Index(year.path) == wxNOT_FOUND &&
+                                (year.marked || result.joined.Index(year.path) != wxNOT_FOUND);
+            if (!joined)
+                NoteFileAsLeft(year.path, wxString());
+            else if (FileStateAsLeft(year.path) == StateLeftByThisProcess(year.path))
                 left.Add(year.path);
-        // The program's writes of this run into those years are its own from now on.
-        for (const wxString& path : left)
-            NoteFileAsLeft(path);
-        RecordStates(generalDb, left, recorded);
+        }
+        if (!bookId.empty() && result.message.empty()) RecordStates(generalDb, left, recorded);
     }
     return result;
 }
