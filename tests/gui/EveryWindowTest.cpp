@@ -1091,8 +1091,121 @@ void PressLargerUntilGrey(Accounts* f, const std::function<void()>& afterPress =
 // The General "+" pressed with the pointer until it greys, on the association's book in French
 // (the header's longest hints), then the program closed and started again: after every press and
 // after the restart the whole window, its header and its command buttons included, fits the screen
-// with every caption whole.
-class EveryWindowLargestFont : public EveryWindow {};
+// with every caption whole. With a base holding every kind of account, and each kind shown first.
+class EveryWindowLargestFont : public EveryWindow {
+protected:
+    struct Kind {
+        wxString account;
+        const char* type;
+    };
+
+    std::vector<Kind> MakeEveryKind() {
+        MakeBase();
+        const wxString yearFile = DataFolder() + baseName + "2024.db";
+        wxSQLite3Database year;
+        year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        // A nine-digit balance, the widest the header shows.
+        wxSQLite3Statement balance = year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
+        balance.Bind(1, wxLongLong(98765432100LL));
+        balance.Bind(2, kLongAccount);
+        balance.ExecuteUpdate();
+        EXPECT_TRUE(AddShareAccount(year));
+        const std::vector<Kind> kinds = {
+            {kLongShareAccount, "Stocks"},
+            {kLongAccount, "Checking"},
+            {wxString::FromUTF8("Compte professionnel de l'atelier de reliure Dupont-Lefèbvre"), "Checking Pro"},
+            {wxString::FromUTF8("Livret A de Marie-Hélène"), "Savings"},
+            {wxString::FromUTF8("Prêt immobilier résidence principale"), "Loan"},
+            {wxString::FromUTF8("Assurance-vie Marie-Hélène Dupont-Lefèbvre Prévoyance"), "Life Insurance"}};
+        long ordinal = 20;
+        int rank = 4;
+        for (const Kind& kind : kinds) {
+            if (kind.type == wxString("Checking Pro") || kind.type == wxString("Life Insurance"))
+                DataFolderFixture::AddCashAccount(year, kind.account, kind.type, rank++);
+            // Each statement lists a row: none opens on a message.
+            if (kind.type != wxString("Stocks") && kind.account != kLongAccount)
+                DataFolderFixture::AddMovement(year, "Mouvements", ++ordinal, kind.account, "2024-03-04",
+                                               kLongThirdParty, "D");
+        }
+        return kinds;
+    }
+
+    void ShowFirst(const Kind& kind) {
+        wxSQLite3Database year;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.ExecuteUpdate("UPDATE TousLesComptes SET Rank = Rank + 1");
+        wxSQLite3Statement first = year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
+        first.Bind(1, kind.account);
+        first.ExecuteUpdate();
+    }
+
+    int StoredSize() {
+        wxSQLite3Database general;
+        general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return general.ExecuteScalar("SELECT ApplicationFontSize FROM Preferences");
+    }
+
+    // What the user sees of the header against what is stored.
+    void ExpectDrawnAsStored(Accounts* f, const wxString& context) {
+        PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
+        const int stored = StoredSize();
+        const std::string where = context.utf8_string();
+        EXPECT_EQ(f->General.preferences.applicationFontSize, stored) << where;
+        for (wxWindow* drawn : std::initializer_list<wxWindow*>{f->QueryButton, f->SearchButton, f->DateText})
+            EXPECT_EQ(drawn->GetFont().GetPointSize(), stored + (drawn == f->DateText ? 2 : 0))
+                << where << ": " << DescribeWindow(drawn).utf8_string();
+        for (const wxString& problem : LayoutProblems(f, WorkArea()))
+            ADD_FAILURE() << where << ": " << problem.utf8_string();
+        for (wxStaticText* name : {f->AccountNameText, f->AccountTitleText}) {
+            const wxString whole = name == f->AccountNameText ? f->DisplayedAccount : f->AssociatedCashAccount;
+            if (name->IsShown() && !name->GetLabel().empty() && !name->GetLabel().Contains(whole)) {
+                EXPECT_TRUE(name->GetToolTipText().Contains(whole)) << where << ": " << name->GetLabel().utf8_string();
+            }
+        }
+    }
+
+    void RunEveryKindFirst(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        const std::vector<Kind> kinds = MakeEveryKind();
+        {
+            // A larger screen stored a larger maximum: "+" is offered.
+            wxSQLite3Database general;
+            general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            general.ExecuteUpdate("UPDATE Preferences SET MaxApplicationFontSize = 30");
+        }
+        WindowInspector inspector(language + "-every-kind-first");
+        InspectingHook hook(inspector);
+        int largest = 0;
+        for (const Kind& kind : kinds) {
+            ShowFirst(kind);
+            Accounts* f = Start(locale);
+            const wxString context = wxString(kind.type) + " first";
+            hook.context = context;
+            ASSERT_EQ(f->DisplayedAccount, kind.account);
+            ExpectDrawnAsStored(f, context + ", restarted");
+            if (largest) {
+                EXPECT_EQ(f->General.preferences.applicationFontSize, largest) << context.utf8_string();
+                EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled()) << context.utf8_string() << ": + not grey";
+            }
+            if (f->GeneralFontLargerButton->IsEnabled()) {
+                PressLargerUntilGrey(f);
+                largest = f->General.preferences.applicationFontSize;
+                ExpectDrawnAsStored(f, context + ", + until grey");
+            }
+            inspector.Inspect(f, context);
+            CloseFrame();
+        }
+        // "−" from the largest size stores and draws the size below.
+        ShowFirst(kinds[1]);
+        Accounts* f = Start(locale);
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
+                                     [f, largest] { return f->General.preferences.applicationFontSize == largest - 1; }));
+        ExpectDrawnAsStored(f, "after -");
+        EXPECT_EQ(StoredSize(), largest - 1);
+        inspector.Report();
+        std::cout << "  largest General size: " << largest << "\n";
+    }
+};
 
 TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
     const wxString club = MakeAssociationBase("fr");
@@ -1225,6 +1338,15 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     inspector.Inspect(f, "Accounts share account first after +");
     inspector.Report();
 }
+
+// Every kind of account shown first in turn, the share account first, whose header is the narrowest:
+// "+" until it greys wherever it is offered, then a restart on each kind. The size the window is
+// drawn in is the size stored, whichever account is shown, its header whole inside the screen with
+// the account's name cut short where it must (whole in the tooltip); "+" stays grey at the largest
+// size, and "−" steps down from it.
+TEST_F(EveryWindowLargestFont, EveryKindFirstInFrench) { RunEveryKindFirst("fr_FR.UTF-8", "fr"); }
+
+TEST_F(EveryWindowLargestFont, EveryKindFirstInEnglish) { RunEveryKindFirst("C", "en"); }
 
 // Each window in the state a user leaves it after its main command: the reports on a year of
 // four-digit amounts under names longer than their column, the query once every criterion is on
