@@ -2,6 +2,8 @@
 // frame is on screen.
 #include "common/DatabaseOpening.h"
 #include "datastore/Closing.h"
+#include "datastore/DataFolder.h"
+#include "datastore/GeneralDatabase.h"
 #include "datastore/Startup.h"
 #include "datastore/UpdateCheck.h"
 #include "datastore/gui/ChoixDisque.h"
@@ -45,6 +47,19 @@ void StopAfterFailedOpening(Accounts& frame, const wxSQLite3Exception& e) {
 
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 
+namespace {
+
+// The data folder's name, which is also the prefix of every database file.
+wxString ProgramDataFolderName() { return _("Quendrix"); }
+
+} // namespace
+
+int Accounts::StoredGeneralFontSize() const {
+    const wxString name = ProgramDataFolderName();
+    const wxString folder = FindDataFolderOnDrives(name, DriveLetters);
+    return folder.empty() ? 0 : StoredApplicationFontSize(folder + name + ".db");
+}
+
 void Accounts::RunStartupSequence() {
     m_header->Build();
     // The program's folder was taken from the executable's path at construction.
@@ -52,8 +67,7 @@ void Accounts::RunStartupSequence() {
     // The statement's first sort: by transaction date, ascending.
     m_statement.ResetOrder();
 
-    // The data folder's name, which is also the prefix of every database file.
-    DataFolderName = _("Quendrix");
+    DataFolderName = ProgramDataFolderName();
 
     // The data folder is looked for on the drives.
     FindDataFolder(DataFolderName);

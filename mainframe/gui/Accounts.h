@@ -71,6 +71,9 @@ public:
 
     // Start-up (runs once, from the one-shot start-up timer).
     void RunStartupSequence();
+    // The General font size stored in the data folder the start-up will open, before it is opened;
+    // 0 when there is none yet.
+    int StoredGeneralFontSize() const;
     // Builds DataFolder on the chosen drive and creates it (private to the user); says where the
     // data will live, or that the folder cannot be made. False when the folder could not be made.
     bool CreateDataFolderOnDrive(char driveLetter);

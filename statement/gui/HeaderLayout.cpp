@@ -174,6 +174,10 @@ constexpr int64_t kWidestBalanceCents = -99999999999LL;
 void HeaderLayout::Build() {
     Accounts& f = m_frame;
     if (f.MainSizer || f.IsBeingDestroyed()) return;
+    // Made in the size the opening shows, so that the opening neither gives the controls another
+    // font nor waits for the toolkit to measure them in it.
+    if (!f.ApplicationFont.IsOk())
+        if (const int size = f.StoredGeneralFontSize()) f.ApplicationFont = GeneralFontOfSize(size);
     CreateControls();
     if (f.IsShown()) {
         // Already on screen: the frame keeps its place and size, the controls give its least size.
@@ -451,21 +455,42 @@ void HeaderLayout::FitToWorkArea() {
     }
 }
 
-void HeaderLayout::ApplyFont(const wxFont& font) {
+void HeaderLayout::DeriveHeaderFonts(const wxFont& font) {
     Accounts& f = m_frame;
-    const wxFont before = f.QueryButton->GetFont();
-    ApplyFontToSizer(f.HeaderSizer, font);
     f.TitleFont = font;
     f.TitleFont.SetPointSize(font.GetPointSize() + 6);
     f.TitleFont.MakeBold();
     f.HeaderFont = font;
     f.HeaderFont.SetPointSize(font.GetPointSize() + 2);
-    for (wxStaticText* title : {f.AccountLineFirstText, f.AccountNameText})
-        title->SetFont(f.TitleFont);
-    for (wxStaticText* text :
-         {f.DateText, f.BalancesHeading, f.ToComeHeading, f.ProjectedHeading, f.ReconciledHeading,
-          f.BalanceToDateText, f.ToComeText, f.ProjectedText, f.ReconciledText})
-        text->SetFont(f.HeaderFont);
+}
+
+void HeaderLayout::ApplyFont(const wxFont& font) {
+    Accounts& f = m_frame;
+    const wxFont before = f.QueryButton->GetFont();
+    DeriveHeaderFonts(font);
+    std::vector<wxWindow*> windows;
+    CollectWindows(f.HeaderSizer, windows);
+    // Each control straight to its own font: one that already has it is left alone, so that the
+    // toolkit has nothing to measure again.
+    const auto fontOf = [&f, &font](wxWindow* window) -> const wxFont& {
+        if (window == f.AccountLineFirstText || window == f.AccountNameText) return f.TitleFont;
+        for (wxWindow* text : {static_cast<wxWindow*>(f.DateText), static_cast<wxWindow*>(f.BalancesHeading),
+                               static_cast<wxWindow*>(f.ToComeHeading), static_cast<wxWindow*>(f.ProjectedHeading),
+                               static_cast<wxWindow*>(f.ReconciledHeading), static_cast<wxWindow*>(f.BalanceToDateText),
+                               static_cast<wxWindow*>(f.ToComeText), static_cast<wxWindow*>(f.ProjectedText),
+                               static_cast<wxWindow*>(f.ReconciledText)})
+            if (window == text) return f.HeaderFont;
+        return font;
+    };
+    for (wxWindow* window : windows) {
+        const wxFont& target = fontOf(window);
+        if (window->GetFont() != target) {
+            window->SetFont(target);
+            m_fontUnsettled = true;
+        }
+        // The room kept for a check box's caption in an earlier font is measured again.
+        if (wxDynamicCast(window, wxCheckBox)) SetCheckLabel(window, window->GetLabel());
+    }
     if (f.QueryButton->GetFont() != before) FitCommandButtonsToFont();
     FitToTexts();
 }
@@ -478,6 +503,12 @@ void HeaderLayout::ApplyGeneralSize(int size) {
 
 bool HeaderLayout::FitsAt(int size) {
     Accounts& f = m_frame;
+    // The header laid out in that size already, its controls measured in their fonts (made in them,
+    // or shown since in them): the opening measures it as it is.
+    if (!m_fontUnsettled && f.ApplicationFont.GetPointSize() == size && f.QueryButton->GetFont() == f.ApplicationFont) {
+        RemeasureControls();
+        return FitsAsLaidOut();
+    }
     // The statement list stays out of the layout while the header is tried in a size that may not
     // fit: the toolkit would give it less room than its scroll bars need.
     const bool listShown = f.StatementList && f.StatementList->IsShown();
@@ -495,6 +526,18 @@ bool HeaderLayout::FitsAt(int size) {
     // The toolkit gives a control's size in the new font only from now on: the sizes kept from
     // before, the command buttons' captions, the check boxes' room and the header's arrangement are
     // measured again.
+    RemeasureControls();
+    m_fontUnsettled = false;
+    const bool fits = FitsAsLaidOut();
+    if (listShown) {
+        f.StatementList->Show();
+        f.Layout();
+    }
+    return fits;
+}
+
+void HeaderLayout::RemeasureControls() {
+    Accounts& f = m_frame;
     std::vector<wxWindow*> windows;
     CollectWindows(f.HeaderSizer, windows);
     for (wxWindow* window : windows) window->InvalidateBestSize();
@@ -502,12 +545,12 @@ bool HeaderLayout::FitsAt(int size) {
     for (wxCheckBox* check : {f.PreviousMonthCheck, f.BankStatementCheck})
         SetCheckLabel(check, check->GetLabel());
     FitToTexts();
+}
+
+bool HeaderLayout::FitsAsLaidOut() {
+    Accounts& f = m_frame;
     wxSize header = f.HeaderSizer->CalcMin();
     header.IncTo(EveryKindSize());
-    if (listShown) {
-        f.StatementList->Show();
-        f.Layout();
-    }
     return FontSizes::HeaderFits(header.GetWidth(), header.GetHeight(), f.WorkAreaSize.GetWidth(),
                                  f.WorkAreaSize.GetHeight(), f.ListHeightAllowance);
 }

@@ -52,9 +52,16 @@ public:
 
 private:
     void CreateControls();
+    // The frame's title and header fonts, from the General font.
+    void DeriveHeaderFonts(const wxFont& font);
     // The boxes as wide as their captions.
     void FitBoxesToLabels();
     void FitToWorkArea();
+    // The sizes kept from before, the command buttons' captions, the check boxes' room and the
+    // header's arrangement measured again.
+    void RemeasureControls();
+    // Whether the header as it is laid out now fits the work area, whatever account it shows.
+    bool FitsAsLaidOut();
     // The header's least size with the widest texts any kind of account shows in it: the captions,
     // balances of nine digits, the hints and the account line of each kind with its name cut short.
     wxSize EveryKindSize();
@@ -71,6 +78,9 @@ private:
     wxBoxSizer* m_balancesColumn = nullptr;
     bool m_compact = false;
     bool m_fitPending = false;
+    // A font was given to the header's controls after they were made: the toolkit measures them in
+    // it only once it has drawn them again.
+    bool m_fontUnsettled = false;
     // The header is measured by its texts' extents, not by the toolkit's sizes of its controls.
     bool m_byTextExtents = false;
     // The hint under the balances as the display set it, and as it was last wrapped.
