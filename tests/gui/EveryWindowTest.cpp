@@ -1348,6 +1348,57 @@ TEST_F(EveryWindowLargestFont, EveryKindFirstInFrench) { RunEveryKindFirst("fr_F
 
 TEST_F(EveryWindowLargestFont, EveryKindFirstInEnglish) { RunEveryKindFirst("C", "en"); }
 
+// The opening lays the header out once, in the size it was made in, without waiting for the toolkit:
+// the header it shows is the one the size gives when it is applied and measured afresh ("-" then
+// "+" back to it), box by box and label by label, as wide and at the same places. A check box made in
+// its font is a pixel lower than one given the font afterwards, and the boxes around it with it:
+// heights may differ by that pixel.
+TEST_F(EveryWindowLargestFont, TheOpeningLaysTheHeaderOutAsTheSizeDoes) {
+    const wxString club = MakeAssociationBase("fr");
+    Accounts* f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->DisplayedAccount, club);
+    const auto layout = [f] {
+        PumpPending();
+        std::vector<wxWindow*> windows;
+        for (wxWindow* child : f->GetChildren())
+            if (child != f->StatementList && child->IsShown()) windows.push_back(child);
+        std::map<wxString, wxRect> rects;
+        for (wxWindow* window : windows) {
+            rects[DescribeWindow(window) + wxString::Format(" #%d", window->GetId())] = window->GetRect();
+            for (wxWindow* inner : window->GetChildren())
+                if (inner->IsShown())
+                    rects[DescribeWindow(inner) + wxString::Format(" #%d in box", inner->GetId())] = inner->GetRect();
+        }
+        return rects;
+    };
+    const int size = f->General.preferences.applicationFontSize;
+    const std::map<wxString, wxRect> opened = layout();
+    ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
+                                 [f, size] { return f->General.preferences.applicationFontSize == size - 1; }));
+    ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton,
+                                 [f, size] { return f->General.preferences.applicationFontSize == size; }));
+    const auto same = [](const wxRect& a, const wxRect& b) {
+        return a.x == b.x && a.width == b.width && std::abs(a.y - b.y) <= 1 && std::abs(a.height - b.height) <= 1;
+    };
+    const auto differences = [&](const std::map<wxString, wxRect>& applied) {
+        std::vector<wxString> found;
+        for (const auto& [window, rect] : opened) {
+            const auto it = applied.find(window);
+            if (it == applied.end())
+                found.push_back(window + " is no longer shown");
+            else if (!same(it->second, rect))
+                found.push_back(window + wxString::Format(": opened at %d,%d %dx%d, %d,%d %dx%d once the size is "
+                                                          "applied again",
+                                                          rect.x, rect.y, rect.width, rect.height, it->second.x,
+                                                          it->second.y, it->second.width, it->second.height));
+        }
+        return found;
+    };
+    PumpUntil([&] { return differences(layout()).empty(); });
+    for (const wxString& difference : differences(layout())) ADD_FAILURE() << difference.utf8_string();
+}
+
+
 // Each window in the state a user leaves it after its main command: the reports on a year of
 // four-digit amounts under names longer than their column, the query once every criterion is on
 // screen and after a search, its export's file chooser, and the general ledger once generated.
