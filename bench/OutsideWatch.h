@@ -104,12 +104,13 @@ private:
             int format = 0;
             unsigned long items = 0, after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(m_display, children[i], m_pidAtom, 0, 1, 0, XA_CARDINAL, &type, &format, &items,
-                                   &after, &data) == 0 &&
+            if (XGetWindowProperty(m_display, children[i], m_pidAtom, 0, 1, 0, XA_CARDINAL, &type, &format,
+                                   &items, &after, &data) == 0 &&
                 data && items == 1 && format == 32 &&
                 static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                if (XGetWindowAttributes(m_display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable &&
                     long(attributes.width) * attributes.height > largest) {
                     largest = long(attributes.width) * attributes.height;
                     found = children[i];
@@ -126,7 +127,8 @@ private:
     std::vector<unsigned long> RowsIn(Window window) {
         std::vector<unsigned long> rows;
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable) return rows;
+        if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
+            return rows;
         XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         XImage* image = XGetImage(m_display, window, attributes.width / 2, 0, 1,
                                   static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);

@@ -48,7 +48,6 @@
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
 
-
 extern char** environ;
 
 namespace {

@@ -242,8 +242,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // The general database.
     GeneralDatabaseFile = DataFolder + DataFolderName + ".db";
     // The principal-currency question may come before the preferences give the dialogs' font.
-    if (!ApplicationFont.IsOk())
-        ApplicationFont = GeneralFontOfSize(11);
+    if (!ApplicationFont.IsOk()) ApplicationFont = GeneralFontOfSize(11);
     OpeningHooks(*this, m_openingHooks).SetApplicationFont(ApplicationFont);
     GeneralDatabaseOptions options;
     options.dataFolderName = DataFolderName;

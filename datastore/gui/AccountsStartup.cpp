@@ -50,7 +50,9 @@ void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 namespace {
 
 // The data folder's name, which is also the prefix of every database file.
-wxString ProgramDataFolderName() { return _("Quendrix"); }
+wxString ProgramDataFolderName() {
+    return _("Quendrix");
+}
 
 } // namespace
 

@@ -35,7 +35,8 @@ void HeaderLayout::CreateControls() {
         f.SetFont(f.ApplicationFont);
     }
     // Made while `parent` gives its children `font`.
-    const auto madeIn = [inGeneralFont](wxWindow* parent, const wxFont& font, const std::function<void()>& make) {
+    const auto madeIn = [inGeneralFont](wxWindow* parent, const wxFont& font,
+                                        const std::function<void()>& make) {
         if (!inGeneralFont) return make();
         const wxFont was = parent->GetFont();
         parent->SetFont(font);
@@ -76,8 +77,8 @@ void HeaderLayout::CreateControls() {
                        5);
     wxStaticBox* dateBox = f.DateBoxSizer->GetStaticBox();
     madeIn(dateBox, f.HeaderFont, [&f, dateBox] {
-        f.DateText = new wxStaticText(dateBox, frameid::DateText, wxString(), wxDefaultPosition, wxDefaultSize,
-                                      wxALIGN_CENTRE_HORIZONTAL);
+        f.DateText = new wxStaticText(dateBox, frameid::DateText, wxString(), wxDefaultPosition,
+                                      wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     });
     f.DateBoxSizer->Add(f.DateText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
     f.DateBoxSizer->Add(5, 5, 0, kKeepRoom);

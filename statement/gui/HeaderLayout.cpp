@@ -300,17 +300,18 @@ int HeaderLayout::WidestAccountLine() const {
     const int first = TextWidth(f.AccountLineFirstText, f.AccountLineFirstText->GetLabel(), f.TitleFont);
     const int name = LeastNameWidth(f.AccountNameText, f.TitleFont);
     int currency = TextWidth(f.AccountLineFourthText, "(EUR)", plain);
-    currency = std::max(currency, TextWidth(f.AccountLineFourthText, f.AccountLineFourthText->GetLabel(), plain));
+    currency =
+        std::max(currency, TextWidth(f.AccountLineFourthText, f.AccountLineFourthText->GetLabel(), plain));
     int cashType = 0;
     for (const char* type : {"Checking", "Checking Pro", "Savings", "Loan", "Life Insurance"})
         cashType = std::max(cashType, TextWidth(f.AccountLineSecondText, wxGetTranslation(type), plain));
     cashType = std::max(cashType, TextWidth(f.AccountLineSecondText, "Consolidation", plain));
     const int shareType = TextWidth(f.AccountLineSecondText, wxGetTranslation("Stocks"), plain);
     // A share account's title, its current account's name given way entirely.
-    const int shareTitle = TextWidth(f.AccountTitleText,
-                                     AssociatedAccountTitle(wxString(), kWidestBalanceCents, "EUR", comma),
-                                     f.HeaderFont) +
-                           LeastNameWidth(f.AccountTitleText, f.HeaderFont);
+    const int shareTitle =
+        TextWidth(f.AccountTitleText, AssociatedAccountTitle(wxString(), kWidestBalanceCents, "EUR", comma),
+                  f.HeaderFont) +
+        LeastNameWidth(f.AccountTitleText, f.HeaderFont);
     // Four gaps of 5 between the line's five texts.
     const int gaps = 4 * 5;
     return gaps + first + name + std::max(cashType + currency, shareType + shareTitle) + 2 * kWideBorder;
@@ -474,11 +475,12 @@ void HeaderLayout::ApplyFont(const wxFont& font) {
     // toolkit has nothing to measure again.
     const auto fontOf = [&f, &font](wxWindow* window) -> const wxFont& {
         if (window == f.AccountLineFirstText || window == f.AccountNameText) return f.TitleFont;
-        for (wxWindow* text : {static_cast<wxWindow*>(f.DateText), static_cast<wxWindow*>(f.BalancesHeading),
-                               static_cast<wxWindow*>(f.ToComeHeading), static_cast<wxWindow*>(f.ProjectedHeading),
-                               static_cast<wxWindow*>(f.ReconciledHeading), static_cast<wxWindow*>(f.BalanceToDateText),
-                               static_cast<wxWindow*>(f.ToComeText), static_cast<wxWindow*>(f.ProjectedText),
-                               static_cast<wxWindow*>(f.ReconciledText)})
+        for (wxWindow* text :
+             {static_cast<wxWindow*>(f.DateText), static_cast<wxWindow*>(f.BalancesHeading),
+              static_cast<wxWindow*>(f.ToComeHeading), static_cast<wxWindow*>(f.ProjectedHeading),
+              static_cast<wxWindow*>(f.ReconciledHeading), static_cast<wxWindow*>(f.BalanceToDateText),
+              static_cast<wxWindow*>(f.ToComeText), static_cast<wxWindow*>(f.ProjectedText),
+              static_cast<wxWindow*>(f.ReconciledText)})
             if (window == text) return f.HeaderFont;
         return font;
     };
@@ -505,7 +507,8 @@ bool HeaderLayout::FitsAt(int size) {
     Accounts& f = m_frame;
     // The header laid out in that size already, its controls measured in their fonts (made in them,
     // or shown since in them): the opening measures it as it is.
-    if (!m_fontUnsettled && f.ApplicationFont.GetPointSize() == size && f.QueryButton->GetFont() == f.ApplicationFont) {
+    if (!m_fontUnsettled && f.ApplicationFont.GetPointSize() == size &&
+        f.QueryButton->GetFont() == f.ApplicationFont) {
         RemeasureControls();
         return FitsAsLaidOut();
     }

@@ -1105,7 +1105,8 @@ protected:
         wxSQLite3Database year;
         year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
         // A nine-digit balance, the widest the header shows.
-        wxSQLite3Statement balance = year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
+        wxSQLite3Statement balance =
+            year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
         balance.Bind(1, wxLongLong(98765432100LL));
         balance.Bind(2, kLongAccount);
         balance.ExecuteUpdate();
@@ -1113,7 +1114,8 @@ protected:
         const std::vector<Kind> kinds = {
             {kLongShareAccount, "Stocks"},
             {kLongAccount, "Checking"},
-            {wxString::FromUTF8("Compte professionnel de l'atelier de reliure Dupont-Lefèbvre"), "Checking Pro"},
+            {wxString::FromUTF8("Compte professionnel de l'atelier de reliure Dupont-Lefèbvre"),
+             "Checking Pro"},
             {wxString::FromUTF8("Livret A de Marie-Hélène"), "Savings"},
             {wxString::FromUTF8("Prêt immobilier résidence principale"), "Loan"},
             {wxString::FromUTF8("Assurance-vie Marie-Hélène Dupont-Lefèbvre Prévoyance"), "Life Insurance"}};
@@ -1134,7 +1136,8 @@ protected:
         wxSQLite3Database year;
         year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         year.ExecuteUpdate("UPDATE TousLesComptes SET Rank = Rank + 1");
-        wxSQLite3Statement first = year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
+        wxSQLite3Statement first =
+            year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
         first.Bind(1, kind.account);
         first.ExecuteUpdate();
     }
@@ -1157,9 +1160,11 @@ protected:
         for (const wxString& problem : LayoutProblems(f, WorkArea()))
             ADD_FAILURE() << where << ": " << problem.utf8_string();
         for (wxStaticText* name : {f->AccountNameText, f->AccountTitleText}) {
-            const wxString whole = name == f->AccountNameText ? f->DisplayedAccount : f->AssociatedCashAccount;
+            const wxString whole =
+                name == f->AccountNameText ? f->DisplayedAccount : f->AssociatedCashAccount;
             if (name->IsShown() && !name->GetLabel().empty() && !name->GetLabel().Contains(whole)) {
-                EXPECT_TRUE(name->GetToolTipText().Contains(whole)) << where << ": " << name->GetLabel().utf8_string();
+                EXPECT_TRUE(name->GetToolTipText().Contains(whole))
+                    << where << ": " << name->GetLabel().utf8_string();
             }
         }
     }
@@ -1185,7 +1190,8 @@ protected:
             ExpectDrawnAsStored(f, context + ", restarted");
             if (largest) {
                 EXPECT_EQ(f->General.preferences.applicationFontSize, largest) << context.utf8_string();
-                EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled()) << context.utf8_string() << ": + not grey";
+                EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled())
+                    << context.utf8_string() << ": + not grey";
             }
             if (f->GeneralFontLargerButton->IsEnabled()) {
                 PressLargerUntilGrey(f);
@@ -1198,8 +1204,9 @@ protected:
         // "−" from the largest size stores and draws the size below.
         ShowFirst(kinds[1]);
         Accounts* f = Start(locale);
-        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
-                                     [f, largest] { return f->General.preferences.applicationFontSize == largest - 1; }));
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f, largest] {
+            return f->General.preferences.applicationFontSize == largest - 1;
+        }));
         ExpectDrawnAsStored(f, "after -");
         EXPECT_EQ(StoredSize(), largest - 1);
         inspector.Report();
@@ -1344,9 +1351,13 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
 // drawn in is the size stored, whichever account is shown, its header whole inside the screen with
 // the account's name cut short where it must (whole in the tooltip); "+" stays grey at the largest
 // size, and "−" steps down from it.
-TEST_F(EveryWindowLargestFont, EveryKindFirstInFrench) { RunEveryKindFirst("fr_FR.UTF-8", "fr"); }
+TEST_F(EveryWindowLargestFont, EveryKindFirstInFrench) {
+    RunEveryKindFirst("fr_FR.UTF-8", "fr");
+}
 
-TEST_F(EveryWindowLargestFont, EveryKindFirstInEnglish) { RunEveryKindFirst("C", "en"); }
+TEST_F(EveryWindowLargestFont, EveryKindFirstInEnglish) {
+    RunEveryKindFirst("C", "en");
+}
 
 // The opening lays the header out once, in the size it was made in, without waiting for the toolkit:
 // the header it shows is the one the size gives when it is applied and measured afresh ("-" then
@@ -1367,18 +1378,21 @@ TEST_F(EveryWindowLargestFont, TheOpeningLaysTheHeaderOutAsTheSizeDoes) {
             rects[DescribeWindow(window) + wxString::Format(" #%d", window->GetId())] = window->GetRect();
             for (wxWindow* inner : window->GetChildren())
                 if (inner->IsShown())
-                    rects[DescribeWindow(inner) + wxString::Format(" #%d in box", inner->GetId())] = inner->GetRect();
+                    rects[DescribeWindow(inner) + wxString::Format(" #%d in box", inner->GetId())] =
+                        inner->GetRect();
         }
         return rects;
     };
     const int size = f->General.preferences.applicationFontSize;
     const std::map<wxString, wxRect> opened = layout();
-    ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton,
-                                 [f, size] { return f->General.preferences.applicationFontSize == size - 1; }));
+    ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f, size] {
+        return f->General.preferences.applicationFontSize == size - 1;
+    }));
     ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton,
                                  [f, size] { return f->General.preferences.applicationFontSize == size; }));
     const auto same = [](const wxRect& a, const wxRect& b) {
-        return a.x == b.x && a.width == b.width && std::abs(a.y - b.y) <= 1 && std::abs(a.height - b.height) <= 1;
+        return a.x == b.x && a.width == b.width && std::abs(a.y - b.y) <= 1 &&
+               std::abs(a.height - b.height) <= 1;
     };
     const auto differences = [&](const std::map<wxString, wxRect>& applied) {
         std::vector<wxString> found;
@@ -1387,17 +1401,18 @@ TEST_F(EveryWindowLargestFont, TheOpeningLaysTheHeaderOutAsTheSizeDoes) {
             if (it == applied.end())
                 found.push_back(window + " is no longer shown");
             else if (!same(it->second, rect))
-                found.push_back(window + wxString::Format(": opened at %d,%d %dx%d, %d,%d %dx%d once the size is "
-                                                          "applied again",
-                                                          rect.x, rect.y, rect.width, rect.height, it->second.x,
-                                                          it->second.y, it->second.width, it->second.height));
+                found.push_back(window +
+                                wxString::Format(": opened at %d,%d %dx%d, %d,%d %dx%d once the size is "
+                                                 "applied again",
+                                                 rect.x, rect.y, rect.width, rect.height, it->second.x,
+                                                 it->second.y, it->second.width, it->second.height));
         }
         return found;
     };
     PumpUntil([&] { return differences(layout()).empty(); });
-    for (const wxString& difference : differences(layout())) ADD_FAILURE() << difference.utf8_string();
+    for (const wxString& difference : differences(layout()))
+        ADD_FAILURE() << difference.utf8_string();
 }
-
 
 // Each window in the state a user leaves it after its main command: the reports on a year of
 // four-digit amounts under names longer than their column, the query once every criterion is on

@@ -36,11 +36,13 @@ TEST(ProgramLibraries, StartsWithoutLibrariesLoadedOnFirstUse) {
     MakeReadyBase(drives.Drive('D') + "/Quendrix/", "Quendrix", year);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("LANG=", 0) != 0 && std::string(*e).rfind("LC_ALL=", 0) != 0) env.emplace_back(*e);
+        if (std::string(*e).rfind("LANG=", 0) != 0 && std::string(*e).rfind("LC_ALL=", 0) != 0)
+            env.emplace_back(*e);
     env.push_back("LANG=C");
     env.push_back("LC_ALL=C");
     std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = QX_BUILD_DIR "/quendrix";
     char* argv[] = {program.data(), nullptr};
