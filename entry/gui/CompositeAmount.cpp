@@ -71,6 +71,7 @@ void CompositeAmountDTX::CopyFrom(const CompositeAmountDTX& other) {
     CategoryPaths = other.CategoryPaths;
     CardNumbering = other.CardNumbering;
     FirstYear = other.FirstYear;
+    TransactionYear = other.TransactionYear;
     Credit = other.Credit;
     Reference = other.Reference;
     UsedLedgerNumbers = other.UsedLedgerNumbers;
@@ -301,6 +302,7 @@ CompositeAmountItemDTX CompositeAmount::ItemData() {
     item.CategoryPaths = Data.CategoryPaths;
     item.CardNumbering = Data.CardNumbering;
     item.FirstYear = Data.FirstYear;
+    item.TransactionYear = Data.TransactionYear;
     item.UsedLedgerNumbers = Data.UsedLedgerNumbers;
     item.Reference = CurrentReference();
     item.Credit = CreditButton->GetValue();

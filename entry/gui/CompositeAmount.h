@@ -4,6 +4,8 @@
 // rows that hold them and the stored items deleted; the opener writes the rows.
 #pragma once
 
+#include "common/Dates.h"
+
 #include "entry/CompositeItems.h"
 #include "entry/gui/CompositeAmountItem.h"
 
@@ -49,6 +51,9 @@ public:
     wxArrayString* CategoryPaths = nullptr;
     bool CardNumbering = false;
     int FirstYear = 0; // the open fiscal year's first calendar year: the year of a member's card
+    // The transaction's year, offered by the item's calendar, and its date, where a new item's calendar
+    // opens; no bounds when the opener gives none.
+    YearCalendar TransactionYear;
     bool Credit = false;                        // out
     wxString Reference;                         // in, out
     wxArrayString* UsedLedgerNumbers = nullptr; // grows

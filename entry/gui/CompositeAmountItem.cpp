@@ -62,6 +62,7 @@ void CompositeAmountItemDTX::CopyFrom(const CompositeAmountItemDTX& other) {
     Category = other.Category;
     CardNumbering = other.CardNumbering;
     FirstYear = other.FirstYear;
+    TransactionYear = other.TransactionYear;
     Credit = other.Credit;
     ItemDate = other.ItemDate;
     CategoryPaths = other.CategoryPaths;
@@ -215,11 +216,21 @@ bool CompositeAmountItem::TransferDataToWindow() {
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.CategoryPaths);
     m_ledgerAccepted = true;
 
+    // The calendar offers the transaction's year, whatever year today is in, and opens on the item's
+    // own date, or on the transaction's for a new item.
+    const YearCalendar& year = Data.TransactionYear;
+    if (!year.firstDay.empty() && !year.lastDay.empty())
+        Calendar->SetDateRange(DateFromIsoText(year.firstDay), DateFromIsoText(year.lastDay));
+    wxString opening = year.shownDay;
+    wxDateTime itemDay;
+    if (Data.Row >= 0 && itemDay.ParseFormat(Data.ItemDate, "%d-%m-%Y")) opening = itemDay.FormatISODate();
+    if (!opening.empty()) {
+        const wxDateTime shown = DateFromIsoText(year.Nearest(opening));
+        if (shown.IsValid()) Calendar->SetDate(shown);
+    }
     if (Data.Row >= 0) {
         // The item's own values, each with its field's event, so that the fields check them as typed.
         DateText->SetValue(Data.ItemDate);
-        wxDateTime shown;
-        if (shown.ParseFormat(Data.ItemDate, "%d-%m-%Y")) Calendar->SetDate(shown);
         DesignationText->SetValue(Data.Designation);
         CategoryText->SetValue(Data.Category);
         InstrumentText->SetValue(Data.Instrument);

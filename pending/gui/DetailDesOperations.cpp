@@ -149,6 +149,8 @@ bool EditPendingGroupItems(wxWindow* parent, const PendingGroupRequest& request,
     d.Mode = "Modify";
     d.Table = MovementTableName(MovementTable::Pending);
     d.Account = head.compte;
+    // A pending group may be dated past the open year: its items' calendar opens on its date, unbounded.
+    d.TransactionYear.shownDay = head.dateOperation;
     d.Reference = head.note;
     d.Total = Cents64ToAmountText(CountedTotalCents(request.items), true);
     d.Category = head.categorie;

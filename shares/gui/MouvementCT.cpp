@@ -221,13 +221,10 @@ bool MouvementCT::TransferDataToWindow() {
 
     // The calendar offers the days of the open fiscal year only.
     if (Data.ExerciseFirstYear > 0 && Data.ExerciseLastYear > 0) {
-        const wxDateTime first(1, static_cast<wxDateTime::Month>(Data.ExerciseStartMonth - 1),
-                               Data.ExerciseFirstYear);
-        wxDateTime last(1, static_cast<wxDateTime::Month>(Data.ExerciseEndMonth - 1), Data.ExerciseLastYear);
-        last.SetToLastMonthDay();
-        Calendar->SetDateRange(first, last);
-        const wxDateTime today = wxDateTime::Today();
-        Calendar->SetDate(today < first ? first : (today > last ? last : today));
+        const YearCalendar year = PlanYearCalendar(Data.ExerciseStartMonth, Data.ExerciseEndMonth,
+                                                   Data.ExerciseFirstYear, Data.ExerciseLastYear, TodayIso());
+        Calendar->SetDateRange(DateFromIsoText(year.firstDay), DateFromIsoText(year.lastDay));
+        Calendar->SetDate(DateFromIsoText(year.shownDay));
     }
 
     ShareList->Set(Data.ShareNames ? *Data.ShareNames : wxArrayString());
