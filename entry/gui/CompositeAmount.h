@@ -37,7 +37,7 @@ public:
     wxArrayString* TranslatedTerms = nullptr;
     wxArrayString* CardNumbers = nullptr;        // member-card numbers in use, ascending; grows
     std::vector<int>* ChangedItemRows = nullptr; // out (OK): opener rows of the changed stored items
-    wxString Total; // in ("Modify", "DisplayOnly"), out; "0.00": delete the group
+    wxString Total; // in ("Modify", "DisplayOnly"), out (shown separator); "0.00": delete the group
     std::vector<wxString>* DeletedOrdinals = nullptr; // out: numbers of the stored items deleted
     std::vector<int>* DeletedItemRows = nullptr;      // out (may be null): opener rows of deleted items
     wxArrayString* EnglishTerms = nullptr;            // parallel to TranslatedTerms
@@ -138,8 +138,9 @@ private:
 };
 
 // Shows a stored composite amount read-only (the statement's view of a group row): its items are
-// read from `table` for `account` and `reference`. Returns the dialog's result.
+// read from `table` for `account` and `reference`, the figures shown with the separator `comma` gives.
+// Returns the dialog's result.
 int ShowCompositeAmountReadOnly(wxWindow* parent, wxSQLite3Database& yearDb, const wxString& table,
                                 const wxString& account, const wxString& reference, const wxString& total,
                                 const wxString& category, const wxFont& font, wxArrayString* translatedTerms,
-                                wxArrayString* englishTerms);
+                                wxArrayString* englishTerms, bool comma);

@@ -184,7 +184,8 @@ void CompositeAmountItem::CreateControls() {
     NatureText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNatureText, this);
     InstrumentList->Bind(wxEVT_LISTBOX, &CompositeAmountItem::OnInstrumentSelected, this);
     LetterButton->Bind(wxEVT_BUTTON, &CompositeAmountItem::OnCategoryLetter, this);
-    CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &CompositeAmountItem::OnCategorySelected, this);
+    ChooseTreeItemsByClickReturnOrSpace(CategoryTree,
+                                        [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
     CardText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNumberText, this);
     LedgerText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNumberText, this);
     SplitButton->Bind(wxEVT_BUTTON, &CompositeAmountItem::OnSplitAmount, this);
@@ -234,7 +235,7 @@ bool CompositeAmountItem::TransferDataToWindow() {
         DesignationText->SetValue(Data.Designation);
         CategoryText->SetValue(Data.Category);
         InstrumentText->SetValue(Data.Instrument);
-        AmountText->SetValue(Data.Amount);
+        AmountText->SetValue(ShownCompositeAmount(Data.Amount, Data.DecimalComma));
         NatureText->SetValue(Data.Nature);
         LedgerText->SetValue(Data.LedgerNumber);
         CardText->SetValue(Data.CardNumber);
@@ -248,7 +249,7 @@ bool CompositeAmountItem::TransferDataToWindow() {
 }
 
 void CompositeAmountItem::UpdateOkState() {
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     const bool complete = !DateText->GetValue().empty() && !DesignationText->GetValue().empty() &&
                           !AmountText->GetValue().Strip(wxString::both).empty() && amount.ok &&
                           !InstrumentText->GetValue().empty() && !CategoryText->GetValue().empty() &&
@@ -341,26 +342,17 @@ void CompositeAmountItem::OnCategoryLetter(wxCommandEvent&) {
     UpdateOkState();
 }
 
-void CompositeAmountItem::OnCategorySelected(wxTreeEvent& event) {
-    const wxTreeItemId item = event.GetItem();
-    if (!item.IsOk()) return;
-    if (item == m_root) {
-        CategoryTree->Unselect();
+void CompositeAmountItem::ChooseCategoryItem(const wxTreeItemId& item) {
+    const CategoryTreeChoice choice = ChoiceOfTreeItem(CategoryTree, item);
+    if (choice.kind != CategoryTreeChoice::Kind::Category) {
+        if (item.IsOk()) CategoryTree->Unselect();
+        if (choice.kind == CategoryTreeChoice::Kind::MainWithSubs) {
+            CategoryText->ChangeValue(wxEmptyString);
+            UpdateOkState();
+        }
         return;
     }
-    const wxTreeItemId parent = CategoryTree->GetItemParent(item);
-    if (parent == m_root) {
-        if (CategoryTree->ItemHasChildren(item)) {
-            // Only a leaf, or a main category without sub-categories, is a category of its own.
-            CategoryText->ChangeValue(wxEmptyString);
-            CategoryTree->Unselect();
-            UpdateOkState();
-            return;
-        }
-        Data.Category = CategoryTree->GetItemText(item);
-    } else {
-        Data.Category = CategoryTree->GetItemText(parent) + ":" + CategoryTree->GetItemText(item);
-    }
+    Data.Category = choice.category;
     CategoryText->ChangeValue(Data.Category);
     if (IsMembershipFeeCategory(Data.Category) && m_db) {
         CardText->Enable(true);
@@ -394,7 +386,8 @@ CompositeItem CompositeAmountItem::ItemFromFields() const {
     item.designation = DesignationText->GetValue();
     item.instrument = InstrumentText->GetValue();
     item.category = CategoryText->GetValue();
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    // Read as typed with the preferred separator; the item keeps its amount with ",".
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     item.amount = Cents64ToAmountText(amount.ok ? amount.cents : 0, true);
     item.nature = NatureText->GetValue();
     item.cardNumber = CardText->GetValue();
@@ -418,7 +411,7 @@ void CompositeAmountItem::OnSplitAmount(wxCommandEvent&) {
     picker.Data.CopyFrom(split);
     if (picker.ShowModal() != wxID_OK || names.size() != 2) return;
 
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     const SplitHalves halves = SplitInHalves(amount.ok ? amount.cents : 0);
     const int64_t parts[2] = {halves.first, halves.second};
     for (size_t i = 0; i < 2; ++i) {

@@ -90,7 +90,8 @@ void ShowPendingGroupItems(wxWindow* parent, const PendingGroupRequest& request)
                                 head.compte, head.note, CentsTextToAmountText(head.montant, true),
                                 wxGetTranslation(head.categorie), request.font,
                                 lists ? const_cast<wxArrayString*>(lists->TermLabelList) : nullptr,
-                                lists ? const_cast<wxArrayString*>(lists->TermNameList) : nullptr);
+                                lists ? const_cast<wxArrayString*>(lists->TermNameList) : nullptr,
+                                lists ? lists->CommaSeparator : true);
 }
 
 // The label a stored term shows: its DBTerms translation, the catalog's otherwise.
@@ -663,7 +664,9 @@ void DetailDesOperations::ModifyOrDelete(long line) {
             ShowDatabaseError(this, _("Database Error\n\nThe group was not changed"), e);
             return;
         } catch (const OrdinalUnavailable& e) {
-            ShowMessage(this, WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
+            ShowMessage(
+                this, OrdinalsFailedMessage(
+                          _("Changing the composite pending transaction: nothing was changed."), e.Cause()));
             return;
         }
     } else {

@@ -677,7 +677,7 @@ int MouvementCT::RecordNew() {
               "'A*ccount'");
         long long cents = 0;
         ParseWholeNumber(outcome.twin.montant, cents);
-        text.Replace("A*mount", Cents64ToAmountText(cents, true));
+        text.Replace("A*mount", Cents64ToAmountText(cents, Data.CommaSeparator));
         text.Replace("N*ote", outcome.twin.note);
         text.Replace("A*ccount", Data.CashAccount);
         wxMessageBox(text, "Message", wxOK, this);
