@@ -1099,18 +1099,24 @@ protected:
         const char* type;
     };
 
-    std::vector<Kind> MakeEveryKind() {
+    // The base as a family keeps it, its current account holding a nine-digit balance (the widest the
+    // header shows) and a share account beside it.
+    void MakeBaseWithWideBalance() {
         MakeBase();
-        const wxString yearFile = DataFolder() + baseName + "2024.db";
         wxSQLite3Database year;
-        year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        // A nine-digit balance, the widest the header shows.
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         wxSQLite3Statement balance =
             year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
         balance.Bind(1, wxLongLong(98765432100LL));
         balance.Bind(2, kLongAccount);
         balance.ExecuteUpdate();
-        EXPECT_TRUE(AddShareAccount(year));
+        ASSERT_TRUE(AddShareAccount(year));
+    }
+
+    std::vector<Kind> MakeEveryKind() {
+        MakeBaseWithWideBalance();
+        wxSQLite3Database year;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         const std::vector<Kind> kinds = {
             {kLongShareAccount, "Stocks"},
             {kLongAccount, "Checking"},
@@ -1251,18 +1257,8 @@ TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
 // user chose, a dialog keeps that size, and "+" there changes nothing.
 TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     baseName = "QuendrixFR";
-    MakeBase();
+    MakeBaseWithWideBalance();
     const wxString yearFile = DataFolder() + baseName + "2024.db";
-    {
-        wxSQLite3Database year;
-        year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        wxSQLite3Statement balance =
-            year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
-        balance.Bind(1, wxLongLong(98765432100LL));
-        balance.Bind(2, kLongAccount);
-        balance.ExecuteUpdate();
-        ASSERT_TRUE(AddShareAccount(year));
-    }
     WindowInspector inspector("fr-share-first");
     InspectingHook hook(inspector);
     wxSize picker;
