@@ -180,13 +180,18 @@ void HeaderLayout::FitToTexts() {
         wxSize(f.SearchCombo->GetTextExtent(f.SearchCombo->GetValue()).GetWidth() + 60, -1));
     FitToWorkArea();
     f.Layout();
-    // GTK gives some labels their final size only once they are realised: measure again then.
-    if (!m_fitPending) {
+    // GTK gives some labels their final size only once they are realised, and a new font only at a
+    // later frame: measure again then. Once the header has been measured on screen in its font, a
+    // new text is measured right away, and a second measure would only make GTK lay the window out
+    // once more (it measures a label by turning its wrapping off and on): after a click the
+    // statement list would be painted a second time.
+    if (!m_fitPending && !(f.IsShownOnScreen() && m_measuredOnScreen == f.QueryButton->GetFont())) {
         m_fitPending = true;
         f.CallAfter([this] {
             m_fitPending = false;
             FitToWorkArea();
             if (m_frame.Display().LayoutWouldChange()) m_frame.Layout();
+            if (m_frame.IsShownOnScreen()) m_measuredOnScreen = m_frame.QueryButton->GetFont();
         });
     }
 }

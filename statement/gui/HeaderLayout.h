@@ -60,6 +60,8 @@ private:
     wxBoxSizer* m_balancesColumn = nullptr;
     bool m_compact = false;
     bool m_fitPending = false;
+    // The header's font when it was last measured again on screen (FitToTexts).
+    wxFont m_measuredOnScreen;
     // The hint under the balances as the display set it, and as it was last wrapped.
     wxString m_hintUnwrapped, m_hintWrapped;
     // The share account's title, and the text last shown for it; a label set by another display
