@@ -1226,6 +1226,60 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     inspector.Report();
 }
 
+// The names of every list box of the window that its list shows cut at the right edge, in the
+// list's own font.
+std::vector<wxString> NamesCutInLists(wxWindow* window) {
+    std::vector<wxString> cut;
+    for (wxWindow* child : window->GetChildren()) {
+        auto* list = wxDynamicCast(child, wxListBox);
+        if (!list) {
+            if (!child->IsTopLevel())
+                for (const wxString& name : NamesCutInLists(child)) cut.push_back(name);
+            continue;
+        }
+        // The toolkit's padding of a row on each side.
+        constexpr int kRowPadding = 10;
+        const int room = list->GetClientSize().x;
+        for (const wxString& name : list->GetStrings())
+            if (list->GetTextExtent(name).x + kRowPadding > room)
+                cut.push_back(wxString::Format("%s: '%s' is %d px wide in a list of %d", DescribeWindow(window),
+                                               name, list->GetTextExtent(name).x, room));
+    }
+    return cut;
+}
+
+// At the largest General size this screen allows, the account list of Management > Accounts and
+// the account picker are drawn in that size: every caption and button whole, every account name
+// whole in their lists.
+TEST_F(EveryWindowLargestFont, TheAccountListAndThePickerInFrench) {
+    baseName = "QuendrixFR";
+    MakeBase();
+    WindowInspector inspector("fr-largest-font-accounts");
+    InspectingHook hook(inspector);
+    std::map<wxString, std::vector<wxString>> cut;
+    std::map<wxString, int> points;
+    for (const char* window : {"RevizizIrodazu", "ChoixCompte"})
+        hook.FollowWith(window, [&cut, &points, window](wxDialog* d) {
+            cut[window] = NamesCutInLists(d);
+            points[window] = d->GetFont().GetPointSize();
+        });
+    Accounts* f = Start("fr_FR.UTF-8");
+    PressLargerUntilGrey(f);
+    const int largest = f->General.preferences.applicationFontSize;
+    ChooseMenu(f, frameid::AccountsManagement);
+    {
+        wxCommandEvent press(wxEVT_BUTTON, frameid::AccountsButton);
+        press.SetEventObject(f->AccountsButton);
+        f->ProcessWindowEvent(press);
+    }
+    for (const char* window : {"RevizizIrodazu", "ChoixCompte"}) {
+        ASSERT_TRUE(inspector.Saw(window)) << window << " did not open";
+        EXPECT_EQ(points[window], largest) << window;
+        for (const wxString& name : cut[window]) ADD_FAILURE() << largest << " points: " << name.utf8_string();
+    }
+    inspector.Report();
+}
+
 // Each window in the state a user leaves it after its main command: the reports on a year of
 // four-digit amounts under names longer than their column, the query once every criterion is on
 // screen and after a search, its export's file chooser, and the general ledger once generated.
