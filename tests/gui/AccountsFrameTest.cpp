@@ -754,6 +754,28 @@ TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
     EXPECT_EQ(f->StatementList->GetFont().GetPointSize(), listSize - 1);
 }
 
+// Below the usual General size the header needs less room: the window still covers the whole work
+// area, the statement taking what the header leaves, from the opening on.
+TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheWindowStillFillsTheScreen) {
+    LanguageScope english("C");
+    ReadyBase();
+    {
+        wxSQLite3Database general;
+        general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
+    }
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    PumpPending();
+    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
+    const wxSize area = DisplayWorkArea();
+    EXPECT_EQ(f->GetSize().x, area.x) << "a band of the screen is left uncovered on the right";
+    EXPECT_EQ(f->GetSize().y, area.y) << "a band of the screen is left uncovered below";
+    // The statement reaches down to the window's bottom border.
+    const int below = f->GetClientSize().y - f->StatementList->GetRect().GetBottom();
+    EXPECT_LE(below, 20) << "the statement ends " << below << " px above the window's bottom";
+}
+
 // Finding the General size that fits tries sizes on the header with the statement's list taken out
 // of the layout. Those trials are never drawn: the user sees the window at the size found, with its
 // list, at the opening (a stored size too large for this screen) as after a press on +.
