@@ -165,17 +165,27 @@ void HeaderLayout::FitCommandButtonsToFont() {
     }
 }
 
-void HeaderLayout::FitToTexts() {
+void HeaderLayout::FitBoxesToLabels() {
     Accounts& f = m_frame;
     // GTK sizes a static box by its content only, which would cut a label longer than the
-    // content (the French "Taille des caractères"); a combo box is sized by its list items,
-    // not by the text it shows.
+    // content (the French "Taille des caractères").
     for (wxStaticBoxSizer* box :
          {f.DateBoxSizer, f.NewTransactionBoxSizer, f.BalancesBoxSizer, f.SearchBoxSizer, f.FontSizeBoxSizer,
           f.GeneralFontBoxSizer, f.ListFontBoxSizer}) {
         wxStaticBox* staticBox = box->GetStaticBox();
-        box->SetMinSize(wxSize(staticBox->GetTextExtent(staticBox->GetLabel()).GetWidth() + 20, -1));
+        const int labelWidth = staticBox->GetTextExtent(staticBox->GetLabel()).GetWidth() + 20;
+        box->SetMinSize(wxSize(labelWidth, -1));
+        // The sizer also asks the box itself, whose answer from GTK follows the room the box was
+        // last given: after a smaller font the boxes would keep the width of the larger one. The
+        // box needs the room of its label; its sizer adds what the controls inside need.
+        staticBox->CacheBestSize(wxSize(labelWidth, staticBox->GetBestSize().GetHeight()));
     }
+}
+
+void HeaderLayout::FitToTexts() {
+    Accounts& f = m_frame;
+    FitBoxesToLabels();
+    // A combo box is sized by its list items, not by the text it shows.
     f.SearchCombo->SetMinSize(
         wxSize(f.SearchCombo->GetTextExtent(f.SearchCombo->GetValue()).GetWidth() + 60, -1));
     FitToWorkArea();
@@ -189,6 +199,11 @@ void HeaderLayout::FitToTexts() {
         m_fitPending = true;
         f.CallAfter([this] {
             m_fitPending = false;
+            // Every size kept from before the toolkit showed the font is asked again, once per font.
+            std::vector<wxWindow*> windows;
+            CollectWindows(m_frame.HeaderSizer, windows);
+            for (wxWindow* window : windows) window->InvalidateBestSize();
+            FitBoxesToLabels();
             FitToWorkArea();
             if (m_frame.Display().LayoutWouldChange()) m_frame.Layout();
             if (m_frame.IsShownOnScreen()) m_measuredOnScreen = m_frame.QueryButton->GetFont();

@@ -50,6 +50,8 @@ public:
 
 private:
     void CreateControls();
+    // The header's boxes as wide as their labels need, whatever room GTK last gave them.
+    void FitBoxesToLabels();
     void FitToWorkArea();
     // Undoes what FitToWorkArea did for other texts or another font.
     void RestoreWideLayout();
