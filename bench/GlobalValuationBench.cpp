@@ -83,8 +83,8 @@ void BM_GlobalValuationAccountLines(benchmark::State& state) {
     RunBesideRaw(state, {[&] {
                              const std::vector<GlobalAccount> accounts = ReadGlobalAccounts(db, stamp);
                              const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
-                             const GlobalLayout layout =
-                                 LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false);
+                             const GlobalLayout layout = LayOutGlobalValuation("EUR", accounts, noShares,
+                                                                               currencies, {}, false, true);
                              lines = layout.lines.size();
                              ReadTally tally;
                              for (const GlobalAccount& a : accounts) {

@@ -34,8 +34,57 @@ wxString BalanceText(int64_t cents, bool comma) {
     return cents == 0 ? "0" + Separator(comma) + "00" : Cents64ToAmountText(cents, comma);
 }
 
+namespace {
+
+// A price from its sign and digits: no leading zeros but one, at least two decimals and no trailing
+// zero beyond them. "-" only before a price that is not zero.
+wxString PriceFromDigits(bool negative, wxString units, wxString decimals, bool comma) {
+    while (units.length() > 1 && units[0] == '0')
+        units.Remove(0, 1);
+    if (units.empty()) units = "0";
+    while (decimals.length() > 2 && decimals.Last() == '0')
+        decimals.RemoveLast();
+    while (decimals.length() < 2)
+        decimals += '0';
+    const bool zero = units == "0" && decimals.find_first_not_of('0') == wxString::npos;
+    return (negative && !zero ? "-" : "") + units + Separator(comma) + decimals;
+}
+
+// The sign, units and decimals of the number a quote text begins with ("," or "." as its decimal
+// point); false when it begins with none.
+bool SplitQuoteNumber(const wxString& text, bool& negative, wxString& units, wxString& decimals) {
+    wxString dotted = text;
+    dotted.Replace(",", ".");
+    dotted.Trim(false);
+    size_t i = 0;
+    negative = false;
+    if (i < dotted.length() && (dotted[i] == '-' || dotted[i] == '+')) negative = dotted[i++] == '-';
+    bool point = false;
+    units.clear();
+    decimals.clear();
+    for (; i < dotted.length(); ++i) {
+        const wxUniChar c = dotted[i];
+        if (c >= '0' && c <= '9')
+            (point ? decimals : units) += c;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    return !units.empty() || !decimals.empty();
+}
+
+} // namespace
+
 wxString PriceText(double price, bool comma) {
-    return BalanceText(std::llround(price * 100), comma);
+    if (!std::isfinite(price)) return wxString();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f", std::fabs(price));
+    // A locale whose decimal point is "," would have put one there.
+    wxString text = wxString::FromAscii(buf);
+    text.Replace(",", ".");
+    const int point = text.Find('.');
+    return PriceFromDigits(price < 0, text.Left(point), text.Mid(point + 1), comma);
 }
 
 wxString CentsToAmountText(int32_t cents, bool comma) { return Cents64ToAmountText(cents, comma); }
@@ -197,36 +246,26 @@ wxString DoubleToAmountText(double value, bool comma) {
 wxString LongToString(int32_t n) { return wxString::Format("%ld", static_cast<long>(n)); }
 
 bool ReadQuoteNumber(const wxString& text, double& value) {
-    wxString dotted = text;
-    dotted.Replace(",", ".");
-    dotted.Trim(false);
     // Digits read by hand: strtod follows the C locale's decimal point and also takes "inf", "nan"
     // and hexadecimal forms.
-    size_t i = 0;
     bool negative = false;
-    if (i < dotted.length() && (dotted[i] == '-' || dotted[i] == '+')) negative = dotted[i++] == '-';
+    wxString units, decimals;
+    if (!SplitQuoteNumber(text, negative, units, decimals)) return false;
     // All digits as one whole number, divided once at the end: 1234.56 is then the double nearest
     // to it, as a compiler would read the literal.
     double mantissa = 0, divisor = 1;
-    bool digits = false, point = false;
-    for (; i < dotted.length(); ++i) {
-        const wxUniChar c = dotted[i];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            mantissa = mantissa * 10 + (c - '0');
-            if (point) divisor *= 10;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return false;
+    for (wxUniChar c : units + decimals)
+        mantissa = mantissa * 10 + (c - '0');
+    for (size_t i = 0; i < decimals.length(); ++i)
+        divisor *= 10;
     value = (negative ? -mantissa : mantissa) / divisor;
     return true;
 }
 
 wxString QuoteText(const wxString& stored, bool comma) {
-    double price = 0;
-    return ReadQuoteNumber(stored, price) ? PriceText(price, comma) : stored;
+    bool negative = false;
+    wxString units, decimals;
+    return SplitQuoteNumber(stored, negative, units, decimals)
+               ? PriceFromDigits(negative, units, decimals, comma)
+               : stored;
 }

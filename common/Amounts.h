@@ -45,14 +45,16 @@ wxString Cents64ToAmountText(int64_t cents, bool comma);
 // A balance or a total, which is always a number: as Cents64ToAmountText, but 0 gives "0,00" (or
 // "0.00"). A debit or credit cell of 0 stays empty through Cents64ToAmountText.
 wxString BalanceText(int64_t cents, bool comma);
-// A share's price or average cost shown as every amount: two decimals, rounded to the nearest
-// cent (a stored "100.500000" or "110.0" reads "100,50" or "110,00"), with the preferred separator.
+// A share's price or average cost, as a price is read: with the preferred separator and the
+// decimals it has, at least two and trailing zeros beyond two dropped (1.125 reads "1,125", 110 reads
+// "110,00"). A computed price keeps six decimals at most, as average costs are stored.
 wxString PriceText(double price, bool comma);
 
 // A quote or cost text read as a number: every "," taken as the decimal point, reading stopping at
 // the first character that cannot continue the number. False for a text that does not begin with
 // one (an empty quote among them).
 bool ReadQuoteNumber(const wxString& text, double& value);
-// A stored quote or price as the user reads amounts (PriceText); a text that is no number, an
-// empty one among them, as it is.
+// A stored quote or price as PriceText shows it, from its own digits so that none is lost or
+// rounded ("100.500000" reads "100,50", "1.125" reads "1,125", "112,40 EUR" reads "112,40"); a text
+// that is no number, an empty one among them, as it is.
 wxString QuoteText(const wxString& stored, bool comma);

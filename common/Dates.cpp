@@ -126,4 +126,23 @@ wxDateTime DateFromIsoText(wxString text) {
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1), year);
 }
 
+YearCalendar PlanYearCalendar(int firstMonth, int lastMonth, int firstYear, int lastYear, const wxString& wanted) {
+    firstMonth = firstMonth >= 1 && firstMonth <= 12 ? firstMonth : 1;
+    lastMonth = lastMonth >= 1 && lastMonth <= 12 ? lastMonth : 12;
+    YearCalendar calendar;
+    calendar.firstDay = wxString::Format("%04d-%02d-01", firstYear, firstMonth);
+    const int lastDay = wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(lastMonth - 1), lastYear);
+    calendar.lastDay = wxString::Format("%04d-%02d-%02d", lastYear, lastMonth, lastDay);
+    calendar.shownDay = calendar.Nearest(wanted);
+    return calendar;
+}
+
+wxString YearCalendar::Nearest(const wxString& wanted) const {
+    if (wanted.length() != 10 || !DateFromIsoText(wanted).IsValid()) return firstDay;
+    // Texts of the "YYYY-MM-DD" form sort as the days they name.
+    if (!firstDay.empty() && wanted < firstDay) return firstDay;
+    if (!lastDay.empty() && wanted > lastDay) return lastDay;
+    return wanted;
+}
+
 wxString TodayIso() { return wxDateTime::Today().Format("%Y-%m-%d"); }

@@ -22,5 +22,18 @@ bool DaysBetweenIsoDates(const wxString& from, const wxString& to, long& days);
 wxString AddDaysToIsoDate(const wxString& date, long days);
 bool IsDateInMonthRange(int firstYear, int firstMonth, int lastYear, int lastMonth, wxString date);
 wxDateTime DateFromIsoText(wxString text);
+
+// A calendar bound to one fiscal year: the days it offers and the day it opens on.
+struct YearCalendar {
+    wxString firstDay, lastDay; // "YYYY-MM-DD", both offered; empty for a calendar without bounds
+    wxString shownDay;
+    // `wanted` when the calendar offers it, else the nearest day it offers (its first for no date).
+    wxString Nearest(const wxString& wanted) const;
+};
+// The fiscal year from `firstMonth` of `firstYear` to `lastMonth` of `lastYear`, opened on `wanted`
+// when the year holds it, else on the year's nearest day: its last day for a year that ended before
+// `wanted`, its first for one that begins after it or when `wanted` is no date. A user whose clock
+// has passed into the next year still works in the year that is open.
+YearCalendar PlanYearCalendar(int firstMonth, int lastMonth, int firstYear, int lastYear, const wxString& wanted);
 // Today as "YYYY-MM-DD".
 wxString TodayIso();

@@ -193,7 +193,7 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             Put(sub.cells[kColCredit], Cents64ToAmountText(sums.creditTotal, s.comma));
             Put(sub.cells[kColCategory],
                 _("Engaged*") + _(": ") +
-                    Cents64ToAmountText(s.openingBalance + sums.creditTotal - sums.debitTotal, s.comma));
+                    BalanceText(s.openingBalance + sums.creditTotal - sums.debitTotal, s.comma));
             sub.hasBackground = true;
             sub.background = kTotalsToDateBackground;
             previous = kTotalsToDateBackground;
@@ -274,8 +274,9 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
             net.cells[kColTransactionDate] = _("Net");
             const int64_t value = t.creditTotal - t.debitTotal;
             net.hasTextColour = true;
+            // A balance: one that nets to zero reads "0,00".
             if (value <= 0) {
-                net.cells[kColDebit] = Cents64ToAmountText(value, s.comma);
+                net.cells[kColDebit] = BalanceText(value, s.comma);
                 net.textColour = kNetNegativeText;
             } else {
                 net.cells[kColCredit] = Cents64ToAmountText(value, s.comma);

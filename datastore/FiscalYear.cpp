@@ -42,6 +42,15 @@ bool YearsFromLabel(const wxString& label, int& firstYear, int& lastYear) {
     return true;
 }
 
+YearCalendar OpenYearCalendar(const ExercisePeriod& period, const wxString& yearLabel, const wxString& wanted) {
+    int first = period.firstYear, last = period.lastYear;
+    if (!YearsFromLabel(yearLabel, first, last)) {
+        first = period.firstYear;
+        last = period.lastYear;
+    }
+    return PlanYearCalendar(period.startMonth, period.endMonth, first, last, wanted);
+}
+
 wxString NextFiscalYearStart(const ExercisePeriod& period) {
     if (period.startMonth < 1 || period.startMonth > 12)
         throw std::invalid_argument("fiscal-year months must be 1 to 12");

@@ -2,6 +2,8 @@
 // the general database, and the years and labels of the current fiscal year that follow from it.
 #pragma once
 
+#include "common/Dates.h"
+
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -34,6 +36,11 @@ FiscalYearLabels ComputeCurrentFiscalYear(ExercisePeriod& period, const wxString
 // First and last year of a yearly database's label ("2024" or "2023-2024"); false when the label
 // does not start with a year.
 bool YearsFromLabel(const wxString& label, int& firstYear, int& lastYear);
+
+// The calendar of the open yearly database: the period's months in the years of its label (the
+// period's own years when the label names none), opened on `wanted` when the year holds it, else on
+// the year's nearest day.
+YearCalendar OpenYearCalendar(const ExercisePeriod& period, const wxString& yearLabel, const wxString& wanted);
 
 // The first day ("YYYY-MM-01") of the fiscal year after the period's. A transaction dated on or after
 // it belongs to the next year's database, one dated before it to the period's own: for September to

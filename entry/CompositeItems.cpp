@@ -13,6 +13,11 @@ bool CountsInTotal(const CompositeItem& item) {
     return item.nature != kSplitNature;
 }
 
+wxString ShownCompositeAmount(const wxString& amount, bool comma) {
+    const ParsedAmount parsed = ParseAmountText(amount, true);
+    return amount.empty() || !parsed.ok ? amount : BalanceText(parsed.cents, comma);
+}
+
 SplitHalves SplitInHalves(int64_t cents) {
     SplitHalves halves;
     halves.second = cents / 2; // toward zero: the first half takes the odd cent
@@ -143,8 +148,8 @@ int CompositeItems::RowOf(int id) const {
     return -1;
 }
 
-wxString CompositeItems::TotalText() const {
-    return m_total == 0 ? wxString() : Cents64ToAmountText(m_total, true);
+wxString CompositeItems::TotalText(bool comma) const {
+    return Cents64ToAmountText(m_total, comma);
 }
 
 size_t CompositeItems::Add(const CompositeItem& item) {

@@ -22,6 +22,10 @@ extern const char* const kSplitNature;  // "Split"
 // True when an item's amount belongs to the group total (every item but the halves of a split).
 bool CountsInTotal(const CompositeItem& item);
 
+// An item's amount or a total as a window shows it, with the preferred separator: an item keeps its
+// text with "," as its openers read it back. An empty text, or one that is no amount, is shown as it is.
+wxString ShownCompositeAmount(const wxString& amount, bool comma);
+
 // The two halves of an amount split between two persons; they add up to the amount, the odd cent
 // going to the first person (1001 gives 501 and 500, -1001 gives -501 and -500).
 struct SplitHalves {
@@ -99,8 +103,8 @@ public:
     int RowOf(int id) const;
 
     int64_t TotalCents() const { return m_total; }
-    // The total as the dialog shows it, with ","; a total of zero shows as an empty text.
-    wxString TotalText() const;
+    // The total with the separator given; a total of zero shows as an empty text.
+    wxString TotalText(bool comma) const;
     bool Changed() const { return m_changed; }
     void MarkChanged() { m_changed = true; }
 

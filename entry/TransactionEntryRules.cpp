@@ -243,20 +243,31 @@ EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in) {
         if ((newest.length() == 4 ? newest : newest.AfterFirst('-')).ToLong(&y))
             lastYear = static_cast<int>(y);
     }
-    EntryCalendar calendar;
-    calendar.firstDay = wxString::Format("%04d-%02d-01", firstYear, in.firstMonth);
-    const int lastDayOfMonth =
-        wxDateTime::GetNumberOfDays(static_cast<wxDateTime::Month>(in.lastMonth - 1), lastYear);
-    calendar.lastDay = wxString::Format("%04d-%02d-%02d", lastYear, in.lastMonth, lastDayOfMonth);
-    calendar.shownDay = in.todayIso;
+    wxString wanted = in.todayIso;
+    bool lastMonthInLastYear = false;
     int year = 0, month = 0, day = 0;
     if (in.modify && !in.operationDate.empty()) {
-        calendar.shownDay = in.operationDate;
+        wanted = in.operationDate;
     } else if (in.previousMonth && ParseIsoDate(in.todayIso, year, month, day)) {
-        if (month == 1)
-            calendar.lastMonthInLastYear = true;
-        else
-            calendar.shownDay = wxString::Format("%04d-%02d-01", year, month - 1);
+        const wxString lastMonth = month == 1 ? wxString::Format("%04d-12-01", year - 1)
+                                              : wxString::Format("%04d-%02d-01", year, month - 1);
+        const YearCalendar open = PlanYearCalendar(in.firstMonth, in.lastMonth, firstYear, lastYear, in.todayIso);
+        if (lastMonth >= open.firstDay && lastMonth <= open.lastDay) {
+            wanted = lastMonth;
+        } else if (open.shownDay == in.todayIso) {
+            // Today is in the year's first month: last month belongs to the year before.
+            lastMonthInLastYear = true;
+        } else if (in.todayIso > open.lastDay) {
+            // The year has ended: its last month is the one whose statement comes last.
+            wanted = open.lastDay.Left(8) + "01";
+        }
+        // A year not begun opens on its first day, its nearest to last month.
     }
+    EntryCalendar calendar;
+    const YearCalendar planned = PlanYearCalendar(in.firstMonth, in.lastMonth, firstYear, lastYear, wanted);
+    calendar.firstDay = planned.firstDay;
+    calendar.lastDay = planned.lastDay;
+    calendar.shownDay = planned.shownDay;
+    calendar.lastMonthInLastYear = lastMonthInLastYear;
     return calendar;
 }

@@ -150,9 +150,12 @@ struct EntryCalendarInput {
 };
 struct EntryCalendar {
     wxString firstDay, lastDay; // "YYYY-MM-DD", both offered
-    wxString shownDay;          // the day the calendar opens on
-    // Last month was asked for in January: that month belongs to last year's file, the user is
-    // told so and the calendar keeps today.
+    wxString shownDay;          // the day the calendar opens on, always one it offers
+    // Last month was asked for in the first month of the year holding today: that month belongs to
+    // last year's file, the user is told so and the calendar keeps today.
     bool lastMonthInLastYear = false;
 };
+// A new transaction opens on today when the open year holds it, else on the year's nearest day; in
+// the previous-month mode on the first day of last month when the open year holds it, else on the
+// first day of the month of the open year nearest to it. A modification opens on its row's date.
 EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in);

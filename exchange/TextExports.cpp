@@ -23,18 +23,18 @@ wxString Joined(const std::vector<wxString>& cells) {
 
 // A negative amount lands under the debit heading (field 6), any other under the credit one; a
 // zero balance is written as one.
-wxString BalanceLine(const wxString& label, int64_t cents) {
-    return GridCsvCell(label) + wxString(';', cents < 0 ? 6 : 7) + BalanceText(cents, true);
+wxString BalanceLine(const wxString& label, int64_t cents, bool comma) {
+    return GridCsvCell(label) + wxString(';', cents < 0 ? 6 : 7) + BalanceText(cents, comma);
 }
 
 } // namespace
 
 wxString StatementExportText(const TransactionLineSource& lines, const StatementRowChoice& choice,
-                             const StatementExportTexts& texts, bool stocks) {
+                             const StatementExportTexts& texts, bool stocks, bool comma) {
     wxString out =
         GridCsvCell(texts.title.empty() ? texts.caption : texts.caption + " " + texts.title) + kEol;
     if (!stocks) {
-        out += BalanceLine(texts.openingLabel, choice.openingBalance) + kEol;
+        out += BalanceLine(texts.openingLabel, choice.openingBalance, comma) + kEol;
     }
     out += Joined(texts.headings) + kEol;
     std::vector<wxString> cells(texts.headings.size());
@@ -44,11 +44,11 @@ wxString StatementExportText(const TransactionLineSource& lines, const Statement
         out += Joined(cells) + kEol;
     }
     if (stocks) return out;
-    out += GridCsvCell(texts.totalsLabel) + wxString(';', 6) + BalanceText(choice.debitTotal, true) + ";" +
-           BalanceText(choice.creditTotal, true) + kEol;
+    out += GridCsvCell(texts.totalsLabel) + wxString(';', 6) + BalanceText(choice.debitTotal, comma) + ";" +
+           BalanceText(choice.creditTotal, comma) + kEol;
     // "Net" stays English in every language.
-    out += BalanceLine("Net", choice.Net()) + kEol;
-    out += BalanceLine(texts.closingLabel, choice.ClosingBalance()) + kEol;
+    out += BalanceLine("Net", choice.Net(), comma) + kEol;
+    out += BalanceLine(texts.closingLabel, choice.ClosingBalance(), comma) + kEol;
     return out;
 }
 

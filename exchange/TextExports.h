@@ -20,15 +20,16 @@ struct StatementExportTexts {
     wxString closingLabel;          // translated "Closing balance"
 };
 
-// The file's whole text: every line ends with CR LF. The amounts of the opening, totals, net and
-// closing lines use ","; the rows keep the cells as the list shows them. A "Stocks" statement
-// (`stocks`) has no money lines.
-// A row writes as many cells as there are headings.
+// The file's whole text: every line ends with CR LF. The rows keep the cells as the list shows
+// them, and the amounts of the opening, totals, net and closing lines take the same separator
+// (`comma`), so that a spreadsheet reads every figure of the file alike. A "Stocks" statement
+// (`stocks`) has no money lines. A row writes as many cells as there are headings.
 wxString StatementExportText(const TransactionLineSource& lines, const StatementRowChoice& choice,
-                             const StatementExportTexts& texts, bool stocks);
-inline wxString StatementExportText(const std::vector<TransactionLine>& lines, const StatementRowChoice& choice,
-                                    const StatementExportTexts& texts, bool stocks) {
-    return StatementExportText(VectorLineSource(lines), choice, texts, stocks);
+                             const StatementExportTexts& texts, bool stocks, bool comma);
+inline wxString StatementExportText(const std::vector<TransactionLine>& lines,
+                                    const StatementRowChoice& choice, const StatementExportTexts& texts,
+                                    bool stocks, bool comma) {
+    return StatementExportText(VectorLineSource(lines), choice, texts, stocks, comma);
 }
 
 // The chosen path with ".XLS" added unless the file's own name already ends with it.

@@ -1,5 +1,7 @@
 #include "reports/ReportModel.h"
 
+#include "common/Amounts.h"
+
 #include <algorithm>
 
 ReportMetrics ComputeReportMetrics(ReportKind kind, int labelColumnWidth, int monthColumnWidth,
@@ -75,8 +77,8 @@ wxString ReportPeriodHeading(const ReportRequest& request,
     return wxString::Format("%d-%d", request.startYear, request.endYear);
 }
 
-ReportModel::ReportModel(const ReportRequest& request, const ReportMetrics& metrics)
-    : m_request(request), m_metrics(metrics) {
+ReportModel::ReportModel(const ReportRequest& request, const ReportMetrics& metrics, bool comma)
+    : m_request(request), m_metrics(metrics), m_comma(comma) {
     m_data.kind = request.kind;
     m_data.monthOrder = ReportMonthOrderFor(request.startMonth);
 }
@@ -107,6 +109,26 @@ bool ReportModel::IsMainRow(size_t shownRow) const {
 
 int64_t ReportModel::CategoryAmount(int month, size_t shownRow) const {
     return m_data.categoryAmounts[month][DataRow(shownRow)];
+}
+
+wxString ReportModel::CellText(int month, size_t shownRow, bool credit) const {
+    int64_t cents = 0;
+    if (m_request.kind != ReportKind::ByThirdParties)
+        cents = CategoryAmount(month, shownRow);
+    else if (IsTotalsRow(shownRow))
+        cents = credit ? m_data.creditTotals[month] : m_data.debitTotals[month];
+    else
+        cents = (credit ? m_data.thirdPartyCredits : m_data.thirdPartyDebits)[month][shownRow];
+    return Cents64ToAmountText(cents, m_comma);
+}
+
+wxString ReportModel::TotalText(int month, TotalPart part) const {
+    int64_t cents = m_data.categoryTotals[month];
+    if (m_request.kind == ReportKind::ByThirdParties) {
+        const int64_t debits = m_data.debitTotals[month], credits = m_data.creditTotals[month];
+        cents = part == TotalPart::Debit ? debits : part == TotalPart::Credit ? credits : credits - debits;
+    }
+    return Cents64ToAmountText(cents, m_comma);
 }
 
 bool ReportModel::CellFilled(int month, size_t shownRow) const {

@@ -47,7 +47,8 @@ wxString ReportPeriodHeading(const ReportRequest& request,
 
 class ReportModel {
 public:
-    ReportModel(const ReportRequest& request, const ReportMetrics& metrics);
+    // `comma`: the user's decimal separator, which every figure of the report takes.
+    ReportModel(const ReportRequest& request, const ReportMetrics& metrics, bool comma);
 
     // Runs the engine; on a database error the model keeps its previous (empty) data and the
     // exception reaches the caller.
@@ -71,6 +72,16 @@ public:
     bool IsMainRow(size_t shownRow) const;
     // The amount of a shown row in a month (0 for the period) of a category or budget report.
     int64_t CategoryAmount(int month, size_t shownRow) const;
+
+    // The figures as the grid writes them, every one with the user's separator and 0 left empty.
+    // A shown row's figure in a month (0 for the period): its amount in a category or budget report,
+    // its debit or its credit (`credit`) in a report by third parties, where the totals row holds
+    // the month's totals.
+    wxString CellText(int month, size_t shownRow, bool credit = false) const;
+    // A month's total (0 for the period): the net of the month in a category or budget report (its
+    // only total, `part` aside); the debits, the credits or their net in a report by third parties.
+    enum class TotalPart { Debit, Credit, Net };
+    wxString TotalText(int month, TotalPart part = TotalPart::Net) const;
 
     // A click on the row labels at (x, y) in unscrolled coordinates: in the label area of a
     // category or budget report it switches the detail level (and gives nothing); on a row it
@@ -100,6 +111,7 @@ private:
     ReportRequest m_request;
     ReportMetrics m_metrics;
     ReportData m_data;
+    bool m_comma = true;
     bool m_showSubCategories = true;
     size_t m_cursorRow = 0;
     int m_cursorColumn = 0;

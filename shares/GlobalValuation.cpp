@@ -36,11 +36,6 @@ std::optional<double> RateOf(const wxString& currency, const wxArrayString& curr
     return rate;
 }
 
-// Every figure of the report is a balance or a total: 0 is shown "0,00".
-wxString Amount(int64_t cents) {
-    return BalanceText(cents, true);
-}
-
 int64_t CutToCents(double cents) {
     return static_cast<int64_t>(std::trunc(cents));
 }
@@ -107,8 +102,10 @@ wxArrayString GlobalCurrencies(const wxString& principal, const std::vector<Glob
 
 GlobalLayout LayOutGlobalValuation(const wxString& principal, const std::vector<GlobalAccount>& accounts,
                                    const HeldShareLists& held, const wxArrayString& currencies,
-                                   const std::vector<double>& rates, bool complete) {
+                                   const std::vector<double>& rates, bool complete, bool comma) {
     GlobalLayout out;
+    // Every figure of the report is a balance or a total: 0 is shown "0,00", with the user's separator.
+    auto Amount = [comma](int64_t cents) { return BalanceText(cents, comma); };
     // With nothing to read from the web, the valuation is complete as it stands.
     const bool othersPending = std::any_of(accounts.begin(), accounts.end(),
                                            [&](const GlobalAccount& a) { return a.currency != principal; });
@@ -215,7 +212,8 @@ GlobalLayout LayOutGlobalValuation(const wxString& principal, const std::vector<
 }
 
 std::vector<ShareValueRow> ShareValueRows(HeldShareLists& held, const wxArrayString& currencies,
-                                          const std::vector<double>& rates) {
+                                          const std::vector<double>& rates, bool comma) {
+    auto Amount = [comma](int64_t cents) { return BalanceText(cents, comma); };
     std::vector<ShareValueRow> rows;
     double total = 0;
     for (size_t i = 0; i < held.HeldNames.size(); ++i) {
@@ -224,11 +222,13 @@ std::vector<ShareValueRow> ShareValueRows(HeldShareLists& held, const wxArrayStr
         row.name = held.HeldNames[i];
         row.quantity = wxString::Format("%d", i < held.HeldQuantities.size() ? held.HeldQuantities[i] : 0);
         row.exchange = i < held.HeldExchanges.size() ? held.HeldExchanges[i] : wxString();
-        row.quote = i < held.HeldQuotes.size() ? QuoteText(held.HeldQuotes[i], true) : wxString();
+        const wxString quoteRead = i < held.HeldQuotes.size() ? held.HeldQuotes[i] : wxString();
+        row.quote = QuoteText(quoteRead, comma);
         row.quoteDate = i < held.HeldQuoteDates.size() ? held.HeldQuoteDates[i] : wxString();
         row.currency = i < held.HeldCurrencies.size() ? held.HeldCurrencies[i] : wxString();
         double quote = 0;
-        if (ReadQuoteNumber(row.quote, quote)) {
+        // Valued at the quote as read, never at the text shown.
+        if (ReadQuoteNumber(quoteRead, quote)) {
             const double cents = held.HeldQuantities[i] * quote * 100;
             row.value = Amount(CutToCents(cents));
             if (const std::optional<double> rate = RateOf(row.currency, currencies, rates)) {

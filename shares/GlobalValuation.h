@@ -54,17 +54,19 @@ struct GlobalLayout {
 // then, when shares are held, "Total liquidity", one line per share currency and "Total shares",
 // and last "Total value". Before the quotes and rates are in (`complete` false) the lines of
 // accounts in other currencies, of share values and of the totals that depend on them stay empty.
-// `rates` holds one rate per entry of `currencies`; amounts are cut toward zero to cents.
+// `rates` holds one rate per entry of `currencies`; amounts are cut toward zero to cents and written
+// with the user's separator (`comma`).
 GlobalLayout LayOutGlobalValuation(const wxString& principal, const std::vector<GlobalAccount>& accounts,
                                    const HeldShareLists& held, const wxArrayString& currencies,
-                                   const std::vector<double>& rates, bool complete);
+                                   const std::vector<double>& rates, bool complete, bool comma);
 
 // The share values grid: one row per held share and a "Total" row.
 struct ShareValueRow {
     wxString name, quantity, exchange, quote, quoteDate, currency, value, principalValue;
 };
-// Every "," of the quotes of `held` becomes "." (the list keeps that form). A share without a
+// Every "," of the quotes of `held` becomes "." (the list keeps that form). A quote is shown with the
+// decimals it has (QuoteText), the amounts with the user's separator (`comma`). A share without a
 // readable quote or without a rate shows empty value cells and adds nothing to the total, which
 // sums the converted values before cutting to cents.
 std::vector<ShareValueRow> ShareValueRows(HeldShareLists& held, const wxArrayString& currencies,
-                                          const std::vector<double>& rates);
+                                          const std::vector<double>& rates, bool comma);

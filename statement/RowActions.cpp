@@ -163,16 +163,9 @@ SelectionTotals AddSelection(const std::vector<std::pair<wxString, wxString>>& t
     return totals;
 }
 
-wxString PointCents(int64_t cents) {
-    const bool negative = cents < 0;
-    const unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
-    return wxString::Format("%s%llu.%02llu", negative ? "-" : "", magnitude / 100, magnitude % 100);
-}
-
-wxString SelectionTotalMessage(const SelectionTotals& totals, const wxString& pattern) {
-    return wxString::Format(pattern, PointCents(totals.credits - totals.debits), PointCents(totals.debits),
-                            PointCents(totals.credits));
+wxString SelectionTotalMessage(const SelectionTotals& totals, const wxString& pattern, bool comma) {
+    return wxString::Format(pattern, BalanceText(totals.credits - totals.debits, comma),
+                            BalanceText(totals.debits, comma), BalanceText(totals.credits, comma));
 }
 
 } // namespace RowActions

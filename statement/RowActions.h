@@ -94,9 +94,8 @@ struct SelectionTotals {
 // Adds the debit text of each selected line, or its credit text when the debit is empty, read with
 // the separator setting.
 SelectionTotals AddSelection(const std::vector<std::pair<wxString, wxString>>& debitCreditTexts, bool comma);
-// The message the selection total shows, from the translated pattern with its three "%s".
-wxString SelectionTotalMessage(const SelectionTotals& totals, const wxString& pattern);
-// Cents as "-19.75".
-wxString PointCents(int64_t cents);
+// The message the selection total shows, from the translated pattern with its three "%s": each
+// figure a total, with the separator setting ("0,00" for none).
+wxString SelectionTotalMessage(const SelectionTotals& totals, const wxString& pattern, bool comma);
 
 } // namespace RowActions

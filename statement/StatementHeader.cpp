@@ -12,8 +12,9 @@ bool IsSavingsLoanType(const wxString& accountType) {
 
 namespace {
 
+// A balance is always a number: a zero one reads "0,00".
 BalanceCell Cell(int64_t cents, bool comma) {
-    return BalanceCell{Cents64ToAmountText(cents, comma), cents < 0};
+    return BalanceCell{BalanceText(cents, comma), cents < 0};
 }
 
 } // namespace

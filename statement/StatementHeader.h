@@ -13,7 +13,7 @@ extern const char* const kProvisionalBalancePlaceholder; // "----------"
 bool IsSavingsLoanType(const wxString& accountType);
 
 struct BalanceCell {
-    wxString text;         // empty for 0
+    wxString text;         // "0,00" (or "0.00") for 0; empty where the account has no such value
     bool negative = false; // shown in red
 };
 

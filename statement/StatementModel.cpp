@@ -581,7 +581,8 @@ wxString StatementModel::CellText(long line, int column) const {
         if (column == kColDebit) return AmountText(m_toDateDebit);
         if (column == kColCredit) return AmountText(m_toDateCredit);
         if (column == kColCategory)
-            return _("Engaged*") + _(": ") + AmountText(m_opening + m_toDateCredit - m_toDateDebit);
+            return _("Engaged*") + _(": ") +
+                   BalanceText(m_opening + m_toDateCredit - m_toDateDebit, m_display.comma);
         return wxString();
     case LineKind::Totals:
         if (column == kColTransactionDate) return _("Totals");
@@ -596,7 +597,8 @@ wxString StatementModel::CellText(long line, int column) const {
     case LineKind::Net: {
         const int64_t net = m_sums.creditTotal - m_sums.debitTotal;
         if (column == kColTransactionDate) return _("Net");
-        if (column == kColDebit && net <= 0) return AmountText(net);
+        // A balance: one that nets to zero reads "0,00".
+        if (column == kColDebit && net <= 0) return BalanceText(net, m_display.comma);
         if (column == kColCredit && net > 0) return AmountText(net);
         return wxString();
     }

@@ -524,11 +524,12 @@ void Compte::OpenExisting() {
             m_memberCards->SetValue(s.nCarte == "Y");
             m_ledger->SetValue(s.numGL == "Y");
             m_name->ChangeValue(s.compte);
-            // Stored cents are shown with ","; the balance rule turns it into the preferred
-            // separator at the first edit.
-            m_balance->ChangeValue(CentsTextToAmountText(s.soldeInitial, true));
-            m_limit->ChangeValue(s.authorizedLimit.empty() ? wxString("0")
-                                                           : CentsTextToAmountText(s.authorizedLimit, true));
+            // Shown with the preferred separator, as the balance rule keeps every edit; an untouched
+            // field reads back as the cents stored, so OK rewrites neither.
+            m_balance->ChangeValue(CentsTextToAmountText(s.soldeInitial, m_data.CommaSeparator));
+            m_limit->ChangeValue(s.authorizedLimit.empty()
+                                     ? wxString("0")
+                                     : CentsTextToAmountText(s.authorizedLimit, m_data.CommaSeparator));
             m_cardCutoff->ChangeValue(s.cardCutoffDay);
             m_monthStart->ChangeValue(s.monthStartOfExercise);
             m_monthEnd->ChangeValue(s.monthEndOfExercise);

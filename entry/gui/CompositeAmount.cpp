@@ -1,5 +1,6 @@
 #include "entry/gui/CompositeAmount.h"
 
+#include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/RowKeys.h"
 #include "entry/EntryContext.h"
@@ -25,7 +26,7 @@ const char* const kReferenceInUseMessage = wxTRANSLATE("Reference already in use
 const char* const kReferenceNeededMessage =
     wxTRANSLATE("Please enter a reference and choose Credit or Debit.");
 const char* const kGroupEmptiedMessage =
-    wxTRANSLATE("The global amount of the transaction is now 0.00 - the transaction will be deleted");
+    wxTRANSLATE("The global amount of the transaction is now %s - the transaction will be deleted");
 const wxColour kEditedRowColour(192, 192, 192);
 
 // The label of a stored term in the user's language: the DBTerms pair when it has one, the catalog
@@ -71,6 +72,7 @@ void CompositeAmountDTX::CopyFrom(const CompositeAmountDTX& other) {
     CategoryPaths = other.CategoryPaths;
     CardNumbering = other.CardNumbering;
     FirstYear = other.FirstYear;
+    TransactionYear = other.TransactionYear;
     Credit = other.Credit;
     Reference = other.Reference;
     UsedLedgerNumbers = other.UsedLedgerNumbers;
@@ -190,9 +192,9 @@ bool CompositeAmount::TransferDataToWindow() {
             ReferenceLabel->Show();
             ReferenceText->Hide();
         }
-        TotalText->ChangeValue(Data.Total);
         FillItems();
         m_items.SetTotal(Data.Total);
+        TotalText->ChangeValue(ShownCompositeAmount(Data.Total, Data.DecimalComma));
         if (Data.Category == _("Grouped debits") || Data.Category == kGroupedDebits)
             DebitButton->SetValue(true);
         AddButton->Enable(!displayOnly && Data.ItemGrid != nullptr);
@@ -231,7 +233,9 @@ void CompositeAmount::ShowItems() {
     if (Grid->GetNumberRows() > 0) Grid->DeleteRows(0, Grid->GetNumberRows());
     Grid->AppendRows(static_cast<int>(m_items.Count()));
     for (size_t r = 0; r < m_items.Count(); ++r) {
-        WriteCompositeGridRow(Grid, static_cast<int>(r), m_items.At(r));
+        CompositeItem shown = m_items.At(r);
+        shown.amount = ShownCompositeAmount(shown.amount, Data.DecimalComma);
+        WriteCompositeGridRow(Grid, static_cast<int>(r), shown);
         Grid->SetCellValue(static_cast<int>(r), 8, m_items.At(r).ordinal);
     }
     Grid->AutoSize();
@@ -301,6 +305,7 @@ CompositeAmountItemDTX CompositeAmount::ItemData() {
     item.CategoryPaths = Data.CategoryPaths;
     item.CardNumbering = Data.CardNumbering;
     item.FirstYear = Data.FirstYear;
+    item.TransactionYear = Data.TransactionYear;
     item.UsedLedgerNumbers = Data.UsedLedgerNumbers;
     item.Reference = CurrentReference();
     item.Credit = CreditButton->GetValue();
@@ -321,8 +326,8 @@ void CompositeAmount::OnAddAmount(wxCommandEvent&) {
     // A split adds its two halves even when the editor is then abandoned: show what the items hold.
     ShowItems();
     if (result == wxID_OK) {
-        TotalText->ChangeValue(m_items.TotalText());
-        Data.Total = m_items.TotalText();
+        Data.Total = m_items.TotalText(Data.DecimalComma);
+        TotalText->ChangeValue(Data.Total);
         Data.Changed = true;
         OkButton->Enable(true);
     }
@@ -379,15 +384,17 @@ void CompositeAmount::ClickCell(int row, int column) {
         const int at = m_items.RowOf(id);
         if (at >= 0 && m_items.Delete(static_cast<size_t>(at))) {
             ShowItems();
-            TotalText->ChangeValue("0.00");
-            wxMessageBox(wxGetTranslation(kGroupEmptiedMessage), _("Message"), wxOK, this);
+            const wxString zero = BalanceText(0, Data.DecimalComma);
+            TotalText->ChangeValue(zero);
+            wxMessageBox(wxString::Format(wxGetTranslation(kGroupEmptiedMessage), zero), _("Message"), wxOK,
+                         this);
             Finish();
-            Data.Total = "0.00";
+            Data.Total = "0.00"; // the openers' word for a group to delete, whatever the separator
             return;
         }
-        Data.Total = m_items.TotalText();
+        Data.Total = m_items.TotalText(Data.DecimalComma);
     } else if (result == wxID_OK) {
-        Data.Total = m_items.TotalText();
+        Data.Total = m_items.TotalText(Data.DecimalComma);
     }
     ShowItems(); // the rows are drawn anew, so the edited row loses its grey
     if (result == wxID_OK || result == kCompositeDeleteResult) {
@@ -454,7 +461,7 @@ bool CompositeAmount::CommitOk() {
         }
         if (ReferenceTaken()) return false;
     }
-    if (m_items.Changed()) Data.Total = m_items.TotalText();
+    if (m_items.Changed()) Data.Total = m_items.TotalText(Data.DecimalComma);
     HandBack();
     return true;
 }
@@ -493,7 +500,7 @@ void CompositeAmount::HandBack() {
 int ShowCompositeAmountReadOnly(wxWindow* parent, wxSQLite3Database& yearDb, const wxString& table,
                                 const wxString& account, const wxString& reference, const wxString& total,
                                 const wxString& category, const wxFont& font, wxArrayString* translatedTerms,
-                                wxArrayString* englishTerms) {
+                                wxArrayString* englishTerms, bool comma) {
     CompositeAmountDTX data;
     data.Database = &yearDb;
     data.Font = font;
@@ -505,6 +512,7 @@ int ShowCompositeAmountReadOnly(wxWindow* parent, wxSQLite3Database& yearDb, con
     data.Category = category;
     data.TranslatedTerms = translatedTerms;
     data.EnglishTerms = englishTerms;
+    data.DecimalComma = comma;
     CompositeAmount dialog(parent, _("Composite amount"));
     dialog.Data.CopyFrom(data);
     return dialog.ShowModal();

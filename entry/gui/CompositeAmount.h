@@ -4,6 +4,8 @@
 // rows that hold them and the stored items deleted; the opener writes the rows.
 #pragma once
 
+#include "common/Dates.h"
+
 #include "entry/CompositeItems.h"
 #include "entry/gui/CompositeAmountItem.h"
 
@@ -35,7 +37,7 @@ public:
     wxArrayString* TranslatedTerms = nullptr;
     wxArrayString* CardNumbers = nullptr;        // member-card numbers in use, ascending; grows
     std::vector<int>* ChangedItemRows = nullptr; // out (OK): opener rows of the changed stored items
-    wxString Total; // in ("Modify", "DisplayOnly"), out; "0.00": delete the group
+    wxString Total; // in ("Modify", "DisplayOnly"), out (shown separator); "0.00": delete the group
     std::vector<wxString>* DeletedOrdinals = nullptr; // out: numbers of the stored items deleted
     std::vector<int>* DeletedItemRows = nullptr;      // out (may be null): opener rows of deleted items
     wxArrayString* EnglishTerms = nullptr;            // parallel to TranslatedTerms
@@ -49,6 +51,9 @@ public:
     wxArrayString* CategoryPaths = nullptr;
     bool CardNumbering = false;
     int FirstYear = 0; // the open fiscal year's first calendar year: the year of a member's card
+    // The transaction's year, offered by the item's calendar, and its date, where a new item's calendar
+    // opens; no bounds when the opener gives none.
+    YearCalendar TransactionYear;
     bool Credit = false;                        // out
     wxString Reference;                         // in, out
     wxArrayString* UsedLedgerNumbers = nullptr; // grows
@@ -133,8 +138,9 @@ private:
 };
 
 // Shows a stored composite amount read-only (the statement's view of a group row): its items are
-// read from `table` for `account` and `reference`. Returns the dialog's result.
+// read from `table` for `account` and `reference`, the figures shown with the separator `comma` gives.
+// Returns the dialog's result.
 int ShowCompositeAmountReadOnly(wxWindow* parent, wxSQLite3Database& yearDb, const wxString& table,
                                 const wxString& account, const wxString& reference, const wxString& total,
                                 const wxString& category, const wxFont& font, wxArrayString* translatedTerms,
-                                wxArrayString* englishTerms);
+                                wxArrayString* englishTerms, bool comma);

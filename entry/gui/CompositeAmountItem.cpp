@@ -62,6 +62,7 @@ void CompositeAmountItemDTX::CopyFrom(const CompositeAmountItemDTX& other) {
     Category = other.Category;
     CardNumbering = other.CardNumbering;
     FirstYear = other.FirstYear;
+    TransactionYear = other.TransactionYear;
     Credit = other.Credit;
     ItemDate = other.ItemDate;
     CategoryPaths = other.CategoryPaths;
@@ -215,15 +216,25 @@ bool CompositeAmountItem::TransferDataToWindow() {
         m_root = FillCategoryTree(CategoryTree, wxString(), Data.CategoryPaths);
     m_ledgerAccepted = true;
 
+    // The calendar offers the transaction's year, whatever year today is in, and opens on the item's
+    // own date, or on the transaction's for a new item.
+    const YearCalendar& year = Data.TransactionYear;
+    if (!year.firstDay.empty() && !year.lastDay.empty())
+        Calendar->SetDateRange(DateFromIsoText(year.firstDay), DateFromIsoText(year.lastDay));
+    wxString opening = year.shownDay;
+    wxDateTime itemDay;
+    if (Data.Row >= 0 && itemDay.ParseFormat(Data.ItemDate, "%d-%m-%Y")) opening = itemDay.FormatISODate();
+    if (!opening.empty()) {
+        const wxDateTime shown = DateFromIsoText(year.Nearest(opening));
+        if (shown.IsValid()) Calendar->SetDate(shown);
+    }
     if (Data.Row >= 0) {
         // The item's own values, each with its field's event, so that the fields check them as typed.
         DateText->SetValue(Data.ItemDate);
-        wxDateTime shown;
-        if (shown.ParseFormat(Data.ItemDate, "%d-%m-%Y")) Calendar->SetDate(shown);
         DesignationText->SetValue(Data.Designation);
         CategoryText->SetValue(Data.Category);
         InstrumentText->SetValue(Data.Instrument);
-        AmountText->SetValue(Data.Amount);
+        AmountText->SetValue(ShownCompositeAmount(Data.Amount, Data.DecimalComma));
         NatureText->SetValue(Data.Nature);
         LedgerText->SetValue(Data.LedgerNumber);
         CardText->SetValue(Data.CardNumber);
@@ -237,7 +248,7 @@ bool CompositeAmountItem::TransferDataToWindow() {
 }
 
 void CompositeAmountItem::UpdateOkState() {
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     const bool complete = !DateText->GetValue().empty() && !DesignationText->GetValue().empty() &&
                           !AmountText->GetValue().Strip(wxString::both).empty() && amount.ok &&
                           !InstrumentText->GetValue().empty() && !CategoryText->GetValue().empty() &&
@@ -383,7 +394,8 @@ CompositeItem CompositeAmountItem::ItemFromFields() const {
     item.designation = DesignationText->GetValue();
     item.instrument = InstrumentText->GetValue();
     item.category = CategoryText->GetValue();
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    // Read as typed with the preferred separator; the item keeps its amount with ",".
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     item.amount = Cents64ToAmountText(amount.ok ? amount.cents : 0, true);
     item.nature = NatureText->GetValue();
     item.cardNumber = CardText->GetValue();
@@ -407,7 +419,7 @@ void CompositeAmountItem::OnSplitAmount(wxCommandEvent&) {
     picker.Data.CopyFrom(split);
     if (picker.ShowModal() != wxID_OK || names.size() != 2) return;
 
-    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), true);
+    const ParsedAmount amount = ParseAmountText(AmountText->GetValue(), Data.DecimalComma);
     const SplitHalves halves = SplitInHalves(amount.ok ? amount.cents : 0);
     const int64_t parts[2] = {halves.first, halves.second};
     for (size_t i = 0; i < 2; ++i) {

@@ -4,6 +4,8 @@
 // items: a new item is added at the end, an edited one keeps its row and identity.
 #pragma once
 
+#include "common/Dates.h"
+
 #include "entry/CompositeItems.h"
 #include "entry/ThirdPartyCompletion.h"
 
@@ -48,6 +50,9 @@ public:
     wxString Category;
     bool CardNumbering = false;
     int FirstYear = 0; // the open fiscal year's first calendar year: the year of a member's card
+    // The transaction's year, offered by the item's calendar, and its date, where a new item's calendar
+    // opens; no bounds when the opener gives none.
+    YearCalendar TransactionYear;
     bool Credit = false;
     wxString ItemDate; // "DD-MM-YYYY"
     wxArrayString* CategoryPaths = nullptr;

@@ -181,7 +181,7 @@ void Accounts::OnExportStatementMonth(wxCommandEvent&) {
     texts.totalsLabel = _("Totals");
     texts.closingLabel = _("Closing balance");
     const wxString error =
-        WriteStatementExport(path, StatementExportText(lines, choice, texts, shown.stocks));
+        WriteStatementExport(path, StatementExportText(lines, choice, texts, shown.stocks, request.comma));
     if (!error.empty()) {
         wxMessageBox(error, "Message", wxOK, this);
         return;

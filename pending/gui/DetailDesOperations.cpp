@@ -90,7 +90,8 @@ void ShowPendingGroupItems(wxWindow* parent, const PendingGroupRequest& request)
                                 head.compte, head.note, CentsTextToAmountText(head.montant, true),
                                 wxGetTranslation(head.categorie), request.font,
                                 lists ? const_cast<wxArrayString*>(lists->TermLabelList) : nullptr,
-                                lists ? const_cast<wxArrayString*>(lists->TermNameList) : nullptr);
+                                lists ? const_cast<wxArrayString*>(lists->TermNameList) : nullptr,
+                                lists ? lists->CommaSeparator : true);
 }
 
 // The label a stored term shows: its DBTerms translation, the catalog's otherwise.
@@ -149,6 +150,8 @@ bool EditPendingGroupItems(wxWindow* parent, const PendingGroupRequest& request,
     d.Mode = "Modify";
     d.Table = MovementTableName(MovementTable::Pending);
     d.Account = head.compte;
+    // A pending group may be dated past the open year: its items' calendar opens on its date, unbounded.
+    d.TransactionYear.shownDay = head.dateOperation;
     d.Reference = head.note;
     d.Total = Cents64ToAmountText(CountedTotalCents(request.items), true);
     d.Category = head.categorie;

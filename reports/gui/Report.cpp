@@ -127,7 +127,7 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
     const ReportData& data = model.Data();
     const ReportKind kind = model.Kind();
     const ReportMetrics given = model.Metrics();
-    const bool comma = dtx.CommaSeparator;
+    using Part = ReportModel::TotalPart;
     const std::array<wxString, kReportColumns> names = MonthNames();
     const wxFont font = Font(dtx);
     dc.SetFont(font);
@@ -140,13 +140,13 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
         spanning = ReportMonthHeadings(model.Request(), names);
         spanning.push_back(ReportPeriodHeading(model.Request(), names));
         for (int month = 0; month < kReportColumns; ++month) {
-            for (size_t r = 0; r < data.thirdPartyRows.size(); ++r) {
-                amounts.push_back(Cents64ToAmountText(data.thirdPartyDebits[month][r], comma));
-                amounts.push_back(Cents64ToAmountText(data.thirdPartyCredits[month][r], comma));
+            for (size_t r = 0; r < model.RowCount(); ++r) {
+                amounts.push_back(model.CellText(month, r, false));
+                amounts.push_back(model.CellText(month, r, true));
             }
-            amounts.push_back(Cents64ToAmountText(data.debitTotals[month], true));
-            amounts.push_back(Cents64ToAmountText(data.creditTotals[month], true));
-            spanning.push_back(Cents64ToAmountText(data.creditTotals[month] - data.debitTotals[month], true));
+            amounts.push_back(model.TotalText(month, Part::Debit));
+            amounts.push_back(model.TotalText(month, Part::Credit));
+            spanning.push_back(model.TotalText(month, Part::Net));
         }
         // Figures end ten pixels before their column's end; the totals line starts five to the left.
         monthWidth = std::max({monthWidth, Widest(dc, amounts) + 16, (Widest(dc, spanning) + 10 + 1) / 2});
@@ -155,9 +155,9 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
             amounts.push_back(heading);
         amounts.push_back(ReportPeriodHeading(model.Request(), names));
         for (int month = 0; month < kReportColumns; ++month) {
-            for (size_t r = 0; r < data.rows.size(); ++r)
-                amounts.push_back(Cents64ToAmountText(data.categoryAmounts[month][r], comma));
-            amounts.push_back(Cents64ToAmountText(data.categoryTotals[month], true));
+            for (size_t r = 0; r < model.RowCount(); ++r)
+                amounts.push_back(model.CellText(month, r));
+            amounts.push_back(model.TotalText(month));
         }
         monthWidth = std::max(monthWidth, Widest(dc, amounts) + 12);
         if (kind == ReportKind::BudgetComparison) {
@@ -196,7 +196,7 @@ ReportMetrics MeasureGrid(wxDC& dc, const ReportModel& model, const ReportDTX& d
 } // namespace
 
 Report::Report(wxWindow* parent, const wxString& title)
-    : m_model(std::make_unique<ReportModel>(ReportRequest(), ReportMetrics())),
+    : m_model(std::make_unique<ReportModel>(ReportRequest(), ReportMetrics(), true)),
       m_buildTimer(this, kBuildTimerId) {
     Create(parent, frameid::ReportWindow, title, wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxFULL_REPAINT_ON_RESIZE, "frame");
@@ -219,9 +219,10 @@ Report::~Report() {
 
 bool Report::TransferDataToWindow() {
     SetFont(Font(Data));
-    m_model = std::make_unique<ReportModel>(Data.Request,
-                                            ComputeReportMetrics(Data.Request.kind, Data.LabelColumnWidth,
-                                                                 Data.MonthColumnWidth, Data.RowHeight));
+    m_model = std::make_unique<ReportModel>(
+        Data.Request,
+        ComputeReportMetrics(Data.Request.kind, Data.LabelColumnWidth, Data.MonthColumnWidth, Data.RowHeight),
+        Data.CommaSeparator);
     m_buildTimer.StartOnce(100);
     return wxFrame::TransferDataToWindow();
 }
@@ -355,7 +356,7 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
     const ReportModel& model = report.Model();
     const ReportData& data = model.Data();
     const ReportMetrics& m = model.Metrics();
-    const bool comma = report.Data.CommaSeparator;
+    using Part = ReportModel::TotalPart;
     const wxFont font = Font(report.Data);
     dc.SetFont(font.Bold());
     dc.SetTextForeground(*wxRED);
@@ -380,11 +381,11 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
                                 3 * m.rowHeight);
             PaintCentred(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5,
                          Role::Heading, column);
-            PaintCentred(dc, Cents64ToAmountText(k == 0 ? data.debitTotals[0] : data.creditTotals[0], true),
-                         left, m.monthColumnWidth, 2 * m.rowHeight + 5, Role::Figure, column);
+            PaintCentred(dc, model.TotalText(0, k == 0 ? Part::Debit : Part::Credit), left,
+                         m.monthColumnWidth, 2 * m.rowHeight + 5, Role::Figure, column);
         }
-        PaintCentred(dc, Cents64ToAmountText(data.creditTotals[0] - data.debitTotals[0], true),
-                     m.labelColumnWidth - 5, m.monthBlockWidth, 3 * m.rowHeight + 5, Role::Figure,
+        PaintCentred(dc, model.TotalText(0, Part::Net), m.labelColumnWidth - 5, m.monthBlockWidth,
+                     3 * m.rowHeight + 5, Role::Figure,
                      wxRect(m.labelColumnWidth, m.headingTop, m.monthBlockWidth, 3 * m.rowHeight));
         return;
     }
@@ -420,8 +421,7 @@ void SubCornerLabels::OnPaint(wxPaintEvent&) {
     PaintCentred(dc, period, periodLeft, m.monthColumnWidth, 3, Role::Heading);
     const wxRect box(periodLeft - 1, m.headingTop, m.monthColumnWidth + 2, m.rowHeight + 2);
     Box(dc, box.x, box.y, box.width, box.height);
-    PaintRight(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5,
-               m.headingTop + 3, Role::Figure, box);
+    PaintRight(dc, model.TotalText(0), m.rowLabelAreaWidth - 5, m.headingTop + 3, Role::Figure, box);
 }
 
 SubColLabels::SubColLabels(SubScrolledWindow* owner)
@@ -461,13 +461,13 @@ void SubColLabels::OnPaint(wxPaintEvent&) {
                 const wxRect column(left, m.headingTop, m.monthColumnWidth, 3 * m.rowHeight);
                 PaintCentred(dc, k == 0 ? _("Debit") : _("Credit"), left, m.monthColumnWidth, m.rowHeight + 5,
                              Role::Heading, column);
-                PaintCentred(
-                    dc,
-                    Cents64ToAmountText(k == 0 ? data.debitTotals[month] : data.creditTotals[month], true),
-                    left, m.monthColumnWidth, 2 * m.rowHeight + 5, Role::Figure, column);
+                PaintCentred(dc,
+                             model.TotalText(month, k == 0 ? ReportModel::TotalPart::Debit
+                                                           : ReportModel::TotalPart::Credit),
+                             left, m.monthColumnWidth, 2 * m.rowHeight + 5, Role::Figure, column);
             }
-            PaintCentred(dc, Cents64ToAmountText(data.creditTotals[month] - data.debitTotals[month], true), x0,
-                         m.monthBlockWidth, 3 * m.rowHeight + 5, Role::Figure, box);
+            PaintCentred(dc, model.TotalText(month), x0, m.monthBlockWidth, 3 * m.rowHeight + 5, Role::Figure,
+                         box);
             continue;
         }
         const bool budget = model.Kind() == ReportKind::BudgetComparison;
@@ -475,8 +475,7 @@ void SubColLabels::OnPaint(wxPaintEvent&) {
         PaintCentred(dc, headings[c], x0, m.monthBlockWidth, budget ? m.rowHeight : 3, Role::Heading,
                      wxRect(x0, 0, m.monthBlockWidth, m.headerHeight));
         Box(dc, box.x, box.y, box.width, box.height);
-        PaintCentred(dc, Cents64ToAmountText(data.categoryTotals[month], true), x0, m.monthBlockWidth,
-                     m.headingTop + 3, Role::Figure, box);
+        PaintCentred(dc, model.TotalText(month), x0, m.monthBlockWidth, m.headingTop + 3, Role::Figure, box);
     }
 }
 
@@ -501,7 +500,6 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
     const int offsetY = m_owner->ScrolledOffset().y;
     dc.SetDeviceOrigin(0, -offsetY);
     dc.SetFont(Font(dtx));
-    const bool comma = dtx.CommaSeparator;
     const size_t rows = model.RowCount();
     // Only the rows in view are drawn.
     const size_t first = static_cast<size_t>(std::max(0, offsetY / m.rowHeight));
@@ -540,12 +538,10 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
             dc.SetTextForeground(totals ? *wxRED : *wxBLACK);
             name(model.RowText(r), y);
             dc.SetTextForeground(*wxBLACK);
-            const int64_t debit = totals ? data.debitTotals[0] : data.thirdPartyDebits[0][r];
-            const int64_t credit = totals ? data.creditTotals[0] : data.thirdPartyCredits[0][r];
-            PaintRight(dc, Cents64ToAmountText(debit, true), m.labelColumnWidth + m.monthColumnWidth - 5, y + 1,
+            PaintRight(dc, model.CellText(0, r, false), m.labelColumnWidth + m.monthColumnWidth - 5, y + 1,
                        Role::Figure, cell(m.labelColumnWidth, y, m.monthColumnWidth));
-            PaintRight(dc, Cents64ToAmountText(credit, true), m.labelColumnWidth + 2 * m.monthColumnWidth - 5,
-                       y + 1, Role::Figure, cell(m.labelColumnWidth + m.monthColumnWidth, y, m.monthColumnWidth));
+            PaintRight(dc, model.CellText(0, r, true), m.labelColumnWidth + 2 * m.monthColumnWidth - 5, y + 1,
+                       Role::Figure, cell(m.labelColumnWidth + m.monthColumnWidth, y, m.monthColumnWidth));
         }
         return;
     }
@@ -572,8 +568,8 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
                        cell(periodLeft, y, m.monthColumnWidth));
         } else {
             Tile(dc, kWhite, periodLeft, y, m.monthColumnWidth, m.rowHeight);
-            PaintRight(dc, Cents64ToAmountText(data.categoryAmounts[0][t], comma), m.rowLabelAreaWidth - 5, y + 1,
-                       Role::Figure, cell(periodLeft, y, m.monthColumnWidth));
+            PaintRight(dc, model.CellText(0, r), m.rowLabelAreaWidth - 5, y + 1, Role::Figure,
+                       cell(periodLeft, y, m.monthColumnWidth));
         }
     }
     // The totals line below the last row.
@@ -598,8 +594,8 @@ void SubRowLabels::OnPaint(wxPaintEvent&) {
     name(_("Totals"), totalsTop);
     dc.SetTextForeground(*wxBLACK);
     Tile(dc, dtx.RowColour3, periodLeft, totalsTop, m.monthColumnWidth, m.rowHeight);
-    PaintRight(dc, Cents64ToAmountText(data.categoryTotals[0], comma), m.rowLabelAreaWidth - 5, totalsTop + 1,
-               Role::Figure, cell(periodLeft, totalsTop, m.monthColumnWidth));
+    PaintRight(dc, model.TotalText(0), m.rowLabelAreaWidth - 5, totalsTop + 1, Role::Figure,
+               cell(periodLeft, totalsTop, m.monthColumnWidth));
 }
 
 // The whole name of a shortened row on hover.
@@ -678,7 +674,6 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
     const ReportMetrics& m = model.Metrics();
     const ReportDTX& dtx = report.Data;
     dc.SetFont(Font(dtx));
-    const bool comma = dtx.CommaSeparator;
     const wxPoint offset = m_owner->ScrolledOffset();
     const wxSize client = GetClientSize();
     // Only the rows and columns in view are drawn.
@@ -715,19 +710,14 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
         for (int c = firstColumn; c < lastColumn; ++c) {
             const int month = data.monthOrder[c / model.ColumnsPerMonth() + 1];
             const wxRect cell(c * m.monthColumnWidth - shift, y, m.monthColumnWidth, m.rowHeight);
-            int64_t value;
+            const size_t row = static_cast<size_t>(r);
             if (third) {
-                const bool debit = c % 2 == 0;
-                value = totals ? (debit ? data.debitTotals[month] : data.creditTotals[month])
-                               : (debit ? data.thirdPartyDebits[month][r] : data.thirdPartyCredits[month][r]);
                 dc.SetTextForeground(*wxBLACK);
-                PaintRight(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 10, y + 1,
-                           Role::Figure, cell);
+                PaintRight(dc, model.CellText(month, row, c % 2 == 1), (c + 1) * m.monthColumnWidth - 10,
+                           y + 1, Role::Figure, cell);
             } else {
-                value = model.ShowSubCategories() ? data.categoryAmounts[month][r]
-                                                  : data.mainCategoryAmounts[month][static_cast<size_t>(r)];
-                dc.SetTextForeground(model.IsMainRow(static_cast<size_t>(r)) ? *wxBLUE : kGrey);
-                PaintRight(dc, Cents64ToAmountText(value, comma), (c + 1) * m.monthColumnWidth - 5, y + 1,
+                dc.SetTextForeground(model.IsMainRow(row) ? *wxBLUE : kGrey);
+                PaintRight(dc, model.CellText(month, row), (c + 1) * m.monthColumnWidth - 5, y + 1,
                            Role::Figure, cell);
             }
         }
@@ -738,8 +728,8 @@ void SubCanvas::OnPaint(wxPaintEvent&) {
     for (int c = firstColumn; c < lastColumn; ++c) {
         const int month = data.monthOrder[c + 1];
         Tile(dc, dtx.RowColour3, c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight);
-        PaintRight(dc, Cents64ToAmountText(data.categoryTotals[month], comma), (c + 1) * m.monthColumnWidth - 5,
-                   totalsTop + 1, Role::Figure, wxRect(c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight));
+        PaintRight(dc, model.TotalText(month), (c + 1) * m.monthColumnWidth - 5, totalsTop + 1, Role::Figure,
+                   wxRect(c * m.monthColumnWidth, totalsTop, m.monthColumnWidth, m.rowHeight));
     }
 }
 

@@ -133,7 +133,8 @@ void GlobalReport::Build() {
     HeldShareLists& held = *Data.Held;
     m_currencies = GlobalCurrencies(Data.PrincipalCurrency, m_accounts, held);
     const bool needsRates = ValuationWait::NeedsRatePages(m_currencies, Data.PrincipalCurrency);
-    m_layout = LayOutGlobalValuation(Data.PrincipalCurrency, m_accounts, held, m_currencies, {}, false);
+    m_layout = LayOutGlobalValuation(Data.PrincipalCurrency, m_accounts, held, m_currencies, {}, false,
+                                     Data.CommaSeparator);
     if (!held.HeldNames.empty() || needsRates) {
         const int pages = static_cast<int>(held.HeldNames.size()) +
                           (needsRates ? static_cast<int>(m_currencies.size()) - 1 : 0);
@@ -196,7 +197,7 @@ void GlobalReport::Tick() {
     WaitingText->Hide();
     if (state == ValuationWait::State::Done) {
         m_layout = LayOutGlobalValuation(Data.PrincipalCurrency, m_accounts, *Data.Held, m_currencies,
-                                         m_wait->Rates(), true);
+                                         m_wait->Rates(), true, Data.CommaSeparator);
         ShowLayout();
         Fit();
         Layout();
@@ -219,7 +220,7 @@ void GlobalReport::ClickLine(int row) {
     if (line.kind == GlobalLineKind::ShareValues) {
         SharesInstantReport grid(this, _("Shares Instant Report"));
         grid.Fill(*Data.Held, m_currencies, m_wait ? m_wait->Rates() : std::vector<double>{1.0},
-                  Data.PrincipalCurrency, Data.TotalsColour, Data.Font);
+                  Data.PrincipalCurrency, Data.TotalsColour, Data.Font, Data.CommaSeparator);
         grid.ShowModal();
     } else if (line.kind == GlobalLineKind::Account) {
         if (line.count == 0) {
@@ -275,7 +276,7 @@ SharesInstantReport::SharesInstantReport(wxWindow* parent, const wxString& title
 
 void SharesInstantReport::Fill(HeldShareLists& held, const wxArrayString& currencies,
                                const std::vector<double>& rates, const wxString& principal,
-                               const wxColour& rowColour, const wxFont& font) {
+                               const wxColour& rowColour, const wxFont& font, bool comma) {
     const char* labels[] = {wxTRANSLATE("Share"),        wxTRANSLATE("Quantity"), wxTRANSLATE("Exchange"),
                             wxTRANSLATE("Latest quote"), wxTRANSLATE("Quote on"), wxTRANSLATE("Currency"),
                             wxTRANSLATE("Value"),        wxTRANSLATE("Value (*)")};
@@ -289,7 +290,7 @@ void SharesInstantReport::Fill(HeldShareLists& held, const wxArrayString& curren
     Grid->SetRowLabelSize(0);
     if (font.IsOk()) Grid->SetDefaultCellFont(font);
     Grid->DeleteRows(0, Grid->GetNumberRows());
-    const std::vector<ShareValueRow> rows = ShareValueRows(held, currencies, rates);
+    const std::vector<ShareValueRow> rows = ShareValueRows(held, currencies, rates, comma);
     for (size_t i = 0; i < rows.size(); ++i) {
         const ShareValueRow& v = rows[i];
         Grid->AppendRows(1);

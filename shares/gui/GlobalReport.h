@@ -89,8 +89,9 @@ class SharesInstantReport : public wxDialog {
 public:
     enum { ID_DIALOG = 10507, ID_GRID = 10508 };
     SharesInstantReport(wxWindow* parent, const wxString& title);
-    // Fills the grid; `held` keeps its quotes with "." before the decimals.
+    // Fills the grid, every figure with the user's separator (`comma`); `held` keeps its quotes
+    // with "." before the decimals.
     void Fill(HeldShareLists& held, const wxArrayString& currencies, const std::vector<double>& rates,
-              const wxString& principal, const wxColour& rowColour, const wxFont& font);
+              const wxString& principal, const wxColour& rowColour, const wxFont& font, bool comma);
     wxGrid* Grid = nullptr;
 };

@@ -221,13 +221,10 @@ bool MouvementCT::TransferDataToWindow() {
 
     // The calendar offers the days of the open fiscal year only.
     if (Data.ExerciseFirstYear > 0 && Data.ExerciseLastYear > 0) {
-        const wxDateTime first(1, static_cast<wxDateTime::Month>(Data.ExerciseStartMonth - 1),
-                               Data.ExerciseFirstYear);
-        wxDateTime last(1, static_cast<wxDateTime::Month>(Data.ExerciseEndMonth - 1), Data.ExerciseLastYear);
-        last.SetToLastMonthDay();
-        Calendar->SetDateRange(first, last);
-        const wxDateTime today = wxDateTime::Today();
-        Calendar->SetDate(today < first ? first : (today > last ? last : today));
+        const YearCalendar year = PlanYearCalendar(Data.ExerciseStartMonth, Data.ExerciseEndMonth,
+                                                   Data.ExerciseFirstYear, Data.ExerciseLastYear, TodayIso());
+        Calendar->SetDateRange(DateFromIsoText(year.firstDay), DateFromIsoText(year.lastDay));
+        Calendar->SetDate(DateFromIsoText(year.shownDay));
     }
 
     ShareList->Set(Data.ShareNames ? *Data.ShareNames : wxArrayString());
@@ -680,7 +677,7 @@ int MouvementCT::RecordNew() {
               "'A*ccount'");
         long long cents = 0;
         ParseWholeNumber(outcome.twin.montant, cents);
-        text.Replace("A*mount", Cents64ToAmountText(cents, true));
+        text.Replace("A*mount", Cents64ToAmountText(cents, Data.CommaSeparator));
         text.Replace("N*ote", outcome.twin.note);
         text.Replace("A*ccount", Data.CashAccount);
         wxMessageBox(text, "Message", wxOK, this);

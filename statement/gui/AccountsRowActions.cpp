@@ -125,7 +125,8 @@ void Accounts::ShowCompositeOf(long line) {
         if (total.empty()) total = m_statement.CellText(line, 7);
         ShowCompositeAmountReadOnly(this, *YearDatabase, "Mouvements", row->compte, row->note, total,
                                     m_statement.CellText(line, 9), ApplicationFont,
-                                    &SharedLists.termsTranslated, &SharedLists.termsEnglish);
+                                    &SharedLists.termsTranslated, &SharedLists.termsEnglish,
+                                    General.preferences.separatorComma);
     } catch (const wxSQLite3Exception& e) {
         wxMessageBox(_("Database Error") + "\n\n" + e.GetMessage(), _("Message"), wxOK, this);
     }
@@ -136,11 +137,13 @@ void Accounts::ShowSelectionTotal() {
     for (long line = StatementList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); line >= 0;
          line = StatementList->GetNextItem(line, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         texts.emplace_back(StatementList->GetItemText(line, 6), StatementList->GetItemText(line, 7));
-    const RowActions::SelectionTotals totals =
-        RowActions::AddSelection(texts, General.preferences.separatorComma);
+    const bool comma = General.preferences.separatorComma;
+    const RowActions::SelectionTotals totals = RowActions::AddSelection(texts, comma);
     wxMessageBox(RowActions::SelectionTotalMessage(
-                     totals, _("Total = %s \n\nTotal debits = %s \nTotal credits = %s \n\nClick any line to "
-                               "remove selection")),
+                     totals,
+                     _("Total = %s \n\nTotal debits = %s \nTotal credits = %s \n\nClick any line to "
+                       "remove selection"),
+                     comma),
                  _("Message"), wxOK, this);
 }
 

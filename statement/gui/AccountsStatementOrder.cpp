@@ -6,6 +6,7 @@
 #include "statement/ShareStatementRows.h"
 
 #include "common/gui/ChoixDate.h"
+#include "datastore/FiscalYear.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/TransactionList.h"
 #include "statement/CashAccount.h"
@@ -148,6 +149,8 @@ void Accounts::OnTotalsToDateClick(wxMouseEvent&) {
     }
     ChoixDate picker(this);
     picker.Data().caption = _("Last included date");
+    // Today, or the open year's nearest day when today is in another year.
+    picker.Data().dateText = OpenYearCalendar(General.exercisePeriod, YearLabel, TodayIso).shownDay;
     // Cancel puts the line before every row, with zero totals.
     TotalsToDateDate = picker.ShowModal() == wxID_OK ? picker.Data().dateText : wxString();
     RefillStatement(m_statement.Account(), wxString(), true);

@@ -59,6 +59,39 @@ TEST(Dates, MonthRange) {
     EXPECT_TRUE(IsDateInMonthRange(2024, 1, 2024, 2, "2024-02-29"));
 }
 
+// The calendar of a fiscal year opens on the day asked when the year holds it, else on the year's
+// nearest day, whatever year the clock is in.
+TEST(Dates, AYearsCalendarOpensInsideTheYear) {
+    struct Case {
+        const char* what;
+        int firstMonth, lastMonth, firstYear, lastYear;
+        const char* wanted;
+        const char *firstDay, *lastDay, *shownDay;
+    } cases[] = {
+        {"today inside", 1, 12, 2025, 2025, "2025-03-10", "2025-01-01", "2025-12-31", "2025-03-10"},
+        {"the year has ended", 1, 12, 2025, 2025, "2026-06-15", "2025-01-01", "2025-12-31", "2025-12-31"},
+        {"the day after its last", 1, 12, 2025, 2025, "2026-01-01", "2025-01-01", "2025-12-31", "2025-12-31"},
+        {"not begun", 1, 12, 2027, 2027, "2026-06-15", "2027-01-01", "2027-12-31", "2027-01-01"},
+        {"the day before its first", 1, 12, 2027, 2027, "2026-12-31", "2027-01-01", "2027-12-31", "2027-01-01"},
+        {"July to June, today in its second calendar year", 7, 6, 2025, 2026, "2026-03-02", "2025-07-01",
+         "2026-06-30", "2026-03-02"},
+        {"July to June, ended", 7, 6, 2025, 2026, "2026-07-01", "2025-07-01", "2026-06-30", "2026-06-30"},
+        {"July to June, not begun", 7, 6, 2025, 2026, "2025-06-30", "2025-07-01", "2026-06-30", "2025-07-01"},
+        {"March to February, a leap February", 3, 2, 2023, 2024, "2024-05-01", "2023-03-01", "2024-02-29",
+         "2024-02-29"},
+        {"no date asked", 9, 8, 2023, 2024, "", "2023-09-01", "2024-08-31", "2023-09-01"},
+        {"no valid date asked", 1, 12, 2025, 2025, "2025-02-30", "2025-01-01", "2025-12-31", "2025-01-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const YearCalendar calendar = PlanYearCalendar(c.firstMonth, c.lastMonth, c.firstYear, c.lastYear, c.wanted);
+        EXPECT_EQ(calendar.firstDay, c.firstDay);
+        EXPECT_EQ(calendar.lastDay, c.lastDay);
+        EXPECT_EQ(calendar.shownDay, c.shownDay);
+        EXPECT_TRUE(DateFromIsoText(calendar.shownDay).IsValid());
+    }
+}
+
 TEST(Dates, DateFromIsoText) {
     wxDateTime dt = DateFromIsoText("2024-02-29");
     ASSERT_TRUE(dt.IsValid());

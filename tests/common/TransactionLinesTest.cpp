@@ -86,7 +86,7 @@ TEST_F(TransactionLinesTest, NetLineSignAndColour) {
     const Case cases[] = {
         {1500, 1000, "-5,00", "", kNetNegativeText},
         {1000, 1500, "", "5,00", kNetPositiveText},
-        {1000, 1000, "", "", kNetNegativeText},
+        {1000, 1000, "0,00", "", kNetNegativeText}, // a balance of zero is a number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.debit);

@@ -35,7 +35,7 @@ TEST(CompositeItems, RowsHandedBackAreTheOpenersRowsOfThoseItems) {
     items.Edit(1, Item("Petit", "8,00", "13"));
     items.Add(Item("Bernard", "2,00", "should not stay"));
     EXPECT_TRUE(items.Changed());
-    EXPECT_EQ(items.TotalText(), "30,00");
+    EXPECT_EQ(items.TotalText(true), "30,00");
 
     const CompositeHandBack back = items.HandBack(3);
     EXPECT_EQ(back.deletedOrdinals, std::vector<wxString>{"11"});
@@ -69,19 +69,42 @@ TEST(CompositeItems, TotalFollowsEachChange) {
     items.Load({Item("Martin", "12,50", "1"), Item("Durand", "17,50", "2")}, true);
     items.SetTotal("30,00");
     items.Edit(0, Item("Martin", "20,00", "1"));
-    EXPECT_EQ(items.TotalText(), "37,50");
+    EXPECT_EQ(items.TotalText(true), "37,50");
     EXPECT_EQ(items.At(0).ordinal, "1"); // an edit never moves an item to another stored row
 
     // A split item counts once: the item, not its halves.
     items.Add(Item("Dupont Jean", "5,01", "", "Split"));
     items.Add(Item("Dupont Marie", "5,00", "", "Split"));
-    EXPECT_EQ(items.TotalText(), "37,50");
+    EXPECT_EQ(items.TotalText(true), "37,50");
     items.Add(Item("Dupont", "10,01", "", "Multi"));
     EXPECT_EQ(items.TotalCents(), 4751);
 
     // Adding an amount that brings the total to zero shows an empty total; the group stays.
     items.Add(Item("Refund", "-47,51"));
-    EXPECT_EQ(items.TotalText(), "");
+    EXPECT_EQ(items.TotalText(true), "");
+}
+
+// The items keep "," for their openers; what the dialog shows follows the separator chosen, whichever
+// mark the opener's total came with (the statement's total follows the preference).
+TEST(CompositeItems, FiguresShowWithTheSeparatorChosen) {
+    const struct {
+        const char* amount;
+        bool comma;
+        const char* shown;
+    } cases[] = {
+        {"12,50", true, "12,50"}, {"12,50", false, "12.50"}, {"-1234,05", false, "-1234.05"},
+        {"30.00", true, "30,00"}, {"0,00", false, "0.00"},   {"", false, ""},
+        {"abc", false, "abc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownCompositeAmount(c.amount, c.comma), c.shown) << c.amount << " " << c.comma;
+
+    CompositeItems items;
+    items.Load({Item("Martin", "12,50", "1"), Item("Durand", "17,50", "2")}, true);
+    items.SetTotal("30.00");
+    items.Edit(0, Item("Martin", "20,00", "1"));
+    EXPECT_EQ(items.TotalText(false), "37.50");
+    EXPECT_EQ(items.TotalText(true), "37,50");
 }
 
 TEST(CompositeItems, DeletingTheLastCountedItemEmptiesTheGroup) {
@@ -188,10 +211,10 @@ TEST(CompositeItems, SplitItemMoneyCountsOnce) {
     items.Add(Item("Dupont Jean", "5,01", "", "Split"));
     items.Add(Item("Dupont Marie", "5,00", "", "Split"));
     items.Add(Item("Dupont", "10,01", "", "Multi"));
-    ASSERT_EQ(items.TotalText(), "30,01");
+    ASSERT_EQ(items.TotalText(true), "30,01");
 
     EntryInput in =
-        EntryFixture::Input("2024-03-05", "Remise", items.TotalText(), "", "Grouped debits", "R1");
+        EntryFixture::Input("2024-03-05", "Remise", items.TotalText(true), "", "Grouped debits", "R1");
     in.direction = "D";
     in.isGroupRow = true;
     {

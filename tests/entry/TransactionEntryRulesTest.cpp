@@ -346,6 +346,25 @@ TEST(TransactionEntryRules, TheCalendarRunsOverTheFiscalYearAndOpensOnTheDayAske
          "2024-12-31", "2024-11-01", false},
         {"a modification runs over every year and opens on its row", 9, 8, 2023, 2024, true, "2023-10-05",
          true, "2024-01-20", "2021-09-01", "2024-08-31", "2023-10-05", false},
+        // Last year's file opened after the year has ended, as in January or later.
+        {"an ended year opens on its last day", 1, 12, 2025, 2025, false, "", false, "2026-06-15", "2025-01-01",
+         "2025-12-31", "2025-12-31", false},
+        {"a year not begun opens on its first day", 1, 12, 2027, 2027, false, "", false, "2026-06-15",
+         "2027-01-01", "2027-12-31", "2027-01-01", false},
+        {"an ended fiscal year over two calendar years", 9, 8, 2024, 2025, false, "", false, "2026-01-10",
+         "2024-09-01", "2025-08-31", "2025-08-31", false},
+        {"last month of an ended year is its last month", 1, 12, 2025, 2025, false, "", true, "2026-06-15",
+         "2025-01-01", "2025-12-31", "2025-12-01", false},
+        {"last month, in January, of last year's file", 1, 12, 2025, 2025, false, "", true, "2026-01-20",
+         "2025-01-01", "2025-12-31", "2025-12-01", false},
+        {"last month of a year not begun", 1, 12, 2027, 2027, false, "", true, "2026-06-15", "2027-01-01",
+         "2027-12-31", "2027-01-01", false},
+        {"last month in a fiscal year's first month is last year's", 9, 8, 2025, 2026, false, "", true,
+         "2025-09-10", "2025-09-01", "2026-08-31", "2025-09-10", true},
+        {"last month across the calendar years of a fiscal year", 9, 8, 2025, 2026, false, "", true, "2026-01-10",
+         "2025-09-01", "2026-08-31", "2025-12-01", false},
+        {"last month of an ended fiscal year", 9, 8, 2024, 2025, false, "", true, "2025-09-03", "2024-09-01",
+         "2025-08-31", "2025-08-01", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "exchange/TextExports.h"
 
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -55,38 +56,47 @@ StatementExportTexts Texts() {
 
 } // namespace
 
-TEST(TextExports, WholeStatementWritesBalancesWithCommaAndRowsAsShown) {
-    std::vector<TransactionLine> lines = {
-        Row("1", "2024-01-05", "50.00", ""),
-        Row("2", "2024-01-09", "30.00", ""),
-        Row("", "Totals to-date", "80.00", "", LineKind::TotalsToDate),
-        Row("3", "2024-02-01", "", "200.00"),
-        Row("", "Totals", "80.00", "200.00", LineKind::Totals),
-        Row("", "Net", "", "120.00", LineKind::Net),
-    };
-    lines[0].cells[kColNote] = "a;b";
-    StatementRowRequest request;
-    request.openingBalance = 100000;
-    request.comma = false;
-    const StatementRowChoice choice = ChooseStatementRows(lines, request);
+// One separator in the whole file, the user's: the rows as the list shows them and the opening,
+// totals, net and closing lines alike, so that a spreadsheet reads every figure as a number.
+TEST(TextExports, WholeStatementWritesEveryFigureWithTheUsersSeparator) {
+    for (bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "point");
+        auto sep = [comma](const std::string& text) { return WithSeparator(text, comma); };
+        std::vector<TransactionLine> lines = {
+            Row("1", "2024-01-05", sep("50,00"), ""),
+            Row("2", "2024-01-09", sep("30,00"), ""),
+            Row("", "Totals to-date", sep("80,00"), "", LineKind::TotalsToDate),
+            Row("3", "2024-02-01", "", sep("200,00")),
+            Row("", "Totals", sep("80,00"), sep("200,00"), LineKind::Totals),
+            Row("", "Net", "", sep("120,00"), LineKind::Net),
+        };
+        lines[0].cells[kColNote] = "a;b";
+        StatementRowRequest request;
+        request.openingBalance = 100000;
+        request.comma = comma;
+        const StatementRowChoice choice = ChooseStatementRows(lines, request);
 
-    TempDataFolder folder;
-    const wxString path = StatementExportPath(folder.Path("statement"));
-    ASSERT_EQ("", WriteStatementExport(path, StatementExportText(lines, choice, Texts(), false)));
-    const std::string bytes = Bytes(path);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_NE('\xEF', bytes[0]) << "no byte-order mark";
-    const std::vector<std::string> out = Lines(bytes);
-    ASSERT_EQ(10u, out.size());
-    EXPECT_EQ("Compte courant", out[0]);
-    EXPECT_EQ("Opening balance;;;;;;;1000,00", out[1]);
-    EXPECT_EQ(";Date;Accounting date;Account;Operation;Third party;Debit;Credit;Rec;Category;Note;Card",
-              out[2]);
-    EXPECT_EQ("1;2024-01-05;;;;;50.00;;;;\"a;b\";", out[3]);
-    EXPECT_EQ(";Totals to-date;;;;;80.00;;;;;", out[5]);
-    EXPECT_EQ("Totals;;;;;;80,00;200,00", out[7]);
-    EXPECT_EQ("Net;;;;;;;120,00", out[8]);
-    EXPECT_EQ("Closing balance;;;;;;;1120,00", out[9]);
+        TempDataFolder folder;
+        const wxString path = StatementExportPath(folder.Path("statement"));
+        ASSERT_EQ("", WriteStatementExport(path, StatementExportText(lines, choice, Texts(), false, comma)));
+        const std::string bytes = Bytes(path);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_NE('\xEF', bytes[0]) << "no byte-order mark";
+        const std::vector<std::string> out = Lines(bytes);
+        ASSERT_EQ(10u, out.size());
+        EXPECT_EQ("Compte courant", out[0]);
+        EXPECT_EQ(sep("Opening balance;;;;;;;1000,00"), out[1]);
+        EXPECT_EQ(";Date;Accounting date;Account;Operation;Third party;Debit;Credit;Rec;Category;Note;Card",
+                  out[2]);
+        EXPECT_EQ(sep("1;2024-01-05;;;;;50,00;;;;") + "\"a;b\";", out[3]);
+        EXPECT_EQ(sep(";Totals to-date;;;;;80,00;;;;;"), out[5]);
+        EXPECT_EQ(sep("Totals;;;;;;80,00;200,00"), out[7]);
+        EXPECT_EQ(sep("Net;;;;;;;120,00"), out[8]);
+        EXPECT_EQ(sep("Closing balance;;;;;;;1120,00"), out[9]);
+        // Not one figure with the other mark.
+        for (const std::string& line : out)
+            EXPECT_EQ(line.find(static_cast<char>(OtherSeparator(comma))), std::string::npos) << line;
+    }
 }
 
 TEST(TextExports, NegativeAndZeroBalancesAndStocks) {
@@ -95,8 +105,8 @@ TEST(TextExports, NegativeAndZeroBalancesAndStocks) {
     request.month = 3;
     StatementExportTexts texts = Texts();
     texts.title = "March 2024";
-    std::vector<std::string> out =
-        Lines(StatementExportText(lines, ChooseStatementRows(lines, request), texts, false).ToStdString());
+    std::vector<std::string> out = Lines(
+        StatementExportText(lines, ChooseStatementRows(lines, request), texts, false, true).ToStdString());
     ASSERT_EQ(7u, out.size());
     EXPECT_EQ("Compte courant March 2024", out[0]);
     // A zero balance and a zero total are numbers too.
@@ -105,8 +115,21 @@ TEST(TextExports, NegativeAndZeroBalancesAndStocks) {
     EXPECT_EQ("Net;;;;;;-50,00", out[5]);
     EXPECT_EQ("Closing balance;;;;;;-50,00", out[6]);
 
+    // A statement that nets to zero writes its Net as a number (under the credit heading, as every
+    // balance that is not negative).
+    const std::vector<TransactionLine> even = {Row("1", "2024-03-02", "50.00", ""),
+                                               Row("2", "2024-03-05", "", "50.00")};
+    request.comma = false;
+    out = Lines(
+        StatementExportText(even, ChooseStatementRows(even, request), texts, false, false).ToStdString());
+    ASSERT_EQ(8u, out.size());
+    EXPECT_EQ("Totals;;;;;;50.00;50.00", out[5]);
+    EXPECT_EQ("Net;;;;;;;0.00", out[6]);
+    EXPECT_EQ("Closing balance;;;;;;;0.00", out[7]);
+
     request.stocks = true;
-    out = Lines(StatementExportText(lines, ChooseStatementRows(lines, request), texts, true).ToStdString());
+    out = Lines(
+        StatementExportText(lines, ChooseStatementRows(lines, request), texts, true, true).ToStdString());
     ASSERT_EQ(3u, out.size()); // caption, headings, the row: a share statement has no money lines
     EXPECT_EQ("1;2024-03-02;;;;;50,00;;;;;", out[2]);
 }

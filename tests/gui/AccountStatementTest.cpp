@@ -230,7 +230,7 @@ TEST_F(AccountStatement, AccountWithoutRowsShowsItsOpeningBalanceAndSaysSo) {
     EXPECT_EQ(f->Statement().ProjectedBalance(), 12345);
     EXPECT_EQ(f->Statement().ReconciledBalance(), 12345);
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "123,45");
-    EXPECT_EQ(f->ToComeText->GetLabel(), "");
+    EXPECT_EQ(f->ToComeText->GetLabel(), "0,00"); // nothing to come is a balance of zero
     EXPECT_EQ(f->ProjectedText->GetLabel(), "123,45");
     EXPECT_EQ(f->ReconciledText->GetLabel(), "123,45");
     EXPECT_FALSE(f->ReorderButton->IsEnabled());
@@ -270,11 +270,39 @@ TEST_F(AccountStatement, AYearWithoutRowsShowsItsOwnBalancesWithItsMessage) {
                   }));
     EXPECT_TRUE(shown.hint.StartsWith("(*) Year start balance (0,00)")) << shown.hint;
     EXPECT_EQ(shown.box, "Provisional balances");
-    EXPECT_EQ(shown.first, "");
-    EXPECT_EQ(shown.second, "");
-    EXPECT_EQ(shown.third, "");
+    EXPECT_EQ(shown.first, "0,00");
+    EXPECT_EQ(shown.second, "0,00");
+    EXPECT_EQ(shown.third, "0,00");
     EXPECT_EQ(shown.fourth, "----------");
-    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "");
+    EXPECT_EQ(f->BalanceToDateText->GetLabel(), "0,00");
+}
+
+// An account whose balances are all zero shows four numbers in its Balances box, and a statement
+// that nets to zero a number on its Net line, with Point as with Comma; the empty side of the Net
+// line stays empty.
+TEST_F(AccountStatement, ZeroBalancesAndANetOfZeroReadZeroWithTheUsersSeparator) {
+    Add({"Courant", "Checking", 0});
+    book.AddRow({1, "Courant", "2024-02-10", 3000, "D", "Check", "Shop", "Food", "R"});
+    book.AddRow({2, "Courant", "2024-03-10", 3000, "C", "Transfer received", "Shop", "Refund", "R"});
+    Accounts* f = frame.get();
+    for (bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "point");
+        const wxString zero = comma ? "0,00" : "0.00";
+        f->General.preferences.separatorComma = comma;
+        EXPECT_EQ(ShowChecking("Courant"), "Checking");
+        EXPECT_EQ(f->BalanceToDateText->GetLabel(), zero);
+        EXPECT_EQ(f->ToComeText->GetLabel(), zero);
+        EXPECT_EQ(f->ProjectedText->GetLabel(), zero);
+        EXPECT_EQ(f->ReconciledText->GetLabel(), zero);
+        EXPECT_EQ(f->BalanceToDateText->GetForegroundColour(), *wxBLACK);
+        ASSERT_EQ(f->StatementList->GetLineCount(), 4); // the two rows, "Totals" and "Net"
+        EXPECT_EQ(f->StatementList->GetLineKind(3), LineKind::Net);
+        EXPECT_EQ(f->StatementList->GetCell(3, kColDebit), zero);
+        EXPECT_EQ(f->StatementList->GetCell(3, kColCredit), "");
+        EXPECT_EQ(f->StatementList->GetCell(2, kColDebit), comma ? "30,00" : "30.00");
+        EXPECT_EQ(f->StatementList->GetCell(0, kColCredit), "");
+        SaveScreenshotIfAsked(comma ? "zero-balances-comma" : "zero-balances-point");
+    }
 }
 
 TEST_F(AccountStatement, SplitFiscalYearGetsItsCaptionAndOneAssociationMenu) {

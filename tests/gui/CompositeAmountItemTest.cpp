@@ -164,7 +164,7 @@ TEST_F(CompositeAmountItemTest, SplitBetweenTwoPersonsKeepsEveryCent) {
         EXPECT_EQ(items.At(i).nature, expected[i].nature);
         EXPECT_EQ(items.At(i).cardNumber, expected[i].card);
     }
-    EXPECT_EQ(items.TotalText(), "10,01");
+    EXPECT_EQ(items.TotalText(true), "10,01");
 }
 
 TEST_F(CompositeAmountItemTest, NewItemsTakeTheNextCardNumbers) {

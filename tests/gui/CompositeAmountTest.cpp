@@ -6,6 +6,7 @@
 
 #include "tests/entry/EntryFixture.h"
 #include "tests/gui/AroundEntryDialogsSupport.h"
+#include "tests/support/Separators.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/RunModal.h"
@@ -176,31 +177,53 @@ TEST_F(CompositeAmountTest, ModifyHandsBackTheRowsOfTheItemsChanged) {
     EXPECT_FALSE(back.Credit);
 }
 
+// Every figure the dialog and its editor show, the total's zero and its message included, has the
+// separator chosen; the items go back to the opener with ",", as it reads them, and "0.00" still
+// tells it that the group is to be deleted.
 TEST_F(CompositeAmountTest, TotalFollowsAnEditAndFallsToZeroWithTheLastItem) {
-    OpenerRow("Martin", "12,50", "11");
-    OpenerRow("Durand", "17,50", "12");
-    CompositeAmountDTX data = Data("Modify");
-    data.Reference = "R";
-    data.Total = "30,00";
-    Run(data, [&](CompositeAmount& d) {
-        wxTEST_DIALOG(d.ClickCell(0, 4), EditAmount("20,00"));
-        EXPECT_EQ(d.TotalText->GetValue(), "37,50");
-        Press(d.CancelButton);
-    });
+    for (const bool comma : {true, false}) {
+        SCOPED_TRACE(comma);
+        opener->ClearGrid();
+        if (opener->GetNumberRows() > 0) opener->DeleteRows(0, opener->GetNumberRows());
+        changedRows.clear();
+        deleted.clear();
+        OpenerRow("Martin", "12,50", "11");
+        OpenerRow("Durand", "17,50", "12");
+        CompositeAmountDTX data = Data("Modify");
+        data.DecimalComma = comma;
+        data.Reference = "R";
+        data.Total = "30,00";
+        Run(data, [&](CompositeAmount& d) {
+            EXPECT_EQ(d.TotalText->GetValue(), WithSeparator(wxString("30,00"), comma));
+            EXPECT_EQ(d.Grid->GetCellValue(0, 4), WithSeparator(wxString("12,50"), comma));
+            wxTEST_DIALOG(d.ClickCell(0, 4), ExpectScripted<Editor>([comma](Editor* e) {
+                              EXPECT_EQ(e->AmountText->GetValue(), WithSeparator(wxString("12,50"), comma));
+                              e->AmountText->SetValue(WithSeparator(wxString("20,00"), comma));
+                              return e->CommitItem() ? wxID_OK : wxID_CANCEL;
+                          }));
+            EXPECT_EQ(d.TotalText->GetValue(), WithSeparator(wxString("37,50"), comma));
+            EXPECT_EQ(d.Grid->GetCellValue(0, 4), WithSeparator(wxString("20,00"), comma));
+            SaveScreenshotIfAsked(comma ? "composite-amount-comma" : "composite-amount-point");
+            Press(d.OkButton);
+        });
+        EXPECT_EQ(changedRows, std::vector<int>{0});
+        EXPECT_EQ(opener->GetCellValue(0, 4), "20,00");
 
-    opener->DeleteRows(1);
-    data.Total = "12,50";
-    const int result = Run(data, [&](CompositeAmount& d) {
-        wxTEST_DIALOG(d.ClickCell(0, 1), DeleteItem(),
-                      ExpectMessage(wxOK,
-                                    "The global amount of the transaction is now 0.00 - the transaction "
-                                    "will be deleted",
-                                    "Message"));
-        EXPECT_EQ(d.TotalText->GetValue(), "0.00");
-    });
-    EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(back.Total, "0.00");
-    EXPECT_EQ(deleted, std::vector<wxString>{"11"});
+        opener->DeleteRows(1);
+        data.Total = "20,00";
+        const int result = Run(data, [&](CompositeAmount& d) {
+            wxTEST_DIALOG(d.ClickCell(0, 1), DeleteItem(),
+                          ExpectMessage(wxOK,
+                                        WithSeparator(wxString("The global amount of the transaction is now "
+                                                               "0,00 - the transaction will be deleted"),
+                                                      comma),
+                                        "Message"));
+            EXPECT_EQ(d.TotalText->GetValue(), WithSeparator(wxString("0,00"), comma));
+        });
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(back.Total, "0.00");
+        EXPECT_EQ(deleted, std::vector<wxString>{"11"});
+    }
 }
 
 TEST_F(CompositeAmountTest, ARightClickOnACardOrLedgerCellChecksItsDigits) {

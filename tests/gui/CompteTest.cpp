@@ -1,6 +1,7 @@
 #include "accounts/gui/Compte.h"
 
 #include "tests/support/AccountsFixture.h"
+#include "tests/support/Separators.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
@@ -339,6 +340,31 @@ TEST_F(CompteTest, ExistingAccountOpensWithItsStoredValuesAndARenameCarriesItsRo
     EXPECT_EQ(f.Text("SELECT Tier FROM Mouvements"), "Livret d'Anna");
     EXPECT_EQ(f.names[1], "Livret d'Anna");
     EXPECT_EQ(f.cash[1], "Livret d'Anna");
+}
+
+// The stored balance and loan limit show with the separator chosen, as every amount the user
+// types there; left as they are, OK writes nothing.
+TEST_F(CompteTest, StoredAmountsShowWithTheSeparatorChosenAndReadBackUnchanged) {
+    f.AddCashAccount("Emprunt", "Loan");
+    f.year.ExecuteUpdate("UPDATE ComptesCourants SET AuthorizedLimit = -5000050 WHERE Compte = 'Emprunt'");
+    for (const bool comma : {true, false}) {
+        SCOPED_TRACE(comma);
+        Open(true, "Emprunt", comma);
+        EXPECT_EQ(Text(10182)->GetValue(), WithSeparator(wxString("123,45"), comma));
+        EXPECT_TRUE(Shown(10183));
+        EXPECT_EQ(Text(10183)->GetValue(), WithSeparator(wxString("-50000,50"), comma));
+        SaveScreenshotIfAsked(comma ? "compte-loan-comma" : "compte-loan-point");
+        const int changesBefore = f.year.ExecuteScalar("SELECT total_changes()");
+        PressOk();
+        EXPECT_EQ(dlg->GetReturnCode(), wxID_OK);
+        EXPECT_EQ(f.year.ExecuteScalar("SELECT total_changes()"), changesBefore);
+        EXPECT_EQ(
+            f.Text("SELECT SoldeInitial || '|' || AuthorizedLimit FROM ComptesCourants WHERE Compte = ?",
+                   "Emprunt"),
+            "12345|-5000050");
+        dlg->Destroy();
+        dlg = nullptr;
+    }
 }
 
 TEST_F(CompteTest, AFailedStoreSaysWhatWasNotDoneAndKeepsTheDialogOpen) {

@@ -1153,6 +1153,35 @@ TEST_F(MouvementCCTest, ANewCompositeAmountIsRecordedWithItsItemsAtOk) {
     EXPECT_EQ(thirdParties.Index("Martin"), wxNOT_FOUND);
 }
 
+// Last year's file opened in June of this year: a new item's calendar offers the open year and
+// opens on the transaction's day, or on the dialog's calendar day until one is taken.
+TEST_F(MouvementCCTest, ACompositeItemIsDatedInTheTransactionsYearWhateverToday) {
+    MouvementCCDTX data = Data("A", "Checking");
+    data.FirstYear = data.LastYear = 2025;
+    data.Today = "2026-06-15";
+    const auto itemCalendar = [](MouvementCC& d) {
+        wxString shown, range;
+        wxTEST_DIALOG(ClickButton(d.CompositeButton), ExpectScripted<CompositeAmount>([&](CompositeAmount* c) {
+                          wxTEST_DIALOG(ClickButton(c->AddButton),
+                                        ExpectScripted<CompositeAmountItem>([&](CompositeAmountItem* e) {
+                                            wxDateTime lower, upper;
+                                            if (e->Calendar->GetDateRange(&lower, &upper))
+                                                range = lower.FormatISODate() + " " + upper.FormatISODate();
+                                            shown = e->Calendar->GetDate().FormatISODate();
+                                            return int(wxID_CANCEL);
+                                        }));
+                          return int(wxID_CANCEL);
+                      }));
+        return shown + " in " + range;
+    };
+    Run(data, [&](MouvementCC& d) {
+        EXPECT_EQ(itemCalendar(d), "2025-12-31 in 2025-01-01 2025-12-31");
+        PickDay(d, "2025-11-12");
+        EXPECT_EQ(itemCalendar(d), "2025-11-12 in 2025-01-01 2025-12-31");
+        ClickButton(d.AbandonButton);
+    });
+}
+
 TEST_F(MouvementCCTest, AStoredGroupChangesAtOnceAndAPlainRowIsReplacedByItsItems) {
     const wxString head = StoreDebitGroup();
     MouvementCCDTX data = ModifyData(head, "Remise", "150,00", "Grouped debits", "REF-1", "2024-03-05", "D");

@@ -396,11 +396,14 @@ TEST_F(TextExportCommands, MonthExportOfTheWholeStatementWithThePointPreference)
     const std::vector<std::string> lines = FileLines(written);
     ASSERT_EQ(9u, lines.size());
     EXPECT_EQ("Compte courant", lines[0]);
-    EXPECT_EQ("Opening balance;;;;;;;1000,00", lines[1]);
+    // One separator in the whole file, the user's: the rows and the balance lines alike.
+    EXPECT_EQ("Opening balance;;;;;;;1000.00", lines[1]);
     EXPECT_NE(std::string::npos, lines[3].find(";50.00;")) << lines[3];
-    EXPECT_EQ("Totals;;;;;;80,00;200,00", lines[6]);
-    EXPECT_EQ("Net;;;;;;;120,00", lines[7]);
-    EXPECT_EQ("Closing balance;;;;;;;1120,00", lines[8]);
+    EXPECT_EQ("Totals;;;;;;80.00;200.00", lines[6]);
+    EXPECT_EQ("Net;;;;;;;120.00", lines[7]);
+    EXPECT_EQ("Closing balance;;;;;;;1120.00", lines[8]);
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::string::npos, line.find(',')) << line;
 
     // "export" again: the chooser asked about "export", so the program asks about "export.XLS".
     wxTEST_DIALOG(Press(frameid::ExcelButton), ChooseMonth("January"), TypePathIntoChooser(chosen),

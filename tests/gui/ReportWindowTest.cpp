@@ -3,6 +3,7 @@
 #include "common/WriteTransaction.h"
 #include "mainframe/gui/Accounts.h"
 #include "pending/gui/DetailDesOperations.h"
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -46,7 +47,7 @@ protected:
         transaction.Commit();
     }
 
-    Report* Open(ReportKind kind, int monthWidth = 0, int labelWidth = 0) {
+    Report* Open(ReportKind kind, int monthWidth = 0, int labelWidth = 0, bool comma = true) {
         auto* report = new Report(nullptr, "Report");
         ReportDTX dtx;
         dtx.Database = &db;
@@ -57,6 +58,7 @@ protected:
         dtx.Request.endYear = 2024;
         dtx.Request.excludedCategories = DefaultExcludedCategories();
         dtx.AccountTitle = "A";
+        dtx.CommaSeparator = comma;
         dtx.RowHeight = 20;
         dtx.MonthColumnWidth = monthWidth ? monthWidth : kind == ReportKind::ByThirdParties ? 90 : 150;
         dtx.LabelColumnWidth = labelWidth ? labelWidth : kind == ReportKind::ByThirdParties ? 120 : 230;
@@ -64,6 +66,20 @@ protected:
         report->TransferDataToWindow();
         report->Show();
         return report;
+    }
+
+    // The grid's four panes, once each has painted.
+    static std::vector<std::pair<const char*, PaintedTexts*>> PaintedPanes(Report* report) {
+        SubScrolledWindow* grid = report->Grid();
+        const std::vector<std::pair<const char*, PaintedTexts*>> panes = {
+            {"corner", grid->Corner()},
+            {"month headings", grid->ColLabels()},
+            {"row labels", grid->RowLabels()},
+            {"cells", grid->Canvas()}};
+        for (const auto& [name, pane] : panes)
+            EXPECT_TRUE(PumpUntil([pane = pane] { return !pane->LastPaintedTexts().empty(); }))
+                << "the " << name << " were not painted";
+        return panes;
     }
 
     TempDataFolder folder;
@@ -237,13 +253,7 @@ TEST_F(ReportWindowTest, LongNamesAndFourDigitAmountsStayReadable) {
         Report* report = Open(kind, 44, 80);
         ASSERT_TRUE(report->BuildNow());
         SubScrolledWindow* grid = report->Grid();
-        const std::pair<const char*, PaintedTexts*> panes[] = {{"corner", grid->Corner()},
-                                                                {"month headings", grid->ColLabels()},
-                                                                {"row labels", grid->RowLabels()},
-                                                                {"cells", grid->Canvas()}};
-        for (const auto& [name, pane] : panes)
-            EXPECT_TRUE(PumpUntil([pane = pane] { return !pane->LastPaintedTexts().empty(); }))
-                << "the " << name << " were not painted";
+        PaintedPanes(report);
         SaveScreenshotIfAsked(kind == ReportKind::ByThirdParties ? "report-long-parties" : "report-long-categories");
         for (const wxString& problem : PaintedTextProblems(report))
             ADD_FAILURE() << problem.utf8_string();
@@ -260,6 +270,37 @@ TEST_F(ReportWindowTest, LongNamesAndFourDigitAmountsStayReadable) {
         report->Close();
         PumpUntil([] { return ActiveReportFrame == nullptr; });
     }
+}
+
+// One separator in the window, the user's: every figure the four panes paint, with Point as with
+// Comma — the cells, the period column, the month totals and the period total of a category report,
+// the header boxes and the columns of a report by third parties.
+TEST_F(ReportWindowTest, EveryPaintedFigureTakesTheUsersSeparator) {
+    FillYear();
+    for (ReportKind kind : {ReportKind::ByCategories, ReportKind::ByThirdParties})
+        for (bool comma : {true, false}) {
+            SCOPED_TRACE(wxString(kind == ReportKind::ByThirdParties ? "third parties" : "categories") +
+                         (comma ? " comma" : " point"));
+            Report* report = Open(kind, 0, 0, comma);
+            ASSERT_TRUE(report->BuildNow());
+            for (const auto& [name, pane] : PaintedPanes(report)) {
+                int figures = 0;
+                for (const PaintedText& painted : pane->LastPaintedTexts()) {
+                    if (painted.role != PaintedText::Figure) continue;
+                    ++figures;
+                    EXPECT_NE(painted.text.Find(comma ? ',' : '.'), wxNOT_FOUND)
+                        << name << ": " << painted.text;
+                    EXPECT_EQ(painted.text.Find(OtherSeparator(comma)), wxNOT_FOUND)
+                        << name << ": " << painted.text;
+                }
+                EXPECT_GT(figures, 0) << "no figure in the " << name;
+            }
+            if (!comma)
+                SaveScreenshotIfAsked(kind == ReportKind::ByThirdParties ? "report-parties-point"
+                                                                         : "report-categories-point");
+            report->Close();
+            PumpUntil([] { return ActiveReportFrame == nullptr; });
+        }
 }
 
 } // namespace

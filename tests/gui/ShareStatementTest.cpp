@@ -530,11 +530,12 @@ TEST_F(ShareStatement, RealRightClicksTickModifyDeleteMoveAndTotalShareRows) {
     // The total of two selected rows adds their costs.
     for (long line : {0L, 1L})
         f->StatementList->SetItemState(line, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    wxTEST_DIALOG(RealRightClick(0, dateX),
-                  ExpectMessage(wxOK,
-                                "Total = -1600.00 \n\nTotal debits = 1600.00 \nTotal credits = 0.00 \n\nClick any "
-                                "line to remove selection",
-                                "Message"));
+    wxTEST_DIALOG(
+        RealRightClick(0, dateX),
+        ExpectMessage(wxOK,
+                      "Total = -1600,00 \n\nTotal debits = 1600,00 \nTotal credits = 0,00 \n\nClick any "
+                      "line to remove selection",
+                      "Message"));
     EXPECT_TRUE(menus.empty());
     for (long line : {0L, 1L})
         f->StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
@@ -816,6 +817,36 @@ TEST_F(ShareStatement, TheHeaderAndTheQuotesFollowTheDecimalPointChosen) {
     EXPECT_EQ(f->AccountTitleText->GetLabel(), "(Associated current account: Vide - balance: 0,00 (EUR))");
     wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"), ExpectMessage(wxOK).Optional());
     EXPECT_EQ(Column(kShareColQuote), (std::vector<wxString>{"110,00", "100,50", "112,40"}));
+}
+
+// The message that names the cash side of an operation shows its amount with the decimal point
+// chosen, as the dialog the amounts were typed in and the statement behind it.
+TEST_F(ShareStatement, TheCashSideMessageFollowsTheDecimalPointChosen) {
+    Accounts* f = frame.get();
+    wxCommandEvent preferences(wxEVT_MENU, frameid::Preferences);
+    wxTEST_DIALOG(f->ProcessWindowEvent(preferences), ExpectScripted<Preferences>([](Preferences* d) {
+                      d->PointRadio->SetValue(true);
+                      return d->StoreSettings() ? wxID_OK : wxID_CANCEL;
+                  }),
+                  ExpectMessage(wxOK).Optional());
+    ASSERT_FALSE(f->General.preferences.separatorComma);
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"), ExpectMessage(wxOK).Optional());
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+
+    wxTEST_DIALOG(
+        ClickNewTransaction(), ExpectScripted<MouvementCT>([](MouvementCT* d) {
+            FillEntry(d, "2024-03-01", "ACME", "Buy");
+            ChooseCategory(d, "Investments");
+            d->QuantityText->SetValue("10");
+            d->CostText->SetValue("1000.00");
+            d->FeesText->SetValue("5.00");
+            return d->Commit();
+        }),
+        ExpectMessage(wxOK,
+                      "A cash transaction with amount of 1005.00 and note '10 ACME' was recorded in "
+                      "account 'Compte courant'",
+                      "Message"));
+    EXPECT_EQ(Column(6), (std::vector<wxString>{"1000.00"}));
 }
 
 // A share statement writes the hint under the balances itself: what a life insurance or another

@@ -10,6 +10,7 @@
 #include "mainframe/FrameIds.h"
 #include "common/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
+#include "tests/support/Separators.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -302,15 +303,22 @@ TEST_F(StatementRowActions, SelectionTotalAndRefusals) {
                                 "Stocks transaction in account 'Titres'.\n\nSwitch to 'Titres'?"));
     EXPECT_TRUE(menus.empty());
 
-    // Two rows selected: their total, also on an inactive account.
-    frame->AccountActive = false;
-    Select({LineOf("1"), LineOf("2")});
-    wxTEST_DIALOG(
-        RightClick(LineOf("2")),
-        ExpectMessage(wxOK,
-                      "Total = -19.75 \n\nTotal debits = 19.75 \nTotal credits = 0.00 \n\nClick any "
-                      "line to remove selection",
-                      "Message"));
+    // Two rows selected: their total, also on an inactive account, with the separator the list
+    // shows.
+    for (const bool comma : {true, false}) {
+        frame->General.preferences.separatorComma = comma;
+        Show("Courant");
+        frame->AccountActive = false;
+        EXPECT_EQ(WithSeparator(wxString("12,50"), comma), frame->StatementList->GetCell(LineOf("1"), 6));
+        Select({LineOf("1"), LineOf("2")});
+        wxTEST_DIALOG(
+            RightClick(LineOf("2")),
+            ExpectMessage(wxOK,
+                          WithSeparator(wxString("Total = -19,75 \n\nTotal debits = 19,75 \nTotal credits = "
+                                                 "0,00 \n\nClick any line to remove selection"),
+                                        comma),
+                          "Message"));
+    }
     // One row on an inactive account: refused.
     Select({LineOf("1")});
     wxTEST_DIALOG(RightClick(LineOf("1")), ExpectMessage(wxOK, "Account is not modifiable"));
@@ -416,18 +424,26 @@ TEST_F(StatementRowActions, CompositeRowShowsItsItemsReadOnlyRightOfCategory) {
     InsertMovement(book.db, MovementTable::Posted, head);
     InsertMovement(book.db, MovementTable::Posted, item);
     InsertMovement(book.db, MovementTable::Posted, other);
-    Show("Courant");
-    const long line = LineOf("1");
-    ASSERT_GE(line, 0);
-    Select({line});
-    wxTEST_DIALOG(RightClick(line, frame->CategoryColumnRight + 10),
-                  ExpectScripted<CompositeAmount>([](CompositeAmount* view) {
-                      EXPECT_EQ("DisplayOnly", view->Data.Mode);
-                      EXPECT_EQ("Remise", view->Data.Reference);
-                      EXPECT_EQ(2, view->Grid->GetNumberRows());
-                      return wxID_CANCEL;
-                  }));
-    EXPECT_TRUE(menus.empty());
+    // Its total and items with the separator of the statement behind it.
+    for (const bool comma : {true, false}) {
+        SCOPED_TRACE(comma);
+        frame->General.preferences.separatorComma = comma;
+        Show("Courant");
+        const long line = LineOf("1");
+        ASSERT_GE(line, 0);
+        Select({line});
+        wxTEST_DIALOG(RightClick(line, frame->CategoryColumnRight + 10),
+                      ExpectScripted<CompositeAmount>([comma](CompositeAmount* view) {
+                          EXPECT_EQ("DisplayOnly", view->Data.Mode);
+                          EXPECT_EQ("Remise", view->Data.Reference);
+                          EXPECT_EQ(view->TotalText->GetValue(), WithSeparator(wxString("30,00"), comma));
+                          EXPECT_EQ(2, view->Grid->GetNumberRows());
+                          EXPECT_EQ(view->Grid->GetCellValue(0, 4), WithSeparator(wxString("10,00"), comma));
+                          EXPECT_EQ(view->Grid->GetCellValue(1, 4), WithSeparator(wxString("20,00"), comma));
+                          return wxID_CANCEL;
+                      }));
+        EXPECT_TRUE(menus.empty());
+    }
 }
 
 } // namespace

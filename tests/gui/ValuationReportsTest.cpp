@@ -7,6 +7,7 @@
 #include "common/gui/TransactionList.h"
 #include "tests/support/HeldShareRows.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
@@ -63,8 +64,9 @@ protected:
         dlg.TransferDataToWindow();
         dlg.Show();
     }
-    void OpenGlobal(GlobalReport& dlg) {
+    void OpenGlobal(GlobalReport& dlg, bool comma = true) {
         GlobalReportDTX d;
+        d.CommaSeparator = comma;
         d.YearDatabase = &year;
         d.Held = &held;
         d.PrincipalCurrency = "EUR";
@@ -288,6 +290,63 @@ TEST_F(ValuationReports, GlobalShareValueLineOpensTheShareValuesGrid) {
                       return wxID_OK;
                   }));
     dlg.Hide();
+}
+
+// One separator in each window, the user's: every figure of the Global report and of the share
+// values grid it opens, with Point as with Comma; a zero balance reads 0,00 and a quote of 1,125
+// keeps its three decimals, the value reckoned from it.
+TEST_F(ValuationReports, GlobalReportAndShareValuesFollowTheUsersSeparator) {
+    AddAccount(year, "Bank", "Checking", 1, 100000);
+    AddAccount(year, "Empty", "Checking", 2, 0);
+    Hold("PENNY", "Euronext", "FR0000000002", "", 1000, "1.000000", "EUR");
+    Serve("/actions/cours/penny-FR0000000002,FR.html",
+          "<div>Cotation du 12/06/2023 - 17:35</div><div>+0,52% 1,125 &euro;</div>");
+    Serve("/quote/EUREUR:CUR", "X-RATE: 1 EUR");
+    for (bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "point");
+        auto amount = [comma](const wxString& text) { return WithSeparator(text, comma); };
+        const wxUniChar other = OtherSeparator(comma);
+        GlobalReport dlg(nullptr, "Global report", wxSize(600, -1), sites);
+        OpenGlobal(dlg, comma);
+        for (int i = 0; i < 5000 && dlg.Waiting(); ++i) {
+            dlg.Tick();
+            wxMilliSleep(2);
+        }
+        ASSERT_FALSE(dlg.Waiting());
+        std::vector<wxString> lines;
+        for (int r = 0; r < dlg.Grid->GetNumberRows(); ++r) {
+            lines.push_back(dlg.Grid->GetCellValue(r, 0) + "|" + dlg.Grid->GetCellValue(r, 1));
+            EXPECT_EQ(lines.back().Find(other), wxNOT_FOUND) << lines.back();
+        }
+        EXPECT_EQ(lines, (std::vector<wxString>{amount("Bank|1000,00"), amount("Empty|0,00"),
+                                                amount("Total liquidity (EUR)|1000,00"),
+                                                amount("Share values 1125,00 (EUR)|1125,00"),
+                                                amount("Total shares (EUR)|1125,00"),
+                                                amount("Total value (EUR)|2125,00")}));
+        SaveScreenshotIfAsked(comma ? "global-report-comma" : "global-report-point");
+        wxTEST_DIALOG(
+            ClickCell(dlg.Grid, 3), ExpectScripted<SharesInstantReport>([&](SharesInstantReport* grid) {
+                EXPECT_EQ(grid->Grid->GetNumberRows(), 2);
+                if (grid->Grid->GetNumberRows() != 2) return wxID_OK;
+                EXPECT_EQ(grid->Grid->GetCellValue(0, 3), amount("1,125"));
+                EXPECT_EQ(grid->Grid->GetCellValue(0, 6), amount("1125,00"));
+                EXPECT_EQ(grid->Grid->GetCellValue(0, 7), amount("1125,00"));
+                EXPECT_EQ(grid->Grid->GetCellValue(1, 7), amount("1125,00"));
+                for (int r = 0; r < 2; ++r)
+                    for (int c : {3, 6, 7})
+                        EXPECT_EQ(grid->Grid->GetCellValue(r, c).Find(other), wxNOT_FOUND) << r << "," << c;
+                return wxID_OK;
+            }));
+        dlg.Hide();
+    }
+    // The grid shown for a person to look at, with a point.
+    SharesInstantReport shown(nullptr, "Shares Instant Report");
+    shown.Fill(held, wxArrayString(1, std::array<wxString, 1>{"EUR"}.data()), {1.0}, "EUR",
+               wxColour(220, 255, 255), wxNullFont, false);
+    shown.Show();
+    EXPECT_EQ(shown.Grid->GetCellValue(0, 3), "1.125");
+    SaveScreenshotIfAsked("share-values-point");
+    shown.Hide();
 }
 
 } // namespace

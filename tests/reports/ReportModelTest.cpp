@@ -1,5 +1,6 @@
 #include "reports/ReportModel.h"
 
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -89,7 +90,7 @@ TEST_F(ReportModelClicks, CellAndLabelClicksOfACategoryReport) {
     ReportRequest request = CalendarRequest(ReportKind::ByCategories, 2023);
     request.accounts = {"A"};
     const ReportMetrics metrics = ComputeReportMetrics(request.kind, 200, 80, 20);
-    ReportModel model(request, metrics);
+    ReportModel model(request, metrics, true);
     model.Build(db);
     ASSERT_EQ(model.Data().rows, (std::vector<wxString>{"Auto", "Auto:Fuel", "Automobile", "Salary"}));
 
@@ -132,7 +133,7 @@ TEST_F(ReportModelClicks, TheKeyboardsCellOpensWhatAClickOnItOpens) {
         SCOPED_TRACE(static_cast<int>(kind));
         const ReportRequest request = CalendarRequest(kind, 2023);
         const ReportMetrics m = ComputeReportMetrics(kind, 150, 80, 20);
-        ReportModel model(request, m);
+        ReportModel model(request, m, true);
         model.Build(db);
         EXPECT_EQ(model.CursorRow(), 0u);
         EXPECT_EQ(model.CursorColumn(), 0);
@@ -175,7 +176,8 @@ TEST_F(ReportModelClicks, TheKeyboardsCellOpensWhatAClickOnItOpens) {
     }
 
     // A row the detail level takes away leaves the cursor on the last row shown.
-    ReportModel model(CalendarRequest(ReportKind::ByCategories, 2023), ComputeReportMetrics(ReportKind::ByCategories, 150, 80, 20));
+    ReportModel model(CalendarRequest(ReportKind::ByCategories, 2023),
+                      ComputeReportMetrics(ReportKind::ByCategories, 150, 80, 20), true);
     model.Build(db);
     ASSERT_EQ(model.RowCount(), 4u);
     model.MoveCursor(3, 2); // Salary, March
@@ -189,7 +191,7 @@ TEST_F(ReportModelClicks, TheKeyboardsCellOpensWhatAClickOnItOpens) {
 TEST_F(ReportModelClicks, ThirdPartyReportChecksTheThirdPartyAndIgnoresTheLabelArea) {
     const ReportRequest request = CalendarRequest(ReportKind::ByThirdParties, 2023);
     const ReportMetrics metrics = ComputeReportMetrics(request.kind, 150, 80, 20);
-    ReportModel model(request, metrics);
+    ReportModel model(request, metrics, true);
     model.Build(db);
     ASSERT_EQ(model.Data().thirdPartyRows, (std::vector<wxString>{"Grocer", "Totals"}));
 
@@ -204,6 +206,70 @@ TEST_F(ReportModelClicks, ThirdPartyReportChecksTheThirdPartyAndIgnoresTheLabelA
     EXPECT_EQ(ReadReportDetailOrdinals(db, *cell), (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_FALSE(model.ClickCanvas(4 * 80 + 5, 20 + 5)); // the totals row
     EXPECT_FALSE(model.ClickRowLabels(metrics.rowLabelAreaWidth - 10, 20 + 5));
+}
+
+// Every figure of a report takes the user's separator, with Point as with Comma: the cells, the
+// period column, the month totals and, by third parties, the debits, credits and net of each month.
+// An empty amount stays empty.
+TEST_F(ReportModelClicks, EveryFigureTakesTheUsersSeparator) {
+    MovementRow pay = Movement(++ordinal, "A", "2023-05-20", 250075, "C");
+    pay.categorie = "Salary";
+    pay.tier = "Employer";
+    AddMovement(db, MovementTable::Posted, pay);
+    using Part = ReportModel::TotalPart;
+    for (bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "point");
+        auto amount = [comma](const wxString& text) { return WithSeparator(text, comma); };
+        // Nothing the model writes holds the other mark.
+        const wxUniChar other = OtherSeparator(comma);
+        auto allFigures = [](const ReportModel& model) {
+            std::vector<wxString> texts;
+            for (int month = 0; month < kReportColumns; ++month) {
+                for (size_t r = 0; r < model.RowCount(); ++r)
+                    for (bool credit : {false, true})
+                        texts.push_back(model.CellText(month, r, credit));
+                for (Part part : {Part::Debit, Part::Credit, Part::Net})
+                    texts.push_back(model.TotalText(month, part));
+            }
+            return texts;
+        };
+
+        const ReportRequest byCategories = CalendarRequest(ReportKind::ByCategories, 2023);
+        ReportModel categories(byCategories, ComputeReportMetrics(byCategories.kind, 200, 80, 20), comma);
+        categories.Build(db);
+        ASSERT_EQ(categories.Data().rows,
+                  (std::vector<wxString>{"Auto", "Auto:Fuel", "Automobile", "Salary"}));
+        EXPECT_EQ(categories.CellText(3, 0), amount("-11,00")); // Auto in March, its Fuel included
+        EXPECT_EQ(categories.CellText(3, 1), amount("-2,00"));
+        EXPECT_EQ(categories.CellText(4, 0), "");
+        EXPECT_EQ(categories.CellText(5, 3), amount("2484,75"));
+        EXPECT_EQ(categories.CellText(0, 3), amount("2484,75"));
+        EXPECT_EQ(categories.TotalText(3), amount("-15,00"));
+        EXPECT_EQ(categories.TotalText(5), amount("2484,75"));
+        EXPECT_EQ(categories.TotalText(0), amount("2469,75"));
+        EXPECT_EQ(categories.TotalText(4), "");
+        for (const wxString& text : allFigures(categories))
+            EXPECT_EQ(text.Find(other), wxNOT_FOUND) << text;
+
+        const ReportRequest byParties = CalendarRequest(ReportKind::ByThirdParties, 2023);
+        ReportModel parties(byParties, ComputeReportMetrics(byParties.kind, 150, 80, 20), comma);
+        parties.Build(db);
+        ASSERT_EQ(parties.Data().thirdPartyRows, (std::vector<wxString>{"Employer", "Grocer", "Totals"}));
+        EXPECT_EQ(parties.CellText(5, 0, true), amount("2500,75"));
+        EXPECT_EQ(parties.CellText(5, 0, false), "");
+        EXPECT_EQ(parties.CellText(3, 1, false), amount("15,00"));
+        EXPECT_EQ(parties.CellText(0, 1, false), amount("31,00"));
+        // The totals row holds the month's totals.
+        EXPECT_EQ(parties.CellText(5, 2, false), amount("16,00"));
+        EXPECT_EQ(parties.CellText(5, 2, true), amount("2500,75"));
+        EXPECT_EQ(parties.TotalText(5, Part::Debit), amount("16,00"));
+        EXPECT_EQ(parties.TotalText(5, Part::Credit), amount("2500,75"));
+        EXPECT_EQ(parties.TotalText(5, Part::Net), amount("2484,75"));
+        EXPECT_EQ(parties.TotalText(0, Part::Net), amount("2469,75"));
+        EXPECT_EQ(parties.TotalText(3, Part::Net), amount("-15,00"));
+        for (const wxString& text : allFigures(parties))
+            EXPECT_EQ(text.Find(other), wxNOT_FOUND) << text;
+    }
 }
 
 } // namespace

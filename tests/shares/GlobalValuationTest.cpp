@@ -1,5 +1,6 @@
 #include "shares/GlobalValuation.h"
 
+#include "tests/support/Separators.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 
@@ -37,6 +38,23 @@ protected:
         for (const GlobalLine& l : layout.lines)
             out.push_back(l.label + "|" + l.amount);
         return out;
+    }
+
+    // The layout before the quotes and rates and once they are in, with Comma and with Point (the
+    // expected texts are written with a comma); the complete layout of the last run is given back.
+    static GlobalLayout ExpectLayouts(const std::vector<GlobalAccount>& accounts, const HeldShareLists& held,
+                                      const wxArrayString& currencies, const std::vector<double>& rates,
+                                      const std::vector<wxString>& before,
+                                      const std::vector<wxString>& after) {
+        GlobalLayout done;
+        for (bool comma : {true, false}) {
+            SCOPED_TRACE(comma ? "comma" : "point");
+            EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, held, currencies, {}, false, comma)),
+                      WithSeparator(before, comma));
+            done = LayOutGlobalValuation("EUR", accounts, held, currencies, rates, true, comma);
+            EXPECT_EQ(Texts(done), WithSeparator(after, comma));
+        }
+        return done;
     }
 
     TempDataFolder folder;
@@ -88,7 +106,8 @@ TEST_F(GlobalValuationTest, AccountValuesComeFromTheRowsUpToTodayAndLifeInsuranc
     // Everything in the principal currency and nothing held: the lines and the total at once.
     const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
     EXPECT_EQ(currencies, wxArrayString(1, std::array<wxString, 1>{"EUR"}.data()));
-    const GlobalLayout layout = LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0}, false);
+    const GlobalLayout layout =
+        LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0}, false, true);
     EXPECT_EQ(Texts(layout),
               (std::vector<wxString>{"Bank|1044,00", "Jo's savings|55,00", "Life|1500,00", "Life 2|20,00",
                                      "Life 3|900,00", "Total value (EUR)|3519,00"}));
@@ -109,17 +128,14 @@ TEST_F(GlobalValuationTest, OtherCurrenciesWaitForTheirRateAndTotalsAddInSixtyFo
     const wxArrayString currencies = GlobalCurrencies("EUR", accounts, noShares);
     EXPECT_EQ(currencies, wxArrayString(3, std::array<wxString, 3>{"EUR", "USD", "CHF"}.data()));
 
-    // Before the rates: the other accounts' lines are reserved and empty, as is the total.
-    EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, noShares, currencies, {}, false)),
-              (std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|",
-                                     "Total value (EUR)|"}));
-    // CHF got no rate: its line shows no amount, the totals leave it out, and it is named.
-    const GlobalLayout done = LayOutGlobalValuation("EUR", accounts, noShares, currencies, {1.0, 0.9}, true);
-    // A zero balance is a number like any other.
-    EXPECT_EQ(Texts(done),
-              (std::vector<wxString>{"Big 1|15000000,00", "Big 2|15000000,00", "Dollars 0,00 (USD)|0,00",
-                                     "More dollars 100,01 (USD)|90,00", "Francs 50,00 (CHF)|",
-                                     "Total value (EUR)|30000090,00"}));
+    // Before the rates: the other accounts' lines are reserved and empty, as is the total. Then CHF
+    // got no rate: its line shows no amount, the totals leave it out, and it is named. A zero balance
+    // is a number like any other.
+    const GlobalLayout done = ExpectLayouts(
+        accounts, noShares, currencies, {1.0, 0.9},
+        {"Big 1|15000000,00", "Big 2|15000000,00", "|", "|", "|", "Total value (EUR)|"},
+        {"Big 1|15000000,00", "Big 2|15000000,00", "Dollars 0,00 (USD)|0,00",
+         "More dollars 100,01 (USD)|90,00", "Francs 50,00 (CHF)|", "Total value (EUR)|30000090,00"});
     EXPECT_EQ(done.unavailable, wxArrayString(1, std::array<wxString, 1>{"CHF"}.data()));
 }
 
@@ -135,42 +151,50 @@ TEST_F(GlobalValuationTest, HeldSharesAddLiquidityShareLinesAndTheirTotal) {
     ASSERT_EQ(currencies, wxArrayString(2, std::array<wxString, 2>{"EUR", "USD"}.data()));
 
     // Every account in the principal currency: the liquidity is known before the quotes.
-    EXPECT_EQ(Texts(LayOutGlobalValuation("EUR", accounts, held, currencies, {}, false)),
-              (std::vector<wxString>{"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|", "|",
-                                     "Total shares (EUR)|", "Total value (EUR)|"}));
-    const GlobalLayout done = LayOutGlobalValuation("EUR", accounts, held, currencies, {1.0, 0.9}, true);
-    EXPECT_EQ(Texts(done), (std::vector<wxString>{
-                               "Bank|1000,00", "Total liquidity (EUR)|1000,00",
-                               "Share values 1205,00 (EUR)|1205,00", "Share values 4938,24 (USD)|4444,41",
-                               "Total shares (EUR)|5649,41", "Total value (EUR)|6649,41"}));
+    const GlobalLayout done = ExpectLayouts(
+        accounts, held, currencies, {1.0, 0.9},
+        {"Bank|1000,00", "Total liquidity (EUR)|1000,00", "|", "|", "Total shares (EUR)|",
+         "Total value (EUR)|"},
+        {"Bank|1000,00", "Total liquidity (EUR)|1000,00", "Share values 1205,00 (EUR)|1205,00",
+         "Share values 4938,24 (USD)|4444,41", "Total shares (EUR)|5649,41", "Total value (EUR)|6649,41"});
     EXPECT_EQ(done.lines[2].kind, GlobalLineKind::ShareValues);
     EXPECT_EQ(done.totalValueCents, 664941);
 }
 
-TEST(ShareValueRows, QuotesShownAsAmountsEmptyQuotesLeftOutAndTheTotalCutOnce) {
-    HeldShareLists held;
-    held.HeldNames = wxArrayString(3, std::array<wxString, 3>{"ACME", "BOEING", "EMPTY"}.data());
-    held.HeldExchanges = wxArrayString(3, std::array<wxString, 3>{"Euronext", "NYSE", "NYSE"}.data());
-    held.HeldCurrencies = wxArrayString(3, std::array<wxString, 3>{"EUR", "USD", "USD"}.data());
-    held.HeldQuotes = wxArrayString(3, std::array<wxString, 3>{"12,5", "0,333", ""}.data());
-    held.HeldQuoteDates = wxArrayString(3, std::array<wxString, 3>{"12 Jun 2023 17:35 CET", "", ""}.data());
-    held.HeldQuantities = {3, 1, 5};
-    const wxArrayString currencies(2, std::array<wxString, 2>{"EUR", "USD"}.data());
-    const std::vector<ShareValueRow> rows = ShareValueRows(held, currencies, {1.0, 1.5});
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(held.HeldQuotes[0], "12.5");
-    EXPECT_EQ(rows[0].quote, "12,50");
-    EXPECT_EQ(rows[0].quantity, "3");
-    EXPECT_EQ(rows[0].value, "37,50");
-    EXPECT_EQ(rows[0].principalValue, "37,50");
-    // 33.3 cents become 49.95: each cell is cut on its own, the total adds the uncut value.
-    EXPECT_EQ(rows[1].value, "0,33");
-    EXPECT_EQ(rows[1].principalValue, "0,49");
-    EXPECT_EQ(rows[2].quote, "");
-    EXPECT_EQ(rows[2].value, "");
-    EXPECT_EQ(rows[2].principalValue, "");
-    EXPECT_EQ(rows[3].name, "Total");
-    EXPECT_EQ(rows[3].principalValue, "37,99");
+TEST(ShareValueRows, QuotesKeepTheirDecimalsEmptyQuotesAreLeftOutAndTheTotalIsCutOnce) {
+    for (bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "point");
+        const wxString sep = comma ? "," : ".";
+        HeldShareLists held;
+        held.HeldNames = wxArrayString(4, std::array<wxString, 4>{"ACME", "BOEING", "EMPTY", "PENNY"}.data());
+        held.HeldExchanges =
+            wxArrayString(4, std::array<wxString, 4>{"Euronext", "NYSE", "NYSE", "Euronext"}.data());
+        held.HeldCurrencies = wxArrayString(4, std::array<wxString, 4>{"EUR", "USD", "USD", "EUR"}.data());
+        held.HeldQuotes = wxArrayString(4, std::array<wxString, 4>{"12,5", "0,333", "", "1,125"}.data());
+        held.HeldQuoteDates =
+            wxArrayString(4, std::array<wxString, 4>{"12 Jun 2023 17:35 CET", "", "", ""}.data());
+        held.HeldQuantities = {3, 1, 5, 1000};
+        const wxArrayString currencies(2, std::array<wxString, 2>{"EUR", "USD"}.data());
+        const std::vector<ShareValueRow> rows = ShareValueRows(held, currencies, {1.0, 1.5}, comma);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(held.HeldQuotes[0], "12.5");
+        EXPECT_EQ(rows[0].quote, "12" + sep + "50");
+        EXPECT_EQ(rows[0].quantity, "3");
+        EXPECT_EQ(rows[0].value, "37" + sep + "50");
+        EXPECT_EQ(rows[0].principalValue, "37" + sep + "50");
+        // 33.3 cents become 49.95: each cell is cut on its own, the total adds the uncut value.
+        EXPECT_EQ(rows[1].quote, "0" + sep + "333");
+        EXPECT_EQ(rows[1].value, "0" + sep + "33");
+        EXPECT_EQ(rows[1].principalValue, "0" + sep + "49");
+        EXPECT_EQ(rows[2].quote, "");
+        EXPECT_EQ(rows[2].value, "");
+        EXPECT_EQ(rows[2].principalValue, "");
+        // 1000 shares at 1,125 are worth 1125,00, not 1130,00 at a quote rounded to cents.
+        EXPECT_EQ(rows[3].quote, "1" + sep + "125");
+        EXPECT_EQ(rows[3].value, "1125" + sep + "00");
+        EXPECT_EQ(rows[4].name, "Total");
+        EXPECT_EQ(rows[4].principalValue, "1162" + sep + "99");
+    }
 }
 
 } // namespace

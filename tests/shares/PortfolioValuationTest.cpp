@@ -180,23 +180,47 @@ TEST_F(PortfolioValuationTest, AFailingSnapshotWriteLeavesTheValuesAndNoRow) {
     EXPECT_TRUE(Snapshots().empty());
 }
 
-// However a writer stored a price, it is shown as every amount, with the user's separator.
-TEST(PortfolioValuation, QuotesShowAsAmounts) {
+// However a writer stored a price, it is shown with the user's separator and the decimals it has:
+// at least two, no trailing zero beyond them, none rounded away.
+TEST(PortfolioValuation, QuotesKeepTheirDecimals) {
     struct Case {
         const char* stored;
         const char* comma;
         const char* point;
     } cases[] = {
-        {"110.0", "110,00", "110.00"},   {"100.500000", "100,50", "100.50"},
-        {"115.00", "115,00", "115.00"},  {"112,40", "112,40", "112.40"},
-        {"12,5", "12,50", "12.50"},      {"0,333", "0,33", "0.33"},
-        {"33.336666", "33,34", "33.34"}, {"-2.5", "-2,50", "-2.50"},
-        {"0", "0,00", "0.00"},           {"", "", ""},
+        {"110.0", "110,00", "110.00"},
+        {"100.500000", "100,50", "100.50"},
+        {"115.00", "115,00", "115.00"},
+        {"112,40", "112,40", "112.40"},
+        {"12,5", "12,50", "12.50"},
+        {"1,125", "1,125", "1.125"},
+        {"1.12500", "1,125", "1.125"},
+        {"0,333", "0,333", "0.333"},
+        {"33.336666", "33,336666", "33.336666"},
+        {"162.166667 EUR", "162,166667", "162.166667"},
+        {"007.10", "7,10", "7.10"},
+        {".5", "0,50", "0.50"},
+        {"-2.5", "-2,50", "-2.50"},
+        {"-0.000", "0,00", "0.00"},
+        {"0", "0,00", "0.00"},
+        {"", "", ""},
         {"n/a", "n/a", "n/a"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(QuoteText(c.stored, true), c.comma) << c.stored;
         EXPECT_EQ(QuoteText(c.stored, false), c.point) << c.stored;
+    }
+    // A computed price (an average cost) keeps six decimals at most, as a stored one.
+    struct Computed {
+        double price;
+        const char* comma;
+    } computed[] = {
+        {1.125, "1,125"}, {973.0 / 6, "162,166667"}, {110, "110,00"}, {0.1 + 0.2, "0,30"}, {-2.5, "-2,50"}};
+    for (const Computed& c : computed) {
+        EXPECT_EQ(PriceText(c.price, true), c.comma) << c.price;
+        wxString point = c.comma;
+        point.Replace(",", ".");
+        EXPECT_EQ(PriceText(c.price, false), point) << c.price;
     }
 }
 

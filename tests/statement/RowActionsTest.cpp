@@ -6,6 +6,7 @@
 #include "statement/StatementOrder.h"
 #include "statement/StatementRows.h"
 #include "tests/support/FailingCommit.h"
+#include "tests/support/Separators.h"
 #include "tests/support/StatementBook.h"
 
 #include <gtest/gtest.h>
@@ -295,22 +296,37 @@ TEST(RowActionsClick, ShareStatementRecStandsRightOfCategory) {
 }
 
 TEST(RowActionsSelection, AddsCentsWithTheSeparatorSetting) {
-    const wxString pattern =
-        "Total = %s \n\nTotal debits = %s \nTotal credits = %s \n\nClick any line to remove selection";
-    RowActions::SelectionTotals t = RowActions::AddSelection({{"12,50", ""}, {"7,25", ""}}, true);
-    EXPECT_EQ("Total = -19.75 \n\nTotal debits = 19.75 \nTotal credits = 0.00 \n\nClick any line to remove "
-              "selection",
-              RowActions::SelectionTotalMessage(t, pattern));
     // Point setting with thousands; a summary line's texts count like a row's.
-    t = RowActions::AddSelection({{"1,234.56", ""}, {"", "0.05"}, {"", "2,000.00"}}, false);
+    RowActions::SelectionTotals t =
+        RowActions::AddSelection({{"1,234.56", ""}, {"", "0.05"}, {"", "2,000.00"}}, false);
     EXPECT_EQ(123456, t.debits);
     EXPECT_EQ(200005, t.credits);
     EXPECT_FALSE(t.unreadable);
     t = RowActions::AddSelection({{"abc", ""}, {"", "1,00"}}, true);
     EXPECT_TRUE(t.unreadable);
     EXPECT_EQ(100, t.credits);
-    EXPECT_EQ("-0.05", RowActions::PointCents(-5));
-    EXPECT_EQ("1234567.89", RowActions::PointCents(123456789));
+}
+
+// The message shows its three figures with the separator the statement shows, a total of nothing
+// as 0,00.
+TEST(RowActionsSelection, MessageFollowsTheSeparatorSetting) {
+    const wxString pattern =
+        "Total = %s \n\nTotal debits = %s \nTotal credits = %s \n\nClick any line to remove selection";
+    for (const bool comma : {true, false}) {
+        SCOPED_TRACE(comma);
+        const RowActions::SelectionTotals t = RowActions::AddSelection(
+            {{WithSeparator(wxString("12,50"), comma), ""}, {WithSeparator(wxString("7,25"), comma), ""}},
+            comma);
+        EXPECT_EQ(WithSeparator(wxString("Total = -19,75 \n\nTotal debits = 19,75 \nTotal credits = 0,00 "
+                                         "\n\nClick any line to remove selection"),
+                                comma),
+                  RowActions::SelectionTotalMessage(t, pattern, comma));
+        RowActions::SelectionTotals large;
+        large.debits = 5;
+        large.credits = 123456789;
+        EXPECT_EQ(WithSeparator(wxString("1234567,84|0,05|1234567,89"), comma),
+                  RowActions::SelectionTotalMessage(large, "%s|%s|%s", comma));
+    }
 }
 
 } // namespace

@@ -25,7 +25,7 @@ TEST(StatementHeader, LoanShowsItsLimitAndWhatIsAvailable) {
     EXPECT_FALSE(c.second.negative);
     EXPECT_EQ(c.third.text, "380,00");
     EXPECT_FALSE(c.third.negative);
-    EXPECT_EQ(c.fourth.text, "");
+    EXPECT_EQ(c.fourth.text, "0,00");
     EXPECT_TRUE(c.middleHeadingsEnabled);
 }
 
@@ -40,7 +40,7 @@ TEST(StatementHeader, BalanceCellsByTypeAndOpeningState) {
     // Beyond 32 bits.
     c = ComputeBalanceCells("Savings", 5500000000LL, 5500000000LL, 0, true);
     EXPECT_EQ(c.first.text, "55000000,00");
-    EXPECT_EQ(c.second.text, "");
+    EXPECT_EQ(c.second.text, "0,00");
     // Life insurance: the middle columns are empty and their headings greyed.
     c = ComputeBalanceCells("Life Insurance", 10000, 20000, 10000, true);
     EXPECT_EQ(c.second.text, "");
@@ -51,6 +51,32 @@ TEST(StatementHeader, BalanceCellsByTypeAndOpeningState) {
     c = ComputeBalanceCells("Checking", 1, 1, 1, true, false);
     EXPECT_EQ(c.fourth.text, kProvisionalBalancePlaceholder);
     EXPECT_FALSE(c.fourth.negative);
+}
+
+// An account whose balances are all zero shows four numbers, in the user's separator, as its hint does.
+TEST(StatementHeader, ZeroBalancesReadZeroWithTheUsersSeparator) {
+    for (bool comma : {true, false}) {
+        const wxString zero = comma ? "0,00" : "0.00";
+        for (const char* type : {"Checking", "Savings", "Loan"}) {
+            SCOPED_TRACE(wxString(type) + (comma ? " comma" : " point"));
+            const BalanceCells c = ComputeBalanceCells(type, 0, 0, 0, comma);
+            EXPECT_EQ(c.first.text, zero);
+            EXPECT_EQ(c.second.text, zero);
+            EXPECT_EQ(c.third.text, zero);
+            EXPECT_EQ(c.fourth.text, zero);
+            EXPECT_FALSE(c.first.negative);
+        }
+        // "To come" of nothing to come, beside balances that are not zero.
+        const BalanceCells c = ComputeBalanceCells("Checking", -150, -150, -150, comma);
+        EXPECT_EQ(c.first.text, comma ? "-1,50" : "-1.50");
+        EXPECT_EQ(c.second.text, zero);
+        // A life insurance has no second or third value at all.
+        const BalanceCells life = ComputeBalanceCells("Life Insurance", 0, 0, 0, comma);
+        EXPECT_EQ(life.first.text, zero);
+        EXPECT_EQ(life.second.text, "");
+        EXPECT_EQ(life.third.text, "");
+        EXPECT_EQ(life.fourth.text, zero);
+    }
 }
 
 TEST(StatementHeader, HintWritesTheOpeningBalanceWithThePreferredSeparator) {

@@ -255,14 +255,24 @@ TEST_F(TotalsLinesTest, AnAvailableLimitFollowsTheBalanceToDate) {
     EXPECT_EQ(model.ShownProjectedBalance(), model.ProjectedBalance());
 }
 
-TEST_F(TotalsLinesTest, ANetOfZeroShowsAnEmptyDebitCellInRed) {
+// The Net line is a balance: one of zero reads 0,00 (0.00 with a point) in the debit cell, in red;
+// the credit cell beside it stays empty.
+TEST_F(TotalsLinesTest, ANetOfZeroShowsZeroInTheDebitCellInRed) {
     book.AddRow({4, "Courant", "2024-04-10", 3500, "D"}); // debits now equal the credit
-    ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
-    const long net = model.LineCount() - 1;
-    ASSERT_EQ(model.KindOf(net), LineKind::Net);
-    EXPECT_EQ(model.CellText(net, kColDebit), "");
-    EXPECT_EQ(model.CellText(net, kColCredit), "");
-    EXPECT_EQ(model.ColoursOf(net).textColour, kNetNegativeText);
+    for (bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "point");
+        StatementDisplaySettings display = Display();
+        display.comma = comma;
+        model.SetDisplaySettings(display);
+        ASSERT_TRUE(model.Fill(book.db, FillUpTo("2024-12-31")));
+        const long net = model.LineCount() - 1;
+        ASSERT_EQ(model.KindOf(net), LineKind::Net);
+        EXPECT_EQ(model.CellText(net, kColDebit), comma ? "0,00" : "0.00");
+        EXPECT_EQ(model.CellText(net, kColCredit), "");
+        EXPECT_EQ(model.ColoursOf(net).textColour, kNetNegativeText);
+        EXPECT_EQ(Column(model, kColDebit, LineKind::Totals),
+                  std::vector<wxString>{comma ? "100,00" : "100.00"});
+    }
 }
 
 TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
@@ -271,11 +281,12 @@ TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
         long line; // -1: no line
         const char* debit;
         const char* credit;
+        const char* engaged; // the balance at the line, a number even when zero
     };
     const Case cases[] = {
-        {"", 0, "", ""},                      // before every row: first, with zero totals
-        {"2024-02-10", 2, "25,00", "100,00"}, // the chosen day is included
-        {"2024-12-31", -1, "", ""},           // after every row: no line
+        {"", 0, "", "", "Engaged*: 0,00"},                       // before every row: first, with zero totals
+        {"2024-02-10", 2, "25,00", "100,00", "Engaged*: 75,00"}, // the chosen day is included
+        {"2024-12-31", -1, "", "", ""},                          // after every row: no line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toDate);
@@ -289,6 +300,7 @@ TEST_F(TotalsLinesTest, TotalsToADateStandBeforeTheFirstLaterRow) {
         EXPECT_EQ(model.CellText(c.line, kColTransactionDate), "Totals to-date");
         EXPECT_EQ(model.CellText(c.line, kColDebit), c.debit);
         EXPECT_EQ(model.CellText(c.line, kColCredit), c.credit);
+        EXPECT_EQ(model.CellText(c.line, kColCategory), c.engaged);
         // The totals of the whole statement do not count the line.
         EXPECT_EQ(Column(model, kColOperation, LineKind::Totals), std::vector<wxString>{"Transactions: 3"});
     }
