@@ -105,6 +105,20 @@ protected:
         MakeReadyBase(folder.Drive('C') + "/" + name, name, TodayIso().Left(4));
     }
 
+    // The program started on a ready base whose stored General size is the smallest.
+    Accounts* StartAtTheSmallestGeneralSize() {
+        ReadyBase();
+        {
+            wxSQLite3Database general;
+            general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
+        }
+        Accounts* f = MakeFrame();
+        wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+        PumpPending();
+        return f;
+    }
+
     void WaitUntilGone() {
         EXPECT_TRUE(PumpUntil([this] { return !frame.get(); })) << "the frame was not destroyed";
     }
@@ -763,15 +777,7 @@ TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
 // area, the statement taking what the header leaves, from the opening on.
 TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheWindowStillFillsTheScreen) {
     LanguageScope english("C");
-    ReadyBase();
-    {
-        wxSQLite3Database general;
-        general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
-    }
-    Accounts* f = MakeFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
-    PumpPending();
+    Accounts* f = StartAtTheSmallestGeneralSize();
     ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
     const wxSize area = DisplayWorkArea();
     EXPECT_EQ(f->GetSize().x, area.x) << "a band of the screen is left uncovered on the right";
@@ -792,15 +798,7 @@ protected:
 // resizes none of its controls (the boxes kept the width of the font the header was built in).
 TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheHeaderKeepsItsLayoutAfterTheAccountList) {
     LanguageScope english("C");
-    ReadyBase();
-    {
-        wxSQLite3Database general;
-        general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
-    }
-    Accounts* f = MakeFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
-    PumpPending();
+    Accounts* f = StartAtTheSmallestGeneralSize();
     ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
     std::vector<std::pair<wxWindow*, wxRect>> header;
     std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
