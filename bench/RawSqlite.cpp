@@ -251,9 +251,10 @@ ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn) {
 }
 
 ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where) {
-    const std::string sql = "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
-                            "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature FROM Mouvements WHERE " +
-                            where + " ORDER BY DateOperation, Ordinal";
+    const std::string sql =
+        "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
+        "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature FROM Mouvements WHERE " +
+        where + " ORDER BY DateOperation, Ordinal";
     enum { kOrdinal = 0, kInstrument = 4, kAmount = 7, kCategory = 8, kNature = 11, kColumns = 12 };
     const auto is = [](const unsigned char* text, const char* word) {
         return text && std::strcmp(reinterpret_cast<const char*>(text), word) == 0;
@@ -279,7 +280,8 @@ ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::s
                 is(texts[kNature], "Split") ||
                 (is(texts[kNature], "Global") &&
                  (is(texts[kCategory], "Grouped debits") || is(texts[kCategory], "Grouped credits")));
-            const bool valueRow = is(texts[kInstrument], "Update value") || is(texts[kInstrument], "Year-end value");
+            const bool valueRow =
+                is(texts[kInstrument], "Update value") || is(texts[kInstrument], "Year-end value");
             if (!groupAside && !valueRow) tally.sum += cents;
             ++tally.rows;
         }

@@ -202,7 +202,8 @@ void HeaderLayout::FitToTexts() {
             // Every size kept from before the toolkit showed the font is asked again, once per font.
             std::vector<wxWindow*> windows;
             CollectWindows(m_frame.HeaderSizer, windows);
-            for (wxWindow* window : windows) window->InvalidateBestSize();
+            for (wxWindow* window : windows)
+                window->InvalidateBestSize();
             FitBoxesToLabels();
             FitToWorkArea();
             if (m_frame.Display().LayoutWouldChange()) m_frame.Layout();

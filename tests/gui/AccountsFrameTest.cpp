@@ -815,9 +815,9 @@ TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheHeaderKeepsItsLayoutAfterTheAcc
     PumpPending();
     for (const auto& [window, rect] : header) {
         const wxRect now = window->GetScreenRect();
-        EXPECT_EQ(now, rect) << DescribeWindow(window) << " was at " << rect.x << "," << rect.y << " " << rect.width
-                             << "x" << rect.height << ", is at " << now.x << "," << now.y << " " << now.width << "x"
-                             << now.height;
+        EXPECT_EQ(now, rect) << DescribeWindow(window) << " was at " << rect.x << "," << rect.y << " "
+                             << rect.width << "x" << rect.height << ", is at " << now.x << "," << now.y << " "
+                             << now.width << "x" << now.height;
     }
 }
 

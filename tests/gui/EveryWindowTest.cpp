@@ -1235,7 +1235,8 @@ std::vector<wxString> NamesCutInLists(wxWindow* window) {
         auto* list = wxDynamicCast(child, wxListBox);
         if (!list) {
             if (!child->IsTopLevel())
-                for (const wxString& name : NamesCutInLists(child)) cut.push_back(name);
+                for (const wxString& name : NamesCutInLists(child))
+                    cut.push_back(name);
             continue;
         }
         // The toolkit's padding of a row on each side.
@@ -1243,8 +1244,9 @@ std::vector<wxString> NamesCutInLists(wxWindow* window) {
         const int room = list->GetClientSize().x;
         for (const wxString& name : list->GetStrings())
             if (list->GetTextExtent(name).x + kRowPadding > room)
-                cut.push_back(wxString::Format("%s: '%s' is %d px wide in a list of %d", DescribeWindow(window),
-                                               name, list->GetTextExtent(name).x, room));
+                cut.push_back(wxString::Format("%s: '%s' is %d px wide in a list of %d",
+                                               DescribeWindow(window), name, list->GetTextExtent(name).x,
+                                               room));
     }
     return cut;
 }
@@ -1276,7 +1278,8 @@ TEST_F(EveryWindowLargestFont, TheAccountListAndThePickerInFrench) {
     for (const char* window : {"RevizizIrodazu", "ChoixCompte"}) {
         ASSERT_TRUE(inspector.Saw(window)) << window << " did not open";
         EXPECT_EQ(points[window], largest) << window;
-        for (const wxString& name : cut[window]) ADD_FAILURE() << largest << " points: " << name.utf8_string();
+        for (const wxString& name : cut[window])
+            ADD_FAILURE() << largest << " points: " << name.utf8_string();
     }
     inspector.Report();
 }

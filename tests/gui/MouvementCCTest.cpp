@@ -646,8 +646,8 @@ TEST_F(MouvementCCTest, TheCheckingProDialogKeepsItsBankColumnOnTheScreen) {
     Run(data, [&](MouvementCC& d) {
         const wxRect area = wxDisplay(0u).GetClientArea();
         PumpUntil([&] { return IsMapped(&d) && LayoutProblems(&d, area).empty(); });
-        EXPECT_TRUE(area.Contains(d.GetScreenRect()))
-            << d.GetScreenRect().x << "," << d.GetScreenRect().y << " " << d.GetSize().x << "x" << d.GetSize().y;
+        EXPECT_TRUE(area.Contains(d.GetScreenRect())) << d.GetScreenRect().x << "," << d.GetScreenRect().y
+                                                      << " " << d.GetSize().x << "x" << d.GetSize().y;
         const wxRect client(wxPoint(0, 0), d.GetClientSize());
         for (wxWindow* bank : {static_cast<wxWindow*>(d.BankLabel), static_cast<wxWindow*>(d.BankText),
                                static_cast<wxWindow*>(d.BankList)}) {
@@ -656,7 +656,8 @@ TEST_F(MouvementCCTest, TheCheckingProDialogKeepsItsBankColumnOnTheScreen) {
                 << DescribeWindow(bank) << " at " << bank->GetRect().x << " width " << bank->GetRect().width
                 << " in a dialog " << client.width << " wide";
         }
-        for (const wxString& problem : LayoutProblems(&d, area)) ADD_FAILURE() << problem.utf8_string();
+        for (const wxString& problem : LayoutProblems(&d, area))
+            ADD_FAILURE() << problem.utf8_string();
         SaveScreenshotIfAsked("checking-pro-transaction");
         ClickButton(d.AbandonButton);
     });
