@@ -26,7 +26,7 @@
 namespace {
 
 // Raise it whenever the generated content changes, so that cached books are made again.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 
 [[noreturn]] void Fail(const wxString& what) {
     std::fprintf(stderr, "benchmark book: %s\n", what.utf8_str().data());
@@ -204,7 +204,7 @@ void AddReferenceRows(wxSQLite3Database& db, const std::vector<AccountSpec>& acc
     }
     // Prototypes of a third of the third parties, as entry records them on first use.
     wxSQLite3Statement proto = db.PrepareStatement(
-        "INSERT INTO MouvementsType (Tier, Instrument, Categorie, Banque) VALUES (?, 'Debit card', ?, '')");
+        "INSERT INTO MouvementsType (Tier, Instrument, Categorie, Banque) VALUES (?, 'Card debit', ?, '')");
     for (size_t i = 0; i < tiers.size(); i += 3) {
         const auto& main = CategoryTree()[i % (CategoryTree().size() - 1)];
         proto.Bind(1, tiers[i]);
@@ -223,7 +223,7 @@ void AddReferenceRows(wxSQLite3Database& db, const std::vector<AccountSpec>& acc
 }
 
 // The instruments a cash account of that type uses for its own spending and income.
-const char* const kDebitInstruments[] = {"Debit card", "Check", "Direct debit", "Withdrawal"};
+const char* const kDebitInstruments[] = {"Card debit", "Check", "Direct debit", "Withdrawal"};
 const char* const kCreditInstruments[] = {"Deposit Check or Cash", "Transfer received"};
 
 void FillYear(wxSQLite3Database& db, int year, bool newest, const BenchBookSize& size, long long& ordinal) {

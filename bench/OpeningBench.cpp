@@ -52,4 +52,98 @@ void BM_JoinYearsToBook(benchmark::State& state) {
 }
 BENCHMARK_BESIDE_RAW(BM_JoinYearsToBook)->Unit(benchmark::kMicrosecond);
 
+// The opening's join when a year is put back from another copy of the book: its 100,000 numbers are
+// all held by the book's own year it was copied from, so every row of it takes a new number, in the
+// order of its old ones, and the shares are counted again. Beside SQLite moving the same rows above
+// the counter by one plain shift per table (which keeps each table's order, not the order across
+// tables) and raising the counter. The put-back file is copied in afresh before each turn, untimed.
+void BM_JoinYearsToBookWithAPutBackYear(benchmark::State& state) {
+    const BenchBookSize size;
+    const wxString book = BenchBookDataFolder(size);
+    const wxString scratch = MakeBenchScratchFolder();
+    CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(scratch));
+    const std::vector<wxString> labels = BenchBookYearLabels(size);
+    for (const wxString& label : labels)
+        CopyBenchFile(BenchBookYearFile(book, label), BenchBookYearFile(scratch, label));
+    // The book's newest full year, as a copy of the book made before the join left it, put back
+    // under a year the folder lacks.
+    const wxString copied = BenchBookYearFile(book, labels[labels.size() - 2]);
+    long firstYear = 0;
+    labels.front().ToLong(&firstYear);
+    const wxString putBack = BenchBookYearFile(scratch, wxString::Format("%ld", firstYear - 1));
+    const wxString general = BenchBookGeneralFile(scratch);
+
+    wxSQLite3Database generalDb;
+    OpenBenchFile(generalDb, general);
+    BookYearsInput input;
+    input.dataFolderName = "Quendrix";
+    input.databaseFiles = ListDatabaseFiles(scratch);
+    // Every year of the book joined once, untimed.
+    if (!JoinYearsToBook(generalDb, input).message.empty())
+        state.SkipWithError("the book's years did not join");
+    CopyBenchFile(copied, putBack);
+    input.databaseFiles = ListDatabaseFiles(scratch);
+
+    const char* const tables[] = {"Mouvements", "MouvementsEnAttente", "MouvementsTitres"};
+    long long counterBefore = 0;
+    const auto putBackFresh = [&] {
+        CopyBenchFile(copied, putBack);
+        sqlite3* raw = OpenRawSqlite(general);
+        counterBefore = RawInteger(raw, "SELECT MAX(Ordinal) FROM Ordinals");
+        CloseRawSqlite(raw);
+    };
+    // The rows of the put-back year, and how many of them now lie above the counter they found.
+    const auto renumbered = [&] {
+        sqlite3* raw = OpenRawSqlite(putBack);
+        ReadTally tally;
+        for (const char* table : tables) {
+            tally.rows += RawInteger(raw, std::string("SELECT COUNT(*) FROM ") + table);
+            tally.sum += RawInteger(raw, std::string("SELECT COUNT(*) FROM ") + table + " WHERE Ordinal > " +
+                                             std::to_string(counterBefore));
+        }
+        CloseRawSqlite(raw);
+        return tally;
+    };
+    BesideRawSides sides;
+    sides.beforeOurs = putBackFresh;
+    sides.beforeRaw = putBackFresh;
+    sides.ours = [&] {
+        const BookYearsResult joined = JoinYearsToBook(generalDb, input);
+        if (joined.renumbered.size() != 1) state.SkipWithError("the put-back year was not renumbered");
+        return ReadTally{};
+    };
+    sides.raw = [&] {
+        sqlite3* year = OpenRawSqlite(putBack);
+        sqlite3* raw = OpenRawSqlite(general);
+        RawExec(year, "BEGIN IMMEDIATE");
+        RawExec(raw, "BEGIN IMMEDIATE");
+        long long lowest = 0, highest = 0;
+        bool any = false;
+        for (const char* table : tables) {
+            if (RawInteger(year, std::string("SELECT EXISTS (SELECT 1 FROM ") + table + ")") == 0) continue;
+            const long long low = RawInteger(year, std::string("SELECT MIN(Ordinal) FROM ") + table);
+            lowest = any ? std::min(lowest, low) : low;
+            highest = std::max(highest, RawInteger(year, std::string("SELECT MAX(Ordinal) FROM ") + table));
+            any = true;
+        }
+        const long long counter = std::max(RawInteger(raw, "SELECT MAX(Ordinal) FROM Ordinals"), highest);
+        const long long shift = counter + 1 - lowest;
+        for (const char* table : tables)
+            RawExec(year,
+                    std::string("UPDATE ") + table + " SET Ordinal = Ordinal + " + std::to_string(shift));
+        RawExec(raw, "UPDATE Ordinals SET Ordinal = " + std::to_string(highest + shift));
+        RawExec(year, "COMMIT");
+        RawExec(raw, "COMMIT");
+        CloseRawSqlite(year);
+        CloseRawSqlite(raw);
+        return ReadTally{};
+    };
+    sides.afterOurs = renumbered;
+    sides.afterRaw = renumbered;
+    RunBesideRaw(state, sides);
+    generalDb.Close();
+    wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+}
+BENCHMARK_BESIDE_RAW(BM_JoinYearsToBookWithAPutBackYear);
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <vector>
+#include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
 const char* const kMoveFailedMessage = "Move from 'MouvementsEnAttente' to 'Mouvements' failed";
@@ -137,6 +138,10 @@ wxString DatabaseCause(const wxSQLite3Exception& e) {
 
 wxString WithCause(const wxString& message, const wxString& cause) {
     return cause.empty() ? message : message + "\n\n" + cause;
+}
+
+wxString OrdinalsFailedMessage(const wxString& undone, const wxString& cause) {
+    return WithCause(undone + "\n" + _("Update Error in Ordinals\n\nOperation abandoned"), cause);
 }
 
 long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const wxString& schema,

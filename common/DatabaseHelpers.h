@@ -63,6 +63,9 @@ long long ReserveOrdinals(wxSQLite3Database& generalDb, long long count, const w
 wxString DatabaseCause(const wxSQLite3Exception& e);
 // A failure's message followed, after an empty line, by its cause when there is one.
 wxString WithCause(const wxString& message, const wxString& cause);
+// What the user reads when the counter gave no transaction number: `undone` (what the user was
+// doing, and that it was not done) on the first line, then "Update Error in Ordinals" and the cause.
+wxString OrdinalsFailedMessage(const wxString& undone, const wxString& cause);
 // Direction ("D" or "C") of a payment instrument, or "" when it is not listed.
 wxString GetInstrumentSens(wxSQLite3Database& yearDb, const wxString& instrument);
 // True when the table has a column of exactly that name (case-sensitive).

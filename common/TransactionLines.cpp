@@ -80,6 +80,12 @@ bool IsGroupCategory(std::string_view category) {
     return category == kGroupedDebits || category == kGroupedCredits;
 }
 
+wxString LoneGroupHeadCondition(const wxString& table) {
+    return "(" + table + ".Nature = 'Global' AND NOT EXISTS (SELECT 1 FROM " + table +
+           " AS items WHERE items.Compte = " + table + ".Compte AND items.Note = " + table +
+           ".Note AND items.Nature IN ('Detail', 'Multi', 'Split')))";
+}
+
 bool IsGroupCategory(const wxString& storedOrShown) {
     if (storedOrShown.empty()) return false;
     return IsGroupCategory(std::string_view(StoredCategory(storedOrShown).utf8_string()));

@@ -85,6 +85,12 @@ ValueRow ValueRowOf(std::string_view instrument); // the stored bytes (UTF-8)
 bool IsGroupCategory(std::string_view category);
 // The same rule for a category as stored or as shown in the user's language (a dialog's field).
 bool IsGroupCategory(const wxString& storedOrShown);
+// A group's 'Global' head with none of its items (rows of its account and reference) beside it in
+// `table` (Mouvements or MouvementsEnAttente, read under its own name): its items were dropped by an
+// upgrade (those an older format kept in a table of its own) or deleted, and the head is the only
+// trace of its amount, which then counts as itself, as the statement counts it. A SQL condition on a
+// row of `table`; the items are found through the index of group items.
+wxString LoneGroupHeadCondition(const wxString& table);
 
 // The categories the program itself writes ("Grouped debits", "Grouped credits", "Update value",
 // "Year-end value") are stored in English and shown in the user's language; any other category is

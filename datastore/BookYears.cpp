@@ -107,8 +107,9 @@ YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
             return year;
         }
     }
+    const wxString before = YearFileStateNow(path);
     year = ReadYearFileNow(path, bookId);
-    if (year.marked) RememberYearFileFact(path, fact, DescribeNumbered(year));
+    if (year.marked) RememberYearFileFact(path, before, fact, DescribeNumbered(year));
     return year;
 }
 
@@ -184,6 +185,63 @@ void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
     st.ExecuteUpdate();
 }
 
+// The rows, in their order, take the numbers from `first` on, by one statement per table through a
+// table of each row's new number: a statement per row cost SQLite several times the change itself.
+// The new numbers lie above every number of the file, so that while a statement runs no row meets a
+// number that another row still holds; the table of new numbers is the connection's own and goes
+// with the transaction.
+void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows, long long first) {
+    struct NewNumber {
+        size_t table;
+        long long rowid;
+        long long number;
+    };
+    std::vector<NewNumber> numbers;
+    numbers.reserve(rows.size());
+    for (const NumberedRow& row : rows)
+        numbers.push_back({row.table, row.rowid, first + static_cast<long long>(numbers.size())});
+    // Written in the order of the table's key, each page once.
+    std::sort(numbers.begin(), numbers.end(), [](const NewNumber& a, const NewNumber& b) {
+        return a.table != b.table ? a.table < b.table : a.rowid < b.rowid;
+    });
+    db.ExecuteUpdate("CREATE TEMP TABLE NewNumbers (NumberedTable INTEGER, OldRowid INTEGER, Number INTEGER, "
+                     "PRIMARY KEY (NumberedTable, OldRowid)) WITHOUT ROWID");
+    // Many rows a statement: each statement has a cost of its own.
+    constexpr size_t kRowsAStatement = 500;
+    wxString values;
+    for (size_t i = 0; i < kRowsAStatement; ++i)
+        values += i ? ", (?, ?, ?)" : "(?, ?, ?)";
+    wxSQLite3Statement full = db.PrepareStatement("INSERT INTO temp.NewNumbers VALUES " + values);
+    for (size_t from = 0; from < numbers.size(); from += kRowsAStatement) {
+        const size_t count = std::min(kRowsAStatement, numbers.size() - from);
+        wxSQLite3Statement part;
+        if (count < kRowsAStatement)
+            part = db.PrepareStatement("INSERT INTO temp.NewNumbers VALUES " + values.Left(count * 11 - 2));
+        wxSQLite3Statement& insert = count < kRowsAStatement ? part : full;
+        insert.Reset();
+        for (size_t i = 0; i < count; ++i) {
+            const NewNumber& n = numbers[from + i];
+            insert.Bind(static_cast<int>(3 * i + 1), static_cast<int>(n.table));
+            insert.Bind(static_cast<int>(3 * i + 2), wxLongLong(n.rowid));
+            insert.Bind(static_cast<int>(3 * i + 3), wxLongLong(n.number));
+        }
+        insert.ExecuteUpdate();
+    }
+    for (size_t t = 0; t < sizeof kNumberedTables / sizeof *kNumberedTables; ++t) {
+        const bool any =
+            std::any_of(numbers.begin(), numbers.end(), [t](const NewNumber& n) { return n.table == t; });
+        if (!any) continue;
+        // The table's name is one of the program's own, never input.
+        wxSQLite3Statement update = db.PrepareStatement(wxString::Format(
+            "UPDATE %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE n.NumberedTable = ? "
+            "AND n.OldRowid = %s.rowid",
+            kNumberedTables[t], kNumberedTables[t]));
+        update.Bind(1, static_cast<int>(t));
+        update.ExecuteUpdate();
+    }
+    db.ExecuteUpdate("DROP TABLE temp.NewNumbers");
+}
+
 // Every row of the year takes a number above every number of the book, in the order of its old
 // numbers (rows of two tables that shared one keep the order of the tables), so that whatever finds
 // a row by its values and the first of them by number finds the same row as before. The numbers are
@@ -205,18 +263,7 @@ void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const
         wxString cause;
         const long long first = ReserveOrdinals(generalDb, static_cast<long long>(rows.size()), "main", &cause);
         if (first <= 0) throw wxSQLite3Exception(WXSQLITE_ERROR, cause.empty() ? wxString("Update Error in Ordinals") : cause);
-        std::vector<wxSQLite3Statement> updates(sizeof kNumberedTables / sizeof *kNumberedTables);
-        for (size_t t : year.tables)
-            updates[t] = db.PrepareStatement(
-                wxString::Format("UPDATE %s SET Ordinal = ? WHERE rowid = ?", kNumberedTables[t]));
-        long long number = first;
-        for (const NumberedRow& row : rows) {
-            wxSQLite3Statement& st = updates[row.table];
-            st.Reset();
-            st.Bind(1, wxLongLong(number++));
-            st.Bind(2, wxLongLong(row.rowid));
-            st.ExecuteUpdate();
-        }
+        GiveNewNumbers(db, rows, first);
     }
     if (!bookId.empty()) MarkYear(db, bookId);
     tr.Commit();

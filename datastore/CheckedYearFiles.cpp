@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -73,7 +74,13 @@ std::vector<MemoLine> ReadMemo() {
 // Written aside and renamed over the list, so that a reader never meets half a list.
 void WriteMemo(const std::vector<MemoLine>& lines) {
     const wxString memo = YearFilesMemoPath();
-    if (memo.empty() || !wxFileName::Mkdir(wxFileName(memo).GetPath(), 0700, wxPATH_MKDIR_FULL)) return;
+    if (memo.empty()) return;
+    {
+        // A folder that cannot be made (a file in its place, no right to write) only costs a read
+        // at the next opening: not worth a message at every start.
+        wxLogNull quiet;
+        if (!wxFileName::Mkdir(wxFileName(memo).GetPath(), 0700, wxPATH_MKDIR_FULL)) return;
+    }
     const std::string target = memo.utf8_string();
     const std::string temporary = target + "." + std::to_string(::getpid());
     std::FILE* f = std::fopen(temporary.c_str(), "w");
@@ -121,8 +128,14 @@ wxString RecallYearFileFact(const wxString& path, const wxString& fact) {
     return wxString();
 }
 
-void RememberYearFileFact(const wxString& path, const wxString& fact, const wxString& value) {
+wxString YearFileStateNow(const wxString& path) {
+    return wxString::FromUTF8(StateOf(path));
+}
+
+void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead, const wxString& fact,
+                          const wxString& value) {
     const std::string state = StateOf(path);
+    if (state != stateBeforeRead.utf8_string()) return; // changed during the read: its answer may be stale
     const std::string absolute = AbsolutePath(path), name = fact.utf8_string(), text = value.utf8_string();
     if (state.empty() || !Writable(absolute) || !Writable(name) || name.find('=') != std::string::npos ||
         !Writable(text))
@@ -149,4 +162,6 @@ void RememberYearFileFact(const wxString& path, const wxString& fact, const wxSt
 
 bool WasFoundInFinalFormat(const wxString& path) { return RecallYearFileFact(path, kFinalFormat) == "1"; }
 
-void RememberFoundInFinalFormat(const wxString& path) { RememberYearFileFact(path, kFinalFormat, "1"); }
+void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead) {
+    RememberYearFileFact(path, stateBeforeRead, kFinalFormat, "1");
+}

@@ -4,8 +4,11 @@
 // size, times of change and the change counters SQLite keeps in its header), in a small list in the
 // user's cache folder: while that state is the same, the answer holds without opening the file.
 // Anything that writes, replaces or restores the file changes that state and drops what was
-// remembered of it, and a file with a journal beside it is always read. The list is a cache: lost or
-// unreadable, the files are read again.
+// remembered of it, and a file with a journal beside it is always read. The state is taken before the
+// read and the answer kept only when the file is still in it afterwards: another program's write
+// during the read would otherwise leave an answer of the older file under the newer state. The list
+// is a cache: lost, unreadable or unwritable (no cache folder can be made), the files are read again,
+// and nobody is told.
 #pragma once
 
 #include <wx/string.h>
@@ -13,14 +16,19 @@
 // What was remembered under `fact` of the file at `path` in the state it is in now; empty when
 // nothing was, or the file changed since.
 wxString RecallYearFileFact(const wxString& path, const wxString& fact);
-// Remembers `value` (no tab, no line break) under `fact` for the file at `path` in its state now,
-// beside the other facts of that state.
-void RememberYearFileFact(const wxString& path, const wxString& fact, const wxString& value);
+// The state of the file at `path` now, to be taken before the read whose answer is remembered; empty
+// when it cannot be told (no file, a journal beside it).
+wxString YearFileStateNow(const wxString& path);
+// Remembers `value` (no tab, no line break) under `fact` for the file at `path`, found by a read that
+// began in `stateBeforeRead`, beside the other facts of that state; nothing is kept when the file is
+// no longer in that state.
+void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead, const wxString& fact,
+                          const wxString& value);
 
 // True when the file at `path`, in the state it is in now, was found in the final format before.
 bool WasFoundInFinalFormat(const wxString& path);
-// Remembers that the file at `path`, in the state it is in now, is in the final format.
-void RememberFoundInFinalFormat(const wxString& path);
+// Remembers that the file at `path`, read from `stateBeforeRead`, is in the final format.
+void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead);
 
 // The list's file: "$XDG_CACHE_HOME/quendrix/year-files", or "~/.cache/quendrix/year-files".
 wxString YearFilesMemoPath();

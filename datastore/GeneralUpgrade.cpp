@@ -316,12 +316,28 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
 
 wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
                                        GeneralUpgradeHooks& hooks) {
-    wxArrayString outdated;
-    for (const wxString& path : databaseFiles)
-        if (IsBookYearFile(path, dataFolderName) && !IsYearFileInFinalFormat(path)) outdated.Add(path);
-    if (outdated.empty()) return outdated;
+    wxArrayString outdated, inUse;
+    for (const wxString& path : databaseFiles) {
+        if (!IsBookYearFile(path, dataFolderName)) continue;
+        switch (CheckYearFileFormat(path)) {
+        case YearFileFormat::Final:
+            break;
+        case YearFileFormat::NotFinal:
+            outdated.Add(path);
+            break;
+        case YearFileFormat::InUse:
+            // Nothing is known of its format: no update is announced, and the lock is named.
+            hooks.YearFileInUse(path);
+            inUse.Add(path);
+            break;
+        }
+    }
+    if (outdated.empty()) return inUse;
     UpgradeWindow window(hooks);
-    return UpgradeYearFiles(outdated, dataFolderName, hooks);
+    wxArrayString failed = UpgradeYearFiles(outdated, dataFolderName, hooks);
+    for (const wxString& path : inUse)
+        failed.Add(path);
+    return failed;
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {

@@ -19,6 +19,8 @@ public:
     virtual bool UpgradeYearDatabase(const wxString& path) = 0;
     // The general database's upgrade failed and was rolled back; the message says so.
     virtual void GeneralUpgradeFailed(const wxString& message) = 0;
+    // A yearly file that another program keeps from being read: it is left out of this opening.
+    virtual void YearFileInUse(const wxString& path) { (void)path; }
 };
 
 struct GeneralUpgradeInput {
@@ -56,7 +58,9 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
 // other file of the folder is left alone) that are not in the final format (a year put back from a
 // backup or copied from another machine, an empty file an interrupted creation left) go through
 // their upgrade, under the long wait when there is one. Their share operations join the shares held
-// when they join the book (JoinYearsToBook). Returns the files whose upgrade failed.
+// when they join the book (JoinYearsToBook). A year that another program keeps from being read is
+// named through YearFileInUse, without any upgrade tried on it, and left out with the failed ones.
+// Returns the files whose upgrade failed or that are in use.
 wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
                                        GeneralUpgradeHooks& hooks);
 

@@ -10,7 +10,12 @@
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
-const char* const kCategoryRepairFailedMessage = "Load tables update categories failed";
+wxString CategoryRepairFailureText() {
+    return wxString(
+               _("Opening the year, the main categories missing for some sub-categories could not be added: "
+                 "they are listed all the same, and a later opening adds them.")) +
+           "\nLoad tables update categories failed";
+}
 
 namespace {
 

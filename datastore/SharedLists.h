@@ -49,8 +49,9 @@ struct SharedListsLoadResult {
     bool categoryRepairFailed = false;
     wxString error; // why, for the user (FailureCause: the file another program holds, a full disk)
 };
-// What the main window shows (untranslated) when the category repair failed.
-extern const char* const kCategoryRepairFailedMessage;
+// What the main window shows when the category repair failed: what was left undone, in the user's
+// words, then the repair's own message, "Load tables update categories failed" (untranslated).
+wxString CategoryRepairFailureText();
 
 // Fills the lists of the open yearly database, repairing it on the way: a sub-category whose main
 // category is missing gets that main category (only the missing rows are inserted, so every

@@ -202,10 +202,20 @@ wxString YearColumnSql(const wxString& table, const wxString& column) {
 const std::vector<const char*>& YearIndexSql() {
     static const std::vector<const char*> indexes = {
         "CREATE INDEX IF NOT EXISTS MouvementsCompteDate ON Mouvements (Compte, DateOperation)",
-        "CREATE INDEX IF NOT EXISTS MouvementsEnAttenteCompteDate ON MouvementsEnAttente (Compte, DateOperation)",
+        "CREATE INDEX IF NOT EXISTS MouvementsEnAttenteCompteDate ON MouvementsEnAttente (Compte, "
+        "DateOperation)",
         // Each display asks whether any row of the year holds the blank mark; only those rows are
         // indexed, so the answer costs nothing and the writes almost nothing.
-        "CREATE INDEX IF NOT EXISTS MouvementsBlankMark ON Mouvements (Rapprochement) WHERE Rapprochement = ' '",
+        "CREATE INDEX IF NOT EXISTS MouvementsBlankMark ON Mouvements (Rapprochement) WHERE Rapprochement = "
+        "' '",
+        // The items of composite groups by their group (account and reference): whether a group's
+        // head still has items is one look, and only items are indexed.
+        "CREATE INDEX IF NOT EXISTS MouvementsGroupItems ON Mouvements (Compte, Note) WHERE Nature IN "
+        "('Detail', "
+        "'Multi', 'Split')",
+        "CREATE INDEX IF NOT EXISTS MouvementsEnAttenteGroupItems ON MouvementsEnAttente (Compte, Note) "
+        "WHERE Nature "
+        "IN ('Detail', 'Multi', 'Split')",
     };
     return indexes;
 }

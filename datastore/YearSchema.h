@@ -35,8 +35,8 @@ wxString YearColumnSql(const wxString& table, const wxString& column);
 wxString QuotedName(const wxString& name);
 
 // The indexes of the final format, as "CREATE INDEX IF NOT EXISTS" statements: the statement and
-// the pending cut-off read the rows of one account by date, and the display looks for the rows
-// with a blank reconciliation mark.
+// the pending cut-off read the rows of one account by date, the display looks for the rows with a
+// blank reconciliation mark, and the reports and the query ask whether a group's head has items.
 const std::vector<const char*>& YearIndexSql();
 
 // The fixed reference rows of a new file.

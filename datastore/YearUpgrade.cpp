@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 #include <wx/filefn.h>
@@ -86,6 +87,94 @@ bool HoldsEarlierShareData(wxSQLite3Database& db) {
     if (HasDecimalShareCosts(db) || !ShareNamesNotInCapitals(db).empty()) return true;
     wxSQLite3ResultSet rs = db.ExecuteQuery(kEarlierShareOperationsSql);
     return rs.NextRow();
+}
+
+// The other rows of earlier versions that steps convert, each step's condition on its own rows: the
+// check of the final format asks each table once for any of them.
+// Booking dates that earlier versions wrote day first, "DD-MM-YYYY".
+const char* const kDayFirstBookingDates = "substr(DateComptabilisation, 3, 1) = '-'";
+// Pending booking dates that are not ISO dates, empty or short ones included.
+const char* const kPendingBookingDatesNotIso =
+    "DateComptabilisation IS NULL OR substr(DateComptabilisation, 5, 1) <> '-'";
+// Pending rows without a direction; only those whose instrument gives one can be converted.
+const char* const kPendingWithoutDirection = "(DebitCredit = '' OR DebitCredit IS NULL) AND IFNULL((SELECT "
+                                             "Sens FROM Instruments i WHERE i.Instrument = "
+                                             "MouvementsEnAttente.Instrument), '') != ''";
+// Instrument names that the chain renames, with the tables they are renamed in.
+const char* const kRenamedInstruments[][2] = {
+    {"Debit card", kCardDebit},     {"Deposit check or cash", kCheckOrCardDeposit},
+    {"Card refund", kCardCredit},   {"Deposit check", kCheckDeposit},
+    {"Deposit cash", kCashDeposit},
+};
+const char* const kOldDepositInstrument = "Deposit (Check, cash)";
+const char* const kOldPostedInstruments[] = {"Paypal", "Carte"};
+const char* const kOldExpenseReportCategory = "Note de frais";
+
+struct EarlierRows {
+    const char* table;
+    wxString condition;
+    std::vector<wxString> values; // bound to the condition's "?", in order
+};
+
+wxString Placeholders(size_t count) {
+    wxString text;
+    for (size_t i = 0; i < count; ++i)
+        text += i ? ", ?" : "?";
+    return text;
+}
+
+std::vector<EarlierRows> EarlierRowForms() {
+    std::vector<wxString> renamed;
+    for (const auto& rename : kRenamedInstruments)
+        renamed.push_back(rename[0]);
+    std::vector<wxString> withOldDeposit = renamed;
+    withOldDeposit.push_back(kOldDepositInstrument);
+
+    // Posted rows: renamed instruments, blanks stored as NULL, group categories under an earlier or a
+    // translated name, day-first booking dates. An earlier name that is also an instrument or a
+    // category of the year is the user's own, which the check leaves alone: converting it at every
+    // opening would change what the user wrote.
+    EarlierRows posted{"Mouvements", "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")",
+                       withOldDeposit};
+    posted.condition += " OR (Instrument IN (" + Placeholders(std::size(kOldPostedInstruments)) +
+                        ") AND Instrument NOT IN (SELECT Instrument FROM Instruments))";
+    for (const char* name : kOldPostedInstruments)
+        posted.values.push_back(name);
+    posted.condition += " OR Nature IS NULL OR NumGrandLivre IS NULL OR NoteDetail IS NULL";
+    std::vector<wxString> categories{kOldExpenseReportCategory, Tr(kOpComp)};
+    posted.condition += " OR (Categorie IN (?, ?) AND Categorie NOT IN (SELECT Categorie FROM Categories))";
+    for (const char* group : {kGroupedDebits, kGroupedCredits})
+        if (Tr(group) != group) {
+            categories.push_back(Tr(group));
+            posted.condition += " OR Categorie = ?";
+        }
+    posted.condition += wxString(" OR ") + kDayFirstBookingDates;
+    posted.values.insert(posted.values.end(), categories.begin(), categories.end());
+
+    EarlierRows pending{"MouvementsEnAttente",
+                        "Instrument IN (" + Placeholders(renamed.size()) + ") OR (" +
+                            kPendingWithoutDirection + ") OR " + kPendingBookingDatesNotIso,
+                        renamed};
+    const wxString oldInstruments = "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")";
+    return {posted,
+            pending,
+            {"MouvementsType", oldInstruments, withOldDeposit},
+            {"Instruments", oldInstruments, withOldDeposit},
+            {"DBTerms", "en IN (" + Placeholders(renamed.size()) + ")", renamed}};
+}
+
+bool HoldsEarlierRows(wxSQLite3Database& db) {
+    if (HoldsEarlierShareData(db)) return true;
+    for (const EarlierRows& form : EarlierRowForms()) {
+        wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM " + QuotedName(form.table) + " WHERE " +
+                                                    form.condition + " LIMIT 1");
+        int i = 1;
+        for (const wxString& value : form.values)
+            st.Bind(i++, value);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        if (rs.NextRow()) return true;
+    }
+    return false;
 }
 
 class UpgradeRun {
@@ -351,11 +440,6 @@ void UpgradeRun::PendingValidationDate() {
 }
 
 void UpgradeRun::RenameInstruments() {
-    static const char* const kRenames[][2] = {
-        {"Debit card", kCardDebit},     {"Deposit check or cash", kCheckOrCardDeposit},
-        {"Card refund", kCardCredit},   {"Deposit check", kCheckDeposit},
-        {"Deposit cash", kCashDeposit},
-    };
     static const char* const kTargets[][2] = {
         {"Instruments", "Instrument"},
         {"Mouvements", "Instrument"},
@@ -365,7 +449,7 @@ void UpgradeRun::RenameInstruments() {
     };
     for (const auto& target : kTargets) {
         const wxString column = QuotedName(target[1]);
-        for (const auto& rename : kRenames)
+        for (const auto& rename : kRenamedInstruments)
             Exec("UPDATE " + QuotedName(target[0]) + " SET " + column + " = ? WHERE " + column + " = ?",
                  {rename[1], rename[0]});
     }
@@ -438,8 +522,8 @@ void UpgradeRun::YearEndValues() {
 }
 
 void UpgradeRun::PendingBookingDates() {
-    Exec("UPDATE MouvementsEnAttente SET DateComptabilisation = DateOperation "
-         "WHERE DateComptabilisation IS NULL OR substr(DateComptabilisation, 5, 1) <> '-'");
+    Exec(wxString("UPDATE MouvementsEnAttente SET DateComptabilisation = DateOperation WHERE ") +
+         kPendingBookingDatesNotIso);
 }
 
 void UpgradeRun::LedgerColumns() {
@@ -465,8 +549,8 @@ void UpgradeRun::RebuildPostedWithoutCard() {
 void UpgradeRun::DayFirstBookingDates() {
     std::vector<std::pair<wxString, wxString>> rows;
     {
-        wxSQLite3ResultSet rs = m_db.ExecuteQuery("SELECT Ordinal, DateComptabilisation FROM Mouvements "
-                                                  "WHERE substr(DateComptabilisation, 3, 1) = '-'");
+        wxSQLite3ResultSet rs = m_db.ExecuteQuery(
+            wxString("SELECT Ordinal, DateComptabilisation FROM Mouvements WHERE ") + kDayFirstBookingDates);
         while (rs.NextRow())
             rows.emplace_back(rs.GetAsString(0), rs.GetAsString(1));
     }
@@ -532,7 +616,8 @@ void UpgradeRun::PendingDetailColumn() {
 void UpgradeRun::OldCategoriesAndNature() {
     // Written straight in their final names, so one pass is enough.
     Exec("UPDATE Mouvements SET Instrument = 'Card debit' WHERE Instrument = 'Carte'");
-    Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = 'Note de frais'", {kGroupedDebits});
+    Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?",
+         {kGroupedDebits, kOldExpenseReportCategory});
     Mark(130);
     Exec("UPDATE Mouvements SET Categorie = ? WHERE Categorie = ?", {kGroupedCredits, Tr(kOpComp)});
     Exec("UPDATE DBTerms SET fr = ? WHERE en = 'Deposit Check or Cash'", {Tr(kDepositCheckOrCash)});
@@ -736,10 +821,28 @@ bool HasNoTables(const wxString& path) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") == 0;
 }
 
+// The final format's indexes: without the one of group items, each group head of a report or a query
+// would read the whole table.
+bool HasEveryIndex(wxSQLite3Database& probe) {
+    wxArrayString names;
+    {
+        wxSQLite3ResultSet rs = probe.ExecuteQuery("SELECT name FROM sqlite_master WHERE type = 'index'");
+        while (rs.NextRow())
+            names.Add(rs.GetAsString(0));
+    }
+    for (const char* sql : YearIndexSql()) {
+        wxString rest;
+        if (wxString(sql).StartsWith("CREATE INDEX IF NOT EXISTS ", &rest) &&
+            names.Index(rest.BeforeFirst(' '), false) == wxNOT_FOUND)
+            return false;
+    }
+    return true;
+}
+
 // Every final table, column and index, and no data in a form the chain still converts.
 bool IsInFinalFormat(wxSQLite3Database& probe) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
-           MissingYearSchemaParts(probe).empty() && !HoldsEarlierShareData(probe);
+           MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe);
 }
 
 bool IsFileInFinalFormat(const wxString& path) {
@@ -750,19 +853,24 @@ bool IsFileInFinalFormat(const wxString& path) {
 
 } // namespace
 
-bool IsYearFileInFinalFormat(const wxString& path) {
+YearFileFormat CheckYearFileFormat(const wxString& path) {
     try {
-        if (!wxFileExists(path)) return false;
+        if (!wxFileExists(path)) return YearFileFormat::NotFinal;
         // Every yearly file is checked at each start-up: one found final and unchanged since is
         // not opened again.
-        if (WasFoundInFinalFormat(path)) return true;
+        if (WasFoundInFinalFormat(path)) return YearFileFormat::Final;
+        const wxString before = YearFileStateNow(path);
         // One connection for every look.
         const bool final = IsFileInFinalFormat(path);
-        if (final) RememberFoundInFinalFormat(path);
-        return final;
-    } catch (const wxSQLite3Exception&) {
-        return false;
+        if (final) RememberFoundInFinalFormat(path, before);
+        return final ? YearFileFormat::Final : YearFileFormat::NotFinal;
+    } catch (const wxSQLite3Exception& e) {
+        return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
     }
+}
+
+bool IsYearFileInFinalFormat(const wxString& path) {
+    return CheckYearFileFormat(path) == YearFileFormat::Final;
 }
 
 YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& path,

@@ -46,6 +46,10 @@ struct YearUpgradeResult {
 // operation names), which a year put back may lack under the final columns. A file that is missing,
 // empty, not a database or unreadable is not: its upgrade creates it or names what stands in the way.
 bool IsYearFileInFinalFormat(const wxString& path);
+// The same check, telling apart a file that another program keeps from being read (its exclusive
+// lock): its format is not known, and no upgrade can be tried on it now.
+enum class YearFileFormat { Final, NotFinal, InUse };
+YearFileFormat CheckYearFileFormat(const wxString& path);
 
 // Creates or upgrades the yearly file at `path` on the given connection, which is left open on
 // the file after success (except for UpToDate, which leaves it as it was) and closed after a

@@ -12,7 +12,6 @@ const char* const kCardDebit = "Card debit";
 const char* const kAccountTransferTerm = wxTRANSLATE("Account to account transfer");
 const char* const kLoanTransferTerm = wxTRANSLATE("Loan acct to current acct");
 
-const char* const kOrdinalsFailedMessage = wxTRANSLATE("Update Error in Ordinals\n\nOperation abandoned");
 const char* const kNotRecordedMessage = wxTRANSLATE("Database Error\n\nTransaction not recorded");
 const char* const kOtherExerciseMessage = wxTRANSLATE(
     "To enter a transaction for a different exercise, open the base for that exercise (menu Years)");

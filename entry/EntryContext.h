@@ -20,7 +20,6 @@ extern const char* const kAccountTransferTerm; // "Account to account transfer"
 extern const char* const kLoanTransferTerm;    // "Loan acct to current acct"
 
 // Messages the dialog shows (through the catalog) for an outcome of the recording.
-extern const char* const kOrdinalsFailedMessage;  // the counter gave no number
 extern const char* const kNotRecordedMessage;     // a database error
 extern const char* const kOtherExerciseMessage;   // a date outside the open fiscal year
 extern const char* const kApplyToPendingQuestion; // the question on pending copies
@@ -96,7 +95,7 @@ struct ListAdditions {
 void ApplyRecordedToLists(const ListAdditions& additions, const EntryContext& context);
 
 // The general database's counter gave no number ("-1"): the recording is abandoned, and the
-// dialog shows kOrdinalsFailedMessage and rolls its transaction back.
+// dialog shows OrdinalsFailedMessage and rolls its transaction back.
 class OrdinalUnavailable : public std::runtime_error {
 public:
     explicit OrdinalUnavailable(const wxString& cause = wxString())

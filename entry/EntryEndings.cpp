@@ -54,7 +54,8 @@ OkOutcome RecordEntry(EntrySession& session, wxSQLite3Database& generalDb, const
             return true;
         });
     } catch (const OrdinalUnavailable& e) {
-        return Failure(session, WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
+        return Failure(
+            session, OrdinalsFailedMessage(_("Recording the transaction: nothing was recorded."), e.Cause()));
     } catch (const wxSQLite3Exception& e) {
         return Failure(session, WithCause(wxGetTranslation(kNotRecordedMessage), FailureCause(e, session.Database())));
     }

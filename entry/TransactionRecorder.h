@@ -20,7 +20,7 @@ class wxSQLite3Database;
 struct RecordOutcome {
     enum class Status {
         Recorded,
-        OrdinalsFailed, // the counter gave no number: kOrdinalsFailedMessage, the attempt undone
+        OrdinalsFailed, // the counter gave no number: OrdinalsFailedMessage, the attempt undone
         OutsideYear,    // nothing written: kOtherExerciseMessage, the dialog stays open
     };
     Status status = Status::Recorded;

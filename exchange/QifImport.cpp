@@ -3,6 +3,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/SqliteHandle.h"
+#include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 #include "statement/CashAccount.h"
 
@@ -99,6 +100,61 @@ std::vector<wxString> NewNames(wxSQLite3Database& db, const char* sql,
     return added;
 }
 
+// Each third party of the file under one spelling: the one the year stores for it (names compared
+// without regard to case), else the name of the year's account a transfer names, else the form the
+// opening gives every stored name. A row that kept the file's spelling would be another third party
+// to the query, the statement and the reports.
+struct ThirdPartySpellings {
+    // As the file writes it -> as stored (UTF-8), for the names stored otherwise than written: a file
+    // that writes every name as stored costs no look-up per row.
+    std::unordered_map<std::string_view, std::string> ofFile;
+    std::vector<wxString> added;                              // not stored yet, in ascending order
+};
+
+ThirdPartySpellings SpellThirdParties(wxSQLite3Database& db, const std::vector<std::string_view>& names) {
+    std::unordered_map<wxString, wxString> stored, accounts;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
+        while (rs.NextRow()) {
+            const wxString name = rs.GetAsString(0);
+            stored.emplace(LowerCased(name), name);
+        }
+    }
+    {
+        // The opening keeps an account's name as it is in Tiers: the transfers' rows name the account by it.
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Compte FROM TousLesComptes");
+        while (rs.NextRow()) {
+            const wxString name = rs.GetAsString(0);
+            accounts.emplace(LowerCased(name), name);
+        }
+    }
+    ThirdPartySpellings spellings;
+    for (const std::string_view name : names) {
+        const wxString read = FromView(name);
+        const wxString key = LowerCased(read);
+        wxString spelling;
+        if (const auto found = stored.find(key); found != stored.end()) {
+            spelling = found->second;
+        } else {
+            const auto account = accounts.find(key);
+            spelling = account != accounts.end() ? account->second : ProperCaseName(read);
+            // The stored form may join what the file writes apart ("Saint - Malo"): one name still.
+            const auto same = stored.find(LowerCased(spelling));
+            if (same != stored.end()) {
+                spelling = same->second;
+            } else {
+                stored.emplace(LowerCased(spelling), spelling);
+                spellings.added.push_back(spelling);
+            }
+            stored.emplace(key, spelling);
+        }
+        std::string stored = spelling.utf8_string();
+        if (stored != name) spellings.ofFile.emplace(name, std::move(stored));
+    }
+    std::sort(spellings.added.begin(), spellings.added.end());
+    return spellings;
+}
+
 void InsertNames(wxSQLite3Database& db, const char* sql, const std::vector<wxString>& names) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
     for (const wxString& name : names) {
@@ -122,6 +178,7 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
         result.accountExisted = rs.NextRow();
         if (result.accountExisted) result.openingBalance = rs.IsNull(0) ? 0 : rs.GetInt64(0).GetValue();
     }
+    const ThirdPartySpellings thirdParties = SpellThirdParties(db, scan.thirdParties);
     const std::string account = target.account.utf8_string();
     static const char kUnspecifiedInstrument[] = "Unspecified"; // stored untranslated, as every instrument
     {
@@ -149,7 +206,12 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
             insert.BindText(3, date, sizeof date);
             insert.BindText(4, date, sizeof date);
             insert.BindText(5, instrument.data(), instrument.size());
-            insert.BindText(6, record.tier.data(), record.tier.size());
+            std::string_view tier = record.tier;
+            if (!thirdParties.ofFile.empty()) {
+                const auto spelled = thirdParties.ofFile.find(tier);
+                if (spelled != thirdParties.ofFile.end()) tier = spelled->second;
+            }
+            insert.BindText(6, tier.data(), tier.size());
             insert.BindText(7, debit ? "D" : "C", 1);
             insert.BindInt64(8, debit ? -record.cents : record.cents);
             insert.BindText(9, record.categorie.data(), record.categorie.size());
@@ -196,9 +258,29 @@ void WriteImport(const QifDocument& document, const CodeTranslation& codes, wxSQ
     }
     InsertNames(db, "INSERT INTO Categories (Categorie) VALUES (?)",
                 NewNames(db, "SELECT Categorie FROM Categories", scan.categories));
-    InsertNames(db, "INSERT INTO Tiers (Tier) VALUES (?)",
-                NewNames(db, "SELECT Tier FROM Tiers", scan.thirdParties));
+    InsertNames(db, "INSERT INTO Tiers (Tier) VALUES (?)", thirdParties.added);
     tr.Commit();
+}
+
+// One line for a section of the file that was not imported.
+wxString SkippedSectionText(const QifImportResult::SkippedSection& section) {
+    if (section.header.StartsWith("!Type:Bank")) {
+        const bool one = section.records == 1;
+        if (section.account.empty())
+            return one ? _("Not imported: another bank section (1 transaction).")
+                       : wxString::Format(_("Not imported: another bank section (%zu transactions)."),
+                                          section.records);
+        return one ? wxString::Format(_("Not imported: the bank section of account '%s' (1 transaction)."),
+                                      section.account)
+                   : wxString::Format(_("Not imported: the bank section of account '%s' (%zu transactions)."),
+                                      section.account, section.records);
+    }
+    if (section.header == "!Account") return _("Not imported: the list of accounts.");
+    if (section.header.StartsWith("!Type:Cat")) return _("Not imported: the list of categories.");
+    if (section.header.StartsWith("!Type:Class")) return _("Not imported: the list of classes.");
+    if (section.account.empty()) return wxString::Format(_("Not imported: the section %s."), section.header);
+    return wxString::Format(_("Not imported: the section %s of account '%s'."), section.header,
+                            section.account);
 }
 
 } // namespace
@@ -272,8 +354,9 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
         result.net = 0;
     } else {
         result.splitRowsKeptWhole = document.Scan().splitRecordCount;
-        for (const std::string_view header : document.Scan().skippedSections)
-            result.skippedSections.Add(FromView(header));
+        for (const QifSkippedSection& section : document.Scan().skippedSections)
+            result.skippedSections.push_back(
+                {FromView(section.header), FromView(section.account), section.records});
     }
     // The answers are kept whatever became of the rows: the user need not give them again.
     try {
@@ -308,12 +391,8 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
                  << wxString::Format(_("Transactions split over several categories in the file, recorded whole "
                                        "under their own category: %zu."),
                                      result.splitRowsKeptWhole);
-        if (!result.skippedSections.empty()) {
-            text << "\n\n" << _("Sections of the file not imported (only bank transactions are):");
-            for (size_t i = 0; i < result.skippedSections.size(); ++i)
-                text << (i == 0 ? " " : ", ") << result.skippedSections[i];
-            text << ".";
-        }
+        for (size_t i = 0; i < result.skippedSections.size(); ++i)
+            text << (i == 0 ? "\n\n" : "\n") << SkippedSectionText(result.skippedSections[i]);
         if (!result.codesStored)
             text << "\n\n"
                  << _("The translated transaction codes could not be stored:") << "\n"
@@ -323,7 +402,7 @@ wxString QifImportMessage(const QifImportResult& result, const QifImportTarget& 
     case QifImportResult::Outcome::Cancelled:
         return _("Aborting the import of the Quicken file");
     case QifImportResult::Outcome::OrdinalsFailed:
-        return WithCause(_("Update Error in Ordinals\n\nOperation abandoned"), result.error);
+        return OrdinalsFailedMessage(_("Importing the QIF file: nothing was imported."), result.error);
     case QifImportResult::Outcome::OutsideYear: {
         const bool one = result.outside.count == 1;
         wxString text =

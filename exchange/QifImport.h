@@ -6,6 +6,7 @@
 #include "exchange/QifReader.h"
 
 #include <cstdint>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -59,8 +60,12 @@ struct QifImportResult {
     bool codesStored = true;     // false when the translated codes could not be stored
     // What of the file was not imported (QifScan): rows written whole without their split lines, and
     // the sections skipped.
+    struct SkippedSection {
+        wxString header, account;
+        size_t records = 0;
+    };
     size_t splitRowsKeptWhole = 0;
-    wxArrayString skippedSections;
+    std::vector<SkippedSection> skippedSections;
     wxString error;              // the database's message
     QifRowsOutside outside;      // OutsideYear: the rows that are
     bool Imported() const { return outcome == Outcome::Imported; }

@@ -257,31 +257,66 @@ size_t LineLength(const char* p, size_t rest) {
     return i;
 }
 
-// The sections a reading has skipped after the first bank section, so that the user is told.
-struct SkippedSections {
-    bool bankSeen = false;
-    std::string_view header; // the "!" line of the section being read, trailing blanks removed
-    std::unordered_set<std::string_view> seen;
-    std::vector<std::string_view>* headers = nullptr;
-};
-
 std::string_view WithoutTrailingBlanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
 }
 
-// Reads the next record of a bank section; false at the end of the text. A record ends at "^", at
-// a "!" line or at the end of the text. Lines outside "!Type:Bank" sections are skipped: an
-// account list or a card section is no part of a bank account. `tooLong` receives the number of a
-// line over the limit (the scan has refused such files before any later read); `skipped`, when
-// given, the sections skipped after the first bank section.
-bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, RawRecord& raw,
-                   int* tooLong, SkippedSections* skipped = nullptr) {
+// The sections of the file that are not imported, as the check meets them, so that the user is told.
+// An "!Account" block names the account of the section that follows it; under "!Option:AutoSwitch",
+// or when no "!Type:" line follows it, it is a list of the file's accounts.
+struct SectionTracker {
+    std::vector<QifSkippedSection>* out = nullptr;
+    bool autoSwitch = false;
+    // The section being read.
+    std::string_view header; // its "!" line, trailing blanks removed; empty before the first
+    std::string_view account;
+    std::string_view lastName; // the N line of an "!Account" block's latest record
+    size_t records = 0;
+    bool recordOpen = false;
+    bool accountList = false;
+    bool imported = false;
+    std::string_view nextAccount; // named by an "!Account" block for the section after it
+
+    void Close(std::string_view nextLine) {
+        if (recordOpen) ++records;
+        if (header == "!Account" && !accountList && StartsWithView(nextLine, "!Type:")) {
+            nextAccount = lastName;
+        } else if (!header.empty() && !imported && records > 0) {
+            out->push_back({header, account, records});
+        }
+    }
+    void Open(std::string_view line) {
+        header = WithoutTrailingBlanks(line);
+        account = header == "!Account" ? std::string_view() : nextAccount;
+        nextAccount = lastName = std::string_view();
+        records = 0;
+        recordOpen = imported = false;
+        accountList = header == "!Account" && autoSwitch;
+    }
+    void Line(std::string_view line) {
+        if (line[0] == '^') {
+            if (recordOpen) ++records;
+            recordOpen = false;
+            return;
+        }
+        recordOpen = true;
+        if (line[0] == 'N' && header == "!Account") lastName = line.substr(1);
+    }
+};
+
+// Reads the next record of the bank section imported; false at the end of it. A record ends at
+// "^", at a "!" line or at the end of the text. `tooLong` receives the number of a line over the
+// limit (the scan has refused such files before any later read); `sections`, when given, is told of
+// every line, so that the check reads the file to its end and names what is not imported.
+bool ReadRawRecord(std::string_view text, size_t& pos, int& line, QifBankPosition& bank, RawRecord& raw,
+                   int* tooLong, SectionTracker* sections = nullptr) {
     // Only what is read whatever the flags say is cleared: the other fields are read only when
     // their flag is set, and a whole new record here cost a quarter of the reading.
     raw.any = raw.hasDate = raw.hasAmount = raw.hasPayee = raw.hasCategory = raw.hasSplit = false;
     raw.memo = raw.code = std::string_view();
+    if (bank.ended && !sections) return false;
     const size_t end = text.size();
     while (pos < end) {
         const char* base = text.data() + pos;
@@ -297,17 +332,25 @@ bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, 
         }
         if (length == 0) continue;
         if (l[0] == '!') {
-            inBank = StartsWithView(l, "!Type:Bank");
-            if (skipped) {
-                skipped->bankSeen = skipped->bankSeen || inBank;
-                skipped->header = WithoutTrailingBlanks(l);
+            // Options say how the lines after them read; they begin no section.
+            const bool option = StartsWithView(l, "!Option:") || StartsWithView(l, "!Clear:");
+            if (option) {
+                if (sections && StartsWithView(l, "!Option:AutoSwitch")) sections->autoSwitch = true;
+                if (sections && StartsWithView(l, "!Clear:AutoSwitch")) sections->autoSwitch = false;
+            } else {
+                if (bank.started) bank.ended = true;
+                bank.inBank = !bank.ended && StartsWithView(l, "!Type:Bank");
+                if (sections) {
+                    sections->Close(l);
+                    sections->Open(l);
+                }
             }
             if (raw.any) return true;
+            if (bank.ended && !sections) return false;
             continue;
         }
-        if (!inBank) {
-            if (skipped && skipped->bankSeen && skipped->seen.insert(skipped->header).second)
-                skipped->headers->push_back(skipped->header);
+        if (!bank.inBank) {
+            if (sections) sections->Line(l);
             continue;
         }
         if (l[0] == '^') {
@@ -317,6 +360,8 @@ bool ReadRawRecord(std::string_view text, size_t& pos, int& line, bool& inBank, 
         if (!raw.any) {
             raw.any = true;
             raw.firstLine = line;
+            bank.started = true;
+            if (sections) sections->imported = true;
         }
         const std::string_view value = l.substr(1);
         switch (l[0]) {
@@ -622,13 +667,14 @@ void QifDocument::Check() {
     std::unordered_set<std::string_view> seenCodes, seenTiers, seenCategories;
     size_t pos = 0;
     int line = 0, tooLong = 0;
-    bool inBank = false, first = true;
+    bool first = true;
+    QifBankPosition bank;
     QifDate openingDate;
     RawRecord raw;
     QifRecord record;
-    SkippedSections skipped;
-    skipped.headers = &scan.skippedSections;
-    while (ReadRawRecord(text, pos, line, inBank, raw, &tooLong, &skipped)) {
+    SectionTracker sections;
+    sections.out = &scan.skippedSections;
+    while (ReadRawRecord(text, pos, line, bank, raw, &tooLong, &sections)) {
         const Interpreted found = Interpret(raw, m_store->terms, m_currentYear, record);
         if (found.problem != QifProblem::None) {
             scan.problem = found.problem;
@@ -662,6 +708,7 @@ void QifDocument::Check() {
             AddDistinct(scan.categories, seenCategories, record.categorie);
         }
     }
+    sections.Close(std::string_view());
     if (tooLong) {
         scan = QifScan();
         scan.problem = QifProblem::NotText;
@@ -682,7 +729,7 @@ void QifDocument::Check() {
 bool QifDocument::Reader::Next(QifRecord& record) {
     const std::string_view text = m_document.Text();
     RawRecord raw;
-    while (ReadRawRecord(text, m_position, m_line, m_inBank, raw, nullptr)) {
+    while (ReadRawRecord(text, m_position, m_line, m_bank, raw, nullptr)) {
         Interpret(raw, m_document.m_store->terms, m_document.m_currentYear, record);
         const bool leadingOpening = m_first && record.openingBalance;
         m_first = false;

@@ -69,6 +69,25 @@ struct QifRecord {
     std::string_view code; // the N line's value, empty when none
 };
 
+// Where a reading stands: only the first bank section that holds a record is imported. A file may
+// hold several accounts, each a section of its own; their rows are not rows of the chosen account.
+struct QifBankPosition {
+    bool inBank = false;  // in the bank section being imported
+    bool started = false; // that section's first record was met
+    bool ended = false;   // a section followed it: nothing after is imported
+};
+
+// A section of the file that is not imported, as the user is told of it: a list (classes,
+// categories, accounts), another account's transactions, or a bank section after the imported one.
+struct QifSkippedSection {
+    std::string_view header;  // its "!" line, trailing blanks removed
+    std::string_view account; // the account an "!Account" block names for it; empty when none
+    size_t records = 0;
+    bool operator==(const QifSkippedSection& o) const {
+        return header == o.header && account == o.account && records == o.records;
+    }
+};
+
 // What the check of the whole file found.
 struct QifScan {
     QifProblem problem = QifProblem::None;
@@ -85,11 +104,9 @@ struct QifScan {
     std::vector<std::string_view> thirdParties;
     std::vector<std::string_view> categories;
     // What is not imported: records to write that hold split lines ("S", "$"), written whole under
-    // their own category; and the headers of the sections after the first bank section that hold
-    // lines but are no bank section (an account list, investment transactions), each once, in file
-    // order, as written.
+    // their own category; and every section but the imported one that holds records, in file order.
     size_t splitRecordCount = 0;
-    std::vector<std::string_view> skippedSections;
+    std::vector<QifSkippedSection> skippedSections;
     bool Ok() const { return problem == QifProblem::None; }
 };
 
@@ -119,7 +136,7 @@ public:
         const QifDocument& m_document;
         size_t m_position = 0;
         int m_line = 0;
-        bool m_inBank = false;
+        QifBankPosition m_bank;
         bool m_first = true;
     };
 

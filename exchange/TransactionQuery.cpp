@@ -161,8 +161,8 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
         query.values.push_back({false, criteria.startIso, 0});
         query.values.push_back({false, criteria.endIso, 0});
     }
-    query.sql =
-        wxString("SELECT ") + kRowColumns + " FROM Mouvements" + where + " ORDER BY DateOperation, Ordinal";
+    query.sql = wxString("SELECT ") + kRowColumns + ", " + LoneGroupHeadCondition("Mouvements") +
+                " FROM Mouvements" + where + " ORDER BY DateOperation, Ordinal";
     return query;
 }
 
@@ -201,12 +201,14 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
                 row.note = rows.Store(columns.Bytes(10));
                 // Only a group's head stands beside items that carry its money: a group row without
-                // items (an expense note of an older format, whose items the upgrade could not keep)
-                // is the only trace of its amount and counts as itself, as in the statement. The
-                // halves of a split item stand beside the item, which carries their money.
+                // items (an expense note of an older format, whose items the upgrade could not keep,
+                // or a head whose items were deleted) is the only trace of its amount and counts as
+                // itself, as in the statement, whatever the query lists of the file. The halves of a
+                // split item stand beside the item, which carries their money.
                 const std::string_view nature = columns.Bytes(11);
-                row.groupAside =
-                    nature == "Split" || (nature == "Global" && IsGroupCategory(rows.Bytes(row.category)));
+                const bool lone = columns.Integer(12) != 0;
+                row.groupAside = nature == "Split" ||
+                                 (nature == "Global" && !lone && IsGroupCategory(rows.Bytes(row.category)));
                 row.valueRow = ValueRowOf(rows.Bytes(row.instrument)) != ValueRow::None;
                 rows.Add(row);
                 if (row.groupAside)

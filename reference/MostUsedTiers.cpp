@@ -72,7 +72,9 @@ void AddCandidates(wxSQLite3Database& db, wxSQLite3Statement& debits, const std:
 } // namespace
 
 void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
-                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year) {
+                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year,
+                          bool* listWritten) {
+    if (listWritten) *listWritten = false;
     std::set<wxString> excluded;
     {
         wxSQLite3ResultSet rs =
@@ -134,6 +136,7 @@ void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalD
     shortlist.clear();
     for (const Candidate& c : candidates)
         shortlist.Add(c.name);
+    if (listWritten) *listWritten = true;
 
     WriteTransaction stampTr(generalDb);
     wxSQLite3Statement stamp = generalDb.PrepareStatement("UPDATE Versions SET LastShortlistUpdateMonth = ?");

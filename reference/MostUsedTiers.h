@@ -19,9 +19,12 @@ constexpr int kStoredShortlistMinimumCount = 10;
 // MostUsedTiers is rewritten with those counted at least 10 times; the month is recorded in
 // LastShortlistUpdateMonth of the general database. The table is rewritten in one transaction and
 // the shortlist refilled in place only after it committed; a database error throws
-// wxSQLite3Exception with the table and the shortlist as they were.
+// wxSQLite3Exception with the table and the shortlist as they were, unless only the month could not
+// be recorded afterwards: `listWritten`, when given, tells the two apart (true once the table and
+// the shortlist are the new ones).
 void RebuildMostUsedTiers(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
-                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year);
+                          const wxString& openYearFile, wxArrayString& shortlist, int month, int year,
+                          bool* listWritten = nullptr);
 
 // The month of the last rebuild (1 to 12), 0 when none is recorded.
 int ReadLastShortlistUpdateMonth(wxSQLite3Database& generalDb);

@@ -98,8 +98,8 @@ std::map<wxString, int64_t> ReadLastYearTotals(wxSQLite3Database& previous, cons
     wxSQLite3Statement st = previous.PrepareStatement(
         "SELECT Categorie, SUM(CASE WHEN DebitCredit = 'D' THEN -ABS(CAST(Montant AS INTEGER)) "
         "ELSE ABS(CAST(Montant AS INTEGER)) END) FROM Mouvements WHERE Compte = ? AND " +
-        wxString(kReportCountedRows) + " AND " + CategoryNotExcludedCondition(excluded.size()) +
-        " GROUP BY Categorie");
+        ReportCountedRows("Mouvements") + " AND " +
+        CategoryNotExcludedCondition(excluded.size(), "Mouvements") + " GROUP BY Categorie");
     st.Bind(1, account);
     for (size_t i = 0; i < excluded.size(); ++i)
         st.Bind(2 + static_cast<int>(i), excluded[i]);

@@ -7,17 +7,21 @@
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
-const char* const kReportCountedRows =
-    "IFNULL(Nature, '') NOT IN ('Global', 'Split') AND IFNULL(Instrument, '') != 'Update value'";
+wxString ReportCountedRows(const wxString& table) {
+    return "(IFNULL(Nature, '') NOT IN ('Global', 'Split') OR " + LoneGroupHeadCondition(table) +
+           ") AND IFNULL(Instrument, '') != 'Update value'";
+}
 
-wxString CategoryNotExcludedCondition(size_t excludedCount) {
+wxString CategoryNotExcludedCondition(size_t excludedCount, const wxString& table) {
     if (excludedCount == 0) return wxString();
     wxString marks;
     for (size_t i = 0; i < excludedCount; ++i)
         marks += i ? ",?" : "?";
     // The group words are the program's own constants, never input.
-    const wxString loneGroupRow = wxString::Format("(Categorie IN ('%s', '%s') AND IFNULL(Nature, '') != 'Global')",
-                                                   kGroupedDebits, kGroupedCredits);
+    const wxString loneGroupRow =
+        wxString::Format("(Categorie IN ('%s', '%s') AND (IFNULL(Nature, '') != 'Global' OR ", kGroupedDebits,
+                         kGroupedCredits) +
+        LoneGroupHeadCondition(table) + "))";
     return "(Categorie NOT IN (" + marks + ") OR " + loneGroupRow + ")";
 }
 
@@ -44,8 +48,8 @@ struct Clause {
         And(column + (negated ? " NOT IN (" : " IN (") + marks + ")");
         values.insert(values.end(), list.begin(), list.end());
     }
-    void ExcludeCategories(const std::vector<wxString>& excluded) {
-        And(CategoryNotExcludedCondition(excluded.size()));
+    void ExcludeCategories(const std::vector<wxString>& excluded, const wxString& table) {
+        And(CategoryNotExcludedCondition(excluded.size(), table));
         values.insert(values.end(), excluded.begin(), excluded.end());
     }
 };
@@ -122,8 +126,8 @@ std::vector<Group> ReadGroups(wxSQLite3Database& db, const wxString& table, cons
     Clause where;
     where.In("Compte", request.accounts);
     if (request.kind == ReportKind::ByThirdParties) where.In("Tier", request.thirdParties);
-    where.ExcludeCategories(request.excludedCategories);
-    const wxString kept = wxString("DateOperation BETWEEN ? AND ? AND ") + kReportCountedRows;
+    where.ExcludeCategories(request.excludedCategories, table);
+    const wxString kept = "DateOperation BETWEEN ? AND ? AND " + ReportCountedRows(table);
     const std::vector<wxString> period = {MonthBound(request.startYear, request.startMonth, false),
                                           MonthBound(request.endYear, request.endMonth, true)};
     wxString sql;
@@ -383,42 +387,47 @@ wxString ReportDetailHeading(const ReportDetailCriteria& criteria, const wxStrin
 }
 
 ReportDetailStatement ReportDetailSelect(const ReportDetailCriteria& criteria, const wxString& columns) {
-    Clause where;
-    where.And(kReportCountedRows);
-    if (!criteria.fromDate.empty()) {
-        where.And("DateOperation >= ?");
-        where.values.push_back(criteria.fromDate);
-    }
-    if (!criteria.toDate.empty()) {
-        where.And("DateOperation <= ?");
-        where.values.push_back(criteria.toDate);
-    }
-    where.In("Compte", criteria.accounts);
-    where.ExcludeCategories(criteria.excludedCategories);
-    if (criteria.byThirdParty) {
-        // The report puts the rows without a third party on the row of the empty name.
-        where.And("IFNULL(Tier, '') = ?");
-        where.values.push_back(criteria.thirdParty);
-    } else if (criteria.category.withSubCategories) {
-        // "Main" itself or "Main:..." (":" + 1 is ";"), compared as stored: case kept, no wildcard.
-        where.And("(Categorie = ? OR (Categorie >= ? AND Categorie < ?))");
-        where.values.push_back(criteria.category.name);
-        where.values.push_back(criteria.category.name + ":");
-        where.values.push_back(criteria.category.name + ";");
-    } else {
-        where.And("Categorie = ?");
-        where.values.push_back(criteria.category.name);
-    }
-    if (!criteria.direction.empty()) {
-        where.And("DebitCredit = ?");
-        where.values.push_back(criteria.direction);
-    }
+    const auto whereIn = [&criteria](const wxString& table) {
+        Clause where;
+        where.And(ReportCountedRows(table));
+        if (!criteria.fromDate.empty()) {
+            where.And("DateOperation >= ?");
+            where.values.push_back(criteria.fromDate);
+        }
+        if (!criteria.toDate.empty()) {
+            where.And("DateOperation <= ?");
+            where.values.push_back(criteria.toDate);
+        }
+        where.In("Compte", criteria.accounts);
+        where.ExcludeCategories(criteria.excludedCategories, table);
+        if (criteria.byThirdParty) {
+            // The report puts the rows without a third party on the row of the empty name.
+            where.And("IFNULL(Tier, '') = ?");
+            where.values.push_back(criteria.thirdParty);
+        } else if (criteria.category.withSubCategories) {
+            // "Main" itself or "Main:..." (":" + 1 is ";"), compared as stored: case kept, no wildcard.
+            where.And("(Categorie = ? OR (Categorie >= ? AND Categorie < ?))");
+            where.values.push_back(criteria.category.name);
+            where.values.push_back(criteria.category.name + ":");
+            where.values.push_back(criteria.category.name + ";");
+        } else {
+            where.And("Categorie = ?");
+            where.values.push_back(criteria.category.name);
+        }
+        if (!criteria.direction.empty()) {
+            where.And("DebitCredit = ?");
+            where.values.push_back(criteria.direction);
+        }
+        return where;
+    };
     ReportDetailStatement statement;
-    statement.sql = "SELECT " + columns + " FROM Mouvements WHERE " + where.sql;
-    statement.values = where.values;
+    const Clause posted = whereIn("Mouvements");
+    statement.sql = "SELECT " + columns + " FROM Mouvements WHERE " + posted.sql;
+    statement.values = posted.values;
     if (criteria.includePending) {
-        statement.sql += " UNION ALL SELECT " + columns + " FROM MouvementsEnAttente WHERE " + where.sql;
-        statement.values.insert(statement.values.end(), where.values.begin(), where.values.end());
+        const Clause pending = whereIn("MouvementsEnAttente");
+        statement.sql += " UNION ALL SELECT " + columns + " FROM MouvementsEnAttente WHERE " + pending.sql;
+        statement.values.insert(statement.values.end(), pending.values.begin(), pending.values.end());
     }
     return statement;
 }

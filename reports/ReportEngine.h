@@ -13,20 +13,22 @@ class wxSQLite3Database;
 
 enum class ReportKind { ByCategories, ByThirdParties, BudgetComparison };
 
-// The rows of Mouvements or MouvementsEnAttente that a report adds up, as a WHERE condition: simple
-// rows and the items of composite groups (a split item counts, its two halves do not), never a
-// group's head row nor an "Update value" row. A row without a nature (older files, other writers)
-// is a simple row. Every sum of a report, the budget and the list behind a cell use this condition.
-extern const char* const kReportCountedRows;
+// The rows of `table` (Mouvements or MouvementsEnAttente, read under its own name) that a report
+// adds up, as a WHERE condition: simple rows and the items of composite groups (a split item counts,
+// its two halves do not), never a group's head row that has items nor an "Update value" row. A row
+// without a nature (older files, other writers) is a simple row, and a head whose items are gone
+// counts as itself (LoneGroupHeadCondition). Every sum of a report, the budget and the list behind a
+// cell use this condition.
+wxString ReportCountedRows(const wxString& table);
 
-// The WHERE condition that leaves the rows of `excluded` categories out, with one placeholder per
-// category ("" when the list is empty), but for a lone group row: a composite group's row with none
-// of its items stored beside it, the category of a group ("Grouped debits", "Grouped credits") on a
-// row that is not a 'Global' head. Files of an earlier format kept the items of an expense note in a
-// table of their own, which the upgrade could not carry over; such a row is the only trace of its
-// amount, so it counts as itself wherever a group's items would be counted, although its category is
-// among those left out.
-wxString CategoryNotExcludedCondition(size_t excludedCount);
+// The WHERE condition on rows of `table` that leaves the rows of `excluded` categories out, with one
+// placeholder per category ("" when the list is empty), but for a lone group row: a composite group's
+// row with none of its items stored beside it, the category of a group ("Grouped debits", "Grouped
+// credits") on a row that is not a 'Global' head, or on a head whose items are gone. Files of an
+// earlier format kept the items of an expense note in a table of their own, which the upgrade could
+// not carry over; such a row is the only trace of its amount, so it counts as itself wherever a
+// group's items would be counted, although its category is among those left out.
+wxString CategoryNotExcludedCondition(size_t excludedCount, const wxString& table);
 
 // One entry of a category choice: a category itself, or a main category with its own
 // "Main:" sub-categories.

@@ -7,9 +7,11 @@
 #include "accounts/gui/Compte.h"
 #include "accounts/gui/Composites.h"
 #include "accounts/gui/RevizizIrodazu.h"
+#include "mainframe/FrameIds.h"
 #include "mainframe/ManagementCommands.h"
 
 #include <wx/button.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -40,9 +42,12 @@ void ShowAccountAfterChanges(Accounts& frame, const wxString& deleted, const std
     } else {
         for (const wxString& account : up.show.candidates) {
             if (!frame.ShowChosenAccount(account)) continue;
-            // A share account's statement builds its header itself.
-            if (!headerBuilt && frame.DisplayedAccountType != "Stocks")
+            // A share account's statement builds its header itself. The first statement shown
+            // offers the import, as the opening's does.
+            if (!headerBuilt && frame.DisplayedAccountType != "Stocks") {
                 frame.BuildAccountHeader(frame.DisplayedAccount, frame.DisplayedAccountType);
+                frame.MenuBar->Enable(frameid::ImportQif, true);
+            }
             break;
         }
     }

@@ -171,8 +171,14 @@ void RevizizIrodazu::OnSelectAccount(wxCommandEvent&) {
 void RevizizIrodazu::OnDoubleClickAccount(wxCommandEvent&) {
     // The selection event came first: a consolidated account's groups are open already.
     if (!m_consolidatedSelected && m_order.Selection() >= 0) {
+        // Return on a line comes here too, and the toolkit presses the default button once this
+        // returns: Apply stays grey until then, so that leaving Modify comes back to the list.
+        wxWindow* apply = FindWindow(wxID_OK);
+        const bool applyEnabled = apply && apply->IsEnabled();
+        if (applyEnabled) apply->Disable();
         wxCommandEvent modify;
         OnModifyAccount(modify);
+        if (applyEnabled) CallAfter([apply] { apply->Enable(); });
     }
 }
 

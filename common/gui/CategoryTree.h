@@ -1,6 +1,7 @@
 // The two-level tree of category (or group) names, under one root.
 #pragma once
 
+#include <functional>
 #include <wx/arrstr.h>
 #include <wx/treebase.h>
 
@@ -17,3 +18,20 @@ wxTreeItemId MainItemWithLetter(wxTreeCtrl* tree, const wxTreeItemId& root, wxCh
 // Scrolls the tree so that the main item is its first visible one (as far as the items below it
 // allow), where the user of a letter jump looks for it.
 void ScrollMainItemToTop(wxTreeCtrl* tree, const wxTreeItemId& root, const wxTreeItemId& item);
+
+// What choosing an item of a two-level tree whose root is hidden amounts to: nothing (no item, or
+// the hidden root), a main item with sub items (only leaves and main items without sub items are
+// categories), or the category "Main" or "Main:Sub".
+struct CategoryTreeChoice {
+    enum class Kind { Nothing, MainWithSubs, Category };
+    Kind kind = Kind::Nothing;
+    wxString category;
+};
+CategoryTreeChoice ChoiceOfTreeItem(wxTreeCtrl* tree, const wxTreeItemId& item);
+
+// A category tree whose items are chosen as a user picks them: a click chooses at once; the arrows,
+// Home, End and the page keys only move through the items, and Return or Space choose the item
+// reached (so that passing over an item that starts something, the transfer, does not start it).
+// From no item (the hidden root), the first arrow reaches the first main item. `choose` is called
+// with the item picked.
+void ChooseTreeItemsByClickReturnOrSpace(wxTreeCtrl* tree, std::function<void(const wxTreeItemId&)> choose);

@@ -33,12 +33,23 @@ bool IsFirstChoiceKey(const wxKeyEvent& event) {
 
 } // namespace
 
-bool ChooseFirstRowByKey(wxListCtrl* list, const wxKeyEvent& event) {
+bool ChooseFirstRowByKey(wxListCtrl* list, const wxKeyEvent& event, long actedOn) {
     const long count = list->GetItemCount();
     if (!IsFirstChoiceKey(event) || count == 0 || list->GetSelectedItemCount() > 0) return false;
-    // The row left current when a command let its row go (Home always goes to the top).
-    long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (row < 0 || row >= count || event.GetKeyCode() == WXK_HOME) row = 0;
+    const int key = event.GetKeyCode();
+    long row = 0;
+    if (key == WXK_HOME) {
+        row = 0;
+    } else if (actedOn >= 0) {
+        // The arrows go on from the row a key acted on and let go; Space takes it again.
+        row = std::min(actedOn, count - 1);
+        if (key == WXK_DOWN) row = std::min(row + 1, count - 1);
+        if (key == WXK_UP) row = std::max(row - 1, 0L);
+    } else {
+        // The row left current when a command let its row go, else the first.
+        row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (row < 0 || row >= count) row = 0;
+    }
     const long state = wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED;
     list->SetItemState(row, state, state);
     list->EnsureVisible(row);
@@ -123,13 +134,26 @@ void RightClickByKeyboard(wxTreeCtrl* tree) {
     });
 }
 
-void ReturnClicksRow(wxGrid* grid) {
-    grid->Bind(wxEVT_KEY_DOWN, [grid](wxKeyEvent& event) {
+namespace {
+
+// Return (or Enter), and the context-menu keys when asked, click the cursor's row.
+void BindClickingKeys(wxGrid* grid, bool menuKeys) {
+    grid->Bind(wxEVT_KEY_DOWN, [grid, menuKeys](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
-        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() ||
-            !ClickCursorCell(grid, wxEVT_GRID_CELL_LEFT_CLICK))
-            event.Skip();
+        const bool clicks = ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) ||
+                            (menuKeys && IsContextMenuKey(event));
+        if (!clicks || !ClickCursorCell(grid, wxEVT_GRID_CELL_LEFT_CLICK)) event.Skip();
     });
+}
+
+} // namespace
+
+void ReturnClicksRow(wxGrid* grid) {
+    BindClickingKeys(grid, false);
+}
+
+void KeysOpenRow(wxGrid* grid) {
+    BindClickingKeys(grid, true);
 }
 
 namespace {

@@ -17,8 +17,10 @@ long CurrentRow(const wxListCtrl* list);
 // While no row of the list is chosen, the first Down, Up, Space or Home chooses a row and makes it
 // current: the row still current after a command let it go, else (and for Home) the first. The
 // list would otherwise move on from a row it never chose (the second row chosen, or none in a list
-// of one). True when the key was spent so.
-bool ChooseFirstRowByKey(wxListCtrl* list, const wxKeyEvent& event);
+// of one). `actedOn`, when given, is the row the previous key acted on and let go (a mark set by
+// Space): Down and Up go on to the row after or before it, Space takes it again. True when the key
+// was spent so.
+bool ChooseFirstRowByKey(wxListCtrl* list, const wxKeyEvent& event, long actedOn = -1);
 
 // The Menu key and Shift+F10 act as a right click on the list's current row (the focused one, else
 // the first selected), at the row's left end; ChooseFirstRowByKey applies.
@@ -36,6 +38,9 @@ void RightClickByKeyboard(wxTreeCtrl* tree);
 
 // Return (or Enter) acts as a left click on the row of the grid's cursor.
 void ReturnClicksRow(wxGrid* grid);
+// Return, the Menu key and Shift+F10 act as a left click on the row of the grid's cursor: for the
+// grids whose click opens the line's detail, as the report's cells open theirs.
+void KeysOpenRow(wxGrid* grid);
 
 // In a grid that is not edited, Tab and Shift+Tab move on to the window's next and previous
 // control; Ctrl+Tab and Ctrl+Shift+Tab do so in any grid.

@@ -421,6 +421,7 @@ void Accounts::ShowOpenedYear() {
 
 wxString Accounts::LoadMostUsedShortlist() {
     wxArrayString& shortlist = SharedLists.mostUsedThirdParties;
+    bool listWritten = false;
     try {
         const ShortlistAction action = DecideShortlistAction(
             HasStoredShortlist(*YearDatabase), ReadLastShortlistUpdateMonth(*GeneralDatabase), TodayMonth,
@@ -430,18 +431,27 @@ wxString Accounts::LoadMostUsedShortlist() {
             return wxString();
         }
         RebuildMostUsedTiers(*YearDatabase, *GeneralDatabase, CurrentYearFile, shortlist, TodayMonth,
-                             TodayYear);
+                             TodayYear, &listWritten);
         if (action == ShortlistAction::RebuildAndTell) return _("The list of most used third parties was regenerated");
         return wxString();
     } catch (const wxSQLite3Exception& e) {
-        // The table and the list are as they were; the next opening tries again.
-        if (!IsLockedByAnotherProgram(e))
-            return WithCause(_("The list of most used third parties could not be regenerated."),
-                             FailureCause(e, *YearDatabase));
+        // Either the table and the list are as they were, or only the month of the rebuild is
+        // missing: either way the next opening rebuilds the list. The user reads which, then why.
+        const wxString undone =
+            listWritten
+                ? _("The list of most used third parties was regenerated, but the month of this could not be "
+                    "recorded: it will be regenerated again at the next opening.")
+                : _("The list of most used third parties could not be regenerated.");
+        if (!IsLockedByAnotherProgram(e)) return WithCause(undone, FailureCause(e, *YearDatabase));
+        // Last year's file is read too.
         wxArrayString files;
         files.Add(CurrentYearFile);
         files.Add(GeneralDatabaseFile);
-        return FileInUseMessage(FileLockedByAnotherProgram(files));
+        files.Add(PreviousYearFilePath(CurrentYearFile));
+        const wxString locked = FileLockedByAnotherProgram(files);
+        // A year the opening left out for that lock has been named already.
+        if (General.failedYearFiles.Index(locked) != wxNOT_FOUND) return wxString();
+        return WithCause(undone, FileInUseMessage(locked));
     }
 }
 

@@ -1,5 +1,6 @@
 // The start-up sequence of the main window: one run, from the one-shot start-up timer, once the
 // frame is on screen.
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "datastore/Closing.h"
 #include "datastore/Startup.h"
@@ -157,7 +158,7 @@ bool Accounts::CreateDataFolderOnDrive(char driveLetter) {
     return false;
 }
 
-void Accounts::SetUpHelp() {
+wxString Accounts::SetUpHelp() {
     static bool archiveHandlerAdded = false;
     if (!archiveHandlerAdded) {
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
@@ -165,9 +166,25 @@ void Accounts::SetUpHelp() {
     }
     if (HelpFolder.empty()) HelpFolder = HelpFolderOf(ProgramFolder, LanguageCode);
     HelpBookPath.clear();
-    HelpController = CreateHelpController(ProgramFolder, this);
+    wxString why;
+    HelpController = CreateHelpController(ProgramFolder, this, &why);
+    if (!HelpController) {
+        wxString text = _("The help could not be loaded: the program's help module 'F*ile' cannot be used.");
+        text.Replace("F*ile", HelpModulePath(ProgramFolder));
+        return WithCause(text, why);
+    }
     const wxString book = FindHelpBook(HelpFolder, CanonicalLocaleName);
-    if (!HelpController || book.empty()) return;
-    wxLogNull quiet; // a damaged book is reported when Help is asked for
-    if (HelpController->Initialize(book)) HelpBookPath = book;
+    if (book.empty()) {
+        wxString text = _("The help file 'F*ile' cannot be found.");
+        text.Replace("F*ile", HelpFolder + CanonicalLocaleName + ".zip");
+        return text;
+    }
+    wxLogNull quiet; // the toolkit's own words would come in a second box
+    if (!HelpController->Initialize(book)) {
+        wxString text = _("The help could not be loaded: the help file 'F*ile' cannot be read.");
+        text.Replace("F*ile", book);
+        return text;
+    }
+    HelpBookPath = book;
+    return wxString();
 }

@@ -131,7 +131,7 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
 
     const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
     if (loaded.categoryRepairFailed)
-        wxMessageBox(WithCause(kCategoryRepairFailedMessage, loaded.error), "Message", wxOK, this);
+        wxMessageBox(WithCause(CategoryRepairFailureText(), loaded.error), "Message", wxOK, this);
 
     // 5 and 10. The account given when the year holds it, otherwise the year's account of Rank 0;
     // the type is the type of the account shown.

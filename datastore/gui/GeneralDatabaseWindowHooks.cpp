@@ -1,6 +1,7 @@
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 
 #include "accounts/gui/PrincipalCurrency.h"
+#include "common/DatabaseOpening.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -18,6 +19,12 @@ void GeneralDatabaseWindowHooks::UpgradeStarted() {
 void GeneralDatabaseWindowHooks::UpgradeFinished() {
     if (m_busy) wxEndBusyCursor();
     m_busy = false;
+}
+
+void GeneralDatabaseWindowHooks::YearFileInUse(const wxString& path) {
+    if (m_busy) wxEndBusyCursor();
+    wxMessageBox(FileInUseMessage(path), _("Message"), wxOK | wxICON_ERROR, m_parent);
+    if (m_busy) wxBeginBusyCursor();
 }
 
 void GeneralDatabaseWindowHooks::GeneralUpgradeFailed(const wxString& message) {

@@ -18,6 +18,7 @@ public:
     void UpgradeStarted() override;
     void UpgradeFinished() override;
     void GeneralUpgradeFailed(const wxString& message) override;
+    void YearFileInUse(const wxString& path) override;
 
     void SetApplicationFont(const wxFont& font) { m_font = font; }
 

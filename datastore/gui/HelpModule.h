@@ -13,6 +13,10 @@ class wxWindow;
 #define QX_HELP_MODULE_ENTRY "QuendrixCreateHelpController"
 extern "C" wxHelpControllerBase* QuendrixCreateHelpController(wxWindow* parent);
 
-// A help controller whose frame has `parent`, from the module in `programFolder` (ending with its
-// separator); none when the module cannot be loaded.
-std::unique_ptr<wxHelpControllerBase> CreateHelpController(const wxString& programFolder, wxWindow* parent);
+// The module's file in `programFolder` (ending with its separator).
+wxString HelpModulePath(const wxString& programFolder);
+
+// A help controller whose frame has `parent`, from the module in `programFolder`; none when the
+// module cannot be loaded or makes none, and then `why`, when given, receives the loader's words.
+std::unique_ptr<wxHelpControllerBase> CreateHelpController(const wxString& programFolder, wxWindow* parent,
+                                                           wxString* why = nullptr);

@@ -184,7 +184,8 @@ void CompositeAmountItem::CreateControls() {
     NatureText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNatureText, this);
     InstrumentList->Bind(wxEVT_LISTBOX, &CompositeAmountItem::OnInstrumentSelected, this);
     LetterButton->Bind(wxEVT_BUTTON, &CompositeAmountItem::OnCategoryLetter, this);
-    CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &CompositeAmountItem::OnCategorySelected, this);
+    ChooseTreeItemsByClickReturnOrSpace(CategoryTree,
+                                        [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
     CardText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNumberText, this);
     LedgerText->Bind(wxEVT_TEXT, &CompositeAmountItem::OnNumberText, this);
     SplitButton->Bind(wxEVT_BUTTON, &CompositeAmountItem::OnSplitAmount, this);
@@ -341,26 +342,17 @@ void CompositeAmountItem::OnCategoryLetter(wxCommandEvent&) {
     UpdateOkState();
 }
 
-void CompositeAmountItem::OnCategorySelected(wxTreeEvent& event) {
-    const wxTreeItemId item = event.GetItem();
-    if (!item.IsOk()) return;
-    if (item == m_root) {
-        CategoryTree->Unselect();
+void CompositeAmountItem::ChooseCategoryItem(const wxTreeItemId& item) {
+    const CategoryTreeChoice choice = ChoiceOfTreeItem(CategoryTree, item);
+    if (choice.kind != CategoryTreeChoice::Kind::Category) {
+        if (item.IsOk()) CategoryTree->Unselect();
+        if (choice.kind == CategoryTreeChoice::Kind::MainWithSubs) {
+            CategoryText->ChangeValue(wxEmptyString);
+            UpdateOkState();
+        }
         return;
     }
-    const wxTreeItemId parent = CategoryTree->GetItemParent(item);
-    if (parent == m_root) {
-        if (CategoryTree->ItemHasChildren(item)) {
-            // Only a leaf, or a main category without sub-categories, is a category of its own.
-            CategoryText->ChangeValue(wxEmptyString);
-            CategoryTree->Unselect();
-            UpdateOkState();
-            return;
-        }
-        Data.Category = CategoryTree->GetItemText(item);
-    } else {
-        Data.Category = CategoryTree->GetItemText(parent) + ":" + CategoryTree->GetItemText(item);
-    }
+    Data.Category = choice.category;
     CategoryText->ChangeValue(Data.Category);
     if (IsMembershipFeeCategory(Data.Category) && m_db) {
         CardText->Enable(true);

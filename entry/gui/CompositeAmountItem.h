@@ -133,7 +133,7 @@ private:
     void OnNatureText(wxCommandEvent& event);
     void OnInstrumentSelected(wxCommandEvent& event);
     void OnCategoryLetter(wxCommandEvent& event);
-    void OnCategorySelected(wxTreeEvent& event);
+    void ChooseCategoryItem(const wxTreeItemId& item);
     void OnNumberText(wxCommandEvent& event);
     void OnSplitAmount(wxCommandEvent& event);
     void OnOk(wxCommandEvent& event);

@@ -291,10 +291,10 @@ void MouvementCC::CreateControls() {
     AmountText->Bind(wxEVT_TEXT, &MouvementCC::OnAmountText, this);
     InstrumentList->Bind(wxEVT_LISTBOX, &MouvementCC::OnInstrumentSelected, this);
     InstrumentText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Safely([this] { SetBookingDate(); }); });
-    CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &MouvementCC::OnCategorySelected, this);
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCC::OnCategoryRightClick, this);
     RightClickByKeyboard(CategoryTree);
-    CategoryTree->Bind(wxEVT_KEY_DOWN, &MouvementCC::OnCategoryKey, this);
+    ChooseTreeItemsByClickReturnOrSpace(CategoryTree,
+                                        [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
     CategoryLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnCategoryLetter, this);
     CategoryText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtonStates(); });
     CategoriesButton->Bind(wxEVT_BUTTON, &MouvementCC::OnCategories, this);
@@ -1101,58 +1101,15 @@ void MouvementCC::StartTransfer(TransferStart start) {
     InstrumentList->Enable(false);
 }
 
-void MouvementCC::OnCategorySelected(wxTreeEvent& event) {
-    if (m_categoryKeyMove) return;
-    ChooseCategoryItem(event.GetItem());
-}
-
-void MouvementCC::OnCategoryKey(wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    const wxTreeItemId current = CategoryTree->GetSelection();
-    const bool onItem = current.IsOk() && current != m_root;
-    if (!event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)) {
-        if (onItem) {
-            ChooseCategoryItem(current);
-            return;
-        }
-        event.Skip();
-        return;
-    }
-    // From no item (the hidden root), the toolkit's arrows go nowhere: they reach the first item.
-    if (!onItem && !event.HasAnyModifiers() && (key == WXK_DOWN || key == WXK_UP || key == WXK_HOME)) {
-        wxTreeItemIdValue cookie;
-        const wxTreeItemId first = m_root.IsOk() ? CategoryTree->GetFirstChild(m_root, cookie) : wxTreeItemId();
-        if (first.IsOk()) {
-            m_categoryKeyMove = true;
-            CategoryTree->SelectItem(first);
-            CategoryTree->EnsureVisible(first);
-            m_categoryKeyMove = false;
-            return;
-        }
-    }
-    // The toolkit moves the selection after this event, within the same key press; the flag goes
-    // once the press is handled.
-    m_categoryKeyMove = true;
-    CallAfter([this] { m_categoryKeyMove = false; });
-    event.Skip();
-}
-
 void MouvementCC::ChooseCategoryItem(const wxTreeItemId& item) {
     if (m_filling || !item.IsOk()) return;
-    if (item == m_root) {
+    const CategoryTreeChoice choice = ChoiceOfTreeItem(CategoryTree, item);
+    if (choice.kind != CategoryTreeChoice::Kind::Category) {
+        if (choice.kind == CategoryTreeChoice::Kind::MainWithSubs) CategoryText->ChangeValue(wxString());
         CategoryTree->Unselect();
         return;
     }
-    const wxTreeItemId parent = CategoryTree->GetItemParent(item);
-    const bool parentIsRoot = parent == m_root || !parent.IsOk();
-    if (parentIsRoot && CategoryTree->ItemHasChildren(item)) {
-        CategoryText->ChangeValue(wxString());
-        CategoryTree->Unselect();
-        return;
-    }
-    const wxString category =
-        CategoryOfTreeItem(CategoryTree->GetItemText(item),
-                           parentIsRoot ? wxString() : CategoryTree->GetItemText(parent), parentIsRoot);
+    const wxString& category = choice.category;
     Safely([&] {
         if (category == wxGetTranslation(kAccountTransferTerm)) {
             StartTransfer(TransferStart::CategoryTree);

@@ -171,10 +171,8 @@ private:
     void OnThirdPartyLetter(wxCommandEvent& event);
     void OnAmountText(wxCommandEvent& event);
     void OnInstrumentSelected(wxCommandEvent& event);
-    void OnCategorySelected(wxTreeEvent& event);
     // The keys of the category tree: the arrows (and the other keys that move the selection) only
     // reach an item; Return or Space choose it, as a click does at once.
-    void OnCategoryKey(wxKeyEvent& event);
     void ChooseCategoryItem(const wxTreeItemId& item);
     void OnCategoryRightClick(wxTreeEvent& event);
     void OnCategoryLetter(wxCommandEvent& event);
@@ -219,7 +217,6 @@ private:
     bool m_ledgerAccepted = true;
     bool m_amountAccepted = true;
     bool m_filling = false; // fields are being filled: their events change nothing
-    bool m_categoryKeyMove = false; // a key of the tree is moving its selection
     bool m_calendarCursorMove = false; // the calendar's cursor is moving: no day is chosen
     bool m_ended = false;
     wxString m_lastRefusal;

@@ -163,6 +163,9 @@ Interro::Interro(wxWindow* parent, const InterroDTX& data)
     // screen's top-left corner.
     if (parent) SetSize(parent->GetSize());
     Move(0, 0);
+    // The window opens on its first criterion, where Return presses OK as in the other fields (the
+    // toolkit would give the focus to a letter button, which Return would press instead).
+    m_current->SetFocus();
 }
 
 Interro::~Interro() {

@@ -75,7 +75,9 @@ public:
     // data will live, or that the folder cannot be made. False when the folder could not be made.
     bool CreateDataFolderOnDrive(char driveLetter);
     // (Re)creates the help controller for the help book of the user's language.
-    void SetUpHelp();
+    // Makes the help controller and loads the book; what the user is told when the help cannot be
+    // shown, empty when it can.
+    wxString SetUpHelp();
     bool HelpBookLoaded() const { return !HelpBookPath.empty(); }
 
     // The header's controls, their arrangement and their fit to the screen and the General size.

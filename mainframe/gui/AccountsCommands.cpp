@@ -13,12 +13,13 @@ void Accounts::IgnoreEvent(wxCommandEvent&) {}
 void Accounts::SkipEvent(wxCommandEvent& event) { event.Skip(); }
 
 void Accounts::OnHelp(wxCommandEvent&) {
-    if (!HelpController) SetUpHelp();
+    // Tried again at each request while it fails: the user may have put back what was missing.
     if (!HelpBookLoaded()) {
-        wxString text = _("The help file 'F*ile' cannot be found.");
-        text.Replace("F*ile", HelpFolder + CanonicalLocaleName + ".zip");
-        wxMessageBox(text, "Message", wxOK, this);
-        return;
+        const wxString problem = SetUpHelp();
+        if (!HelpBookLoaded()) {
+            wxMessageBox(problem, "Message", wxOK, this);
+            return;
+        }
     }
     HelpController->DisplayContents();
     // Closed from the keyboard like any window: Escape or Ctrl+W.

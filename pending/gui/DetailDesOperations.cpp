@@ -664,7 +664,9 @@ void DetailDesOperations::ModifyOrDelete(long line) {
             ShowDatabaseError(this, _("Database Error\n\nThe group was not changed"), e);
             return;
         } catch (const OrdinalUnavailable& e) {
-            ShowMessage(this, WithCause(wxGetTranslation(kOrdinalsFailedMessage), e.Cause()));
+            ShowMessage(
+                this, OrdinalsFailedMessage(
+                          _("Changing the composite pending transaction: nothing was changed."), e.Cause()));
             return;
         }
     } else {

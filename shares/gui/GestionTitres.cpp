@@ -96,6 +96,7 @@ void GestionTitres::CreateControls() {
     ShareGrid->CreateGrid(0, 5, wxGrid::wxGridSelectRows);
     ShareGrid->EnableEditing(false);
     TabLeavesGrid(ShareGrid);
+    ShareGrid->Bind(wxEVT_KEY_DOWN, &GestionTitres::OnGridKey, this);
     top->Add(ShareGrid, 1, wxEXPAND | wxALL, 5);
 
     auto* hint =
@@ -277,8 +278,38 @@ void GestionTitres::ClearFields() {
 }
 
 void GestionTitres::OnCellClick(wxGridEvent& event) {
-    const int row = event.GetRow();
     event.Skip();
+    LoadRow(event.GetRow());
+}
+
+void GestionTitres::OnGridKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool moves = !event.HasAnyModifiers() &&
+                       (key == WXK_UP || key == WXK_DOWN || key == WXK_PAGEUP || key == WXK_PAGEDOWN ||
+                        key == WXK_HOME || key == WXK_END || key == WXK_NUMPAD_UP || key == WXK_NUMPAD_DOWN);
+    if (!moves || ShareGrid->GetNumberRows() == 0) {
+        event.Skip();
+        return;
+    }
+    // With no share loaded, the first key loads the row of the cursor (Home the first) instead of
+    // moving past it: a list of one share is reached so too.
+    if (m_selectedRow < 0 && (key == WXK_UP || key == WXK_DOWN || key == WXK_HOME)) {
+        const int cursor = ShareGrid->GetGridCursorRow();
+        const int row = key == WXK_HOME || cursor < 0 ? 0 : cursor;
+        ShareGrid->SetGridCursor(row, 0);
+        ShareGrid->MakeCellVisible(row, 0);
+        LoadRow(row);
+        return;
+    }
+    // The grid moves its cursor after this event; the row it reaches is loaded then.
+    event.Skip();
+    CallAfter([this] {
+        const int row = ShareGrid->GetGridCursorRow();
+        if (row != m_selectedRow) LoadRow(row);
+    });
+}
+
+void GestionTitres::LoadRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_lookupRunning) return;
     const ShareRow& share = m_rows[static_cast<size_t>(row)];
     m_filling = true;
@@ -289,6 +320,8 @@ void GestionTitres::OnCellClick(wxGridEvent& event) {
     ExchangeCombo->ChangeValue(share.exchange);
     m_filling = false;
     ShowIdentificationFields(share.exchange == "Euronext");
+    // Shown chosen, as a click shows it.
+    if (!ShareGrid->IsInSelection(row, 0)) ShareGrid->SelectRow(row);
     m_selectedRow = row;
     m_selectedRowid = share.rowid;
     m_modifyMode = true;

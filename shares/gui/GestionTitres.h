@@ -17,6 +17,7 @@ class wxComboBox;
 class wxGauge;
 class wxGrid;
 class wxGridEvent;
+class wxKeyEvent;
 class wxSQLite3Database;
 class wxStaticText;
 class wxTextCtrl;
@@ -51,6 +52,7 @@ public:
     void UpdateButtons();
 
     void OnCellClick(wxGridEvent& event);
+    void OnGridKey(wxKeyEvent& event);
     void OnFieldText(wxCommandEvent& event);
     void OnExchangeText(wxCommandEvent& event);
     void OnExchangeEnter(wxCommandEvent& event);
@@ -79,6 +81,8 @@ public:
 
 private:
     ShareEntry TypedEntry() const;
+    // Shows the share of the row in the fields and offers to change or delete it.
+    void LoadRow(int row);
     void ShowIdentificationFields(bool euronext);
     void ClearFields();
     void ColourRows(int fromRow);

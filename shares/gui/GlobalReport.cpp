@@ -3,6 +3,7 @@
 #include "common/Amounts.h"
 #include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
+#include "common/gui/RowKeys.h"
 #include "pending/gui/DetailDesOperations.h"
 #include "statement/CashAccount.h"
 
@@ -42,6 +43,7 @@ GlobalReport::GlobalReport(wxWindow* parent, const wxString& title, const wxSize
     Bind(wxEVT_TIMER, &GlobalReport::OnTimer, this, ID_PROGRESS_TIMER);
     CloseOnEscape(this);
     Grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &GlobalReport::OnCellClick, this);
+    KeysOpenRow(Grid);
 }
 
 GlobalReport::~GlobalReport() {
@@ -150,6 +152,8 @@ void GlobalReport::Build() {
     Layout();
     Refresh();
     Centre();
+    // The lines hold the keys, so that the arrows and Return reach a line's detail at once.
+    Grid->SetFocus();
 }
 
 void GlobalReport::ShowLayout() {

@@ -110,6 +110,9 @@ public:
     // While a key of the list acts on its current row: the row's dialog then leaves the row chosen,
     // for the keys to go on from it, where the mouse's right click leaves none.
     bool rowByKeys = false;
+    // The row a command let go (a mark set by Space, the row of a dialog the mouse opened), for the
+    // next arrow to go on from; -1 once a key came.
+    long rowLetGo = -1;
     RowActions::DeletedRows lastDeletion;
     wxString lastDeletionFile;
 

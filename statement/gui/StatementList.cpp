@@ -7,6 +7,7 @@
 #include "statement/gui/StatementDisplay.h"
 
 #include <algorithm>
+#include <utility>
 #include <wx/listctrl.h>
 
 namespace {
@@ -39,7 +40,8 @@ void SendRightClick(TransactionListCtrl& list, long line, const wxPoint& at, int
 
 void OnStatementKey(Accounts& frame, wxKeyEvent& event) {
     TransactionListCtrl* list = frame.StatementList;
-    if (list && ChooseFirstRowByKey(list, event)) return;
+    const long letGo = std::exchange(frame.Display().rowLetGo, -1);
+    if (list && ChooseFirstRowByKey(list, event, letGo)) return;
     const int key = event.GetKeyCode();
     const bool menu = IsContextMenuKey(event);
     const bool modify = !event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER);
@@ -69,6 +71,7 @@ void OnStatementKey(Accounts& frame, wxKeyEvent& event) {
         ~ByKeys() { flag = false; }
     } byKeys(frame.Display().rowByKeys);
     SendRightClick(*list, line, at, modify ? static_cast<int>(frameid::ModifyRow) : static_cast<int>(wxID_NONE));
+    if (mark && list->GetSelectedItemCount() == 0) frame.Display().rowLetGo = line;
 }
 
 } // namespace
@@ -92,7 +95,10 @@ void LeaveRowAfterDialog(Accounts& frame, long line, long ordinal) {
     if (!list) return;
     const long count = list->GetItemCount();
     if (!frame.Display().rowByKeys) {
-        if (line >= 0 && line < count) list->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+        if (line >= 0 && line < count) {
+            list->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+            frame.Display().rowLetGo = line;
+        }
         return;
     }
     const long found = ordinal > 0 ? frame.Statement().FindOrdinal(ordinal) : -1;

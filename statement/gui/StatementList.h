@@ -22,8 +22,9 @@ TransactionListCtrl* TakeStatementList(wxWindow& frame);
 // "Rec"; while no row is chosen, the first arrow, Space or Home chooses the first row.
 void BindStatementKeys(Accounts& frame);
 
-// After a row's dialog: the row a right click opened is no longer chosen; the row a key opened stays
-// chosen and current, found again by its transaction number (when given) after a refill.
+// After a row's dialog: the row a right click opened is no longer chosen, the next arrow going on
+// from it; the row a key opened stays chosen and current, found again by its transaction number
+// (when given) after a refill.
 void LeaveRowAfterDialog(Accounts& frame, long line, long ordinal = 0);
 
 // The command of the row menu that a key chose ahead (Modify by Return), carried by the right

@@ -3,6 +3,7 @@
 // folder are put in, their numbers the same as the folder's own and above its counter. The next
 // opening gives them numbers no other year holds, keeps every row, its order and what links rows,
 // and leaves the folder's own years and the files that are not years as they were.
+#include "common/WriteTransaction.h"
 #include "datastore/BookYears.h"
 
 #include "common/DatabaseHelpers.h"
@@ -273,6 +274,39 @@ TEST_F(BookYearsTest, RowsThatShareANumberInsideANewYearEachTakeTheirOwn) {
     EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal"),
               TextList({"105|posted 100", "106|posted 101"}));
     EXPECT_EQ(Counter(), 106);
+}
+
+// A year of more rows than the renumbering writes at a time, its numbers interleaved between two
+// tables, some held by the current year: each row takes the number of its place in the old order,
+// above every number of the book (its own highest, 1234), and nothing else of it changes.
+TEST_F(BookYearsTest, AYearOfManyRowsTakesNewNumbersInTheOrderOfItsOldOnes) {
+    MakeCurrentYear();
+    Open();
+    MakeYearDatabase(Year("2023"));
+    constexpr int kRows = 1234;
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2023"));
+        WriteTransaction tr(db);
+        for (int n = 1; n <= kRows; ++n)
+            AddMovement(db, n % 3 ? MovementTable::Posted : MovementTable::Pending,
+                        Movement(n, "Compte courant", "2023-03-01", -n, "D", wxString::Format("row %d", n)));
+        tr.Commit();
+    }
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.renumbered, Files({Year("2023")}));
+    wxSQLite3Database db;
+    db.Open(Year("2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    // The row of old number n takes 1234 + n: its amount tells it.
+    EXPECT_EQ(
+        QueryRows(db,
+                  "SELECT COUNT(*), MIN(Ordinal), MAX(Ordinal), SUM(Ordinal - 1234 != -Montant) FROM (SELECT "
+                  "Ordinal, Montant FROM Mouvements UNION ALL SELECT Ordinal, Montant FROM "
+                  "MouvementsEnAttente)"),
+        TextList({"1234|1235|2468|0"}));
+    EXPECT_EQ(QueryRows(db, "SELECT COUNT(*) FROM Mouvements WHERE Note != 'row ' || (Ordinal - 1234)"),
+              TextList({"0"}));
+    EXPECT_EQ(Counter(), 2 * kRows);
 }
 
 // Another program holding a new year that must be renumbered: it stays as it is and is named with the

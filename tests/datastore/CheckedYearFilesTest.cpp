@@ -6,15 +6,30 @@
 #include "tests/support/YearFixture.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <utime.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
+
+// Grows the smaller of two yearly files by empty tables, a page each, until both have one size.
+void MakeSameSize(const wxString& a, const wxString& b) {
+    for (int table = 0; table < 1000; ++table) {
+        const wxFileOffset sizeA = wxFileName::GetSize(a).GetValue(),
+                           sizeB = wxFileName::GetSize(b).GetValue();
+        if (sizeA == sizeB) return;
+        wxSQLite3Database db;
+        db.Open(sizeA < sizeB ? a : b);
+        db.ExecuteUpdate(wxString::Format("CREATE TABLE Padding%d (x)", table));
+    }
+    FAIL() << "the two files never had one size";
+}
 
 // The list of checked files goes to a cache folder of the test's own.
 class CheckedYearFilesTest : public ::testing::Test {
@@ -47,7 +62,7 @@ TEST_F(CheckedYearFilesTest, AFileFoundFinalIsRememberedUntilItChanges) {
     EXPECT_TRUE(wxFileExists(YearFilesMemoPath()));
     EXPECT_TRUE(WasFoundInFinalFormat(year)) << "checked and unchanged";
     // Another fact of the same state stands beside it.
-    RememberYearFileFact(year, "bounds", "1 40");
+    RememberYearFileFact(year, YearFileStateNow(year), "bounds", "1 40");
     EXPECT_EQ(RecallYearFileFact(year, "bounds"), "1 40");
     EXPECT_TRUE(WasFoundInFinalFormat(year));
 
@@ -64,7 +79,7 @@ TEST_F(CheckedYearFilesTest, AFileFoundFinalIsRememberedUntilItChanges) {
     for (const auto& [what, change] : changes) {
         ASSERT_TRUE(IsYearFileInFinalFormat(year)) << what;
         ASSERT_TRUE(WasFoundInFinalFormat(year)) << what;
-        RememberYearFileFact(year, "bounds", "1 40");
+        RememberYearFileFact(year, YearFileStateNow(year), "bounds", "1 40");
         change();
         EXPECT_FALSE(WasFoundInFinalFormat(year)) << what;
         EXPECT_EQ(RecallYearFileFact(year, "bounds"), "") << what;
@@ -73,21 +88,92 @@ TEST_F(CheckedYearFilesTest, AFileFoundFinalIsRememberedUntilItChanges) {
 }
 
 TEST_F(CheckedYearFilesTest, AnOlderYearPutInPlaceWithItsOldTimesIsCheckedAgain) {
+    // A year of an earlier format, of the same size as the final one, put back over it with the
+    // times it had to the nanosecond, as a copy that keeps its times leaves it: only the file's
+    // identity, its change time and its header tell them apart.
     MakeYearDatabase(year);
+    const wxString backup = folder.Path("backup.db");
+    MakeYearDatabase(backup, false);
+    MakeSameSize(year, backup);
     ASSERT_TRUE(IsYearFileInFinalFormat(year));
+    ASSERT_TRUE(WasFoundInFinalFormat(year));
     struct stat before;
     ASSERT_EQ(::stat(year.utf8_str().data(), &before), 0);
 
-    // A year of an earlier format, of the same size, put back over it with the times it had, as a
-    // copy that keeps its times leaves it.
-    const wxString backup = folder.Path("backup.db");
-    MakeYearDatabase(backup, false);
     ASSERT_TRUE(wxRenameFile(backup, year, true));
-    const utimbuf times{before.st_atime, before.st_mtime};
-    ASSERT_EQ(::utime(year.utf8_str().data(), &times), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, year.utf8_str().data(), times, 0), 0);
+    struct stat after;
+    ASSERT_EQ(::stat(year.utf8_str().data(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 
     EXPECT_FALSE(WasFoundInFinalFormat(year));
     EXPECT_FALSE(IsYearFileInFinalFormat(year)) << "the file now in place is not final";
+}
+
+// Another program writes a higher number while the bounds are read: what the read found is of the
+// file before that write and may not stand for the file after it.
+TEST_F(CheckedYearFilesTest, WhatWasReadWhileTheFileChangedIsNotKept) {
+    MakeYearDatabase(year);
+    const wxString before = YearFileStateNow(year);
+    ASSERT_FALSE(before.empty());
+    {
+        wxSQLite3Database other;
+        other.Open(year);
+        AddMovement(other, "Mouvements", 41, "written during the read");
+    }
+    RememberYearFileFact(year, before, "bounds", "1 40");
+    RememberFoundInFinalFormat(year, before);
+    EXPECT_EQ(RecallYearFileFact(year, "bounds"), "");
+    EXPECT_FALSE(WasFoundInFinalFormat(year));
+
+    // Unchanged since its state was taken, the file's facts are kept.
+    const wxString now = YearFileStateNow(year);
+    RememberYearFileFact(year, now, "bounds", "1 41");
+    EXPECT_EQ(RecallYearFileFact(year, "bounds"), "1 41");
+}
+
+// Collects what the code logs, which the program shows as a message box.
+class CapturedLog : public wxLog {
+public:
+    CapturedLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CapturedLog() override { wxLog::SetActiveTarget(m_previous); }
+    wxArrayString messages;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override {
+        messages.Add(message);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// A cache folder that cannot be made ("~/.cache" a file) only means reading the years again, at each
+// opening, without a word.
+TEST_F(CheckedYearFilesTest, AnUnwritableCacheFolderIsSilent) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    const wxString fakeHome = folder.Path("user-home");
+    ASSERT_TRUE(wxMkdir(fakeHome));
+    ASSERT_TRUE(wxFile(fakeHome + "/.cache", wxFile::write).Write("not a folder", 12));
+    unsetenv("XDG_CACHE_HOME");
+    setenv("HOME", fakeHome.utf8_str().data(), 1);
+    MakeYearDatabase(year);
+    {
+        CapturedLog log;
+        EXPECT_TRUE(IsYearFileInFinalFormat(year));
+        RememberYearFileFact(year, YearFileStateNow(year), "bounds", "1 40");
+        EXPECT_FALSE(WasFoundInFinalFormat(year)) << "nothing could be kept";
+        EXPECT_TRUE(IsYearFileInFinalFormat(year)) << "read again";
+        EXPECT_TRUE(log.messages.empty()) << log.messages[0];
+    }
+    if (home)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 } // namespace

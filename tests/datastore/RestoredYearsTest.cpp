@@ -216,4 +216,121 @@ TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsShareOperationsAreToo) {
     }
 }
 
+// A year with every final column may still hold rows as earlier versions wrote them: each such row
+// keeps the year from being final, and the opening converts it as the step that converts it would.
+TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsRowsAreToo) {
+    struct Case {
+        const char* what;
+        const char* insert; // statements split at ';'
+        const char* query;  // the row, read back after the opening
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a day-first booking date",
+         "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
+         "'CCP', '2024-03-14', '15-03-2024', 'Check', 'Boulangerie', 'D', 1200, 'Food', '', '', '', '', '')",
+         "SELECT DateComptabilisation FROM Mouvements", "2024-03-15"},
+        {"an instrument under its name before the renames",
+         "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
+         "'CCP', '2024-03-14', '2024-03-14', 'Debit card', 'Boulangerie', 'D', 1200, 'Food', '', '', '', '', "
+         "'')",
+         "SELECT Instrument FROM Mouvements", "Card debit"},
+        {"the card under its French name",
+         "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
+         "'CCP', '2024-03-14', '2024-03-14', 'Carte', 'Boulangerie', 'D', 1200, 'Food', '', '', '', '', '')",
+         "SELECT Instrument FROM Mouvements", "Card debit"},
+        {"an expense report's group",
+         "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) VALUES "
+         "(70, "
+         "'CCP', '2024-03-14', '2024-03-14', 'Check', 'Hotel', 'D', 3000, 'Note de frais', '', '', 'Global', "
+         "'', "
+         "'')",
+         "SELECT Categorie FROM Mouvements", "Grouped debits"},
+        {"blanks stored as NULL",
+         "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
+         "DebitCredit, Montant, Categorie, Rapprochement, Note) VALUES (70, 'CCP', '2024-03-14', "
+         "'2024-03-14', "
+         "'Check', 'Boulangerie', 'D', 1200, 'Food', '', '')",
+         "SELECT COUNT(*) FROM Mouvements WHERE Nature = '' AND NumGrandLivre = '' AND NoteDetail = ''", "1"},
+        {"a pending row without a direction",
+         "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, "
+         "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) "
+         "VALUES "
+         "(70, 'CCP', '2024-04-05', '2024-04-05', 'Direct debit', 'Loyer', '', 50000, 'Rent', '', '', '', "
+         "'', "
+         "'')",
+         "SELECT DebitCredit FROM MouvementsEnAttente", "D"},
+        {"a pending row with a day-first booking date",
+         "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, "
+         "Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, NoteDetail) "
+         "VALUES "
+         "(70, 'CCP', '2024-04-05', '05-04-2024', 'Direct debit', 'Loyer', 'D', 50000, 'Rent', '', '', '', "
+         "'', "
+         "'')",
+         "SELECT DateComptabilisation FROM MouvementsEnAttente", "2024-04-05"},
+        {"a prototype with the old deposit",
+         "INSERT INTO Tiers (Tier) VALUES ('Banque'); INSERT INTO MouvementsType (Tier, Instrument, "
+         "Categorie, "
+         "Banque) VALUES ('Banque', 'Deposit (Check, cash)', 'Income', '')",
+         "SELECT Instrument FROM MouvementsType WHERE Tier = 'Banque'", "Deposit Check or Cash"},
+    };
+    MakeCurrentFolder();
+    Open();
+    // Each case is a year of its own, put back beside the others.
+    int label = 2010;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString path = Year(wxString::Format("%d", label++));
+        MakeYearDatabase(path);
+        {
+            wxSQLite3Database year;
+            year.Open(path);
+            AddAccount(year, "CCP", "Checking", 0);
+            for (const wxString& statement : wxSplit(c.insert, ';'))
+                year.ExecuteUpdate(statement);
+            ASSERT_TRUE(MissingYearSchemaParts(year).empty());
+        }
+        EXPECT_FALSE(IsYearFileInFinalFormat(path));
+        hooks.upgradedYears.clear();
+        Open();
+        EXPECT_NE(hooks.upgradedYears.Index(path), wxNOT_FOUND);
+        EXPECT_TRUE(IsYearFileInFinalFormat(path));
+        wxSQLite3Database year;
+        year.Open(path);
+        EXPECT_EQ(QueryRows(year, c.query), TextList({c.expected}));
+    }
+
+    // An instrument and a category the user made under such a name are the user's own: the rows that
+    // use them are no older data, and stay as they are.
+    const wxString own = Year("2009");
+    MakeYearDatabase(own);
+    {
+        wxSQLite3Database year;
+        year.Open(own);
+        AddAccount(year, "CCP", "Checking", 0);
+        year.ExecuteUpdate(
+            "INSERT INTO Instruments (Instrument, Sens, Display, Checking, \"Checking Pro\", "
+            "\"Life Insurance\", Savings, Stocks, Loan) VALUES ('Carte', 'D', 'Y', 'Y', 'N', 'N', "
+            "'N', 'N', 'N')");
+        year.ExecuteUpdate("INSERT INTO Categories (Categorie, ClasseTVA) VALUES ('Note de frais', '0')");
+        MovementRow row = Movement(80, "CCP", "2009-05-04", 4500, "D");
+        row.instrument = "Carte";
+        row.categorie = "Note de frais";
+        AddMovement(year, MovementTable::Posted, row);
+    }
+    EXPECT_TRUE(IsYearFileInFinalFormat(own));
+    Open();
+    wxSQLite3Database year;
+    year.Open(own);
+    EXPECT_EQ(QueryRows(year, "SELECT Instrument, Categorie FROM Mouvements"),
+              TextList({"Carte|Note de frais"}));
+}
+
 } // namespace

@@ -67,8 +67,10 @@ TEST(YearSchema, NewFileHoldsTheTablesAndReferenceRows) {
                                                   "TousLesComptes",
                                                   "TypesDeCompte"};
     EXPECT_EQ(tables, expectedTables);
-    EXPECT_EQ(Texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-              (std::vector<wxString>{"MouvementsBlankMark", "MouvementsCompteDate", "MouvementsEnAttenteCompteDate"}));
+    EXPECT_EQ(
+        Texts(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+        (std::vector<wxString>{"MouvementsBlankMark", "MouvementsCompteDate", "MouvementsEnAttenteCompteDate",
+                               "MouvementsEnAttenteGroupItems", "MouvementsGroupItems"}));
 
     EXPECT_EQ(
         Texts(db, "SELECT TypeDeCompte FROM TypesDeCompte ORDER BY rowid"),
@@ -172,15 +174,20 @@ TEST(YearSchema, TheCheckOfAFileNamesEachMissingTableAndColumnOnly) {
     struct Case {
         const char* change; // SQL run on a file in the final format, statements apart by ';'
         std::vector<wxString> missing;
+        bool final = true; // with nothing missing: an index of the final format can be lacking
     };
     const Case cases[] = {
         {"", {}},
-        {"ALTER TABLE Mouvements DROP COLUMN Note", {"Mouvements.Note"}},
+        {"DROP INDEX MouvementsGroupItems;ALTER TABLE Mouvements DROP COLUMN Note",
+         {"Mouvements.Note"},
+         false},
         {"DROP TABLE MostUsedTiers", {"MostUsedTiers"}},
         // SQLite's names ignore ASCII case: a table stored in other letters is there.
         {"DROP TABLE MostUsedTiers;CREATE TABLE mostusedtiers (Tier TEXT, Count INT)", {}},
         // A column's name is compared as stored.
         {"ALTER TABLE Mouvements RENAME COLUMN Note TO note", {"Mouvements.Note"}},
+        // Without the index of group items, each group head of a report would read the whole table.
+        {"DROP INDEX MouvementsGroupItems", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -190,6 +197,8 @@ TEST(YearSchema, TheCheckOfAFileNamesEachMissingTableAndColumnOnly) {
         db.Open(path);
         for (const YearTable& table : YearTables())
             db.ExecuteUpdate(CreateYearTableSql(table, table.name, true));
+        for (const char* index : YearIndexSql())
+            db.ExecuteUpdate(index);
         try {
             for (const wxString& statement : wxSplit(c.change, ';'))
                 if (!statement.empty()) db.ExecuteUpdate(statement);
@@ -198,7 +207,7 @@ TEST(YearSchema, TheCheckOfAFileNamesEachMissingTableAndColumnOnly) {
         }
         EXPECT_EQ(MissingYearSchemaParts(db), c.missing);
         db.Close();
-        EXPECT_EQ(IsYearFileInFinalFormat(path), c.missing.empty());
+        EXPECT_EQ(IsYearFileInFinalFormat(path), c.missing.empty() && c.final);
     }
     TempDataFolder folder;
     const wxString empty = folder.Path("Quendrix2023.db");

@@ -110,3 +110,16 @@ TEST_F(EntryEndingsTest, AbandonKeepsTheHandlersWritesOrSaysWhyNot) {
         EXPECT_EQ(Count("SELECT COUNT(*) FROM Banks WHERE Name = 'Banque Sud'"), kept ? 1 : 0);
     }
 }
+
+// The general base gives no number (its counter gone, or its disk full): nothing is recorded, and the
+// user reads first what was not done, then the counter's own message and why.
+TEST_F(EntryEndingsTest, OkWithoutANumberSaysFirstThatNothingWasRecorded) {
+    general.ExecuteUpdate("DROP TABLE Ordinals");
+    EntrySession session(year, wxString());
+    const OkOutcome out = RecordEntry(session, general, Context(), Harbour(), question);
+    EXPECT_NE(out.status, OkOutcome::Status::Recorded);
+    EXPECT_EQ(out.message, "Recording the transaction: nothing was recorded.\nUpdate Error in Ordinals\n\n"
+                           "Operation abandoned\n\nno such table: main.Ordinals");
+    session.Discard();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Tier = 'Harbour'"), 0);
+}

@@ -1,5 +1,6 @@
 #include "exchange/ImportYears.h"
 #include "exchange/QifImport.h"
+#include "exchange/TransactionQuery.h"
 
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
@@ -137,12 +138,43 @@ TEST_F(QifImportTest, TheEndMessageSaysWhatWasNotImported) {
                "D1/6/23\nT-5.00\nPBaker\nLFood\n^\n!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\nD1/7/23\nNBuy\n^\n",
                questions);
     ASSERT_TRUE(result.Imported()) << result.error;
-    EXPECT_EQ(QifImportMessage(result, target),
-              "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
-              "Transactions split over several categories in the file, recorded whole under their own category: "
-              "1.\n\nSections of the file not imported (only bank transactions are): !Account, !Type:Invst.");
+    EXPECT_EQ(
+        QifImportMessage(result, target),
+        "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
+        "Transactions split over several categories in the file, recorded whole under their own category: "
+        "1.\n\nNot imported: the section !Type:Invst of account 'Brokerage'.");
     EXPECT_EQ(ColumnTexts(year, "SELECT Categorie || Montant FROM Mouvements ORDER BY Ordinal"),
               (std::vector<wxString>{"Car100000", "Food500"}));
+}
+
+// A file of two accounts: the rows of the second bank section, its opening balance and its side of
+// the transfers are no rows of the chosen account, and its dates (one of them in 2022) do not keep
+// the first section's rows out of 2023. The message names each section left, one a line.
+TEST_F(QifImportTest, OnlyTheFirstBankSectionIsImportedAndTheOthersAreNamed) {
+    target.firstDay = "2023-01-01";
+    target.nextYearStart = "2024-01-01";
+    ScriptedQuestions questions;
+    const QifImportResult result =
+        Import("!Type:Class\nNHome\n^\n!Type:Cat\nNFood\nE\n^\n!Option:AutoSwitch\n!Account\nNMain Street "
+               "Bank\nTBank\n^\nNDave's Checking\nTBank\n^\n!Clear:AutoSwitch\n!Account\nNMain Street Bank\n"
+               "TBank\n^\n!Type:Bank\nD1/2/23\nT-45.20\nPGrocer\nLFood\n^\n"
+               "D1/9/23\nT-200.00\nPTo savings\nL[Dave's Checking]\n^\n"
+               "!Account\nNDave's Checking\nTBank\n^\n!Type:Bank\n"
+               "D12/31/22\nPOpening balance\nT500.00\nL[Dave's Checking]\n^\n"
+               "D1/9/23\nT200.00\nL[Main Street Bank]\n^\nD1/15/23\nT-80.00\nL[Main Street Bank]\n^\n",
+               questions);
+    ASSERT_TRUE(result.Imported()) << QifImportMessage(result, target);
+    EXPECT_EQ(QifImportMessage(result, target),
+              "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
+              "Not imported: the list of classes.\nNot imported: the list of categories.\n"
+              "Not imported: the list of accounts.\n"
+              "Not imported: the bank section of account 'Dave's Checking' (3 transactions).");
+    EXPECT_EQ(
+        ColumnTexts(year,
+                    "SELECT DateOperation || ' ' || DebitCredit || Montant FROM Mouvements ORDER BY Ordinal"),
+        (std::vector<wxString>{"2023-01-02 D4520", "2023-01-09 D20000"}));
+    EXPECT_EQ(ColumnTexts(year, "SELECT SoldeInitial FROM ComptesCourants WHERE Compte = 'Livret'"),
+              std::vector<wxString>{"0"});
 }
 
 TEST_F(QifImportTest, IntoAnAccountWithRowsMovesItsOpeningBalanceAndLowersTheEarlierYears) {
@@ -249,8 +281,10 @@ TEST_F(QifImportTest, NoNumbersNoImport) {
     ScriptedQuestions questions;
     const QifImportResult result = Import(kThreeRecords, questions);
     EXPECT_EQ(result.outcome, QifImportResult::Outcome::OrdinalsFailed);
-    EXPECT_EQ(QifImportMessage(result, target),
-              "Update Error in Ordinals\n\nOperation abandoned\n\nno such table: main.Ordinals");
+    EXPECT_EQ(
+        QifImportMessage(result, target),
+        "Importing the QIF file: nothing was imported.\nUpdate Error in Ordinals\n\nOperation abandoned\n\n"
+        "no such table: main.Ordinals");
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -298,7 +332,8 @@ TEST_F(QifImportTest, RowsOutsideTheYearAreSaidAndNothingIsRecorded) {
 }
 
 TEST_F(QifImportTest, HostileTextsAreStoredAsRead) {
-    const std::string payee = "O'Brien *Note '); DROP TABLE Tiers;--";
+    // In the form a new third party is stored in, so that the row holds it as read.
+    const std::string payee = "O'Brien *Note'); Drop Table Tiers;--";
     std::string memo;
     while (memo.size() < 10000)
         memo += "50% *Categorie '";
@@ -312,16 +347,54 @@ TEST_F(QifImportTest, HostileTextsAreStoredAsRead) {
     ASSERT_TRUE(result.Imported()) << result.error;
     EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
               (std::vector<wxString>{wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC"),
-                                     wxString::FromUTF8(payee), "GROCER"}));
+                                     wxString::FromUTF8(payee), "grocer"}));
     EXPECT_EQ(ColumnTexts(year, "SELECT Note FROM Mouvements WHERE Tier LIKE 'O''Brien%'"),
               std::vector<wxString>{wxString::FromUTF8(memo)});
-    // A known name in another case is not added again.
+    // A known name in another case is not added again: its row took the stored spelling.
     EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Tiers ORDER BY Tier"),
               (std::vector<wxString>{wxString::FromUTF8("Caf\xC3\xA9 \xE2\x82\xAC"),
                                      wxString::FromUTF8(payee), "grocer"}));
     EXPECT_EQ(QifImportMessage(result, target),
               wxString::FromUTF8("Processing terminated.\n\n3 transactions were recorded in account "
                                  "'L'épargne $ 100%' of year 2023"));
+}
+
+// A third party is one name whatever the file writes: a payee in another case takes the year's
+// spelling, a new one the stored form, a transfer the name of the account it names. The query for
+// the name over every year then finds the imported rows beside the older ones.
+TEST_F(QifImportTest, EachThirdPartyTakesTheSpellingTheYearStores) {
+    const wxString fees = "Frais de Tenue de Compte";
+    {
+        wxSQLite3Database older;
+        older.Open(data.YearPath("2022"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        MovementRow row = Movement(7, "Livret", "2022-12-31", 600);
+        row.tier = fees;
+        AddMovement(older, MovementTable::Posted, row);
+    }
+    year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Frais de Tenue de Compte')");
+    AddAccount(year, "Compte joint", "Checking", 0);
+    ScriptedQuestions questions;
+    const QifImportResult result = Import("!Type:Bank\nD1/31/23\nT-6.00\nPfrais de tenue de compte\n^\n"
+                                          "D2/28/23\nT-6.10\nPFRAIS DE TENUE DE COMPTE\n^\n"
+                                          "D3/1/23\nT-2.10\nPboulangerie du centre\n^\n"
+                                          "D3/2/23\nT-100\nL[COMPTE JOINT]\n^\n"
+                                          "D3/3/23\nT-1.10\nPBoulangerie du Centre\n^\n",
+                                          questions);
+    ASSERT_TRUE(result.Imported()) << result.error;
+    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{fees, fees, "Boulangerie du Centre", "Compte joint", "Boulangerie du Centre"}));
+    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Tiers ORDER BY Tier"),
+              (std::vector<wxString>{"Boulangerie du Centre", "Compte joint", fees}));
+
+    std::vector<wxString> files;
+    for (const char* label : {"2021", "2022", "2023", "2024"})
+        files.push_back(data.YearPath(label));
+    QueryCriteria criteria;
+    criteria.thirdParties = {fees};
+    const QueryResult found = RunTransactionQuery(files, criteria);
+    ASSERT_TRUE(found.ok) << found.error;
+    EXPECT_EQ(found.rows.size(), 3u);
+    EXPECT_EQ(found.debitCents, 600 + 600 + 610);
 }
 
 // The year of a file's first row is the fiscal year whose dates hold it, under the book's start

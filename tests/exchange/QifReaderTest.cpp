@@ -6,6 +6,11 @@
 
 #include "tests/support/TempDataFolder.h"
 
+// The sections in a failure's message as the user would read them.
+void PrintTo(const QifSkippedSection& section, std::ostream* os) {
+    *os << "{" << section.header << ", '" << section.account << "', " << section.records << "}";
+}
+
 namespace {
 
 QifTerms Terms() {
@@ -109,10 +114,10 @@ TEST(QifAmounts, TheLastSeparatorBeforeOneOrTwoDigitsIsTheDecimalOne) {
 }
 
 TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
-    const std::string body = "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Type:Bank   \n"
+    const std::string body = "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n"
+                             "!Type:CCard\nD1/6/23\nT-5.00\nPCard shop\n^\n!Type:Bank   \n"
                              "D1/5/23\nT-1,234.56\nPGrocer\nLFood:Market\nMWeekly\nNCheck\nCX\n^\n"
-                             "!Type:CCard\nD1/6/23\nT-5.00\nPCard shop\n^\n"
-                             "!Type:Bank\nD1/7/23\nT50\nPEmployer\n";
+                             "D1/7/23\nT50\nPEmployer\n";
     for (const char* end : {"\n", "\r\n", "\r"}) {
         std::string text = body;
         size_t at = 0;
@@ -133,7 +138,7 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
         EXPECT_EQ(rows[0].categorie, "Food:Market");
         EXPECT_EQ(rows[0].note, "Weekly");
         EXPECT_EQ(rows[0].code, "Check");
-        EXPECT_EQ(rows[0].line, 7);
+        EXPECT_EQ(rows[0].line, 12);
         EXPECT_EQ(rows[1].date, "2023-01-07");
         EXPECT_EQ(rows[1].cents, 5000);
         EXPECT_EQ(rows[1].categorie, "Unspecified");
@@ -141,7 +146,8 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
 }
 
 // What the rows will not hold is counted for the user: records to write with split lines, and the
-// sections after the first bank section that are skipped though they hold lines.
+// sections that are skipped though they hold records. Under "!Option:AutoSwitch", never cleared
+// here, every "!Account" block is a list of accounts.
 TEST(QifReader, CountsTheSplitRecordsAndTheSectionsItSkips) {
     const QifDocument doc = Read(
         "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Clear:AutoSwitch\n!Type:Bank\n"
@@ -152,14 +158,86 @@ TEST(QifReader, CountsTheSplitRecordsAndTheSectionsItSkips) {
         "!Option:AutoSwitch\n!Account\nNBrokerage\nTInvst\n^\n!Type:Invst  \nD1/8/23\nNBuy\nYACME\n^\n"
         "!Account\nNSavings\n^\n!Type:Bank\nD1/9/23\nT9\nSFood\n^\n");
     ASSERT_TRUE(doc.Scan().Ok()) << doc.ProblemMessage();
-    EXPECT_EQ(doc.Scan().recordCount, 4u);
-    // The leading opening balance is not written, so its split is none of the rows'.
-    EXPECT_EQ(doc.Scan().splitRecordCount, 3u);
-    EXPECT_EQ(doc.Scan().skippedSections, (std::vector<std::string_view>{"!Account", "!Type:Invst"}));
+    EXPECT_EQ(doc.Scan().recordCount, 3u);
+    // The leading opening balance is not written, so its split is none of the rows', nor is the
+    // split of the later bank section.
+    EXPECT_EQ(doc.Scan().splitRecordCount, 2u);
+    EXPECT_EQ(doc.Scan().skippedSections, (std::vector<QifSkippedSection>{{"!Account", "", 1},
+                                                                          {"!Account", "", 1},
+                                                                          {"!Type:Invst", "", 1},
+                                                                          {"!Account", "", 1},
+                                                                          {"!Type:Bank", "", 1}}));
 
     const QifDocument plain = Read("!Account\nNChecking\n^\n!Type:Bank\nD1/5/23\nT5\n^\n!Option:AutoSwitch\n");
     EXPECT_EQ(plain.Scan().splitRecordCount, 0u);
     EXPECT_TRUE(plain.Scan().skippedSections.empty());
+}
+
+// A file of several accounts: only the first bank section holding a record is read, its dates alone
+// choose the year, and every other section that holds records is named, in file order: the lists
+// before it, and a later bank section by the account its "!Account" block names, with its count of
+// records, its opening balance and transfers included.
+const char* const kTwoBankSections = "!Type:Class\nNHome\nDHousehold\n^\nNWork\n^\n"
+                                     "!Type:Cat\nNFood\nDGroceries\nE\n^\nNSalary\nI\n^\n"
+                                     "!Option:AutoSwitch\n!Account\nNMain Street Bank\nTBank\n^\n"
+                                     "NDave's Checking\nTBank\n^\n!Clear:AutoSwitch\n"
+                                     "!Account\nNMain Street Bank\nTBank\n^\n!Type:Bank\n"
+                                     "D1/2/23\nT-45.20\nPGrocer\nLFood\n^\n"
+                                     "D1/9/23\nT-200.00\nPTo savings\nL[Dave's Checking]\n^\n"
+                                     "!Account\nNDave's Checking\nTBank\n^\n!Type:Bank\n"
+                                     "D12/31/22\nPOpening balance\nT500.00\nL[Dave's Checking]\n^\n"
+                                     "D1/9/23\nT200.00\nL[Main Street Bank]\n^\n"
+                                     "D2/15/24\nT-80.00\nL[Main Street Bank]\n^\n";
+
+TEST(QifReader, OnlyTheFirstBankSectionIsReadAndEveryOtherIsNamed) {
+    const QifDocument doc = Read(kTwoBankSections);
+    ASSERT_TRUE(doc.Scan().Ok()) << doc.ProblemMessage();
+    EXPECT_EQ(doc.Scan().recordCount, 2u);
+    EXPECT_FALSE(doc.Scan().hasOpeningBalance);
+    EXPECT_EQ(doc.Scan().earliestDate.year, 2023);
+    EXPECT_EQ(doc.Scan().latestDate.month, 1);
+    EXPECT_EQ(doc.Scan().thirdParties, (std::vector<std::string_view>{"Grocer", "Dave's Checking"}));
+    const std::vector<Row> rows = Rows(doc);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].cents, -20000);
+    EXPECT_EQ(doc.Scan().skippedSections,
+              (std::vector<QifSkippedSection>{{"!Type:Class", "", 2},
+                                              {"!Type:Cat", "", 2},
+                                              {"!Account", "", 2},
+                                              {"!Type:Bank", "Dave's Checking", 3}}));
+
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> payees;
+        std::vector<QifSkippedSection> skipped;
+    } cases[] = {
+        {"a second bank header without an account",
+         "!Type:Bank\nD1/2/23\nT1\nPFirst\n^\n!Type:Bank\nD1/3/23\nT2\nPSecond\n^\nD1/4/23\nT3\n",
+         {"First"},
+         {{"!Type:Bank", "", 2}}},
+        {"an empty bank section first",
+         "!Type:Bank\n^\n!Account\nNSavings\nTBank\n^\n!Type:Bank\nD1/3/23\nT2\nPSecond\n^\n",
+         {"Second"},
+         {}},
+        {"an account block at the end",
+         "!Type:Bank\nD1/2/23\nT1\nPFirst\n!Account\nNSavings\n",
+         {"First"},
+         {{"!Account", "", 1}}},
+        {"a card section of a named account",
+         "!Type:Bank\nD1/2/23\nT1\nPFirst\n^\n!Account\nNVisa\nTCCard\n^\n!Type:CCard\nD1/3/23\nT-2\n^\n",
+         {"First"},
+         {{"!Type:CCard", "Visa", 1}}},
+    };
+    for (const Case& c : cases) {
+        const QifDocument one = Read(c.text);
+        ASSERT_TRUE(one.Scan().Ok()) << c.name;
+        std::vector<std::string> payees;
+        for (const Row& row : Rows(one))
+            payees.push_back(row.tier);
+        EXPECT_EQ(payees, c.payees) << c.name;
+        EXPECT_EQ(one.Scan().skippedSections, c.skipped) << c.name;
+    }
 }
 
 // Lines are cut eight bytes at a time: each end of line must be found wherever it falls in those

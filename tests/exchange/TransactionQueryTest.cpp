@@ -165,6 +165,11 @@ TEST(TransactionQueryTotals, EqualTheStatementsOverYearsWithGroupRowsWithoutItem
             // An old expense note, its items dropped by the upgrade; and its credit counterpart.
             add("Checking", "05-10", 4503, "D", "Grouped debits", "");
             add("Savings", "06-10", 6000, "C", "Grouped credits", "");
+            // A group's head stored as such, its items gone (dropped by an upgrade, or deleted): an
+            // item of another account under the same reference is none of its items.
+            add("Checking", "07-10", 3000, "D", "Grouped debits", "Global", "G3");
+            add("Savings", "07-09", 500, "D", "Food", "Detail", "G3");
+            add("Savings", "07-10", 500, "D", "Grouped debits", "Global", "G3");
         }
     }
 
@@ -187,13 +192,23 @@ TEST(TransactionQueryTotals, EqualTheStatementsOverYearsWithGroupRowsWithoutItem
     EXPECT_EQ(r.debitCents, statementDebits);
     EXPECT_EQ(r.creditCents, statementCredits);
     // By hand: each year 12,34 + 10,00 + 20,00 of debits and 500,00 + 70,00 of credits; 2021 and 2022
-    // also 45,03 and 60,00.
-    EXPECT_EQ(r.debitCents, 4 * (1234 + 3000) + 2 * 4503);
+    // also 45,03 + 30,00 + 5,00 and 60,00.
+    EXPECT_EQ(r.debitCents, 4 * (1234 + 3000) + 2 * (4503 + 3000 + 500));
     EXPECT_EQ(r.creditCents, 4 * (50000 + 7000) + 2 * 6000);
-    // Every row listed; the four years' two group heads and the two halves of their split item grey.
-    EXPECT_EQ(r.rows.size(), 4u * 9 + 2 * 2);
-    EXPECT_EQ(r.groupRowsAside, 4u * 4);
-    EXPECT_EQ(r.CountedRows(), 4u * 5 + 2 * 2);
+    // Every row listed; the group heads with items and the two halves of the split item grey.
+    EXPECT_EQ(r.rows.size(), 4u * 9 + 2 * 5);
+    EXPECT_EQ(r.groupRowsAside, 4u * 4 + 2 * 1);
+    EXPECT_EQ(r.CountedRows(), 4u * 5 + 2 * 4);
+
+    // Asked for the group category alone, the heads are listed without their items: those that have
+    // items in their file stay grey, those without count.
+    QueryCriteria groups;
+    groups.categories = {"Grouped debits"};
+    const QueryResult heads = RunTransactionQuery(files, groups);
+    ASSERT_TRUE(heads.ok) << heads.error;
+    EXPECT_EQ(heads.rows.size(), 4u + 2 * 3);
+    EXPECT_EQ(heads.groupRowsAside, 4u + 2 * 1);
+    EXPECT_EQ(heads.debitCents, 2 * (4503 + 3000));
 }
 
 TEST_F(TransactionQueryTest, EachCriterionBoundAndMatched) {

@@ -32,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -365,8 +366,11 @@ TEST_F(AccountsFrame, FrenchUserGetsTheFrenchCatalogAndHelp) {
     f->Layout();
     SaveScreenshotIfAsked("frame-fr-all-controls");
     wxCommandEvent help(wxEVT_MENU, frameid::Help);
-    f->ProcessWindowEvent(help);
+    wxTEST_DIALOG(f->ProcessWindowEvent(help), ExpectNoDialog()); // the contents, in a window of their own
     SaveScreenshotIfAsked("help-fr");
+    // Without its controller (the help module missing) the rest of this case has no window to act on.
+    ASSERT_TRUE(f->HelpController) << "no help controller from " << f->ProgramFolder << "quendrix-help.so";
+    ASSERT_TRUE(f->HelpBookLoaded());
     EXPECT_TRUE(f->HelpBookPath.EndsWith("/fr/fr_FR.zip"));
 
     // Escape, then Ctrl+W after it is shown again, closes the help window.
@@ -429,17 +433,55 @@ TEST_F(MissingCatalog, FileOfTheExpectedSizeGivesNoPrompt) {
     EXPECT_FALSE(f->IsBeingDestroyed());
 }
 
-TEST_F(AccountsFrame, MissingHelpBookIsReported) {
+// Each piece the help needs, missing in turn: Help says what could not be loaded and why. The
+// pieces present are the build's own, linked, so that one piece only is missing in each case.
+TEST_F(AccountsFrame, EachMissingPieceOfTheHelpIsReportedByName) {
     LanguageScope english("C");
     ReadyBase();
     Accounts* f = MakeFrame();
-    f->ProgramFolder = folder.Path("empty") + "/";
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
-    EXPECT_FALSE(f->HelpBookLoaded());
-    wxCommandEvent help(wxEVT_MENU, frameid::Help);
-    wxTEST_DIALOG(f->ProcessWindowEvent(help),
-                  ExpectMessage(wxOK, "The help file '" + folder.Path("empty") + "/en/en_US.zip' cannot be found.",
-                                "Message"));
+    const wxString build = wxString(QX_BUILD_DIR) + "/";
+    struct Case {
+        const char* name;
+        bool module;
+        const char* book; // "link": the build's book; "damaged": a file that is no book; "": none
+        const char* said; // the start of the message; F*older stands for the program folder
+        const char* then; // what follows it, or the cause the loader gives
+    } cases[] = {
+        {"no module", false, "link",
+         "The help could not be loaded: the program's help module 'F*olderquendrix-help.so' cannot be "
+         "used.\n\n",
+         "No such file or directory"},
+        {"no book", true, "", "The help file 'F*olderen/en_US.zip' cannot be found.", ""},
+        {"a damaged book", true, "damaged",
+         "The help could not be loaded: the help file 'F*olderen/en_US.zip' cannot be read.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxString name = c.name;
+        name.Replace(" ", "-");
+        const wxString program = folder.Path(name) + "/";
+        ASSERT_TRUE(wxFileName::Mkdir(program + "en", 0700, wxPATH_MKDIR_FULL));
+        if (c.module) {
+            ASSERT_EQ(
+                symlink((build + "quendrix-help.so").utf8_str(), (program + "quendrix-help.so").utf8_str()),
+                0);
+        }
+        if (wxString(c.book) == "link") {
+            ASSERT_EQ(symlink((build + "en/en_US.zip").utf8_str(), (program + "en/en_US.zip").utf8_str()), 0);
+        }
+        if (wxString(c.book) == "damaged") wxFFile(program + "en/en_US.zip", "w").Write("not a zip file");
+        f->ProgramFolder = program;
+        f->HelpFolder.clear();
+        wxString said;
+        wxCommandEvent help(wxEVT_MENU, frameid::Help);
+        wxTEST_DIALOG(f->ProcessWindowEvent(help), ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
+        wxString expected = c.said;
+        expected.Replace("F*older", program);
+        EXPECT_TRUE(said.StartsWith(expected)) << said;
+        EXPECT_TRUE(said.EndsWith(c.then)) << said;
+        EXPECT_FALSE(f->HelpBookLoaded());
+    }
 }
 
 TEST_F(AccountsFrame, CancelledCloseKeepsTheProgramAndItsHelp) {

@@ -9,6 +9,7 @@
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/Waits.h"
 
 #include <wx/checklst.h>
 #include <wx/calctrl.h>
@@ -17,6 +18,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -229,6 +231,50 @@ TEST_F(CompositeAmountItemTest, CategoryIsALeafOrAMainWithoutSubs) {
         EXPECT_EQ(e.CategoryText->GetValue(), "Membership Fee");
         EXPECT_TRUE(e.CardText->IsEnabled());
         EXPECT_EQ(e.CardText->GetValue(), "42"); // the member card after the highest one
+        Press(e.AbandonButton);
+    });
+}
+
+// The editor shown for real and its category tree reached by the keys alone: the arrows move over
+// every item, main categories with sub-categories included, choosing none; Space or Return choose
+// the item reached, and Return does not end the editor.
+TEST_F(CompositeAmountItemTest, CategoryTreeIsWalkedByArrowsAndChosenByReturnOrSpace) {
+    for (const char* c : {"Bills", "Bills:Water", "Leisure"})
+        categories.Add(c);
+    Run(Data(), [&](CompositeAmountItem& e) {
+        wxTreeCtrl* tree = e.CategoryTree;
+        e.Raise();
+        tree->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&e) && ToolkitFocusWithin(tree); }));
+        const auto reached = [tree] {
+            const wxTreeItemId item = tree->GetSelection();
+            return item.IsOk() && item != tree->GetRootItem() ? tree->GetItemText(item) : wxString();
+        };
+        struct Step {
+            int key;
+            const char* reached;
+            const char* chosen;
+        } steps[] = {{WXK_DOWN, "Bills", ""},
+                     {WXK_DOWN, "Water", ""},
+                     {WXK_DOWN, "Car", ""},
+                     {WXK_DOWN, "Fuel", ""},
+                     {WXK_SPACE, "Fuel", "Car:Fuel"},
+                     {WXK_DOWN, "Food", "Car:Fuel"},
+                     {WXK_DOWN, "Leisure", "Car:Fuel"},
+                     {WXK_RETURN, "Leisure", "Leisure"},
+                     {WXK_UP, "Food", "Leisure"},
+                     {WXK_HOME, "Bills", "Leisure"}};
+        for (const Step& step : steps) {
+            const wxString before = reached();
+            wxUIActionSimulator().Char(step.key);
+            ASSERT_TRUE(PumpUntil([&] {
+                return reached() == step.reached && e.CategoryText->GetValue() == step.chosen;
+            })) << "after key "
+                << step.key << " from '" << before.utf8_string() << "': reached '" << reached().utf8_string()
+                << "', chosen '" << e.CategoryText->GetValue().utf8_string() << "', not '" << step.reached
+                << "' and '" << step.chosen << "'";
+        }
+        EXPECT_TRUE(e.IsShown()) << "Return in the tree ended the editor";
         Press(e.AbandonButton);
     });
 }

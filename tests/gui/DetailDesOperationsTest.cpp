@@ -94,6 +94,21 @@ protected:
         put(2, 600, "Food", "Detail");
         put(3, 400, "Food", "Multi");
     }
+    // The pending list, its changes numbered by the general base; the line of the group row G1.
+    long OpenOnTheGroup(DetailDesOperations& dlg) {
+        DetailDesOperationsDTX data = PendingView();
+        data.GeneralConnection = &general;
+        Open(dlg, data);
+        return LineOf(dlg, 1);
+    }
+    // "Modify or delete": only this transaction, to be modified.
+    static ExpectScripted<ModifyOrDeleteFutureTransactions> OnlyThisOne() {
+        return ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
+            Select(choice->OnlyThisButton);
+            EXPECT_TRUE(choice->ModifyButton->IsEnabled());
+            return static_cast<int>(wxID_OK);
+        });
+    }
 };
 
 TEST_F(DetailDesOperationsTest, PendingViewOfAnEmptyYearSaysSoAndCloses) {
@@ -432,35 +447,49 @@ TEST_F(DetailDesOperationsTest, GroupRowModifiedInTheCompositeDialog) {
     // New numbers come after the rows above.
     general.ExecuteUpdate("DELETE FROM Ordinals");
     general.ExecuteUpdate("INSERT INTO Ordinals (Ordinal) VALUES (100)");
-    DetailDesOperationsDTX data = PendingView();
-    data.GeneralConnection = &general;
     DetailDesOperations dlg(nullptr, "List of transactions");
-    Open(dlg, data);
-    const long group = LineOf(dlg, 1);
+    const long group = OpenOnTheGroup(dlg);
     ASSERT_GE(group, 0);
 
     // Item 2 becomes 7,50 and Baker's item of 2,25 joins: the group row takes the new total.
-    wxTEST_DIALOG(
-        dlg.ActOnLine(group, DetailDesOperations::ID_MODIFY_OR_DELETE),
-        ExpectScripted<ModifyOrDeleteFutureTransactions>([](ModifyOrDeleteFutureTransactions* choice) {
-            Select(choice->OnlyThisButton);
-            EXPECT_TRUE(choice->ModifyButton->IsEnabled());
-            return static_cast<int>(wxID_OK);
-        }),
-        Composite([](CompositeAmount* c) {
-            EXPECT_EQ(c->Data.Mode, "Modify");
-            EXPECT_EQ(c->Data.Reference, "G1");
-            ASSERT_EQ(c->Grid->GetNumberRows(), 2);
-            EXPECT_EQ(c->Grid->GetCellValue(0, 1), "Item 2");
-            wxTEST_DIALOG(c->ClickCell(0, 1), ItemAmount("7,50"));
-            wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Baker", "2,25"));
-        }));
+    wxTEST_DIALOG(dlg.ActOnLine(group, DetailDesOperations::ID_MODIFY_OR_DELETE), OnlyThisOne(),
+                  Composite([](CompositeAmount* c) {
+                      EXPECT_EQ(c->Data.Mode, "Modify");
+                      EXPECT_EQ(c->Data.Reference, "G1");
+                      ASSERT_EQ(c->Grid->GetNumberRows(), 2);
+                      EXPECT_EQ(c->Grid->GetCellValue(0, 1), "Item 2");
+                      wxTEST_DIALOG(c->ClickCell(0, 1), ItemAmount("7,50"));
+                      wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Baker", "2,25"));
+                  }));
     EXPECT_EQ(Row("1", MovementTable::Pending).montant, "1375");
     EXPECT_EQ(Row("2", MovementTable::Pending).montant, "750");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Tier = 'Baker' AND Note = 'G1' AND "
                     "Nature = 'Detail' AND Ordinal > 100"),
               1);
     EXPECT_EQ(dlg.List->GetCell(LineOf(dlg, 1), kColDebit), "13,75"); // refilled
+    EXPECT_TRUE(year.GetAutoCommit());
+    dlg.Hide();
+}
+
+// A new item needs a number the general base cannot give: the group stays as it was, and the user
+// reads first what was not done.
+TEST_F(DetailDesOperationsTest, GroupChangeWithoutANumberSaysWhatWasNotDone) {
+    PendingGroup();
+    general.ExecuteUpdate("DROP TABLE Ordinals");
+    DetailDesOperations dlg(nullptr, "List of transactions");
+    const long group = OpenOnTheGroup(dlg);
+    ASSERT_GE(group, 0);
+    wxString said;
+    wxTEST_DIALOG(dlg.ActOnLine(group, DetailDesOperations::ID_MODIFY_OR_DELETE), OnlyThisOne(),
+                  Composite([](CompositeAmount* c) {
+                      wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Baker", "2,25"));
+                  }),
+                  ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Changing the composite pending transaction: nothing was changed.\n"
+                                "Update Error in Ordinals\n\nOperation abandoned"))
+        << said;
+    EXPECT_EQ(Row("1", MovementTable::Pending).montant, "1000");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Tier = 'Baker'"), 0);
     EXPECT_TRUE(year.GetAutoCommit());
     dlg.Hide();
 }

@@ -170,6 +170,9 @@ TEST_F(ImportDialogTest, AFullDiskSaysSoAtEveryAttemptWritesNothingAndEverything
             wxString said;
             wxTEST_DIALOG(dlg.RunImport(), AnswerCode("DEP", "Check deposit"),
                           ExpectMessage(wxOK, wxString(), "Message").Capture(&said));
+            EXPECT_TRUE(
+                said.StartsWith("Importing the QIF file: nothing was imported.\nUpdate Error in Ordinals"))
+                << said;
             EXPECT_TRUE(said.EndsWith(DiskFullMessage(data.GeneralPath()))) << said;
             EXPECT_EQ(yearRows(), before);
             EXPECT_EQ(counter(), counterBefore);

@@ -17,7 +17,9 @@
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/Instruments.h"
 #include "reference/gui/ReferenceList.h"
+#include "shares/ShareList.h"
 #include "shares/gui/GestionTitres.h"
+#include "shares/gui/GlobalReport.h"
 #include "shares/gui/MouvementCT.h"
 #include "reports/Budget.h"
 #include "reports/gui/BudgetManagement.h"
@@ -25,6 +27,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WhenShown.h"
 #include "tests/support/gui/WxTesting.h"
@@ -39,6 +42,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
@@ -71,6 +75,14 @@ bool HasChosenItem(wxTreeCtrl* tree) {
 void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
     ASSERT_TRUE(PumpUntil([top] { return ReadyForKeys(top); })) << "no control of the window takes the keys";
     wxUIActionSimulator().Char(key, modifiers);
+}
+
+// A window just shown, raised as a window manager raises it, once it takes the keys: its own first
+// focus, where the toolkit put it.
+::testing::AssertionResult InFront(wxWindow* top) {
+    top->Raise();
+    if (PumpUntil([top] { return ReadyForKeys(top); })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << DescribeWindow(top).utf8_string() << " never took the keys";
 }
 
 // Escape by a real key closes the window in front.
@@ -465,6 +477,8 @@ TEST_F(KeyboardRowCommands, MainWindowWholeAfterTheFirstAccountWasAbandoned) {
         EXPECT_TRUE(control->IsShownOnScreen()) << DescribeWindow(control).utf8_string() << " is not shown";
     EXPECT_TRUE(f->NewTransactionButton->IsEnabled());
     EXPECT_TRUE(f->QueryButton->IsEnabled());
+    // The first statement shown offers the import, as after any opening.
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::ImportQif));
 }
 
 // The budget editor's grid of lines: Tab leaves it, the Menu key and Shift+F10 act on the line as
@@ -541,6 +555,263 @@ TEST_F(KeyboardRowCommands, FirstKeyInAListBoxChoosesItsFirstLine) {
         Choose(f, frameid::AccountsManagement);
         EXPECT_TRUE(checked);
     }
+}
+
+// The share list: the arrows load the share of the row they reach, as a left click does, and offer
+// to delete it; the first arrow loads the row of the cursor, the first, instead of moving past it.
+// The share reached is the one deleted.
+TEST_F(KeyboardRowCommands, ShareChosenByTheArrowsAndDeleted) {
+    {
+        MakeReadyBase(Folder(), "Quendrix", "2024");
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("DELETE FROM Titres");
+        InsertShare(general, {"BOEING", "NYSE", "", "BA:US", "USD"});
+        InsertShare(general, {"ORANGE", "Euronext", "FR0000133308", "", "EUR"});
+        InsertShare(general, {"ZODIAC", "Euronext", "FR0000125684", "", "EUR"});
+    }
+    Accounts* f = StartFrame();
+    bool checked = false;
+    WhenShown<GestionTitres> steps([&checked](GestionTitres& dialog) {
+        wxGrid* grid = dialog.ShareGrid;
+        ASSERT_EQ(grid->GetNumberRows(), 3);
+        ASSERT_TRUE(InFront(&dialog));
+        grid->SetFocus();
+        ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }));
+        ASSERT_TRUE(dialog.NameText->GetValue().empty());
+        ASSERT_FALSE(dialog.DeleteButton->IsEnabled());
+        for (const auto& [key, share] : {std::pair<int, const char*>{WXK_DOWN, "BOEING"},
+                                         {WXK_DOWN, "ORANGE"},
+                                         {WXK_DOWN, "ZODIAC"},
+                                         {WXK_UP, "ORANGE"}}) {
+            Press(&dialog, key);
+            ASSERT_TRUE(PumpUntil([&] { return dialog.NameText->GetValue() == share; }))
+                << share << " was not loaded; the name field holds '"
+                << dialog.NameText->GetValue().utf8_string() << "'";
+            EXPECT_TRUE(dialog.DeleteButton->IsEnabled()) << share;
+        }
+        SaveScreenshotIfAsked("keyboard-share-row");
+        dialog.DeleteButton->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ToolkitFocusWithin(dialog.DeleteButton); }));
+        const auto press = [&] {
+            Press(&dialog, WXK_SPACE);
+            EXPECT_TRUE(PumpUntil([grid] { return grid->GetNumberRows() == 2; })) << "nothing was deleted";
+        };
+        wxTEST_DIALOG(press(), ExpectMessage(wxYES, "Please confirm the suppression of share 'ORANGE'"));
+        checked = true;
+        ExpectEscapeCloses(dialog);
+    });
+    Choose(f, frameid::Shares);
+    EXPECT_TRUE(checked);
+    wxSQLite3Database general;
+    general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(general.ExecuteQuery("SELECT group_concat(Nom, ',') FROM (SELECT Nom FROM Titres ORDER BY Nom)")
+                  .GetAsString(0),
+              "BOEING,ZODIAC");
+}
+
+// The Global report: the arrows move the cursor over its lines, and Return, the Menu key and
+// Shift+F10 open the detail of the cursor's line, as a click does.
+TEST_F(KeyboardRowCommands, GlobalReportLineOpenedByKeys) {
+    Accounts* f = Start();
+    bool checked = false;
+    WhenShown<GlobalReport> steps([&checked](GlobalReport& report) {
+        wxGrid* grid = report.Grid;
+        ASSERT_TRUE(PumpUntil([&] { return !report.Waiting() && grid->IsShownOnScreen(); }));
+        ASSERT_TRUE(InFront(&report));
+        ASSERT_GE(grid->GetNumberRows(), 2);
+        ASSERT_EQ(grid->GetCellValue(0, 0), "Compte courant");
+        ASSERT_TRUE(PumpUntil([grid] { return ToolkitFocusWithin(grid); }))
+            << "the lines do not hold the keys; the focus is on "
+            << DescribeWindow(ToolkitFocusControl(&report)).utf8_string();
+        struct Case {
+            const char* name;
+            int key;
+            int modifiers;
+        } cases[] = {{"Return", WXK_RETURN, wxMOD_NONE},
+                     {"Menu key", WXK_MENU, wxMOD_NONE},
+                     {"Shift+F10", WXK_F10, wxMOD_SHIFT}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // Down to the savings line and back up to the checking account's.
+            Press(&report, WXK_DOWN);
+            EXPECT_TRUE(PumpUntil([grid] { return grid->GetGridCursorRow() == 1; })) << "Down did not move";
+            Press(&report, WXK_UP);
+            EXPECT_TRUE(PumpUntil([grid] { return grid->GetGridCursorRow() == 0; })) << "Up did not move";
+            OpenedWindows opened;
+            Press(&report, c.key, c.modifiers);
+            EXPECT_TRUE(PumpUntil([&opened] { return !opened.kinds.empty(); })) << "no detail opened";
+            EXPECT_EQ(opened.kinds, std::vector<wxString>{"DetailDesOperations"});
+        }
+        checked = true;
+        Press(&report, WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&report] { return !report.IsShown(); })) << "Escape left the report open";
+    });
+    Choose(f, frameid::GlobalReport);
+    EXPECT_TRUE(checked);
+}
+
+// The accounts' list: the account dialog of a row's Modify, opened by Return on the row or by Tab
+// and Space on Modify, and left by Escape or Abandon, gives the list back, still open, with nothing
+// applied (the order changed in the list is not stored).
+TEST_F(KeyboardRowCommands, ModifyLeftByEscapeOrAbandonComesBackToTheAccountList) {
+    Accounts* f = Start();
+    const auto storedOrder = [this] {
+        wxSQLite3Database year;
+        year.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return year
+            .ExecuteQuery(
+                "SELECT group_concat(Compte, ',') FROM (SELECT Compte FROM TousLesComptes ORDER BY Rank)")
+            .GetAsString(0);
+    };
+    const wxString before = storedOrder();
+    ASSERT_EQ(before, "Compte courant,Savings book");
+    struct Case {
+        const char* name;
+        bool byReturn; // on the row, else Tab to Modify and `key`
+        bool byEscape; // else Abandon
+        int key;       // on Modify
+    } cases[] = {{"Return, Escape", true, true, 0},
+                 {"Return, Abandon", true, false, 0},
+                 {"Tab and Space, Escape", false, true, WXK_SPACE},
+                 {"Tab and Space, Abandon", false, false, WXK_SPACE},
+                 {"Tab and Return, Escape", false, true, WXK_RETURN},
+                 {"Tab and Return, Abandon", false, false, WXK_RETURN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool modified = false, back = false;
+        WhenShown<Compte> account([&](Compte& d) {
+            ASSERT_TRUE(InFront(&d));
+            modified = true;
+            if (c.byEscape)
+                Press(&d, WXK_ESCAPE);
+            else
+                ClickButton(d.FindWindow(wxID_CANCEL));
+            EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); })) << "the account dialog stayed open";
+        });
+        WhenShown<RevizizIrodazu> list([&](RevizizIrodazu& d) {
+            ASSERT_TRUE(InFront(&d));
+            auto* names = wxDynamicCast(d.FindWindow(RevizizIrodazu::ID_LIST), wxListBox);
+            ASSERT_TRUE(names);
+            names->SetFocus();
+            ASSERT_TRUE(PumpUntil([names] { return ToolkitFocusWithin(names); }));
+            // The savings book chosen by the arrows and put first: an order that only Apply stores.
+            for (int line : {0, 1}) {
+                Press(&d, WXK_DOWN);
+                ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == line; }));
+            }
+            ClickButton(d.FindWindow(RevizizIrodazu::ID_UP));
+            ASSERT_EQ(names->GetString(0), "Savings book");
+            // Put first, it is no longer chosen: a click on it chooses it again.
+            ASSERT_TRUE(MovePointerTo(names->ClientToScreen(wxPoint(20, 8))));
+            wxUIActionSimulator().MouseClick();
+            ASSERT_TRUE(PumpUntil([&] { return names->GetSelection() == 0; }))
+                << "the click chose no account";
+            if (c.byReturn) {
+                Press(&d, WXK_RETURN);
+            } else {
+                wxWindow* modify = d.FindWindow(RevizizIrodazu::ID_MODIFY);
+                modify->SetFocus();
+                ASSERT_TRUE(PumpUntil([modify] { return ToolkitFocusWithin(modify); }));
+                Press(&d, c.key);
+            }
+            ASSERT_TRUE(PumpUntil([&modified] { return modified; })) << "Modify opened no account dialog";
+            // The toolkit presses a button a quarter of a second after the key that activates it:
+            // the list is given a second to close, which it must not.
+            EXPECT_FALSE(PumpUntil([&d] { return !d.IsShown(); }, 1000))
+                << "the list closed with the account dialog";
+            back = d.IsShown();
+            EXPECT_EQ(names->GetString(0), "Savings book") << "the list's order was lost";
+            if (d.IsShown()) ClickButton(d.FindWindow(wxID_CANCEL));
+        });
+        Choose(f, frameid::AccountsManagement);
+        EXPECT_TRUE(modified);
+        EXPECT_TRUE(back);
+        EXPECT_EQ(storedOrder(), before) << "the order was applied";
+    }
+}
+
+// A freshly opened query window: Return presses its default button, OK, which runs the query; no
+// letter picker opens.
+TEST_F(KeyboardRowCommands, ReturnInAFreshQueryWindowRunsTheQuery) {
+    Accounts* f = Start();
+    bool checked = false;
+    WhenShown<Interro> query([&](Interro& d) {
+        ASSERT_TRUE(PumpUntil([&d] { return d.IsSetUp(); }));
+        ASSERT_TRUE(InFront(&d));
+        ASSERT_EQ(d.Results()->Count(), 0);
+        OpenedWindows opened;
+        Press(&d, WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return d.Results()->Count() > 0 || !opened.kinds.empty(); }));
+        EXPECT_TRUE(opened.kinds.empty()) << "Return opened " << opened.kinds.front().utf8_string();
+        EXPECT_GT(d.Results()->Count(), 0) << "the query did not run";
+        checked = true;
+        Press(&d, WXK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); }));
+    });
+    ClickButton(f->QueryButton);
+    ASSERT_TRUE(query.Shown());
+    EXPECT_TRUE(checked);
+}
+
+// A dialog opened from the statement's row menu, shown for real by a right click or either key and
+// answered by keys, and closed by Escape gives the keys back to the statement: the first Down moves
+// on to the row after the one the menu was for.
+TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
+    Accounts* f = Start({}, [](wxSQLite3Database& year) {
+        for (int n = 2; n <= 3; ++n)
+            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant",
+                                           wxString::Format("2024-02-%02d", n), "Grocer", "D");
+    });
+    TransactionListCtrl* list = f->StatementList;
+    // The menu, once it pops up, answered as a user does: Down to its first item, Modify, and Return.
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        keys.Char(WXK_DOWN);
+        keys.Char(WXK_RETURN);
+    });
+    int menusShown = 0;
+    const auto opened = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (!event.GetMenu() || event.GetMenu()->FindItem(frameid::ModifyRow) == nullptr) return;
+        ++menusShown;
+        answer.StartOnce(100);
+    };
+    f->Bind(wxEVT_MENU_OPEN, opened);
+    const MenuKey openers[] = {{"right click", 0, wxMOD_NONE}, kMenuKeys[0], kMenuKeys[1]};
+    for (const MenuKey& c : openers) {
+        SCOPED_TRACE(c.name);
+        bool closed = false;
+        WhenShown<MouvementCC> entry([&closed](MouvementCC& d) {
+            ASSERT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
+            ASSERT_TRUE(InFront(&d));
+            Press(&d, WXK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); })) << "Escape left the dialog open";
+            closed = true;
+        });
+        const long line = SelectTransaction(f);
+        ASSERT_GE(line, 0);
+        ASSERT_LT(line + 1, list->GetItemCount());
+        const int menusBefore = menusShown;
+        if (c.key != 0) {
+            Press(f, c.key, c.modifiers);
+        } else {
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(line, row));
+            ASSERT_TRUE(MovePointerTo(list->ClientToScreen(wxPoint(row.x + 5, row.y + row.height / 2))));
+            wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        }
+        EXPECT_TRUE(PumpUntil([&closed] { return closed; })) << "the row's dialog did not open";
+        EXPECT_EQ(menusShown, menusBefore + 1) << "no row menu";
+        // The main window in front again, as the window manager puts it, and the key typed then.
+        f->Raise();
+        ASSERT_TRUE(PumpUntil([f] { return HasKeyboardFocus(f); }));
+        wxUIActionSimulator().Char(WXK_DOWN);
+        EXPECT_TRUE(PumpUntil([&] { return list->GetItemState(line + 1, wxLIST_STATE_SELECTED) != 0; }))
+            << "the first Down did not reach the next row";
+    }
+    f->Unbind(wxEVT_MENU_OPEN, opened);
 }
 
 } // namespace

@@ -478,9 +478,10 @@ TEST_F(Keyboard, AfterSpaceMarkedARowTheArrowsGoOnFromIt) {
     Key(WXK_SPACE);
     ASSERT_TRUE(PumpUntil([&] { return QueryText(year, markOf.utf8_str()) != before; }, kKeyArrives))
         << "Space set no mark";
+    ASSERT_EQ(list->GetSelectedItemCount(), 0) << "the marked row is still chosen";
     Key(WXK_DOWN);
     ASSERT_TRUE(PumpUntil([&] { return chosen() >= 0; }, kKeyArrives)) << "Down chose no row";
-    EXPECT_GE(chosen(), 2) << "Down went back to the top of the statement";
+    EXPECT_EQ(chosen(), 3) << "Down did not move on from the marked row to the next one";
 }
 
 // The transaction dialog opens where a user types first, the third party, for a new transaction as

@@ -109,6 +109,18 @@ protected:
     }
 };
 
+// What the opening says of the list of most used third parties when another program holds `file`:
+// not regenerated under a lock on the year, regenerated without its month under one on the
+// general base. Either way the next opening rebuilds it.
+wxString ShortlistUnderALockMessage(const wxString& file, bool listWritten) {
+    return (listWritten
+                ? wxString(
+                      "The list of most used third parties was regenerated, but the month of this could not "
+                      "be recorded: it will be regenerated again at the next opening.")
+                : wxString("The list of most used third parties could not be regenerated.")) +
+           "\n\n" + FileInUseMessage(file);
+}
+
 template <class Dialog> ExpectScripted<Dialog> Opens() {
     return ExpectScripted<Dialog>([](Dialog*) { return int(wxID_CANCEL); });
 }
@@ -154,7 +166,8 @@ TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUs
         screenshot = std::thread([command] { (void)!std::system(command.c_str()); });
     }
     wxStopWatch clock;
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, FileInUseMessage(YearFile()), "Message"));
+    wxTEST_DIALOG(f->RunStartupSequence(),
+                  ExpectMessage(wxOK, ShortlistUnderALockMessage(YearFile(), false), "Message"));
     const long waited = clock.Time();
     if (screenshot.joinable()) screenshot.join();
     EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
@@ -173,6 +186,30 @@ TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUs
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
 }
 
+// Another program holds last year's file so that it cannot even be read, and no earlier start left
+// anything known of that file: the start names that file as used by another program, once, without
+// any word of an update, and opens the current year.
+TEST_F(OtherProgramLockTest, StartUpUnderAnExclusiveLockOnLastYearNamesThatFile) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    const wxString lastYear = DataFolder() + "Quendrix2023.db";
+    MakeYearFile(lastYear, "Quendrix");
+    OtherProgramExclusiveLock other(lastYear);
+    ASSERT_TRUE(other.Holds());
+    Accounts* f = ShowFrame();
+    ShownBoxes shown;
+    MessagesAnswered answers;
+    wxStopWatch clock;
+    f->RunStartupSequence();
+    const long waited = clock.Time();
+    EXPECT_EQ(answers.messages, std::vector<wxString>{FileInUseMessage(lastYear)});
+    for (const wxString& text : shown.texts)
+        EXPECT_EQ(text, "Loading data") << "an update was announced";
+    EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
+    ASSERT_FALSE(f->IsBeingDestroyed());
+    EXPECT_EQ(f->OpenYearFile, YearFile());
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+}
+
 TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseOpensTheYearAndSaysWhichFileIsInUse) {
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     // A counter ahead of the year: the opening has nothing it must write to the general base.
@@ -188,7 +225,7 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseOpensTheYearAndSay
         const long waited = clock.Time();
         EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
         // Only the date of the list of most used third parties waits for a later opening.
-        EXPECT_EQ(answers.messages, std::vector<wxString>{FileInUseMessage(GeneralFile())});
+        EXPECT_EQ(answers.messages, std::vector<wxString>{ShortlistUnderALockMessage(GeneralFile(), true)});
         ASSERT_FALSE(shown.texts.empty()) << "no please-wait box was shown";
         for (const wxString& text : shown.texts)
             EXPECT_EQ(text, "Loading data");
@@ -234,7 +271,8 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearWithDueRowsSaysTheyWillBe
                                  FileInUseMessage(YearFile());
         // Said once, first, as it happened: the display's own move of the row fails for the same
         // cause and adds nothing; then the list of most used third parties that could not be written.
-        EXPECT_EQ(answers.messages, (std::vector<wxString>{posting, FileInUseMessage(YearFile())}));
+        EXPECT_EQ(answers.messages,
+                  (std::vector<wxString>{posting, ShortlistUnderALockMessage(YearFile(), false)}));
         ASSERT_FALSE(shown.texts.empty()) << "no please-wait box was shown";
         EXPECT_EQ(shown.texts[0], "Loading data");
         EXPECT_EQ(f->DisplayedAccount, "Compte courant");
@@ -248,7 +286,7 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseWithDueRowsListsTh
     MakeBaseWithADueRow();
     const std::vector<wxString> messages = StartUnderALockOn(GeneralFile());
     // Only the date of the list of most used third parties waits for a later opening.
-    EXPECT_EQ(messages, std::vector<wxString>{FileInUseMessage(GeneralFile())});
+    EXPECT_EQ(messages, std::vector<wxString>{ShortlistUnderALockMessage(GeneralFile(), true)});
     EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
     EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 5"), 1);
     EXPECT_GE(frame->Statement().FindOrdinal(5), 0) << "the row posted by the display is not listed";
@@ -272,7 +310,7 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockWithDueRowsInTwoAccountsSaysWhichW
         << messages[0];
     EXPECT_TRUE(messages[0].Contains(FileInUseMessage(GeneralFile()))) << messages[0];
     // Only the date of the list of most used third parties waits for a later opening.
-    EXPECT_EQ(messages[1], FileInUseMessage(GeneralFile()));
+    EXPECT_EQ(messages[1], ShortlistUnderALockMessage(GeneralFile(), true));
     EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
     EXPECT_GE(frame->Statement().FindOrdinal(5), 0) << "the row posted by the display is not listed";
     EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Ordinal = 6"), 1);
@@ -285,9 +323,13 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheYearSaysWhichFileKeepsTheCate
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     Execute(GeneralFile(), "UPDATE Ordinals SET Ordinal = 10");
     Execute(YearFile(), "INSERT INTO Categories (Categorie) VALUES ('Obseques:Contrat')");
-    EXPECT_EQ(StartUnderALockOn(YearFile()),
-              (std::vector<wxString>{"Load tables update categories failed\n\n" + FileInUseMessage(YearFile()),
-                                     FileInUseMessage(YearFile())}));
+    EXPECT_EQ(
+        StartUnderALockOn(YearFile()),
+        (std::vector<wxString>{"Opening the year, the main categories missing for some sub-categories could "
+                               "not be added: they are listed all the same, and a later opening adds them.\n"
+                               "Load tables update categories failed\n\n" +
+                                   FileInUseMessage(YearFile()),
+                               ShortlistUnderALockMessage(YearFile(), false)}));
     EXPECT_EQ(frame->DisplayedAccount, "Compte courant");
     EXPECT_EQ(frame->YearDatabase->ExecuteScalar("SELECT COUNT(*) FROM Categories WHERE Categorie = 'Obseques'"), 0);
 }

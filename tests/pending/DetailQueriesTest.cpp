@@ -54,6 +54,7 @@ TEST_F(DetailQueriesTest, ReportCellWithPendingListsBothTablesByDateThenAmount) 
     Put(MovementTable::Pending, 3, "A", "2024-03-10", 100, "Shop", "Food");
     Put(MovementTable::Pending, 4, "A", "2024-03-20", 700, "Shop", "Food", "NULL");  // older file
     Put(MovementTable::Posted, 5, "A", "2024-03-12", 999, "Shop", "Food", "Global"); // group row
+    Put(MovementTable::Posted, 8, "A", "2024-03-12", 999, "Shop", "Transfer", "Detail"); // its item
     Put(MovementTable::Posted, 6, "A", "2024-04-01", 100, "Shop", "Food");           // next month
     Put(MovementTable::Posted, 7, "A", "2024-02-29", 100, "Shop", "Food");           // month before
 

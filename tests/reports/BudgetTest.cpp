@@ -60,6 +60,12 @@ protected:
             // A group's total is the head of its stored items (a head without them counts as itself).
             if (category == "Grouped debits") row.nature = "Global";
             AddMovement(last, MovementTable::Posted, row);
+            if (category != "Grouped debits") return;
+            // Its one item, in a category the budget leaves out.
+            MovementRow item = Movement(++ordinal, acct, "2023-05-10", cents, dc);
+            item.categorie = "Account to account transfer";
+            item.nature = "Detail";
+            AddMovement(last, MovementTable::Posted, item);
         };
         add(account, 1000, "C", "Food");
         add(account, 5050, "D", "Food:Market");

@@ -34,7 +34,10 @@ protected:
     long long Add(const wxString& account, const wxString& date, long long cents, const wxString& dc,
                   const wxString& category, const wxString& party, const wxString& nature = wxString(),
                   MovementTable table = MovementTable::Posted, const wxString& instrument = "Check") {
-        MovementRow row = Movement(++ordinal, account, date, cents, dc, nature == "Global" ? "G1" : "");
+        // A group's head and its items share their reference.
+        const bool grouped =
+            nature == "Global" || nature == "Detail" || nature == "Multi" || nature == "Split";
+        MovementRow row = Movement(++ordinal, account, date, cents, dc, grouped ? "G1" : "");
         row.categorie = category;
         row.tier = party;
         row.instrument = instrument;

@@ -81,10 +81,15 @@ TEST_F(ReportEngineTest, SubCategoriesFollowTheirMainWhichCarriesTheirAmounts) {
     Add("A", "2023-03-06", 100, "D", "Auto-Parts"); // sorts between "Auto" and "Auto:"
     Add("A", "2023-04-01", 2500, "", "Salary");     // an empty direction counts as a credit
     Add("A", "2023-04-02", 999, "D", "Account to account transfer");
-    MovementRow global = Movement(++ordinal, "A", "2023-04-03", 5000, "D");
+    // A group's head counts through its items, here one in a category the report leaves out.
+    MovementRow global = Movement(++ordinal, "A", "2023-04-03", 5000, "D", "G1");
     global.categorie = "Salary";
     global.nature = "Global";
     AddMovement(db, MovementTable::Posted, global);
+    MovementRow item = Movement(++ordinal, "A", "2023-04-03", 5000, "D", "G1");
+    item.categorie = "Account to account transfer";
+    item.nature = "Detail";
+    AddMovement(db, MovementTable::Posted, item);
     const ReportData data = BuildReportData(db, Request(ReportKind::ByCategories));
 
     EXPECT_EQ(data.rows, (std::vector<wxString>{"Auto", "Auto:Fuel", "Auto-Parts", "Salary"}));

@@ -35,6 +35,26 @@ private:
               [db] { sqlite3_exec(*db, "ROLLBACK", nullptr, nullptr, nullptr); }) {}
 };
 
+// Another program holding a database file's exclusive lock (BEGIN EXCLUSIVE): until told to stop, no
+// other connection can even read the file.
+class OtherProgramExclusiveLock : public HoldingChild {
+public:
+    explicit OtherProgramExclusiveLock(const wxString& path)
+        : OtherProgramExclusiveLock(std::string(path.utf8_str().data()),
+                                    std::make_shared<sqlite3*>(nullptr)) {}
+    ~OtherProgramExclusiveLock() { Quit(); }
+
+private:
+    OtherProgramExclusiveLock(const std::string& file, const std::shared_ptr<sqlite3*>& db)
+        : HoldingChild(
+              [file, db] {
+                  return sqlite3_open_v2(file.c_str(), db.get(), SQLITE_OPEN_READWRITE, nullptr) ==
+                             SQLITE_OK &&
+                         sqlite3_exec(*db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+              },
+              [db] { sqlite3_exec(*db, "ROLLBACK", nullptr, nullptr, nullptr); }) {}
+};
+
 // Another program reading a database file: a child process whose read transaction holds the file's
 // read lock (a report left open, a backup copying it) until told to stop, which keeps any commit
 // from writing the file.
