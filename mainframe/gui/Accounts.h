@@ -180,6 +180,8 @@ public:
     // The header of the account: date, captions by type; for "Stocks", AssociatedCashAccount with
     // its balance as title.
     void BuildAccountHeader(const wxString& account, const wxString& type);
+    // Today's date in the header, in the date order of the preferences.
+    void ShowTodayInHeader();
     // Shows an account chosen by the user with the display its type needs, loads its instruments
     // and starts or stops the companion watch. False when it was not shown.
     bool ShowChosenAccount(const wxString& account);

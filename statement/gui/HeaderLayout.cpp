@@ -213,8 +213,9 @@ void HeaderLayout::FitBoxesToLabels() {
         wxStaticBox* staticBox = box->GetStaticBox();
         const int width = TextExtent(staticBox).GetWidth() + 20;
         box->SetMinSize(wxSize(width, -1));
-        // The toolkit gives a box the width it was last laid out at as its own best width, so that a
-        // box once wide would keep the header wide: its width is its caption's and its content's.
+        // The sizer also asks the box itself, whose answer from GTK follows the room the box was last
+        // given: a box once wide, or laid out in a larger font, would keep the header wide. The box
+        // needs the room of its caption; its sizer adds what the controls inside need.
         staticBox->CacheBestSize(wxSize(width, staticBox->GetBestSize().GetHeight()));
     }
 }
@@ -227,13 +228,24 @@ void HeaderLayout::FitToTexts() {
         wxSize(f.SearchCombo->GetTextExtent(f.SearchCombo->GetValue()).GetWidth() + 60, -1));
     FitToWorkArea();
     f.Layout();
-    // GTK gives some labels their final size only once they are realised: measure again then.
-    if (!m_fitPending) {
+    // GTK gives some labels their final size only once they are realised, and a new font only at a
+    // later frame: measure again then. Once the header has been measured on screen in its font, a
+    // new text is measured right away, and a second measure would only make GTK lay the window out
+    // once more (it measures a label by turning its wrapping off and on): after a click the
+    // statement list would be painted a second time.
+    if (!m_fitPending && !(f.IsShownOnScreen() && m_measuredOnScreen == f.QueryButton->GetFont())) {
         m_fitPending = true;
         f.CallAfter([this] {
             m_fitPending = false;
+            // Every size kept from before the toolkit showed the font is asked again, once per font.
+            std::vector<wxWindow*> windows;
+            CollectWindows(m_frame.HeaderSizer, windows);
+            for (wxWindow* window : windows)
+                window->InvalidateBestSize();
+            FitBoxesToLabels();
             FitToWorkArea();
             if (m_frame.Display().LayoutWouldChange()) m_frame.Layout();
+            if (m_frame.IsShownOnScreen()) m_measuredOnScreen = m_frame.QueryButton->GetFont();
         });
     }
 }

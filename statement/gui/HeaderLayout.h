@@ -54,7 +54,7 @@ private:
     void CreateControls();
     // The frame's title and header fonts, from the General font.
     void DeriveHeaderFonts(const wxFont& font);
-    // The boxes as wide as their captions.
+    // The header's boxes as wide as their captions need, whatever room GTK last gave them.
     void FitBoxesToLabels();
     void FitToWorkArea();
     // The sizes kept from before, the command buttons' captions, the check boxes' room and the
@@ -83,6 +83,8 @@ private:
     bool m_fontUnsettled = false;
     // The header is measured by its texts' extents, not by the toolkit's sizes of its controls.
     bool m_byTextExtents = false;
+    // The header's font when it was last measured again on screen (FitToTexts).
+    wxFont m_measuredOnScreen;
     // The hint under the balances as the display set it, and as it was last wrapped.
     wxString m_hintUnwrapped, m_hintWrapped;
     // The share account's title, and the text last shown for it; a label set by another display

@@ -1313,7 +1313,8 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         EXPECT_TRUE(f->AccountTitleText->GetToolTipText().Contains(kLongAccount));
     }
     inspector.Inspect(f, "Accounts share account first");
-    EXPECT_EQ(openPicker(f), checkingPicker);
+    // As high as before; its width follows the names it offers, which the account shown changes.
+    EXPECT_EQ(openPicker(f).y, checkingPicker.y);
     EXPECT_EQ(pickerPoints, checkingPickerPoints);
 
     // "+" until it greys: the press that finds no larger size leaves the window as it was, the
@@ -1408,6 +1409,63 @@ TEST_F(EveryWindowLargestFont, TheOpeningLaysTheHeaderOutAsTheSizeDoes) {
     PumpUntil([&] { return differences(layout()).empty(); });
     for (const wxString& difference : differences(layout()))
         ADD_FAILURE() << difference.utf8_string();
+}
+
+// The names of every list box of the window that its list shows cut at the right edge, in the
+// list's own font.
+std::vector<wxString> NamesCutInLists(wxWindow* window) {
+    std::vector<wxString> cut;
+    for (wxWindow* child : window->GetChildren()) {
+        auto* list = wxDynamicCast(child, wxListBox);
+        if (!list) {
+            if (!child->IsTopLevel())
+                for (const wxString& name : NamesCutInLists(child))
+                    cut.push_back(name);
+            continue;
+        }
+        // The toolkit's padding of a row on each side.
+        constexpr int kRowPadding = 10;
+        const int room = list->GetClientSize().x;
+        for (const wxString& name : list->GetStrings())
+            if (list->GetTextExtent(name).x + kRowPadding > room)
+                cut.push_back(wxString::Format("%s: '%s' is %d px wide in a list of %d",
+                                               DescribeWindow(window), name, list->GetTextExtent(name).x,
+                                               room));
+    }
+    return cut;
+}
+
+// At the largest General size this screen allows, the account list of Management > Accounts and
+// the account picker are drawn in that size: every caption and button whole, every account name
+// whole in their lists.
+TEST_F(EveryWindowLargestFont, TheAccountListAndThePickerInFrench) {
+    baseName = "QuendrixFR";
+    MakeBase();
+    WindowInspector inspector("fr-largest-font-accounts");
+    InspectingHook hook(inspector);
+    std::map<wxString, std::vector<wxString>> cut;
+    std::map<wxString, int> points;
+    for (const char* window : {"RevizizIrodazu", "ChoixCompte"})
+        hook.FollowWith(window, [&cut, &points, window](wxDialog* d) {
+            cut[window] = NamesCutInLists(d);
+            points[window] = d->GetFont().GetPointSize();
+        });
+    Accounts* f = Start("fr_FR.UTF-8");
+    PressLargerUntilGrey(f);
+    const int largest = f->General.preferences.applicationFontSize;
+    ChooseMenu(f, frameid::AccountsManagement);
+    {
+        wxCommandEvent press(wxEVT_BUTTON, frameid::AccountsButton);
+        press.SetEventObject(f->AccountsButton);
+        f->ProcessWindowEvent(press);
+    }
+    for (const char* window : {"RevizizIrodazu", "ChoixCompte"}) {
+        ASSERT_TRUE(inspector.Saw(window)) << window << " did not open";
+        EXPECT_EQ(points[window], largest) << window;
+        for (const wxString& name : cut[window])
+            ADD_FAILURE() << largest << " points: " << name.utf8_string();
+    }
+    inspector.Report();
 }
 
 // Each window in the state a user leaves it after its main command: the reports on a year of
