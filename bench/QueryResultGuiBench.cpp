@@ -125,7 +125,6 @@ void BM_QueryResultWindow(benchmark::State& state) {
     const std::string where = ChooseCriteria(dialog, state.range(0), files.back());
     UntilPainted(dialog.Results()->GetTargetWindow());
 
-    const std::string select = RawQuerySelect(where);
     RunBesideRaw(state, {[&] {
                              if (!dialog.RunQuery()) state.SkipWithError("the query did not run");
                              UntilPainted(dialog.Results()->GetTargetWindow()); // the rows in view
@@ -135,7 +134,7 @@ void BM_QueryResultWindow(benchmark::State& state) {
                          },
                          // Each OK replaces the result the one before showed, as a user's second OK
                          // does: the clearing of the list is timed with the new rows.
-                         [&] { return RawQueryTallyOverFiles(files, select, kRawQueryCountedColumn, RawOpening::ReadOnlyQuery); }});
+                         [&] { return RawQueryPassOverFiles(files, where); }});
     dialog.Hide();
     wxTheApp->Yield();
 }

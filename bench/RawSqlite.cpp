@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
@@ -247,6 +248,50 @@ ReadTally RawQueryTally(sqlite3* db, const std::string& sql, int sumColumn) {
 
 ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn) {
     return Tally(db, sql, sumColumn, true);
+}
+
+ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where) {
+    const std::string sql =
+        "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
+        "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature FROM Mouvements WHERE " +
+        where + " ORDER BY DateOperation, Ordinal";
+    enum { kOrdinal = 0, kInstrument = 4, kAmount = 7, kCategory = 8, kNature = 11, kColumns = 12 };
+    const auto is = [](const unsigned char* text, const char* word) {
+        return text && std::strcmp(reinterpret_cast<const char*>(text), word) == 0;
+    };
+    ReadTally tally;
+    size_t bytes = 0;
+    long long ordinals = 0;
+    for (const wxString& file : files) {
+        sqlite3* db = OpenRawSqlite(file, RawOpening::ReadOnlyQuery);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ordinals += sqlite3_column_int64(st, kOrdinal);
+            const long long cents = sqlite3_column_int64(st, kAmount);
+            const unsigned char* texts[kColumns] = {};
+            for (int c = 1; c < kColumns; ++c) {
+                if (c == kAmount) continue;
+                texts[c] = sqlite3_column_text(st, c);
+                bytes += size_t(sqlite3_column_bytes(st, c));
+            }
+            const bool groupAside =
+                is(texts[kNature], "Split") ||
+                (is(texts[kNature], "Global") &&
+                 (is(texts[kCategory], "Grouped debits") || is(texts[kCategory], "Grouped credits")));
+            const bool valueRow =
+                is(texts[kInstrument], "Update value") || is(texts[kInstrument], "Year-end value");
+            if (!groupAside && !valueRow) tally.sum += cents;
+            ++tally.rows;
+        }
+        if (rc != SQLITE_DONE) Fail(db, sql);
+        sqlite3_finalize(st);
+        CloseRawSqlite(db);
+    }
+    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(ordinals);
+    return tally;
 }
 
 long long RawQueryRows(sqlite3* db, const std::string& sql) {

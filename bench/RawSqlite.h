@@ -129,20 +129,14 @@ ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int
     return tally;
 }
 
-// The query window's read of the movements matching `where`, over one yearly file, written for
-// SQLite alone: the same columns in the same order, then the amount the query counts (column 12, the
-// one to sum). The query counts a composite once, through its items: a group's head row (a group
-// category on a "Global" row), the halves of a split item and a recorded value ("Update value",
-// "Year-end value") are listed but stay out of the totals.
-inline std::string RawQuerySelect(const std::string& where) {
-    return "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
-           "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, "
-           "CASE WHEN Categorie IN ('Grouped debits', 'Grouped credits') AND Nature = 'Global' "
-           "OR Nature = 'Split' OR Instrument IN ('Update value', 'Year-end value') "
-           "THEN 0 ELSE Montant END FROM Mouvements WHERE " +
-           where + " ORDER BY DateOperation, Ordinal";
-}
-constexpr int kRawQueryCountedColumn = 12;
+// The query window's read of the movements matching `where` (a condition written out for SQLite
+// alone), file after file, each opened as the query opens it (RawOpening::ReadOnlyQuery): the same
+// columns in the same order, each value read once in the type the schema gives it (the number and the
+// amount as integers, the rest as text), with no column added to the statement. The sum is what the
+// query counts, decided from the row's own values: a composite once, through its items (a group's
+// head row, a group category on a "Global" row, and the halves of a split item are listed but stay
+// out of the sum), and a recorded value ("Update value", "Year-end value") listed but not summed.
+ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where);
 
 // The columns of Mouvements in the schema's order, as the raw side names them (asCopied false) or
 // copies a moved row: a new number from `numberExpression`, the validation date emptied, the other

@@ -12,6 +12,7 @@
 // Run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StartupGuiBench
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
+#include "bench/OutsideWatch.h"
 #include "bench/StartupChild.h"
 #include "bench/StatementBenchBook.h"
 #include "common/TransactionLines.h"
@@ -46,11 +47,6 @@
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <csignal>
 
 extern char** environ;
 
@@ -225,108 +221,6 @@ void BM_LaunchToFirstStatement(benchmark::State& state) {
 // seven moved by 50 ms between two runs.
 BENCHMARK_BESIDE_RAW(BM_LaunchToFirstStatement)->Iterations(11);
 
-// Watching a launch from outside the process, as a user's eyes do: the display server is asked, every
-// millisecond, for the child's top window (the one its process id names) and for one column of its
-// pixels through the middle; the launch ends when that column first shows a statement row's colour.
-// Nothing runs inside the child to tell when it is done, so the real executable is launched as it
-// ships, and the floor's child is the one above (kept up until it is ended: QX_STARTUP_STAY).
-class OutsideWatch {
-public:
-    OutsideWatch() : m_display(XOpenDisplay(nullptr)) {
-        if (m_display) m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", True);
-        for (const RgbColour& c : {kRowColours.futureSecond, kRowColours.future, kRowColours.pastEven, kRowColours.pastOdd})
-            m_rowColours.push_back((static_cast<unsigned long>(c.red) << 16) | (static_cast<unsigned long>(c.green) << 8) | c.blue);
-    }
-    ~OutsideWatch() {
-        if (m_display) XCloseDisplay(m_display);
-    }
-    bool Ok() const { return m_display && m_pidAtom != None; }
-
-    struct Seen {
-        double mappedMs = -1; // the child's first top window on screen
-        double rowMs = -1;    // a statement row's colour in it
-    };
-
-    // Launches `argv` with `envp`, watches until a row is seen (or `limitSeconds` pass), then ends the
-    // child. Times from the spawn.
-    Seen Launch(char* const argv[], char* const envp[], double limitSeconds = 60) {
-        Seen seen;
-        const long long start = MonotonicNanoseconds();
-        const auto elapsedMs = [&] { return static_cast<double>(MonotonicNanoseconds() - start) / 1e6; };
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) return seen;
-        Window window = 0;
-        while (elapsedMs() < limitSeconds * 1000) {
-            if (!window) {
-                window = TopWindowOf(pid);
-                if (window) seen.mappedMs = elapsedMs();
-            }
-            if (window && ShowsARow(window)) {
-                seen.rowMs = elapsedMs();
-                break;
-            }
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) return seen; // ended on its own: a failure
-            usleep(1000);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return seen;
-    }
-
-private:
-    // The viewable top window whose _NET_WM_PID is the child's, the largest when there are several.
-    Window TopWindowOf(pid_t pid) {
-        Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        long largest = 0;
-        if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return 0;
-        for (unsigned i = 0; i < count; ++i) {
-            Atom type = None;
-            int format = 0;
-            unsigned long items = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(m_display, children[i], m_pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                   &after, &data) == Success &&
-                data && items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
-                XWindowAttributes attributes;
-                if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                    long(attributes.width) * attributes.height > largest) {
-                    largest = long(attributes.width) * attributes.height;
-                    found = children[i];
-                }
-            }
-            if (data) XFree(data);
-        }
-        if (children) XFree(children);
-        return found;
-    }
-
-    // One column of pixels through the middle of the window: does it hold a row's colour?
-    bool ShowsARow(Window window) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable) return false;
-        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        XImage* image = XGetImage(m_display, window, attributes.width / 2, 0, 1, static_cast<unsigned>(attributes.height),
-                                  AllPlanes, ZPixmap);
-        XSync(m_display, False);
-        XSetErrorHandler(previous);
-        if (!image) return false;
-        bool row = false;
-        for (int y = 0; y < attributes.height && !row; ++y) {
-            const unsigned long pixel = XGetPixel(image, 0, y) & 0xFFFFFF;
-            row = std::find(m_rowColours.begin(), m_rowColours.end(), pixel) != m_rowColours.end();
-        }
-        XDestroyImage(image);
-        return row;
-    }
-
-    Display* m_display;
-    Atom m_pidAtom = None;
-    std::vector<unsigned long> m_rowColours;
-};
-
 // The program as it ships (the executable built beside the benchmarks), launched and watched from
 // outside until its first statement row is on screen, beside the floor watched the same way; both
 // alternated in one loop. The counters give both sides' time to their window on screen
@@ -353,11 +247,16 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
     char* programArgv[] = {program.data(), nullptr};
     char* floorArgv[] = {floorProgram.data(), nullptr};
     std::vector<double> oursMapped, floorMapped;
-    // What each side gives the check: one row seen, or none.
+    // What each side gives the check: the rows seen on screen, counted, and their colours in order
+    // (both lists show the same last rows of the same statement in the statement's colours).
     const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& mapped) {
         const OutsideWatch::Seen seen = watch.Launch(argv, envp);
         if (seen.mappedMs >= 0) mapped.push_back(seen.mappedMs);
-        return ReadTally{seen.rowMs >= 0 ? 1 : 0, 0};
+        if (seen.rowMs < 0) return ReadTally{0, 0};
+        unsigned long long colours = 0;
+        for (unsigned long colour : seen.rows)
+            colours = colours * 31 + colour;
+        return ReadTally{static_cast<long long>(seen.rows.size()), static_cast<long long>(colours >> 1)};
     };
     RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursMapped); },
                          [&] { return turn(floorArgv, floorEnvp.data(), floorMapped); }});

@@ -68,14 +68,13 @@ void BM_QueryAllYears(benchmark::State& state) {
     const std::vector<wxString> files = YearFiles(size);
     const Case c = CaseOf(state.range(1));
     // SQLite alone: one pass over each file, the same rows in the same order, summed as they come.
-    const std::string select = RawQuerySelect(c.where);
     RunBesideRaw(state, {[&] {
                              const QueryResult result = RunTransactionQuery(files, c.criteria);
                              if (!result.ok) state.SkipWithError(result.error.utf8_string().c_str());
                              return ReadTally{static_cast<long long>(result.rows.size()),
                                               result.debitCents + result.creditCents};
                          },
-                         [&] { return RawQueryTallyOverFiles(files, select, kRawQueryCountedColumn, RawOpening::ReadOnlyQuery); }});
+                         [&] { return RawQueryPassOverFiles(files, c.where); }});
 }
 
 const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Compte"},

@@ -57,6 +57,21 @@ void LoadUserPreferences(wxSQLite3Database& db, UserPreferences& prefs) {
     prefs.cardPaymentSystem = row.Text("CardPaymentSystem");
 }
 
+int StoredApplicationFontSize(const wxString& generalDatabaseFile) {
+    if (!wxFileName::FileExists(generalDatabaseFile)) return 0;
+    try {
+        wxSQLite3Database db;
+        OpenDatabase(db, generalDatabaseFile, WXSQLITE_OPEN_READONLY);
+        UserPreferences prefs;
+        prefs.applicationFontSize = 0;
+        LoadUserPreferences(db, prefs);
+        return std::max(0, prefs.applicationFontSize);
+    } catch (const wxSQLite3Exception&) {
+        // The opening reads it again and says what is wrong.
+        return 0;
+    }
+}
+
 void ShareCatalogLists::Clear() { *this = ShareCatalogLists(); }
 
 ShareCatalogLists ReadShareCatalog(wxSQLite3Database& db, long long* totalQuantity) {

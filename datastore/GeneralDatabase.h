@@ -116,6 +116,9 @@ wxString ReadRecordedVersion(wxSQLite3Database& generalDb);
 // Reads the one Preferences row into prefs; a missing table, row or column leaves the value held.
 // Errors throw wxSQLite3Exception.
 void LoadUserPreferences(wxSQLite3Database& generalDb, UserPreferences& prefs);
+// The General font size the file's preferences give, read before the file is opened for the program
+// (the main window builds its header in it); 0 when there is no such file or it cannot be read now.
+int StoredApplicationFontSize(const wxString& generalDatabaseFile);
 
 // Fills the state from the open general database: preferences, pending cut-off, currencies,
 // exchanges, fiscal months and shares. Every list is emptied first. A table or column that a failed

@@ -122,7 +122,7 @@ void Accounts::OnAccountsManagement(wxCommandEvent&) {
     data.AccountNameList = &SharedLists.accountNames;
     data.AccountTypeList = &SharedLists.accountTypes;
     data.CommaSeparator = General.preferences.separatorComma;
-    RevizizIrodazu dialog(this, _("Accounts management"));
+    RevizizIrodazu dialog(this, _("Accounts management"), ApplicationFont);
     dialog.GetData().CopyFrom(data);
     dialog.ShowModal();
     // Deletions stand whatever the answer, so the deleted account is read back after Abandon too.

@@ -31,6 +31,7 @@ void Accounts::OnPreferences(wxCommandEvent&) {
         change.oldCardSystem = prefs.cardPaymentSystem;
         prefs.separatorComma = data.CommaSeparator;
         prefs.dateOrder = data.DateOrder;
+        if (DateText) ShowTodayInHeader();
         prefs.daysInAdvanceText = data.DaysInAdvanceText;
         long days = prefs.daysInAdvance;
         if (data.DaysInAdvanceText.ToLong(&days)) prefs.daysInAdvance = static_cast<int>(days);

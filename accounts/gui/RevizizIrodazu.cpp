@@ -5,6 +5,7 @@
 #include "accounts/gui/Compte.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/NameList.h"
 #include "common/gui/UnchosenList.h"
 
 #include <wx/bmpbuttn.h>
@@ -48,9 +49,12 @@ void RevizizIrodazuDTX::CopyFrom(const RevizizIrodazuDTX& other) {
     CommaSeparator = other.CommaSeparator;
 }
 
-RevizizIrodazu::RevizizIrodazu(wxWindow* parent, const wxString& title)
+RevizizIrodazu::RevizizIrodazu(wxWindow* parent, const wxString& title, const wxFont& font)
     : wxDialog(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {
+    // Created in the font they are shown in, the controls are measured in it: a font applied once
+    // the dialog is up reaches the toolkit only at its next frame, after the dialog took its size.
+    m_font.Adopt(this, font);
     CreateControls();
     SetIcon(CompiledIcon("ecb32.xpm"));
     Centre();
@@ -99,7 +103,7 @@ void RevizizIrodazu::CreateControls() {
 }
 
 bool RevizizIrodazu::TransferDataToWindow() {
-    if (m_data.ApplicationFont.IsOk()) ApplyFontRecursively(this, m_data.ApplicationFont);
+    if (m_data.ApplicationFont.IsOk()) m_font.Follow(this, m_data.ApplicationFont);
     m_data.DeletedAccount.clear();
     m_data.RenamedAccounts.clear();
     m_order = AccountOrder(m_data.AccountNameList ? *m_data.AccountNameList : wxArrayString());
@@ -112,6 +116,8 @@ bool RevizizIrodazu::TransferDataToWindow() {
 
 void RevizizIrodazu::ShowOrder() {
     m_list->Set(m_order.Names());
+    // A longer name or a new account widens the list, and the dialog with it once it is shown.
+    if (FitNameListToFont(m_list) && IsShown()) Fit();
     if (m_order.Selection() >= 0) m_list->SetSelection(m_order.Selection());
     UpdateButtons();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accounts/AccountList.h"
+#include "common/gui/FontHelpers.h"
 
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
@@ -53,7 +54,8 @@ public:
         ID_DELETE = 10221,
     };
 
-    RevizizIrodazu(wxWindow* parent, const wxString& title);
+    // The controls are created in `font` when it is given (the dialog's ApplicationFont).
+    RevizizIrodazu(wxWindow* parent, const wxString& title, const wxFont& font = wxNullFont);
 
     RevizizIrodazuDTX& GetData() { return m_data; }
     bool TransferDataToWindow() override;
@@ -81,6 +83,7 @@ private:
     void OnApply(wxCommandEvent& event);
 
     RevizizIrodazuDTX m_data;
+    DialogFont m_font; // the font the controls were created in
     AccountOrder m_order;
     bool m_consolidatedSelected = false;
 

@@ -2,6 +2,7 @@
 #include "common/gui/PickerDialog.h"
 
 #include "common/gui/FontHelpers.h"
+#include "common/gui/NameList.h"
 #include "common/gui/UnchosenList.h"
 
 #include <wx/button.h>
@@ -76,6 +77,7 @@ bool ChoixCompte::TransferDataToWindow() {
         if (found != wxNOT_FOUND) m_list->Delete(found);
     }
     if (m_list->GetCount() > 0) m_list->SetFirstItem(0);
+    FitNameListToFont(m_list);
     Fit();
     Layout();
     return wxDialog::TransferDataToWindow();

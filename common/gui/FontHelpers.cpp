@@ -165,6 +165,10 @@ void GiveTreeItemsFont(wxTreeCtrl* tree, const wxFont& font) {
     tree->SetFont(font);
 }
 
+wxFont GeneralFontOfSize(int pointSize) {
+    return wxFont(wxFontInfo(pointSize).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+}
+
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font) {
     if (!sizer) return;
     for (wxSizerItem* item : sizer->GetChildren()) {

@@ -39,6 +39,8 @@ void SetCheckLabel(wxWindow* check, const wxString& label);
 // `font` (the one it was born in); call it before the first item is added. An invalid font leaves
 // the tree as it is.
 void GiveTreeItemsFont(wxTreeCtrl* tree, const wxFont& font);
+// The General font (the dialogs' and the main window's header) in that point size.
+wxFont GeneralFontOfSize(int pointSize);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.
 void ApplyFontToSizer(wxSizer* sizer, const wxFont& font);
 // Ends a modal dialog with wxID_OK.

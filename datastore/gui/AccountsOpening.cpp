@@ -9,6 +9,7 @@
 
 #include "accounts/gui/Compte.h"
 #include "common/gui/ChooserSize.h"
+#include "common/gui/FontHelpers.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/BookYears.h"
 #include "datastore/DataFolder.h"
@@ -186,8 +187,7 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
 
 void Accounts::ApplyGeneralDatabaseState() {
     const UserPreferences& prefs = General.preferences;
-    ApplicationFont =
-        wxFont(wxFontInfo(prefs.applicationFontSize).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    ApplicationFont = GeneralFontOfSize(prefs.applicationFontSize);
     OpeningHooks(*this, m_openingHooks).SetApplicationFont(ApplicationFont);
     ListFont = FrameFont;
     ListFont.SetPointSize(prefs.listControlFontSize);
@@ -242,8 +242,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     // The general database.
     GeneralDatabaseFile = DataFolder + DataFolderName + ".db";
     // The principal-currency question may come before the preferences give the dialogs' font.
-    if (!ApplicationFont.IsOk())
-        ApplicationFont = wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).FaceName("Arial"));
+    if (!ApplicationFont.IsOk()) ApplicationFont = GeneralFontOfSize(11);
     OpeningHooks(*this, m_openingHooks).SetApplicationFont(ApplicationFont);
     GeneralDatabaseOptions options;
     options.dataFolderName = DataFolderName;

@@ -3,6 +3,8 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "datastore/Closing.h"
+#include "datastore/DataFolder.h"
+#include "datastore/GeneralDatabase.h"
 #include "datastore/Startup.h"
 #include "datastore/UpdateCheck.h"
 #include "datastore/gui/ChoixDisque.h"
@@ -46,6 +48,21 @@ void StopAfterFailedOpening(Accounts& frame, const wxSQLite3Exception& e) {
 
 void Accounts::OnStartupTimer(wxTimerEvent&) { RunStartupSequence(); }
 
+namespace {
+
+// The data folder's name, which is also the prefix of every database file.
+wxString ProgramDataFolderName() {
+    return _("Quendrix");
+}
+
+} // namespace
+
+int Accounts::StoredGeneralFontSize() const {
+    const wxString name = ProgramDataFolderName();
+    const wxString folder = FindDataFolderOnDrives(name, DriveLetters);
+    return folder.empty() ? 0 : StoredApplicationFontSize(folder + name + ".db");
+}
+
 void Accounts::RunStartupSequence() {
     m_header->Build();
     // The program's folder was taken from the executable's path at construction.
@@ -53,8 +70,7 @@ void Accounts::RunStartupSequence() {
     // The statement's first sort: by transaction date, ascending.
     m_statement.ResetOrder();
 
-    // The data folder's name, which is also the prefix of every database file.
-    DataFolderName = _("Quendrix");
+    DataFolderName = ProgramDataFolderName();
 
     // The data folder is looked for on the drives.
     FindDataFolder(DataFolderName);
@@ -110,15 +126,10 @@ void Accounts::RunStartupSequence() {
     }
     if (IsBeingDestroyed()) return;
 
-    // With the statement list in place the frame takes its best size; without data there is
-    // nothing to fit and the frame keeps the work area.
-    if (StatementList) {
-        Fit();
-        // Never past the work area, whatever the captions ask for.
-        wxSize size = GetSize();
-        size.DecTo(DisplayWorkArea());
-        SetSize(size);
-    }
+    // The frame covers the work area, as without data: the statement takes what the header leaves,
+    // so that a small General size gives it more rows instead of leaving a band of the screen bare,
+    // and captions never take the frame past the work area.
+    if (StatementList) SetSize(DisplayWorkArea());
     Layout();
     SetFocus();
 

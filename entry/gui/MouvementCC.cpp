@@ -359,6 +359,16 @@ void MouvementCC::FitToWorkArea() {
         }
     };
     setCaptions(transfer, composite);
+    const wxString bankCaption = _("Bank of client check");
+    if (BankLabel->GetLabel() != bankCaption) BankLabel->SetLabel(bankCaption);
+    // The columns' own borders, as designed (the reconciliation box keeps a wider one).
+    auto* grid = wxDynamicCast(GetSizer()->GetItem(size_t(0))->GetSizer(), wxGridBagSizer);
+    const auto setBorders = [grid](int border) {
+        if (!grid) return;
+        for (wxSizerItem* item : grid->GetChildren())
+            if (item->GetBorder() > 0) item->SetBorder(item->GetBorder() >= 10 ? 2 * border : border);
+    };
+    setBorders(5);
     NoteText->SetMinSize(wxSize(170, NoteText->GetMinSize().y));
     for (const Column& c : columns) {
         c.list->SetMinSize(wxSize(c.listWidth, c.list->GetMinSize().y));
@@ -386,6 +396,21 @@ void MouvementCC::FitToWorkArea() {
                 narrowed = true;
             }
         }
+    }
+    // A "Checking Pro" account's bank column in the General font's usual size still leaves the
+    // dialog wider than the smallest screen: the bank's caption goes on two lines, as wide as its
+    // list, and the columns close up.
+    if (excess() <= 0) return;
+    BankLabel->SetLabel(OnTwoLines(bankCaption));
+    if (excess() <= 0) return;
+    setBorders(2);
+    // Last, the columns of short names give up a little more.
+    for (const Column& c : {columns[1], columns[3]}) {
+        if (excess() <= 0 || !c.list->IsShown()) continue;
+        const int least = c.leastList - 20;
+        const int width = std::max(least, c.list->GetMinSize().x - excess());
+        c.list->SetMinSize(wxSize(width, c.list->GetMinSize().y));
+        c.text->SetMinSize(wxSize(std::min(c.text->GetMinSize().x, width), c.text->GetMinSize().y));
     }
 }
 

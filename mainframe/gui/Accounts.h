@@ -71,6 +71,9 @@ public:
 
     // Start-up (runs once, from the one-shot start-up timer).
     void RunStartupSequence();
+    // The General font size stored in the data folder the start-up will open, before it is opened;
+    // 0 when there is none yet.
+    int StoredGeneralFontSize() const;
     // Builds DataFolder on the chosen drive and creates it (private to the user); says where the
     // data will live, or that the folder cannot be made. False when the folder could not be made.
     bool CreateDataFolderOnDrive(char driveLetter);
@@ -177,6 +180,8 @@ public:
     // The header of the account: date, captions by type; for "Stocks", AssociatedCashAccount with
     // its balance as title.
     void BuildAccountHeader(const wxString& account, const wxString& type);
+    // Today's date in the header, in the date order of the preferences.
+    void ShowTodayInHeader();
     // Shows an account chosen by the user with the display its type needs, loads its instruments
     // and starts or stops the companion watch. False when it was not shown.
     bool ShowChosenAccount(const wxString& account);

@@ -35,8 +35,7 @@ constexpr size_t kHeaderTopMenus = 5;
 void Accounts::BuildAccountHeader(const wxString& account, const wxString& type) {
     // Everything of the layout shows; today's date.
     GetSizer()->ShowItems(true);
-    DateText->SetLabel(IsoToDisplayDate(TodayIso, General.preferences.dateOrder));
-    DateBoxSizer->Layout();
+    ShowTodayInHeader();
     LoadInstrumentsForAccountType(type);
     SearchExplanationText->SetLabel(SearchExplanation(type));
 
@@ -78,6 +77,11 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
     for (size_t i = 0; i < kHeaderTopMenus && i < MenuBar->GetMenuCount(); ++i)
         MenuBar->EnableTop(i, true);
     m_header->FitToTexts();
+}
+
+void Accounts::ShowTodayInHeader() {
+    DateText->SetLabel(IsoToDisplayDate(TodayIso, General.preferences.dateOrder));
+    DateBoxSizer->Layout();
 }
 
 void Accounts::ShowAssociatedAccountTitle() {

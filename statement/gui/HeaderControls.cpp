@@ -6,6 +6,7 @@
 #include "statement/gui/HeaderLayout.h"
 #include "common/gui/ScreenMetrics.h"
 
+#include <functional>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -25,6 +26,23 @@ constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
 
 void HeaderLayout::CreateControls() {
     Accounts& f = m_frame;
+    // Each control is made in its font when the General size is known: the toolkit measures a
+    // control in the font it was made in, and in a font given afterwards only once it has drawn it.
+    const bool inGeneralFont = f.ApplicationFont.IsOk();
+    const wxFont frameFont = f.GetFont();
+    if (inGeneralFont) {
+        DeriveHeaderFonts(f.ApplicationFont);
+        f.SetFont(f.ApplicationFont);
+    }
+    // Made while `parent` gives its children `font`.
+    const auto madeIn = [inGeneralFont](wxWindow* parent, const wxFont& font,
+                                        const std::function<void()>& make) {
+        if (!inGeneralFont) return make();
+        const wxFont was = parent->GetFont();
+        parent->SetFont(font);
+        make();
+        parent->SetFont(was);
+    };
     // Sizers and controls, row by row.
     f.MainSizer = new wxBoxSizer(wxVERTICAL);
     f.SetSizer(f.MainSizer);
@@ -36,10 +54,12 @@ void HeaderLayout::CreateControls() {
     f.AccountLineSizer = new wxBoxSizer(wxHORIZONTAL);
     f.HeaderSizer->Add(f.AccountLineSizer, wxGBPosition(0, 0), wxGBSpan(1, 5),
                        wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    f.AccountLineFirstText = new wxStaticText(&f, frameid::AccountLineFirst, wxString());
+    madeIn(&f, f.TitleFont, [&f] {
+        f.AccountLineFirstText = new wxStaticText(&f, frameid::AccountLineFirst, wxString());
+        // A long name is cut with an ellipsis rather than widening the window past the screen.
+        f.AccountNameText = new EllipsizedText(&f, frameid::AccountName);
+    });
     f.AccountLineSecondText = new wxStaticText(&f, frameid::AccountLineSecond, wxString());
-    // A long name is cut with an ellipsis rather than widening the window past the screen.
-    f.AccountNameText = new EllipsizedText(&f, frameid::AccountName);
     f.AccountNameText->SetMaxSize(wxSize(DisplayWorkArea().GetWidth() / 3, -1));
     f.AccountLineFourthText = new wxStaticText(&f, frameid::AccountLineFourth, wxString());
     f.AccountTitleText = new wxStaticText(&f, frameid::AccountTitle, wxString());
@@ -56,8 +76,10 @@ void HeaderLayout::CreateControls() {
     f.HeaderSizer->Add(f.DateBoxSizer, wxGBPosition(1, 0), wxGBSpan(1, 1), wxALIGN_CENTER | wxALL | kKeepRoom,
                        5);
     wxStaticBox* dateBox = f.DateBoxSizer->GetStaticBox();
-    f.DateText = new wxStaticText(dateBox, frameid::DateText, wxString(), wxDefaultPosition, wxDefaultSize,
-                                  wxALIGN_CENTRE_HORIZONTAL);
+    madeIn(dateBox, f.HeaderFont, [&f, dateBox] {
+        f.DateText = new wxStaticText(dateBox, frameid::DateText, wxString(), wxDefaultPosition,
+                                      wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    });
     f.DateBoxSizer->Add(f.DateText, 0, wxALIGN_CENTER_HORIZONTAL | wxALL | kKeepRoom, 5);
     f.DateBoxSizer->Add(5, 5, 0, kKeepRoom);
     f.PreviousMonthCheck =
@@ -108,14 +130,16 @@ void HeaderLayout::CreateControls() {
         return new wxStaticText(balancesBox, id, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxALIGN_CENTRE_HORIZONTAL);
     };
-    f.BalancesHeading = centredText(frameid::BalancesHeading);
-    f.ToComeHeading = centredText(wxID_STATIC);
-    f.ProjectedHeading = centredText(wxID_STATIC);
-    f.ReconciledHeading = centredText(wxID_STATIC);
-    f.BalanceToDateText = centredText(frameid::BalanceToDateText);
-    f.ToComeText = centredText(wxID_STATIC);
-    f.ProjectedText = centredText(wxID_STATIC);
-    f.ReconciledText = centredText(wxID_STATIC);
+    madeIn(balancesBox, f.HeaderFont, [&] {
+        f.BalancesHeading = centredText(frameid::BalancesHeading);
+        f.ToComeHeading = centredText(wxID_STATIC);
+        f.ProjectedHeading = centredText(wxID_STATIC);
+        f.ReconciledHeading = centredText(wxID_STATIC);
+        f.BalanceToDateText = centredText(frameid::BalanceToDateText);
+        f.ToComeText = centredText(wxID_STATIC);
+        f.ProjectedText = centredText(wxID_STATIC);
+        f.ReconciledText = centredText(wxID_STATIC);
+    });
     int column = 0;
     for (wxStaticText* text : {f.BalancesHeading, f.ToComeHeading, f.ProjectedHeading, f.ReconciledHeading})
         f.BalancesGridSizer->Add(text, wxGBPosition(0, column++), wxGBSpan(1, 1),
@@ -176,7 +200,9 @@ void HeaderLayout::CreateControls() {
     f.ListFontBoxSizer = sizeButtons(_("Transactions"), frameid::ListFontSmaller, frameid::ListFontLarger,
                                      f.ListFontSmallerButton, f.ListFontLargerButton);
 
-    // Under the upper area, and the list area that receives the statement when a base opens.
+    // Under the upper area, and the list area that receives the statement when a base opens: in the
+    // frame's own font.
+    if (inGeneralFont) f.SetFont(frameFont);
     f.UnderHeaderText = new wxStaticText(&f, wxID_STATIC, wxString());
     f.MainSizer->Add(f.UnderHeaderText, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT | kKeepRoom, 5);
     f.ListAreaSizer = new wxBoxSizer(wxVERTICAL);

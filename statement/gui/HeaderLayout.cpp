@@ -1,10 +1,12 @@
 #include "statement/gui/HeaderLayout.h"
 
+#include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/TransactionList.h"
 #include "mainframe/gui/Accounts.h"
 #include "statement/FontSizes.h"
 #include "statement/StatementHeader.h"
+#include "statement/StatementOrder.h"
 #include "statement/gui/HeaderLabels.h"
 #include "statement/gui/StatementDisplay.h"
 
@@ -135,11 +137,47 @@ void AwaitToolkitFont(const std::vector<FontProbe>& probes) {
     }
 }
 
+// The least a name cut short keeps: a few letters and the ellipsis.
+int LeastNameWidth(const wxWindow* text, const wxFont& font) {
+    int width = 0;
+    text->GetTextExtent(wxString::FromUTF8("MMM\u2026"), &width, nullptr, nullptr, nullptr, &font);
+    return width;
+}
+
+int TextWidth(const wxWindow* window, const wxString& text, const wxFont& font) {
+    int width = 0;
+    window->GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+    return width;
+}
+
+// A text as the toolkit lays it out in the window's font, line by line.
+wxSize TextExtent(const wxWindow* window, const wxString& text) {
+    const wxFont font = window->GetFont();
+    wxSize extent;
+    for (const wxString& line : wxSplit(wxControl::RemoveMnemonics(text), '\n', '\0')) {
+        int width = 0, height = 0;
+        window->GetTextExtent(line.empty() ? wxString("W") : line, &width, &height, nullptr, nullptr, &font);
+        extent.x = std::max(extent.x, line.empty() ? 0 : width);
+        extent.y += height;
+    }
+    return extent;
+}
+wxSize TextExtent(const wxWindow* window) {
+    return TextExtent(window, window->GetLabel());
+}
+
+// The widest balance the header is made to show whole: nine digits and a sign.
+constexpr int64_t kWidestBalanceCents = -99999999999LL;
+
 } // namespace
 
 void HeaderLayout::Build() {
     Accounts& f = m_frame;
     if (f.MainSizer || f.IsBeingDestroyed()) return;
+    // Made in the size the opening shows, so that the opening neither gives the controls another
+    // font nor waits for the toolkit to measure them in it.
+    if (!f.ApplicationFont.IsOk())
+        if (const int size = f.StoredGeneralFontSize()) f.ApplicationFont = GeneralFontOfSize(size);
     CreateControls();
     if (f.IsShown()) {
         // Already on screen: the frame keeps its place and size, the controls give its least size.
@@ -165,28 +203,49 @@ void HeaderLayout::FitCommandButtonsToFont() {
     }
 }
 
-void HeaderLayout::FitToTexts() {
+void HeaderLayout::FitBoxesToLabels() {
     Accounts& f = m_frame;
     // GTK sizes a static box by its content only, which would cut a label longer than the
-    // content (the French "Taille des caractères"); a combo box is sized by its list items,
-    // not by the text it shows.
+    // content (the French "Taille des caractères").
     for (wxStaticBoxSizer* box :
          {f.DateBoxSizer, f.NewTransactionBoxSizer, f.BalancesBoxSizer, f.SearchBoxSizer, f.FontSizeBoxSizer,
           f.GeneralFontBoxSizer, f.ListFontBoxSizer}) {
         wxStaticBox* staticBox = box->GetStaticBox();
-        box->SetMinSize(wxSize(staticBox->GetTextExtent(staticBox->GetLabel()).GetWidth() + 20, -1));
+        const int width = TextExtent(staticBox).GetWidth() + 20;
+        box->SetMinSize(wxSize(width, -1));
+        // The sizer also asks the box itself, whose answer from GTK follows the room the box was last
+        // given: a box once wide, or laid out in a larger font, would keep the header wide. The box
+        // needs the room of its caption; its sizer adds what the controls inside need.
+        staticBox->CacheBestSize(wxSize(width, staticBox->GetBestSize().GetHeight()));
     }
+}
+
+void HeaderLayout::FitToTexts() {
+    Accounts& f = m_frame;
+    FitBoxesToLabels();
+    // A combo box is sized by its list items, not by the text it shows.
     f.SearchCombo->SetMinSize(
         wxSize(f.SearchCombo->GetTextExtent(f.SearchCombo->GetValue()).GetWidth() + 60, -1));
     FitToWorkArea();
     f.Layout();
-    // GTK gives some labels their final size only once they are realised: measure again then.
-    if (!m_fitPending) {
+    // GTK gives some labels their final size only once they are realised, and a new font only at a
+    // later frame: measure again then. Once the header has been measured on screen in its font, a
+    // new text is measured right away, and a second measure would only make GTK lay the window out
+    // once more (it measures a label by turning its wrapping off and on): after a click the
+    // statement list would be painted a second time.
+    if (!m_fitPending && !(f.IsShownOnScreen() && m_measuredOnScreen == f.QueryButton->GetFont())) {
         m_fitPending = true;
         f.CallAfter([this] {
             m_fitPending = false;
+            // Every size kept from before the toolkit showed the font is asked again, once per font.
+            std::vector<wxWindow*> windows;
+            CollectWindows(m_frame.HeaderSizer, windows);
+            for (wxWindow* window : windows)
+                window->InvalidateBestSize();
+            FitBoxesToLabels();
             FitToWorkArea();
             if (m_frame.Display().LayoutWouldChange()) m_frame.Layout();
+            if (m_frame.IsShownOnScreen()) m_measuredOnScreen = m_frame.QueryButton->GetFont();
         });
     }
 }
@@ -234,6 +293,105 @@ void HeaderLayout::FitAssociatedTitle(int available) {
     m_title.shown = title->GetLabel();
 }
 
+void HeaderLayout::FitAccountName(int available) {
+    Accounts& f = m_frame;
+    wxStaticText* name = f.AccountNameText;
+    const int widest = f.WorkAreaSize.GetWidth() / 3;
+    const int others = f.AccountLineSizer->CalcMin().GetWidth() - name->GetEffectiveMinSize().GetWidth();
+    const int room = available - 2 * kWideBorder - others;
+    const int width = room >= widest ? widest : std::max(LeastNameWidth(name, name->GetFont()), room);
+    // Set again only when it changes: the toolkit lays the label out again at each setting.
+    if (name->GetMaxSize().GetWidth() != width) name->SetMaxSize(wxSize(width, -1));
+}
+
+int HeaderLayout::WidestAccountLine() const {
+    const Accounts& f = m_frame;
+    const bool comma = f.General.preferences.separatorComma;
+    // The texts each kind puts on the line besides its name, in the fonts the line gives them.
+    const wxFont& plain = f.AccountLineSecondText->GetFont();
+    const int first = TextWidth(f.AccountLineFirstText, f.AccountLineFirstText->GetLabel(), f.TitleFont);
+    const int name = LeastNameWidth(f.AccountNameText, f.TitleFont);
+    int currency = TextWidth(f.AccountLineFourthText, "(EUR)", plain);
+    currency =
+        std::max(currency, TextWidth(f.AccountLineFourthText, f.AccountLineFourthText->GetLabel(), plain));
+    int cashType = 0;
+    for (const char* type : {"Checking", "Checking Pro", "Savings", "Loan", "Life Insurance"})
+        cashType = std::max(cashType, TextWidth(f.AccountLineSecondText, wxGetTranslation(type), plain));
+    cashType = std::max(cashType, TextWidth(f.AccountLineSecondText, "Consolidation", plain));
+    const int shareType = TextWidth(f.AccountLineSecondText, wxGetTranslation("Stocks"), plain);
+    // A share account's title, its current account's name given way entirely.
+    const int shareTitle =
+        TextWidth(f.AccountTitleText, AssociatedAccountTitle(wxString(), kWidestBalanceCents, "EUR", comma),
+                  f.HeaderFont) +
+        LeastNameWidth(f.AccountTitleText, f.HeaderFont);
+    // Four gaps of 5 between the line's five texts.
+    const int gaps = 4 * 5;
+    return gaps + first + name + std::max(cashType + currency, shareType + shareTitle) + 2 * kWideBorder;
+}
+
+wxSize HeaderLayout::EveryKindSize() {
+    Accounts& f = m_frame;
+    const bool comma = f.General.preferences.separatorComma;
+    // The layout as built, the hint as the display wrote it, before other texts are put in.
+    RestoreWideLayout();
+    struct Shown {
+        wxWindow* window;
+        wxString label;
+    };
+    std::vector<Shown> shown;
+    // Each text measured in its own font: the toolkit measures a hidden label (the balances of a
+    // share account's header) in the font it had when it was hidden.
+    const auto widest = [&shown](wxWindow* window, std::vector<wxString> texts) {
+        texts.push_back(window->GetLabel());
+        wxString chosen;
+        int width = -1;
+        for (const wxString& text : texts) {
+            const int w = TextExtent(window, text).GetWidth();
+            if (w > width || (w == width && text.Freq('\n') > chosen.Freq('\n'))) {
+                width = w;
+                chosen = text;
+            }
+        }
+        shown.push_back({window, window->GetLabel()});
+        if (auto* check = wxDynamicCast(window, wxCheckBox)) {
+            if (check->GetLabel() != chosen) SetCheckLabel(check, chosen);
+        } else {
+            SetLabelIfChanged(window, chosen);
+            if (!wxDynamicCast(window, wxStaticBox)) window->SetMinSize(TextExtent(window, chosen));
+        }
+    };
+    const wxString balance = Cents64ToAmountText(kWidestBalanceCents, comma);
+    widest(f.BalancesBoxSizer->GetStaticBox(), {BalancesBoxTitle(true), BalancesBoxTitle(false)});
+    widest(f.BalancesHeading, {_("Engaged*"), "Initial"});
+    widest(f.ToComeHeading, {_("To come"), _("Limit")});
+    widest(f.ProjectedHeading, {_("Projected"), _("Available")});
+    for (wxStaticText* value : {f.BalanceToDateText, f.ToComeText, f.ProjectedText, f.ReconciledText})
+        widest(value, {balance, kProvisionalBalancePlaceholder});
+    widest(f.BalancesHintText, {BalanceHintText(kWidestBalanceCents, comma), RightClickHintText()});
+    widest(f.SearchExplanationText, {SearchExplanation("Stocks"), SearchExplanation("Checking")});
+    // A checking account's bank-statement box names a date.
+    widest(f.BankStatementCheck, {ComputeStatementPeriod(28, true, f.TodayIso).label});
+    FitBoxesToLabels();
+    m_byTextExtents = true;
+    FitToWorkArea();
+    m_byTextExtents = false;
+    wxSize size = f.HeaderSizer->CalcMin();
+    size.IncTo(wxSize(WidestAccountLine(), 0));
+    // The header as the shown account has it.
+    RestoreWideLayout();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (auto* check = wxDynamicCast(it->window, wxCheckBox)) {
+            if (check->GetLabel() != it->label) SetCheckLabel(check, it->label);
+        } else {
+            SetLabelIfChanged(it->window, it->label);
+            if (!wxDynamicCast(it->window, wxStaticBox)) it->window->SetMinSize(wxDefaultSize);
+        }
+    }
+    FitBoxesToLabels();
+    FitToWorkArea();
+    return size;
+}
+
 void HeaderLayout::RestoreWideLayout() {
     Accounts& f = m_frame;
     if (m_compact && m_balancesColumn->Detach(f.FontSizeBoxSizer)) {
@@ -269,9 +427,10 @@ void HeaderLayout::FitToWorkArea() {
     // The frame's own border and the list's scroll bar are taken from the work area too.
     const int available = f.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins;
     FitAssociatedTitle(available);
+    FitAccountName(available);
     auto tooWide = [&] { return f.HeaderSizer->CalcMin().GetWidth() > available; };
     auto wrapHint = [&](int width) {
-        if (f.BalancesHintText->GetBestSize().GetWidth() <= width) return;
+        if (f.BalancesHintText->GetEffectiveMinSize().GetWidth() <= width) return;
         // Wrapped again from the whole text: a second wrap of wrapped lines cuts them twice.
         if (m_hintWrapped.empty())
             m_hintUnwrapped = f.BalancesHintText->GetLabel();
@@ -279,6 +438,7 @@ void HeaderLayout::FitToWorkArea() {
             f.BalancesHintText->SetLabel(m_hintUnwrapped);
         f.BalancesHintText->Wrap(width);
         m_hintWrapped = f.BalancesHintText->GetLabel();
+        if (m_byTextExtents) f.BalancesHintText->SetMinSize(TextExtent(f.BalancesHintText));
     };
     if (!tooWide()) return;
     wrapHint(std::max(f.BalancesBoxSizer->CalcMin().GetWidth(), 250));
@@ -308,21 +468,43 @@ void HeaderLayout::FitToWorkArea() {
     }
 }
 
-void HeaderLayout::ApplyFont(const wxFont& font) {
+void HeaderLayout::DeriveHeaderFonts(const wxFont& font) {
     Accounts& f = m_frame;
-    const wxFont before = f.QueryButton->GetFont();
-    ApplyFontToSizer(f.HeaderSizer, font);
     f.TitleFont = font;
     f.TitleFont.SetPointSize(font.GetPointSize() + 6);
     f.TitleFont.MakeBold();
     f.HeaderFont = font;
     f.HeaderFont.SetPointSize(font.GetPointSize() + 2);
-    for (wxStaticText* title : {f.AccountLineFirstText, f.AccountNameText})
-        title->SetFont(f.TitleFont);
-    for (wxStaticText* text :
-         {f.DateText, f.BalancesHeading, f.ToComeHeading, f.ProjectedHeading, f.ReconciledHeading,
-          f.BalanceToDateText, f.ToComeText, f.ProjectedText, f.ReconciledText})
-        text->SetFont(f.HeaderFont);
+}
+
+void HeaderLayout::ApplyFont(const wxFont& font) {
+    Accounts& f = m_frame;
+    const wxFont before = f.QueryButton->GetFont();
+    DeriveHeaderFonts(font);
+    std::vector<wxWindow*> windows;
+    CollectWindows(f.HeaderSizer, windows);
+    // Each control straight to its own font: one that already has it is left alone, so that the
+    // toolkit has nothing to measure again.
+    const auto fontOf = [&f, &font](wxWindow* window) -> const wxFont& {
+        if (window == f.AccountLineFirstText || window == f.AccountNameText) return f.TitleFont;
+        for (wxWindow* text :
+             {static_cast<wxWindow*>(f.DateText), static_cast<wxWindow*>(f.BalancesHeading),
+              static_cast<wxWindow*>(f.ToComeHeading), static_cast<wxWindow*>(f.ProjectedHeading),
+              static_cast<wxWindow*>(f.ReconciledHeading), static_cast<wxWindow*>(f.BalanceToDateText),
+              static_cast<wxWindow*>(f.ToComeText), static_cast<wxWindow*>(f.ProjectedText),
+              static_cast<wxWindow*>(f.ReconciledText)})
+            if (window == text) return f.HeaderFont;
+        return font;
+    };
+    for (wxWindow* window : windows) {
+        const wxFont& target = fontOf(window);
+        if (window->GetFont() != target) {
+            window->SetFont(target);
+            m_fontUnsettled = true;
+        }
+        // The room kept for a check box's caption in an earlier font is measured again.
+        if (wxDynamicCast(window, wxCheckBox)) SetCheckLabel(window, window->GetLabel());
+    }
     if (f.QueryButton->GetFont() != before) FitCommandButtonsToFont();
     FitToTexts();
 }
@@ -335,6 +517,13 @@ void HeaderLayout::ApplyGeneralSize(int size) {
 
 bool HeaderLayout::FitsAt(int size) {
     Accounts& f = m_frame;
+    // The header laid out in that size already, its controls measured in their fonts (made in them,
+    // or shown since in them): the opening measures it as it is.
+    if (!m_fontUnsettled && f.ApplicationFont.GetPointSize() == size &&
+        f.QueryButton->GetFont() == f.ApplicationFont) {
+        RemeasureControls();
+        return FitsAsLaidOut();
+    }
     // The statement list stays out of the layout while the header is tried in a size that may not
     // fit: the toolkit would give it less room than its scroll bars need.
     const bool listShown = f.StatementList && f.StatementList->IsShown();
@@ -352,6 +541,18 @@ bool HeaderLayout::FitsAt(int size) {
     // The toolkit gives a control's size in the new font only from now on: the sizes kept from
     // before, the command buttons' captions, the check boxes' room and the header's arrangement are
     // measured again.
+    RemeasureControls();
+    m_fontUnsettled = false;
+    const bool fits = FitsAsLaidOut();
+    if (listShown) {
+        f.StatementList->Show();
+        f.Layout();
+    }
+    return fits;
+}
+
+void HeaderLayout::RemeasureControls() {
+    Accounts& f = m_frame;
     std::vector<wxWindow*> windows;
     CollectWindows(f.HeaderSizer, windows);
     for (wxWindow* window : windows) window->InvalidateBestSize();
@@ -359,11 +560,12 @@ bool HeaderLayout::FitsAt(int size) {
     for (wxCheckBox* check : {f.PreviousMonthCheck, f.BankStatementCheck})
         SetCheckLabel(check, check->GetLabel());
     FitToTexts();
-    const wxSize header = f.HeaderSizer->CalcMin();
-    if (listShown) {
-        f.StatementList->Show();
-        f.Layout();
-    }
+}
+
+bool HeaderLayout::FitsAsLaidOut() {
+    Accounts& f = m_frame;
+    wxSize header = f.HeaderSizer->CalcMin();
+    header.IncTo(EveryKindSize());
     return FontSizes::HeaderFits(header.GetWidth(), header.GetHeight(), f.WorkAreaSize.GetWidth(),
                                  f.WorkAreaSize.GetHeight(), f.ListHeightAllowance);
 }

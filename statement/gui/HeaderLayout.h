@@ -40,7 +40,9 @@ public:
     // The General size applied to the dialogs' font and the header.
     void ApplyGeneralSize(int size);
     // Lays the window out in that General size and tells whether the header then fits the work area,
-    // leaving the statement list its least height.
+    // leaving the statement list its least height, whatever account it shows: the widest texts of
+    // every kind of account are measured too, so that the size found holds when another account is
+    // shown or the program starts on another one.
     bool FitsAt(int size);
     // At an opening: the stored General size, or the largest smaller one whose header fits this
     // screen (the stored size is kept for a larger screen).
@@ -50,16 +52,39 @@ public:
 
 private:
     void CreateControls();
+    // The frame's title and header fonts, from the General font.
+    void DeriveHeaderFonts(const wxFont& font);
+    // The header's boxes as wide as their captions need, whatever room GTK last gave them.
+    void FitBoxesToLabels();
     void FitToWorkArea();
+    // The sizes kept from before, the command buttons' captions, the check boxes' room and the
+    // header's arrangement measured again.
+    void RemeasureControls();
+    // Whether the header as it is laid out now fits the work area, whatever account it shows.
+    bool FitsAsLaidOut();
+    // The header's least size with the widest texts any kind of account shows in it: the captions,
+    // balances of nine digits, the hints and the account line of each kind with its name cut short.
+    wxSize EveryKindSize();
+    // The widest account line a kind of account shows, its name cut to its least.
+    int WidestAccountLine() const;
     // Undoes what FitToWorkArea did for other texts or another font.
     void RestoreWideLayout();
     void FitAssociatedTitle(int available);
+    // The account's name gives way where the account line would be wider than the screen.
+    void FitAccountName(int available);
 
     Accounts& m_frame;
     // The balances' column of the header, where the font-size box goes on a narrow screen.
     wxBoxSizer* m_balancesColumn = nullptr;
     bool m_compact = false;
     bool m_fitPending = false;
+    // A font was given to the header's controls after they were made: the toolkit measures them in
+    // it only once it has drawn them again.
+    bool m_fontUnsettled = false;
+    // The header is measured by its texts' extents, not by the toolkit's sizes of its controls.
+    bool m_byTextExtents = false;
+    // The header's font when it was last measured again on screen (FitToTexts).
+    wxFont m_measuredOnScreen;
     // The hint under the balances as the display set it, and as it was last wrapped.
     wxString m_hintUnwrapped, m_hintWrapped;
     // The share account's title, and the text last shown for it; a label set by another display

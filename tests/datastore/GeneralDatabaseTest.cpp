@@ -183,7 +183,9 @@ TEST_F(GeneralDatabaseTest, SettingsOfAnExistingDatabase) {
 }
 
 // The General size opens at most at the largest size found to fit the screen.
+// The size read before the opening (the main window's header is made in it) is the one it opens in.
 TEST_F(GeneralDatabaseTest, TheGeneralFontSizeOpensWithinItsStoredMaximum) {
+    EXPECT_EQ(StoredApplicationFontSize(GeneralPath()), 0) << "no file yet";
     MakeExisting();
     struct Case {
         int stored, maximum, opened;
@@ -198,6 +200,8 @@ TEST_F(GeneralDatabaseTest, TheGeneralFontSizeOpensWithinItsStoredMaximum) {
             st.Bind(2, c.maximum);
             st.ExecuteUpdate();
         }
+        if (db.IsOpen()) db.Close();
+        EXPECT_EQ(StoredApplicationFontSize(GeneralPath()), c.opened) << c.stored << " with " << c.maximum;
         Reopen(state);
         EXPECT_EQ(state.preferences.applicationFontSize, c.opened) << c.stored << " with " << c.maximum;
         EXPECT_EQ(state.preferences.maxApplicationFontSize, c.maximum);

@@ -9,6 +9,10 @@
 #include "datastore/Startup.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
+#include "accounts/gui/RevizizIrodazu.h"
+#include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/MenuWalk.h"
+#include "tests/support/gui/WxTesting.h"
 #include "common/gui/ScreenMetrics.h"
 #include "reports/gui/ReportCommands.h"
 #include "common/Dates.h"
@@ -22,6 +26,7 @@
 #include "tests/support/gui/Waits.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -99,6 +104,20 @@ protected:
     // A data folder on drive C that the start-up opens without a question.
     void ReadyBase(const wxString& name = "Quendrix") {
         MakeReadyBase(folder.Drive('C') + "/" + name, name, TodayIso().Left(4));
+    }
+
+    // The program started on a ready base whose stored General size is the smallest.
+    Accounts* StartAtTheSmallestGeneralSize() {
+        ReadyBase();
+        {
+            wxSQLite3Database general;
+            general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
+        }
+        Accounts* f = MakeFrame();
+        wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+        PumpPending();
+        return f;
     }
 
     void WaitUntilGone() {
@@ -794,6 +813,54 @@ TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
     PressButton(f, f->ListFontSmallerButton);
     EXPECT_EQ(f->GeneralDatabase->ExecuteScalar("SELECT ListControlFontSize FROM Preferences"), listSize - 1);
     EXPECT_EQ(f->StatementList->GetFont().GetPointSize(), listSize - 1);
+}
+
+// Below the usual General size the header needs less room: the window still covers the whole work
+// area, the statement taking what the header leaves, from the opening on.
+TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheWindowStillFillsTheScreen) {
+    LanguageScope english("C");
+    Accounts* f = StartAtTheSmallestGeneralSize();
+    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
+    const wxSize area = DisplayWorkArea();
+    EXPECT_EQ(f->GetSize().x, area.x) << "a band of the screen is left uncovered on the right";
+    EXPECT_EQ(f->GetSize().y, area.y) << "a band of the screen is left uncovered below";
+    // The statement reaches down to the window's bottom border.
+    const int below = f->GetClientSize().y - f->StatementList->GetRect().GetBottom();
+    EXPECT_LE(below, 20) << "the statement ends " << below << " px above the window's bottom";
+}
+
+// The account list answered with Apply.
+class ApplyAccountList : public wxExpectModalBase<RevizizIrodazu, ApplyAccountList> {
+protected:
+    int OnInvoked(RevizizIrodazu*) const override { return wxID_OK; }
+};
+
+// At the smallest General size the header is laid out for that size from the opening on: the
+// account list's Apply, which shows the account again and lays the header out afresh, moves and
+// resizes none of its controls (the boxes kept the width of the font the header was built in).
+TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheHeaderKeepsItsLayoutAfterTheAccountList) {
+    LanguageScope english("C");
+    Accounts* f = StartAtTheSmallestGeneralSize();
+    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
+    std::vector<std::pair<wxWindow*, wxRect>> header;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren()) {
+            if (child->IsTopLevel() || child == f->StatementList || !child->IsShown()) continue;
+            header.push_back({child, child->GetScreenRect()});
+            collect(child);
+        }
+    };
+    collect(f);
+    ASSERT_GT(header.size(), 20u);
+
+    wxTEST_DIALOG(ChooseMenuCommand(f, frameid::AccountsManagement), ApplyAccountList());
+    PumpPending();
+    for (const auto& [window, rect] : header) {
+        const wxRect now = window->GetScreenRect();
+        EXPECT_EQ(now, rect) << DescribeWindow(window) << " was at " << rect.x << "," << rect.y << " "
+                             << rect.width << "x" << rect.height << ", is at " << now.x << "," << now.y << " "
+                             << now.width << "x" << now.height;
+    }
 }
 
 // Finding the General size that fits tries sizes on the header with the statement's list taken out

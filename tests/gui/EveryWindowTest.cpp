@@ -1091,8 +1091,134 @@ void PressLargerUntilGrey(Accounts* f, const std::function<void()>& afterPress =
 // The General "+" pressed with the pointer until it greys, on the association's book in French
 // (the header's longest hints), then the program closed and started again: after every press and
 // after the restart the whole window, its header and its command buttons included, fits the screen
-// with every caption whole.
-class EveryWindowLargestFont : public EveryWindow {};
+// with every caption whole. With a base holding every kind of account, and each kind shown first.
+class EveryWindowLargestFont : public EveryWindow {
+protected:
+    struct Kind {
+        wxString account;
+        const char* type;
+    };
+
+    // The base as a family keeps it, its current account holding a nine-digit balance (the widest the
+    // header shows) and a share account beside it.
+    void MakeBaseWithWideBalance() {
+        MakeBase();
+        wxSQLite3Database year;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        wxSQLite3Statement balance =
+            year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
+        balance.Bind(1, wxLongLong(98765432100LL));
+        balance.Bind(2, kLongAccount);
+        balance.ExecuteUpdate();
+        ASSERT_TRUE(AddShareAccount(year));
+    }
+
+    std::vector<Kind> MakeEveryKind() {
+        MakeBaseWithWideBalance();
+        wxSQLite3Database year;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        const std::vector<Kind> kinds = {
+            {kLongShareAccount, "Stocks"},
+            {kLongAccount, "Checking"},
+            {wxString::FromUTF8("Compte professionnel de l'atelier de reliure Dupont-Lefèbvre"),
+             "Checking Pro"},
+            {wxString::FromUTF8("Livret A de Marie-Hélène"), "Savings"},
+            {wxString::FromUTF8("Prêt immobilier résidence principale"), "Loan"},
+            {wxString::FromUTF8("Assurance-vie Marie-Hélène Dupont-Lefèbvre Prévoyance"), "Life Insurance"}};
+        long ordinal = 20;
+        int rank = 4;
+        for (const Kind& kind : kinds) {
+            if (kind.type == wxString("Checking Pro") || kind.type == wxString("Life Insurance"))
+                DataFolderFixture::AddCashAccount(year, kind.account, kind.type, rank++);
+            // Each statement lists a row: none opens on a message.
+            if (kind.type != wxString("Stocks") && kind.account != kLongAccount)
+                DataFolderFixture::AddMovement(year, "Mouvements", ++ordinal, kind.account, "2024-03-04",
+                                               kLongThirdParty, "D");
+        }
+        return kinds;
+    }
+
+    void ShowFirst(const Kind& kind) {
+        wxSQLite3Database year;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.ExecuteUpdate("UPDATE TousLesComptes SET Rank = Rank + 1");
+        wxSQLite3Statement first =
+            year.PrepareStatement("UPDATE TousLesComptes SET Rank = 0 WHERE Compte = ?");
+        first.Bind(1, kind.account);
+        first.ExecuteUpdate();
+    }
+
+    int StoredSize() {
+        wxSQLite3Database general;
+        general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return general.ExecuteScalar("SELECT ApplicationFontSize FROM Preferences");
+    }
+
+    // What the user sees of the header against what is stored.
+    void ExpectDrawnAsStored(Accounts* f, const wxString& context) {
+        PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
+        const int stored = StoredSize();
+        const std::string where = context.utf8_string();
+        EXPECT_EQ(f->General.preferences.applicationFontSize, stored) << where;
+        for (wxWindow* drawn : std::initializer_list<wxWindow*>{f->QueryButton, f->SearchButton, f->DateText})
+            EXPECT_EQ(drawn->GetFont().GetPointSize(), stored + (drawn == f->DateText ? 2 : 0))
+                << where << ": " << DescribeWindow(drawn).utf8_string();
+        for (const wxString& problem : LayoutProblems(f, WorkArea()))
+            ADD_FAILURE() << where << ": " << problem.utf8_string();
+        for (wxStaticText* name : {f->AccountNameText, f->AccountTitleText}) {
+            const wxString whole =
+                name == f->AccountNameText ? f->DisplayedAccount : f->AssociatedCashAccount;
+            if (name->IsShown() && !name->GetLabel().empty() && !name->GetLabel().Contains(whole)) {
+                EXPECT_TRUE(name->GetToolTipText().Contains(whole))
+                    << where << ": " << name->GetLabel().utf8_string();
+            }
+        }
+    }
+
+    void RunEveryKindFirst(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        const std::vector<Kind> kinds = MakeEveryKind();
+        {
+            // A larger screen stored a larger maximum: "+" is offered.
+            wxSQLite3Database general;
+            general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            general.ExecuteUpdate("UPDATE Preferences SET MaxApplicationFontSize = 30");
+        }
+        WindowInspector inspector(language + "-every-kind-first");
+        InspectingHook hook(inspector);
+        int largest = 0;
+        for (const Kind& kind : kinds) {
+            ShowFirst(kind);
+            Accounts* f = Start(locale);
+            const wxString context = wxString(kind.type) + " first";
+            hook.context = context;
+            ASSERT_EQ(f->DisplayedAccount, kind.account);
+            ExpectDrawnAsStored(f, context + ", restarted");
+            if (largest) {
+                EXPECT_EQ(f->General.preferences.applicationFontSize, largest) << context.utf8_string();
+                EXPECT_FALSE(f->GeneralFontLargerButton->IsEnabled())
+                    << context.utf8_string() << ": + not grey";
+            }
+            if (f->GeneralFontLargerButton->IsEnabled()) {
+                PressLargerUntilGrey(f);
+                largest = f->General.preferences.applicationFontSize;
+                ExpectDrawnAsStored(f, context + ", + until grey");
+            }
+            inspector.Inspect(f, context);
+            CloseFrame();
+        }
+        // "−" from the largest size stores and draws the size below.
+        ShowFirst(kinds[1]);
+        Accounts* f = Start(locale);
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f, largest] {
+            return f->General.preferences.applicationFontSize == largest - 1;
+        }));
+        ExpectDrawnAsStored(f, "after -");
+        EXPECT_EQ(StoredSize(), largest - 1);
+        inspector.Report();
+        std::cout << "  largest General size: " << largest << "\n";
+    }
+};
 
 TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
     const wxString club = MakeAssociationBase("fr");
@@ -1131,18 +1257,8 @@ TEST_F(EveryWindowLargestFont, AfterARestartInFrench) {
 // user chose, a dialog keeps that size, and "+" there changes nothing.
 TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     baseName = "QuendrixFR";
-    MakeBase();
+    MakeBaseWithWideBalance();
     const wxString yearFile = DataFolder() + baseName + "2024.db";
-    {
-        wxSQLite3Database year;
-        year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        wxSQLite3Statement balance =
-            year.PrepareStatement("UPDATE ComptesCourants SET SoldeInitial = ? WHERE Compte = ?");
-        balance.Bind(1, wxLongLong(98765432100LL));
-        balance.Bind(2, kLongAccount);
-        balance.ExecuteUpdate();
-        ASSERT_TRUE(AddShareAccount(year));
-    }
     WindowInspector inspector("fr-share-first");
     InspectingHook hook(inspector);
     wxSize picker;
@@ -1197,7 +1313,8 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
         EXPECT_TRUE(f->AccountTitleText->GetToolTipText().Contains(kLongAccount));
     }
     inspector.Inspect(f, "Accounts share account first");
-    EXPECT_EQ(openPicker(f), checkingPicker);
+    // As high as before; its width follows the names it offers, which the account shown changes.
+    EXPECT_EQ(openPicker(f).y, checkingPicker.y);
     EXPECT_EQ(pickerPoints, checkingPickerPoints);
 
     // "+" until it greys: the press that finds no larger size leaves the window as it was, the
@@ -1223,6 +1340,131 @@ TEST_F(EveryWindowLargestFont, ShareAccountFirstInFrench) {
     }
     EXPECT_TRUE(refused) << "+ never greyed";
     inspector.Inspect(f, "Accounts share account first after +");
+    inspector.Report();
+}
+
+// Every kind of account shown first in turn, the share account first, whose header is the narrowest:
+// "+" until it greys wherever it is offered, then a restart on each kind. The size the window is
+// drawn in is the size stored, whichever account is shown, its header whole inside the screen with
+// the account's name cut short where it must (whole in the tooltip); "+" stays grey at the largest
+// size, and "−" steps down from it.
+TEST_F(EveryWindowLargestFont, EveryKindFirstInFrench) {
+    RunEveryKindFirst("fr_FR.UTF-8", "fr");
+}
+
+TEST_F(EveryWindowLargestFont, EveryKindFirstInEnglish) {
+    RunEveryKindFirst("C", "en");
+}
+
+// The opening lays the header out once, in the size it was made in, without waiting for the toolkit:
+// the header it shows is the one the size gives when it is applied and measured afresh ("-" then
+// "+" back to it), box by box and label by label, as wide and at the same places. A check box made in
+// its font is a pixel lower than one given the font afterwards, and the boxes around it with it:
+// heights may differ by that pixel.
+TEST_F(EveryWindowLargestFont, TheOpeningLaysTheHeaderOutAsTheSizeDoes) {
+    const wxString club = MakeAssociationBase("fr");
+    Accounts* f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->DisplayedAccount, club);
+    const auto layout = [f] {
+        PumpPending();
+        std::vector<wxWindow*> windows;
+        for (wxWindow* child : f->GetChildren())
+            if (child != f->StatementList && child->IsShown()) windows.push_back(child);
+        std::map<wxString, wxRect> rects;
+        for (wxWindow* window : windows) {
+            rects[DescribeWindow(window) + wxString::Format(" #%d", window->GetId())] = window->GetRect();
+            for (wxWindow* inner : window->GetChildren())
+                if (inner->IsShown())
+                    rects[DescribeWindow(inner) + wxString::Format(" #%d in box", inner->GetId())] =
+                        inner->GetRect();
+        }
+        return rects;
+    };
+    const int size = f->General.preferences.applicationFontSize;
+    const std::map<wxString, wxRect> opened = layout();
+    ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f, size] {
+        return f->General.preferences.applicationFontSize == size - 1;
+    }));
+    ASSERT_TRUE(ClickWithPointer(f->GeneralFontLargerButton,
+                                 [f, size] { return f->General.preferences.applicationFontSize == size; }));
+    const auto same = [](const wxRect& a, const wxRect& b) {
+        return a.x == b.x && a.width == b.width && std::abs(a.y - b.y) <= 1 &&
+               std::abs(a.height - b.height) <= 1;
+    };
+    const auto differences = [&](const std::map<wxString, wxRect>& applied) {
+        std::vector<wxString> found;
+        for (const auto& [window, rect] : opened) {
+            const auto it = applied.find(window);
+            if (it == applied.end())
+                found.push_back(window + " is no longer shown");
+            else if (!same(it->second, rect))
+                found.push_back(window +
+                                wxString::Format(": opened at %d,%d %dx%d, %d,%d %dx%d once the size is "
+                                                 "applied again",
+                                                 rect.x, rect.y, rect.width, rect.height, it->second.x,
+                                                 it->second.y, it->second.width, it->second.height));
+        }
+        return found;
+    };
+    PumpUntil([&] { return differences(layout()).empty(); });
+    for (const wxString& difference : differences(layout()))
+        ADD_FAILURE() << difference.utf8_string();
+}
+
+// The names of every list box of the window that its list shows cut at the right edge, in the
+// list's own font.
+std::vector<wxString> NamesCutInLists(wxWindow* window) {
+    std::vector<wxString> cut;
+    for (wxWindow* child : window->GetChildren()) {
+        auto* list = wxDynamicCast(child, wxListBox);
+        if (!list) {
+            if (!child->IsTopLevel())
+                for (const wxString& name : NamesCutInLists(child))
+                    cut.push_back(name);
+            continue;
+        }
+        // The toolkit's padding of a row on each side.
+        constexpr int kRowPadding = 10;
+        const int room = list->GetClientSize().x;
+        for (const wxString& name : list->GetStrings())
+            if (list->GetTextExtent(name).x + kRowPadding > room)
+                cut.push_back(wxString::Format("%s: '%s' is %d px wide in a list of %d",
+                                               DescribeWindow(window), name, list->GetTextExtent(name).x,
+                                               room));
+    }
+    return cut;
+}
+
+// At the largest General size this screen allows, the account list of Management > Accounts and
+// the account picker are drawn in that size: every caption and button whole, every account name
+// whole in their lists.
+TEST_F(EveryWindowLargestFont, TheAccountListAndThePickerInFrench) {
+    baseName = "QuendrixFR";
+    MakeBase();
+    WindowInspector inspector("fr-largest-font-accounts");
+    InspectingHook hook(inspector);
+    std::map<wxString, std::vector<wxString>> cut;
+    std::map<wxString, int> points;
+    for (const char* window : {"RevizizIrodazu", "ChoixCompte"})
+        hook.FollowWith(window, [&cut, &points, window](wxDialog* d) {
+            cut[window] = NamesCutInLists(d);
+            points[window] = d->GetFont().GetPointSize();
+        });
+    Accounts* f = Start("fr_FR.UTF-8");
+    PressLargerUntilGrey(f);
+    const int largest = f->General.preferences.applicationFontSize;
+    ChooseMenu(f, frameid::AccountsManagement);
+    {
+        wxCommandEvent press(wxEVT_BUTTON, frameid::AccountsButton);
+        press.SetEventObject(f->AccountsButton);
+        f->ProcessWindowEvent(press);
+    }
+    for (const char* window : {"RevizizIrodazu", "ChoixCompte"}) {
+        ASSERT_TRUE(inspector.Saw(window)) << window << " did not open";
+        EXPECT_EQ(points[window], largest) << window;
+        for (const wxString& name : cut[window])
+            ADD_FAILURE() << largest << " points: " << name.utf8_string();
+    }
     inspector.Report();
 }
 

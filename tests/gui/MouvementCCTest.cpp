@@ -25,12 +25,14 @@
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/WhenShown.h"
 
 #include <map>
 #include <memory>
+#include <wx/display.h>
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/checkbox.h>
@@ -633,6 +635,32 @@ TEST_F(MouvementCCTest, ASecondFeeKeepsTheMembersCard) {
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(QueryRows(year, "SELECT Tier, NCarte FROM Tiers WHERE NCarte != '' ORDER BY Tier"),
               TextList({"Dupont|2024-003", "Martin|2024-041"}));
+}
+
+// A "Checking Pro" account's dialog, in the General font's usual size, on whatever screen the case
+// runs: the dialog inside the work area, its bank column of client checks inside it, every control
+// whole.
+TEST_F(MouvementCCTest, TheCheckingProDialogKeepsItsBankColumnOnTheScreen) {
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
+    Run(data, [&](MouvementCC& d) {
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        PumpUntil([&] { return IsMapped(&d) && LayoutProblems(&d, area).empty(); });
+        EXPECT_TRUE(area.Contains(d.GetScreenRect())) << d.GetScreenRect().x << "," << d.GetScreenRect().y
+                                                      << " " << d.GetSize().x << "x" << d.GetSize().y;
+        const wxRect client(wxPoint(0, 0), d.GetClientSize());
+        for (wxWindow* bank : {static_cast<wxWindow*>(d.BankLabel), static_cast<wxWindow*>(d.BankText),
+                               static_cast<wxWindow*>(d.BankList)}) {
+            EXPECT_TRUE(bank->IsShown());
+            EXPECT_TRUE(client.Contains(bank->GetRect()))
+                << DescribeWindow(bank) << " at " << bank->GetRect().x << " width " << bank->GetRect().width
+                << " in a dialog " << client.width << " wide";
+        }
+        for (const wxString& problem : LayoutProblems(&d, area))
+            ADD_FAILURE() << problem.utf8_string();
+        SaveScreenshotIfAsked("checking-pro-transaction");
+        ClickButton(d.AbandonButton);
+    });
 }
 
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {

@@ -119,6 +119,21 @@ TEST_F(SettingsCommands, PreferencesMoveTheRowsAcrossTheNewCutoffAndTheFrameTake
     EXPECT_TRUE(book.Ordinals(MovementTable::Pending, "Courant").empty());
 }
 
+// A new date order reaches the header's date at once, as it reaches the statement's rows.
+TEST_F(SettingsCommands, ANewDateOrderReachesTheHeaderAtOnce) {
+    Show("Courant");
+    Accounts* f = frame.get();
+    f->BuildAccountHeader("Courant", "Checking"); // as the opening does
+    ASSERT_EQ(f->DateText->GetLabel(), "10-02-2026");
+    wxTEST_DIALOG(Command(frameid::Preferences), ExpectScripted<Preferences>([](Preferences* d) {
+                      d->IsoDateRadio->SetValue(true);
+                      return d->StoreSettings() ? wxID_OK : wxID_CANCEL;
+                  }));
+    EXPECT_EQ(f->General.preferences.dateOrder, 0);
+    EXPECT_EQ(f->DateText->GetLabel(), "2026-02-10");
+    EXPECT_EQ(f->StatementList->GetCell(0, 1), "2026-02-05");
+}
+
 TEST_F(SettingsCommands, AnotherYearKeepsNothingPending) {
     Accounts* f = frame.get();
     f->YearLabel = "2025";

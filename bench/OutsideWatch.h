@@ -1,0 +1,158 @@
+// Watching a launched program from outside its process, as a user's eyes do: the display server is
+// asked, every millisecond, for the child's top window (the one its process id names) and for one
+// column of its pixels through the middle; the launch is over when that column first shows a
+// statement row's colour. Nothing runs inside the child to tell when it is done, so a program can be
+// launched as it ships. The start-up benchmark times launches with it; the suite checks what a
+// started program has loaded once its first rows are on screen.
+#pragma once
+
+#include "common/TransactionLines.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+#include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+class OutsideWatch {
+public:
+    OutsideWatch() : m_display(XOpenDisplay(nullptr)) {
+        if (m_display) m_pidAtom = XInternAtom(m_display, "_NET_WM_PID", 1);
+        const TransactionRowColours colours;
+        for (const RgbColour& c : {colours.futureSecond, colours.future, colours.pastEven, colours.pastOdd})
+            m_rowColours.push_back((static_cast<unsigned long>(c.red) << 16) |
+                                   (static_cast<unsigned long>(c.green) << 8) | c.blue);
+    }
+    ~OutsideWatch() {
+        if (m_display) XCloseDisplay(m_display);
+    }
+    OutsideWatch(const OutsideWatch&) = delete;
+    OutsideWatch& operator=(const OutsideWatch&) = delete;
+    bool Ok() const { return m_display && m_pidAtom != 0; }
+
+    struct Seen {
+        double mappedMs = -1; // the child's first top window on screen
+        double rowMs = -1;    // a statement row's colour in it
+        // The rows in the column once the list is drawn, top to bottom, each by its colour: two
+        // children showing the same rows in the same list show the same colours.
+        std::vector<unsigned long> rows;
+    };
+
+    // Launches `argv` with `envp`, watches until a row is seen (or `limitSeconds` pass), then ends the
+    // child; `whileShown`, when given, runs with the child's process id once its rows are seen, before
+    // it is ended. Times from the spawn.
+    Seen Launch(char* const argv[], char* const envp[], double limitSeconds = 60,
+                const std::function<void(pid_t)>& whileShown = nullptr) {
+        Seen seen;
+        const long long start = Nanoseconds();
+        const auto elapsedMs = [&] { return static_cast<double>(Nanoseconds() - start) / 1e6; };
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) return seen;
+        Window window = 0;
+        while (elapsedMs() < limitSeconds * 1000) {
+            if (!window) {
+                window = TopWindowOf(pid);
+                if (window) seen.mappedMs = elapsedMs();
+            }
+            if (window && !RowsIn(window).empty()) {
+                seen.rowMs = elapsedMs();
+                break;
+            }
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) return seen; // ended on its own: a failure
+            usleep(1000);
+        }
+        if (seen.rowMs >= 0) {
+            // The rows once the list has settled: the same two readings a few milliseconds apart.
+            std::vector<unsigned long> before = RowsIn(window);
+            for (int reading = 0; reading < 200; ++reading) {
+                usleep(5000);
+                std::vector<unsigned long> now = RowsIn(window);
+                if (now == before) break;
+                before = std::move(now);
+            }
+            seen.rows = before;
+            if (whileShown) whileShown(pid);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return seen;
+    }
+
+private:
+    static long long Nanoseconds() {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return now.tv_sec * 1000000000LL + now.tv_nsec;
+    }
+
+    // The viewable top window whose _NET_WM_PID is the child's, the largest when there are several.
+    Window TopWindowOf(pid_t pid) {
+        Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        long largest = 0;
+        if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return 0;
+        for (unsigned i = 0; i < count; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, children[i], m_pidAtom, 0, 1, 0, XA_CARDINAL, &type, &format,
+                                   &items, &after, &data) == 0 &&
+                data && items == 1 && format == 32 &&
+                static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(m_display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable &&
+                    long(attributes.width) * attributes.height > largest) {
+                    largest = long(attributes.width) * attributes.height;
+                    found = children[i];
+                }
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // One column of pixels through the middle of the window: the rows' colours in it, top to bottom.
+    // A row's text crosses the column without ending the row; rows alternate their colours.
+    std::vector<unsigned long> RowsIn(Window window) {
+        std::vector<unsigned long> rows;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
+            return rows;
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XImage* image = XGetImage(m_display, window, attributes.width / 2, 0, 1,
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        XSync(m_display, 0);
+        XSetErrorHandler(previous);
+        if (!image) return rows;
+        for (int y = 0; y < attributes.height; ++y) {
+            const unsigned long pixel = XGetPixel(image, 0, y) & 0xFFFFFF;
+            if (std::find(m_rowColours.begin(), m_rowColours.end(), pixel) == m_rowColours.end()) continue;
+            if (rows.empty() || rows.back() != pixel) rows.push_back(pixel);
+        }
+        XDestroyImage(image);
+        return rows;
+    }
+
+    Display* m_display;
+    Atom m_pidAtom = 0;
+    std::vector<unsigned long> m_rowColours;
+};
+
+// The display server's headers name common words as macros, which the program's own headers use.
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success

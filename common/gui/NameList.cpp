@@ -1,0 +1,49 @@
+#include "common/gui/NameList.h"
+
+#include "common/gui/ScreenMetrics.h"
+
+#include <algorithm>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+// The size of the lists at the General font's usual size.
+constexpr int kUsualPoints = 11;
+constexpr int kUsualWidth = 200;
+constexpr int kUsualHeight = 400;
+// The toolkit's padding of a row on both sides, and room for the vertical scroll bar.
+constexpr int kRowPadding = 10;
+constexpr int kScrollBarRoom = 16;
+// What the work area keeps around a window: its frame and caption when the window manager has not
+// told them yet, and a margin on each side.
+constexpr int kLeastDecoration = 40;
+constexpr int kScreenMargin = 20;
+constexpr int kLeastHeight = 100;
+
+} // namespace
+
+bool FitNameListToFont(wxListBox* list) {
+    const int points = list->GetFont().GetPointSize();
+    const double scale = points > kUsualPoints ? double(points) / kUsualPoints : 1.0;
+    int width = static_cast<int>(kUsualWidth * scale);
+    int height = static_cast<int>(kUsualHeight * scale);
+    for (const wxString& name : list->GetStrings())
+        width = std::max(width, list->GetTextExtent(name).x + kRowPadding + kScrollBarRoom);
+
+    const wxSize area = DisplayWorkArea();
+    wxWindow* top = wxGetTopLevelParent(list);
+    int othersHigh = 0, decoration = kLeastDecoration;
+    if (top && top->GetSizer()) {
+        // The window's other controls stand above and below the list.
+        othersHigh = std::max(0, top->GetSizer()->CalcMin().y - list->GetMinSize().y);
+        decoration = std::max(decoration, top->GetSize().y - top->GetClientSize().y);
+    }
+    width = std::min(width, area.x - 2 * kScreenMargin - 2 * kRowPadding);
+    height = std::max(kLeastHeight, std::min(height, area.y - othersHigh - decoration));
+    const wxSize least(width, height);
+    if (list->GetMinSize() == least) return false;
+    list->SetMinSize(least);
+    return true;
+}

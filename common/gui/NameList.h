@@ -1,0 +1,9 @@
+// The lists of account names (the account picker, the account list of Management > Accounts).
+#pragma once
+
+class wxListBox;
+
+// Gives the list its least size in its font: 200 x 400 pixels at the General font's usual size,
+// grown in proportion to a larger font, and as wide as its widest name needs; no wider and no
+// higher than the work area leaves its window. Returns whether the least size changed.
+bool FitNameListToFont(wxListBox* list);
