@@ -1,10 +1,11 @@
 // The floor of the start-up benchmark: a bare wx program with SQLite that opens a frame of the
 // program's size with a list of the same size, font and visible columns, and after the same 100 ms
-// start-up timer reads the same rows with SQLite alone (the program's page cache) and paints the same
-// last rows. A program of its own, linking only the toolkit's core and SQLite, so that it loads what
-// a bare program loads and none of the program's own libraries. The benchmark gives it, through its
-// environment, the program's layout, the statement query with its values written in, and which of
-// the query's columns each list column shows.
+// start-up timer reads the same rows with SQLite alone (the program's page cache) and paints the
+// same last rows, ended by the same Totals and Net lines. A program of its own, linking only the
+// toolkit's core and SQLite, so that it loads what a bare program loads and none of the program's
+// own libraries. The benchmark gives it, through its environment, the program's layout, the
+// statement query with its values written in, and which of the query's columns each list column
+// shows.
 #include "bench/StartupChild.h"
 
 #include <cstdlib>
@@ -34,13 +35,49 @@ public:
     };
     std::vector<Cell> shownCells;
     std::vector<std::string> cells; // row by row, shownCells.size() a row
+    // The lines the program ends its statement with, below the rows: "Totals" and, when there are
+    // debits and credits both, "Net"; each with its texts by list column.
+    std::vector<std::vector<wxString>> summary;
+
+    // Ends the list with the program's summary lines for these totals (in cents).
+    void AddSummary(long rows, long long debits, long long credits) {
+        summary.clear();
+        if (rows < 1) return;
+        const auto amount = [](long long cents) {
+            const long long whole = cents < 0 ? -cents : cents;
+            return wxString::Format("%s%lld,%02lld", cents < 0 ? "-" : "", whole / 100, whole % 100);
+        };
+        std::vector<wxString> totals(shownCells.size()), net(shownCells.size());
+        for (size_t c = 0; c < shownCells.size(); ++c) {
+            if (c == 0) {
+                totals[c] = "Totals";
+                net[c] = "Net";
+            } else if (c == 1) {
+                totals[c] = wxString::Format("Transactions: %ld", rows);
+            } else if (shownCells[c].side == 'D') {
+                totals[c] = amount(debits);
+                if (credits <= debits) net[c] = amount(credits - debits);
+            } else if (shownCells[c].side == 'C') {
+                totals[c] = amount(credits);
+                if (credits > debits) net[c] = amount(credits - debits);
+            }
+        }
+        summary.push_back(totals);
+        if (debits != 0 && credits != 0) summary.push_back(net);
+    }
 
 protected:
     wxString OnGetItemText(long item, long column) const override {
-        return wxString::FromUTF8(cells[static_cast<size_t>(item) * shownCells.size() + static_cast<size_t>(column)]);
+        const size_t cell = static_cast<size_t>(item) * shownCells.size() + static_cast<size_t>(column);
+        if (cell < cells.size()) return wxString::FromUTF8(cells[cell]);
+        return summary[static_cast<size_t>(item) - cells.size() / shownCells.size()][static_cast<size_t>(column)];
     }
-    // The statement's row colours, alternating (the program tells past from future rows too).
-    wxItemAttr* OnGetItemAttr(long item) const override { return item % 2 == 0 ? &m_even : &m_odd; }
+    // The statement's row colours, alternating (the program tells past from future rows too); the
+    // summary lines below the rows keep the list's own background, as the program's do.
+    wxItemAttr* OnGetItemAttr(long item) const override {
+        if (static_cast<size_t>(item) * shownCells.size() >= cells.size()) return nullptr;
+        return item % 2 == 0 ? &m_even : &m_odd;
+    }
 
 private:
     mutable wxItemAttr m_even{wxNullColour, wxColour(kRowColours.pastEven.red, kRowColours.pastEven.green, kRowColours.pastEven.blue), wxNullFont};
@@ -107,9 +144,11 @@ private:
             std::abort();
         sqlite3_stmt* st = nullptr;
         if (!sql || sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
-        long long sum = 0;
+        long long sum = 0, debits = 0, credits = 0;
         long rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* rowSide = sqlite3_column_text(st, sideColumn);
+            (rowSide && rowSide[0] == 'C' ? credits : debits) += sqlite3_column_int64(st, sumColumn);
             for (const FloorList::Cell& cell : m_list->shownCells) {
                 const unsigned char* side = cell.side ? sqlite3_column_text(st, sideColumn) : nullptr;
                 const char* text = cell.column < 0 || (cell.side && (!side || side[0] != cell.side))
@@ -122,8 +161,10 @@ private:
         }
         sqlite3_finalize(st);
         sqlite3_close_v2(db);
-        m_list->SetItemCount(rows);
-        if (rows > 0) m_list->EnsureVisible(rows - 1);
+        m_list->AddSummary(rows, debits, credits);
+        const long lines = rows + static_cast<long>(m_list->summary.size());
+        m_list->SetItemCount(lines);
+        if (lines > 0) m_list->EnsureVisible(lines - 1);
         Trace("rows read");
         m_shown = {rows, sum, account, latest};
     }

@@ -126,15 +126,10 @@ void Accounts::RunStartupSequence() {
     }
     if (IsBeingDestroyed()) return;
 
-    // With the statement list in place the frame takes its best size; without data there is
-    // nothing to fit and the frame keeps the work area.
-    if (StatementList) {
-        Fit();
-        // Never past the work area, whatever the captions ask for.
-        wxSize size = GetSize();
-        size.DecTo(DisplayWorkArea());
-        SetSize(size);
-    }
+    // The frame covers the work area, as without data: the statement takes what the header leaves,
+    // so that a small General size gives it more rows instead of leaving a band of the screen bare,
+    // and captions never take the frame past the work area.
+    if (StatementList) SetSize(DisplayWorkArea());
     Layout();
     SetFocus();
 

@@ -815,6 +815,20 @@ TEST_F(AccountsFrame, FontButtonsStopAtTheWorkAreaEdgeAndStoreTheSizes) {
     EXPECT_EQ(f->StatementList->GetFont().GetPointSize(), listSize - 1);
 }
 
+// Below the usual General size the header needs less room: the window still covers the whole work
+// area, the statement taking what the header leaves, from the opening on.
+TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheWindowStillFillsTheScreen) {
+    LanguageScope english("C");
+    Accounts* f = StartAtTheSmallestGeneralSize();
+    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
+    const wxSize area = DisplayWorkArea();
+    EXPECT_EQ(f->GetSize().x, area.x) << "a band of the screen is left uncovered on the right";
+    EXPECT_EQ(f->GetSize().y, area.y) << "a band of the screen is left uncovered below";
+    // The statement reaches down to the window's bottom border.
+    const int below = f->GetClientSize().y - f->StatementList->GetRect().GetBottom();
+    EXPECT_LE(below, 20) << "the statement ends " << below << " px above the window's bottom";
+}
+
 // The account list answered with Apply.
 class ApplyAccountList : public wxExpectModalBase<RevizizIrodazu, ApplyAccountList> {
 protected:
