@@ -851,19 +851,24 @@ bool IsFileInFinalFormat(const wxString& path) {
     return IsInFinalFormat(probe);
 }
 
+// Every yearly file is checked at each start-up, the open year too: one found final and unchanged
+// since is not opened again (its rows are scanned for earlier forms, a read of the whole table).
+// An error of the read reaches the caller.
+bool IsFileFoundInFinalFormat(const wxString& path) {
+    if (WasFoundInFinalFormat(path)) return true;
+    const wxString before = YearFileStateNow(path);
+    // One connection for every look.
+    const bool final = IsFileInFinalFormat(path);
+    if (final) RememberFoundInFinalFormat(path, before);
+    return final;
+}
+
 } // namespace
 
 YearFileFormat CheckYearFileFormat(const wxString& path) {
     try {
         if (!wxFileExists(path)) return YearFileFormat::NotFinal;
-        // Every yearly file is checked at each start-up: one found final and unchanged since is
-        // not opened again.
-        if (WasFoundInFinalFormat(path)) return YearFileFormat::Final;
-        const wxString before = YearFileStateNow(path);
-        // One connection for every look.
-        const bool final = IsFileInFinalFormat(path);
-        if (final) RememberFoundInFinalFormat(path, before);
-        return final ? YearFileFormat::Final : YearFileFormat::NotFinal;
+        return IsFileFoundInFinalFormat(path) ? YearFileFormat::Final : YearFileFormat::NotFinal;
     } catch (const wxSQLite3Exception& e) {
         return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
     }
@@ -878,8 +883,9 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
     YearUpgradeResult result;
     try {
         // A file without any table is what an interrupted creation of an older version left.
+        // A file found final, unchanged since, has its tables: it is not opened to count them.
         const bool existed = wxFileExists(path);
-        const bool missing = !existed || HasNoTables(path);
+        const bool missing = !existed || (!WasFoundInFinalFormat(path) && HasNoTables(path));
         if (missing) {
             result.madeBlank = existed;
             YearCreationResult created = CreateYearDatabase(path);
@@ -899,7 +905,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
             // put back may hold older data under the final columns, which the chain then completes
             // whatever the version says.
             if (IsRecordedVersionCurrent(settings.recordedVersion, settings.programVersion) &&
-                IsFileInFinalFormat(path)) {
+                IsFileFoundInFinalFormat(path)) {
                 result.outcome = YearUpgradeResult::Outcome::UpToDate;
                 return result;
             }

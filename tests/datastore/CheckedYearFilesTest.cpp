@@ -1,7 +1,9 @@
 // A yearly file found final is not opened again at the next start while it is unchanged; anything
 // that changes it, or puts another file in its place, has it checked again.
 #include "datastore/CheckedYearFiles.h"
+#include "datastore/ProgramVersion.h"
 #include "datastore/YearUpgrade.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 
@@ -111,6 +113,29 @@ TEST_F(CheckedYearFilesTest, AnOlderYearPutInPlaceWithItsOldTimesIsCheckedAgain)
 
     EXPECT_FALSE(WasFoundInFinalFormat(year));
     EXPECT_FALSE(IsYearFileInFinalFormat(year)) << "the file now in place is not final";
+}
+
+// The opening's own check of the open year, the version recorded being the program's, goes through
+// the same list: that check scans the whole table of transactions for rows of earlier forms.
+TEST_F(CheckedYearFilesTest, TheOpeningsCheckOfAnUpToDateYearIsRememberedAndNotReadAgain) {
+    MakeYearDatabase(year);
+    YearUpgradeSettings settings;
+    settings.programVersion = settings.recordedVersion = kProgramVersion;
+    settings.dataFolderName = "Quendrix";
+    settings.newestYearFile = year;
+    settings.principalCurrency = "EUR";
+    wxSQLite3Database db;
+    wxString progress;
+    ASSERT_EQ(UpgradeYearDatabase(db, year, settings, progress).outcome, YearUpgradeResult::Outcome::UpToDate);
+    EXPECT_TRUE(WasFoundInFinalFormat(year));
+
+    // Another program holding the file so that nobody can read it leaves the file as it was: the
+    // answer comes from the list, and a read would have failed on the lock.
+    OtherProgramExclusiveLock lock(year);
+    ASSERT_TRUE(WasFoundInFinalFormat(year)) << "the lock changed the file's state";
+    const YearUpgradeResult again = UpgradeYearDatabase(db, year, settings, progress);
+    EXPECT_TRUE(again.Ok()) << again.error;
+    EXPECT_EQ(again.outcome, YearUpgradeResult::Outcome::UpToDate);
 }
 
 // Another program writes a higher number while the bounds are read: what the read found is of the
