@@ -18,6 +18,22 @@ std::map<wxString, wxString>& LeftStates() {
     static std::map<wxString, wxString> states;
     return states;
 }
+// The state in which each file marked final is known to be so.
+std::map<wxString, wxString>& FinalStates() {
+    static std::map<wxString, wxString> states;
+    return states;
+}
+
+// Moves a file's entry from the state a commit began in to the state it left; drops it when the file
+// was not in that state then (someone else changed it meanwhile).
+void Carry(std::map<wxString, wxString>& states, const wxString& key, const wxString& was, const wxString& now) {
+    const auto found = states.find(key);
+    if (found == states.end()) return;
+    if (!was.empty() && found->second == was)
+        found->second = now;
+    else
+        states.erase(found);
+}
 
 wxString Absolute(const wxString& path) {
     return wxFileName(path).GetAbsolutePath();
@@ -80,12 +96,24 @@ void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before
         const wxString key = Absolute(path);
         const wxString now = FileStateAsLeft(path);
         std::lock_guard<std::mutex> hold(g_lock);
-        const auto found = LeftStates().find(key);
-        if (found != LeftStates().end() && !was.empty() && found->second == was)
-            found->second = now;
-        else if (found != LeftStates().end())
-            LeftStates().erase(found);
+        Carry(LeftStates(), key, was, now);
+        Carry(FinalStates(), key, was, now);
     }
+}
+
+void NoteFoundFinal(const wxString& path, const wxString& state) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (state.empty())
+        FinalStates().erase(Absolute(path));
+    else
+        FinalStates()[Absolute(path)] = state;
+}
+
+bool FinalAsLeftByThisProcess(const wxString& path) {
+    const wxString now = FileStateAsLeft(path);
+    std::lock_guard<std::mutex> hold(g_lock);
+    const auto found = FinalStates().find(Absolute(path));
+    return !now.empty() && found != FinalStates().end() && found->second == now;
 }
 
 void NoteFileAsLeft(const wxString& path, const wxString& state) {
@@ -99,6 +127,7 @@ void NoteFileAsLeft(const wxString& path, const wxString& state) {
 void ForgetFilesAsLeft() {
     std::lock_guard<std::mutex> hold(g_lock);
     LeftStates().clear();
+    FinalStates().clear();
 }
 
 wxString StateLeftByThisProcess(const wxString& path) {

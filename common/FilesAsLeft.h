@@ -32,6 +32,13 @@ void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before
 // state forgets the file: the program no longer vouches for it.
 void NoteFileAsLeft(const wxString& path, const wxString& state);
 
+// A yearly file found in the final format, in that state (FileStateAsLeft): this program writes only
+// that format, so the mark follows each commit of this process that begins with the file as marked,
+// and any other change drops it.
+void NoteFoundFinal(const wxString& path, const wxString& state);
+// True when the file was marked final and no one but this process has changed it since.
+bool FinalAsLeftByThisProcess(const wxString& path);
+
 // Forgets every file noted: what a new run of the program knows (a forked child starting afresh).
 void ForgetFilesAsLeft();
 

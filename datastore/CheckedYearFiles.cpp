@@ -1,5 +1,7 @@
 #include "datastore/CheckedYearFiles.h"
 
+#include "common/FilesAsLeft.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -164,4 +166,12 @@ bool WasFoundInFinalFormat(const wxString& path) { return RecallYearFileFact(pat
 
 void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead) {
     RememberYearFileFact(path, stateBeforeRead, kFinalFormat, "1");
+}
+
+void RememberYearsKeptFinal(const wxArrayString& files) {
+    for (const wxString& path : files) {
+        const wxString state = YearFileStateNow(path);
+        if (!state.empty() && FinalAsLeftByThisProcess(path) && !WasFoundInFinalFormat(path))
+            RememberFoundInFinalFormat(path, state);
+    }
 }

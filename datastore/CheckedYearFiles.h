@@ -11,6 +11,7 @@
 // and nobody is told.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 // What was remembered under `fact` of the file at `path` in the state it is in now; empty when
@@ -29,6 +30,11 @@ void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead,
 bool WasFoundInFinalFormat(const wxString& path);
 // Remembers that the file at `path`, read from `stateBeforeRead`, is in the final format.
 void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead);
+
+// At the closing: each of `files` found final by this process and changed since by its own commits only
+// (which write nothing but the final format) is remembered final in the state they left it in, so
+// that the next start does not read it again.
+void RememberYearsKeptFinal(const wxArrayString& files);
 
 // The list's file: "$XDG_CACHE_HOME/quendrix/year-files", or "~/.cache/quendrix/year-files".
 wxString YearFilesMemoPath();

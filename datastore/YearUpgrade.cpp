@@ -1,5 +1,7 @@
 #include "datastore/YearUpgrade.h"
+
 #include "common/DatabaseOpening.h"
+#include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/ProgramVersion.h"
@@ -854,12 +856,19 @@ bool IsFileInFinalFormat(const wxString& path) {
 // Every yearly file is checked at each start-up, the open year too: one found final and unchanged
 // since is not opened again (its rows are scanned for earlier forms, a read of the whole table).
 // An error of the read reaches the caller.
+// The file is also marked final for this process, so that its own writes keep it known final to the
+// next start (RememberYearsKeptFinal at the closing).
 bool IsFileFoundInFinalFormat(const wxString& path) {
-    if (WasFoundInFinalFormat(path)) return true;
-    const wxString before = YearFileStateNow(path);
-    // One connection for every look.
-    const bool final = IsFileInFinalFormat(path);
-    if (final) RememberFoundInFinalFormat(path, before);
+    const wxString asLeft = FileStateAsLeft(path);
+    bool final = WasFoundInFinalFormat(path);
+    if (!final) {
+        const wxString before = YearFileStateNow(path);
+        // One connection for every look.
+        final = IsFileInFinalFormat(path);
+        if (final) RememberFoundInFinalFormat(path, before);
+    }
+    // Not marked when another program changed the file during the look.
+    if (final && FileStateAsLeft(path) == asLeft) NoteFoundFinal(path, asLeft);
     return final;
 }
 

@@ -1,5 +1,6 @@
 // Closing the main window, which ends the program.
 #include "datastore/BookYears.h"
+#include "datastore/CheckedYearFiles.h"
 #include "datastore/Closing.h"
 #include "mainframe/gui/Accounts.h"
 #include "datastore/gui/CompanionWatchTimer.h"
@@ -63,6 +64,8 @@ void Accounts::ReleaseAndDestroy() {
         }
         YearDatabase.reset();
     }
+    // Once every connection is closed: the years this run wrote stay known final to the next start.
+    RememberYearsKeptFinal(General.databaseFileList);
     StartupTimer.Stop();
     if (CompanionWatch) CompanionWatch->Stop();
     UpdateCheck.reset();

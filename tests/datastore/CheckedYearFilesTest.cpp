@@ -1,6 +1,8 @@
 // A yearly file found final is not opened again at the next start while it is unchanged; anything
 // that changes it, or puts another file in its place, has it checked again.
 #include "datastore/CheckedYearFiles.h"
+#include "common/FilesAsLeft.h"
+#include "common/WriteTransaction.h"
 #include "datastore/ProgramVersion.h"
 #include "datastore/YearUpgrade.h"
 #include "tests/support/OtherProgramLock.h"
@@ -136,6 +138,48 @@ TEST_F(CheckedYearFilesTest, TheOpeningsCheckOfAnUpToDateYearIsRememberedAndNotR
     const YearUpgradeResult again = UpgradeYearDatabase(db, year, settings, progress);
     EXPECT_TRUE(again.Ok()) << again.error;
     EXPECT_EQ(again.outcome, YearUpgradeResult::Outcome::UpToDate);
+}
+
+// A year found final and then written by the program only (which writes the final format alone) is
+// known final to the next start; a write of anyone else since, or a year never found final, is not.
+TEST_F(CheckedYearFilesTest, TheProgramsOwnWritesKeepAYearKnownFinalToTheNextStart) {
+    ForgetFilesAsLeft();
+    const wxString other = folder.Path("Quendrix2024.db");
+    MakeYearDatabase(year);
+    MakeYearDatabase(other);
+    ASSERT_TRUE(IsYearFileInFinalFormat(year));
+    const auto programWrites = [](const wxString& path, const char* name) {
+        wxSQLite3Database db;
+        db.Open(path);
+        WriteTransaction transaction(db);
+        wxSQLite3Statement st = db.PrepareStatement("INSERT INTO Tiers (Tier) VALUES (?)");
+        st.Bind(1, name);
+        st.ExecuteUpdate();
+        transaction.Commit();
+    };
+    programWrites(year, "Boulangerie");
+    programWrites(other, "Pharmacie");
+    ASSERT_FALSE(WasFoundInFinalFormat(year)) << "the write changed the file's state";
+    ASSERT_FALSE(WasFoundInFinalFormat(other));
+
+    wxArrayString files;
+    files.Add(year);
+    files.Add(other);
+    RememberYearsKeptFinal(files);
+    EXPECT_TRUE(WasFoundInFinalFormat(year)) << "found final, then written by the program alone";
+    EXPECT_FALSE(WasFoundInFinalFormat(other)) << "never found final";
+
+    // Found final again, then written outside the program's transactions (another program).
+    ASSERT_TRUE(IsYearFileInFinalFormat(year));
+    programWrites(year, "Garage");
+    {
+        wxSQLite3Database db;
+        db.Open(year);
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Another program')");
+    }
+    RememberYearsKeptFinal(files);
+    EXPECT_FALSE(WasFoundInFinalFormat(year)) << "changed by another program since";
+    ForgetFilesAsLeft();
 }
 
 // Another program writes a higher number while the bounds are read: what the read found is of the

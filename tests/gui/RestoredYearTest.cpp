@@ -5,6 +5,8 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "common/DatabaseOpening.h"
+#include "common/WriteTransaction.h"
+#include "datastore/CheckedYearFiles.h"
 #include "datastore/ProgramVersion.h"
 #include "datastore/YearSchema.h"
 #include "datastore/YearUpgrade.h"
@@ -18,8 +20,10 @@
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/Waits.h"
 
 #include <algorithm>
 #include <functional>
@@ -114,6 +118,24 @@ TEST_F(RestoredYear, TheStartUpgradesAnOlderYearOfACurrentBaseWithEveryRow) {
     StartFrame();
     EXPECT_EQ(Dump(Year("2023")), upgraded);
     EXPECT_EQ(Dump(Year("2024")), shown);
+}
+
+// The open year is read whole at the opening to know it final (rows of earlier forms are looked
+// for): a year changed by the program's own writes only since is known final to the next start.
+TEST_F(RestoredYear, AYearTheProgramWroteStaysKnownFinalToTheNextStart) {
+    MakeBase();
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->OpenYearFile, Year("2024"));
+    {
+        WriteTransaction transaction(*f->YearDatabase);
+        f->YearDatabase->ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Boulangerie')");
+        transaction.Commit();
+    }
+    ASSERT_FALSE(WasFoundInFinalFormat(Year("2024"))) << "the write changed the file";
+    // Closed as the user closes it.
+    wxTEST_DIALOG(f->Close(), ExpectNoDialog());
+    ASSERT_TRUE(PumpUntil([this] { return !frame.get(); })) << "the main window did not close";
+    EXPECT_TRUE(WasFoundInFinalFormat(Year("2024"))) << "written by the program alone since it was found final";
 }
 
 // A file manager's copy of a year and another program's database beside the book, at a start that

@@ -16,11 +16,23 @@ void SetFrameToday(Accounts& frame, const wxString& isoDay) {
     frame.TodayDate.ParseISODate(isoDay);
 }
 
-void DataFolderFrameTest::SetUp() { setenv("LC_ALL", "C", 1); }
+void DataFolderFrameTest::SetUp() {
+    setenv("LC_ALL", "C", 1);
+    // The list of checked year files is the case's own: what another case or run checked says
+    // nothing of this case's files.
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    m_hadCache = cache != nullptr;
+    if (cache) m_savedCache = cache;
+    setenv("XDG_CACHE_HOME", drives.Path("cache").utf8_str().data(), 1);
+}
 
 void DataFolderFrameTest::TearDown() {
     CloseFrame();
     unsetenv("LC_ALL");
+    if (m_hadCache)
+        setenv("XDG_CACHE_HOME", m_savedCache.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 Accounts* DataFolderFrameTest::ShowFrame(const wxString& today) {

@@ -10,6 +10,7 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include <string>
 #include <wx/weakref.h>
 
 // Gives the frame `isoDay` as today, as the program reads it from the clock when it starts.
@@ -34,6 +35,10 @@ protected:
 
     TempDataFolder drives;
     wxWeakRef<Accounts> frame;
+
+private:
+    std::string m_savedCache;
+    bool m_hadCache = false;
 };
 
 // What the start asks before the first account, when the data folder does not exist yet.
