@@ -65,7 +65,7 @@ namespace {
 // included; without, the caller lays the window out once afterwards.
 void SetFontDown(wxWindow* window, const wxFont& font, bool fitEach) {
     const wxFont& own = OwnFont(window);
-    if (!own.IsOk() || own != font) window->SetFont(font);
+    if (!own.IsOk() || !SameFont(own, font)) window->SetFont(font);
     for (wxWindow* child : window->GetChildren())
         if (fitEach || !child->IsTopLevel()) SetFontDown(child, font, fitEach);
     KeepRoomForText(window);
@@ -163,6 +163,15 @@ void GiveTreeItemsFont(wxTreeCtrl* tree, const wxFont& font) {
     // Setting the font it reports changes nothing: another one first.
     tree->SetFont(font.Larger());
     tree->SetFont(font);
+}
+
+bool SameFont(const wxFont& a, const wxFont& b) {
+    if (a.IsSameAs(b)) return true;
+    if (!a.IsOk() || !b.IsOk()) return a.IsOk() == b.IsOk();
+    // The native description holds the face, the family, the style, the weight and the size.
+    return a.GetFractionalPointSize() == b.GetFractionalPointSize() &&
+           a.GetNativeFontInfoDesc() == b.GetNativeFontInfoDesc() && a.GetUnderlined() == b.GetUnderlined() &&
+           a.GetStrikethrough() == b.GetStrikethrough();
 }
 
 wxFont GeneralFontOfSize(int pointSize) {

@@ -39,6 +39,9 @@ void SetCheckLabel(wxWindow* check, const wxString& label);
 // `font` (the one it was born in); call it before the first item is added. An invalid font leaves
 // the tree as it is.
 void GiveTreeItemsFont(wxTreeCtrl* tree, const wxFont& font);
+// Whether two fonts draw alike, told without the toolkit: wxFont's own comparison of two fonts made
+// apart measures the pixel size of each, a round of text layout per control compared.
+bool SameFont(const wxFont& a, const wxFont& b);
 // The General font (the dialogs' and the main window's header) in that point size.
 wxFont GeneralFontOfSize(int pointSize);
 // Sets the font on every window and static box of a sizer tree; nothing is laid out.

@@ -498,14 +498,14 @@ void HeaderLayout::ApplyFont(const wxFont& font) {
     };
     for (wxWindow* window : windows) {
         const wxFont& target = fontOf(window);
-        if (window->GetFont() != target) {
+        if (!SameFont(window->GetFont(), target)) {
             window->SetFont(target);
             m_fontUnsettled = true;
         }
         // The room kept for a check box's caption in an earlier font is measured again.
         if (wxDynamicCast(window, wxCheckBox)) SetCheckLabel(window, window->GetLabel());
     }
-    if (f.QueryButton->GetFont() != before) FitCommandButtonsToFont();
+    if (!SameFont(f.QueryButton->GetFont(), before)) FitCommandButtonsToFont();
     FitToTexts();
 }
 
@@ -520,7 +520,7 @@ bool HeaderLayout::FitsAt(int size) {
     // The header laid out in that size already, its controls measured in their fonts (made in them,
     // or shown since in them): the opening measures it as it is.
     if (!m_fontUnsettled && f.ApplicationFont.GetPointSize() == size &&
-        f.QueryButton->GetFont() == f.ApplicationFont) {
+        SameFont(f.QueryButton->GetFont(), f.ApplicationFont)) {
         RemeasureControls();
         return FitsAsLaidOut();
     }

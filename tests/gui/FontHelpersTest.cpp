@@ -3,7 +3,9 @@
 #include "tests/support/gui/WxTesting.h"
 
 #include <memory>
+#include <utility>
 #include <wx/checkbox.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 
 namespace {
@@ -32,6 +34,38 @@ TEST(FontHelpers, AppliesToEveryDescendant) {
     // Already in that font: not set again.
     ApplyFontRecursively(frame.get(), font);
     EXPECT_EQ(inner->setCount, 1);
+}
+
+// Fonts made apart: the cheap comparison answers as the toolkit's own for each difference the
+// program's fonts can have.
+TEST(FontHelpers, SameFontAnswersAsTheToolkitsComparison) {
+    const wxFont general = GeneralFontOfSize(11);
+    wxFont bold = GeneralFontOfSize(11), italic = GeneralFontOfSize(11), underlined = GeneralFontOfSize(11),
+           struck = GeneralFontOfSize(11), larger = GeneralFontOfSize(11);
+    bold.MakeBold();
+    italic.MakeItalic();
+    underlined.MakeUnderlined();
+    struck.MakeStrikethrough();
+    larger.SetPointSize(13);
+    const std::pair<const char*, wxFont> cases[] = {
+        {"the same, made apart", GeneralFontOfSize(11)},
+        {"bold", bold},
+        {"italic", italic},
+        {"underlined", underlined},
+        {"struck through", struck},
+        {"larger", larger},
+        {"another face", wxFont(wxFontInfo(11).FaceName("Courier New"))},
+        {"another family", wxFont(wxFontInfo(11).Family(wxFONTFAMILY_ROMAN))},
+        {"the toolkit's", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)},
+        {"no font", wxNullFont},
+    };
+    for (const auto& [what, font] : cases) {
+        EXPECT_EQ(SameFont(general, font), general == font) << what;
+        EXPECT_EQ(SameFont(font, general), font == general) << what;
+    }
+    EXPECT_TRUE(SameFont(general, GeneralFontOfSize(11)));
+    EXPECT_FALSE(SameFont(general, bold));
+    EXPECT_TRUE(SameFont(wxNullFont, wxNullFont));
 }
 
 TEST(FontHelpers, SizerTreeGetsTheFontOnWindowsAndStaticBoxes) {
