@@ -18,6 +18,7 @@ std::map<wxString, wxString>& LeftStates() {
     static std::map<wxString, wxString> states;
     return states;
 }
+
 // The state in which each file marked final is known to be so.
 std::map<wxString, wxString>& FinalStates() {
     static std::map<wxString, wxString> states;
@@ -37,6 +38,15 @@ void Carry(std::map<wxString, wxString>& states, const wxString& key, const wxSt
 
 wxString Absolute(const wxString& path) {
     return wxFileName(path).GetAbsolutePath();
+}
+
+// Notes the file in that state; an empty state forgets it.
+void Note(std::map<wxString, wxString>& states, const wxString& path, const wxString& state) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (state.empty())
+        states.erase(Absolute(path));
+    else
+        states[Absolute(path)] = state;
 }
 
 } // namespace
@@ -101,13 +111,7 @@ void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before
     }
 }
 
-void NoteFoundFinal(const wxString& path, const wxString& state) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (state.empty())
-        FinalStates().erase(Absolute(path));
-    else
-        FinalStates()[Absolute(path)] = state;
-}
+void NoteFoundFinal(const wxString& path, const wxString& state) { Note(FinalStates(), path, state); }
 
 bool FinalAsLeftByThisProcess(const wxString& path) {
     const wxString now = FileStateAsLeft(path);
@@ -116,13 +120,7 @@ bool FinalAsLeftByThisProcess(const wxString& path) {
     return !now.empty() && found != FinalStates().end() && found->second == now;
 }
 
-void NoteFileAsLeft(const wxString& path, const wxString& state) {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (state.empty())
-        LeftStates().erase(Absolute(path));
-    else
-        LeftStates()[Absolute(path)] = state;
-}
+void NoteFileAsLeft(const wxString& path, const wxString& state) { Note(LeftStates(), path, state); }
 
 void ForgetFilesAsLeft() {
     std::lock_guard<std::mutex> hold(g_lock);

@@ -41,11 +41,7 @@ class UpgradingHooks : public GeneralDatabaseHooks {
 public:
     wxString AskPrincipalCurrency(wxSQLite3Database&, wxArrayString&) override { return "EUR"; }
     bool UpgradeYearDatabase(const wxString& path) override {
-        YearUpgradeSettings settings;
-        settings.programVersion = settings.recordedVersion = kProgramVersion;
-        settings.dataFolderName = "Quendrix";
-        settings.newestYearFile = newestYear;
-        settings.principalCurrency = "EUR";
+        const YearUpgradeSettings settings = CurrentYearUpgradeSettings(newestYear);
         wxSQLite3Database db;
         wxString progress;
         return ::UpgradeYearDatabase(db, path, settings, progress).Ok();

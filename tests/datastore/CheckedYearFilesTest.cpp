@@ -3,7 +3,6 @@
 #include "datastore/CheckedYearFiles.h"
 #include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
-#include "datastore/ProgramVersion.h"
 #include "datastore/YearUpgrade.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/TempDataFolder.h"
@@ -121,11 +120,7 @@ TEST_F(CheckedYearFilesTest, AnOlderYearPutInPlaceWithItsOldTimesIsCheckedAgain)
 // the same list: that check scans the whole table of transactions for rows of earlier forms.
 TEST_F(CheckedYearFilesTest, TheOpeningsCheckOfAnUpToDateYearIsRememberedAndNotReadAgain) {
     MakeYearDatabase(year);
-    YearUpgradeSettings settings;
-    settings.programVersion = settings.recordedVersion = kProgramVersion;
-    settings.dataFolderName = "Quendrix";
-    settings.newestYearFile = year;
-    settings.principalCurrency = "EUR";
+    const YearUpgradeSettings settings = CurrentYearUpgradeSettings(year);
     wxSQLite3Database db;
     wxString progress;
     ASSERT_EQ(UpgradeYearDatabase(db, year, settings, progress).outcome, YearUpgradeResult::Outcome::UpToDate);

@@ -7,7 +7,6 @@
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/CheckedYearFiles.h"
-#include "datastore/ProgramVersion.h"
 #include "datastore/YearSchema.h"
 #include "datastore/YearUpgrade.h"
 #include "datastore/gui/Years.h"
@@ -318,11 +317,7 @@ protected:
         TempDataFolder alone("Z");
         const wxString copy = alone.Path("Quendrix2024.db");
         EXPECT_TRUE(wxCopyFile(path, copy));
-        YearUpgradeSettings settings;
-        settings.programVersion = settings.recordedVersion = kProgramVersion;
-        settings.dataFolderName = "Quendrix";
-        settings.newestYearFile = alone.Path("Quendrix2025.db");
-        settings.principalCurrency = "EUR";
+        const YearUpgradeSettings settings = CurrentYearUpgradeSettings(alone.Path("Quendrix2025.db"));
         wxSQLite3Database db;
         wxString progress;
         EXPECT_TRUE(UpgradeYearDatabase(db, copy, settings, progress).Ok());

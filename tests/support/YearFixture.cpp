@@ -1,5 +1,6 @@
 #include "tests/support/YearFixture.h"
 
+#include "datastore/ProgramVersion.h"
 #include "datastore/YearSchema.h"
 #include "datastore/YearUpgrade.h"
 
@@ -120,4 +121,13 @@ std::vector<wxString> BudgetRowTexts(wxSQLite3Database& db, const wxString& acco
     while (rows.NextRow())
         texts.push_back(rows.GetAsString(0));
     return texts;
+}
+
+YearUpgradeSettings CurrentYearUpgradeSettings(const wxString& newestYearFile) {
+    YearUpgradeSettings settings;
+    settings.programVersion = settings.recordedVersion = kProgramVersion;
+    settings.dataFolderName = "Quendrix";
+    settings.newestYearFile = newestYearFile;
+    settings.principalCurrency = "EUR";
+    return settings;
 }

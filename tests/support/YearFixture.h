@@ -2,11 +2,16 @@
 #pragma once
 
 #include "common/MovementInsert.h"
+#include "datastore/YearUpgrade.h"
 
 #include <vector>
 #include <wx/string.h>
 
 class wxSQLite3Database;
+
+// The yearly upgrade's settings of a base whose recorded version is the program's, in EUR, in the
+// data folder "Quendrix" whose newest year is `newestYearFile`.
+YearUpgradeSettings CurrentYearUpgradeSettings(const wxString& newestYearFile);
 
 // Creates the yearly file and, with `finalFormat`, brings it to the format every opening leaves (the
 // upgrade adds columns such as the VAT class of categories). Fails the test on an error.
