@@ -891,10 +891,19 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
                                       const YearUpgradeSettings& settings, wxString& progress) {
     YearUpgradeResult result;
     try {
-        // A file without any table is what an interrupted creation of an older version left.
-        // A file found final, unchanged since, has its tables: it is not opened to count them.
         const bool existed = wxFileExists(path);
-        const bool missing = !existed || (!WasFoundInFinalFormat(path) && HasNoTables(path));
+        const bool general = wxFileName(path).GetName() == settings.dataFolderName;
+        // A recorded version says what the files were brought to, not that each got there: a
+        // program stopped during the chain leaves a file short of tables or columns, and a year
+        // put back may hold older data under the final columns, which the chain then completes
+        // whatever the version says. A year found final has its tables: they are not counted.
+        if (existed && !general && IsRecordedVersionCurrent(settings.recordedVersion, settings.programVersion) &&
+            IsFileFoundInFinalFormat(path)) {
+            result.outcome = YearUpgradeResult::Outcome::UpToDate;
+            return result;
+        }
+        // A file without any table is what an interrupted creation of an older version left.
+        const bool missing = !existed || HasNoTables(path);
         if (missing) {
             result.madeBlank = existed;
             YearCreationResult created = CreateYearDatabase(path);
@@ -904,20 +913,9 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
                 result.error = created.error;
                 return result;
             }
-        } else {
-            if (wxFileName(path).GetName() == settings.dataFolderName) {
-                result.outcome = YearUpgradeResult::Outcome::UpToDate;
-                return result;
-            }
-            // A recorded version says what the files were brought to, not that each got there: a
-            // program stopped during the chain leaves a file short of tables or columns, and a year
-            // put back may hold older data under the final columns, which the chain then completes
-            // whatever the version says.
-            if (IsRecordedVersionCurrent(settings.recordedVersion, settings.programVersion) &&
-                IsFileFoundInFinalFormat(path)) {
-                result.outcome = YearUpgradeResult::Outcome::UpToDate;
-                return result;
-            }
+        } else if (general) {
+            result.outcome = YearUpgradeResult::Outcome::UpToDate;
+            return result;
         }
         if (db.IsOpen()) db.Close();
         OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
