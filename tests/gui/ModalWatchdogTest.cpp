@@ -3,6 +3,7 @@
 #include "tests/support/gui/ModalWatchdog.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
@@ -56,6 +57,23 @@ TEST(ModalWatchdog, ACasesOwnLimitHoldsAgainstTheWatchdog) {
                 if (dialog.IsModal()) dialog.EndModal(wxID_OK);
             },
             30000);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+// Steps that drive a window shown for real let the toolkit run between their waits (a click sent,
+// a slow hit test): the window stays theirs until they return.
+TEST(ModalWatchdog, StepsThatLetTheToolkitRunBetweenTheirWaitsKeepTheirWindow) {
+    const ModalWatchdogTime watchdog(kShortWatchdog);
+    wxDialog dialog(nullptr, wxID_ANY, "Driven by steps");
+    int result = 0;
+    const std::vector<std::string> failures = FailuresOf([&] {
+        const WhenShown<wxDialog> steps([](wxDialog& shown) {
+            YieldingWork(4 * kShortWatchdog);
+            if (shown.IsModal()) shown.EndModal(wxID_OK);
+        });
+        result = dialog.ShowModal();
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(failures, std::vector<std::string>{});

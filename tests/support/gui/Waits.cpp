@@ -46,15 +46,13 @@ long g_waitsStarted = 0;
 // The numbers of the running waits, the innermost last.
 std::vector<long> g_runningWaits;
 
-class WaitRunning {
-public:
-    WaitRunning() { g_runningWaits.push_back(++g_waitsStarted); }
-    ~WaitRunning() { g_runningWaits.pop_back(); }
-    WaitRunning(const WaitRunning&) = delete;
-    WaitRunning& operator=(const WaitRunning&) = delete;
-};
+using WaitRunning = StepsRunning;
 
 } // namespace
+
+StepsRunning::StepsRunning() { g_runningWaits.push_back(++g_waitsStarted); }
+
+StepsRunning::~StepsRunning() { g_runningWaits.pop_back(); }
 
 long WaitsStarted() { return g_waitsStarted; }
 

@@ -25,6 +25,17 @@ long WaitsStarted();
 // limit, so a watchdog leaves the window alone until then. A window that opened during the wait is
 // nobody's to answer.
 bool CaseWaitsSince(long waitsStarted);
+// Counts, while it lives, as a running wait: for a case's steps that drive a modal window from
+// inside its loop. Between their waits the steps let the toolkit run too (a simulated click, a
+// slow hit test, a progress display), and a watchdog that fired there would close the window the
+// steps are driving; the steps end, as each of their waits does, by their own limits.
+class StepsRunning {
+public:
+    StepsRunning();
+    ~StepsRunning();
+    StepsRunning(const StepsRunning&) = delete;
+    StepsRunning& operator=(const StepsRunning&) = delete;
+};
 // Moves the pointer and waits until the display server has it there.
 bool MovePointerTo(const wxPoint& screenPoint);
 // True once the toolkit has given the top-level window the keyboard focus: keys typed through the

@@ -1,6 +1,8 @@
 // Drives a dialog that is shown for real (its buttons end its own modal loop): once a modal T is
-// up, `steps` act on it from inside that loop.
+// up, `steps` act on it from inside that loop. A modal window the steps open is still watched.
 #pragma once
+
+#include "tests/support/gui/Waits.h"
 
 #include <functional>
 #include <utility>
@@ -16,6 +18,8 @@ public:
                 if (!dialog || !dialog->IsModal()) continue;
                 m_timer.Stop();
                 m_shown = true;
+                // The steps drive the dialog: its watchdog waits for them as for their waits.
+                const StepsRunning running;
                 m_steps(*dialog);
                 return;
             }
