@@ -256,10 +256,11 @@ std::vector<CashTwinNoteRewrite> CashTwinsNamingAnEarlierShareName(wxSQLite3Data
         return account + '\t' + date + '\t' + Text(amount);
     };
     {
+        // Through the index of account and day: a year's statement rows are never read whole.
         wxSQLite3ResultSet rs = yearDb.ExecuteQuery(
-            "SELECT Ordinal, Compte, DateOperation, Montant, Note FROM Mouvements WHERE Compte IN (SELECT "
-            "CompteAssocie FROM ComptesTitres) AND DateOperation IN (SELECT DateOperation FROM "
-            "MouvementsTitres) AND Montant IS NOT NULL ORDER BY Ordinal");
+            "SELECT DISTINCT m.Ordinal, m.Compte, m.DateOperation, m.Montant, m.Note FROM MouvementsTitres t JOIN "
+            "ComptesTitres c ON c.Compte = t.Compte JOIN Mouvements m ON m.Compte = c.CompteAssocie AND "
+            "m.DateOperation = t.DateOperation WHERE m.Montant IS NOT NULL ORDER BY m.Ordinal");
         while (rs.NextRow())
             cashRows[key(rs.GetAsString(1), rs.GetAsString(2), rs.GetInt64(3).GetValue())].push_back(
                 {rs.GetAsString(0), rs.IsNull(4) ? wxString() : rs.GetAsString(4)});
@@ -278,13 +279,12 @@ std::vector<CashTwinNoteRewrite> CashTwinsNamingAnEarlierShareName(wxSQLite3Data
         if (found == cashRows.end()) continue;
         const wxString note = CashTwinNote(row);
         // Each operation has one twin: a row already found for another operation is not its twin.
-        auto free = [](const CashRow& cash) { return !cash.taken; };
         std::vector<CashRow>& rows = found->second;
         auto twin = std::find_if(rows.begin(), rows.end(),
-                                 [&](const CashRow& cash) { return free(cash) && cash.note == note; });
+                                 [&](const CashRow& cash) { return !cash.taken && cash.note == note; });
         if (twin == rows.end()) {
             twin = std::find_if(rows.begin(), rows.end(), [&](const CashRow& cash) {
-                return free(cash) && cash.note != note && UpperCased(cash.note) == note;
+                return !cash.taken && cash.note != note && UpperCased(cash.note) == note;
             });
             if (twin == rows.end()) continue;
             rewrites.push_back({twin->ordinal, note});
