@@ -1,7 +1,7 @@
 // The watch for the companion program, on timer 10074 (every 5 seconds). While the watched
-// account is shown it looks for the companion's process; once it runs, each look notes the
-// newest year's file's time (the last of the book's files) and, when the companion has changed that file,
-// asks the frame to redisplay the account.
+// account is shown it looks for the companion's process; once it runs, each look notes the time
+// of the book's newest year (the last of the book's files) and, when the companion has changed that
+// file, asks the frame to redisplay the account.
 #pragma once
 
 #include "datastore/CompanionWatch.h"
