@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <sys/stat.h>
 #include <vector>
-#include <wx/dir.h>
 #include <wx/filefn.h>
 
 namespace {
@@ -37,14 +36,8 @@ bool CompanionFolderExists(char driveLetter) {
     return !folder.empty() && wxDirExists(folder);
 }
 
-wxString NewestDatabaseFile(const wxString& dataFolder) {
-    wxDir dir;
-    if (!wxDirExists(dataFolder) || !dir.Open(dataFolder)) return wxString();
-    wxString newest;
-    wxString name;
-    for (bool ok = dir.GetFirst(&name, "*.db", wxDIR_FILES); ok; ok = dir.GetNext(&name))
-        if (newest.empty() || name > newest) newest = name;
-    return newest.empty() ? wxString() : platform::JoinPath(dataFolder, newest);
+wxString NewestDatabaseFile(const wxArrayString& bookFiles) {
+    return bookFiles.empty() ? wxString() : bookFiles.Last();
 }
 
 bool FileModificationSeconds(const wxString& path, std::int64_t& seconds) {

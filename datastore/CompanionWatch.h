@@ -5,6 +5,7 @@
 #include "platform/ProcessList.h"
 
 #include <cstdint>
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 // Exact, case-sensitive names of the companion's process: its Windows executable (as a program
@@ -17,9 +18,10 @@ bool IsCompanionRunning(platform::ProcessList& processes);
 wxString CompanionFolder(char driveLetter);
 bool CompanionFolderExists(char driveLetter);
 
-// The last, in ascending order, of the folder's "*.db" files (the newest yearly database when
-// the folder holds only the program's databases); empty when there is none.
-wxString NewestDatabaseFile(const wxString& dataFolder);
+// The last of the book's files (ListBookFiles: the general database first, then the years in
+// ascending order), which is the newest year once the book has one; empty for an empty list. A copy
+// or another program's file in the folder is no part of that list, so it is never taken.
+wxString NewestDatabaseFile(const wxArrayString& bookFiles);
 // The file's modification time in seconds; false when its status cannot be read.
 bool FileModificationSeconds(const wxString& path, std::int64_t& seconds);
 

@@ -250,30 +250,31 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
     return result;
 }
 
-void FinishInterruptedNextYearCreation(const wxString& dataFolder, wxSQLite3Database& generalDb) {
+void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArrayString& bookFiles,
+                                       wxSQLite3Database& generalDb) {
     wxArrayString leftovers;
     if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &leftovers, "*.db.creating", wxDIR_FILES);
     const wxString dataFolderName = DataFolderNameOf(generalDb);
     for (const wxString& leftover : leftovers)
         if (IsBookYearFile(leftover.BeforeLast('.'), dataFolderName)) RemoveFiles(leftover);
 
-    // A creation only ever makes the newest yearly file, from the one of the year before it.
-    wxArrayString files;
-    if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &files, "*.db", wxDIR_FILES);
-    std::vector<wxString> years;
-    for (const wxString& file : BookYearFiles(files, dataFolderName))
-        years.push_back(file);
-    if (years.size() < 2) return;
-    std::sort(years.begin(), years.end());
-    const wxString& newest = years[years.size() - 1];
-    const wxString& before = years[years.size() - 2];
-    const wxString newLabel = LabelInFileName(newest);
-    const wxString oldLabel = LabelInFileName(before);
-    if (PreviousYearLabel(newLabel) != oldLabel) return;
     try {
         // No fiscal year stored: no creation has run in this folder.
         int startMonth = 0, endMonth = 0;
         if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) return;
+        // A creation only ever makes the newest year of the book, from the one before it. The years
+        // are taken under the book's months: a "2024-2025" file in a calendar-year book is no year
+        // of it, and taken as one it would hide the two years a creation left.
+        std::vector<wxString> years;
+        for (const wxString& file : BookYearFiles(bookFiles, dataFolderName, startMonth))
+            years.push_back(file);
+        if (years.size() < 2) return;
+        std::sort(years.begin(), years.end());
+        const wxString& newest = years[years.size() - 1];
+        const wxString& before = years[years.size() - 2];
+        const wxString newLabel = LabelInFileName(newest);
+        const wxString oldLabel = LabelInFileName(before);
+        if (PreviousYearLabel(newLabel) != oldLabel) return;
         const MovingCuts cuts = CutsOfCreation(oldLabel, newLabel, startMonth, endMonth);
         wxSQLite3Database oldDb;
         OpenDatabase(oldDb, before, WXSQLITE_OPEN_READWRITE);

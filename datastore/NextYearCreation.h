@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -55,7 +56,8 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
 NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input);
 
 // What the opening does before anything else reads the yearly files of `dataFolder`: a private
-// file of a creation that did not reach its rename is removed, and when the newest yearly file is
+// file of a creation that did not reach its rename is removed, and when the newest year among
+// `bookFiles` (the book's files as the opening lists them, taken under the book's months) is
 // the next year of the one before it and holds rows that a creation moves (pending rows from the
 // next fiscal year's first day, share operations from 1 January of its first year, and those rows
 // without a date) which the year before still holds unchanged (a creation stopped after its
@@ -63,7 +65,8 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
 // file copied under the next year's name loses nothing. The fiscal months come from `generalDb`;
 // with none stored nothing is done. Best effort: a failure leaves the files as they were, and New
 // year/Update takes such rows out of the open year later.
-void FinishInterruptedNextYearCreation(const wxString& dataFolder, wxSQLite3Database& generalDb);
+void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArrayString& bookFiles,
+                                       wxSQLite3Database& generalDb);
 
 // The report of a creation, translated, with the labels and the new file's name in place.
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName);

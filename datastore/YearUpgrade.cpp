@@ -11,6 +11,7 @@
 #include "common/TextHelpers.h"
 #include "common/TransactionLines.h"
 #include "datastore/YearSchema.h"
+#include "shares/ShareOperations.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -80,13 +81,30 @@ std::vector<wxString> ShareNamesNotInCapitals(wxSQLite3Database& db) {
     return names;
 }
 
+// Dividends whose amount an earlier version kept in the note, with a column Dividends still empty:
+// each row's number and amount. A Dividends value is never replaced, and a note that is not wholly a
+// number is the user's text.
+std::vector<std::pair<wxString, long long>> DividendsKeptInNotes(wxSQLite3Database& db) {
+    std::vector<std::pair<wxString, long long>> rows;
+    wxSQLite3ResultSet rs = db.ExecuteQuery(
+        "SELECT Ordinal, Note FROM MouvementsTitres WHERE Operation = 'Dividends' AND Dividends IS NULL AND "
+        "Note IS NOT NULL");
+    while (rs.NextRow()) {
+        long long amount = 0;
+        if (ParseWholeNumber(rs.GetAsString(1), amount)) rows.emplace_back(rs.GetAsString(0), amount);
+    }
+    return rows;
+}
+
 // Names of no-cost operations that earlier versions wrote and the chain renames.
 const char* const kEarlierShareOperationsSql =
     "SELECT 1 FROM MouvementsTitres WHERE Operation IN ('No-cost reduction', 'No-cost deposit', 'No-cost "
     "addition', 'No-cost withdrawal') LIMIT 1";
 
 bool HoldsEarlierShareData(wxSQLite3Database& db) {
-    if (HasDecimalShareCosts(db) || !ShareNamesNotInCapitals(db).empty()) return true;
+    if (HasDecimalShareCosts(db) || !ShareNamesNotInCapitals(db).empty() ||
+        !DividendsKeptInNotes(db).empty() || !CashTwinsNamingAnEarlierShareName(db).empty())
+        return true;
     wxSQLite3ResultSet rs = db.ExecuteQuery(kEarlierShareOperationsSql);
     return rs.NextRow();
 }
@@ -685,20 +703,12 @@ void UpgradeRun::NoCostWithdrawalNotPro() {
 }
 
 void UpgradeRun::DividendsColumn() {
-    if (HasColumn("MouvementsTitres", "Dividends")) return;
+    const bool added = !HasColumn("MouvementsTitres", "Dividends");
     EnsureColumn("MouvementsTitres", "Dividends");
-    // Earlier versions kept a dividend's amount in the note of its operation.
-    std::vector<std::pair<wxString, long long>> moves;
-    {
-        wxSQLite3ResultSet rs =
-            m_db.ExecuteQuery("SELECT Ordinal, Note FROM MouvementsTitres WHERE Operation = 'Dividends'");
-        while (rs.NextRow()) {
-            if (rs.IsNull(1)) continue;
-            const wxString note = rs.GetAsString(1);
-            long long amount = 0;
-            if (!note.empty() && note.ToLongLong(&amount, 10)) moves.emplace_back(rs.GetAsString(0), amount);
-        }
-    }
+    // Earlier versions kept a dividend's amount in the note of its operation, some of them with the
+    // column already there and left empty.
+    const std::vector<std::pair<wxString, long long>> moves = DividendsKeptInNotes(m_db);
+    if (!added && moves.empty()) return;
     wxSQLite3Statement st =
         m_db.PrepareStatement("UPDATE MouvementsTitres SET Dividends = ?, Note = '' WHERE Ordinal = ?");
     for (const auto& [ordinal, amount] : moves) {
@@ -762,6 +772,10 @@ void UpgradeRun::ShareNamesAndDividends() {
     Mark(250);
     for (const wxString& name : ShareNamesNotInCapitals(m_db))
         Exec("UPDATE MouvementsTitres SET Titre = ? WHERE Titre = ?", {UpperCased(name), name});
+    // The cash twin keeps the note written under the earlier name, which the deletion of the
+    // operation would never find: that one row takes the stored name, no other note changes.
+    for (const CashTwinNoteRewrite& twin : CashTwinsNamingAnEarlierShareName(m_db))
+        Exec("UPDATE Mouvements SET Note = ? WHERE Ordinal = ?", {twin.note, twin.cashOrdinal});
     Mark(260);
     Mark(270);
     EnsureColumn("Categories", "ClasseTVA");

@@ -258,7 +258,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     }
     ApplyGeneralDatabaseState();
     // A creation of the next year that the program did not finish, before any year is read.
-    FinishInterruptedNextYearCreation(DataFolder, *GeneralDatabase);
+    FinishInterruptedNextYearCreation(DataFolder, General.databaseFileList, *GeneralDatabase);
 
     // The fiscal year, asked once per data folder.
     ExercisePeriod& period = General.exercisePeriod;

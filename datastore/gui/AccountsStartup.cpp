@@ -114,7 +114,8 @@ void Accounts::RunStartupSequence() {
     }
 
     // The watch exists before the opening, which starts it when the account it shows is watched.
-    if (!CompanionWatch) CompanionWatch = std::make_unique<CompanionWatchTimer>(this, DataFolder);
+    if (!CompanionWatch)
+        CompanionWatch = std::make_unique<CompanionWatchTimer>(this, &General.databaseFileList);
 
     // The opening of the data. It may close the frame, and what follows must then not run. A frame
     // left without its data would offer nothing but Help: a database error says why and closes it.

@@ -2,9 +2,9 @@
 
 #include <wx/frame.h>
 
-CompanionWatchTimer::CompanionWatchTimer(wxFrame* frame, const wxString& dataFolder,
+CompanionWatchTimer::CompanionWatchTimer(wxFrame* frame, const wxArrayString* bookFiles,
                                          std::unique_ptr<platform::ProcessList> processes)
-    : m_frame(frame), m_dataFolder(dataFolder), m_processes(std::move(processes)), m_timer(this, kTimerId) {
+    : m_frame(frame), m_bookFiles(bookFiles), m_processes(std::move(processes)), m_timer(this, kTimerId) {
     if (!m_processes) m_processes = std::make_unique<platform::SystemProcessList>();
     Bind(wxEVT_TIMER, &CompanionWatchTimer::OnSiblingWatchTimer, this, kTimerId);
 }
@@ -27,7 +27,7 @@ void CompanionWatchTimer::OnSiblingWatchTimer(wxTimerEvent&) {
         m_timer.Stop();
         return;
     }
-    CompanionTick tick = m_state.Tick(*m_processes, NewestDatabaseFile(m_dataFolder));
+    CompanionTick tick = m_state.Tick(*m_processes, m_bookFiles ? NewestDatabaseFile(*m_bookFiles) : wxString());
     if (!tick.companionSeen) return;
     // Stopped while the frame redisplays, so that a slow redisplay does not stack up ticks.
     m_timer.Stop();

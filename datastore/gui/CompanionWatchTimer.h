@@ -1,7 +1,7 @@
 // The watch for the companion program, on timer 10074 (every 5 seconds). While the watched
-// account is shown it looks for the companion's process; once it runs, each look notes the
-// newest database file's time and, when the companion has changed that file, asks the frame to
-// redisplay the account.
+// account is shown it looks for the companion's process; once it runs, each look notes the time
+// of the book's newest year (the last of the book's files) and, when the companion has changed that
+// file, asks the frame to redisplay the account.
 #pragma once
 
 #include "datastore/CompanionWatch.h"
@@ -19,13 +19,13 @@ public:
     static const int kPeriodMilliseconds = 5000;
     using ChangeHandler = std::function<void(const wxString& account)>;
 
+    // bookFiles: the frame's list of the book's files, read at each look so that it follows the
+    // years the frame lists (another base opened, a year created); it outlives the watch.
     // processes: the list to look in; the system's own when none is given.
-    CompanionWatchTimer(wxFrame* frame, const wxString& dataFolder,
+    CompanionWatchTimer(wxFrame* frame, const wxArrayString* bookFiles,
                         std::unique_ptr<platform::ProcessList> processes = nullptr);
     ~CompanionWatchTimer() override;
 
-    // The data folder whose newest "*.db" file is watched (it changes when another base is opened).
-    void SetDataFolder(const wxString& dataFolder) { m_dataFolder = dataFolder; }
     // Called when the companion changed the newest file while the watched account is shown.
     void SetChangeHandler(ChangeHandler handler) { m_onChange = std::move(handler); }
 
@@ -42,7 +42,7 @@ public:
 
 private:
     wxFrame* m_frame;
-    wxString m_dataFolder;
+    const wxArrayString* m_bookFiles;
     std::unique_ptr<platform::ProcessList> m_processes;
     CompanionWatchState m_state;
     wxString m_watchedAccount;

@@ -6,14 +6,13 @@
 #include "shares/ShareList.h"
 #include "shares/gui/SharesAccountHistory.h"
 
-#include <wx/dir.h>
 #include <wx/intl.h>
 
 void Accounts::OnSharesHistory(wxCommandEvent&) {
     if (!YearDatabase || !YearDatabase->IsOpen()) return;
-    wxArrayString files;
-    if (!DataFolder.empty() && wxDir::Exists(DataFolder))
-        wxDir::GetAllFiles(DataFolder, &files, "*.db", wxDIR_FILES);
+    // The book's years as the opening listed them: a copy of a year or a file of another program
+    // in the folder would count its operations a second time.
+    const wxArrayString& files = General.databaseFileList;
 
     wxArrayString choices;
     choices.Add(_("All stock accounts"));

@@ -14,7 +14,7 @@ class SharesAccountHistoryDTX : public wxObject {
 public:
     wxSQLite3Database* YearDatabase = nullptr;
     wxString Account; // a share account, or "All stock accounts" translated
-    wxArrayString* DatabaseFiles = nullptr;
+    const wxArrayString* DatabaseFiles = nullptr;
     wxFont Font;
     wxColour RowColour = wxColour(220, 255, 220);
     wxArrayString* ShareNames = nullptr;

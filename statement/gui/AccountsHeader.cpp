@@ -185,7 +185,6 @@ void Accounts::UpdateCompanionWatch() {
         CompanionWatch->Stop();
         return;
     }
-    CompanionWatch->SetDataFolder(DataFolder);
     CompanionWatch->SetChangeHandler([this](const wxString& watched) {
         // The companion wrote to the books: the watched account, when still shown, is shown again.
         if (watched == DisplayedAccount) DisplayCheckingStatement(watched);

@@ -1,4 +1,5 @@
 #include "datastore/CompanionWatch.h"
+#include "datastore/GeneralDatabase.h"
 
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UpdateFixtures.h"
@@ -62,13 +63,15 @@ TEST(CompanionWatch, NotesTheNewestYearlyFileOnceTheCompanionRuns) {
     TempDataFolder folder;
     wxString data = folder.Drive('D') + "/Quendrix";
     ASSERT_TRUE(wxFileName::Mkdir(data + "/sub.db", 0700, wxPATH_MKDIR_FULL));
-    for (const char* name : {"Quendrix.db", "Quendrix2023.db", "Quendrix2024.db", "Quendrix2025.txt"})
+    // A copy and another program's file sort after the book's newest year: neither is the book's.
+    for (const char* name : {"Quendrix.db", "Quendrix2023.db", "Quendrix2024.db", "Quendrix2025.txt",
+                             "Quendrix2025 - Copie.db", "Zeta.db"})
         WriteBytes(data + "/" + name, "x");
     SetModificationTime(data + "/Quendrix.db", 1900000000);
     SetModificationTime(data + "/Quendrix2024.db", 1700000000);
-    const wxString newest = NewestDatabaseFile(data + "/");
+    const wxString newest = NewestDatabaseFile(ListBookFiles(data, "Quendrix", 1));
     EXPECT_EQ(newest, data + "/Quendrix2024.db");
-    EXPECT_EQ(NewestDatabaseFile(folder.Path("none")), "");
+    EXPECT_EQ(NewestDatabaseFile(ListBookFiles(folder.Path("none"), "Quendrix", 1)), "");
 
     FakeProcessList processes;
     processes.Add(7, "bash", "bash");

@@ -53,13 +53,13 @@ protected:
         return ColumnTexts(d, wxString("SELECT Ordinal || ' ' || Note FROM ") + table + " ORDER BY Ordinal");
     }
     // The opening's finishing of a creation, with the general base of the folder (made with those
-    // fiscal months when missing).
+    // fiscal months when missing), given every "*.db" file of the folder.
     void Finish(int startMonth = 1, int endMonth = 12) {
         const wxString path = folder.Path("Quendrix.db");
         if (!wxFileExists(path)) MakeGeneralDatabaseFile(path, startMonth, endMonth);
         wxSQLite3Database general;
         general.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        FinishInterruptedNextYearCreation(folder.Root(), general);
+        FinishInterruptedNextYearCreation(folder.Root(), ListDatabaseFiles(folder.Root()), general);
     }
     Rows ShareDates(wxSQLite3Database& d) {
         return ColumnTexts(d, "SELECT DateOperation FROM MouvementsTitres ORDER BY DateOperation");
@@ -273,6 +273,34 @@ TEST_F(NextYearCreationTest, AYearCopiedUnderTheNextYearsNameTakesNothingFromThe
         next.Open(copy, wxEmptyString, WXSQLITE_OPEN_READONLY);
         EXPECT_EQ(ColumnTexts(next, "SELECT COUNT(*) FROM MouvementsEnAttente"), (Rows{"3"}));
         EXPECT_EQ(ColumnTexts(next, "SELECT COUNT(*) FROM MouvementsTitres"), (Rows{"2"}));
+    }
+}
+
+// A creation stopped after its rename in a calendar-year book whose folder also holds files that are
+// no years of it: a two-year label, a copy and another program's file. The two years are found and
+// the old one gives up what the new one received.
+TEST_F(NextYearCreationTest, FilesThatAreNoYearsOfTheBookDoNotHideAnInterruptedCreation) {
+    MakeOpenYear("2024");
+    Pending(1, "2024-06-01");
+    Pending(2, "2025-01-01");
+    AddShareOperation(db, 3, "PEA", "2025-01-03", "Buy", "ORANGE", 10, 1000, 0);
+    db.Close();
+    // What a creation stopped after its rename leaves: the new year holds the moved rows, the old
+    // year still holds them too.
+    ASSERT_TRUE(wxCopyFile(input.oldPath, folder.Path("Quendrix2025.db")));
+    for (const char* other : {"Quendrix2025-2026.db", "Quendrix2025 - Copie.db"})
+        ASSERT_TRUE(wxCopyFile(input.oldPath, folder.Path(other)));
+
+    Finish(1, 12);
+
+    db.Open(input.oldPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(Notes(db, "MouvementsEnAttente"), (Rows{"1 2024-06-01"}));
+    EXPECT_TRUE(ShareDates(db).empty());
+    // Neither the new year nor the other files lose anything.
+    for (const char* other : {"Quendrix2025.db", "Quendrix2025-2026.db", "Quendrix2025 - Copie.db"}) {
+        wxSQLite3Database d;
+        d.Open(folder.Path(other), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(Notes(d, "MouvementsEnAttente").size(), 2u) << other;
     }
 }
 

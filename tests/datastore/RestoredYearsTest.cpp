@@ -381,6 +381,19 @@ TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsRowsAreToo) {
          "Categorie, "
          "Banque) VALUES ('Banque', 'Deposit (Check, cash)', 'Income', '')",
          "SELECT Instrument FROM MouvementsType WHERE Tier = 'Banque'", "Deposit Check or Cash"},
+        {"a dividend's amount in its note beside an empty Dividends",
+         "INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation, Operation, Titre, Categorie, Note) "
+         "VALUES (71, 'PEA', '2024-05-02', 'Dividends', 'ORANGE', 'Dividends', '1250')",
+         "SELECT ifnull(Dividends, 'NULL') || '/' || Note FROM MouvementsTitres", "1250/"},
+        {"a cash twin under the share's name as typed",
+         "INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) VALUES ('PEA', "
+         "'Stocks', 1, 'Y', 'N', 'CCP'); INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation, "
+         "Operation, Titre, Categorie, Note, Dividends) VALUES (71, 'PEA', '2024-05-02', 'Dividends', 'ORANGE', "
+         "'Dividends', '', 1250); INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, "
+         "Instrument, Tier, DebitCredit, Montant, Categorie, Rapprochement, Note, Nature, NumGrandLivre, "
+         "NoteDetail) VALUES (70, 'CCP', '2024-05-02', '2024-05-02', 'Transfer received', 'PEA', 'C', 1250, "
+         "'Revenues:Dividends', '', 'Orange', '', '', '')",
+         "SELECT Note FROM Mouvements", "ORANGE"},
     };
     MakeCurrentFolder();
     Open();

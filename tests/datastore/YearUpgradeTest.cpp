@@ -1,6 +1,8 @@
 #include "datastore/YearUpgrade.h"
 
 #include "datastore/YearSchema.h"
+#include "shares/ShareOperations.h"
+#include "tests/support/DataFolderFixture.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
@@ -285,6 +287,109 @@ TEST_F(YearUpgradeTest, AFailedStepIsUndoneAndTheNextPassResumes) {
     ExpectFinalFormat(db);
     EXPECT_EQ(Text(db, "SELECT Titre FROM MouvementsTitres"), "TOTAL");
     EXPECT_EQ(progress, "Executed 320");
+}
+
+// Share operations as earlier versions left them beside their cash twins in the associated current
+// account: the twins' notes name the share as it was typed, a dividend's amount sits in its note
+// under an empty Dividends column. Either as the earlier version left them (names as typed, an older
+// version recorded) or in a year the previous version already called final (names in capitals, the
+// current version recorded) with one of the two forms: the upgrade gives each twin the stored name and
+// the dividend its amount, changes no other note, and each operation can then be deleted with its
+// cash row.
+TEST_F(YearUpgradeTest, EarlierShareOperationsAreDeletedWithTheirCashRowsOnceUpgraded) {
+    const wxString typed = wxString::FromUTF8("l'oréal"), stored = wxString::FromUTF8("L'ORÉAL");
+    struct Case {
+        const char* label;
+        bool calledFinal;    // names in capitals, the current version recorded
+        bool dividendInNote; // else its amount in Dividends
+        bool typedNotes;     // twins' notes with the name as typed, else as stored
+    } cases[] = {
+        {"as the earlier version left it", false, true, true},
+        {"called final, the twins' notes as typed", true, false, true},
+        {"called final, a dividend in its note", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDataFolder own;
+        path = own.Path("Quendrix2024.db");
+        settings.newestYearFile = path;
+        settings.recordedVersion = "2.2000";
+        ASSERT_TRUE(CreateYearDatabase(path).ok);
+        ASSERT_TRUE(Upgrade().Ok());
+        const wxString share = c.calledFinal ? stored : typed, noteName = c.typedNotes ? typed : share;
+        db.ExecuteUpdate("INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
+                         "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte joint')");
+        wxSQLite3Statement op =
+            db.PrepareStatement("INSERT INTO MouvementsTitres (Ordinal, Compte, DateOperation, Operation, "
+                                "Titre, Nombre, CoutTitres, "
+                                "Frais, Note, Dividends) VALUES (?, 'PEA', ?, ?, ?, ?, ?, ?, ?, ?)");
+        auto addOperation = [&](int ordinal, const char* date, const char* operation, const char* quantity,
+                                const char* cost, const char* fees, const char* note, const char* dividends) {
+            op.Bind(1, ordinal);
+            op.Bind(2, date);
+            op.Bind(3, operation);
+            op.Bind(4, share);
+            const char* const values[] = {quantity, cost, fees, note, dividends};
+            for (int i = 0; i < 5; ++i) {
+                const char* value = values[i];
+                if (value)
+                    op.Bind(5 + i, value);
+                else
+                    op.BindNull(5 + i);
+            }
+            op.ExecuteUpdate();
+            op.Reset();
+        };
+        addOperation(1, "2024-02-01", "Buy", "5", "50000", "100", "", nullptr);
+        addOperation(3, "2024-03-01", "Sell", "-2", "30000", "100", "", nullptr);
+        addOperation(5, "2024-04-01", "Dividends", nullptr, nullptr, nullptr, c.dividendInNote ? "1250" : "",
+                     c.dividendInNote ? nullptr : "1250");
+        // A Dividends value stays whatever the note holds; a note that is not a number is the user's.
+        addOperation(11, "2024-05-01", "Dividends", nullptr, nullptr, nullptr, "1250", "300");
+        addOperation(12, "2024-05-02", "Dividends", nullptr, nullptr, nullptr, "acompte", nullptr);
+        AddMovement(db, MovementTable::Posted,
+                    Movement(2, "Compte joint", "2024-02-01", 50100, "D", "5 " + noteName));
+        AddMovement(db, MovementTable::Posted,
+                    Movement(4, "Compte joint", "2024-03-01", 29900, "C", "2 " + noteName));
+        AddMovement(db, MovementTable::Posted,
+                    Movement(6, "Compte joint", "2024-04-01", 1250, "C", noteName));
+        // The user's notes: another text, another account, another amount, and a second row like the
+        // twin after it.
+        AddMovement(db, MovementTable::Posted,
+                    Movement(7, "Compte joint", "2024-02-01", 50100, "D", "5 " + typed + " !"));
+        AddMovement(db, MovementTable::Posted, Movement(8, "Livret", "2024-02-01", 50100, "D", "5 " + typed));
+        AddMovement(db, MovementTable::Posted,
+                    Movement(9, "Compte joint", "2024-02-01", 999, "D", "5 " + typed));
+        AddMovement(db, MovementTable::Posted,
+                    Movement(10, "Compte joint", "2024-02-01", 50100, "D", "5 " + typed));
+        db.Close();
+        if (c.calledFinal) settings.recordedVersion = settings.programVersion;
+        EXPECT_FALSE(IsYearFileInFinalFormat(path));
+
+        YearUpgradeResult result = Upgrade();
+        ASSERT_EQ(result.outcome, Outcome::Upgraded) << result.error << " at step " << result.failedStep;
+        EXPECT_EQ(
+            ColumnTexts(db, "SELECT Ordinal || ' ' || Note FROM Mouvements ORDER BY Ordinal"),
+            (std::vector<wxString>{"2 5 " + stored, "4 2 " + stored, "6 " + stored, "7 5 " + typed + " !",
+                                   "8 5 " + typed, "9 5 " + typed, "10 5 " + typed}));
+        EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal || ' ' || ifnull(Dividends, 'NULL') || '/' || Note FROM "
+                                  "MouvementsTitres WHERE Operation = 'Dividends' ORDER BY Ordinal"),
+                  (std::vector<wxString>{"5 1250/", "11 300/1250", "12 NULL/acompte"}));
+        db.Close();
+        EXPECT_TRUE(IsYearFileInFinalFormat(path));
+
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        MakeGeneralDatabaseFile(own.Path("Quendrix.db"));
+        wxSQLite3Database general;
+        general.Open(own.Path("Quendrix.db"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        for (const char* ordinal : {"1", "3", "5"})
+            EXPECT_EQ(DeleteShareOperation(db, general, ordinal, "Compte joint").status,
+                      ShareDeleteStatus::Deleted)
+                << ordinal;
+        EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal FROM Mouvements ORDER BY Ordinal"),
+                  (std::vector<wxString>{"7", "8", "9", "10"}));
+        db.Close();
+    }
 }
 
 } // namespace

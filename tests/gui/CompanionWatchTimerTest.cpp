@@ -1,4 +1,5 @@
 #include "datastore/gui/CompanionWatchTimer.h"
+#include "datastore/GeneralDatabase.h"
 
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/UpdateFixtures.h"
@@ -34,10 +35,14 @@ TEST(CompanionWatchTimer, NotesTheNewestFileAndAsksForARedisplayWhenTheCompanion
     wxFileName::Mkdir(data, 0700, wxPATH_MKDIR_FULL);
     WriteBytes(data + "Quendrix.db", "g");
     WriteBytes(data + "Quendrix2024.db", "y");
+    // Files of the folder that are not the book's, sorted after its newest year.
+    WriteBytes(data + "Quendrix2025 - Copie.db", "c");
+    WriteBytes(data + "Zeta.db", "z");
     SetModificationTime(data + "Quendrix2024.db", 1700000000);
     std::unique_ptr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "Accounts"));
     bool companionRuns = false;
-    CompanionWatchTimer watch(frame.get(), data, std::make_unique<FakeProcessList>(&companionRuns));
+    wxArrayString bookFiles = ListBookFiles(data, "Quendrix", 1);
+    CompanionWatchTimer watch(frame.get(), &bookFiles, std::make_unique<FakeProcessList>(&companionRuns));
     std::vector<wxString> redisplayed;
     watch.SetChangeHandler([&](const wxString& account) { redisplayed.push_back(account); });
 
@@ -58,6 +63,12 @@ TEST(CompanionWatchTimer, NotesTheNewestFileAndAsksForARedisplayWhenTheCompanion
 
     watch.OnSiblingWatchTimer(tick);
     EXPECT_TRUE(redisplayed.empty());
+    // The copy and the other program's file are not looked at.
+    SetModificationTime(data + "Quendrix2025 - Copie.db", 1700000090);
+    SetModificationTime(data + "Zeta.db", 1700000090);
+    watch.OnSiblingWatchTimer(tick);
+    EXPECT_TRUE(redisplayed.empty());
+    EXPECT_EQ(watch.GetLastModification(), 1700000000);
 
     SetModificationTime(data + "Quendrix2024.db", 1700000030);
     watch.OnSiblingWatchTimer(tick);

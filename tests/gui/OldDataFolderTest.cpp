@@ -4,7 +4,10 @@
 #include "mainframe/gui/Accounts.h"
 
 #include "accounts/gui/PrincipalCurrency.h"
+#include "common/gui/ChoixCompte.h"
 #include "common/gui/TransactionList.h"
+#include "entry/MoveOrDeleteRules.h"
+#include "entry/gui/MoveOrDeleteMovement.h"
 #include "common/DatabaseOpening.h"
 #include "datastore/GeneralUpgrade.h"
 #include "datastore/ProgramVersion.h"
@@ -17,6 +20,7 @@
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
+#include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Waits.h"
@@ -85,6 +89,53 @@ TEST_F(OldDataFolder, OpensOnTheCurrentYearsFirstAccountWithItsRows) {
     EXPECT_EQ(Text(DataFolder() + "Quendrix.db", "SELECT Version FROM Versions"), f->ProgramVersion);
     EXPECT_EQ(Text(DataFolder() + "Quendrix.db", "SELECT Nombre FROM Titres WHERE Nom = 'TOTAL SA'"), "12");
     SaveScreenshotIfAsked("old-data-folder");
+}
+
+// The early version's purchase, sale and dividend with the cash rows it wrote beside them, whose
+// notes name the share as it was typed ("10 total sa"): once the start has upgraded the year, each
+// operation is deleted from the share statement with its cash row.
+TEST_F(OldDataFolder, AnUpgradedPurchaseSaleAndDividendAreEachDeletedWithTheirCashRows) {
+    MakeOldBase();
+    {
+        wxSQLite3Database year;
+        year.Open(YearFile());
+        year.ExecuteUpdate(
+            "INSERT INTO Mouvements VALUES (40, 'Compte joint', '2024-02-01', '2024-02-01', 'Transfer sent', "
+            "'PEA', 'D', 153250, 'Shares bought', '', '10 total sa'), (41, 'Compte joint', '2024-04-01', "
+            "'2024-04-01', 'Transfer received', 'PEA', 'C', 50000, 'Shares sold', '', '3 total sa'), (42, "
+            "'Compte joint', '2024-06-01', '2024-06-01', 'Transfer received', 'PEA', 'C', 1250, "
+            "'Revenues:Dividends', '', 'total sa')");
+    }
+    Accounts* f = ShowFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ChooseEuro());
+    ASSERT_FALSE(f->IsBeingDestroyed());
+    wxCommandEvent click(wxEVT_BUTTON, frameid::AccountsButton);
+    click.SetEventObject(f->AccountsButton);
+    // The early version's reconciled card debit is left unvalidated.
+    wxTEST_DIALOG(f->ProcessWindowEvent(click),
+                  ExpectMessage(wxNO, "This account has reconciled transactions which have not been "
+                                      "validated.\n\nShould they be validated now?"),
+                  wxExpectModal<ChoixCompte>("PEA"));
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+
+    // By their days: the opening gave the early version's rows numbers of the book's own.
+    for (const char* day : {"01-02-2024", "01-04-2024", "01-06-2024"}) {
+        SCOPED_TRACE(day);
+        long row = -1;
+        for (long i = 0; i < f->StatementList->GetLineCount(); ++i)
+            if (f->StatementList->GetCell(i, 1) == day) row = i;
+        ASSERT_GE(row, 0);
+        wxTEST_DIALOG(
+            f->DeleteOrMoveShareRow(row),
+            ExpectScripted<MoveOrDeleteMovement>([](MoveOrDeleteMovement*) { return kMoveOrDeleteDelete; }),
+            ExpectMessage(wxOK, "The corresponding transaction in account 'Compte joint' was also deleted.\n\n",
+                          "Message"));
+    }
+    EXPECT_EQ(Text(YearFile(), "SELECT group_concat(DateOperation) FROM (SELECT DateOperation FROM "
+                               "MouvementsTitres ORDER BY DateOperation)"),
+              "2024-03-01,2024-03-15");
+    EXPECT_EQ(Text(YearFile(), "SELECT COUNT(*) FROM Mouvements WHERE Tier = 'PEA'"), "0");
+    SaveScreenshotIfAsked("old-share-operations-deleted");
 }
 
 TEST_F(OldDataFolder, ADamagedYearIsNamedOnceWithWhatToDoAndTheWindowCloses) {

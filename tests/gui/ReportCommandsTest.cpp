@@ -14,6 +14,8 @@
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/Report.h"
 #include "reports/gui/ReportParameters.h"
+#include "common/gui/ChoixCompte.h"
+#include "shares/gui/SharesAccountHistory.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
@@ -24,6 +26,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 
 #include <wx/datetime.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -244,7 +247,6 @@ TEST_F(ReportCommands, BudgetReportWithSeveralAccountsAsksForTheBudget) {
     EXPECT_EQ(ActiveReportFrame->Data.AccountTitle, "Livret");
 }
 
-
 TEST_F(ReportCommands, ByCategoryWithTheOnlyAccountHidesTheAccountChoice) {
     Accounts* f = Start();
     ASSERT_EQ(f->SharedLists.cashAccounts.size(), 1u);
@@ -355,6 +357,64 @@ TEST_F(ReportCommands, TheListBehindACellFollowsTheDateOrder) {
                       return wxID_OK;
                   }));
     EXPECT_EQ(shown, "02-01-" + year);
+}
+
+// Reports > Shares history in a calendar-year book whose folder also holds a copy of the open year
+// under a two-year label, a copy under another name and another program's base: the account picker
+// and the history read the book's years only, each operation once.
+TEST_F(ReportCommands, SharesHistoryReadsTheBooksYearsOnly) {
+    {
+        wxSQLite3Database general;
+        general.Open(dataFolder + "Quendrix.db");
+        general.ExecuteUpdate(
+            "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('ACME', 15, 15, 0)");
+        wxSQLite3Database db;
+        db.Open(YearPath(year));
+        db.ExecuteUpdate(
+            "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('PEA', 'Stocks', 1, "
+            "'EUR')");
+        db.ExecuteUpdate("INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
+                         "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte courant')");
+        AddShareOperation(db, 10, "PEA", year + "-01-02", "Buy", "ACME", 10, 100000, 500);
+        AddShareOperation(db, 11, "PEA", year + "-01-03", "Buy", "ACME", 5, 60000, 0);
+    }
+    const wxString next = wxString::Format("%d", wxAtoi(year) + 1);
+    for (const wxString& copy : {year + "-" + next, year + " - Copie"}) {
+        const wxString path = dataFolder + "Quendrix" + copy + ".db";
+        ASSERT_TRUE(wxCopyFile(YearPath(year), path));
+        wxSQLite3Database db;
+        db.Open(path);
+        db.ExecuteUpdate("INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('Ancien PEA', "
+                         "'Stocks', 2, 'EUR')");
+    }
+    {
+        wxSQLite3Database other;
+        other.Open(dataFolder + "Carnet.db");
+        other.ExecuteUpdate("CREATE TABLE TousLesComptes (Compte TEXT, Type TEXT)");
+        other.ExecuteUpdate("INSERT INTO TousLesComptes VALUES ('Carnet', 'Stocks')");
+    }
+    Accounts* f = Start();
+    ASSERT_EQ(f->YearLabel, year);
+
+    std::vector<wxString> offered, averages;
+    int rows = 0;
+    wxCommandEvent menu(wxEVT_MENU, frameid::SharesHistory);
+    wxTEST_DIALOG(f->ProcessWindowEvent(menu), ExpectScripted<ChoixCompte>([&offered](ChoixCompte* d) {
+                      for (const wxString& name : d->AccountList()->GetStrings())
+                          offered.push_back(name);
+                      ChooseInList(d->AccountList(), "PEA");
+                      return wxID_OK;
+                  }),
+                  ExpectScripted<SharesAccountHistory>([&](SharesAccountHistory* d) {
+                      rows = d->Grid()->GetNumberRows();
+                      for (int row = 0; row < rows; ++row)
+                          averages.push_back(d->Grid()->GetCellValue(row, 11));
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(offered, (std::vector<wxString>{"All stock accounts", "PEA"}));
+    EXPECT_EQ(rows, 2);
+    // (1000,00 + 5,00) / 10, then (1005,00 + 600,00) / 15.
+    EXPECT_EQ(averages, (std::vector<wxString>{"100,50", "107,00"}));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ Accounts* OpenStatementFrame(const StatementFrameSetup& setup) {
     f->CreateStatementList(wxSize(DisplayWorkArea().GetWidth() - 40, 500));
     if (!setup.dataFolder.empty()) {
         f->DataFolder = setup.dataFolder;
-        f->CompanionWatch = std::make_unique<CompanionWatchTimer>(f, f->DataFolder);
+        f->CompanionWatch = std::make_unique<CompanionWatchTimer>(f, &f->General.databaseFileList);
     }
     return f;
 }
