@@ -8,6 +8,7 @@
 #include <wx/generic/calctrlg.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(ChoixDateDTX, wxObject);
@@ -38,6 +39,13 @@ void ChoixDate::CreateControls() {
 // The opener copies the texts in after construction, so the caption is shown here.
 bool ChoixDate::TransferDataToWindow() {
     m_caption->SetLabel(m_data.caption);
+    const wxDateTime first = DateFromIsoText(m_data.firstDay), last = DateFromIsoText(m_data.lastDay);
+    if (first.IsValid() && last.IsValid() && first <= last) {
+        m_calendar->SetDateRange(first, last);
+        // The year spin has a range of its own, which the calendar's bounds leave at every year.
+        if (auto* years = dynamic_cast<wxSpinCtrl*>(m_calendar->GetYearControl()))
+            years->SetRange(first.GetYear(), last.GetYear());
+    }
     int year = 0, month = 0, day = 0;
     if (ParseIsoDate(m_data.dateText, year, month, day)) {
         const wxDateTime given = DateFromIsoText(m_data.dateText);
