@@ -39,12 +39,14 @@ void ChoixDate::CreateControls() {
 // The opener copies the texts in after construction, so the caption is shown here.
 bool ChoixDate::TransferDataToWindow() {
     m_caption->SetLabel(m_data.caption);
-    const wxDateTime first = DateFromIsoText(m_data.firstDay), last = DateFromIsoText(m_data.lastDay);
-    if (first.IsValid() && last.IsValid() && first <= last) {
+    int firstYear = 0, lastYear = 0, firstMonth = 0, lastMonth = 0, firstDay = 0, lastDay = 0;
+    if (ParseIsoDate(m_data.firstDay, firstYear, firstMonth, firstDay) &&
+        ParseIsoDate(m_data.lastDay, lastYear, lastMonth, lastDay) && m_data.firstDay <= m_data.lastDay) {
+        const wxDateTime first = DateFromIsoText(m_data.firstDay), last = DateFromIsoText(m_data.lastDay);
         m_calendar->SetDateRange(first, last);
         // The year spin has a range of its own, which the calendar's bounds leave at every year.
         if (auto* years = dynamic_cast<wxSpinCtrl*>(m_calendar->GetYearControl()))
-            years->SetRange(first.GetYear(), last.GetYear());
+            years->SetRange(firstYear, lastYear);
     }
     int year = 0, month = 0, day = 0;
     if (ParseIsoDate(m_data.dateText, year, month, day)) {
