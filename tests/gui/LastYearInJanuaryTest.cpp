@@ -173,6 +173,7 @@ TEST_F(LastYearInJanuary, DecembersReconciliationAndThePickerStayInTheOpenYear) 
     ASSERT_TRUE(ShowAndWait(f, true));
     ASSERT_TRUE(PumpPending());
     ASSERT_TRUE(f->ValidateReconButton->IsEnabled());
+    SaveScreenshotIfAsked("last-year-in-january-header");
 
     // Shift+Click, as the button asks.
     {
