@@ -29,6 +29,12 @@ wxString PreviousYearLabel(const wxString& label) {
     return wxString::Format("%d-%d", first - 1, last - 1);
 }
 
+wxString FollowingYearLabel(const wxString& label) {
+    int first = 0, last = 0;
+    if (!IsYearLabel(label) || !YearsFromLabel(label, first, last)) return wxString();
+    return label.length() == 4 ? wxString::Format("%d", first + 1) : wxString::Format("%d-%d", first + 1, last + 1);
+}
+
 wxString YearLabelEndingName(const wxString& yearFile) {
     const wxString name = wxFileName(yearFile).GetName();
     // The label ends the name: "2023-2024" or "2024".
@@ -83,17 +89,6 @@ wxString YearsGridLabel(const wxArrayString& labels, int row, int column) {
     if (row < 0 || column < 0 || column >= kYearsGridColumns) return wxString();
     const size_t index = static_cast<size_t>(row) * kYearsGridColumns + static_cast<size_t>(column);
     return index < labels.size() ? labels[index] : wxString();
-}
-
-NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount,
-                                  bool nextYearFileExists) {
-    NewYearItemStates states;
-    if (openYearIndex < 0 || yearFileCount <= 0) return states;
-    if (openYearIndex == yearFileCount - 1)
-        states.creationEnabled = !nextYearFileExists;
-    else if (openYearIndex == yearFileCount - 2)
-        states.updateEnabled = hasActiveAccount;
-    return states;
 }
 
 const char* const kNumberedTables[4] = {"MouvementsMensualises", "MouvementsEnAttente", "Mouvements",

@@ -25,6 +25,9 @@ DataFolderFiles DataFolderFilesFor(const wxString& dataFolder, const wxString& d
 // The label of the fiscal year before ("2024" gives "2023", "2023-2024" gives "2022-2023"); empty
 // for a text that is not a label.
 wxString PreviousYearLabel(const wxString& label);
+// The label of the fiscal year after ("2024" gives "2025", "2023-2024" gives "2024-2025"); empty
+// for a text that is not a label.
+wxString FollowingYearLabel(const wxString& label);
 // The previous fiscal year's file beside a yearly file: its folder, the same name and the label of
 // the year before ("/d/Quendrix2024.db" gives "/d/Quendrix2023.db", "…2023-2024.db" gives
 // "…2022-2023.db"). Empty when the file's name does not end with a year label.
@@ -57,17 +60,6 @@ constexpr int kYearsGridColumns = 10;
 int YearsGridRowCount(size_t labelCount);
 // The label of a cell, or an empty text for a cell past the last label.
 wxString YearsGridLabel(const wxArrayString& labels, int row, int column);
-
-// New year/Creation and Update by the position of the open year among the yearly files (0 the
-// oldest; -1 when it is not among them): the newest year may create the next one unless that
-// year's file is there already; the year before the newest may update it when one of its accounts
-// is still active; older years do neither.
-struct NewYearItemStates {
-    bool creationEnabled = false;
-    bool updateEnabled = false;
-};
-NewYearItemStates NewYearItemsFor(int openYearIndex, int yearFileCount, bool hasActiveAccount,
-                                  bool nextYearFileExists);
 
 // The yearly tables whose rows carry a transaction number, in the order rows that share a number are
 // renumbered. Mouvements is in every year; the others only in some formats.

@@ -271,3 +271,13 @@ EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in) {
     calendar.lastMonthInLastYear = lastMonthInLastYear;
     return calendar;
 }
+
+wxString LastMonthInLastYearMessage(int lastMonth) {
+    if (lastMonth < 1 || lastMonth > 12) lastMonth = 12;
+    // The month's English name is the key the catalog translates it under (as in the month lists).
+    const wxString month =
+        wxGetTranslation(wxDateTime::GetEnglishMonthName(static_cast<wxDateTime::Month>(lastMonth - 1)));
+    wxString text = _("For * of last year, please select last year in Years menu");
+    text.Replace("*", month);
+    return text;
+}

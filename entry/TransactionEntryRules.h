@@ -159,3 +159,6 @@ struct EntryCalendar {
 // the previous-month mode on the first day of last month when the open year holds it, else on the
 // first day of the month of the open year nearest to it. A modification opens on its row's date.
 EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in);
+// What the user is told when last month belongs to last year's file: it names the previous fiscal
+// year's last month (`lastMonth`, 1 to 12: August for a year from September to August), translated.
+wxString LastMonthInLastYearMessage(int lastMonth);

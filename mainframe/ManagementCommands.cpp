@@ -1,5 +1,8 @@
 #include "mainframe/ManagementCommands.h"
 
+#include "datastore/FiscalYear.h"
+#include "datastore/YearFiles.h"
+
 AccountDisplay DisplayForAccountType(const wxString& type) {
     if (type == "Stocks") return AccountDisplay::Shares;
     if (type == "Consolidation") return AccountDisplay::Consolidated;
@@ -32,4 +35,21 @@ std::optional<int64_t> LoanProjectedAfterLimit(const wxString& chosen, const wxS
     wxLongLong_t limit = 0;
     if (limitCentsText.empty() || !limitCentsText.ToLongLong(&limit)) return std::nullopt;
     return static_cast<int64_t>(limit) + balanceToDate;
+}
+
+NewYearItems NewYearItemsFor(const wxString& openLabel, const wxArrayString& yearLabels,
+                             const wxString& currentLabel, bool followingFileExists, bool hasActiveAccount) {
+    NewYearItems items;
+    items.label = FollowingYearLabel(openLabel);
+    const int open = yearLabels.Index(openLabel, true);
+    if (items.label.empty() || open == wxNOT_FOUND) return items;
+    if (followingFileExists) {
+        items.updateEnabled = hasActiveAccount;
+        return items;
+    }
+    int target = 0, targetLast = 0, current = 0, currentLast = 0;
+    const bool newest = open == static_cast<int>(yearLabels.size()) - 1;
+    items.creationEnabled = newest && YearsFromLabel(items.label, target, targetLast) &&
+                            YearsFromLabel(currentLabel, current, currentLast) && target <= current + 1;
+    return items;
 }

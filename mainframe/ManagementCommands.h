@@ -41,3 +41,17 @@ AccountsFollowUp FollowUpAfterAccounts(const wxString& displayed, const wxString
 std::optional<int64_t> LoanProjectedAfterLimit(const wxString& chosen, const wxString& displayed,
                                                const wxString& displayedType, const wxString& limitCentsText,
                                                int64_t balanceToDate);
+
+// New year/Creation and Update act on the year after the open one, whichever year today is in: a
+// household that opens last year's file in January carries what it entered there into the year
+// it closes into. `yearLabels` are the labels of the yearly files in file order; `currentLabel` is
+// that of the fiscal year holding today. Update needs the following year's file (it never makes
+// one) and an active account; Creation needs that file missing, the open year the newest, and
+// makes no year beyond the one after today's.
+struct NewYearItems {
+    wxString label; // the year both items name and act on; empty when the open label is none
+    bool creationEnabled = false;
+    bool updateEnabled = false;
+};
+NewYearItems NewYearItemsFor(const wxString& openLabel, const wxArrayString& yearLabels,
+                             const wxString& currentLabel, bool followingFileExists, bool hasActiveAccount);

@@ -103,24 +103,31 @@ void WriteGroupItemMarks(wxSQLite3Database& db, const wxString& account, const s
 
 namespace Reconciliation {
 
-wxString ValidationDate(const wxString& shownBankStatementDate, int statementDay, const wxString& today) {
+wxString ValidationDate(const wxString& shownBankStatementDate, int statementDay, const wxString& today,
+                        const wxString& yearFirstDay, const wxString& yearLastDay) {
+    const auto inYear = [&](const wxString& date) {
+        if (!yearFirstDay.empty() && date < yearFirstDay) return yearFirstDay;
+        if (!yearLastDay.empty() && date > yearLastDay) return yearLastDay;
+        return date;
+    };
     // A savings account shows no bank-statement box, so no date: its statement ends on its day as
     // a checking account's does, and a validation of the same statement records the same date.
-    const wxString bankStatementDate = shownBankStatementDate.empty()
-                                           ? ComputeStatementPeriod(statementDay, false, today).date
-                                           : shownBankStatementDate;
+    const wxString bankStatementDate =
+        shownBankStatementDate.empty()
+            ? ComputeStatementPeriod(statementDay, false, today, yearFirstDay, yearLastDay).date
+            : shownBankStatementDate;
     long year = 0, month = 0, day = 0;
     if (statementDay == 0 || bankStatementDate.length() < 10 || !bankStatementDate.Mid(0, 4).ToLong(&year) ||
         !bankStatementDate.Mid(5, 2).ToLong(&month) || !bankStatementDate.Mid(8, 2).ToLong(&day))
-        return today;
-    if (statementDay == 99) return wxString::Format("%ld-%02ld-01", year, month);
+        return inYear(today);
+    if (statementDay == 99) return inYear(wxString::Format("%ld-%02ld-01", year, month));
     if (--month == 0) {
         month = 12;
         --year;
     }
     // The statement day, not the caption's day: a day 31 shown as November's 30th started on
     // October's 31st, and never on a day the month lacks.
-    return StatementDayInMonth(static_cast<int>(year), static_cast<int>(month), statementDay);
+    return inYear(StatementDayInMonth(static_cast<int>(year), static_cast<int>(month), statementDay));
 }
 
 wxString Toggle(wxSQLite3Database& yearDb, StatementModel& model, long line) {

@@ -15,8 +15,10 @@ namespace Reconciliation {
 // the last day (99), the same day a month earlier for a fixed day, today for an account without
 // a statement day (0). Without a bank-statement date shown (a savings account), the statement
 // is the last one the account's statement day ended, as for a checking account. Dates are
-// "YYYY-MM-DD".
-wxString ValidationDate(const wxString& bankStatementDate, int statementDay, const wxString& today);
+// "YYYY-MM-DD". Given the open year's first and last day, the date is one the year holds: a
+// validated row of a year never carries a date of another.
+wxString ValidationDate(const wxString& bankStatementDate, int statementDay, const wxString& today,
+                        const wxString& yearFirstDay = wxString(), const wxString& yearLastDay = wxString());
 
 // Gives one line of a cash or share statement its new mark ("r" when it had none, none
 // otherwise) in the file, then in the model; a statement whose marks cannot change (see

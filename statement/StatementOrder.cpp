@@ -92,7 +92,8 @@ wxString StatementDayInMonth(int year, int month, int statementDay) {
     return wxString::Format("%04d-%02d-%02d", year, month, std::min(statementDay, last));
 }
 
-StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxString& todayIso) {
+StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxString& todayIso,
+                                       const wxString& yearFirstDay, const wxString& yearLastDay) {
     StatementPeriod period;
     wxString label = _("Bank statement (=> *)");
     int year = 0, month = 0, day = 0;
@@ -103,7 +104,12 @@ StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxSt
         period.label = label;
         return period;
     }
-    if (statementDay != 99 && day < statementDay) {
+    const bool ended = !yearLastDay.empty() && todayIso > yearLastDay;
+    const bool notBegun = !yearFirstDay.empty() && todayIso < yearFirstDay;
+    if (ended || notBegun) {
+        // The statement of the year's last (or first) month: a date the year holds.
+        ParseIsoDate(ended ? yearLastDay : yearFirstDay, year, month, day);
+    } else if (statementDay != 99 && day < statementDay) {
         if (--month == 0) {
             month = 12;
             --year;

@@ -49,8 +49,12 @@ struct StatementPeriod {
     wxString label;          // the box's label
 };
 // The end of the account's last bank-statement period from its statement day (99: the month's
-// last day); a day after today's steps back one month.
-StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxString& todayIso);
+// last day); a day after today's steps back one month. Given the open year's first and last day: in
+// a year that has ended, its last statement date inside the year (December's in January); in a year
+// not begun, its first.
+StatementPeriod ComputeStatementPeriod(int statementDay, bool active, const wxString& todayIso,
+                                       const wxString& yearFirstDay = wxString(),
+                                       const wxString& yearLastDay = wxString());
 // The date a statement day falls on in that month, "YYYY-MM-DD": a day the month lacks (31 in
 // November, 30 in February) and day 99 give the month's last day.
 wxString StatementDayInMonth(int year, int month, int statementDay);

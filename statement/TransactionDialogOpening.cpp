@@ -7,13 +7,6 @@
 
 #include <wx/intl.h>
 
-wxString FollowingYearLabel(const wxString& label) {
-    int first = 0, last = 0;
-    if (!IsYearLabel(label) || !YearsFromLabel(label, first, last)) return wxString();
-    return first == last && label.length() == 4 ? wxString::Format("%d", first + 1)
-                                                : wxString::Format("%d-%d", first + 1, last + 1);
-}
-
 EntryFields EntryFieldsOfRow(const MovementRow& row, bool comma) {
     EntryFields f;
     f.dateOperation = row.dateOperation;

@@ -1,15 +1,11 @@
 // What the statement hands to the transaction dialog and what it does with the dialog's ending:
-// the values of a recorded row as the dialog shows them, the following year's label, and whether
+// the values of a recorded row as the dialog shows them, and whether
 // the statement takes the new row at its end, is listed again or stays as it is.
 #pragma once
 
 #include "common/MovementInsert.h"
 
 #include <wx/string.h>
-
-// The label of the fiscal year after `label` ("2024" gives "2025", "2023-2024" gives "2024-2025");
-// empty for a text that is not a label.
-wxString FollowingYearLabel(const wxString& label);
 
 // A recorded transaction as the dialog receives it for a modification. The amount is shown as the
 // user types it (separator setting); an "Update value" row opens with the value recorded in its

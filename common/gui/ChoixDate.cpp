@@ -8,6 +8,7 @@
 #include <wx/generic/calctrlg.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(ChoixDateDTX, wxObject);
@@ -38,6 +39,15 @@ void ChoixDate::CreateControls() {
 // The opener copies the texts in after construction, so the caption is shown here.
 bool ChoixDate::TransferDataToWindow() {
     m_caption->SetLabel(m_data.caption);
+    int firstYear = 0, lastYear = 0, firstMonth = 0, lastMonth = 0, firstDay = 0, lastDay = 0;
+    if (ParseIsoDate(m_data.firstDay, firstYear, firstMonth, firstDay) &&
+        ParseIsoDate(m_data.lastDay, lastYear, lastMonth, lastDay) && m_data.firstDay <= m_data.lastDay) {
+        const wxDateTime first = DateFromIsoText(m_data.firstDay), last = DateFromIsoText(m_data.lastDay);
+        m_calendar->SetDateRange(first, last);
+        // The year spin has a range of its own, which the calendar's bounds leave at every year.
+        if (auto* years = dynamic_cast<wxSpinCtrl*>(m_calendar->GetYearControl()))
+            years->SetRange(firstYear, lastYear);
+    }
     int year = 0, month = 0, day = 0;
     if (ParseIsoDate(m_data.dateText, year, month, day)) {
         const wxDateTime given = DateFromIsoText(m_data.dateText);

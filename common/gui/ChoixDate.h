@@ -15,6 +15,9 @@ class ChoixDateDTX : public wxObject {
 public:
     wxString dateText; // the result; a valid "YYYY-MM-DD" given on entry is shown selected
     wxString caption;  // shown above the calendar
+    // The days offered, "YYYY-MM-DD" (the open year's); the calendar's month and year controls
+    // stay between them. Empty: no bounds.
+    wxString firstDay, lastDay;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(ChoixDateDTX);

@@ -2,7 +2,9 @@
 // opening balances of the open year.
 #include "datastore/gui/NewYearCommands.h"
 #include "mainframe/FrameIds.h"
+#include "mainframe/ManagementCommands.h"
 #include "mainframe/gui/Accounts.h"
+#include "datastore/YearFiles.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>
@@ -11,19 +13,21 @@
 void Accounts::OnNewYearCreation(wxCommandEvent&) {
     RunGuarded([this] {
         if (!YearDatabase || !YearDatabase->IsOpen()) return;
-        CloseFloatingWindows();
+        // The year after the open one: after a switch to last year, not the one after today's.
         NextYearCreationInput input;
+        const NewYearItems target = NewYearTarget(input.newPath);
+        if (!target.creationEnabled) return;
+        CloseFloatingWindows();
         input.oldPath = OpenYearFile;
-        input.newPath = NextYearFile;
         input.oldLabel = YearLabel;
-        input.newLabel = NextYearLabel;
+        input.newLabel = target.label;
         input.startMonth = General.exercisePeriod.startMonth;
         input.endMonth = General.exercisePeriod.endMonth;
         const bool created = RunNewYearCreation(this, *YearDatabase, input);
         // The folder as it now is, whatever the creation did.
         ReadYearFiles();
         if (!created) return;
-        LastCreatedYearLabel = NextYearLabel;
+        LastCreatedYearLabel = target.label;
         MenuBar->Enable(frameid::NewYearCreation, false);
         MenuBar->Enable(frameid::NewYearUpdate, true);
     });
@@ -32,9 +36,13 @@ void Accounts::OnNewYearCreation(wxCommandEvent&) {
 void Accounts::OnNewYearUpdate(wxCommandEvent&) {
     RunGuarded([this] {
         if (!YearDatabase || !YearDatabase->IsOpen() || !GeneralDatabase || !GeneralDatabase->IsOpen()) return;
+        // The year after the open one, whose file must exist: the update never makes it.
+        wxString file;
+        const NewYearItems target = NewYearTarget(file);
+        if (!wxFileExists(file)) return;
         CloseFloatingWindows();
         const bool changed =
-            RunNewYearUpdate(this, *YearDatabase, *GeneralDatabase, NextYearFile, NextYearLabel, General.exercisePeriod);
+            RunNewYearUpdate(this, *YearDatabase, *GeneralDatabase, file, target.label, General.exercisePeriod);
         // The rows dated after the year leave the statement whatever the Update did.
         RemoveRowsAfterYear();
         // Rows that went to the next year leave the open year: the statement is shown again from

@@ -13,6 +13,7 @@
 #include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
+#include "mainframe/ManagementCommands.h"
 #include "statement/StatementHeader.h"
 
 #include <wx/button.h>
@@ -176,22 +177,28 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     return true;
 }
 
+NewYearItems Accounts::NewYearTarget(wxString& file) {
+    const wxString label = FollowingYearLabel(YearLabel);
+    file = label.empty() ? wxString() : YearFilePath(DataFolder, DataFolderName, label);
+    const bool exists = !file.empty() && wxFileExists(file);
+    return NewYearItemsFor(YearLabel, YearLabels, CurrentYearLabel, exists,
+                           exists && YearDatabase && YearDatabase->IsOpen() && HasActiveCashAccount(*YearDatabase));
+}
+
 void Accounts::UpdateNewYearItems() {
     auto label = [](const char* text, const wxString& year) {
         wxString caption = wxGetTranslation(text);
         caption.Replace("*", year);
         return caption;
     };
-    MenuBar->SetLabel(frameid::NewYearCreation, label(wxTRANSLATE("&Create a base for *"), NextYearLabel));
-    MenuBar->SetLabel(frameid::NewYearUpdate, label(wxTRANSLATE("&Update the base for *"), NextYearLabel));
+    wxString file;
+    const NewYearItems items = NewYearTarget(file);
+    MenuBar->SetLabel(frameid::NewYearCreation, label(wxTRANSLATE("&Create a base for *"), items.label));
+    MenuBar->SetLabel(frameid::NewYearUpdate, label(wxTRANSLATE("&Update the base for *"), items.label));
     MenuBar->SetLabel(frameid::NewYearGeneration,
                       label(wxTRANSLATE("&Generate opening balances and budget for *"), YearLabel));
-    // By the open year's place among the yearly files.
-    const NewYearItemStates states =
-        NewYearItemsFor(YearLabels.Index(YearLabel), static_cast<int>(YearLabels.size()),
-                        HasActiveCashAccount(*YearDatabase), wxFileExists(NextYearFile));
-    MenuBar->Enable(frameid::NewYearCreation, states.creationEnabled);
-    MenuBar->Enable(frameid::NewYearUpdate, states.updateEnabled);
+    MenuBar->Enable(frameid::NewYearCreation, items.creationEnabled);
+    MenuBar->Enable(frameid::NewYearUpdate, items.updateEnabled);
 }
 
 void Accounts::ReadYearFiles() {

@@ -527,8 +527,7 @@ bool MouvementCC::TransferDataToWindow() {
         Calendar->SetDateRange(DateFromIsoText(calendar.firstDay), DateFromIsoText(calendar.lastDay));
         Calendar->SetDate(DateFromIsoText(calendar.shownDay));
         if (calendar.lastMonthInLastYear)
-            wxMessageBox(_("For December of last year, please select last year in Years menu"), _("Message"),
-                         wxOK, this);
+            wxMessageBox(LastMonthInLastYearMessage(Data.LastMonth), _("Message"), wxOK, this);
         if (Data.BankStatementView) {
             BankStatement->SetValue(true);
             Data.Rapprochement = "r";

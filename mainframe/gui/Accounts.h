@@ -21,6 +21,8 @@
 #include <wx/timer.h>
 #include <wx/wxsqlite3.h>
 
+struct NewYearItems;
+
 class CompteDTX;
 class wxBitmapButton;
 class wxBoxSizer;
@@ -470,6 +472,8 @@ private:
     wxString LoadMostUsedShortlist();
     // Labels and enables the New year items for the open year.
     void UpdateNewYearItems();
+    // The New year items' year: the one after the open year, with the path of its file.
+    NewYearItems NewYearTarget(wxString& file);
     // The data folder's database files, the year labels and the open year's place among them,
     // read from the disk again: called wherever a yearly file is made, so that everything that
     // walks the years (renames, New year, the Years window) finds every file.

@@ -222,7 +222,8 @@ bool MouvementCT::TransferDataToWindow() {
     // The calendar offers the days of the open fiscal year only.
     if (Data.ExerciseFirstYear > 0 && Data.ExerciseLastYear > 0) {
         const YearCalendar year = PlanYearCalendar(Data.ExerciseStartMonth, Data.ExerciseEndMonth,
-                                                   Data.ExerciseFirstYear, Data.ExerciseLastYear, TodayIso());
+                                                   Data.ExerciseFirstYear, Data.ExerciseLastYear,
+                                                   Data.Today.empty() ? TodayIso() : Data.Today);
         Calendar->SetDateRange(DateFromIsoText(year.firstDay), DateFromIsoText(year.lastDay));
         Calendar->SetDate(DateFromIsoText(year.shownDay));
     }

@@ -38,6 +38,7 @@ public:
     int DateOrder = 0;
     int ExerciseStartMonth = 1, ExerciseEndMonth = 12, ExerciseFirstYear = 0, ExerciseLastYear = 0;
     wxString CurrentYearText;
+    wxString Today; // "YYYY-MM-DD": the main window's clock; the computer's when empty
     int DisplayWidth = 0;
     int AnchorY = 0; // the row the user worked on: the dialog stands below it when it fits
     int LineHeight = 0;

@@ -112,9 +112,9 @@ void Accounts::OnAccountsButton(wxCommandEvent&) {
     ChoixCompte picker(this, _("Select account"), wxDefaultPosition, wxSize(400, 300), ApplicationFont);
     ChoixCompteDTX data;
     data.database = YearDatabase.get();
-    // The title names the fiscal year of today under its own label: a year from September to August
-    // is not the calendar year it starts or ends in.
-    data.titleDetail = CurrentYearLabel;
+    // The title names the open year under its own label (last year's when the user went back to
+    // it; a year from September to August is not the calendar year it starts or ends in).
+    data.titleDetail = YearLabel;
     data.dialogFont = ApplicationFont;
     data.secondFont = HeaderFont;
     data.accounts = &SharedLists.accountNames;

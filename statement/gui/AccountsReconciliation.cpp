@@ -6,6 +6,7 @@
 #include "common/gui/TransactionList.h"
 #include <wx/button.h>
 #include <wx/gbsizer.h>
+#include "datastore/FiscalYear.h"
 #include "statement/CashAccount.h"
 #include "statement/Reconciliation.h"
 
@@ -34,7 +35,9 @@ void Accounts::ValidateReconciliation(bool validate) {
     if (!YearDatabase || !YearDatabase->IsOpen() || m_statement.Kind() == StatementKind::None) return;
     const int statementDay =
         SharesStatementShown ? 0 : ReadCashAccountSettings(*YearDatabase, m_statement.Account()).statementDay;
-    const wxString date = Reconciliation::ValidationDate(m_bankStatementDate, statementDay, TodayIso);
+    const YearCalendar year = OpenYearCalendar(General.exercisePeriod, YearLabel, TodayIso);
+    const wxString date =
+        Reconciliation::ValidationDate(m_bankStatementDate, statementDay, TodayIso, year.firstDay, year.lastDay);
     try {
         Reconciliation::Validate(StatementDatabase(), m_statement, validate, date);
     } catch (const wxSQLite3Exception&) {

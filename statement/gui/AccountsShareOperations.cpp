@@ -54,6 +54,7 @@ int Accounts::OpenShareOperationDialog(long row) {
     data.ExerciseEndMonth = period.endMonth > 0 ? period.endMonth : 12;
     YearsOfLabel(YearLabel, data.ExerciseFirstYear, data.ExerciseLastYear);
     data.CurrentYearText = CurrentYearText;
+    data.Today = TodayIso;
     data.DisplayWidth = WorkAreaSize.GetWidth();
     data.ShareNames = &General.shareCatalog.names;
     data.TermsTranslated = &SharedLists.termsTranslated;

@@ -2,6 +2,7 @@
 // commands it enables. What is listed and computed comes from the statement's core code; this
 // file only puts it on screen.
 #include "mainframe/gui/Accounts.h"
+#include "mainframe/ManagementCommands.h"
 #include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
 
@@ -194,7 +195,9 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
         ValidateReconButton->SetBackgroundColour(RowColours[validate ? 3 : 6]);
         if (m_statement.AllRowsMarked() && m_statement.TickedCount() == 0) {
             const bool yearReconciled = !HasBlankReconciliationMark(*YearDatabase);
-            EnableMenuItem(frameid::NewYearUpdate, yearReconciled);
+            // Update still needs the following year's file and an active account.
+            wxString following;
+            EnableMenuItem(frameid::NewYearUpdate, yearReconciled && NewYearTarget(following).updateEnabled);
             EnableMenuItem(frameid::NewYearGeneration, yearReconciled);
         }
     } else {

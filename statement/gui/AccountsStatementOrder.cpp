@@ -102,7 +102,9 @@ void Accounts::OnStatementColumnClick(wxListEvent& event) {
 }
 
 void Accounts::SetStatementPeriod(int statementDay, bool active) {
-    const StatementPeriod period = ComputeStatementPeriod(statementDay, active, TodayIso);
+    // The open year's statement: last year's December in January, not this month's.
+    const YearCalendar year = OpenYearCalendar(General.exercisePeriod, YearLabel, TodayIso);
+    const StatementPeriod period = ComputeStatementPeriod(statementDay, active, TodayIso, year.firstDay, year.lastDay);
     m_bankStatementDate = period.date;
     if (period.dayMissing) {
         const StatementDisplay::MessageShown shown(*m_display);
@@ -149,8 +151,11 @@ void Accounts::OnTotalsToDateClick(wxMouseEvent&) {
     }
     ChoixDate picker(this);
     picker.Data().caption = _("Last included date");
-    // Today, or the open year's nearest day when today is in another year.
-    picker.Data().dateText = OpenYearCalendar(General.exercisePeriod, YearLabel, TodayIso).shownDay;
+    // Today, or the open year's nearest day when today is in another year; only the open year's days.
+    const YearCalendar year = OpenYearCalendar(General.exercisePeriod, YearLabel, TodayIso);
+    picker.Data().dateText = year.shownDay;
+    picker.Data().firstDay = year.firstDay;
+    picker.Data().lastDay = year.lastDay;
     // Cancel puts the line before every row, with zero totals.
     TotalsToDateDate = picker.ShowModal() == wxID_OK ? picker.Data().dateText : wxString();
     RefillStatement(m_statement.Account(), wxString(), true);

@@ -40,6 +40,16 @@ TEST(YearFiles, PreviousFileIsBuiltFromTheLabelNotFromDigitsOfThePath) {
     EXPECT_EQ(PreviousYearLabel("20x4"), "");
 }
 
+TEST(YearFiles, FollowingYearLabel) {
+    const struct {
+        const char* label;
+        const char* next;
+    } cases[] = {{"2024", "2025"}, {"2023-2024", "2024-2025"}, {"1999", "2000"}, {"", ""}, {"20x4", ""},
+                 {"2024-", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FollowingYearLabel(c.label), c.next) << c.label;
+}
+
 TEST(YearFiles, LabelsOfTheYearlyFilesOnly) {
     wxArrayString files;
     for (const char* f :
@@ -139,29 +149,6 @@ TEST(BookFiles, TheBooksYearsAreItsNameAndALabelTheProgramWrites) {
     EXPECT_EQ(book[0], "/d/Quendrix/Quendrix.db");
     EXPECT_EQ(book[1], "/d/Quendrix/Quendrix2024.db");
     EXPECT_EQ(book[2], "/d/Quendrix/Quendrix2025.db");
-}
-
-TEST(NewYearItems, ByThePositionOfTheOpenYear) {
-    // Years 2022, 2023, 2024.
-    struct Case {
-        int open;
-        bool active;
-        bool nextExists; // the file Creation would make is there already
-        bool creation, update;
-    } cases[] = {
-        {2, true, false, true, false},   // the newest
-        {2, true, true, false, false},   // the newest, whose next year's base exists: nothing to create
-        {1, true, false, false, true},   // the one before the newest, with an active account
-        {1, false, false, false, false}, // ... without
-        {0, true, false, false, false},  // older
-        {-1, true, false, false, false}, // not among the files
-    };
-    for (const Case& c : cases) {
-        const NewYearItemStates s = NewYearItemsFor(c.open, 3, c.active, c.nextExists);
-        EXPECT_EQ(s.creationEnabled, c.creation) << c.open << c.nextExists;
-        EXPECT_EQ(s.updateEnabled, c.update) << c.open << c.nextExists;
-    }
-    EXPECT_TRUE(NewYearItemsFor(0, 1, true, false).creationEnabled);
 }
 
 } // namespace

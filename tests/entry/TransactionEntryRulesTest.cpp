@@ -401,4 +401,11 @@ TEST(TransactionEntryRules, TheCalendarRunsOverTheFiscalYearAndOpensOnTheDayAske
     EXPECT_EQ(calendar.shownDay, "2023-06-01");
 }
 
+TEST(TransactionEntryRules, LastYearsLastMonthIsNamedByTheFiscalYear) {
+    EXPECT_EQ(LastMonthInLastYearMessage(12), "For December of last year, please select last year in Years menu");
+    // A year from September to August: last year's last month is August.
+    EXPECT_EQ(LastMonthInLastYearMessage(8), "For August of last year, please select last year in Years menu");
+    EXPECT_EQ(LastMonthInLastYearMessage(1), "For January of last year, please select last year in Years menu");
+}
+
 } // namespace

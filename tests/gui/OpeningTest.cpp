@@ -315,10 +315,11 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_EQ(f->Statement().ListedCount(), 1);
     EXPECT_EQ(f->StatementList->GetCell(0, kColThirdParty), "Garage");
-    // The year before the newest: the next year's base exists and may be brought up to date.
+    // The year before the newest: the base of the year after it, 2024, exists and may be brought up
+    // to date.
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
     EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
-    EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearUpdate)), "Update the base for 2025");
+    EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearUpdate)), "Update the base for 2024");
     EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearGeneration)),
               "Generate opening balances and budget for 2023");
     SaveScreenshotIfAsked("opening-year-2023");
@@ -327,11 +328,12 @@ TEST_F(Opening, YearsAreSwitchedWithTheirCutoff) {
     wxTEST_DIALOG(f->ChooseYearInWindow(), wxExpectDismissableModal<Years>(wxID_CANCEL));
     EXPECT_EQ(f->YearLabel, "2023");
 
-    // The oldest year: neither command.
+    // The oldest year: the year after it exists, so it is updated, never created.
     wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 0));
     EXPECT_EQ(f->YearLabel, "2022");
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearCreation));
-    EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+    EXPECT_TRUE(f->MenuBar->IsEnabled(frameid::NewYearUpdate));
+    EXPECT_EQ(wxStripMenuCodes(f->MenuBar->GetLabel(frameid::NewYearUpdate)), "Update the base for 2023");
 
     // Back to the current year: the cut-off from today and the days in advance again.
     wxTEST_DIALOG(f->ChooseYearInWindow(), PickYear(0, 2));

@@ -698,6 +698,21 @@ TEST_F(ShareStatement, AnInactiveShareAccountIsShownInactive) {
     EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 1);
 }
 
+// The operation's calendar opens on the main window's day (15 June 2024 here), whatever the
+// computer's clock says.
+TEST_F(ShareStatement, TheOperationsCalendarOpensOnTheMainWindowsDay) {
+    Accounts* f = frame.get();
+    wxTEST_DIALOG(ClickAccountsButton(), wxExpectModal<ChoixCompte>("PEA"),
+                  ExpectMessage(wxOK, "No transactions recorded for the period\n\n "));
+    ASSERT_EQ(f->TodayIso, "2024-06-15");
+    wxString shown;
+    wxTEST_DIALOG(f->OpenShareOperationDialog(-1), ExpectScripted<MouvementCT>([&shown](MouvementCT* d) {
+                      shown = d->Calendar->GetDate().FormatISODate();
+                      return int(wxID_CANCEL);
+                  }));
+    EXPECT_EQ(shown, "2024-06-15");
+}
+
 // Every share operation moves money in the current account: the title's balance follows each one,
 // and a sale's quantity shows as stored, negative.
 TEST_F(ShareStatement, TheHeaderFollowsEachOperationAndASaleShowsItsStoredQuantity) {

@@ -63,4 +63,43 @@ TEST(ManagementCommands, OnlyTheShownLoanTakesTheNewLimitIntoItsHeader) {
     EXPECT_EQ(LoanProjectedAfterLimit("Home loan", "Home loan", "Loan", "3000000000", 0), 3000000000LL);
 }
 
+TEST(ManagementCommands, NewYearItemsActOnTheYearAfterTheOpenOne) {
+    struct Case {
+        const char* name;
+        const char* open;
+        const char* files;   // the book's years, in file order
+        const char* current; // the fiscal year holding today
+        bool followingExists, active;
+        const char* label;
+        bool creation, update;
+    } cases[] = {
+        {"today's year, the newest", "2026", "2025,2026", "2026", false, true, "2027", true, false},
+        {"today's year, the next one made", "2026", "2025,2026,2027", "2026", true, true, "2027", false, true},
+        {"January: last year open, this year made", "2026", "2026,2027", "2027", true, true, "2027", false, true},
+        {"... without an active account", "2026", "2026,2027", "2027", true, false, "2027", false, false},
+        {"January: last year open, this year not made", "2026", "2025,2026", "2027", false, true, "2027", true,
+         false},
+        {"an older year whose following one exists", "2024", "2024,2025,2026", "2026", true, true, "2025", false,
+         true},
+        {"a gap: the following year missing, the open one not the newest", "2024", "2024,2026", "2026", false,
+         true, "2025", false, false},
+        {"the next year open: no year two ahead of today", "2027", "2026,2027", "2026", false, true, "2028", false,
+         false},
+        {"September to August, last year open", "2025-2026", "2025-2026,2026-2027", "2026-2027", true, true,
+         "2026-2027", false, true},
+        {"September to August, this year the newest", "2026-2027", "2025-2026,2026-2027", "2026-2027", false, true,
+         "2027-2028", true, false},
+        {"September to August, two ahead", "2027-2028", "2026-2027,2027-2028", "2026-2027", false, true,
+         "2028-2029", false, false},
+        {"the open year not among the files", "2023", "2025,2026", "2026", true, true, "2024", false, false},
+    };
+    for (const Case& c : cases) {
+        const NewYearItems items =
+            NewYearItemsFor(c.open, wxSplit(c.files, ','), c.current, c.followingExists, c.active);
+        EXPECT_EQ(items.label, c.label) << c.name;
+        EXPECT_EQ(items.creationEnabled, c.creation) << c.name;
+        EXPECT_EQ(items.updateEnabled, c.update) << c.name;
+    }
+}
+
 } // namespace

@@ -69,6 +69,29 @@ TEST(ReconciliationDate, FollowsTheStatementDay) {
     }
 }
 
+TEST(ReconciliationDate, AValidationInAnotherYearStoresADateOfTheOpenYear) {
+    // 2026 open, validated on 12 January 2027; then 2027 open before it began.
+    struct Case {
+        const char* what;
+        const char* bankDate;
+        int day;
+        const char *today, *first, *last, *expected;
+    } cases[] = {
+        {"December's statement, month's end", "2026-12-31", 99, "2027-01-12", "2026-01-01", "2026-12-31",
+         "2026-12-01"},
+        {"December's statement, day 15", "2026-12-15", 15, "2027-01-12", "2026-01-01", "2026-12-31", "2026-11-15"},
+        {"a savings account, day 15", "", 15, "2027-01-12", "2026-01-01", "2026-12-31", "2026-11-15"},
+        {"no statement day: the year's last day", "", 0, "2027-01-12", "2026-01-01", "2026-12-31", "2026-12-31"},
+        {"a year not begun: never the year before", "2027-01-15", 15, "2026-06-15", "2027-01-01", "2027-12-31",
+         "2027-01-01"},
+        {"no statement day in a year not begun", "", 0, "2026-06-15", "2027-01-01", "2027-12-31", "2027-01-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Reconciliation::ValidationDate(c.bankDate, c.day, c.today, c.first, c.last), c.expected);
+    }
+}
+
 TEST_F(ReconciliationTest, ToggleWritesTheMarkThenMovesCountsBalanceAndButton) {
     book.AddAccount({"Courant", "Checking", 100000});
     book.AddRow({1, "Courant", "2024-02-01", 4500, "D"});

@@ -107,6 +107,31 @@ TEST(StatementOrder, StatementPeriodEndsOnTheLastStatementDay) {
     }
 }
 
+TEST(StatementOrder, TheStatementOfAnEndedOrUnbegunYearIsOneItHolds) {
+    struct Case {
+        const char* what;
+        int day;
+        const char* today;
+        const char *first, *last;
+        const char* date;
+    } cases[] = {
+        {"January, last year open, month's end", 99, "2027-01-12", "2026-01-01", "2026-12-31", "2026-12-31"},
+        {"January, last year open, day 15", 15, "2027-01-12", "2026-01-01", "2026-12-31", "2026-12-15"},
+        {"day 31 in a year ending in a 30-day month", 31, "2026-10-02", "2025-09-01", "2026-08-31", "2026-08-31"},
+        {"September to August, ended, day 10", 10, "2027-01-12", "2025-09-01", "2026-08-31", "2026-08-10"},
+        {"a year not begun: its first statement", 15, "2026-06-15", "2027-01-01", "2027-12-31", "2027-01-15"},
+        {"a year not begun, month's end", 99, "2026-06-15", "2027-01-01", "2027-12-31", "2027-01-31"},
+        {"the year holds today: as without bounds", 15, "2026-06-10", "2026-01-01", "2026-12-31", "2026-05-15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StatementPeriod p = ComputeStatementPeriod(c.day, true, c.today, c.first, c.last);
+        EXPECT_EQ(p.date, c.date);
+        EXPECT_EQ(p.label, wxString("Bank statement (=> ") + c.date + ")");
+        EXPECT_TRUE(p.enabled);
+    }
+}
+
 TEST(StatementOrder, ARefillsLatestDateLimitsOnlyTheListing) {
     EXPECT_EQ(RefillLatestDate("Checking", false, "2024-05-15", "2024-06-20"), "2024-06-20");
     EXPECT_EQ(RefillLatestDate("Checking Pro", true, "2024-05-15", "2024-06-20"), "2024-05-15");

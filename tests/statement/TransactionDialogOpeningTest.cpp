@@ -25,16 +25,6 @@ MovementRow Row(const wxString& instrument, const wxString& direction, const wxS
     return r;
 }
 
-TEST(TransactionDialogOpening, FollowingYearLabel) {
-    const struct {
-        const char* label;
-        const char* next;
-    } cases[] = {{"2024", "2025"}, {"2023-2024", "2024-2025"}, {"1999", "2000"}, {"", ""}, {"20x4", ""},
-                 {"2024-", ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FollowingYearLabel(c.label), c.next) << c.label;
-}
-
 TEST(TransactionDialogOpening, StoredRowOpensWithItsOwnValues) {
     const EntryFields f = EntryFieldsOfRow(Row("Card debit", "D", "1250"), true);
     EXPECT_EQ(f.amountText, "12,50");
