@@ -169,7 +169,12 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
     QueryResult result;
     const BuiltQuery query = BuildTransactionQuery(criteria);
-    for (const wxString& path : files) {
+    for (size_t done = 0; done < files.size(); ++done) {
+        const wxString& path = files[done];
+        // The years still to read are foreseen like those read so far and room made for them at
+        // once: grown by doubling, a whole book's rows and texts would be copied over and over,
+        // each time into fresh memory whose every page the system must fault in.
+        result.rows.Foresee(done, files.size());
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
@@ -231,6 +236,8 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     };
     std::vector<QueryRow>& rows = result.rows.Ordered();
     if (!std::is_sorted(rows.begin(), rows.end(), byDate)) std::stable_sort(rows.begin(), rows.end(), byDate);
+    // Years that matched fewer rows than the first ones leave room unused.
+    result.rows.FitForecast();
     result.ok = true;
     return result;
 }
@@ -545,6 +552,19 @@ QueryText QueryRows::Store(const wxString& text) {
 QueryText QueryRows::StoreOrReuse(std::string_view bytes, QueryText& last) {
     if (bytes != Bytes(last)) last = Store(bytes);
     return last;
+}
+
+void QueryRows::Foresee(size_t done, size_t total) {
+    if (done == 0 || total <= done) return;
+    const size_t rows = m_rows.size() * total / done, bytes = m_texts.size() * total / done;
+    if (rows > m_rows.capacity()) m_rows.reserve(rows);
+    // Never less than the capacity: a string's reserve would move its bytes to a smaller block.
+    if (bytes > m_texts.capacity()) m_texts.reserve(bytes);
+}
+
+void QueryRows::FitForecast() {
+    if (m_rows.capacity() > 2 * m_rows.size()) m_rows.shrink_to_fit();
+    if (m_texts.capacity() > 2 * m_texts.size()) m_texts.shrink_to_fit();
 }
 
 void QueryRows::Clear() {

@@ -100,6 +100,12 @@ public:
     // The same, unless the text is the one `last` names: then that one, and `last` follows.
     QueryText StoreOrReuse(std::string_view bytes, QueryText& last);
     void Add(const QueryRow& row) { m_rows.push_back(row); }
+    // After `done` of `total` like parts were read (the years of a book), room for all of them at
+    // once, foreseen like those read so far.
+    void Foresee(size_t done, size_t total);
+    // Gives back what a forecast reserved beyond twice the rows and texts held, no more than
+    // growing by doubling would have left.
+    void FitForecast();
 
     // The rows in place, for a sort; their texts stay where they are.
     std::vector<QueryRow>& Ordered() { return m_rows; }
