@@ -169,12 +169,20 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
     QueryResult result;
     const BuiltQuery query = BuildTransactionQuery(criteria);
-    for (size_t done = 0; done < files.size(); ++done) {
-        const wxString& path = files[done];
-        // The years still to read are foreseen like those read so far and room made for them at
-        // once: grown by doubling, a whole book's rows and texts would be copied over and over,
-        // each time into fresh memory whose every page the system must fault in.
-        result.rows.Foresee(done, files.size());
+    // The years still to read are foreseen like those read so far, by the size of their files, and
+    // room made for them at once: grown by doubling, a whole book's rows and texts would be copied
+    // over and over, each time into fresh memory whose every page the system must fault in.
+    std::vector<uint64_t> sizes;
+    uint64_t total = 0, done = 0;
+    for (const wxString& path : files) {
+        const wxULongLong size = wxFileName::FileExists(path) ? wxFileName::GetSize(path) : wxInvalidSize;
+        sizes.push_back(size == wxInvalidSize ? 0 : size.GetValue());
+        total += sizes.back();
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const wxString& path = files[i];
+        result.rows.Foresee(done, total);
+        done += sizes[i];
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
@@ -554,9 +562,12 @@ QueryText QueryRows::StoreOrReuse(std::string_view bytes, QueryText& last) {
     return last;
 }
 
-void QueryRows::Foresee(size_t done, size_t total) {
+void QueryRows::Foresee(uint64_t done, uint64_t total) {
     if (done == 0 || total <= done) return;
-    const size_t rows = m_rows.size() * total / done, bytes = m_texts.size() * total / done;
+    // An eighth more: a later year a little fuller than the first ones must not move them all.
+    const double scale = static_cast<double>(total) / static_cast<double>(done) * 1.125;
+    const auto rows = static_cast<size_t>(static_cast<double>(m_rows.size()) * scale);
+    const auto bytes = static_cast<size_t>(static_cast<double>(m_texts.size()) * scale);
     if (rows > m_rows.capacity()) m_rows.reserve(rows);
     // Never less than the capacity: a string's reserve would move its bytes to a smaller block.
     if (bytes > m_texts.capacity()) m_texts.reserve(bytes);
