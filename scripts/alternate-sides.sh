@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the sides of a benchmark program in processes of their own, alternated: ours, raw, ours,
-# raw … (the side that starts swaps every round), each process given --side=<side>, so that no side
-# pays for the memory the other freed. Prints, per benchmark, each side's minimum and median over
+# raw … (the side that starts swaps every round), each process given --side=<side> and one
+# benchmark, so that no side pays for, or profits from, the memory another side or another
+# benchmark freed. Prints, per benchmark, each side's minimum and median over
 # every timed turn of every process, the ratio of the medians, the turns each side timed, the load
 # seen, and the other counters of ours (a window's memory after its third OK: rss_mb, hwm_mb, shown
 # as their lowest–highest over ours' processes). Every process of every side must have read the
@@ -9,7 +10,7 @@
 # xvfb-run. The book folder is $QX_BENCH_BOOKS when set, as the programs read it.
 #
 #   scripts/alternate-sides.sh [options] PROGRAM
-#     -r, --rounds N       processes per side (default 5)
+#     -r, --rounds N       processes per side and benchmark (default 5)
 #     -f, --filter REGEX   passed to each process as --benchmark_filter
 #     -s, --sides "A B"    the sides, in the order of the first round (default "ours raw"; a window
 #                          with a floor may add "floor")
@@ -51,26 +52,36 @@ lines="$logs/side-runs.tsv"
 : >"$lines"
 
 name=$(basename "$program")
-echo "program: $program; rounds: $rounds; sides: ${order[*]}; logs: $logs"
+run() {
+    if [[ "$name" == *GuiBench ]]; then
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$program" "$@"
+    else
+        "$program" "$@"
+    fi
+}
+list=("--benchmark_list_tests=true")
+[ -n "$filter" ] && list+=("--benchmark_filter=$filter")
+mapfile -t benchmarks < <(run "${list[@]}" 2>/dev/null | grep -v '^benchmark book' | grep -v '^\s*$')
+if [ ${#benchmarks[@]} -eq 0 ]; then
+    echo "no benchmark of $program matches" >&2
+    exit 2
+fi
+echo "program: $program; benchmarks: ${#benchmarks[@]}; rounds: $rounds; sides: ${order[*]}; logs: $logs"
 echo "books: ${QX_BENCH_BOOKS:-(unset: the default folder)}; load at start $(cut -d' ' -f1-3 /proc/loadavg)"
 failures=0
-for ((round = 1; round <= rounds; ++round)); do
-    for side in "${order[@]}"; do
-        log="$logs/$round-$side.txt"
-        args=("--side=$side" "--benchmark_color=false")
-        [ -n "$filter" ] && args+=("--benchmark_filter=$filter")
-        if [[ "$name" == *GuiBench ]]; then
-            xvfb-run -a -s "-screen 0 1920x1080x24" "$program" "${args[@]}" >"$log" 2>&1
-        else
-            "$program" "${args[@]}" >"$log" 2>&1
-        fi
-        rc=$?
-        printf 'round %d %-5s exit %d\n' "$round" "$side" "$rc"
-        [ "$rc" -eq 0 ] || failures=$((failures + 1))
-        grep -o 'side-run	.*' "$log" >>"$lines"
+for bench in "${benchmarks[@]}"; do
+    for ((round = 1; round <= rounds; ++round)); do
+        for side in "${order[@]}"; do
+            log="$logs/$(echo "$bench" | tr '/:' '__')-$round-$side.txt"
+            run "--side=$side" "--benchmark_color=false" "--benchmark_filter=^$bench\$" >"$log" 2>&1
+            rc=$?
+            printf '%s round %d %-5s exit %d\n' "$bench" "$round" "$side" "$rc"
+            [ "$rc" -eq 0 ] || failures=$((failures + 1))
+            grep -o 'side-run	.*' "$log" >>"$lines"
+        done
+        # The next round starts with the side that ended this one.
+        order=("${order[@]:1}" "${order[0]}")
     done
-    # The next round starts with the side that ended this one.
-    order=("${order[@]:1}" "${order[0]}")
 done
 
 echo
