@@ -48,7 +48,6 @@ wxSizer* PrototypeListControls(wxDialog& dialog, wxWindow* list, size_t) {
 // First arg 0: three columns; 1: four, as for a displayed "Checking Pro" account. Second arg 0: the
 // floor is the list alone; 1: the list with the window's other controls.
 void BM_FillPrototypeList(benchmark::State& state) {
-    KeepFreedMemory();
     const wxString path = BenchBookNewestYearFile(PrototypesBook());
     wxSQLite3Database year;
     OpenBenchFile(year, path);

@@ -1,7 +1,10 @@
-// The query window's OK across the 12 yearly files of the twelve-year book: the query run over
-// every file, its rows handed to the result list and the rows in view painted. Beside it, SQLite
-// alone in one pass over the same files, reading the same rows and columns and summing the amounts.
-// The window is opened and its name lists read once, before the loop: what is timed is the OK.
+// The query window's OK across every yearly file of the book ("All years"; the twelve-year book,
+// or a five-year one): the query run over every file, its rows handed to the result list and the
+// rows in view painted. Beside it, SQLite alone in one pass over the same files, reading the same
+// rows and columns and summing the amounts. The window is opened and its name lists read once,
+// before the loop: what is timed is the OK. The process's resident size and its peak after its
+// third OK are given as "rss_mb" and "hwm_mb" (run the sides in processes of their own,
+// scripts/alternate-sides.sh, for the program's memory alone).
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/QueryResultGuiBench
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
@@ -77,7 +80,7 @@ std::string ChooseThirdParties(Interro& dialog, const std::vector<wxString>& nam
 
 // What the user chooses in the window, and the same condition written out for SQLite alone.
 // 0: the most used third party; 1: a text anywhere in the note; 2: an amount above 4,000.00; 3: the
-// five most used third parties.
+// five most used third parties; 4: an amount above 500.00, where keeping the rows weighs most.
 std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newestFile) {
     switch (kind) {
     case 0:
@@ -88,16 +91,24 @@ std::string ChooseCriteria(Interro& dialog, int64_t kind, const wxString& newest
     case 1:
         Control<wxTextCtrl>(dialog, Interro::ID_NOTE)->ChangeValue("-77");
         return "Note LIKE '%-77%'";
-    default:
-        Control<wxTextCtrl>(dialog, Interro::ID_AMOUNT)->ChangeValue("4000,00");
+    default: {
+        const bool many = kind == 4;
+        Control<wxTextCtrl>(dialog, Interro::ID_AMOUNT)->ChangeValue(many ? "500,00" : "4000,00");
         Control<wxRadioButton>(dialog, Interro::ID_ABOVE)->SetValue(true);
-        return "Montant > 400000";
+        return many ? "Montant > 50000" : "Montant > 400000";
+    }
     }
 }
 
+BenchBookSize BookOfYears(int64_t years) {
+    if (years == 12) return TwelveYearBook();
+    BenchBookSize size;
+    size.years = static_cast<int>(years);
+    return size;
+}
+
 void BM_QueryResultWindow(benchmark::State& state) {
-    KeepFreedMemory();
-    const BenchBookSize size = TwelveYearBook();
+    const BenchBookSize size = BookOfYears(state.range(0));
     const wxString folder = BenchBookDataFolder(size);
     const std::vector<wxString> labels = BenchBookYearLabels(size);
     std::vector<wxString> files;
@@ -122,12 +133,16 @@ void BM_QueryResultWindow(benchmark::State& state) {
     auto* allYears = Control<wxRadioButton>(dialog, Interro::ID_ALL_YEARS);
     allYears->SetValue(true);
     Choose(dialog, allYears, wxEVT_RADIOBUTTON); // the name lists of every year, as a click reads them
-    const std::string where = ChooseCriteria(dialog, state.range(0), files.back());
+    const std::string where = ChooseCriteria(dialog, state.range(1), files.back());
     UntilPainted(dialog.Results()->GetTargetWindow());
 
+    // The OKs of the whole process: the library may call this function more than once.
+    static int oks = 0;
+    static ProcessMemory afterThird;
     RunBesideRaw(state, {[&] {
                              if (!dialog.RunQuery()) state.SkipWithError("the query did not run");
                              UntilPainted(dialog.Results()->GetTargetWindow()); // the rows in view
+                             if (++oks == 3) afterThird = ReadProcessMemory();
                              const QueryResult& result = dialog.LastResult();
                              return ReadTally{static_cast<long long>(dialog.Results()->Rows().size()),
                                               result.debitCents + result.creditCents};
@@ -135,11 +150,23 @@ void BM_QueryResultWindow(benchmark::State& state) {
                          // Each OK replaces the result the one before showed, as a user's second OK
                          // does: the clearing of the list is timed with the new rows.
                          [&] { return RawQueryPassOverFiles(files, where); }});
+    if (oks >= 3) {
+        state.counters["rss_mb"] = afterThird.residentMb;
+        state.counters["hwm_mb"] = afterThird.peakMb;
+    }
     dialog.Hide();
     wxTheApp->Yield();
 }
-// what: 0 a third party, 1 a note text, 2 an amount, 3 five third parties.
-BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+// years: 12 or 5; what: 0 a third party, 1 a note text, 2 an amount above 4,000.00, 3 five third
+// parties, 4 an amount above 500.00.
+BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)
+    ->ArgNames({"years", "what"})
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Args({12, 2})
+    ->Args({12, 3})
+    ->Args({5, 4})
+    ->Args({12, 4});
 
 } // namespace
 

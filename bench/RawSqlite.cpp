@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <vector>
 
@@ -38,12 +37,57 @@ double SecondsOf(const std::function<ReadTally()>& work, ReadTally& tally) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One side's turn: what comes before and after it untimed, its work timed.
+double Turn(const std::function<void()>& before, const std::function<ReadTally()>& work,
+            const std::function<ReadTally()>& after, ReadTally& tally) {
+    if (before) before();
+    const double seconds = SecondsOf(work, tally);
+    if (after) tally = after();
+    return seconds;
+}
+
+// A median needs a few turns: the slow benchmarks, which the library stops after one or two,
+// take more after its loop (QX_BENCH_MIN_PAIRS, 3 when unset; 1 in a smoke run).
+size_t MinimumTurns(bool smoke) {
+    const char* wanted = std::getenv("QX_BENCH_MIN_PAIRS");
+    return smoke ? 1 : wanted && std::atoi(wanted) > 0 ? size_t(std::atoi(wanted)) : 3;
+}
+
+// The side this process runs alone (--side=ours, raw or floor); empty: every side, alternated.
+std::string& SideOfProcess() {
+    static std::string side;
+    return side;
+}
+
+// What the last benchmark run on one side timed and read, for the reporter's line.
+struct SideRun {
+    std::vector<double> seconds;
+    ReadTally tally;
+};
+SideRun& LastSideRun() {
+    static SideRun run;
+    return run;
+}
+
+// The counters every benchmark beside raw gives; a side's line names the others (memory, ...).
+bool CommonCounter(const std::string& name) {
+    for (const char* common : {"ours_min_ms", "ours_med_ms", "raw_min_ms", "raw_med_ms", "floor_min_ms",
+                               "floor_med_ms", "x_raw", "x_floor", "rows", "n", "load", "side_min_ms",
+                               "side_med_ms"})
+        if (name == common) return true;
+    return false;
+}
+
 // The console output, then the table of every benchmark that ran beside raw SQLite.
 class BesideRawReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         for (const Run& run : reports) {
             if (run.run_type != Run::RT_Iteration) continue;
+            if (!SideOfProcess().empty()) {
+                PrintSideLine(run);
+                continue;
+            }
             Line line;
             line.name = run.benchmark_name();
             line.error = run.error_occurred ? run.error_message : std::string();
@@ -98,27 +142,107 @@ public:
     bool AnyFailed() const {
         for (const Line& l : m_lines)
             if (!l.error.empty()) return true;
-        return false;
+        return m_failed;
     }
 
 private:
+    // One line a driver reads (scripts/alternate-sides.sh): the benchmark, the side, what it read,
+    // the load, every timed turn in milliseconds, and the benchmark's own counters.
+    void PrintSideLine(const Run& run) {
+        if (run.error_occurred) {
+            std::printf("side-run\t%s\t%s\tFAILED: %s\n", run.benchmark_name().c_str(), SideOfProcess().c_str(),
+                        run.error_message.c_str());
+            m_failed = true;
+            return;
+        }
+        const SideRun& side = LastSideRun();
+        std::string turns;
+        for (double seconds : side.seconds) {
+            char ms[32];
+            std::snprintf(ms, sizeof ms, "%s%.3f", turns.empty() ? "" : ",", seconds * 1000);
+            turns += ms;
+        }
+        std::string extra;
+        for (const auto& counter : run.counters)
+            if (!CommonCounter(counter.first)) {
+                char value[64];
+                std::snprintf(value, sizeof value, "%s%s=%g", extra.empty() ? "" : " ", counter.first.c_str(),
+                              counter.second.value);
+                extra += value;
+            }
+        std::printf("side-run\t%s\t%s\t%lld\t%lld\t%.2f\t%s\t%s\n", run.benchmark_name().c_str(),
+                    SideOfProcess().c_str(), side.tally.rows, side.tally.sum, LoadAverage(), turns.c_str(),
+                    extra.c_str());
+        std::fflush(stdout);
+    }
+
     struct Line {
         std::string name, error;
         double oursMin, oursMed, rawMin, rawMed, floorMin, floorMed, load, count;
     };
     std::vector<Line> m_lines;
+    bool m_failed = false;
 };
+
+// One side alone in this process, checked, then timed turn after turn.
+void RunOneSide(benchmark::State& state, const BesideRawSides& sides, const std::string& name) {
+    std::function<void()> before;
+    std::function<ReadTally()> work, after;
+    if (name == "ours") {
+        before = sides.beforeOurs;
+        work = sides.ours;
+        after = sides.afterOurs;
+    } else if (name == "raw") {
+        before = sides.beforeRaw;
+        work = sides.raw;
+        after = sides.afterRaw;
+    } else if (name == "floor") {
+        work = sides.floor;
+    }
+    if (!work) {
+        state.SkipWithError(("this benchmark has no side " + name).c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    // The check, untimed: what the other side read is compared by the driver.
+    ReadTally first, tally;
+    Turn(before, work, after, first);
+    std::vector<double> times;
+    const bool smoke = BenchSmokeRun();
+    for (auto _ : state) {
+        if (smoke && !times.empty()) {
+            state.SetIterationTime(0);
+            continue;
+        }
+        times.push_back(Turn(before, work, after, tally));
+        state.SetIterationTime(smoke ? 3600 : times.back());
+        if (tally != first) {
+            state.SkipWithError("the side read something else from one turn to the next");
+            break;
+        }
+    }
+    while (!times.empty() && !state.error_occurred() && times.size() < MinimumTurns(smoke)) {
+        times.push_back(Turn(before, work, after, tally));
+        if (tally != first) state.SkipWithError("the side read something else from one turn to the next");
+    }
+    LastSideRun() = {times, first};
+    if (times.empty()) return;
+    state.counters["side_min_ms"] = *std::min_element(times.begin(), times.end()) * 1000;
+    state.counters["side_med_ms"] = Median(times) * 1000;
+    state.counters["rows"] = static_cast<double>(first.rows);
+    state.counters["n"] = static_cast<double>(times.size());
+    state.counters["load"] = LoadAverage();
+}
 
 } // namespace
 
 void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
-    const auto turn = [](const std::function<void()>& before, const std::function<ReadTally()>& work,
-                         const std::function<ReadTally()>& after, ReadTally& tally) {
-        if (before) before();
-        const double seconds = SecondsOf(work, tally);
-        if (after) tally = after();
-        return seconds;
-    };
+    if (!SideOfProcess().empty()) {
+        RunOneSide(state, sides, SideOfProcess());
+        return;
+    }
+    const auto& turn = Turn;
     // The check, untimed; it also brings every side's pages into their caches.
     ReadTally ours, raw, floor;
     turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours);
@@ -160,10 +284,7 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
             break;
         }
     }
-    // A median needs a few turns: the slow benchmarks, which the library stops after one or two,
-    // take more pairs after its loop (QX_BENCH_MIN_PAIRS, 3 when unset).
-    const char* wanted = std::getenv("QX_BENCH_MIN_PAIRS");
-    const size_t minPairs = smoke ? 1 : wanted && std::atoi(wanted) > 0 ? size_t(std::atoi(wanted)) : 3;
+    const size_t minPairs = MinimumTurns(smoke);
     while (!oursTimes.empty() && !state.error_occurred() && oursTimes.size() < minPairs)
         if (!pair()) state.SkipWithError("ours and raw (or floor) differ during the loop");
     if (oursTimes.empty()) return;
@@ -324,12 +445,36 @@ void RawExec(sqlite3* db, const std::string& sql) {
     }
 }
 
-void KeepFreedMemory() {
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+ProcessMemory ReadProcessMemory() {
+    ProcessMemory memory;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = 0;
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) memory.residentMb = kb / 1024.0;
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) memory.peakMb = kb / 1024.0;
+        }
+        std::fclose(f);
+    }
+    return memory;
 }
 
 int RunBenchmarksBesideRaw(int argc, char** argv) {
+    // --side=ours|raw|floor: this process runs that side alone (the library never sees the flag).
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--side=", 0) == 0)
+            SideOfProcess() = arg.substr(7);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (!SideOfProcess().empty() && SideOfProcess() != "ours" && SideOfProcess() != "raw" &&
+        SideOfProcess() != "floor") {
+        std::fprintf(stderr, "--side= takes ours, raw or floor\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     BesideRawReporter reporter;

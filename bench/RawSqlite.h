@@ -21,6 +21,15 @@
 // The run ends with a table of every benchmark's figures, and one of the floors when some
 // benchmark has one (see BesideRawSides::floor).
 //
+// No benchmark sets an allocator policy the program lacks: both sides run with the heap as the
+// program has it. Where one side's freed memory would cost the other (a long list's blocks handed
+// back to the system, then SQLite's pages faulted in again by the next side), the sides run in
+// processes of their own: `--side=ours`, `--side=raw` or `--side=floor` makes a process run that
+// side alone (checked once untimed, then timed turn after turn) and print one line per benchmark,
+// "side-run", with each turn's time and what it read; scripts/alternate-sides.sh starts such
+// processes in turn and gives each side's minimum and median over them all, having checked that
+// every side read the same.
+//
 // The raw side opens its file with the program's own SQLite settings (OpenRawSqlite): the same open
 // flags, so the same mutex mode, and the same page cache as the connection the program reads with
 // (its year connection, or the query's read-only one).
@@ -100,13 +109,12 @@ long long RawChanges(sqlite3* db, const std::string& sql);
 // The first column of the first row as an integer (0 when there is no row).
 long long RawInteger(sqlite3* db, const std::string& sql);
 
-// Makes the heap keep what is freed for the rest of the run: no memory given back to the system, no
-// block mapped on its own. Without it one side's large frees (a long list's pool of texts) hand pages
-// back that the other side's next allocations (SQLite's page cache) fault in again: the side that
-// runs next pays for the one before, which made a raw read look five times slower than it is. A
-// benchmark whose sides free large blocks calls it first. (The same as running the program with
-// GLIBC_TUNABLES=glibc.malloc.trim_threshold=536870912:glibc.malloc.mmap_threshold=33554432.)
-void KeepFreedMemory();
+// The process's resident size and its peak so far (VmRSS, VmHWM), in MiB.
+struct ProcessMemory {
+    double residentMb = -1;
+    double peakMb = -1;
+};
+ProcessMemory ReadProcessMemory();
 
 // Runs the registered benchmarks with the console output that adds the ratio to the raw figure
 // and prints the table at the end. Gives main's exit code: 1 when a benchmark stopped on an error or

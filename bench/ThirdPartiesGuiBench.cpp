@@ -72,7 +72,6 @@ wxSizer* ManagerControls(wxDialog& dialog, wxWindow* list, size_t rows) {
 }
 
 void BM_FillThirdPartiesManager(benchmark::State& state) {
-    KeepFreedMemory();
     const wxString path = BenchBookNewestYearFile(ThirdPartiesBook());
     wxSQLite3Database year, general;
     OpenBenchFile(year, path);

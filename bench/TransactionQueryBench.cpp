@@ -63,7 +63,6 @@ Case CaseOf(int64_t kind) {
 }
 
 void BM_QueryAllYears(benchmark::State& state) {
-    KeepFreedMemory();
     const BenchBookSize size = Book(state.range(0));
     const std::vector<wxString> files = YearFiles(size);
     const Case c = CaseOf(state.range(1));

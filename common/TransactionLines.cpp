@@ -81,9 +81,12 @@ bool IsGroupCategory(std::string_view category) {
 }
 
 wxString LoneGroupHeadCondition(const wxString& table) {
-    return "(" + table + ".Nature = 'Global' AND NOT EXISTS (SELECT 1 FROM " + table +
+    // CASE, not AND: read as a column, an AND has both sides computed (SQLite's code for a value
+    // does not stop at a false left side), so the look for items would run on every row read; a
+    // CASE looks for them on a group's head alone, as a WHERE clause's AND does.
+    return "(CASE WHEN " + table + ".Nature = 'Global' THEN NOT EXISTS (SELECT 1 FROM " + table +
            " AS items WHERE items.Compte = " + table + ".Compte AND items.Note = " + table +
-           ".Note AND items.Nature IN ('Detail', 'Multi', 'Split')))";
+           ".Note AND items.Nature IN ('Detail', 'Multi', 'Split')) ELSE 0 END)";
 }
 
 bool IsGroupCategory(const wxString& storedOrShown) {

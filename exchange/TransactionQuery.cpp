@@ -169,7 +169,20 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
     QueryResult result;
     const BuiltQuery query = BuildTransactionQuery(criteria);
+    // The years still to read are foreseen like those read so far, by the size of their files, and
+    // room made for them at once: grown by doubling, a whole book's rows and texts would be copied
+    // over and over, each time into fresh memory whose every page the system must fault in.
+    std::vector<uint64_t> sizes;
+    uint64_t total = 0, done = 0;
     for (const wxString& path : files) {
+        const wxULongLong size = wxFileName::FileExists(path) ? wxFileName::GetSize(path) : wxInvalidSize;
+        sizes.push_back(size == wxInvalidSize ? 0 : size.GetValue());
+        total += sizes.back();
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const wxString& path = files[i];
+        result.rows.Foresee(done, total);
+        done += sizes[i];
         if (!wxFileName::FileExists(path)) continue;
         try {
             wxSQLite3Database db;
@@ -231,6 +244,8 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     };
     std::vector<QueryRow>& rows = result.rows.Ordered();
     if (!std::is_sorted(rows.begin(), rows.end(), byDate)) std::stable_sort(rows.begin(), rows.end(), byDate);
+    // Years that matched fewer rows than the first ones leave room unused.
+    result.rows.FitForecast();
     result.ok = true;
     return result;
 }
@@ -545,6 +560,22 @@ QueryText QueryRows::Store(const wxString& text) {
 QueryText QueryRows::StoreOrReuse(std::string_view bytes, QueryText& last) {
     if (bytes != Bytes(last)) last = Store(bytes);
     return last;
+}
+
+void QueryRows::Foresee(uint64_t done, uint64_t total) {
+    if (done == 0 || total <= done) return;
+    // An eighth more: a later year a little fuller than the first ones must not move them all.
+    const double scale = static_cast<double>(total) / static_cast<double>(done) * 1.125;
+    const auto rows = static_cast<size_t>(static_cast<double>(m_rows.size()) * scale);
+    const auto bytes = static_cast<size_t>(static_cast<double>(m_texts.size()) * scale);
+    if (rows > m_rows.capacity()) m_rows.reserve(rows);
+    // Never less than the capacity: a string's reserve would move its bytes to a smaller block.
+    if (bytes > m_texts.capacity()) m_texts.reserve(bytes);
+}
+
+void QueryRows::FitForecast() {
+    if (m_rows.capacity() > 2 * m_rows.size()) m_rows.shrink_to_fit();
+    if (m_texts.capacity() > 2 * m_texts.size()) m_texts.shrink_to_fit();
 }
 
 void QueryRows::Clear() {

@@ -100,6 +100,12 @@ public:
     // The same, unless the text is the one `last` names: then that one, and `last` follows.
     QueryText StoreOrReuse(std::string_view bytes, QueryText& last);
     void Add(const QueryRow& row) { m_rows.push_back(row); }
+    // Once parts weighing `done` of `total` were read (the years of a book, by the size of their
+    // files), room for all of them at once, foreseen like those read so far.
+    void Foresee(uint64_t done, uint64_t total);
+    // Gives back what a forecast reserved beyond twice the rows and texts held, no more than
+    // growing by doubling would have left.
+    void FitForecast();
 
     // The rows in place, for a sort; their texts stay where they are.
     std::vector<QueryRow>& Ordered() { return m_rows; }

@@ -413,6 +413,50 @@ TEST(QueryYearsTest, TwelveYearsReadOnceEachWithoutTheGeneralBaseOrNewFiles) {
     EXPECT_EQ(FilesInFolder(folder), before);
 }
 
+// Room for the years still to read is foreseen from those read: whichever way the years' rows
+// are spread, every row is kept in order, and room foreseen for rows that never came is given back.
+TEST(QueryYearsTest, RowsForeseenFromTheFirstYearsAreAllKeptAndNoRoomIsLeftOver) {
+    TempDataFolder temp;
+    // Rows per year, oldest first: the first year alone, none before the last, even years.
+    const std::vector<std::vector<int>> spreads = {
+        {1000, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 1000}, {300, 300, 300}};
+    for (size_t s = 0; s < spreads.size(); ++s) {
+        std::vector<wxString> files;
+        long long expectedRows = 0, expectedCents = 0;
+        for (size_t y = 0; y < spreads[s].size(); ++y) {
+            const int year = 2012 + static_cast<int>(y);
+            const wxString path = temp.Path(wxString::Format("Qx%zu-%d.db", s, year));
+            MakeYearDatabase(path);
+            files.push_back(path);
+            wxSQLite3Database db;
+            db.Open(path);
+            wxSQLite3Statement insert = db.PrepareStatement(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
+                "DebitCredit, Montant, Categorie, Note) SELECT ? * 10000 + i, 'Checking', "
+                "printf('%d-%02d-%02d', ?, i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', i, 'Food', "
+                "'Receipt ' || i FROM n");
+            insert.Bind(1, spreads[s][y]);
+            insert.Bind(2, year);
+            insert.Bind(3, year);
+            if (spreads[s][y] > 0) insert.ExecuteUpdate();
+            expectedRows += spreads[s][y];
+            expectedCents += static_cast<long long>(spreads[s][y]) * (spreads[s][y] + 1) / 2;
+        }
+        const QueryResult r = RunTransactionQuery(files, QueryCriteria());
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(static_cast<long long>(r.rows.size()), expectedRows) << s;
+        EXPECT_EQ(r.debitCents, expectedCents) << s;
+        EXPECT_TRUE(std::is_sorted(r.rows.begin(), r.rows.end(),
+                                   [&r](const QueryRow& a, const QueryRow& b) {
+                                       return r.rows.Bytes(a.operationDate) < r.rows.Bytes(b.operationDate);
+                                   }))
+            << s;
+        // Each row holds under 40 bytes of texts here (dates, "Shop n", "Receipt n").
+        EXPECT_LE(r.rows.MemoryBytes(), 2 * r.rows.size() * (sizeof(QueryRow) + 40)) << s;
+    }
+}
+
 TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {
     TempDataFolder temp;
     MakeYearDatabase(temp.Path("Qx2021-2022.db"));
