@@ -28,7 +28,7 @@ void OpenForReading(wxSQLite3Database& db, const wxString& path) {
 void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxArrayString& shares,
                                   const wxString& dataFolderName, std::vector<int>& quantities,
                                   std::vector<int>& boughtQuantities, std::vector<double>& costs,
-                                  wxArrayString& averagePrices) {
+                                  wxArrayString& averagePrices, const PassedOver* passedOver) {
     const size_t count = shares.size();
     quantities.assign(count, 0);
     boughtQuantities.assign(count, 0);
@@ -42,11 +42,17 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
         if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
-        wxSQLite3ResultSet rs = db.ExecuteQuery(
-            "SELECT Titre, Nombre, Operation, CoutTitres, Frais FROM MouvementsTitres ORDER BY DateOperation");
+        const std::set<long long>* skipped = nullptr;
+        if (passedOver) {
+            const auto file = passedOver->find(path);
+            if (file != passedOver->end()) skipped = &file->second;
+        }
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Titre, Nombre, Operation, CoutTitres, Frais, Ordinal FROM "
+                                                "MouvementsTitres ORDER BY DateOperation");
         while (rs.NextRow()) {
             auto found = index.find(rs.GetString(0));
             if (found == index.end()) continue;
+            if (skipped && !rs.IsNull(5) && skipped->count(rs.GetInt64(5).GetValue())) continue;
             const size_t i = found->second;
             const int n = rs.GetInt(1);
             const wxString op = rs.GetString(2);

@@ -15,6 +15,7 @@ void Accounts::OnNewYearCreation(wxCommandEvent&) {
         NextYearCreationInput input;
         input.oldPath = OpenYearFile;
         input.newPath = NextYearFile;
+        input.generalPath = GeneralDatabaseFile;
         input.oldLabel = YearLabel;
         input.newLabel = NextYearLabel;
         input.startMonth = General.exercisePeriod.startMonth;
