@@ -143,6 +143,16 @@ StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& f
     return stale;
 }
 
+std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb, const wxArrayString& files,
+                                                             const wxString& dataFolderName) {
+    std::map<wxString, std::set<long long>> numbers;
+    for (const auto& [path, tables] : FindStaleCopies(generalDb, files, dataFolderName)) {
+        const auto shareOperations = tables.find("MouvementsTitres");
+        if (shareOperations != tables.end()) numbers[path] = shareOperations->second;
+    }
+    return numbers;
+}
+
 AttachedGeneralBase::AttachedGeneralBase(wxSQLite3Database& db, const wxString& path) : m_db(db) {
     // ATTACH would make a missing file.
     if (!wxFileExists(path)) throw wxSQLite3Exception(WXSQLITE_ERROR, "no general database " + path);

@@ -76,3 +76,6 @@ private:
 // The stale copies among the book's years of `files`: by file, by table, their numbers.
 using StaleCopies = std::map<wxString, std::map<wxString, std::set<long long>>>;
 StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& files, const wxString& dataFolderName);
+// The share operations among them, as the readers of share operations pass them over.
+std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb, const wxArrayString& files,
+                                                             const wxString& dataFolderName);

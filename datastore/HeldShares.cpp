@@ -166,11 +166,7 @@ void RecountHoldingsAndAverages(wxSQLite3Database& generalDb, const wxArrayStrin
     std::vector<double> costs;
     // A share operation New year > Creation carried is counted in the year it went to, never again
     // in the copy a backup of the old year brought back.
-    PassedOver staleCopies;
-    for (const auto& [path, tables] : FindStaleCopies(generalDb, counted, dataFolderName)) {
-        const auto shareOperations = tables.find("MouvementsTitres");
-        if (shareOperations != tables.end()) staleCopies[path] = shareOperations->second;
-    }
+    const PassedOver staleCopies = StaleShareOperations(generalDb, counted, dataFolderName);
     ComputeShareHoldingsAllYears(counted, shares, dataFolderName, quantities, bought, costs, averages,
                                  &staleCopies);
 

@@ -11,10 +11,12 @@
 #include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
+#include "datastore/CarriedRows.h"
 #include "datastore/HeldShares.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/NextYearSync.h"
 #include "datastore/YearUpgrade.h"
+#include "shares/ShareHistory.h"
 #include "shares/ShareOperations.h"
 #include "tests/support/BookYearsFixture.h"
 #include "tests/support/FailingCommit.h"
@@ -504,6 +506,15 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
     EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
     EXPECT_TRUE(opened.sharesRecounted);
     EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"})) << "the purchase and its stale copy count once";
+    {
+        const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
+        const PassedOver stale = StaleShareOperations(general, files, "Quendrix");
+        wxArrayString shares;
+        shares.Add("AIR LIQUIDE");
+        const ShareHistory history = LoadShareHistory(files, "Quendrix", wxString(), true, shares, true, &stale);
+        ASSERT_EQ(history.rows.size(), 1u) << "the share history lists the purchase once";
+        EXPECT_EQ(history.rows[0].cells[1], "AIR LIQUIDE");
+    }
     EXPECT_EQ(Dump(Year("2025")), y2025);
     EXPECT_EQ(SharedNumbers(years), staleCopies);
     {
