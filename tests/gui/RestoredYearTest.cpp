@@ -461,8 +461,8 @@ TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMoves
     }
     StartFrame();
     CloseFrame();
-    TempDataFolder otherCopy("Z");
-    const wxString copy = otherCopy.Path("Quendrix2024.db");
+    // The other copy's folder, elsewhere on the disk.
+    const wxString copy = drives.Drive('C') + "/Quendrix2024 of the other copy.db";
     ASSERT_TRUE(wxCopyFile(Year("2024"), copy));
     record(copy, "2024-05-02", 5678, "2025-03-03", 65000);
     ASSERT_TRUE(wxCopyFile(copy, Year("2024")));
