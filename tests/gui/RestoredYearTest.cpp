@@ -445,10 +445,10 @@ TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMoves
         wxSQLite3Database db;
         OpenDatabase(db, path);
         WriteTransaction tr(db);
-        MovementRow pay = Movement(49, "Compte joint", salaryDate, salary, "C", "salary");
+        MovementRow pay = Movement(49, "Compte courant", salaryDate, salary, "C", "salary");
         pay.tier = "Tiers 1";
         AddMovement(db, MovementTable::Posted, pay);
-        MovementRow due = Movement(50, "Compte joint", rentDate, rent, "D", "rent");
+        MovementRow due = Movement(50, "Compte courant", rentDate, rent, "D", "rent");
         due.tier = "Landlord";
         AddMovement(db, MovementTable::Pending, due);
         tr.Commit();
@@ -489,6 +489,10 @@ TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMoves
                                 "SELECT Tier, Montant FROM MouvementsEnAttente WHERE Note = 'rent'"),
                   TextList({"Tiers 1|5678", "Landlord|65000"}));
     }
+    // B's salary is in the statement beside the row the year held.
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte courant");
+    EXPECT_EQ(f->Statement().TransactionLineCount(), 2);
+    SaveScreenshotIfAsked("two-copies-start");
 
     wxString said;
     wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
