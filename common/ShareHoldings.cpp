@@ -47,8 +47,9 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
             const auto file = passedOver->find(path);
             if (file != passedOver->end()) skipped = &file->second;
         }
-        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Titre, Nombre, Operation, CoutTitres, Frais, Ordinal FROM "
-                                                "MouvementsTitres ORDER BY DateOperation");
+        wxSQLite3ResultSet rs =
+            db.ExecuteQuery("SELECT Titre, Nombre, Operation, CoutTitres, Frais, Ordinal FROM "
+                            "MouvementsTitres ORDER BY DateOperation");
         while (rs.NextRow()) {
             auto found = index.find(rs.GetString(0));
             if (found == index.end()) continue;

@@ -32,7 +32,7 @@ const char* const kYearsAsLeft = "BookYearsAsLeft";
 
 struct YearFileState {
     wxString path;
-    wxString label; // the year's label in the book
+    wxString label;             // the year's label in the book
     std::vector<size_t> tables; // indexes into kNumberedTables of the tables the file has
     bool marked = false;        // numbered by this book
     wxString stateAsLeft;       // FileStateAsLeft when it was read
@@ -189,8 +189,8 @@ std::map<RowKey, wxString> CarriedRowValues(const YearFileState& year, const std
         const wxString table = kNumberedTables[row.table];
         if (!IsCarriedTable(table)) continue;
         if (!statements.count(row.table))
-            statements[row.table] = db.PrepareStatement("SELECT " + RowValuesSql(db, "main", table, "r") + " FROM " +
-                                                        table + " r WHERE rowid = ?");
+            statements[row.table] = db.PrepareStatement("SELECT " + RowValuesSql(db, "main", table, "r") +
+                                                        " FROM " + table + " r WHERE rowid = ?");
         wxSQLite3Statement& st = statements[row.table];
         st.Reset();
         st.Bind(1, wxLongLong(row.rowid));
@@ -260,8 +260,8 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
     const auto staleCopyOf = [&](const NumberedRow& older, const NumberedRow& newer) {
         const YearFileState &from = years[older.file], &to = years[newer.file];
         return older.table == newer.table && from.label < to.label &&
-               records.SeenTwice(kNumberedTables[older.table], older.number, from.label, valuesOf(older), to.label,
-                                 valuesOf(newer));
+               records.SeenTwice(kNumberedTables[older.table], older.number, from.label, valuesOf(older),
+                                 to.label, valuesOf(newer));
     };
     for (const auto& [start, end] : groups) {
         std::vector<size_t> live;
@@ -598,7 +598,8 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             const Renumbering renumbering = RowsToRenumber(years, isNew, returned, CarryRecords(generalDb));
             const auto renumber = [&](size_t i, const std::vector<NumberedRow>* only) {
                 try {
-                    RenumberYear(generalDb, years[i], bookId, only, only ? std::vector<NumberedRow>() : renumbering.kept[i]);
+                    RenumberYear(generalDb, years[i], bookId, only,
+                                 only ? std::vector<NumberedRow>() : renumbering.kept[i]);
                     result.renumbered.Add(years[i].path);
                     return true;
                 } catch (const wxSQLite3Exception& e) {

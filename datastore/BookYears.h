@@ -47,8 +47,8 @@ struct BookYearsResult {
 // equal in every column) keeps its number beside the newer row; any other shared number is a
 // collision, whatever the rows' account and third party: the entering year's row takes a new one
 // (of two entering years, the later year's). Nothing is deleted here. With no state recorded (a book
-// of an earlier version) every year
-// is checked once. Each year the book holds afterwards is recorded as the program leaves it.
+// of an earlier version) every year is checked once. Each year the book holds afterwards is recorded
+// as the program leaves it.
 // When a year joined or returned, the shares held and their average costs are counted again over the years
 // read (RecountHoldingsAndAverages), since its share operations were in none of the figures the recordings
 // keep; a count that fails is told in the message and leaves the figures as they were.

@@ -29,7 +29,8 @@ bool IsCarriedTable(const wxString& table) {
     return table == kCarriedTables[0] || table == kCarriedTables[1];
 }
 
-wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxString& table, const wxString& alias) {
+wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxString& table,
+                      const wxString& alias) {
     std::vector<wxString> columns;
     {
         wxSQLite3Statement st = db.PrepareStatement("SELECT name FROM pragma_table_info(?, ?)");
@@ -55,9 +56,10 @@ wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxStr
 void RecordCarriedRows(wxSQLite3Database& db, const wxString& generalSchema, const wxString& fromSchema,
                        const wxString& table, const wxString& numbersSql, int cutIndex, const wxString& cut,
                        const wxString& fromLabel, const wxString& toLabel) {
-    db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + generalSchema + "." + kRecordTable +
-                     " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
-                     "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+    db.ExecuteUpdate(
+        "CREATE TABLE IF NOT EXISTS " + generalSchema + "." + kRecordTable +
+        " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
+        "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
     wxSQLite3Statement st = db.PrepareStatement(
         "INSERT OR REPLACE INTO " + generalSchema + "." + kRecordTable +
         " (TableName, Ordinal, YearFrom, YearTo, RowValues) SELECT ?10, r.Ordinal, ?11, ?12, " +
@@ -72,22 +74,25 @@ void RecordCarriedRows(wxSQLite3Database& db, const wxString& generalSchema, con
 
 CarryRecords::CarryRecords(wxSQLite3Database& generalDb) {
     if (!TableExists(generalDb, kRecordTable)) return;
-    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT TableName, Ordinal, YearFrom, YearTo, RowValues FROM ") +
-                                                   kRecordTable);
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(
+        wxString("SELECT TableName, Ordinal, YearFrom, YearTo, RowValues FROM ") + kRecordTable);
     while (rs.NextRow())
         m_values[{rs.GetAsString(0), rs.GetInt64(1).GetValue(), rs.GetAsString(2), rs.GetAsString(3)}] =
             rs.GetAsString(4);
 }
 
 bool CarryRecords::SeenTwice(const wxString& table, long long number, const wxString& fromLabel,
-                             const wxString& fromValues, const wxString& toLabel, const wxString& toValues) const {
-    if (!IsCarriedTable(table) || fromValues.empty() || fromLabel.empty() || fromLabel >= toLabel) return false;
+                             const wxString& fromValues, const wxString& toLabel,
+                             const wxString& toValues) const {
+    if (!IsCarriedTable(table) || fromValues.empty() || fromLabel.empty() || fromLabel >= toLabel)
+        return false;
     const auto recorded = m_values.find({table, number, fromLabel, toLabel});
     if (recorded != m_values.end()) return fromValues == recorded->second;
     return PreviousYearLabel(toLabel) == fromLabel && fromValues == toValues;
 }
 
-StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& files, const wxString& dataFolderName) {
+StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& files,
+                            const wxString& dataFolderName) {
     StaleCopies stale;
     std::vector<BookYear> years;
     for (const wxString& path : files) {
@@ -95,7 +100,8 @@ StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& f
         if (!label.empty()) years.push_back({label, path});
     }
     if (years.size() < 2) return stale;
-    std::sort(years.begin(), years.end(), [](const BookYear& a, const BookYear& b) { return a.label < b.label; });
+    std::sort(years.begin(), years.end(),
+              [](const BookYear& a, const BookYear& b) { return a.label < b.label; });
     const CarryRecords records(generalDb);
 
     for (const char* table : kCarriedTables) {
@@ -114,8 +120,8 @@ StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& f
             std::map<long long, wxString> values;
             wxSQLite3Database db;
             OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
-            wxSQLite3Statement st = db.PrepareStatement("SELECT " + RowValuesSql(db, "main", table, "r") + " FROM " +
-                                                        table + " r WHERE r.Ordinal = ? LIMIT 1");
+            wxSQLite3Statement st = db.PrepareStatement("SELECT " + RowValuesSql(db, "main", table, "r") +
+                                                        " FROM " + table + " r WHERE r.Ordinal = ? LIMIT 1");
             for (long long number : wanted) {
                 st.Reset();
                 st.Bind(1, wxLongLong(number));
@@ -127,15 +133,16 @@ StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& f
         for (size_t i = 0; i < years.size(); ++i)
             for (size_t j = i + 1; j < years.size(); ++j) {
                 std::vector<long long> shared;
-                std::set_intersection(numbers[i].begin(), numbers[i].end(), numbers[j].begin(), numbers[j].end(),
-                                      std::back_inserter(shared));
+                std::set_intersection(numbers[i].begin(), numbers[i].end(), numbers[j].begin(),
+                                      numbers[j].end(), std::back_inserter(shared));
                 if (shared.empty()) continue;
                 const std::map<long long, wxString> from = valuesOf(years[i].path, shared);
                 const std::map<long long, wxString> to = valuesOf(years[j].path, shared);
                 for (long long number : shared) {
                     const auto f = from.find(number), t = to.find(number);
                     if (f != from.end() && t != to.end() &&
-                        records.SeenTwice(table, number, years[i].label, f->second, years[j].label, t->second))
+                        records.SeenTwice(table, number, years[i].label, f->second, years[j].label,
+                                          t->second))
                         stale[years[i].path][table].insert(number);
                 }
             }
@@ -143,7 +150,8 @@ StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& f
     return stale;
 }
 
-std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb, const wxArrayString& files,
+std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb,
+                                                             const wxArrayString& files,
                                                              const wxString& dataFolderName) {
     std::map<wxString, std::set<long long>> numbers;
     for (const auto& [path, tables] : FindStaleCopies(generalDb, files, dataFolderName)) {

@@ -32,7 +32,8 @@ bool IsCarriedTable(const wxString& table);
 // An SQL expression over `alias` giving every column of `table` in `schema` as one text, each
 // column named and each value quoted with its type: two rows give the same text only when every
 // column holds the same value. The names come from the file's own schema, never from input.
-wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxString& table, const wxString& alias);
+wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxString& table,
+                      const wxString& alias);
 
 // Records, inside the caller's transaction, each row of `fromSchema`.`table` whose number the query
 // `numbersSql` gives as carried from the year `fromLabel` to `toLabel`, with its values; the record
@@ -66,8 +67,8 @@ public:
     // Whether the row numbered `number` of `table` in the year `fromLabel`, holding `fromValues`
     // (RowValuesSql), is a stale copy of the row of that number in the later year `toLabel`, holding
     // `toValues`.
-    bool SeenTwice(const wxString& table, long long number, const wxString& fromLabel, const wxString& fromValues,
-                   const wxString& toLabel, const wxString& toValues) const;
+    bool SeenTwice(const wxString& table, long long number, const wxString& fromLabel,
+                   const wxString& fromValues, const wxString& toLabel, const wxString& toValues) const;
 
 private:
     std::map<std::tuple<wxString, long long, wxString, wxString>, wxString> m_values;
@@ -75,7 +76,9 @@ private:
 
 // The stale copies among the book's years of `files`: by file, by table, their numbers.
 using StaleCopies = std::map<wxString, std::map<wxString, std::set<long long>>>;
-StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& files, const wxString& dataFolderName);
+StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& files,
+                            const wxString& dataFolderName);
 // The share operations among them, as the readers of share operations pass them over.
-std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb, const wxArrayString& files,
+std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb,
+                                                             const wxArrayString& files,
                                                              const wxString& dataFolderName);

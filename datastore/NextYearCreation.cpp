@@ -176,17 +176,18 @@ struct CarryLabels {
 
 void RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const CarryLabels* labels) {
     const wxString next = YearSchemaName(YearFile::Attached);
-    const wxString pendingNumbers = "SELECT Ordinal FROM (" + wxString(kMovedPending) + " INTERSECT SELECT * FROM " +
-                                    next + ".MouvementsEnAttente)";
-    const wxString shareNumbers = "SELECT Ordinal FROM (" + wxString(kMovedShares) + " INTERSECT SELECT * FROM " +
-                                  next + ".MouvementsTitres)";
+    const wxString pendingNumbers = "SELECT Ordinal FROM (" + wxString(kMovedPending) +
+                                    " INTERSECT SELECT * FROM " + next + ".MouvementsEnAttente)";
+    const wxString shareNumbers = "SELECT Ordinal FROM (" + wxString(kMovedShares) +
+                                  " INTERSECT SELECT * FROM " + next + ".MouvementsTitres)";
     if (labels) {
-        RecordCarriedRows(oldDb, AttachedGeneralBase::Schema(), "main", "MouvementsEnAttente", pendingNumbers, 1,
-                          cuts.pending, labels->from, labels->to);
+        RecordCarriedRows(oldDb, AttachedGeneralBase::Schema(), "main", "MouvementsEnAttente", pendingNumbers,
+                          1, cuts.pending, labels->from, labels->to);
         RecordCarriedRows(oldDb, AttachedGeneralBase::Schema(), "main", "MouvementsTitres", shareNumbers, 2,
                           cuts.shares, labels->from, labels->to);
     }
-    Exec(oldDb, "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (" + pendingNumbers + ")", cuts.pending);
+    Exec(oldDb, "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (" + pendingNumbers + ")",
+         cuts.pending);
     Exec(oldDb, "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (" + shareNumbers + ")", cuts.shares, 2);
 }
 
@@ -231,7 +232,8 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
             // journals: from here on they are in the new file only.
             AttachedYear attached(oldDb, input.newPath);
             std::unique_ptr<AttachedGeneralBase> general;
-            if (!input.generalPath.empty()) general = std::make_unique<AttachedGeneralBase>(oldDb, input.generalPath);
+            if (!input.generalPath.empty())
+                general = std::make_unique<AttachedGeneralBase>(oldDb, input.generalPath);
             const CarryLabels labels{input.oldLabel, input.newLabel};
             WriteTransaction tr(oldDb);
             RemoveMovedRows(oldDb, cuts, general ? &labels : nullptr);

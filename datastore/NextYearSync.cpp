@@ -123,8 +123,8 @@ public:
         st.Reset();
         st.Bind(1, wxLongLong(ordinal));
         wxSQLite3ResultSet rs = st.ExecuteQuery();
-        return rs.NextRow() &&
-               m_records.SeenTwice(m_table, ordinal, m_openLabel, rs.GetAsString(0), m_nextLabel, rs.GetAsString(1));
+        return rs.NextRow() && m_records.SeenTwice(m_table, ordinal, m_openLabel, rs.GetAsString(0),
+                                                   m_nextLabel, rs.GetAsString(1));
     }
 
 private:
@@ -207,13 +207,15 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
     // put back after it) leave this year as the creation took them out.
     int firstYear = 0, lastYear = 0;
     if (YearsFromLabel(nextLabel, firstYear, lastYear)) {
-        const std::vector<long long> shares =
-            Ordinals(yearDb,
-                     "SELECT Ordinal FROM main.MouvementsTitres WHERE (DateOperation IS NULL OR DateOperation >= ?) "
-                     "AND Ordinal IN (SELECT Ordinal FROM " + next + ".MouvementsTitres) ORDER BY rowid",
-                     wxString::Format("%04d-01-01", firstYear));
+        const std::vector<long long> shares = Ordinals(
+            yearDb,
+            "SELECT Ordinal FROM main.MouvementsTitres WHERE (DateOperation IS NULL OR DateOperation >= ?) "
+            "AND Ordinal IN (SELECT Ordinal FROM " +
+                next + ".MouvementsTitres) ORDER BY rowid",
+            wxString::Format("%04d-01-01", firstYear));
         SameNumberedRows sameNumbered(yearDb, records, "MouvementsTitres", nextLabel);
-        wxSQLite3Statement remove = yearDb.PrepareStatement("DELETE FROM main.MouvementsTitres WHERE Ordinal = ?");
+        wxSQLite3Statement remove =
+            yearDb.PrepareStatement("DELETE FROM main.MouvementsTitres WHERE Ordinal = ?");
         for (long long ordinal : shares)
             if (sameNumbered.StaleCopy(ordinal)) {
                 remove.Reset();

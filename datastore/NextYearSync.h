@@ -22,7 +22,8 @@ struct NextYearSyncResult {
     int pendingMoved = 0;        // pending rows copied into the next year
     int pendingAlreadyThere = 0; // pending rows the next year held already (same values): only removed from the open year
     int postedMoved = 0;
-    int shareOperationsAlreadyThere = 0; // stale copies of share operations the creation carried, removed from the open year
+    int shareOperationsAlreadyThere =
+        0; // stale copies of share operations the creation carried, removed from the open year
 };
 
 // Attaches the next year's file (never creating it) to the open year's connection and does the whole

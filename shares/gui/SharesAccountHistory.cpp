@@ -81,7 +81,8 @@ bool SharesAccountHistory::TransferDataToWindow() {
         if (m_data.GeneralDatabase && m_data.GeneralDatabase->IsOpen())
             staleCopies = StaleShareOperations(*m_data.GeneralDatabase, files, m_data.DataFolderName);
         history = LoadShareHistory(files, m_data.DataFolderName, m_data.Account, all,
-                                   m_data.ShareNames ? *m_data.ShareNames : none, m_data.CommaSeparator, &staleCopies);
+                                   m_data.ShareNames ? *m_data.ShareNames : none, m_data.CommaSeparator,
+                                   &staleCopies);
     } catch (const wxSQLite3Exception& e) {
         wxMessageBox(e.GetMessage(), "Message", wxOK, this);
     }

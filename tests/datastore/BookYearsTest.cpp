@@ -323,8 +323,8 @@ void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
     Open();
     TempDataFolder otherCopy;
     CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
-    const auto record = [](const wxString& path, const wxString& label, long long cents, const wxString& pendingDate,
-                           long long rent) {
+    const auto record = [](const wxString& path, const wxString& label, long long cents,
+                           const wxString& pendingDate, long long rent) {
         wxSQLite3Database db;
         OpenDatabase(db, path);
         WriteTransaction tr(db);
@@ -365,7 +365,8 @@ void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
     {
         wxSQLite3Database db;
         db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-        EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Tier, Montant FROM Mouvements"), TextList({"9003|Tiers 1|5678"}));
+        EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Tier, Montant FROM Mouvements"),
+                  TextList({"9003|Tiers 1|5678"}));
         EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Tier, Montant FROM MouvementsEnAttente"),
                   TextList({"9004|Landlord|65000"}));
     }
@@ -379,8 +380,9 @@ void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
     ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
     EXPECT_EQ(synced.pendingMoved, 1);
     EXPECT_EQ(synced.pendingAlreadyThere, 0);
-    EXPECT_EQ(QueryRows(year2025, "SELECT DateOperation, Montant FROM MouvementsEnAttente ORDER BY DateOperation"),
-              TextList({"2025-03-03|65000", "2026-01-03|70000"}));
+    EXPECT_EQ(
+        QueryRows(year2025, "SELECT DateOperation, Montant FROM MouvementsEnAttente ORDER BY DateOperation"),
+        TextList({"2025-03-03|65000", "2026-01-03|70000"}));
     EXPECT_TRUE(ColumnTexts(year2024, "SELECT Ordinal FROM MouvementsEnAttente").empty());
     EXPECT_EQ(SharedNumbers(years), Texts());
     EXPECT_GE(Counter(), HighestNumber(years));
@@ -425,7 +427,8 @@ TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsA
     rent(otherCopy.Path("Quendrix2024.db"), "2025-02-03", 65000);
     ASSERT_TRUE(wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024")));
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
-    ASSERT_EQ(SharedNumbers(years), Texts{"30: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente"});
+    ASSERT_EQ(SharedNumbers(years),
+              Texts{"30: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente"});
 
     ForgetFilesAsLeft();
     const BookYearsResult opened = Open();
@@ -440,8 +443,9 @@ TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsA
         SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
     ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
     EXPECT_EQ(synced.pendingMoved, 1);
-    EXPECT_EQ(QueryRows(year2025, "SELECT DateOperation, Montant FROM MouvementsEnAttente ORDER BY DateOperation"),
-              TextList({"2025-01-03|70000", "2025-02-03|65000"}));
+    EXPECT_EQ(
+        QueryRows(year2025, "SELECT DateOperation, Montant FROM MouvementsEnAttente ORDER BY DateOperation"),
+        TextList({"2025-01-03|70000", "2025-02-03|65000"}));
     EXPECT_EQ(SharedNumbers(years), Texts());
 }
 
@@ -461,9 +465,11 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
         rent.tier = "Landlord";
         AddMovement(db, MovementTable::Pending, rent);
         AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
-        AddMovement(db, MovementTable::Posted, Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
+        AddMovement(db, MovementTable::Posted,
+                    Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
     }
-    general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    general.ExecuteUpdate(
+        "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
     const auto held = [this] {
         return QueryRows(general, "SELECT Nom, Nombre, PAMP FROM Titres WHERE Nom = 'AIR LIQUIDE'");
     };
@@ -511,7 +517,8 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
         const PassedOver stale = StaleShareOperations(general, files, "Quendrix");
         wxArrayString shares;
         shares.Add("AIR LIQUIDE");
-        const ShareHistory history = LoadShareHistory(files, "Quendrix", wxString(), true, shares, true, &stale);
+        const ShareHistory history =
+            LoadShareHistory(files, "Quendrix", wxString(), true, shares, true, &stale);
         ASSERT_EQ(history.rows.size(), 1u) << "the share history lists the purchase once";
         EXPECT_EQ(history.rows[0].cells[1], "AIR LIQUIDE");
     }
@@ -560,7 +567,8 @@ TEST_F(BookYearsTest, ABookWhoseCreationCopiedItsRowsCountsThemOnce) {
         AddMovement(db, MovementTable::Posted,
                     Movement(62, "Compte courant", label + "-05-01", -300, "D", "bread of " + label));
     }
-    general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    general.ExecuteUpdate(
+        "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
 
@@ -640,8 +648,9 @@ TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNum
         // Under each number a row of the same account and third party as the other copy's (its 54
         // is pending, so is this one): still two transactions.
         const std::map<int, std::pair<const char*, const char*>> parties = {
-            {49, {"Compte courant", "Livret"}}, {50, {"Livret", "Compte courant"}}, {51, {"Compte courant", "Grocer"}},
-            {52, {"Compte courant", "Grocer"}}, {53, {"Compte courant", "Grocer"}}, {54, {"Compte courant", "Grocer"}}};
+            {49, {"Compte courant", "Livret"}}, {50, {"Livret", "Compte courant"}},
+            {51, {"Compte courant", "Grocer"}}, {52, {"Compte courant", "Grocer"}},
+            {53, {"Compte courant", "Grocer"}}, {54, {"Compte courant", "Grocer"}}};
         for (const auto& [n, party] : parties) {
             MovementRow row =
                 Movement(n, party.first, wxString::Format("2025-03-%02d", n - 40), 100 * n, "C", "interest");

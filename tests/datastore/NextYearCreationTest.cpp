@@ -194,8 +194,9 @@ TEST_F(NextYearCreationTest, ACreationKilledAtAnyStepEndsWholeOrUndoneAtTheNextO
             wxSQLite3Database general;
             general.Open(folder.Path("Quendrix.db"), wxEmptyString, WXSQLITE_OPEN_READONLY);
             if (!TableExists(general, "CarriedRows")) return Rows{};
-            return ColumnTexts(general, "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo "
-                                        "FROM CarriedRows ORDER BY Ordinal");
+            return ColumnTexts(general,
+                               "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo "
+                               "FROM CarriedRows ORDER BY Ordinal");
         };
         const Rows recorded = {"MouvementsEnAttente 2 2024 2025", "MouvementsEnAttente 3 2024 2025",
                                "MouvementsTitres 4 2024 2025"};

@@ -195,13 +195,17 @@ TEST_F(NextYearSyncTest, APendingRowIsAlreadyThereByItsValuesNotByItsNumber) {
 // folder gave a number the next year holds, of the same account and landlord as the next year's row
 // of that number, is another transaction: it moves under a new number, and both rents are kept.
 TEST_F(NextYearSyncTest, UnderItsNumberOnlyTheCopyTheCreationLeftIsAlreadyThere) {
-    const auto purchase = [this] { AddShareOperation(year, 2, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0); };
+    const auto purchase = [this] {
+        AddShareOperation(year, 2, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+    };
     MakeYears("2024", "2025", 1, 12, purchase);
     ASSERT_TRUE(Notes(year, "MouvementsEnAttente").empty());
     ASSERT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM MouvementsTitres"), (Rows{"0"}));
-    next.ExecuteUpdate("UPDATE MouvementsEnAttente SET Montant = 5200, Note = 'changed since' WHERE Ordinal = 1");
-    next.ExecuteUpdate("INSERT INTO MouvementsEnAttente (Ordinal, Compte, Tier, DateOperation, Montant, DebitCredit, "
-                       "Note) VALUES (3, 'Bank', 'Landlord', '2025-05-01', 70000, 'D', 'the next year''s rent')");
+    next.ExecuteUpdate(
+        "UPDATE MouvementsEnAttente SET Montant = 5200, Note = 'changed since' WHERE Ordinal = 1");
+    next.ExecuteUpdate(
+        "INSERT INTO MouvementsEnAttente (Ordinal, Compte, Tier, DateOperation, Montant, DebitCredit, "
+        "Note) VALUES (3, 'Bank', 'Landlord', '2025-05-01', 70000, 'D', 'the next year''s rent')");
 
     Pending(1, "2025-02-01", "ported by the creation");
     purchase();
@@ -214,9 +218,10 @@ TEST_F(NextYearSyncTest, UnderItsNumberOnlyTheCopyTheCreationLeftIsAlreadyThere)
     EXPECT_EQ(result.pendingAlreadyThere, 1);
     EXPECT_EQ(result.pendingMoved, 1);
     EXPECT_EQ(result.shareOperationsAlreadyThere, 1);
-    EXPECT_EQ(ColumnTexts(next, "SELECT Ordinal || '|' || Montant || '|' || Note FROM MouvementsEnAttente "
-                                "ORDER BY Ordinal"),
-              (Rows{"1|5200|changed since", "3|70000|the next year's rent", "101|65000|the other copy's rent"}));
+    EXPECT_EQ(
+        ColumnTexts(next, "SELECT Ordinal || '|' || Montant || '|' || Note FROM MouvementsEnAttente "
+                          "ORDER BY Ordinal"),
+        (Rows{"1|5200|changed since", "3|70000|the next year's rent", "101|65000|the other copy's rent"}));
     EXPECT_TRUE(Notes(year, "MouvementsEnAttente").empty());
     EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM MouvementsTitres"), (Rows{"0"}));
     EXPECT_EQ(ColumnTexts(next, "SELECT Ordinal || '|' || Nombre FROM MouvementsTitres"), (Rows{"2|10"}));
