@@ -78,18 +78,25 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
 }
 
 void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxString& account,
-                                 const wxArrayString& shares, const wxString& dataFolderName,
-                                 std::vector<int>& sums) {
+                                 const wxArrayString& shares, const wxString& dataFolderName, std::vector<int>& sums,
+                                 const PassedOver* passedOver) {
     if (sums.size() < shares.size()) sums.resize(shares.size(), 0);
     const ShareIndex index = IndexShares(shares);
     for (const wxString& path : databaseFiles) {
         if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
-        wxSQLite3Statement st = db.PrepareStatement("SELECT Titre, Nombre FROM MouvementsTitres WHERE Compte = ?");
+        const std::set<long long>* skipped = nullptr;
+        if (passedOver) {
+            const auto file = passedOver->find(path);
+            if (file != passedOver->end()) skipped = &file->second;
+        }
+        wxSQLite3Statement st =
+            db.PrepareStatement("SELECT Titre, Nombre, Ordinal FROM MouvementsTitres WHERE Compte = ?");
         st.Bind(1, account);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
         while (rs.NextRow()) {
+            if (skipped && !rs.IsNull(2) && skipped->count(rs.GetInt64(2).GetValue())) continue;
             auto found = index.find(rs.GetString(0));
             if (found != index.end()) sums[found->second] += rs.GetInt(1);
         }

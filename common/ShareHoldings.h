@@ -24,8 +24,8 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
                                   std::vector<int>& boughtQuantities, std::vector<double>& costs,
                                   wxArrayString& averagePrices, const PassedOver* passedOver = nullptr);
 
-// Adds to sums[i] the quantities of share i in one share account's operations of every yearly file.
-// sums must hold one entry per share. Database errors throw wxSQLite3Exception.
+// Adds to sums[i] the quantities of share i in one share account's operations of every yearly file,
+// but those of `passedOver`. sums must hold one entry per share. Database errors throw wxSQLite3Exception.
 void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxString& account,
                                  const wxArrayString& shares, const wxString& dataFolderName,
-                                 std::vector<int>& sums);
+                                 std::vector<int>& sums, const PassedOver* passedOver = nullptr);

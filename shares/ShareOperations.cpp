@@ -3,6 +3,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/ShareHoldings.h"
 #include "common/WriteTransaction.h"
+#include "datastore/CarriedRows.h"
 #include "entry/EntryContext.h"
 
 #include <cmath>
@@ -445,8 +446,9 @@ ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Dat
     // Shares are not carried into a new year: what the account holds is summed over every year.
     ShareTransferOutcome outcome;
     std::vector<int> held(1, 0);
+    const PassedOver staleCopies = StaleShareOperations(generalDb, yearFiles, dataFolderName);
     SumShareQuantitiesOverYears(yearFiles, transfer.fromAccount, wxArrayString(1, &transfer.share), dataFolderName,
-                                held);
+                                held, &staleCopies);
     outcome.held = held[0];
     AttachedGeneral general(yearDb, generalDb);
     WriteTransaction tr(yearDb);

@@ -461,6 +461,8 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
         wxSQLite3Database db;
         db.Open(Year("2024"));
         AddAccount(db, "Compte courant", "Checking", 0);
+        AddAccount(db, "PEA", "Stocks", 1);
+        AddAccount(db, "CTO", "Stocks", 2);
         MovementRow rent = Movement(60, "Compte courant", "2025-02-01", -5000, "D", "rent");
         rent.tier = "Landlord";
         AddMovement(db, MovementTable::Pending, rent);
@@ -521,6 +523,19 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
             LoadShareHistory(files, "Quendrix", wxString(), true, shares, true, &stale);
         ASSERT_EQ(history.rows.size(), 1u) << "the share history lists the purchase once";
         EXPECT_EQ(history.rows[0].cells[1], "AIR LIQUIDE");
+
+        // Nor does the stale copy add to what the account can give.
+        wxSQLite3Database year2025;
+        OpenDatabase(year2025, Year("2025"));
+        ShareTransfer transfer;
+        transfer.fromAccount = "PEA";
+        transfer.toAccount = "CTO";
+        transfer.date = "2025-05-02";
+        transfer.share = "AIR LIQUIDE";
+        transfer.quantity = 15;
+        const ShareTransferOutcome given = RecordShareTransfer(year2025, general, transfer, files, "Quendrix");
+        EXPECT_EQ(given.status, ShareTransferStatus::MoreThanHeld);
+        EXPECT_EQ(given.held, 10);
     }
     EXPECT_EQ(Dump(Year("2025")), y2025);
     EXPECT_EQ(SharedNumbers(years), staleCopies);
