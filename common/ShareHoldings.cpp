@@ -78,8 +78,8 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
 }
 
 void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxString& account,
-                                 const wxArrayString& shares, const wxString& dataFolderName, std::vector<int>& sums,
-                                 const PassedOver* passedOver) {
+                                 const wxArrayString& shares, const wxString& dataFolderName,
+                                 std::vector<int>& sums, const PassedOver* passedOver) {
     if (sums.size() < shares.size()) sums.resize(shares.size(), 0);
     const ShareIndex index = IndexShares(shares);
     for (const wxString& path : databaseFiles) {

@@ -447,8 +447,8 @@ ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Dat
     ShareTransferOutcome outcome;
     std::vector<int> held(1, 0);
     const PassedOver staleCopies = StaleShareOperations(generalDb, yearFiles, dataFolderName);
-    SumShareQuantitiesOverYears(yearFiles, transfer.fromAccount, wxArrayString(1, &transfer.share), dataFolderName,
-                                held, &staleCopies);
+    SumShareQuantitiesOverYears(yearFiles, transfer.fromAccount, wxArrayString(1, &transfer.share),
+                                dataFolderName, held, &staleCopies);
     outcome.held = held[0];
     AttachedGeneral general(yearDb, generalDb);
     WriteTransaction tr(yearDb);

@@ -533,7 +533,8 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
         transfer.date = "2025-05-02";
         transfer.share = "AIR LIQUIDE";
         transfer.quantity = 15;
-        const ShareTransferOutcome given = RecordShareTransfer(year2025, general, transfer, files, "Quendrix");
+        const ShareTransferOutcome given =
+            RecordShareTransfer(year2025, general, transfer, files, "Quendrix");
         EXPECT_EQ(given.status, ShareTransferStatus::MoreThanHeld);
         EXPECT_EQ(given.held, 10);
     }
