@@ -1,9 +1,11 @@
 #include "datastore/BookYears.h"
 
+#include "common/BookFiles.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
+#include "datastore/CarriedRows.h"
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearFiles.h"
@@ -30,6 +32,7 @@ const char* const kYearsAsLeft = "BookYearsAsLeft";
 
 struct YearFileState {
     wxString path;
+    wxString label;             // the year's label in the book
     std::vector<size_t> tables; // indexes into kNumberedTables of the tables the file has
     bool marked = false;        // numbered by this book
     wxString stateAsLeft;       // FileStateAsLeft when it was read
@@ -156,54 +159,53 @@ bool Overlap(const YearFileState& a, const YearFileState& b) {
     return a.hasRows && b.hasRows && a.lowest <= b.highest && b.lowest <= a.highest;
 }
 
-// What each year entering the book must renumber. A year without this book's mark (`isNew`) takes
-// new numbers for all its rows when one of its numbers is held by another row of the book, in
-// another year or in another row of its own (a number missing is one no row can be found by). A year
-// of this book that entered again (`returned`: put back from a backup, copied from another copy of
-// the folder) renumbers only its rows whose number another row holds, unless that row is the same
-// transaction seen twice: a row of another year of this book of the same account and third party
-// (share: the same share), such as a pending row that New year > Creation moved, changed since, and
-// an older copy of it put back. Of rows sharing a number, the one that keeps it is a row of a year
-// the book trusts, else the returned year's row of the oldest year. Years of the book hold numbers
-// the counter gave out, or that an earlier joining checked: only those whose range meets an entering
-// year's are read whole.
+// What each year entering the book must renumber. Of rows sharing a number, the older of two rows
+// that are one transaction seen twice (CarriedRows.h: the copy a creation left behind, by its record
+// or, without one, in the year before and equal in every column) keeps it beside the newer one: it
+// is a stale copy, which counts nowhere and which New year > Update takes out. Of the others, one
+// keeps the number: a row of a year the book trusts, else the row of the oldest entering year; each
+// other row of an entering year is a collision (two copies of the folder gave the number apart, as
+// they do to a monthly rent or a salary of the same account and third party) and takes a new one.
+// A year without this book's mark (`isNew`) then takes new numbers for all its rows, as it does when
+// a row of it has no number at all (no row can be found by it); a year of this book that entered
+// again (`returned`: put back from a backup, copied from another copy of the folder) only for its
+// rows that collide. Years of the book hold numbers the counter gave out, or that an earlier joining
+// checked: only those whose range meets an entering year's are read whole.
 struct Renumbering {
     std::vector<bool> wholeYear;                // by year: every row
     std::vector<std::vector<NumberedRow>> rows; // by year: only these rows
+    std::vector<std::vector<NumberedRow>> kept; // by year renumbered whole: the rows a stale copy stands for
 };
 
-// The account and third party (share, for a share operation) of rows, read from their files.
+// The values of the rows of the tables a creation carries (RowValuesSql), read from their file.
 using RowKey = std::pair<size_t, long long>; // table, rowid
-std::map<RowKey, wxString> TransactionKeys(const YearFileState& year, const std::vector<NumberedRow>& rows) {
-    std::map<RowKey, wxString> keys;
-    if (rows.empty()) return keys;
+std::map<RowKey, wxString> CarriedRowValues(const YearFileState& year, const std::vector<NumberedRow>& rows) {
+    std::map<RowKey, wxString> values;
+    if (rows.empty()) return values;
     wxSQLite3Database db;
     OpenDatabase(db, year.path, WXSQLITE_OPEN_READONLY);
     std::map<size_t, wxSQLite3Statement> statements;
     for (const NumberedRow& row : rows) {
         const wxString table = kNumberedTables[row.table];
-        if (!statements.count(row.table)) {
-            const wxString party = table == "MouvementsTitres" ? "Titre" : "Tier";
-            // A table without those columns (an old monthly table) holds no transaction to compare.
-            if (!ColumnExists(db, table, "Compte") || !ColumnExists(db, table, party)) continue;
-            statements[row.table] =
-                db.PrepareStatement("SELECT Compte, " + party + " FROM " + table + " WHERE rowid = ?");
-        }
+        if (!IsCarriedTable(table)) continue;
+        if (!statements.count(row.table))
+            statements[row.table] = db.PrepareStatement("SELECT " + RowValuesSql(db, "main", table, "r") +
+                                                        " FROM " + table + " r WHERE rowid = ?");
         wxSQLite3Statement& st = statements[row.table];
         st.Reset();
         st.Bind(1, wxLongLong(row.rowid));
         wxSQLite3ResultSet rs = st.ExecuteQuery();
-        if (rs.NextRow())
-            keys[{row.table, row.rowid}] = table + "\t" + rs.GetAsString(0) + "\t" + rs.GetAsString(1);
+        if (rs.NextRow()) values[{row.table, row.rowid}] = rs.GetAsString(0);
     }
-    return keys;
+    return values;
 }
 
 Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::vector<bool>& isNew,
-                           const std::vector<bool>& returned) {
+                           const std::vector<bool>& returned, const CarryRecords& records) {
     Renumbering result;
     result.wholeYear.assign(years.size(), false);
     result.rows.assign(years.size(), {});
+    result.kept.assign(years.size(), {});
     std::vector<bool> entering(years.size(), false);
     for (size_t i = 0; i < years.size(); ++i)
         entering[i] = isNew[i] || returned[i];
@@ -219,12 +221,8 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
     }
     std::sort(rows.begin(), rows.end());
 
-    // Groups of rows sharing a number where a returned year's row must be compared with the holder.
-    struct Shared {
-        size_t holder;              // index into rows
-        std::vector<size_t> others; // rows of returned years other than the holder
-    };
-    std::vector<Shared> toCompare;
+    // Groups of rows sharing a number, at least one of an entering year: [first, last).
+    std::vector<std::pair<size_t, size_t>> groups;
     for (size_t start = 0; start < rows.size();) {
         size_t end = start + 1;
         while (end < rows.size() && rows[end].numbered && rows[start].numbered &&
@@ -238,67 +236,81 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
                     result.rows[rows[k].file].push_back(rows[k]);
             }
         } else if (end - start > 1) {
+            bool anyEntering = false;
             for (size_t k = start; k < end; ++k)
-                if (isNew[rows[k].file]) result.wholeYear[rows[k].file] = true;
-            // The row that keeps the number: a trusted year's, else the oldest returned year's.
-            size_t holder = end;
-            for (size_t k = start; k < end && holder == end; ++k)
-                if (!entering[rows[k].file]) holder = k;
-            if (holder == end)
-                for (size_t k = start; k < end; ++k)
-                    if (returned[rows[k].file] && (holder == end || rows[k].file < rows[holder].file))
-                        holder = k;
-            Shared shared{holder, {}};
-            for (size_t k = start; k < end; ++k)
-                if (k != holder && returned[rows[k].file]) shared.others.push_back(k);
-            if (holder != end && !shared.others.empty()) toCompare.push_back(shared);
+                anyEntering = anyEntering || entering[rows[k].file];
+            if (anyEntering) groups.emplace_back(start, end);
         }
         start = end;
     }
-    if (toCompare.empty()) return result;
+    if (groups.empty()) return result;
 
-    // The account and third party of every row compared, read file by file.
+    // The values of every row compared, read file by file.
     std::vector<std::vector<NumberedRow>> byFile(years.size());
-    for (const Shared& shared : toCompare) {
-        byFile[rows[shared.holder].file].push_back(rows[shared.holder]);
-        for (size_t k : shared.others)
+    for (const auto& [start, end] : groups)
+        for (size_t k = start; k < end; ++k)
             byFile[rows[k].file].push_back(rows[k]);
-    }
-    std::vector<std::map<RowKey, wxString>> keys(years.size());
+    std::vector<std::map<RowKey, wxString>> values(years.size());
     for (size_t i = 0; i < years.size(); ++i)
-        keys[i] = TransactionKeys(years[i], byFile[i]);
-    const auto keyOf = [&](const NumberedRow& row) {
-        const auto found = keys[row.file].find({row.table, row.rowid});
-        return found == keys[row.file].end() ? wxString() : found->second;
+        values[i] = CarriedRowValues(years[i], byFile[i]);
+    const auto valuesOf = [&](const NumberedRow& row) {
+        const auto found = values[row.file].find({row.table, row.rowid});
+        return found == values[row.file].end() ? wxString() : found->second;
     };
-    for (const Shared& shared : toCompare) {
-        const NumberedRow& holder = rows[shared.holder];
-        const wxString holderKey = keyOf(holder);
-        // Each year keeps the number for one row at most.
-        std::set<size_t> keeping{holder.file};
-        for (size_t k : shared.others) {
-            const NumberedRow& row = rows[k];
-            const bool seenTwice = !isNew[holder.file] && !keeping.count(row.file) && !holderKey.empty() &&
-                                   keyOf(row) == holderKey;
-            if (seenTwice)
-                keeping.insert(row.file);
-            else
-                result.rows[row.file].push_back(row);
+    const auto staleCopyOf = [&](const NumberedRow& older, const NumberedRow& newer) {
+        const YearFileState &from = years[older.file], &to = years[newer.file];
+        return older.table == newer.table && from.label < to.label &&
+               records.SeenTwice(kNumberedTables[older.table], older.number, from.label, valuesOf(older),
+                                 to.label, valuesOf(newer));
+    };
+    for (const auto& [start, end] : groups) {
+        std::vector<size_t> live;
+        for (size_t k = start; k < end; ++k) {
+            bool stale = false;
+            for (size_t other = start; other < end && !stale; ++other)
+                if (other != k && staleCopyOf(rows[k], rows[other])) {
+                    stale = true;
+                    // A year renumbered whole keeps the number of the row its stale copy stands for,
+                    // or the copy would count as a transaction of its own.
+                    result.kept[rows[other].file].push_back(rows[other]);
+                }
+            if (!stale) live.push_back(k);
+        }
+        if (live.size() < 2) continue;
+        size_t holder = live.front();
+        for (size_t k : live) {
+            const bool trusted = !entering[rows[k].file], holderTrusted = !entering[rows[holder].file];
+            if ((trusted && !holderTrusted) ||
+                (trusted == holderTrusted && years[rows[k].file].label < years[rows[holder].file].label))
+                holder = k;
+        }
+        for (size_t k : live) {
+            if (k == holder) continue;
+            if (isNew[rows[k].file])
+                result.wholeYear[rows[k].file] = true;
+            else if (returned[rows[k].file])
+                result.rows[rows[k].file].push_back(rows[k]);
         }
     }
     return result;
 }
 
-// Keeps of `rows` those of `chosen`, by table and row, in their order.
-void KeepOnly(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chosen) {
-    std::set<RowKey> wanted;
+// Keeps of `rows` those of `chosen` (or those not of it), by table and row, in their order.
+void Filter(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chosen, bool keepChosen) {
+    std::set<RowKey> listed;
     for (const NumberedRow& row : chosen)
-        wanted.insert({row.table, row.rowid});
+        listed.insert({row.table, row.rowid});
     rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&wanted](const NumberedRow& row) {
-                                  return !wanted.count({row.table, row.rowid});
+                              [&listed, keepChosen](const NumberedRow& row) {
+                                  return (listed.count({row.table, row.rowid}) != 0) != keepChosen;
                               }),
                rows.end());
+}
+void KeepOnly(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chosen) {
+    Filter(rows, chosen, true);
+}
+void LeaveOut(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& left) {
+    if (!left.empty()) Filter(rows, left, false);
 }
 
 void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
@@ -372,7 +384,7 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
 // reserved on the counter first: a failure later leaves them unused, never given twice. Without a
 // book identity (a general database that cannot be written) the year is renumbered but not marked.
 void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const wxString& bookId,
-                  const std::vector<NumberedRow>* only = nullptr) {
+                  const std::vector<NumberedRow>* only, const std::vector<NumberedRow>& kept) {
     wxSQLite3Database db;
     OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
     WriteTransaction tr(db);
@@ -380,6 +392,7 @@ void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const
     ReadNumberedRows(db, year, 0, rows);
     std::sort(rows.begin(), rows.end());
     if (only) KeepOnly(rows, *only);
+    LeaveOut(rows, kept);
     if (!rows.empty()) {
         long long highest = 0;
         for (const NumberedRow& row : rows)
@@ -547,6 +560,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                 const wxString state = FileStateAsLeft(path);
                 YearFileState year = ReadYearFile(path, bookId);
                 year.stateAsLeft = state;
+                year.label = BookYearLabel(path, input.dataFolderName);
                 // A file without tables is made when it is opened; it holds no number.
                 if (!year.tables.empty()) years.push_back(year);
             } catch (const wxSQLite3Exception& e) {
@@ -581,9 +595,11 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             NoteFileAsLeft(year.path, year.stateAsLeft);
 
         if (anyEntering) {
+            const Renumbering renumbering = RowsToRenumber(years, isNew, returned, CarryRecords(generalDb));
             const auto renumber = [&](size_t i, const std::vector<NumberedRow>* only) {
                 try {
-                    RenumberYear(generalDb, years[i], bookId, only);
+                    RenumberYear(generalDb, years[i], bookId, only,
+                                 only ? std::vector<NumberedRow>() : renumbering.kept[i]);
                     result.renumbered.Add(years[i].path);
                     return true;
                 } catch (const wxSQLite3Exception& e) {
@@ -598,7 +614,6 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                     return false;
                 }
             };
-            const Renumbering renumbering = RowsToRenumber(years, isNew, returned);
             for (size_t i = 0; i < years.size(); ++i) {
                 if (returned[i]) {
                     if (renumbering.rows[i].empty() || renumber(i, &renumbering.rows[i]))

@@ -41,11 +41,14 @@ struct BookYearsResult {
 // cannot be read or raised, wxSQLite3Exception is thrown: numbers would be given twice.
 // A year that carries this book's mark but differs from the state the program last left it in (the
 // general database records it for each year: a backup put back, a year of another copy of the folder)
-// entered the book again: it is checked against the other years, and of the numbers it shares with
-// them, a row of the same account and third party as the other year's is that transaction seen twice
-// and keeps its number (New year > Update finds it there by that number); any other of its rows
-// sharing a number takes a new one. With no state recorded (a book of an earlier version) every year
-// is checked once. Each year the book holds afterwards is recorded as the program leaves it.
+// entered the book again: it is checked against the other years. Of the numbers an entering year
+// shares with another, only a stale copy (CarriedRows.h: the older row of a transaction that New
+// year > Creation carried, as the creation recorded it or, without record, in the year before and
+// equal in every column) keeps its number beside the newer row; any other shared number is a
+// collision, whatever the rows' account and third party: the entering year's row takes a new one
+// (of two entering years, the later year's). Nothing is deleted here. With no state recorded (a book
+// of an earlier version) every year is checked once. Each year the book holds afterwards is recorded
+// as the program leaves it.
 // When a year joined or returned, the shares held and their average costs are counted again over the years
 // read (RecountHoldingsAndAverages), since its share operations were in none of the figures the recordings
 // keep; a count that fails is told in the message and leaves the figures as they were.

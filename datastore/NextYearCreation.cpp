@@ -2,8 +2,10 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
+#include "datastore/CarriedRows.h"
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -163,17 +166,29 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
 // Takes out of the open file the pending rows and share operations that a creation moves and that
 // the attached next year holds exactly as they are: the ones the creation copied there. A row
 // before the cuts stays whatever the other file holds, so a file copied under the next year's
-// name takes nothing from its original.
-void RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts) {
+// name takes nothing from its original. With the general base attached (`labels`), each row taken
+// out is recorded there as carried, in the same transaction: a backup of the old year put back
+// later is then known for a copy of those rows, and nothing else is.
+struct CarryLabels {
+    wxString from;
+    wxString to;
+};
+
+void RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const CarryLabels* labels) {
     const wxString next = YearSchemaName(YearFile::Attached);
-    const wxString pending = "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (SELECT Ordinal FROM (" +
-                             wxString(kMovedPending) + " INTERSECT SELECT * FROM " + next +
-                             ".MouvementsEnAttente))";
-    const wxString shares = "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (SELECT Ordinal FROM (" +
-                            wxString(kMovedShares) + " INTERSECT SELECT * FROM " + next +
-                            ".MouvementsTitres))";
-    Exec(oldDb, pending, cuts.pending);
-    Exec(oldDb, shares, cuts.shares, 2);
+    const wxString pendingNumbers = "SELECT Ordinal FROM (" + wxString(kMovedPending) +
+                                    " INTERSECT SELECT * FROM " + next + ".MouvementsEnAttente)";
+    const wxString shareNumbers = "SELECT Ordinal FROM (" + wxString(kMovedShares) +
+                                  " INTERSECT SELECT * FROM " + next + ".MouvementsTitres)";
+    if (labels) {
+        RecordCarriedRows(oldDb, AttachedGeneralBase::Schema(), "main", "MouvementsEnAttente", pendingNumbers,
+                          1, cuts.pending, labels->from, labels->to);
+        RecordCarriedRows(oldDb, AttachedGeneralBase::Schema(), "main", "MouvementsTitres", shareNumbers, 2,
+                          cuts.shares, labels->from, labels->to);
+    }
+    Exec(oldDb, "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (" + pendingNumbers + ")",
+         cuts.pending);
+    Exec(oldDb, "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (" + shareNumbers + ")", cuts.shares, 2);
 }
 
 // The label of a yearly file: its name's last nine or four characters.
@@ -208,13 +223,20 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
             throw std::runtime_error("cannot name " + input.newPath.utf8_string());
         inPlace = true;
         SyncPath(wxFileName(input.newPath).GetPath(), O_RDONLY | O_DIRECTORY);
+        // The program made the file: the book trusts it as it trusts the years the program writes,
+        // rather than check it at the next opening as a year that entered from elsewhere.
+        NoteFileAsLeft(input.newPath, FileStateAsLeft(input.newPath));
         if (input.afterStep) input.afterStep("renamed");
         {
             // The moving rows leave the old file in one transaction over both files, with both
             // journals: from here on they are in the new file only.
             AttachedYear attached(oldDb, input.newPath);
+            std::unique_ptr<AttachedGeneralBase> general;
+            if (!input.generalPath.empty())
+                general = std::make_unique<AttachedGeneralBase>(oldDb, input.generalPath);
+            const CarryLabels labels{input.oldLabel, input.newLabel};
             WriteTransaction tr(oldDb);
-            RemoveMovedRows(oldDb, cuts);
+            RemoveMovedRows(oldDb, cuts, general ? &labels : nullptr);
             tr.Commit();
         }
         result.outcome = NextYearCreationResult::Outcome::Created;
@@ -226,7 +248,10 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
     if (result.outcome == NextYearCreationResult::Outcome::Failed) {
         result.pendingPorted = result.shareOperationsPorted = 0;
         RemoveFiles(privatePath);
-        if (inPlace) RemoveFiles(input.newPath);
+        if (inPlace) {
+            RemoveFiles(input.newPath);
+            NoteFileAsLeft(input.newPath, wxString());
+        }
     }
     return result;
 }
@@ -279,6 +304,10 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArray
         wxSQLite3Database oldDb;
         OpenDatabase(oldDb, before, WXSQLITE_OPEN_READWRITE);
         AttachedYear attached(oldDb, newest);
+        const wxString generalPath = MainFileOf(generalDb);
+        std::unique_ptr<AttachedGeneralBase> general;
+        if (!generalPath.empty()) general = std::make_unique<AttachedGeneralBase>(oldDb, generalPath);
+        const CarryLabels labels{oldLabel, newLabel};
         const wxString next = YearSchemaName(YearFile::Attached);
         // Read first, by number only: an opening after a whole creation writes nothing.
         {
@@ -292,7 +321,7 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArray
             if (!rs.NextRow() || rs.GetInt(0) == 0) return;
         }
         WriteTransaction tr(oldDb);
-        RemoveMovedRows(oldDb, cuts);
+        RemoveMovedRows(oldDb, cuts, general ? &labels : nullptr);
         tr.Commit();
     } catch (const wxSQLite3Exception&) {
         // Files of another format, or one that cannot be written now: left as they are.

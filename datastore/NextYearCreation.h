@@ -25,6 +25,9 @@ class wxSQLite3Database;
 struct NextYearCreationInput {
     wxString oldPath;   // the open year's file; used only when no connection is given
     wxString newPath;   // the next year's file, which must not exist
+    // The general base, where the rows carried under their numbers are recorded with the carry
+    // (CarriedRows.h); empty only where no book is kept (benchmarks).
+    wxString generalPath;
     wxString oldLabel;  // "2024" or "2023-2024"
     wxString newLabel;  // "2025" or "2024-2025"
     int startMonth = 1; // the fiscal year's months

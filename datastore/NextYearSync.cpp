@@ -3,6 +3,8 @@
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
+#include "datastore/CarriedRows.h"
+#include "datastore/YearFiles.h"
 #include "datastore/MovementMove.h"
 #include "datastore/YearSchema.h"
 
@@ -92,16 +94,6 @@ wxString SamePendingRowSql(const wxString& next) {
     return sql;
 }
 
-// The row of the next year's pending table under the number of the open year's pending row ?1 when
-// it is of the same account and third party: that transaction seen twice (New year > Creation moved
-// it and kept its number; the open year is a copy from before, put back), whatever changed since.
-wxString SameNumberedPendingRowSql(const wxString& next) {
-    return "SELECT n.Ordinal FROM " + next +
-           ".MouvementsEnAttente n JOIN main.MouvementsEnAttente o ON "
-           "o.Ordinal = ?1 AND n.Ordinal = o.Ordinal AND n.Compte IS o.Compte AND "
-           "n.Tier IS o.Tier";
-}
-
 std::vector<long long> Ordinals(wxSQLite3Database& db, const wxString& sql, const wxString& from) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
     st.Bind(1, from);
@@ -112,8 +104,38 @@ std::vector<long long> Ordinals(wxSQLite3Database& db, const wxString& sql, cons
     return ordinals;
 }
 
+// The open year's rows of one carried table that are stale copies of the next year's row under
+// their number (CarriedRows.h).
+class SameNumberedRows {
+public:
+    SameNumberedRows(wxSQLite3Database& yearDb, const CarryRecords& records, const wxString& table,
+                     const wxString& nextLabel)
+        : m_table(table), m_openLabel(YearLabelEndingName(MainFileOf(yearDb))), m_nextLabel(nextLabel),
+          m_records(records) {
+        const wxString next = YearSchemaName(YearFile::Attached);
+        m_values = yearDb.PrepareStatement("SELECT " + RowValuesSql(yearDb, "main", table, "o") + ", " +
+                                           RowValuesSql(yearDb, next, table, "n") + " FROM main." + table +
+                                           " o JOIN " + next + "." + table +
+                                           " n ON n.Ordinal = o.Ordinal WHERE o.Ordinal = ? LIMIT 1");
+    }
+    bool StaleCopy(long long ordinal) {
+        wxSQLite3Statement& st = m_values;
+        st.Reset();
+        st.Bind(1, wxLongLong(ordinal));
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        return rs.NextRow() && m_records.SeenTwice(m_table, ordinal, m_openLabel, rs.GetAsString(0),
+                                                   m_nextLabel, rs.GetAsString(1));
+    }
+
+private:
+    wxString m_table, m_openLabel, m_nextLabel;
+    const CarryRecords& m_records;
+    wxSQLite3Statement m_values;
+};
+
 void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxString& nextYearStart,
-          NextYearSyncResult& result) {
+          const wxString& nextLabel, NextYearSyncResult& result) {
+    const CarryRecords records(generalDb);
     const wxString next = YearSchemaName(YearFile::Attached);
     WriteTransaction tr(yearDb);
     result.referenceRowsAdded += yearDb.ExecuteUpdate(InsertMissingAccountListSql(next));
@@ -134,29 +156,28 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
         MovementMover movePosted(yearDb, {YearFile::Attached, MovementTable::Posted},
                                  {YearFile::Open, MovementTable::Posted});
         wxSQLite3Statement present = yearDb.PrepareStatement(SamePendingRowSql(next));
-        wxSQLite3Statement presentByNumber = yearDb.PrepareStatement(SameNumberedPendingRowSql(next));
+        SameNumberedRows sameNumbered(yearDb, records, "MouvementsEnAttente", nextLabel);
         wxSQLite3Statement removePending =
             yearDb.PrepareStatement("DELETE FROM main.MouvementsEnAttente WHERE Ordinal = ?");
         // Which pending rows the next year holds already: those are only removed here, the next
-        // year's row kept as it is. A row is there under its own number when the next year's row of
-        // that number is of the same account and third party (the book keeps no other row under a
-        // number two years share), or when a row of the next year holds the same values, whatever
-        // its number (a year put back from a backup of another book has new numbers); each row of
-        // the next year stands for one row only. A row that only shares its number with one of the
-        // next year is another transaction.
+        // year's row kept as it is. A row is there under its own number when it is the stale copy of
+        // the next year's row of that number (CarriedRows.h: the creation's record of what it
+        // carried, or every column equal), or when a row of the next year holds the same values,
+        // whatever its number (a year put back from a backup of another book has new numbers); each
+        // row of the next year stands for one row only. A row that only shares its number with one
+        // of the next year, whatever its account and third party, is another transaction.
         std::vector<bool> alreadyThere;
         alreadyThere.reserve(pending.size());
         std::set<long long> matched;
         size_t toNumber = posted.size();
         for (long long ordinal : pending) {
-            bool found = false;
-            for (wxSQLite3Statement* st : {&presentByNumber, &present}) {
-                st->Reset();
-                st->Bind(1, wxLongLong(ordinal));
-                wxSQLite3ResultSet rs = st->ExecuteQuery();
+            bool found = sameNumbered.StaleCopy(ordinal) && matched.insert(ordinal).second;
+            if (!found) {
+                present.Reset();
+                present.Bind(1, wxLongLong(ordinal));
+                wxSQLite3ResultSet rs = present.ExecuteQuery();
                 while (!found && rs.NextRow())
                     found = matched.insert(rs.GetInt64(0).GetValue()).second;
-                if (found) break;
             }
             alreadyThere.push_back(found);
             if (!alreadyThere.back()) ++toNumber;
@@ -182,6 +203,27 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
             ++result.postedMoved;
         }
     }
+    // The share operations a creation carried whose stale copy is here again (a backup of this year
+    // put back after it) leave this year as the creation took them out.
+    int firstYear = 0, lastYear = 0;
+    if (YearsFromLabel(nextLabel, firstYear, lastYear)) {
+        const std::vector<long long> shares = Ordinals(
+            yearDb,
+            "SELECT Ordinal FROM main.MouvementsTitres WHERE (DateOperation IS NULL OR DateOperation >= ?) "
+            "AND Ordinal IN (SELECT Ordinal FROM " +
+                next + ".MouvementsTitres) ORDER BY rowid",
+            wxString::Format("%04d-01-01", firstYear));
+        SameNumberedRows sameNumbered(yearDb, records, "MouvementsTitres", nextLabel);
+        wxSQLite3Statement remove =
+            yearDb.PrepareStatement("DELETE FROM main.MouvementsTitres WHERE Ordinal = ?");
+        for (long long ordinal : shares)
+            if (sameNumbered.StaleCopy(ordinal)) {
+                remove.Reset();
+                remove.Bind(1, wxLongLong(ordinal));
+                remove.ExecuteUpdate();
+                ++result.shareOperationsAlreadyThere;
+            }
+    }
     tr.Commit();
 }
 
@@ -200,7 +242,7 @@ NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Data
         return result;
     }
     try {
-        Sync(yearDb, generalDb, nextYearStart, result);
+        Sync(yearDb, generalDb, nextYearStart, YearLabelEndingName(nextYearPath), result);
     } catch (const wxSQLite3Exception& e) {
         result = NextYearSyncResult();
         result.error = FailureCause(e, yearDb);

@@ -55,7 +55,7 @@ wxArrayString ShareAccountsOverYears(const wxArrayString& databaseFiles, const w
 
 ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString& dataFolderName,
                               const wxString& account, bool allAccounts, const wxArrayString& shareNames,
-                              bool comma) {
+                              bool comma, const PassedOver* passedOver) {
     std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> index;
     for (size_t i = 0; i < shareNames.size(); ++i)
         index.emplace(shareNames[i], i);
@@ -65,7 +65,7 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
     ShareHistory history;
     const wxString sql =
         "SELECT DateOperation, Titre, Nombre, Cours, Operation, CoutTitres, Frais, Categorie, "
-        "Rapprochement, Dividends, Note FROM MouvementsTitres" +
+        "Rapprochement, Dividends, Note, Ordinal FROM MouvementsTitres" +
         wxString(allAccounts ? "" : " WHERE Compte = ?") + " ORDER BY Ordinal";
     for (const wxString& path : SortedYearFiles(databaseFiles, dataFolderName)) {
         wxSQLite3Database db;
@@ -73,10 +73,16 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
             history.skippedFiles.Add(path);
             continue;
         }
+        const std::set<long long>* skipped = nullptr;
+        if (passedOver) {
+            const auto file = passedOver->find(path);
+            if (file != passedOver->end()) skipped = &file->second;
+        }
         wxSQLite3Statement st = db.PrepareStatement(sql);
         if (!allAccounts) st.Bind(1, account);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
         while (rs.NextRow()) {
+            if (skipped && !rs.IsNull(11) && skipped->count(rs.GetInt64(11).GetValue())) continue;
             ShareHistoryRow row;
             auto& c = row.cells;
             const wxString share = rs.GetString(1);

@@ -4,6 +4,7 @@
 #include "common/TextHelpers.h"
 #include "common/ShareHoldings.h"
 #include "common/WriteTransaction.h"
+#include "datastore/CarriedRows.h"
 #include "entry/EntryContext.h"
 
 #include <algorithm>
@@ -509,8 +510,9 @@ ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Dat
     // Shares are not carried into a new year: what the account holds is summed over every year.
     ShareTransferOutcome outcome;
     std::vector<int> held(1, 0);
-    SumShareQuantitiesOverYears(yearFiles, transfer.fromAccount, wxArrayString(1, &transfer.share), dataFolderName,
-                                held);
+    const PassedOver staleCopies = StaleShareOperations(generalDb, yearFiles, dataFolderName);
+    SumShareQuantitiesOverYears(yearFiles, transfer.fromAccount, wxArrayString(1, &transfer.share),
+                                dataFolderName, held, &staleCopies);
     outcome.held = held[0];
     AttachedGeneral general(yearDb, generalDb);
     WriteTransaction tr(yearDb);

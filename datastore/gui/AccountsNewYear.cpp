@@ -19,6 +19,7 @@ void Accounts::OnNewYearCreation(wxCommandEvent&) {
         if (!target.creationEnabled) return;
         CloseFloatingWindows();
         input.oldPath = OpenYearFile;
+        input.generalPath = GeneralDatabaseFile;
         input.oldLabel = YearLabel;
         input.newLabel = target.label;
         input.startMonth = General.exercisePeriod.startMonth;

@@ -285,6 +285,7 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         NextYearCreationInput input;
         input.oldPath = PreviousYearFile;
         input.newPath = OpenYearFile;
+        input.generalPath = GeneralDatabaseFile;
         input.oldLabel = PreviousFiscalYearLabel;
         input.newLabel = YearLabel;
         input.startMonth = period.startMonth;

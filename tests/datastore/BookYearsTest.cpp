@@ -11,8 +11,12 @@
 #include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
+#include "datastore/CarriedRows.h"
+#include "datastore/HeldShares.h"
+#include "datastore/NextYearCreation.h"
 #include "datastore/NextYearSync.h"
 #include "datastore/YearUpgrade.h"
+#include "shares/ShareHistory.h"
 #include "shares/ShareOperations.h"
 #include "tests/support/BookYearsFixture.h"
 #include "tests/support/FailingCommit.h"
@@ -119,6 +123,19 @@ protected:
         FillCurrentYear(Year("2025"), "2025");
         general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 48");
     }
+
+    // New year > Creation of the year `to` from the year `from`, as the program runs it.
+    void CreateNextYear(const wxString& from, const wxString& to) {
+        NextYearCreationInput input;
+        input.oldPath = Year(from);
+        input.newPath = Year(to);
+        input.generalPath = Year("");
+        input.oldLabel = from;
+        input.newLabel = to;
+        const NextYearCreationResult created = CreateNextYearDatabase(input);
+        ASSERT_EQ(created.outcome, NextYearCreationResult::Outcome::Created) << created.error;
+    }
+    void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
 
     TempDataFolder folder;
     wxSQLite3Database general;
@@ -289,44 +306,182 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
     EXPECT_TRUE(nextStart(wxArrayString())) << "checked once";
 }
 
-// A 2024 put back from a backup taken before New year > Creation moved its pending rows of 2025 into
-// 2025 under their numbers (where one was changed since), with a row another copy of the folder
-// numbered as 2025 numbered one of its own. The rows of the same account and third party as 2025's
-// under their number are those transactions seen twice: they keep it, and New year > Update finds
-// them there and keeps 2025's rows. The other row takes a new number.
-TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumbersAnyOtherSharedNumber) {
-    MakeCurrentYear();
+// Two copies of one data folder used apart give the same next numbers, and very often to rows of the
+// same account and third party: a salary posted in each, a rent pending in each. Copy A records
+// 9001 and 9002 in 2025, copy B in 2024; B's 2024 is put into A, at a start of the program or while
+// it runs (a change of year then joins it). The two rows of each number are two transactions: B's
+// take new numbers, A's 2025 stays as it was, and New year > Update then moves B's rent into 2025
+// beside A's. No row is lost, no number is held twice.
+void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
+    for (const wxString label : {"2024", "2025"}) {
+        MakeYearDatabase(Year(label));
+        wxSQLite3Database db;
+        db.Open(Year(label));
+        AddAccount(db, "Compte courant", "Checking", 0);
+    }
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 9000");
+    Open();
+    TempDataFolder otherCopy;
+    CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
+    const auto record = [](const wxString& path, const wxString& label, long long cents,
+                           const wxString& pendingDate, long long rent) {
+        wxSQLite3Database db;
+        OpenDatabase(db, path);
+        WriteTransaction tr(db);
+        MovementRow salary = Movement(9001, "Compte courant", label + "-05-02", cents, "C", "salary");
+        salary.tier = "Tiers 1";
+        AddMovement(db, MovementTable::Posted, salary);
+        MovementRow landlord = Movement(9002, "Compte courant", pendingDate, rent, "D", "rent");
+        landlord.tier = "Landlord";
+        AddMovement(db, MovementTable::Pending, landlord);
+        tr.Commit();
+    };
+    record(Year("2025"), "2025", 1234, "2026-01-03", 70000);
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 9002");
+    const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
+    RememberYearsAsLeft(general, files, "Quendrix");
+    record(otherCopy.Path("Quendrix2024.db"), "2024", 5678, "2025-03-03", 65000);
+    ASSERT_TRUE(wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024")));
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(SharedNumbers(years).size(), 2u);
+    const wxString y2025 = Dump(Year("2025"));
+
+    BookYearsResult joined;
+    if (whileRunning) {
+        BookYearsInput input;
+        input.databaseFiles = files;
+        input.dataFolderName = "Quendrix";
+        joined = JoinYearsToBook(general, input);
+    } else {
+        ForgetFilesAsLeft();
+        joined = Open();
+    }
+    EXPECT_EQ(joined.message, "");
+    EXPECT_EQ(joined.returned, Files({Year("2024")}));
+    EXPECT_EQ(joined.renumbered, Files({Year("2024")}));
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    EXPECT_GE(Counter(), HighestNumber(years));
+    EXPECT_EQ(Dump(Year("2025")), y2025);
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Tier, Montant FROM Mouvements"),
+                  TextList({"9003|Tiers 1|5678"}));
+        EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Tier, Montant FROM MouvementsEnAttente"),
+                  TextList({"9004|Landlord|65000"}));
+    }
+
+    // New year > Update from 2024, the clock in 2024.
+    wxSQLite3Database year2024, year2025;
+    OpenDatabase(year2024, Year("2024"));
+    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    const NextYearSyncResult synced =
+        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
+    EXPECT_EQ(synced.pendingMoved, 1);
+    EXPECT_EQ(synced.pendingAlreadyThere, 0);
+    EXPECT_EQ(
+        QueryRows(year2025, "SELECT DateOperation, Montant FROM MouvementsEnAttente ORDER BY DateOperation"),
+        TextList({"2025-03-03|65000", "2026-01-03|70000"}));
+    EXPECT_TRUE(ColumnTexts(year2024, "SELECT Ordinal FROM MouvementsEnAttente").empty());
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    EXPECT_GE(Counter(), HighestNumber(years));
+}
+
+TEST_F(BookYearsTest, RowsOfTwoCopiesUnderOneNumberAreTwoTransactionsAtTheOpening) {
+    TwoCopiesRecordUnderTheSameNumbers(false);
+}
+
+TEST_F(BookYearsTest, RowsOfTwoCopiesUnderOneNumberAreTwoTransactionsAtAChangeOfYear) {
+    TwoCopiesRecordUnderTheSameNumbers(true);
+}
+
+// Copy A records a rent under 30 and its New year > Creation carries it into 2025 under that number;
+// copy B, apart, records its own rent of the same account and landlord under 30 in 2024. B's 2024 put
+// into A holds no copy of A's rent (its values are not the ones the creation recorded): B's row takes
+// a new number, and the Update then moves it into 2025 beside A's.
+TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsAnotherTransaction) {
     MakeYearDatabase(Year("2024"));
     {
         wxSQLite3Database db;
         db.Open(Year("2024"));
         AddAccount(db, "Compte courant", "Checking", 0);
+    }
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 29");
+    Open();
+    TempDataFolder otherCopy;
+    CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
+    const auto rent = [](const wxString& path, const wxString& date, long long cents) {
+        wxSQLite3Database db;
+        OpenDatabase(db, path);
+        WriteTransaction tr(db);
+        MovementRow row = Movement(30, "Compte courant", date, cents, "D", "rent");
+        row.tier = "Landlord";
+        AddMovement(db, MovementTable::Pending, row);
+        tr.Commit();
+    };
+    rent(Year("2024"), "2025-01-03", 70000);
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 30");
+    CreateNextYear("2024", "2025");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    rent(otherCopy.Path("Quendrix2024.db"), "2025-02-03", 65000);
+    ASSERT_TRUE(wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024")));
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(SharedNumbers(years),
+              Texts{"30: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente"});
+
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
+    EXPECT_EQ(SharedNumbers(years), Texts());
+
+    wxSQLite3Database year2024, year2025;
+    OpenDatabase(year2024, Year("2024"));
+    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    const NextYearSyncResult synced =
+        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
+    EXPECT_EQ(synced.pendingMoved, 1);
+    EXPECT_EQ(
+        QueryRows(year2025, "SELECT DateOperation, Montant FROM MouvementsEnAttente ORDER BY DateOperation"),
+        TextList({"2025-01-03|70000", "2025-02-03|65000"}));
+    EXPECT_EQ(SharedNumbers(years), Texts());
+}
+
+// A 2024 put back from a backup taken before New year > Creation carried its rent and its share
+// purchase of 2025 into 2025, where the rent changed since; the backup also holds a row another copy
+// of the folder numbered as 2025 numbered one of its own. The rent and the purchase of the backup
+// are the copies the creation left (it recorded what it carried): they keep their numbers, the
+// purchase is held once, and the next Update takes both out of 2024, keeping 2025's rent as it is.
+// The other row takes a new number.
+TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopiesCountedOnceUntilTheUpdate) {
+    MakeYearDatabase(Year("2024"));
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2024"));
+        AddAccount(db, "Compte courant", "Checking", 0);
+        AddAccount(db, "PEA", "Stocks", 1);
+        AddAccount(db, "CTO", "Stocks", 2);
         MovementRow rent = Movement(60, "Compte courant", "2025-02-01", -5000, "D", "rent");
         rent.tier = "Landlord";
         AddMovement(db, MovementTable::Pending, rent);
-        AddMovement(db, MovementTable::Pending,
-                    Movement(61, "Compte courant", "2025-03-01", -100, "D", "shop"));
+        AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
         AddMovement(db, MovementTable::Posted,
                     Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
     }
+    general.ExecuteUpdate(
+        "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    const auto held = [this] {
+        return QueryRows(general, "SELECT Nom, Nombre, PAMP FROM Titres WHERE Nom = 'AIR LIQUIDE'");
+    };
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
     EXPECT_TRUE(Open().renumbered.empty());
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"}));
     TempDataFolder backups;
     CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
 
-    // The creation moves the pending rows of 2025 under their numbers; the rent changes there, and a
-    // recording in 2025 takes 63.
-    {
-        wxSQLite3Database db;
-        OpenDatabase(db, Year("2025"));
-        wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS old");
-        attach.Bind(1, Year("2024"));
-        attach.ExecuteUpdate();
-        WriteTransaction tr(db);
-        db.ExecuteUpdate("INSERT INTO main.MouvementsEnAttente SELECT * FROM old.MouvementsEnAttente");
-        db.ExecuteUpdate("DELETE FROM old.MouvementsEnAttente");
-        tr.Commit();
-    }
+    CreateNextYear("2024", "2025");
     WriteAsTheProgram(Year("2025"), {"UPDATE MouvementsEnAttente SET Montant = -5200 WHERE Ordinal = 60"});
     {
         MovementRow interest = Movement(0, "Livret", "2025-04-01", 800, "C", "interest");
@@ -340,8 +495,6 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumber
     }
     RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
     const wxString y2025 = Dump(Year("2025"));
-
-    // The other copy of the folder gave 63 to a row of 2024; its 2024 is put into this folder.
     {
         wxSQLite3Database db;
         db.Open(backups.Path("Quendrix2024.db"));
@@ -350,48 +503,121 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackKeepsATransactionSeenTwiceAndRenumber
         AddMovement(db, MovementTable::Posted, cake);
     }
     ASSERT_TRUE(wxCopyFile(backups.Path("Quendrix2024.db"), Year("2024")));
-    ASSERT_EQ(SharedNumbers(Years()),
-              (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                     "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                     "63: Quendrix2024 Mouvements Quendrix2025 Mouvements"}));
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const Texts staleCopies = {"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                               "61: Quendrix2024 MouvementsTitres Quendrix2025 MouvementsTitres"};
+    ASSERT_EQ(SharedNumbers(years).size(), 3u);
 
     const BookYearsResult opened = Open();
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(opened.returned, Files({Year("2024")}));
     EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
+    EXPECT_TRUE(opened.sharesRecounted);
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"})) << "the purchase and its stale copy count once";
+    {
+        const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
+        const PassedOver stale = StaleShareOperations(general, files, "Quendrix");
+        wxArrayString shares;
+        shares.Add("AIR LIQUIDE");
+        const ShareHistory history =
+            LoadShareHistory(files, "Quendrix", wxString(), true, shares, true, &stale);
+        ASSERT_EQ(history.rows.size(), 1u) << "the share history lists the purchase once";
+        EXPECT_EQ(history.rows[0].cells[1], "AIR LIQUIDE");
+
+        // Nor does the stale copy add to what the account can give.
+        wxSQLite3Database year2025;
+        OpenDatabase(year2025, Year("2025"));
+        ShareTransfer transfer;
+        transfer.fromAccount = "PEA";
+        transfer.toAccount = "CTO";
+        transfer.date = "2025-05-02";
+        transfer.share = "AIR LIQUIDE";
+        transfer.quantity = 15;
+        const ShareTransferOutcome given =
+            RecordShareTransfer(year2025, general, transfer, files, "Quendrix");
+        EXPECT_EQ(given.status, ShareTransferStatus::MoreThanHeld);
+        EXPECT_EQ(given.held, 10);
+    }
     EXPECT_EQ(Dump(Year("2025")), y2025);
-    EXPECT_EQ(SharedNumbers(Years()),
-              (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                     "61: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente"}));
+    EXPECT_EQ(SharedNumbers(years), staleCopies);
     {
         wxSQLite3Database db;
         db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
         EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal"),
                   TextList({"62|bread", "64|cake"}));
     }
-    EXPECT_EQ(Counter(), 64);
 
     wxSQLite3Database year2024, year2025;
-    year2024.Open(Year("2024"));
-    year2025.Open(Year("2025"));
+    OpenDatabase(year2024, Year("2024"));
+    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
     const NextYearSyncResult synced =
         SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
     ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
-    EXPECT_EQ(synced.pendingAlreadyThere, 2);
+    EXPECT_EQ(synced.pendingAlreadyThere, 1);
+    EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);
     EXPECT_EQ(synced.pendingMoved, 0);
-    EXPECT_EQ(QueryRows(year2025,
-                        "SELECT Ordinal, Montant, Note FROM MouvementsEnAttente WHERE Ordinal >= 60 "
-                        "ORDER BY Ordinal"),
-              TextList({"60|-5200|rent", "61|-100|shop"}));
-    EXPECT_TRUE(ColumnTexts(year2024, "SELECT Note FROM MouvementsEnAttente").empty());
-    EXPECT_EQ(SharedNumbers(Years()), Texts());
+    EXPECT_EQ(QueryRows(year2025, "SELECT Ordinal, Montant, Note FROM MouvementsEnAttente"),
+              TextList({"60|-5200|rent"}));
+    EXPECT_TRUE(ColumnTexts(year2024, "SELECT Ordinal FROM MouvementsEnAttente").empty());
+    EXPECT_TRUE(ColumnTexts(year2024, "SELECT Ordinal FROM MouvementsTitres").empty());
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    RecountHoldingsAndAverages(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"}));
+}
+
+// A book of an earlier version, whose New year > Creation copied the pending rows and share
+// operations of the next year and left them in the old year: at its first opening the copies, equal
+// in every column in the year before, are that transaction seen twice and keep their numbers; a
+// number the two years share for two different rows takes a new number in the later year. The
+// purchase is held once, and the Update takes the copies out of the old year.
+TEST_F(BookYearsTest, ABookWhoseCreationCopiedItsRowsCountsThemOnce) {
+    for (const wxString label : {"2024", "2025"}) {
+        MakeYearDatabase(Year(label));
+        wxSQLite3Database db;
+        db.Open(Year(label));
+        AddAccount(db, "Compte courant", "Checking", 0);
+        MovementRow rent = Movement(60, "Compte courant", "2025-02-01", -5000, "D", "rent");
+        rent.tier = "Landlord";
+        AddMovement(db, MovementTable::Pending, rent);
+        AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+        AddMovement(db, MovementTable::Posted,
+                    Movement(62, "Compte courant", label + "-05-01", -300, "D", "bread of " + label));
+    }
+    general.ExecuteUpdate(
+        "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.joined, Files({Year("2024"), Year("2025")}));
+    EXPECT_EQ(opened.renumbered, Files({Year("2025")}));
+    EXPECT_EQ(SharedNumbers(years),
+              (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
+                     "61: Quendrix2024 MouvementsTitres Quendrix2025 MouvementsTitres"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Nombre FROM Titres WHERE Nom = 'AIR LIQUIDE'"), TextList({"10"}));
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(QueryRows(db, "SELECT Note FROM Mouvements"), TextList({"bread of 2025"}));
+    }
+
+    wxSQLite3Database year2024;
+    OpenDatabase(year2024, Year("2024"));
+    const NextYearSyncResult synced =
+        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
+    EXPECT_EQ(synced.pendingAlreadyThere, 1);
+    EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    EXPECT_EQ(QueryRows(year2024, "SELECT Note FROM Mouvements"), TextList({"bread of 2024"}));
 }
 
 // Two copies of one data folder, each used for a while: each recorded rows 49 to 54, in 2024 in one
-// (a transfer, an expense note with its items, a plain row) and in 2025 in the other; then the 2024
-// of the first is put into the second. The program killed before any write of the opening that joins
-// it: the next opening ends the work, and no number is held twice, every row is there and every
-// transfer side and group item is found.
+// (a transfer, an expense note with its items, a pending row) and in 2025 in the other, of the same
+// accounts and third parties under each number; then the 2024 of the first is put into the second.
+// The program killed before any write of the opening that joins it: the next opening ends the work,
+// and no number is held twice, every row is there and every transfer side and group item is found.
 TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNumbersUniqueAndLinksWhole) {
     MakeCurrentYear();
     MakeYearDatabase(Year("2024"));
@@ -435,11 +661,17 @@ TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNum
         wxSQLite3Database db;
         OpenDatabase(db, Year("2025"));
         WriteTransaction tr(db);
-        for (int n = 49; n <= 54; ++n) {
+        // Under each number a row of the same account and third party as the other copy's (its 54
+        // is pending, so is this one): still two transactions.
+        const std::map<int, std::pair<const char*, const char*>> parties = {
+            {49, {"Compte courant", "Livret"}}, {50, {"Livret", "Compte courant"}},
+            {51, {"Compte courant", "Grocer"}}, {52, {"Compte courant", "Grocer"}},
+            {53, {"Compte courant", "Grocer"}}, {54, {"Compte courant", "Grocer"}}};
+        for (const auto& [n, party] : parties) {
             MovementRow row =
-                Movement(n, "Livret", wxString::Format("2025-03-%02d", n - 40), 100 * n, "C", "interest");
-            row.tier = "Bank";
-            AddMovement(db, MovementTable::Posted, row);
+                Movement(n, party.first, wxString::Format("2025-03-%02d", n - 40), 100 * n, "C", "interest");
+            row.tier = party.second;
+            AddMovement(db, n == 54 ? MovementTable::Pending : MovementTable::Posted, row);
         }
         tr.Commit();
     }

@@ -1,5 +1,6 @@
 #include "datastore/NextYearCreation.h"
 
+#include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
 
 #include "tests/support/SqlFixture.h"
@@ -183,9 +184,22 @@ TEST_F(NextYearCreationTest, ACreationKilledAtAnyStepEndsWholeOrUndoneAtTheNextO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         if (db.IsOpen()) db.Close();
-        for (const char* label : {"2024", "2025"})
+        for (const char* label : {"", "2024", "2025"})
             for (const char* suffix : {"", ".creating"})
                 wxRemoveFile(folder.Path(wxString("Quendrix") + label + ".db" + suffix));
+        // The rows carried under their numbers are recorded in the general base with the carry.
+        MakeGeneralDatabaseFile(folder.Path("Quendrix.db"), 1, 12);
+        input.generalPath = folder.Path("Quendrix.db");
+        const auto carried = [this] {
+            wxSQLite3Database general;
+            general.Open(folder.Path("Quendrix.db"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            if (!TableExists(general, "CarriedRows")) return Rows{};
+            return ColumnTexts(general,
+                               "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo "
+                               "FROM CarriedRows ORDER BY Ordinal");
+        };
+        const Rows recorded = {"MouvementsEnAttente 2 2024 2025", "MouvementsEnAttente 3 2024 2025",
+                               "MouvementsTitres 4 2024 2025"};
         MakeOpenYear("2024");
         Pending(1, "2024-12-31");
         Pending(2, "2025-01-01");
@@ -222,11 +236,14 @@ TEST_F(NextYearCreationTest, ACreationKilledAtAnyStepEndsWholeOrUndoneAtTheNextO
             EXPECT_EQ(ShareDates(next), (Rows{"2025-01-03"}));
             EXPECT_EQ(Notes(db, "MouvementsEnAttente"), (Rows{"1 2024-12-31"}));
             EXPECT_TRUE(ShareDates(db).empty());
+            EXPECT_EQ(carried(), recorded);
         } else {
             // Nothing happened: the old year keeps everything and a creation can run again.
             EXPECT_EQ(Notes(db, "MouvementsEnAttente"), (Rows{"1 2024-12-31", "2 2025-01-01", "3 2025-02-01"}));
             EXPECT_EQ(ShareDates(db), (Rows{"2025-01-03"}));
+            EXPECT_EQ(carried(), Rows{});
             EXPECT_EQ(CreateNextYearDatabase(db, input).outcome, NextYearCreationResult::Outcome::Created);
+            EXPECT_EQ(carried(), recorded);
         }
         // A second opening finds nothing left to do.
         const wxString before = DumpDatabase(db);

@@ -434,6 +434,79 @@ TEST_F(RestoredBook, ASwitchMakesAYearPutBackWhileTheProgramRunsPartOfTheBook) {
     ExpectRecordedAtFirstOk(f, "2023-05-20");
 }
 
+// Two copies of the folder used apart after the copy: each gives 49 and 50 to a salary and a pending
+// rent of the same account and third parties, copy A in 2025 (the rent due in 2026), copy B in 2024
+// (the rent due in 2025). B's 2024 put into A: the start keeps both rows of each number under numbers
+// of their own, silently, and New year > Update brings B's rent into 2025 beside A's.
+TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMovesThem) {
+    MakeCurrentBook();
+    const auto record = [](const wxString& path, const wxString& salaryDate, long long salary,
+                           const wxString& rentDate, long long rent) {
+        wxSQLite3Database db;
+        OpenDatabase(db, path);
+        WriteTransaction tr(db);
+        MovementRow pay = Movement(49, "Compte courant", salaryDate, salary, "C", "salary");
+        pay.tier = "Tiers 1";
+        AddMovement(db, MovementTable::Posted, pay);
+        MovementRow due = Movement(50, "Compte courant", rentDate, rent, "D", "rent");
+        due.tier = "Landlord";
+        AddMovement(db, MovementTable::Pending, due);
+        tr.Commit();
+    };
+    record(Year("2025"), "2025-05-02", 1234, "2026-01-03", 70000);
+    {
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db");
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 50");
+    }
+    StartFrame();
+    CloseFrame();
+    // The other copy's folder, elsewhere on the disk.
+    const wxString copy = drives.Drive('C') + "/Quendrix2024 of the other copy.db";
+    ASSERT_TRUE(wxCopyFile(Year("2024"), copy));
+    record(copy, "2024-05-02", 5678, "2025-03-03", 65000);
+    ASSERT_TRUE(wxCopyFile(copy, Year("2024")));
+    ASSERT_EQ(SharedNumbers(Years()).size(), 2u);
+    // A's rows, which keep their numbers.
+    const auto rowsOfA = [this] {
+        wxSQLite3Database db;
+        db.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return QueryRows(db, "SELECT Ordinal, Tier, Montant FROM Mouvements WHERE Ordinal = 49 UNION ALL "
+                             "SELECT Ordinal, Tier, Montant FROM MouvementsEnAttente WHERE Ordinal = 50");
+    };
+    ASSERT_EQ(rowsOfA(), TextList({"49|Tiers 1|1234", "50|Landlord|70000"}));
+
+    // No message at all: StartFrame fails on any window the start shows.
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
+    EXPECT_GE(Counter(), HighestNumber(Years()));
+    EXPECT_EQ(rowsOfA(), TextList({"49|Tiers 1|1234", "50|Landlord|70000"}));
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(QueryRows(db, "SELECT Tier, Montant FROM Mouvements WHERE Note = 'salary' UNION ALL "
+                                "SELECT Tier, Montant FROM MouvementsEnAttente WHERE Note = 'rent'"),
+                  TextList({"Tiers 1|5678", "Landlord|65000"}));
+    }
+    // B's salary is in the statement beside the row the year held.
+    EXPECT_EQ(f->AccountNameText->GetLabel(), "Compte courant");
+    EXPECT_EQ(f->Statement().TransactionLineCount(), 2);
+    SaveScreenshotIfAsked("two-copies-start");
+
+    wxString said;
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 was updated")) << said;
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE Note = 'rent' "
+                                "ORDER BY DateOperation"),
+                  TextList({"2025-03-03|65000", "2026-01-03|70000"}));
+    }
+    EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
+}
+
 // A year emptied while the program runs (a copy that went wrong): the switch says that it was made
 // a blank year, and the header names no account of the year shown before.
 TEST_F(RestoredYear, ASwitchToAnEmptiedYearSaysItWasMadeBlankAndNamesNoAccount) {
