@@ -159,8 +159,9 @@ void ReadNumberedRows(wxSQLite3Database& db, const YearFileState& year, size_t f
     for (size_t t : year.tables) {
         wxSQLite3ResultSet rs = db.ExecuteQuery(wxString::Format("SELECT rowid, Ordinal FROM %s", kNumberedTables[t]));
         while (rs.NextRow()) {
-            if (!progress.Silent() && read++ % kRowsBetweenReports == 0)
+            if (!progress.Silent() && read % kRowsBetweenReports == 0)
                 progress.Report(read, total, RowsText(_("Rows read: D*one of T*otal"), read, total));
+            ++read;
             NumberedRow row;
             row.rowid = rs.GetInt64(0).GetValue();
             row.numbered = !rs.IsNull(1);
