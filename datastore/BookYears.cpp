@@ -140,10 +140,30 @@ struct NumberedRow {
     }
 };
 
-void ReadNumberedRows(wxSQLite3Database& db, const YearFileState& year, size_t file, std::vector<NumberedRow>& rows) {
+// Rows are read, and new numbers written, this many between two reports of progress.
+constexpr size_t kRowsBetweenReports = 5000;
+
+// The translated `format`, its "D*one" and "T*otal" replaced by the counts.
+wxString RowsText(const wxString& format, long long done, long long total) {
+    wxString text = format;
+    text.Replace("D*one", ProgressCount(done));
+    text.Replace("T*otal", ProgressCount(total));
+    return text;
+}
+
+// The rows of the year's numbered tables; `progress` told as they are read.
+void ReadNumberedRows(wxSQLite3Database& db, const YearFileState& year, size_t file, std::vector<NumberedRow>& rows,
+                      const WorkProgress& progress = WorkProgress()) {
+    long long total = 0, read = 0;
+    if (!progress.Silent())
+        for (size_t t : year.tables)
+            total += db.ExecuteScalar(wxString::Format("SELECT COUNT(*) FROM %s", kNumberedTables[t]));
     for (size_t t : year.tables) {
         wxSQLite3ResultSet rs = db.ExecuteQuery(wxString::Format("SELECT rowid, Ordinal FROM %s", kNumberedTables[t]));
         while (rs.NextRow()) {
+            if (!progress.Silent() && read % kRowsBetweenReports == 0)
+                progress.Report(read, total, RowsText(_("Rows read: D*one of T*otal"), read, total));
+            ++read;
             NumberedRow row;
             row.rowid = rs.GetInt64(0).GetValue();
             row.numbered = !rs.IsNull(1);
@@ -201,7 +221,8 @@ std::map<RowKey, wxString> CarriedRowValues(const YearFileState& year, const std
 }
 
 Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::vector<bool>& isNew,
-                           const std::vector<bool>& returned, const CarryRecords& records) {
+                           const std::vector<bool>& returned, const CarryRecords& records,
+                           const std::vector<wxString>& labels, const WorkProgress& progress) {
     Renumbering result;
     result.wholeYear.assign(years.size(), false);
     result.rows.assign(years.size(), {});
@@ -209,15 +230,21 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
     std::vector<bool> entering(years.size(), false);
     for (size_t i = 0; i < years.size(); ++i)
         entering[i] = isNew[i] || returned[i];
-    std::vector<NumberedRow> rows;
+    std::vector<size_t> toRead;
     for (size_t i = 0; i < years.size(); ++i) {
         bool read = entering[i];
         for (size_t j = 0; !read && j < years.size(); ++j)
             read = entering[j] && Overlap(years[i], years[j]);
-        if (!read || !years[i].hasRows) continue;
+        if (read && years[i].hasRows) toRead.push_back(i);
+    }
+    std::vector<NumberedRow> rows;
+    for (size_t k = 0; k < toRead.size(); ++k) {
+        const size_t i = toRead[k];
         wxSQLite3Database db;
         OpenDatabase(db, years[i].path, WXSQLITE_OPEN_READONLY);
-        ReadNumberedRows(db, years[i], i, rows);
+        wxString what = _("Comparing the numbers of year Y*ear");
+        what.Replace("Y*ear", labels[i]);
+        ReadNumberedRows(db, years[i], i, rows, progress.Part(k, toRead.size(), what));
     }
     std::sort(rows.begin(), rows.end());
 
@@ -326,7 +353,10 @@ void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
 // The new numbers lie above every number of the file, so that while a statement runs no row meets a
 // number that another row still holds; the table of new numbers is the connection's own and goes
 // with the transaction.
-void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows, long long first) {
+// `progress` is told by rows: as the table of new numbers is written, then as the rows take them, in
+// ranges of their old row keys.
+void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows, long long first,
+                    const WorkProgress& progress) {
     struct NewNumber {
         size_t table;
         long long rowid;
@@ -354,6 +384,7 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
         if (count < kRowsAStatement)
             part = db.PrepareStatement("INSERT INTO temp.NewNumbers VALUES " + values.Left(count * 11 - 2));
         wxSQLite3Statement& insert = count < kRowsAStatement ? part : full;
+        if (from % kRowsBetweenReports == 0) progress.Report(0.3 * from / numbers.size(), _("Preparing the new numbers"));
         insert.Reset();
         for (size_t i = 0; i < count; ++i) {
             const NewNumber& n = numbers[from + i];
@@ -363,18 +394,31 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
         }
         insert.ExecuteUpdate();
     }
-    for (size_t t = 0; t < sizeof kNumberedTables / sizeof *kNumberedTables; ++t) {
-        const bool any =
-            std::any_of(numbers.begin(), numbers.end(), [t](const NewNumber& n) { return n.table == t; });
-        if (!any) continue;
+    // Each table's rows in ranges of their old keys, so that the progress moves inside a table of
+    // 100,000 rows; the new numbers lie above every old key, so no range meets a row moved already.
+    constexpr size_t kRowsAnUpdate = 10000;
+    const WorkProgress updating = progress.Span(0.3, 1.0);
+    for (size_t from = 0; from < numbers.size();) {
+        const size_t table = numbers[from].table;
+        size_t to = from;
+        while (to < numbers.size() && to - from < kRowsAnUpdate && numbers[to].table == table)
+            ++to;
+        const long long total = static_cast<long long>(numbers.size());
+        updating.Report(static_cast<long long>(from), total,
+                        RowsText(_("Rows numbered: D*one of T*otal"), static_cast<long long>(from), total));
         // The table's name is one of the program's own, never input.
         wxSQLite3Statement update = db.PrepareStatement(wxString::Format(
             "UPDATE %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE n.NumberedTable = ? "
-            "AND n.OldRowid = %s.rowid",
-            kNumberedTables[t], kNumberedTables[t]));
-        update.Bind(1, static_cast<int>(t));
+            "AND n.OldRowid = %s.rowid AND %s.rowid BETWEEN ? AND ?",
+            kNumberedTables[table], kNumberedTables[table], kNumberedTables[table]));
+        update.Bind(1, static_cast<int>(table));
+        update.Bind(2, wxLongLong(numbers[from].rowid));
+        update.Bind(3, wxLongLong(numbers[to - 1].rowid));
         update.ExecuteUpdate();
+        from = to;
     }
+    updating.Report(1.0, RowsText(_("Rows numbered: D*one of T*otal"), static_cast<long long>(numbers.size()),
+                                  static_cast<long long>(numbers.size())));
     db.ExecuteUpdate("DROP TABLE temp.NewNumbers");
 }
 
@@ -383,13 +427,15 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
 // a row by its values and the first of them by number finds the same row as before. The numbers are
 // reserved on the counter first: a failure later leaves them unused, never given twice. Without a
 // book identity (a general database that cannot be written) the year is renumbered but not marked.
+// `progress` is told as the rows are read (the first fifth) and as they take their numbers.
 void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const wxString& bookId,
-                  const std::vector<NumberedRow>* only, const std::vector<NumberedRow>& kept) {
+                  const std::vector<NumberedRow>* only, const std::vector<NumberedRow>& kept,
+                  const WorkProgress& progress) {
     wxSQLite3Database db;
     OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
     WriteTransaction tr(db);
     std::vector<NumberedRow> rows;
-    ReadNumberedRows(db, year, 0, rows);
+    ReadNumberedRows(db, year, 0, rows, progress.Span(0.0, 0.2));
     std::sort(rows.begin(), rows.end());
     if (only) KeepOnly(rows, *only);
     LeaveOut(rows, kept);
@@ -402,7 +448,7 @@ void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const
         wxString cause;
         const long long first = ReserveOrdinals(generalDb, static_cast<long long>(rows.size()), "main", &cause);
         if (first <= 0) throw wxSQLite3Exception(WXSQLITE_ERROR, cause.empty() ? wxString("Update Error in Ordinals") : cause);
-        GiveNewNumbers(db, rows, first);
+        GiveNewNumbers(db, rows, first, progress.Span(0.2, 1.0));
     }
     if (!bookId.empty()) MarkYear(db, bookId);
     tr.Commit();
@@ -595,11 +641,30 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             NoteFileAsLeft(year.path, year.stateAsLeft);
 
         if (anyEntering) {
-            const Renumbering renumbering = RowsToRenumber(years, isNew, returned, CarryRecords(generalDb));
+            // The long part of a joining: the rows of the years compared (a tenth of the work), the
+            // rows of each year renumbered, the shares counted again (the last twentieth).
+            const WorkProgress& progress = input.progress;
+            std::vector<wxString> labels;
+            for (const YearFileState& year : years)
+                labels.push_back(BookYearLabel(year.path, input.dataFolderName));
+            const Renumbering renumbering =
+                RowsToRenumber(years, isNew, returned, CarryRecords(generalDb), labels, progress.Span(0.0, 0.1));
+            std::vector<size_t> renumbered;
+            for (size_t i = 0; i < years.size(); ++i)
+                if ((returned[i] && !renumbering.rows[i].empty()) || (isNew[i] && renumbering.wholeYear[i]))
+                    renumbered.push_back(i);
+            const auto yearProgress = [&](size_t i) {
+                const size_t k = std::find(renumbered.begin(), renumbered.end(), i) - renumbered.begin();
+                wxString what = _("Giving new numbers to year Y*ear (N* of T*otal)");
+                what.Replace("Y*ear", labels[i]);
+                what.Replace("N*", wxString::Format("%zu", k + 1));
+                what.Replace("T*otal", wxString::Format("%zu", renumbered.size()));
+                return progress.Span(0.1, 0.95).Part(k, renumbered.size(), what);
+            };
             const auto renumber = [&](size_t i, const std::vector<NumberedRow>* only) {
                 try {
                     RenumberYear(generalDb, years[i], bookId, only,
-                                 only ? std::vector<NumberedRow>() : renumbering.kept[i]);
+                                 only ? std::vector<NumberedRow>() : renumbering.kept[i], yearProgress(i));
                     result.renumbered.Add(years[i].path);
                     return true;
                 } catch (const wxSQLite3Exception& e) {
@@ -636,8 +701,10 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                 if (renumber(i, nullptr)) result.joined.Add(years[i].path);
             }
             result.counter = RaiseOrdinalCounter(generalDb, 0);
-            if (!result.joined.empty() || !result.returned.empty())
+            if (!result.joined.empty() || !result.returned.empty()) {
+                progress.Report(0.95, _("Counting the shares held"));
                 CountSharesWithJoinedYears(generalDb, input, result);
+            }
         }
 
         // What the book now holds is as the program leaves it, but for a year kept from joining or

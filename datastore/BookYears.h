@@ -9,6 +9,8 @@
 // later opening reads no more than each year's highest number.
 #pragma once
 
+#include "common/WorkProgress.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -18,6 +20,7 @@ struct BookYearsInput {
     wxArrayString databaseFiles; // the data folder's "*.db" files as the opening lists them
     wxString dataFolderName;     // the general database's name, which begins every year's
     wxArrayString leftOut;       // years whose upgrade failed: what they hold is not known, they are not read
+    WorkProgress progress;       // told which year is read or renumbered, and how far
 };
 
 struct BookYearsResult {

@@ -5,6 +5,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/ShareHoldings.h"
 #include "common/TextHelpers.h"
+#include "common/BookFiles.h"
 #include "datastore/GeneralSchema.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearFiles.h"
@@ -222,12 +223,19 @@ private:
 
 // Each year of the list through the yearly upgrade; the files whose upgrade failed. A file of the
 // folder that is not one of its years (a copy under another name, another base) is left as it is.
+// Each year is an equal part of `progress`, named by its label and its place among the years.
 wxArrayString UpgradeYearFiles(const wxArrayString& files, const wxString& dataFolderName,
-                               GeneralUpgradeHooks& hooks) {
+                               GeneralUpgradeHooks& hooks, const WorkProgress& progress) {
+    const wxArrayString years = BookYearFiles(files, dataFolderName);
     wxArrayString failed;
-    for (const wxString& path : files) {
-        if (!IsBookYearFile(path, dataFolderName)) continue;
-        if (!hooks.UpgradeYearDatabase(path)) failed.Add(path);
+    for (size_t i = 0; i < years.size(); ++i) {
+        wxString what = _("Year Y*ear (N* of T*otal)");
+        what.Replace("Y*ear", BookYearLabel(years[i], dataFolderName));
+        what.Replace("N*", wxString::Format("%zu", i + 1));
+        what.Replace("T*otal", wxString::Format("%zu", years.size()));
+        const WorkProgress year = progress.Part(i, years.size(), what);
+        year.Report(0.0);
+        if (!hooks.UpgradeYearDatabase(years[i], year)) failed.Add(years[i]);
     }
     return failed;
 }
@@ -295,7 +303,11 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
         hooks.GeneralUpgradeFailed(GeneralUpgradeFailedMessage(result.error));
     }
 
-    result.failedYears = UpgradeYearFiles(input.databaseFiles, input.dataFolderName, hooks);
+    // The years are the long part; the shares are counted over all of them at the end.
+    const WorkProgress progress = hooks.Progress();
+    result.failedYears =
+        UpgradeYearFiles(input.databaseFiles, input.dataFolderName, hooks, progress.Span(0.0, 0.95));
+    progress.Report(0.95, _("Counting the shares held"));
     result.yearsUpgraded = result.failedYears.empty();
 
     // The share names of the general database were put in capitals before those of the operations,
@@ -334,7 +346,7 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
     }
     if (outdated.empty()) return inUse;
     UpgradeWindow window(hooks);
-    wxArrayString failed = UpgradeYearFiles(outdated, dataFolderName, hooks);
+    wxArrayString failed = UpgradeYearFiles(outdated, dataFolderName, hooks, hooks.Progress());
     for (const wxString& path : inUse)
         failed.Add(path);
     return failed;

@@ -2,6 +2,8 @@
 // yearly database, then recording the running version.
 #pragma once
 
+#include "common/WorkProgress.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -15,8 +17,12 @@ public:
     // Around the whole upgrade (please-wait box, busy cursor). Finished is called on every path.
     virtual void UpgradeStarted() {}
     virtual void UpgradeFinished() {}
-    // Brings one yearly file to the current format. False when it failed, which has been shown.
-    virtual bool UpgradeYearDatabase(const wxString& path) = 0;
+    // Where the upgrade says how far it is, while it runs (after UpgradeStarted): silent unless the
+    // caller shows it.
+    virtual WorkProgress Progress() { return WorkProgress(); }
+    // Brings one yearly file to the current format, telling `progress` (that year's part of the whole)
+    // how far it is. False when it failed, which has been shown.
+    virtual bool UpgradeYearDatabase(const wxString& path, const WorkProgress& progress) = 0;
     // The general database's upgrade failed and was rolled back; the message says so.
     virtual void GeneralUpgradeFailed(const wxString& message) = 0;
     // A yearly file that another program keeps from being read: it is left out of this opening.

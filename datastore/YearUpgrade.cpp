@@ -20,6 +20,7 @@
 #include <vector>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
@@ -203,7 +204,8 @@ public:
                wxString& progress)
         : m_db(db), m_path(path), m_settings(settings), m_progress(progress) {}
 
-    void Run(int& failedStep);
+    // One pass of the chain; `pass` counts from 0.
+    void Run(int& failedStep, int pass);
 
 private:
     using Step = void (UpgradeRun::*)();
@@ -305,8 +307,25 @@ const UpgradeRun::NumberedStep UpgradeRun::kSteps[] = {
     {33, &UpgradeRun::StatementIndexes},
 };
 
-void UpgradeRun::Run(int& failedStep) {
-    for (const NumberedStep& step : kSteps) {
+// How far a year's upgrade is, from 0 to 1, at the start of step `index` (from 0) of pass `pass`:
+// the first pass, which most files need alone, fills nine tenths, and each later one nine tenths of
+// what is left, so that the gauge never moves back however many passes a file needs.
+double UpgradeDone(int pass, size_t index, size_t steps) {
+    double left = 1.0;
+    for (int p = 0; p < pass; ++p)
+        left *= 0.1;
+    return 1.0 - left * (1.0 - 0.9 * static_cast<double>(index) / static_cast<double>(steps));
+}
+
+void UpgradeRun::Run(int& failedStep, int pass) {
+    const size_t steps = std::size(kSteps);
+    for (size_t index = 0; index < steps; ++index) {
+        const NumberedStep& step = kSteps[index];
+        if (!m_settings.progress.Silent()) {
+            wxString detail = wxString::Format(_("Step %d of %d"), static_cast<int>(index + 1), static_cast<int>(steps));
+            if (pass > 0) detail += " " + wxString::Format(_("(check %d)"), pass + 1);
+            m_settings.progress.Report(UpgradeDone(pass, index, steps), detail);
+        }
         failedStep = step.number;
         m_markAfterCommit = 0;
         WriteTransaction tr(m_db);
@@ -940,7 +959,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
         UpgradeRun run(db, path, settings, progress);
         for (int pass = 0; pass < kMaxPasses; ++pass) {
             const wxString before = SchemaText(db);
-            run.Run(result.failedStep);
+            run.Run(result.failedStep, pass);
             if (SchemaText(db) == before) break;
         }
         const std::vector<wxString> lacking = MissingYearSchemaParts(db);

@@ -6,6 +6,8 @@
 // the step in progress, keeps the steps committed before it, and the next pass resumes.
 #pragma once
 
+#include "common/WorkProgress.h"
+
 #include <functional>
 #include <wx/string.h>
 
@@ -20,6 +22,8 @@ struct YearUpgradeSettings {
     // Called after each committed step with its number; tests throw from it to stop the chain
     // where a crash could.
     std::function<void(int step)> afterStep;
+    // Told before each step, so that a year of many rows is seen to move.
+    WorkProgress progress;
 };
 
 struct YearUpgradeResult {

@@ -52,8 +52,9 @@ namespace {
 constexpr std::chrono::milliseconds kPleaseWaitDelay{500};
 
 // Puts up the please-wait box once the step it covers has run for the delay, and hides it on every
-// way out of the step.
-class PleaseWaitScope {
+// way out of the step. Work that reports its progress to the scope brings the box up as well, and has
+// it shown there.
+class PleaseWaitScope final : public WorkProgressSink {
 public:
     PleaseWaitScope(Accounts& frame, const wxString& title)
         : m_frame(frame),
@@ -67,6 +68,12 @@ public:
 
     // Between the step's parts: the box comes up before the next part when the delay is past.
     void Check() { m_watch.Check(); }
+
+    WorkProgress Progress() { return WorkProgress(this); }
+    void ShowProgress(const wxString& part, const wxString& detail, double done) override {
+        m_watch.Check();
+        if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->ShowProgress(part, detail, done);
+    }
 
 private:
     Accounts& m_frame;
@@ -97,8 +104,10 @@ public:
         if (m_frame.PleaseWait) m_frame.PleaseWait->Hide();
         GeneralDatabaseWindowHooks::UpgradeFinished();
     }
-    bool UpgradeYearDatabase(const wxString& path) override {
-        return m_frame.UpgradeYearFile(path, *m_frame.YearDatabase);
+    // The box the upgrade put up says which year is upgraded and how far it is.
+    WorkProgress Progress() override { return WorkProgress(m_frame.PleaseWaitBox()); }
+    bool UpgradeYearDatabase(const wxString& path, const WorkProgress& progress) override {
+        return m_frame.UpgradeYearFile(path, *m_frame.YearDatabase, progress);
     }
 
 private:
@@ -117,7 +126,7 @@ Information* Accounts::PleaseWaitBox() {
     return PleaseWait;
 }
 
-bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection) {
+bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connection, const WorkProgress& progress) {
     YearUpgradeSettings settings;
     settings.programVersion = ProgramVersion;
     settings.recordedVersion = General.recordedVersion;
@@ -131,6 +140,7 @@ bool Accounts::UpgradeYearFile(const wxString& path, wxSQLite3Database& connecti
     files.Sort();
     settings.newestYearFile = files.Last();
     settings.principalCurrency = General.preferences.principalCurrency;
+    settings.progress = progress;
 
     const YearUpgradeResult result = ::UpgradeYearDatabase(connection, path, settings, UpgradeProgress);
     switch (result.outcome) {
@@ -201,7 +211,14 @@ void JoinYearsToTheBook(Accounts& frame) {
     input.databaseFiles = frame.General.databaseFileList;
     input.dataFolderName = frame.DataFolderName;
     input.leftOut = frame.General.failedYearFiles;
-    const BookYearsResult joined = JoinYearsToBook(*frame.GeneralDatabase, input);
+    BookYearsResult joined;
+    {
+        // A year put back, or every year of a book of an earlier version, takes seconds: what is
+        // done is shown, a quick joining shows nothing.
+        PleaseWaitScope wait(frame, _("Loading data"));
+        input.progress = wait.Progress();
+        joined = JoinYearsToBook(*frame.GeneralDatabase, input);
+    }
     if (joined.sharesRecounted) FollowShareLists(*frame.GeneralDatabase, frame.General, frame.MenuBar);
     if (joined.message.empty()) return;
     const bool busy = wxIsBusy();

@@ -1,27 +1,49 @@
 // The please-wait box: a small modeless window that says what is going on ("Loading data",
 // "Patience, installing the new version") in its title and in its body, shown while a long step of
 // the opening runs. It takes no input. The main window keeps one, changes its title, shows and hides it, and deletes it when
-// it closes.
+// it closes. Work that reports its progress through it shows, under the title, what it is doing and
+// a gauge of how far it is, and the windows are drawn again as it goes.
 #pragma once
 
-#include <wx/dialog.h>
+#include "common/WorkProgress.h"
 
+#include <wx/dialog.h>
+#include <wx/stopwatch.h>
+
+class wxGauge;
 class wxStaticText;
 
-class Information : public wxDialog {
+class Information : public wxDialog, public WorkProgressSink {
 public:
     enum { ID_DIALOG = 10000 };
 
     Information(wxWindow* parent, const wxString& title, const wxSize& size = wxSize(400, 300));
 
-    // Shows the box with that title and lets it be drawn before the long step starts.
+    // Shows the box with that title and lets it be drawn before the long step starts. The progress
+    // of an earlier step is gone.
     void ShowWithTitle(const wxString& title);
+
+    // What the work is doing under the title, the gauge at `done`; the windows are drawn again, at
+    // once for each new part of the work (each year), otherwise not more often than the eye needs,
+    // so that the work is not slowed. Only while the box is shown.
+    void ShowProgress(const wxString& part, const wxString& detail, double done) override;
 
     // The text in the box: the title again, since a title bar is not always drawn.
     wxStaticText* Text = nullptr;
+    // What the work is doing and how far it is: hidden until the work says.
+    wxStaticText* Detail = nullptr;
+    wxGauge* Gauge = nullptr;
 
 private:
+    // Handles the events already waiting that draw windows (no input, no timer).
+    void YieldToDrawing();
+    // The same until the box has been drawn or `limitMs` has passed.
+    void DrawNow(long limitMs);
+    void ShowProgressControls(bool show);
+
     bool m_painted = false;
+    wxString m_part; // the part of the work the box shows
+    wxStopWatch m_sinceDrawn;
     wxDECLARE_CLASS(Information);
     wxDECLARE_EVENT_TABLE();
 };

@@ -111,7 +111,8 @@ public:
     void ChooseYearInWindow();
     // Creates or upgrades a yearly file on the connection and leaves it open; false after a failure,
     // which has been shown (the connection is then closed).
-    bool UpgradeYearFile(const wxString& path, wxSQLite3Database& connection);
+    bool UpgradeYearFile(const wxString& path, wxSQLite3Database& connection,
+                         const WorkProgress& progress = WorkProgress());
     // The please-wait box, made on first use.
     Information* PleaseWaitBox();
 

@@ -22,13 +22,16 @@
 #include "tests/support/FailingCommit.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OtherProgramLock.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/YearFixture.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
+#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +47,7 @@ using Texts = std::vector<wxString>;
 class UpgradingHooks : public GeneralDatabaseHooks {
 public:
     wxString AskPrincipalCurrency(wxSQLite3Database&, wxArrayString&) override { return "EUR"; }
-    bool UpgradeYearDatabase(const wxString& path) override {
+    bool UpgradeYearDatabase(const wxString& path, const WorkProgress&) override {
         const YearUpgradeSettings settings = CurrentYearUpgradeSettings(newestYear);
         wxSQLite3Database db;
         wxString progress;
@@ -99,7 +102,7 @@ protected:
 
     // The opening as the program runs it: the general database and the years that need it upgraded,
     // then every year made the book's.
-    BookYearsResult Open() {
+    BookYearsResult Open(const WorkProgress& progress = WorkProgress()) {
         if (general.IsOpen()) general.Close();
         GeneralDatabaseState state;
         GeneralDatabaseOptions options;
@@ -109,6 +112,7 @@ protected:
         input.databaseFiles = state.databaseFileList;
         input.dataFolderName = "Quendrix";
         input.leftOut = state.failedYearFiles;
+        input.progress = progress;
         return JoinYearsToBook(general, input);
     }
 
@@ -163,7 +167,7 @@ TEST_F(BookYearsTest, YearsPutIntoACurrentFolderTakeNumbersNoOtherYearHoldsAndKe
     // What each year holds, as it would be in a folder of its own: the old year upgraded alone.
     TempDataFolder alone;
     ASSERT_TRUE(wxCopyFile(Year("2024"), alone.Path("Quendrix2024.db")));
-    ASSERT_TRUE(hooks.UpgradeYearDatabase(alone.Path("Quendrix2024.db")));
+    ASSERT_TRUE(hooks.UpgradeYearDatabase(alone.Path("Quendrix2024.db"), WorkProgress()));
     std::map<wxString, Texts> rows, links;
     rows[Year("2024")] = RowsInNumberOrder(alone.Path("Quendrix2024.db"));
     links[Year("2024")] = LinksFound(alone.Path("Quendrix2024.db"));
@@ -897,6 +901,66 @@ TEST_F(BookYearsTest, TheCounterStandsAboveEveryYearOrTheJoiningThrows) {
     general.ExecuteUpdate("DELETE FROM Ordinals");
     EXPECT_EQ(JoinYearsToBook(general, input).counter, 170);
     EXPECT_EQ(GetNextOrdinal(general), "171");
+}
+
+// A year of more rows than one statement of the renumbering changes, its numbers the book's own and
+// its two tables' numbers interleaved: every row keeps its place in the order of the numbers, and the
+// joining says which year it renumbers and how many of its rows are done, never moving back.
+TEST_F(BookYearsTest, AYearOfManyRowsKeepsItsOrderAndTheJoiningSaysHowFarItIs) {
+    MakeCurrentYear();
+    ASSERT_EQ(Open().message, "");
+    MakeYearDatabase(Year("2024"));
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2024"));
+        AddAccount(db, "Compte courant", "Checking", 0);
+        WriteTransaction tr(db);
+        // Posted rows take the even numbers 2 to 40,000, pending rows the odd ones 1 to 9,999.
+        for (const auto& [table, first, count] :
+             {std::tuple<const char*, int, int>{"Mouvements", 2, 20000}, {"MouvementsEnAttente", 1, 5000}})
+            db.ExecuteUpdate(wxString::Format(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
+                "INSERT INTO %s (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, DebitCredit, Montant, "
+                "Note, Nature, NumGrandLivre, NoteDetail) SELECT %d + 2 * i, 'Compte courant', '2024-03-01', "
+                "'2024-03-01', 'Garage', 'D', i, 'row ' || i, '', '', '' FROM n",
+                count - 1, table, first));
+        tr.Commit();
+    }
+    const std::vector<wxString> before = RowsInNumberOrder(Year("2024"));
+    ASSERT_EQ(before.size(), 25000u);
+
+    RecordingProgress shown;
+    const BookYearsResult joined = Open(shown.Progress());
+    EXPECT_EQ(joined.message, "");
+    EXPECT_EQ(joined.renumbered, Files({Year("2024")}));
+    EXPECT_EQ(RowsInNumberOrder(Year("2024")), before);
+    EXPECT_TRUE(SharedNumbers({Year("2024"), Year("2025")}).empty());
+
+    const wxString renumbering = "Giving new numbers to year 2024 (1 of 1)";
+    const std::vector<wxString> parts = shown.Parts();
+    EXPECT_NE(std::find(parts.begin(), parts.end(), renumbering), parts.end());
+    // The rows numbered, counted as the statements go: more than once inside the year.
+    std::vector<long long> numbered;
+    const wxString of = " of " + ProgressCount(25000);
+    for (const wxString& detail : shown.DetailsOf(renumbering)) {
+        wxString count;
+        if (!detail.StartsWith("Rows numbered: ", &count) || !count.EndsWith(of, &count)) continue;
+        // Without the locale's separator of thousands.
+        wxString digits;
+        for (const wxUniChar c : count)
+            if (c >= '0' && c <= '9') digits += c;
+        long long done = -1;
+        ASSERT_TRUE(digits.ToLongLong(&done)) << detail;
+        numbered.push_back(done);
+    }
+    ASSERT_GE(numbered.size(), 4u) << "the count of rows numbered did not move inside the year";
+    EXPECT_EQ(numbered.front(), 0);
+    EXPECT_EQ(numbered.back(), 25000);
+    EXPECT_TRUE(std::is_sorted(numbered.begin(), numbered.end()));
+    EXPECT_GT(numbered[1], 0);
+    EXPECT_LT(numbered[numbered.size() - 2], 25000);
+    EXPECT_EQ(shown.FirstStepBack(), -1);
+    EXPECT_EQ(shown.seen.back().detail, "Counting the shares held");
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "datastore/GeneralDatabase.h"
 #include "datastore/GeneralSchema.h"
 #include "tests/datastore/RecordingGeneralHooks.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "datastore/YearSchema.h"
 #include "tests/support/YearFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -322,8 +324,8 @@ TEST_F(GeneralUpgradeTest, AFailedYearlyUpgradeLeavesTheOthersUpgradedAndRecords
 TEST_F(GeneralUpgradeTest, AveragesAreComputedEvenWhenAYearlyUpgradeFails) {
     // The yearly upgrade puts share names in capitals, as the real one does.
     struct CapitalisingHooks : RecordingGeneralHooks {
-        bool UpgradeYearDatabase(const wxString& path) override {
-            if (!RecordingGeneralHooks::UpgradeYearDatabase(path)) return false;
+        bool UpgradeYearDatabase(const wxString& path, const WorkProgress& progress) override {
+            if (!RecordingGeneralHooks::UpgradeYearDatabase(path, progress)) return false;
             wxSQLite3Database year;
             year.Open(path);
             year.ExecuteUpdate("UPDATE MouvementsTitres SET Titre = UPPER(Titre)");
@@ -501,3 +503,47 @@ TEST(GeneralSchema, ShippedCurrenciesFileHoldsValidCodes) {
 }
 
 } // namespace
+
+// The first start after an upgrade runs for seconds over a book of many years: the upgrade says which
+// year it is on and, inside the year, which step, and how far the whole is, never moving back, also
+// over a year of the oldest format, which the chain goes through more than once.
+TEST_F(GeneralUpgradeTest, TheUpgradeSaysWhichYearAndWhichStepItIsOnWithoutMovingBack) {
+    MakeOldGeneral(true);
+    {
+        wxSQLite3Database oldest;
+        oldest.Open(YearPath("2022"));
+        LoadSqlFixture(oldest, "year-oldest-format.sql");
+    }
+    for (const char* label : {"2023", "2024"})
+        ASSERT_TRUE(CreateYearDatabase(YearPath(label)).ok);
+    UpgradingYears upgrading;
+    RecordingProgress shown;
+    upgrading.shownProgress = shown.Progress();
+    wxSQLite3Database general;
+    general.Open(GeneralPath());
+    ASSERT_TRUE(UpgradeGeneralDatabase(general, Input(), upgrading).versionRecorded);
+
+    const std::vector<wxString> years{"Year 2022 (1 of 3)", "Year 2023 (2 of 3)", "Year 2024 (3 of 3)"};
+    EXPECT_EQ(shown.Parts(), (std::vector<wxString>{years[0], years[1], years[2], ""}));
+    EXPECT_EQ(shown.FirstStepBack(), -1);
+    for (size_t i = 0; i < years.size(); ++i) {
+        const std::vector<wxString> steps = shown.DetailsOf(years[i]);
+        ASSERT_FALSE(steps.empty()) << years[i];
+        long count = 0;
+        ASSERT_TRUE(steps.front().StartsWith("Step 1 of ") && steps.front().AfterLast(' ').ToLong(&count))
+            << steps.front();
+        const wxString last = wxString::Format("Step %ld of %ld", count, count);
+        EXPECT_NE(std::find(steps.begin(), steps.end(), last), steps.end()) << years[i];
+        // Each year moves the gauge through its own share of the years' part.
+        for (const RecordingProgress::Seen& s : shown.seen)
+            if (s.part == years[i]) {
+                EXPECT_GE(s.done, 0.95 * i / 3 - 1e-9) << s.detail;
+                EXPECT_LE(s.done, 0.95 * (i + 1) / 3 + 1e-9) << s.detail;
+            }
+    }
+    // The oldest format's further passes are said as such.
+    const std::vector<wxString> oldest = shown.DetailsOf(years[0]);
+    EXPECT_TRUE(std::any_of(oldest.begin(), oldest.end(),
+                            [](const wxString& step) { return step.StartsWith("Step 1 of ") && step.EndsWith(" (check 2)"); }));
+    EXPECT_EQ(shown.seen.back().detail, "Counting the shares held");
+}

@@ -18,7 +18,7 @@ public:
     }
     void UpgradeStarted() override { ++started; }
     void UpgradeFinished() override { ++finished; }
-    bool UpgradeYearDatabase(const wxString& path) override {
+    bool UpgradeYearDatabase(const wxString& path, const WorkProgress&) override {
         upgradedYears.Add(path);
         return failingYears.count(path) == 0;
     }
@@ -44,12 +44,15 @@ public:
         settings.dataFolderName = "Quendrix";
         settings.principalCurrency = "EUR";
     }
-    bool UpgradeYearDatabase(const wxString& path) override {
-        if (!RecordingGeneralHooks::UpgradeYearDatabase(path)) return false;
+    WorkProgress Progress() override { return shownProgress; }
+    bool UpgradeYearDatabase(const wxString& path, const WorkProgress& yearProgress) override {
+        if (!RecordingGeneralHooks::UpgradeYearDatabase(path, yearProgress)) return false;
         settings.newestYearFile = path;
+        settings.progress = yearProgress;
         return ::UpgradeYearDatabase(year, path, settings, progress).Ok();
     }
     YearUpgradeSettings settings;
+    WorkProgress shownProgress; // where the upgrade says how far it is: nowhere unless a case says
     wxString progress;
     wxSQLite3Database year;
 };

@@ -311,7 +311,7 @@ TEST_F(RestoredYearsTest, AYearIsFinalOnlyWhenItsShareOperationsAreToo) {
         }
         EXPECT_FALSE(IsYearFileInFinalFormat(path));
         // The window's yearly upgrade with the current version recorded runs the chain over it.
-        ASSERT_TRUE(hooks.UpgradeYearDatabase(path));
+        ASSERT_TRUE(hooks.UpgradeYearDatabase(path, WorkProgress()));
         hooks.year.Close();
         EXPECT_TRUE(IsYearFileInFinalFormat(path));
     }

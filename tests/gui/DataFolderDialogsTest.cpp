@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -100,9 +101,12 @@ TEST(Information, ShownAndHiddenWithoutAModalLoop) {
     auto* box = new Information(&frame, "Information");
     EXPECT_EQ(box->GetId(), Information::ID_DIALOG);
     EXPECT_EQ(box->GetName(), "dialog");
-    EXPECT_EQ(box->GetChildren().GetCount(), 1u) << "its title and its one text";
+    EXPECT_EQ(box->GetChildren().GetCount(), 3u) << "its title, and the progress of long work with its gauge";
     box->ShowWithTitle("Loading data");
     EXPECT_TRUE(box->IsShown());
+    // Work that says nothing of its progress shows the title alone.
+    EXPECT_FALSE(box->Detail->IsShown());
+    EXPECT_FALSE(box->Gauge->IsShown());
     EXPECT_FALSE(box->IsModal());
     EXPECT_EQ(box->GetTitle(), "Loading data");
     SaveScreenshotIfAsked("please-wait");

@@ -126,7 +126,7 @@ TEST_F(PrincipalCurrencyDialogTest, AListedCodeOfAnotherLengthDoesNotEnableFinis
 class StartUpHooks : public GeneralDatabaseWindowHooks {
 public:
     StartUpHooks() : GeneralDatabaseWindowHooks(nullptr, *wxNORMAL_FONT) {}
-    bool UpgradeYearDatabase(const wxString&) override { return true; }
+    bool UpgradeYearDatabase(const wxString&, const WorkProgress&) override { return true; }
 };
 
 TEST_F(PrincipalCurrencyDialogTest, AskedAtOpeningOnlyWhenNoneIsSet) {

@@ -16,5 +16,6 @@ void SaveScreenshotIfAsked(const wxString& name) {
     const char* argv[] = {"/usr/bin/import", "-window", "root", nullptr, nullptr};
     wxScopedCharBuffer p = path.utf8_str();
     argv[3] = p.data();
-    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC);
+    // Not disabling the windows while the tool runs: they would be drawn greyed, as no user sees them.
+    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE);
 }

@@ -1,0 +1,177 @@
+// Long work of the opening shows in the please-wait box what it is doing and how far it is: the first
+// start after the program's upgrade names each year it brings to the new format, and an opening that
+// gives new numbers to a year put back names that year, the gauge rising as the work goes, the main
+// window drawn again meanwhile.
+#include "mainframe/gui/Accounts.h"
+
+#include "datastore/gui/Information.h"
+#include "tests/support/DataFolderFixture.h"
+#include "tests/support/OtherProgramLock.h"
+#include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/NoDialog.h"
+#include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
+
+#include <memory>
+#include <vector>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+#include <wx/wxsqlite3.h>
+
+namespace {
+
+// The please-wait box each time it was drawn with a progress, and how often the main window was
+// drawn after the first of those.
+struct PaintedProgress : wxEventFilter {
+    struct Painted {
+        wxString title;
+        wxString heading; // the first line of what the work is doing: its part, or what it does alone
+        int gauge;
+    };
+    explicit PaintedProgress(wxWindow* mainWindow) : main(mainWindow) { wxEvtHandler::AddFilter(this); }
+    ~PaintedProgress() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && onShown)
+            if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) onShown(box->GetTitle());
+        if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
+        if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
+            if (!box->Gauge->IsShown()) return Event_Skip;
+            const wxString text = box->Detail->GetLabel();
+            painted.push_back({box->GetTitle(), text.BeforeFirst('\n'), box->Gauge->GetValue()});
+            // The window behind is to be drawn again while the work goes on.
+            if (painted.size() == 1) main->Refresh();
+        } else if (event.GetEventObject() == main && !painted.empty()) {
+            mainDrawnAt.push_back(painted.size());
+        }
+        return Event_Skip;
+    }
+
+    // The headings drawn under `title`, each once, in the order they came.
+    std::vector<wxString> Headings(const wxString& title) const {
+        std::vector<wxString> headings;
+        for (const Painted& p : painted)
+            if (p.title == title && (headings.empty() || headings.back() != p.heading))
+                headings.push_back(p.heading);
+        return headings;
+    }
+    // True when the gauge drawn under `title` never moved back.
+    bool GaugeRises(const wxString& title) const {
+        int last = -1;
+        for (const Painted& p : painted) {
+            if (p.title != title) continue;
+            if (p.gauge < last) return false;
+            last = p.gauge;
+        }
+        return true;
+    }
+    int LastGauge(const wxString& title) const {
+        int last = -1;
+        for (const Painted& p : painted)
+            if (p.title == title) last = p.gauge;
+        return last;
+    }
+
+    wxWindow* main;
+    std::function<void(const wxString& title)> onShown;
+    std::vector<Painted> painted;
+    std::vector<size_t> mainDrawnAt; // for each drawing of the main window, the box's drawings before it
+};
+
+class LongWorkProgress : public DataFolderFrameTest {
+protected:
+    LongWorkProgress() : DataFolderFrameTest("CD") {}
+    wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
+    wxString Year(const wxString& label) const { return Folder() + "Quendrix" + label + ".db"; }
+
+    // A year of the book with the account of Rank 0 and `rows` posted rows numbered from 1.
+    void AddYear(const wxString& label, int rows) {
+        MakeYearFile(Year(label), "Quendrix");
+        wxSQLite3Database year;
+        year.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(year, "Compte courant", "Checking", 0);
+        wxSQLite3Statement st = year.PrepareStatement(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Instrument, Tier, "
+            "DebitCredit, Montant, Categorie, Note, Nature, NumGrandLivre, NoteDetail) SELECT i, 'Compte courant', "
+            "? || '-03-04', ? || '-03-04', 'Check', 'Garage', 'D', 1000 + i, 'Food', '', '', '', '' FROM n");
+        st.Bind(1, rows);
+        st.Bind(2, label);
+        st.Bind(3, label);
+        st.ExecuteUpdate();
+    }
+    void Execute(const wxString& path, const wxString& sql) {
+        wxSQLite3Database db;
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        db.ExecuteUpdate(sql);
+    }
+};
+
+const wxString kInstalling = "Patience, installing the new version";
+
+TEST_F(LongWorkProgress, TheFirstStartAfterAnUpgradeShowsEachYearInTurnAndHowFarItIs) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    for (const char* label : {"2021", "2022", "2023"})
+        AddYear(label, 500);
+    // The book was last opened by an earlier version: every year goes through the upgrade.
+    Execute(Folder() + "Quendrix.db", "UPDATE Versions SET Version = '2.1000'");
+
+    Accounts* f = ShowFrame();
+    PaintedProgress drawn(f);
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+
+    EXPECT_EQ(drawn.Headings(kInstalling),
+              (std::vector<wxString>{"Year 2021 (1 of 4)", "Year 2022 (2 of 4)", "Year 2023 (3 of 4)",
+                                     "Year 2024 (4 of 4)", "Counting the shares held"}));
+    EXPECT_TRUE(drawn.GaugeRises(kInstalling));
+    // The shares are counted last, past every year.
+    EXPECT_GE(drawn.LastGauge(kInstalling), 900);
+    ASSERT_FALSE(drawn.mainDrawnAt.empty()) << "the main window was not drawn again during the upgrade";
+    EXPECT_LT(drawn.mainDrawnAt.front(), drawn.painted.size()) << "drawn only once the work was over";
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+
+    // How the box looks halfway.
+    f->PleaseWaitBox()->ShowWithTitle(kInstalling);
+    f->PleaseWait->ShowProgress("Year 2022 (2 of 4)", "Step 12 of 33", 0.35);
+    SaveScreenshotIfAsked("long-work-progress-upgrade");
+    f->PleaseWait->Hide();
+}
+
+// A year put back that another copy of the book numbered takes new numbers at the opening. Another
+// program writing the general database when the numbers are to be reserved keeps the work waiting
+// past the box's delay, as a long year would; it stops once the box is up.
+TEST_F(LongWorkProgress, AnOpeningThatRenumbersAPutBackYearShowsTheYearAndHowFarItIs) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    // The book's years joined once, as the last opening left them.
+    StartFrame();
+    CloseFrame();
+    AddYear("2023", 3000);
+
+    Accounts* f = ShowFrame();
+    PaintedProgress drawn(f);
+    auto lock = std::make_unique<OtherProgramLock>(Folder() + "Quendrix.db");
+    ASSERT_TRUE(lock->Holds());
+    drawn.onShown = [&lock](const wxString& title) {
+        if (title == "Loading data") lock.reset();
+    };
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    EXPECT_EQ(lock, nullptr) << "the box never came up";
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+
+    const std::vector<wxString> expected{"Comparing the numbers of year 2023", "Comparing the numbers of year 2024",
+                                         "Giving new numbers to year 2023 (1 of 1)", "Counting the shares held"};
+    EXPECT_EQ(drawn.Headings("Loading data"), expected);
+    EXPECT_TRUE(drawn.GaugeRises("Loading data"));
+    EXPECT_GE(drawn.LastGauge("Loading data"), 900);
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal <= 3000"), 0)
+            << "the put-back year kept numbers the book holds";
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 3000);
+    }
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+}
+
+} // namespace
