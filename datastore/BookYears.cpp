@@ -7,9 +7,11 @@
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearFiles.h"
+#include "datastore/YearSchema.h"
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 #include <wx/filefn.h>
@@ -105,19 +107,18 @@ bool ReadNumbered(const wxString& text, YearFileState& year) {
 // A year already marked by this book and unchanged since it was last read is not opened again: every
 // opening asks every year for its bounds.
 YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
-    const wxString fact = "numbered-by " + bookId;
+    if (bookId.empty()) return ReadYearFileNow(path, bookId);
     YearFileState year;
+    bool read = false;
+    const wxString known = RecallOrFindYearFileFact(path, "numbered-by " + bookId, [&] {
+        year = ReadYearFileNow(path, bookId);
+        read = true;
+        return year.marked ? DescribeNumbered(year) : wxString();
+    });
+    if (read) return year;
     year.path = path;
-    if (!bookId.empty()) {
-        const wxString remembered = RecallYearFileFact(path, fact);
-        if (!remembered.empty() && ReadNumbered(remembered, year)) {
-            year.marked = true;
-            return year;
-        }
-    }
-    const wxString before = YearFileStateNow(path);
-    year = ReadYearFileNow(path, bookId);
-    if (year.marked) RememberYearFileFact(path, before, fact, DescribeNumbered(year));
+    if (!ReadNumbered(known, year)) return ReadYearFileNow(path, bookId);
+    year.marked = true;
     return year;
 }
 
@@ -435,6 +436,72 @@ void CountSharesWithJoinedYears(wxSQLite3Database& generalDb, const BookYearsInp
     }
 }
 
+// The book whose record of years the first write of a year drops.
+struct WatchedBook {
+    wxString general; // resolved path
+    wxString dataFolderName;
+};
+std::mutex g_watchedLock;
+WatchedBook g_watched;
+
+// Of the book's years `names`, how many have a record in the general database `schema` of `db`
+// (`drop`: those records are deleted). Errors throw.
+long long YearRecords(wxSQLite3Database& db, const wxString& schema, const wxArrayString& names, bool drop) {
+    {
+        wxSQLite3Statement st = db.PrepareStatement("SELECT COUNT(*) FROM " + QuotedName(schema) +
+                                                    ".sqlite_master WHERE type = 'table' AND name = ?");
+        st.Bind(1, kYearsAsLeft);
+        if (st.ExecuteScalar() == 0) return 0;
+    }
+    wxString marks;
+    for (size_t i = 0; i < names.size(); ++i)
+        marks << (i ? ", ?" : "?");
+    wxSQLite3Statement st = db.PrepareStatement(wxString(drop ? "DELETE" : "SELECT COUNT(*)") + " FROM " +
+                                                QuotedName(schema) + "." + kYearsAsLeft + " WHERE Name IN (" +
+                                                marks + ")");
+    for (size_t i = 0; i < names.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), names[i]);
+    return drop ? st.ExecuteUpdate() : st.ExecuteScalar();
+}
+
+// Before the first commit of a run that writes a year of the book: the year's record goes, with that
+// commit when the general database is one of the connection's files, in a commit of its own before
+// it otherwise. An error refuses the year's commit.
+void DropRecordsBeforeFirstWrite(wxSQLite3Database& db, const wxArrayString& files) {
+    WatchedBook book;
+    {
+        std::lock_guard<std::mutex> hold(g_watchedLock);
+        book = g_watched;
+    }
+    if (book.general.empty()) return;
+    const wxString folder = wxFileName(book.general).GetPath();
+    wxArrayString names;
+    for (const wxString& file : files) {
+        const wxFileName resolved(ResolvedPath(file));
+        if (resolved.GetPath() == folder && IsBookYearFile(resolved.GetFullPath(), book.dataFolderName))
+            names.Add(resolved.GetFullName());
+    }
+    if (names.empty()) return;
+    wxString schema;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA database_list");
+        while (rs.NextRow())
+            if (!rs.GetAsString(2).empty() && ResolvedPath(rs.GetAsString(2)) == book.general)
+                schema = rs.GetAsString(1);
+    }
+    if (!schema.empty()) {
+        YearRecords(db, schema, names, true);
+        return;
+    }
+    wxSQLite3Database general;
+    OpenDatabase(general, book.general, WXSQLITE_OPEN_READWRITE);
+    // No record, no write: the general database's lock is only taken when there is one to drop.
+    if (YearRecords(general, "main", names, false) == 0) return;
+    WriteTransaction tr(general);
+    YearRecords(general, "main", names, true);
+    tr.Commit();
+}
+
 std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
     std::map<wxString, wxString> states;
     if (!TableExists(generalDb, kYearsAsLeft)) return states;
@@ -469,11 +536,21 @@ void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
             st.ExecuteUpdate();
         }
         tr.Commit();
+        for (const wxString& path : paths)
+            NoteStateRecordedAgain(path);
     } catch (const wxSQLite3Exception&) {
     }
 }
 
 } // namespace
+
+void WatchBookYears(const wxString& generalPath, const wxString& dataFolderName) {
+    {
+        std::lock_guard<std::mutex> hold(g_watchedLock);
+        g_watched = {ResolvedPath(generalPath), dataFolderName};
+    }
+    SetFirstWriteHook(DropRecordsBeforeFirstWrite);
+}
 
 void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
                          const wxString& dataFolderName) {
@@ -530,6 +607,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
     {
         // Without a counter the general database's own upgrade, still to come, numbers every year.
         if (!TableExists(generalDb, "Ordinals")) return result;
+        WatchBookYears(MainFileOf(generalDb), input.dataFolderName);
         wxString bookId;
         try {
             bookId = BookIdentity(generalDb);

@@ -89,7 +89,10 @@ protected:
         general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('TOTAL SA', 0, 0, 0)");
         hooks.newestYear = Year("2025");
     }
-    wxString Year(const wxString& label) const { return folder.Path("Quendrix" + label + ".db"); }
+    wxString Year(const wxString& label) const {
+        const wxString name = "Quendrix" + label + ".db";
+        return throughLink.empty() ? folder.Path(name) : throughLink + "/" + name;
+    }
     std::vector<wxString> Years() const { return {Year("2023"), Year("2024"), Year("2025")}; }
     long long Counter() { return general.ExecuteScalar("SELECT Ordinal FROM Ordinals"); }
 
@@ -121,6 +124,7 @@ protected:
     }
 
     TempDataFolder folder;
+    wxString throughLink; // when set, the data folder is reached through this link
     wxSQLite3Database general;
     UpgradingHooks hooks;
 };
@@ -287,6 +291,87 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
     general.ExecuteUpdate("DROP TABLE BookYearsAsLeft");
     EXPECT_TRUE(nextStart(Files({Year("2025")})));
     EXPECT_TRUE(nextStart(wxArrayString())) << "checked once";
+}
+
+// The program writes a year and is killed before its closing; the year is then put back from the
+// backup of the last closing, with its times. The year's first write dropped its record: it is checked
+// again and its shares counted. When the record cannot be dropped (another program holds the general
+// database's write lock), the year's first write is refused and the year stays as recorded.
+TEST_F(BookYearsTest, AYearPutBackAfterACrashIsCheckedAgainAndItsSharesCounted) {
+    MakeCurrentYear();
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"));
+        AddShareOperation(db, 60, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+        AddShareOperation(db, 61, "PEA", "2025-03-03", "No-cost shares addition", "AIR LIQUIDE", 2, 0, 0);
+    }
+    general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    const auto held = [this] {
+        return QueryRows(general, "SELECT Nom, Nombre, PAMP FROM Titres WHERE Nom = 'AIR LIQUIDE'");
+    };
+    const auto recorded = [this] {
+        return QueryRows(general, "SELECT COUNT(*) FROM BookYearsAsLeft WHERE Name = 'Quendrix2025.db'");
+    };
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().joined, Files({Year("2025")}));
+    RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
+    ASSERT_EQ(recorded(), TextList({"1"}));
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+
+    // The next run: the year is trusted, then written; the program is killed before its closing.
+    ForgetFilesAsLeft();
+    ASSERT_TRUE(Open().returned.empty());
+    WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
+    general.ExecuteUpdate("UPDATE Titres SET Nombre = 10, NombrePamp = 10, PAMP = 140.975 WHERE Nom = 'AIR LIQUIDE'");
+    EXPECT_EQ(recorded(), TextList({"0"})) << "dropped by the year's first write";
+
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.returned, Files({Year("2025")}));
+    EXPECT_TRUE(opened.sharesRecounted);
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|12|117.479167"}));
+    EXPECT_EQ(recorded(), TextList({"1"})) << "recorded again as checked";
+
+    // Another program holds the general database: the record cannot go, so neither can the write.
+    ForgetFilesAsLeft();
+    ASSERT_TRUE(Open().returned.empty());
+    const wxString before = Dump(Year("2025"));
+    {
+        OtherProgramLock lock(Year(""));
+        EXPECT_THROW(WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"}),
+                     wxSQLite3Exception);
+    }
+    EXPECT_EQ(Dump(Year("2025")), before);
+    EXPECT_EQ(recorded(), TextList({"1"}));
+    // Once the lock is gone, the write drops the record first.
+    WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
+    EXPECT_EQ(recorded(), TextList({"0"}));
+    ForgetFilesAsLeft();
+}
+
+// A data folder reached through a link: SQLite names its files by the link's target, the program by
+// the path it was given. The program's own writes are its own all the same: recorded at the closing,
+// so the next start reads nothing again.
+TEST_F(BookYearsTest, AFolderReachedThroughALinkRecordsTheProgramsOwnWrites) {
+    TempDataFolder links;
+    throughLink = links.Path("data");
+    ASSERT_EQ(::symlink(folder.Path("").utf8_str().data(), throughLink.utf8_str().data()), 0);
+    MakeCurrentYear();
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().joined, Files({Year("2025")}));
+    WriteAsTheProgram(Year("2025"), {"INSERT INTO Tiers (Tier) VALUES ('Boulangerie')"});
+    EXPECT_EQ(StateLeftByThisProcess(Year("2025")), FileStateAsLeft(Year("2025")));
+    RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
+
+    ForgetFilesAsLeft();
+    const BookYearsResult next = Open();
+    EXPECT_EQ(next.message, "");
+    EXPECT_TRUE(next.returned.empty()) << "the program's own write, recorded at its closing";
+    EXPECT_FALSE(next.sharesRecounted);
+    ForgetFilesAsLeft();
 }
 
 // A 2024 put back from a backup taken before New year > Creation moved its pending rows of 2025 into
