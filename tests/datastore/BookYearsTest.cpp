@@ -6,6 +6,7 @@
 #include "common/WriteTransaction.h"
 #include "datastore/BookYears.h"
 
+#include "datastore/CheckedYearFiles.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/FilesAsLeft.h"
@@ -28,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -44,8 +46,10 @@ public:
         const YearUpgradeSettings settings = CurrentYearUpgradeSettings(newestYear);
         wxSQLite3Database db;
         wxString progress;
+        upgraded.Add(path);
         return ::UpgradeYearDatabase(db, path, settings, progress).Ok();
     }
+    wxArrayString upgraded; // the years the opening upgraded
     void GeneralUpgradeFailed(const wxString&) override {}
     wxString newestYear;
 };
@@ -371,6 +375,47 @@ TEST_F(BookYearsTest, AFolderReachedThroughALinkRecordsTheProgramsOwnWrites) {
     EXPECT_EQ(next.message, "");
     EXPECT_TRUE(next.returned.empty()) << "the program's own write, recorded at its closing";
     EXPECT_FALSE(next.sharesRecounted);
+    ForgetFilesAsLeft();
+}
+
+// A book whose list of checked years came from a version of other format rules (or of none), which
+// found final every year that lacks the index of group items: this version's first start checks and
+// upgrades every year once, and the next start reads none of them again.
+TEST_F(BookYearsTest, YearsFoundFinalUnderOtherRulesAreUpgradedOnceAtTheFirstStart) {
+    const wxString firstLines[] = {"", "rules\t1\n"};
+    for (const wxString& firstLine : firstLines) {
+        SCOPED_TRACE(firstLine);
+        wxString memo = firstLine;
+        for (const wxString& year : Years()) {
+            if (wxFileExists(year)) wxRemoveFile(year);
+            MakeYearDatabase(year);
+            wxSQLite3Database db;
+            db.Open(year);
+            db.ExecuteUpdate("DROP INDEX MouvementsGroupItems");
+            db.Close();
+            memo << FileStateAsLeft(year, FileStateView::WithIdentity) << "\t" << ResolvedPath(year) << "\tfinal=1\n";
+        }
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(YearFilesMemoPath()).GetPath(), 0700, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(wxFile(YearFilesMemoPath(), wxFile::write).Write(memo));
+
+        hooks.upgraded.clear();
+        ForgetFilesAsLeft();
+        EXPECT_EQ(Open().message, "");
+        EXPECT_EQ(hooks.upgraded, Files({Year("2023"), Year("2024"), Year("2025")}));
+        for (const wxString& year : Years()) {
+            wxSQLite3Database db;
+            db.Open(year);
+            EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'MouvementsGroupItems'"), 1)
+                << year;
+        }
+
+        hooks.upgraded.clear();
+        ForgetFilesAsLeft();
+        EXPECT_EQ(Open().message, "");
+        EXPECT_TRUE(hooks.upgraded.empty()) << "upgraded once";
+        for (const wxString& year : Years())
+            EXPECT_TRUE(WasFoundInFinalFormat(year)) << year << " known final under these rules";
+    }
     ForgetFilesAsLeft();
 }
 

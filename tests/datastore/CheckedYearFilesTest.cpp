@@ -217,41 +217,6 @@ TEST_F(CheckedYearFilesTest, AnAnswerReadBeforeAnotherProgramsWriteIsNotKept) {
         << "kept, and not read again";
 }
 
-// A year found final under other rules of the final format (a list of a previous version, which wrote
-// no rules, or of other rules) is checked again, and upgraded when it lacks what these rules ask for;
-// after that the list answers.
-TEST_F(CheckedYearFilesTest, AYearFoundFinalUnderOtherRulesIsCheckedAndUpgradedOnce) {
-    const wxString firstLines[] = {"", "rules\t1\n"};
-    for (const wxString& firstLine : firstLines) {
-        SCOPED_TRACE(firstLine);
-        if (wxFileExists(year)) wxRemoveFile(year);
-        MakeYearDatabase(year);
-        {
-            wxSQLite3Database db;
-            db.Open(year);
-            db.ExecuteUpdate("DROP INDEX MouvementsGroupItems");
-        }
-        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(YearFilesMemoPath()).GetPath(), 0700, wxPATH_MKDIR_FULL));
-        const wxString line = FileStateAsLeft(year, FileStateView::WithIdentity) + "\t" + ResolvedPath(year) +
-                              "\tfinal=1\n";
-        ASSERT_TRUE(wxFile(YearFilesMemoPath(), wxFile::write).Write(firstLine + line));
-        ASSERT_EQ(CheckYearFileFormat(year), YearFileFormat::NotFinal);
-
-        wxSQLite3Database db;
-        wxString progress;
-        const YearUpgradeResult upgraded = UpgradeYearDatabase(db, year, CurrentYearUpgradeSettings(year), progress);
-        db.Close();
-        EXPECT_EQ(upgraded.outcome, YearUpgradeResult::Outcome::Upgraded) << upgraded.error;
-        {
-            wxSQLite3Database check;
-            check.Open(year);
-            EXPECT_EQ(check.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'MouvementsGroupItems'"), 1);
-        }
-        ASSERT_EQ(CheckYearFileFormat(year), YearFileFormat::Final);
-        EXPECT_TRUE(WasFoundInFinalFormat(year)) << "known final under these rules";
-    }
-}
-
 // Collects what the code logs, which the program shows as a message box.
 class CapturedLog : public wxLog {
 public:
