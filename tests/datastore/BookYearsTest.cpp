@@ -380,7 +380,7 @@ TEST_F(BookYearsTest, AFolderReachedThroughALinkRecordsTheProgramsOwnWrites) {
 
 // A book whose list of checked years came from a version of other format rules (or of none), which
 // found final every year that lacks the index of group items: this version's first start checks and
-// upgrades every year once, and the next start reads none of them again.
+// upgrades every year once; the next start upgrades none of them and keeps them known final.
 TEST_F(BookYearsTest, YearsFoundFinalUnderOtherRulesAreUpgradedOnceAtTheFirstStart) {
     const wxString firstLines[] = {"", "rules\t1\n"};
     for (const wxString& firstLine : firstLines) {
