@@ -466,7 +466,8 @@ long long YearRecords(wxSQLite3Database& db, const wxString& schema, const wxArr
 
 // Before the first commit of a run that writes a year of the book: the year's record goes, with that
 // commit when the general database is one of the connection's files, in a commit of its own before
-// it otherwise. An error refuses the year's commit.
+// it otherwise. When that commit cannot be made, the user's cache notes the year unrecorded; when
+// neither can be written, the year's commit is refused.
 void DropRecordsBeforeFirstWrite(wxSQLite3Database& db, const wxArrayString& files) {
     WatchedBook book;
     {
@@ -475,11 +476,13 @@ void DropRecordsBeforeFirstWrite(wxSQLite3Database& db, const wxArrayString& fil
     }
     if (book.general.empty()) return;
     const wxString folder = wxFileName(book.general).GetPath();
-    wxArrayString names;
+    wxArrayString names, years;
     for (const wxString& file : files) {
         const wxFileName resolved(ResolvedPath(file));
-        if (resolved.GetPath() == folder && IsBookYearFile(resolved.GetFullPath(), book.dataFolderName))
+        if (resolved.GetPath() == folder && IsBookYearFile(resolved.GetFullPath(), book.dataFolderName)) {
             names.Add(resolved.GetFullName());
+            years.Add(resolved.GetFullPath());
+        }
     }
     if (names.empty()) return;
     wxString schema;
@@ -493,13 +496,22 @@ void DropRecordsBeforeFirstWrite(wxSQLite3Database& db, const wxArrayString& fil
         YearRecords(db, schema, names, true);
         return;
     }
-    wxSQLite3Database general;
-    OpenDatabase(general, book.general, WXSQLITE_OPEN_READWRITE);
-    // No record, no write: the general database's lock is only taken when there is one to drop.
-    if (YearRecords(general, "main", names, false) == 0) return;
-    WriteTransaction tr(general);
-    YearRecords(general, "main", names, true);
-    tr.Commit();
+    if (!wxFileExists(book.general)) return; // no general database, no record
+    try {
+        wxSQLite3Database general;
+        OpenDatabase(general, book.general, WXSQLITE_OPEN_READWRITE);
+        // No record, no write: the general database's lock is only taken when there is one to drop.
+        if (YearRecords(general, "main", names, false) == 0) return;
+        WriteTransaction tr(general);
+        YearRecords(general, "main", names, true);
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+        // The general database cannot be written now (another program's lock): the year is written
+        // all the same, and the user's cache says to check it again at the next opening. Only when
+        // that cannot be kept either is the year's commit refused.
+        for (const wxString& year : years)
+            if (!NoteYearUnrecorded(year)) throw;
+    }
 }
 
 std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
@@ -513,7 +525,7 @@ std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
 
 // Records the state of each year now where it differs from the one recorded. A general database that
 // cannot be written now records nothing: the years are checked again at the next opening.
-void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
+bool RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
                   const std::map<wxString, wxString>& recorded) {
     std::vector<std::pair<wxString, wxString>> changed;
     for (const wxString& path : paths) {
@@ -522,7 +534,10 @@ void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
         if (!state.empty() && (known == recorded.end() || known->second != state))
             changed.emplace_back(name, state);
     }
-    if (changed.empty()) return;
+    if (changed.empty()) {
+        ForgetYearsUnrecorded(paths);
+        return true;
+    }
     try {
         WriteTransaction tr(generalDb);
         generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kYearsAsLeft +
@@ -538,7 +553,10 @@ void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
         tr.Commit();
         for (const wxString& path : paths)
             NoteStateRecordedAgain(path);
+        ForgetYearsUnrecorded(paths);
+        return true;
     } catch (const wxSQLite3Exception&) {
+        return false;
     }
 }
 
@@ -647,9 +665,11 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             isNew[i] = !years[i].marked;
             const wxString& state = years[i].stateAsLeft;
             const auto known = recorded.find(wxFileName(years[i].path).GetFullName());
-            returned[i] =
-                years[i].marked && (state.empty() || ((known == recorded.end() || known->second != state) &&
-                                                      StateLeftByThisProcess(years[i].path) != state));
+            // A year noted unrecorded was written by the program while its record could not go.
+            const bool unrecorded = IsYearUnrecorded(years[i].path);
+            returned[i] = years[i].marked &&
+                          (state.empty() || ((unrecorded || known == recorded.end() || known->second != state) &&
+                                             StateLeftByThisProcess(years[i].path) != state));
             anyEntering = anyEntering || isNew[i] || returned[i];
         }
         result.counter = RaiseOrdinalCounter(generalDb, highest);

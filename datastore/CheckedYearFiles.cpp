@@ -63,29 +63,59 @@ std::vector<MemoLine> ReadMemo() {
     return lines;
 }
 
-// Written aside and renamed over the list, so that a reader never meets half a list.
-void WriteMemo(const std::vector<MemoLine>& lines) {
-    const wxString memo = YearFilesMemoPath();
-    if (memo.empty()) return;
+// Written aside and renamed over the file, so that a reader never meets half of it. False when it
+// could not be written.
+bool WriteLines(const wxString& file, const std::vector<std::string>& texts) {
+    if (file.empty()) return false;
     {
         // A folder that cannot be made (a file in its place, no right to write) only costs a read
         // at the next opening: not worth a message at every start.
         wxLogNull quiet;
-        if (!wxFileName::Mkdir(wxFileName(memo).GetPath(), 0700, wxPATH_MKDIR_FULL)) return;
+        if (!wxFileName::Mkdir(wxFileName(file).GetPath(), 0700, wxPATH_MKDIR_FULL)) return false;
     }
-    const std::string target = memo.utf8_string();
+    const std::string target = file.utf8_string();
     const std::string temporary = target + "." + std::to_string(::getpid());
     std::FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) return;
-    bool ok = std::fprintf(f, "%s\n", RulesLine().c_str()) > 0;
+    if (!f) return false;
+    bool ok = true;
+    for (const std::string& text : texts)
+        ok = ok && std::fprintf(f, "%s\n", text.c_str()) > 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void WriteMemo(const std::vector<MemoLine>& lines) {
+    std::vector<std::string> texts{RulesLine()};
     for (const MemoLine& line : lines) {
         std::string text = line.state + "\t" + line.path;
         for (const auto& [fact, value] : line.facts)
             text += "\t" + fact + "=" + value;
-        ok = ok && std::fprintf(f, "%s\n", text.c_str()) > 0;
+        texts.push_back(text);
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) std::remove(temporary.c_str());
+    WriteLines(YearFilesMemoPath(), texts);
+}
+
+wxString UnrecordedYearsPath() {
+    const wxString memo = YearFilesMemoPath();
+    return memo.empty() ? memo : wxFileName(memo).GetPath() + "/unrecorded-years";
+}
+
+std::vector<std::string> UnrecordedYears() {
+    std::vector<std::string> paths;
+    std::FILE* f = std::fopen(UnrecordedYearsPath().utf8_str().data(), "r");
+    if (!f) return paths;
+    char buffer[8192];
+    while (std::fgets(buffer, sizeof buffer, f)) {
+        std::string text(buffer);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        if (!text.empty()) paths.push_back(text);
+    }
+    std::fclose(f);
+    return paths;
 }
 
 std::string AbsolutePath(const wxString& path) { return ResolvedPath(path).utf8_string(); }
@@ -170,6 +200,28 @@ bool RecallOrCheckFinalFormat(const wxString& path, const std::function<bool()>&
 
 void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead) {
     RememberYearFileFact(path, stateBeforeRead, kFinalFormat, "1");
+}
+
+bool NoteYearUnrecorded(const wxString& path) {
+    const std::string absolute = AbsolutePath(path);
+    if (!Writable(absolute)) return false;
+    std::vector<std::string> paths = UnrecordedYears();
+    if (std::find(paths.begin(), paths.end(), absolute) != paths.end()) return true;
+    paths.push_back(absolute);
+    return WriteLines(UnrecordedYearsPath(), paths);
+}
+
+bool IsYearUnrecorded(const wxString& path) {
+    const std::vector<std::string> paths = UnrecordedYears();
+    return std::find(paths.begin(), paths.end(), AbsolutePath(path)) != paths.end();
+}
+
+void ForgetYearsUnrecorded(const wxArrayString& files) {
+    std::vector<std::string> paths = UnrecordedYears();
+    const size_t before = paths.size();
+    for (const wxString& file : files)
+        paths.erase(std::remove(paths.begin(), paths.end(), AbsolutePath(file)), paths.end());
+    if (paths.size() != before) WriteLines(UnrecordedYearsPath(), paths);
 }
 
 void RememberYearsKeptFinal(const wxArrayString& files) {

@@ -46,5 +46,14 @@ void RememberYearsKeptFinal(const wxArrayString& files);
 
 // The list is of the format rules it was found under (kYearFormatRules): a list of other rules, or
 // of a version that wrote none, is read as empty, and every year is checked again once.
+// The years whose record as the program left them (in the general database) the program could not
+// drop before writing them (another program's lock on the general database): kept in a file of their
+// own beside the list, out of reach of its rules and of its size, so that the next opening checks them
+// again whatever their record says. Noting returns false when the file cannot be written.
+bool NoteYearUnrecorded(const wxString& path);
+bool IsYearUnrecorded(const wxString& path);
+// Their records were written again: the notes go.
+void ForgetYearsUnrecorded(const wxArrayString& paths);
+
 // The list's file: "$XDG_CACHE_HOME/quendrix/year-files", or "~/.cache/quendrix/year-files".
 wxString YearFilesMemoPath();

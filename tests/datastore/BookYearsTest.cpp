@@ -300,7 +300,7 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
 // The program writes a year and is killed before its closing; the year is then put back from the
 // backup of the last closing, with its times. The year's first write dropped its record: it is checked
 // again and its shares counted. When the record cannot be dropped (another program holds the general
-// database's write lock), the year's first write is refused and the year stays as recorded.
+// database's write lock), the user's cache keeps the year to be checked again.
 TEST_F(BookYearsTest, AYearPutBackAfterACrashIsCheckedAgainAndItsSharesCounted) {
     MakeCurrentYear();
     {
@@ -339,20 +339,44 @@ TEST_F(BookYearsTest, AYearPutBackAfterACrashIsCheckedAgainAndItsSharesCounted) 
     EXPECT_EQ(held(), TextList({"AIR LIQUIDE|12|117.479167"}));
     EXPECT_EQ(recorded(), TextList({"1"})) << "recorded again as checked";
 
-    // Another program holds the general database: the record cannot go, so neither can the write.
+    // Another program holds the general database: the record cannot go. The year is written all the
+    // same, noted in the user's cache, and checked again at the next start.
+    ForgetFilesAsLeft();
+    ASSERT_TRUE(Open().returned.empty());
+    TempDataFolder backupsAgain;
+    CopyKeepingTimes(Year("2025"), backupsAgain.Path("Quendrix2025.db"));
+    {
+        OtherProgramLock lock(Year(""));
+        WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
+    }
+    EXPECT_EQ(recorded(), TextList({"1"})) << "the record stayed";
+    EXPECT_TRUE(IsYearUnrecorded(Year("2025")));
+    CopyKeepingTimes(backupsAgain.Path("Quendrix2025.db"), Year("2025"));
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().returned, Files({Year("2025")})) << "not trusted on its record";
+    EXPECT_FALSE(IsYearUnrecorded(Year("2025"))) << "recorded again as checked";
+    ForgetFilesAsLeft();
+    EXPECT_TRUE(Open().returned.empty());
+
+    // Neither the general database nor the user's cache can be written: the write is refused, and the
+    // year stays as recorded.
     ForgetFilesAsLeft();
     ASSERT_TRUE(Open().returned.empty());
     const wxString before = Dump(Year("2025"));
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string savedCache = cache ? cache : "";
+    ASSERT_TRUE(wxFile(backups.Path("not-a-folder"), wxFile::write).Write("x", 1));
+    setenv("XDG_CACHE_HOME", backups.Path("not-a-folder").utf8_str().data(), 1);
     {
         OtherProgramLock lock(Year(""));
         EXPECT_THROW(WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"}),
                      wxSQLite3Exception);
     }
+    if (cache)
+        setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(Dump(Year("2025")), before);
-    EXPECT_EQ(recorded(), TextList({"1"}));
-    // Once the lock is gone, the write drops the record first.
-    WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
-    EXPECT_EQ(recorded(), TextList({"0"}));
     ForgetFilesAsLeft();
 }
 
