@@ -55,8 +55,9 @@ bool FinalAsLeftByThisProcess(const wxString& path);
 // not outlive the file's first write of a run: a crash after that write and the file put back as it
 // was would match the record. The hook is called before a commit with the files it writes that it was
 // not yet called for in this run; it drops what it keeps of them, on the committing connection's
-// transaction or in a commit of its own before, and throws wxSQLite3Exception when it cannot: the
-// commit is then refused, since a write the record would still vouch for could come back unseen.
+// transaction or in a commit of its own before (or sees to it otherwise that they are not trusted on
+// it), and throws wxSQLite3Exception when it cannot: the commit is then refused, since a write the
+// record would still vouch for could come back unseen.
 using FirstWriteHook = std::function<void(wxSQLite3Database& db, const wxArrayString& files)>;
 void SetFirstWriteHook(FirstWriteHook hook);
 // Called by the outermost transaction's commit with the files it writes, before the commit.
