@@ -1,4 +1,8 @@
 // Steps of the opening of the 10-year benchmark book.
+//
+// Not here: the first start under other format rules (kYearFormatRules), which checks every year and
+// upgrades those short of them once; it was timed by hand on a copy of the book whose years lacked the
+// index of group items, at that start and the next (README, start-up figures).
 #include <algorithm>
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"

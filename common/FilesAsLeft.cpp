@@ -3,8 +3,11 @@
 #include "common/SqliteHandle.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <climits>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,9 +39,18 @@ void Carry(std::map<wxString, wxString>& states, const wxString& key, const wxSt
         states.erase(found);
 }
 
-wxString Absolute(const wxString& path) {
-    return wxFileName(path).GetAbsolutePath();
+// The files written in this run whose record was dropped before (or with) their first commit.
+std::set<wxString>& FilesFirstWritten() {
+    static std::set<wxString> files;
+    return files;
 }
+
+FirstWriteHook& TheFirstWriteHook() {
+    static FirstWriteHook hook;
+    return hook;
+}
+
+wxString Absolute(const wxString& path) { return ResolvedPath(path); }
 
 // Notes the file in that state; an empty state forgets it.
 void Note(std::map<wxString, wxString>& states, const wxString& path, const wxString& state) {
@@ -51,7 +63,7 @@ void Note(std::map<wxString, wxString>& states, const wxString& path, const wxSt
 
 } // namespace
 
-wxString FileStateAsLeft(const wxString& path) {
+wxString FileStateAsLeft(const wxString& path, FileStateView view) {
     if (path.empty() || wxFileName::FileExists(path + "-journal")) return wxString();
     const int fd = ::open(path.utf8_str().data(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return wxString();
@@ -60,12 +72,36 @@ wxString FileStateAsLeft(const wxString& path) {
     const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
     ::close(fd);
     if (!ok) return wxString();
-    char state[128];
-    std::snprintf(state, sizeof state, "%lld:%lld.%09ld:%02x%02x%02x%02x:%02x%02x%02x%02x",
+    // The header's change counter and schema cookie change at every commit and schema change; the
+    // size and time of change with any write.
+    char portable[128];
+    std::snprintf(portable, sizeof portable, "%lld:%lld.%09ld:%02x%02x%02x%02x:%02x%02x%02x%02x",
                   static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                   st.st_mtim.tv_nsec, header[24], header[25], header[26], header[27], header[40], header[41],
                   header[42], header[43]);
-    return state;
+    if (view == FileStateView::Portable) return portable;
+    char identity[96];
+    std::snprintf(identity, sizeof identity, "%llu:%llu:%lld.%09ld:", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_ctim.tv_sec),
+                  st.st_ctim.tv_nsec);
+    return wxString(identity) + portable;
+}
+
+wxString ResolvedPath(const wxString& path) {
+    if (path.empty()) return path;
+    const wxString absolute = wxFileName(path).GetAbsolutePath();
+    if (char* resolved = ::realpath(absolute.utf8_str().data(), nullptr)) {
+        const wxString text = wxString::FromUTF8(resolved);
+        std::free(resolved);
+        return text;
+    }
+    const wxFileName name(absolute);
+    if (char* folder = ::realpath(name.GetPath().utf8_str().data(), nullptr)) {
+        const wxString text = wxString::FromUTF8(folder) + "/" + name.GetFullName();
+        std::free(folder);
+        return text;
+    }
+    return absolute;
 }
 
 std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db) {
@@ -108,7 +144,33 @@ void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before
         std::lock_guard<std::mutex> hold(g_lock);
         Carry(LeftStates(), key, was, now);
         Carry(FinalStates(), key, was, now);
+        if (TheFirstWriteHook()) FilesFirstWritten().insert(key);
     }
+}
+
+void SetFirstWriteHook(FirstWriteHook hook) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    TheFirstWriteHook() = std::move(hook);
+}
+
+void BeforeCommitWriting(wxSQLite3Database& db, const wxArrayString& written) {
+    wxArrayString first;
+    FirstWriteHook hook;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (!TheFirstWriteHook()) return;
+        hook = TheFirstWriteHook();
+        for (const wxString& path : written)
+            if (!FilesFirstWritten().count(Absolute(path))) first.Add(path);
+    }
+    // Called without the lock: the hook commits on a connection of its own.
+    if (!first.empty()) hook(db, first);
+}
+
+void NoteStateRecordedAgain(const wxString& path) {
+    const wxString key = Absolute(path);
+    std::lock_guard<std::mutex> hold(g_lock);
+    FilesFirstWritten().erase(key);
 }
 
 void NoteFoundFinal(const wxString& path, const wxString& state) { Note(FinalStates(), path, state); }
@@ -126,6 +188,7 @@ void ForgetFilesAsLeft() {
     std::lock_guard<std::mutex> hold(g_lock);
     LeftStates().clear();
     FinalStates().clear();
+    FilesFirstWritten().clear();
 }
 
 wxString StateLeftByThisProcess(const wxString& path) {

@@ -5,6 +5,7 @@
 // from a file put back or written by another program meanwhile.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 #include <wx/arrstr.h>
@@ -12,8 +13,19 @@
 
 class wxSQLite3Database;
 
+// What tells a file's state, seen two ways. The record of the book's years travels with the book (a
+// copy of the folder, a backup): it keeps what a copy with its times keeps. The user's cache of
+// checked files stays on this disk: it adds the file's identity (device, inode, change time), which a
+// file put in its place, even with its old times, does not share.
+enum class FileStateView { Portable, WithIdentity };
+
 // The file's state now; empty when it cannot be read, or has a journal beside it (a write not ended).
-wxString FileStateAsLeft(const wxString& path);
+wxString FileStateAsLeft(const wxString& path, FileStateView view = FileStateView::Portable);
+
+// The file's path with every link resolved: SQLite names a file of a connection so, while the
+// program may hold it by a path through a link. Files are compared by this path. A file that does not
+// exist (yet) is named through its resolved folder.
+wxString ResolvedPath(const wxString& path);
 
 // The state of each file of the connection (main and attached) now, as a transaction begins.
 std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db);
@@ -38,6 +50,20 @@ void NoteFileAsLeft(const wxString& path, const wxString& state);
 void NoteFoundFinal(const wxString& path, const wxString& state);
 // True when the file was marked final and no one but this process has changed it since.
 bool FinalAsLeftByThisProcess(const wxString& path);
+
+// What keeps a file's state elsewhere (the book's record of its years, in the general database) must
+// not outlive the file's first write of a run: a crash after that write and the file put back as it
+// was would match the record. The hook is called before a commit with the files it writes that it was
+// not yet called for in this run; it drops what it keeps of them, on the committing connection's
+// transaction or in a commit of its own before (or sees to it otherwise that they are not trusted on
+// it), and throws wxSQLite3Exception when it cannot: the commit is then refused, since a write the
+// record would still vouch for could come back unseen.
+using FirstWriteHook = std::function<void(wxSQLite3Database& db, const wxArrayString& files)>;
+void SetFirstWriteHook(FirstWriteHook hook);
+// Called by the outermost transaction's commit with the files it writes, before the commit.
+void BeforeCommitWriting(wxSQLite3Database& db, const wxArrayString& written);
+// The file's state was recorded again since its first write: its next write calls the hook again.
+void NoteStateRecordedAgain(const wxString& path);
 
 // Forgets every file noted: what a new run of the program knows (a forked child starting afresh).
 void ForgetFilesAsLeft();

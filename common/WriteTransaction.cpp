@@ -17,8 +17,11 @@ wxString NextSavepointName() {
 
 WriteTransaction::WriteTransaction(wxSQLite3Database& db, wxSQLite3TransactionType type) : m_db(db) {
     if (m_db.GetAutoCommit()) {
-        m_statesAtBegin = StatesOfFiles(m_db);
         m_db.Begin(type);
+        // Taken once BEGIN has returned: a write another program made while this one waited for
+        // the lock is then in the state taken, and the commit does not vouch for it. A deferred
+        // BEGIN holds no lock yet, so its states would tell nothing: its commit vouches for none.
+        if (type != WXSQLITE_TRANSACTION_DEFERRED) m_statesAtBegin = StatesOfFiles(m_db);
     } else {
         m_savepoint = NextSavepointName();
         m_db.Savepoint(m_savepoint);
@@ -35,6 +38,7 @@ void WriteTransaction::Commit() {
         if (m_savepoint.empty()) {
             // Only the files the transaction wrote are the program's as they are after it.
             const wxArrayString written = FilesBeingWritten(m_db);
+            BeforeCommitWriting(m_db, written);
             m_db.Commit();
             NoteCommittedFiles(m_statesAtBegin, written);
         } else {

@@ -9,9 +9,11 @@
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/HeldShares.h"
 #include "datastore/YearFiles.h"
+#include "datastore/YearSchema.h"
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 #include <vector>
 #include <wx/filefn.h>
@@ -108,19 +110,18 @@ bool ReadNumbered(const wxString& text, YearFileState& year) {
 // A year already marked by this book and unchanged since it was last read is not opened again: every
 // opening asks every year for its bounds.
 YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
-    const wxString fact = "numbered-by " + bookId;
+    if (bookId.empty()) return ReadYearFileNow(path, bookId);
     YearFileState year;
+    bool read = false;
+    const wxString known = RecallOrFindYearFileFact(path, "numbered-by " + bookId, [&] {
+        year = ReadYearFileNow(path, bookId);
+        read = true;
+        return year.marked ? DescribeNumbered(year) : wxString();
+    });
+    if (read) return year;
     year.path = path;
-    if (!bookId.empty()) {
-        const wxString remembered = RecallYearFileFact(path, fact);
-        if (!remembered.empty() && ReadNumbered(remembered, year)) {
-            year.marked = true;
-            return year;
-        }
-    }
-    const wxString before = YearFileStateNow(path);
-    year = ReadYearFileNow(path, bookId);
-    if (year.marked) RememberYearFileFact(path, before, fact, DescribeNumbered(year));
+    if (!ReadNumbered(known, year)) return ReadYearFileNow(path, bookId);
+    year.marked = true;
     return year;
 }
 
@@ -494,6 +495,84 @@ void CountSharesWithJoinedYears(wxSQLite3Database& generalDb, const BookYearsInp
     }
 }
 
+// The book whose record of years the first write of a year drops.
+struct WatchedBook {
+    wxString general; // resolved path
+    wxString dataFolderName;
+};
+std::mutex g_watchedLock;
+WatchedBook g_watched;
+
+// Of the book's years `names`, how many have a record in the general database `schema` of `db`
+// (`drop`: those records are deleted). Errors throw.
+long long YearRecords(wxSQLite3Database& db, const wxString& schema, const wxArrayString& names, bool drop) {
+    {
+        wxSQLite3Statement st = db.PrepareStatement("SELECT COUNT(*) FROM " + QuotedName(schema) +
+                                                    ".sqlite_master WHERE type = 'table' AND name = ?");
+        st.Bind(1, kYearsAsLeft);
+        if (st.ExecuteScalar() == 0) return 0;
+    }
+    wxString marks;
+    for (size_t i = 0; i < names.size(); ++i)
+        marks << (i ? ", ?" : "?");
+    wxSQLite3Statement st = db.PrepareStatement(wxString(drop ? "DELETE" : "SELECT COUNT(*)") + " FROM " +
+                                                QuotedName(schema) + "." + kYearsAsLeft + " WHERE Name IN (" +
+                                                marks + ")");
+    for (size_t i = 0; i < names.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), names[i]);
+    return drop ? st.ExecuteUpdate() : st.ExecuteScalar();
+}
+
+// Before the first commit of a run that writes a year of the book: the year's record goes, with that
+// commit when the general database is one of the connection's files, in a commit of its own before
+// it otherwise. When that commit cannot be made, the user's cache notes the year unrecorded; when
+// neither can be written, the year's commit is refused.
+void DropRecordsBeforeFirstWrite(wxSQLite3Database& db, const wxArrayString& files) {
+    WatchedBook book;
+    {
+        std::lock_guard<std::mutex> hold(g_watchedLock);
+        book = g_watched;
+    }
+    if (book.general.empty()) return;
+    const wxString folder = wxFileName(book.general).GetPath();
+    wxArrayString names, years;
+    for (const wxString& file : files) {
+        const wxFileName resolved(ResolvedPath(file));
+        if (resolved.GetPath() == folder && IsBookYearFile(resolved.GetFullPath(), book.dataFolderName)) {
+            names.Add(resolved.GetFullName());
+            years.Add(resolved.GetFullPath());
+        }
+    }
+    if (names.empty()) return;
+    wxString schema;
+    {
+        wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA database_list");
+        while (rs.NextRow())
+            if (!rs.GetAsString(2).empty() && ResolvedPath(rs.GetAsString(2)) == book.general)
+                schema = rs.GetAsString(1);
+    }
+    if (!schema.empty()) {
+        YearRecords(db, schema, names, true);
+        return;
+    }
+    if (!wxFileExists(book.general)) return; // no general database, no record
+    try {
+        wxSQLite3Database general;
+        OpenDatabase(general, book.general, WXSQLITE_OPEN_READWRITE);
+        // No record, no write: the general database's lock is only taken when there is one to drop.
+        if (YearRecords(general, "main", names, false) == 0) return;
+        WriteTransaction tr(general);
+        YearRecords(general, "main", names, true);
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+        // The general database cannot be written now (another program's lock): the year is written
+        // all the same, and the user's cache says to check it again at the next opening. Only when
+        // that cannot be kept either is the year's commit refused.
+        for (const wxString& year : years)
+            if (!NoteYearUnrecorded(year)) throw;
+    }
+}
+
 std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
     std::map<wxString, wxString> states;
     if (!TableExists(generalDb, kYearsAsLeft)) return states;
@@ -505,7 +584,7 @@ std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
 
 // Records the state of each year now where it differs from the one recorded. A general database that
 // cannot be written now records nothing: the years are checked again at the next opening.
-void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
+bool RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
                   const std::map<wxString, wxString>& recorded) {
     std::vector<std::pair<wxString, wxString>> changed;
     for (const wxString& path : paths) {
@@ -514,7 +593,10 @@ void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
         if (!state.empty() && (known == recorded.end() || known->second != state))
             changed.emplace_back(name, state);
     }
-    if (changed.empty()) return;
+    if (changed.empty()) {
+        ForgetYearsUnrecorded(paths);
+        return true;
+    }
     try {
         WriteTransaction tr(generalDb);
         generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kYearsAsLeft +
@@ -528,11 +610,24 @@ void RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
             st.ExecuteUpdate();
         }
         tr.Commit();
+        for (const wxString& path : paths)
+            NoteStateRecordedAgain(path);
+        ForgetYearsUnrecorded(paths);
+        return true;
     } catch (const wxSQLite3Exception&) {
+        return false;
     }
 }
 
 } // namespace
+
+void WatchBookYears(const wxString& generalPath, const wxString& dataFolderName) {
+    {
+        std::lock_guard<std::mutex> hold(g_watchedLock);
+        g_watched = {ResolvedPath(generalPath), dataFolderName};
+    }
+    SetFirstWriteHook(DropRecordsBeforeFirstWrite);
+}
 
 void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
                          const wxString& dataFolderName) {
@@ -589,6 +684,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
     {
         // Without a counter the general database's own upgrade, still to come, numbers every year.
         if (!TableExists(generalDb, "Ordinals")) return result;
+        WatchBookYears(MainFileOf(generalDb), input.dataFolderName);
         wxString bookId;
         try {
             bookId = BookIdentity(generalDb);
@@ -629,9 +725,11 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             isNew[i] = !years[i].marked;
             const wxString& state = years[i].stateAsLeft;
             const auto known = recorded.find(wxFileName(years[i].path).GetFullName());
-            returned[i] =
-                years[i].marked && (state.empty() || ((known == recorded.end() || known->second != state) &&
-                                                      StateLeftByThisProcess(years[i].path) != state));
+            // A year noted unrecorded was written by the program while its record could not go.
+            const bool unrecorded = IsYearUnrecorded(years[i].path);
+            returned[i] = years[i].marked &&
+                          (state.empty() || ((unrecorded || known == recorded.end() || known->second != state) &&
+                                             StateLeftByThisProcess(years[i].path) != state));
             anyEntering = anyEntering || isNew[i] || returned[i];
         }
         result.counter = RaiseOrdinalCounter(generalDb, highest);

@@ -63,6 +63,12 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
 void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& databaseFiles,
                          const wxString& dataFolderName);
 
+// From now on, the first commit of this run that writes a year of the book whose general database is
+// at `generalPath` drops the year's record as the program left it (before that commit, or with it when
+// the general database is of the same connection): a year written since and put back after a crash must
+// not match it. The opening calls it before any year is written; JoinYearsToBook does too.
+void WatchBookYears(const wxString& generalPath, const wxString& dataFolderName);
+
 // Raises the counter of Ordinals to `used` when it is lower (a missing row is made), in a
 // transaction of its own; a counter that is not lower is only read, so that another program holding
 // the general base's write lock keeps nothing from opening. Gives the counter's value afterwards.

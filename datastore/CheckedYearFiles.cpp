@@ -1,6 +1,7 @@
 #include "datastore/CheckedYearFiles.h"
 
 #include "common/FilesAsLeft.h"
+#include "datastore/YearUpgrade.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,28 +16,13 @@
 
 namespace {
 
-// What tells the file's state, as one line of text; empty when it cannot be read. The header's
-// change counter and schema cookie change at every commit and schema change; the times, size and
-// identity change with any write, copy or replacement, a backup put back with its old times included
-// (its inode and change time are new).
-std::string StateOf(const wxString& path) {
-    const std::string file = path.utf8_string();
-    if (wxFileName::FileExists(path + "-journal")) return std::string();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string();
-    struct stat st;
-    unsigned char header[100];
-    const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
-    ::close(fd);
-    if (!ok) return std::string();
-    char state[256];
-    std::snprintf(state, sizeof state, "%llu:%llu:%lld:%lld.%09ld:%lld.%09ld:%02x%02x%02x%02x:%02x%02x%02x%02x",
-                  static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-                  static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec, header[24], header[25], header[26],
-                  header[27], header[40], header[41], header[42], header[43]);
-    return state;
-}
+// What tells the file's state, as one line of text; empty when it cannot be read. A backup put back
+// with its old times is told apart by its identity and change time, which are new.
+std::string StateOf(const wxString& path) { return FileStateAsLeft(path, FileStateView::WithIdentity).utf8_string(); }
+
+// The list's first line: the version of the format rules its facts were found under. A list of other
+// rules, or of a version that wrote none, tells nothing of this program's checks.
+std::string RulesLine() { return "rules\t" + std::to_string(kYearFormatRules); }
 
 // One line a file: "<state>\t<absolute path>\t<fact>=<value>\t…", oldest first.
 struct MemoLine {
@@ -49,6 +35,10 @@ std::vector<MemoLine> ReadMemo() {
     std::FILE* f = std::fopen(YearFilesMemoPath().utf8_str().data(), "r");
     if (!f) return lines;
     char buffer[8192];
+    if (!std::fgets(buffer, sizeof buffer, f) || std::string(buffer) != RulesLine() + "\n") {
+        std::fclose(f);
+        return lines;
+    }
     while (std::fgets(buffer, sizeof buffer, f)) {
         std::string text(buffer);
         if (text.empty() || text.back() != '\n') continue; // cut short: ignored
@@ -73,32 +63,62 @@ std::vector<MemoLine> ReadMemo() {
     return lines;
 }
 
-// Written aside and renamed over the list, so that a reader never meets half a list.
-void WriteMemo(const std::vector<MemoLine>& lines) {
-    const wxString memo = YearFilesMemoPath();
-    if (memo.empty()) return;
+// Written aside and renamed over the file, so that a reader never meets half of it. False when it
+// could not be written.
+bool WriteLines(const wxString& file, const std::vector<std::string>& texts) {
+    if (file.empty()) return false;
     {
         // A folder that cannot be made (a file in its place, no right to write) only costs a read
         // at the next opening: not worth a message at every start.
         wxLogNull quiet;
-        if (!wxFileName::Mkdir(wxFileName(memo).GetPath(), 0700, wxPATH_MKDIR_FULL)) return;
+        if (!wxFileName::Mkdir(wxFileName(file).GetPath(), 0700, wxPATH_MKDIR_FULL)) return false;
     }
-    const std::string target = memo.utf8_string();
+    const std::string target = file.utf8_string();
     const std::string temporary = target + "." + std::to_string(::getpid());
     std::FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) return;
+    if (!f) return false;
     bool ok = true;
+    for (const std::string& text : texts)
+        ok = ok && std::fprintf(f, "%s\n", text.c_str()) > 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void WriteMemo(const std::vector<MemoLine>& lines) {
+    std::vector<std::string> texts{RulesLine()};
     for (const MemoLine& line : lines) {
         std::string text = line.state + "\t" + line.path;
         for (const auto& [fact, value] : line.facts)
             text += "\t" + fact + "=" + value;
-        ok = ok && std::fprintf(f, "%s\n", text.c_str()) > 0;
+        texts.push_back(text);
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) std::remove(temporary.c_str());
+    WriteLines(YearFilesMemoPath(), texts);
 }
 
-std::string AbsolutePath(const wxString& path) { return wxFileName(path).GetAbsolutePath().utf8_string(); }
+wxString UnrecordedYearsPath() {
+    const wxString memo = YearFilesMemoPath();
+    return memo.empty() ? memo : wxFileName(memo).GetPath() + "/unrecorded-years";
+}
+
+std::vector<std::string> UnrecordedYears() {
+    std::vector<std::string> paths;
+    std::FILE* f = std::fopen(UnrecordedYearsPath().utf8_str().data(), "r");
+    if (!f) return paths;
+    char buffer[8192];
+    while (std::fgets(buffer, sizeof buffer, f)) {
+        std::string text(buffer);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        if (!text.empty()) paths.push_back(text);
+    }
+    std::fclose(f);
+    return paths;
+}
+
+std::string AbsolutePath(const wxString& path) { return ResolvedPath(path).utf8_string(); }
 
 bool Writable(const std::string& text) { return text.find_first_of("\t\n\r") == std::string::npos; }
 
@@ -162,10 +182,46 @@ void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead,
     WriteMemo(lines);
 }
 
+wxString RecallOrFindYearFileFact(const wxString& path, const wxString& fact, const std::function<wxString()>& find) {
+    const wxString remembered = RecallYearFileFact(path, fact);
+    if (!remembered.empty()) return remembered;
+    // Taken before the read: a write during it leaves a state its answer may not stand for.
+    const wxString before = YearFileStateNow(path);
+    const wxString found = find();
+    if (!found.empty()) RememberYearFileFact(path, before, fact, found);
+    return found;
+}
+
 bool WasFoundInFinalFormat(const wxString& path) { return RecallYearFileFact(path, kFinalFormat) == "1"; }
+
+bool RecallOrCheckFinalFormat(const wxString& path, const std::function<bool()>& check) {
+    return RecallOrFindYearFileFact(path, kFinalFormat, [&] { return check() ? wxString("1") : wxString(); }) == "1";
+}
 
 void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead) {
     RememberYearFileFact(path, stateBeforeRead, kFinalFormat, "1");
+}
+
+bool NoteYearUnrecorded(const wxString& path) {
+    const std::string absolute = AbsolutePath(path);
+    if (!Writable(absolute)) return false;
+    std::vector<std::string> paths = UnrecordedYears();
+    if (std::find(paths.begin(), paths.end(), absolute) != paths.end()) return true;
+    paths.push_back(absolute);
+    return WriteLines(UnrecordedYearsPath(), paths);
+}
+
+bool IsYearUnrecorded(const wxString& path) {
+    const std::vector<std::string> paths = UnrecordedYears();
+    return std::find(paths.begin(), paths.end(), AbsolutePath(path)) != paths.end();
+}
+
+void ForgetYearsUnrecorded(const wxArrayString& files) {
+    std::vector<std::string> paths = UnrecordedYears();
+    const size_t before = paths.size();
+    for (const wxString& file : files)
+        paths.erase(std::remove(paths.begin(), paths.end(), AbsolutePath(file)), paths.end());
+    if (paths.size() != before) WriteLines(UnrecordedYearsPath(), paths);
 }
 
 void RememberYearsKeptFinal(const wxArrayString& files) {

@@ -11,12 +11,17 @@
 // and nobody is told.
 #pragma once
 
+#include <functional>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 // What was remembered under `fact` of the file at `path` in the state it is in now; empty when
 // nothing was, or the file changed since.
 wxString RecallYearFileFact(const wxString& path, const wxString& fact);
+// What was remembered under `fact` of the file in the state it is in now or, when nothing was, what
+// `find` gives by reading the file; that answer is remembered (when not empty) only when the file is
+// still in the state it was in before `find` began. Errors of `find` reach the caller.
+wxString RecallOrFindYearFileFact(const wxString& path, const wxString& fact, const std::function<wxString()>& find);
 // The state of the file at `path` now, to be taken before the read whose answer is remembered; empty
 // when it cannot be told (no file, a journal beside it).
 wxString YearFileStateNow(const wxString& path);
@@ -28,6 +33,9 @@ void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead,
 
 // True when the file at `path`, in the state it is in now, was found in the final format before.
 bool WasFoundInFinalFormat(const wxString& path);
+// True when the file, in its state now, was found final before or `check` finds it so now (the answer
+// remembered as RecallOrFindYearFileFact does).
+bool RecallOrCheckFinalFormat(const wxString& path, const std::function<bool()>& check);
 // Remembers that the file at `path`, read from `stateBeforeRead`, is in the final format.
 void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead);
 
@@ -35,6 +43,17 @@ void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBefor
 // (which write nothing but the final format) is remembered final in the state they left it in, so
 // that the next start does not read it again.
 void RememberYearsKeptFinal(const wxArrayString& files);
+
+// The list is of the format rules it was found under (kYearFormatRules): a list of other rules, or
+// of a version that wrote none, is read as empty, and every year is checked again once.
+// The years whose record as the program left them (in the general database) the program could not
+// drop before writing them (another program's lock on the general database): kept in a file of their
+// own beside the list, out of reach of its rules and of its size, so that the next opening checks them
+// again whatever their record says. Noting returns false when the file cannot be written.
+bool NoteYearUnrecorded(const wxString& path);
+bool IsYearUnrecorded(const wxString& path);
+// Their records were written again: the notes go.
+void ForgetYearsUnrecorded(const wxArrayString& paths);
 
 // The list's file: "$XDG_CACHE_HOME/quendrix/year-files", or "~/.cache/quendrix/year-files".
 wxString YearFilesMemoPath();

@@ -1,4 +1,6 @@
 #include "datastore/GeneralDatabase.h"
+
+#include "datastore/BookYears.h"
 #include "common/DatabaseOpening.h"
 #include "datastore/YearSchema.h"
 #include "common/WriteTransaction.h"
@@ -202,6 +204,8 @@ bool CreateOrUpgradeGeneralDatabase(wxSQLite3Database& db, const wxString& path,
         if (!CreateGeneralDatabase(db, path)) return false;
     } else {
         OpenDatabase(db, path, WXSQLITE_OPEN_READWRITE);
+        // The upgrades below may write years the book recorded as the program left them.
+        WatchBookYears(path, options.dataFolderName);
         int startMonth = 0, endMonth = 0;
         if (TableExists(db, "ExerciseDates") && ReadExerciseMonths(db, startMonth, endMonth))
             state.databaseFileList = BookFiles(state.databaseFileList, options.dataFolderName, startMonth);

@@ -874,7 +874,8 @@ bool HasEveryIndex(wxSQLite3Database& probe) {
     return true;
 }
 
-// Every final table, column and index, and no data in a form the chain still converts.
+// Every final table, column and index, and no data in a form the chain still converts. A change here,
+// or in a step, raises kYearFormatRules.
 bool IsInFinalFormat(wxSQLite3Database& probe) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
            MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe);
@@ -893,13 +894,8 @@ bool IsFileInFinalFormat(const wxString& path) {
 // next start (RememberYearsKeptFinal at the closing).
 bool IsFileFoundInFinalFormat(const wxString& path) {
     const wxString asLeft = FileStateAsLeft(path);
-    bool final = WasFoundInFinalFormat(path);
-    if (!final) {
-        const wxString before = YearFileStateNow(path);
-        // One connection for every look.
-        final = IsFileInFinalFormat(path);
-        if (final) RememberFoundInFinalFormat(path, before);
-    }
+    // One connection for every look.
+    const bool final = RecallOrCheckFinalFormat(path, [&] { return IsFileInFinalFormat(path); });
     // Not marked when another program changed the file during the look.
     if (final && FileStateAsLeft(path) == asLeft) NoteFoundFinal(path, asLeft);
     return final;

@@ -45,6 +45,12 @@ struct YearUpgradeResult {
     bool Ok() const { return outcome != Outcome::Failed; }
 };
 
+// The version of the rules of the final format: what the check below asks of a year and what the
+// upgrade's steps do. The user's list of checked years keeps it, and a year found final under other
+// rules is checked again. Raise it whenever the check or a step changes (not at every release): a
+// year a previous version found final may lack what this one asks for.
+constexpr int kYearFormatRules = 2;
+
 // True when the file at `path` is a yearly database in the final format: every final table, column
 // and index, and share operations in their final form (whole costs, names in capitals, today's
 // operation names), which a year put back may lack under the final columns. A file that is missing,

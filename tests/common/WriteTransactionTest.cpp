@@ -1,8 +1,12 @@
 #include "common/WriteTransaction.h"
 
+#include "common/FilesAsLeft.h"
+#include "common/SqliteHandle.h"
 #include "tests/support/TempDataFolder.h"
+#include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -77,3 +81,66 @@ TEST(WriteTransaction, InsideAnOpenTransactionItIsASavepoint) {
 }
 
 } // namespace
+
+// A file the program left as it is vouches for the program's next commit only when nobody else wrote
+// it between the two: before the program's transaction began, or while the program waited for the
+// write lock another program held.
+TEST(WriteTransaction, AnotherProgramsWriteBeforeTheTransactionIsNotVouchedFor) {
+    TempDataFolder folder;
+    const wxString path = folder.Path("t.db");
+    {
+        wxSQLite3Database db;
+        db.Open(path);
+        db.ExecuteUpdate("CREATE TABLE T (V INT)");
+    }
+    const auto otherProgramWrites = [&path] {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.utf8_str().data(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "INSERT INTO T VALUES (2)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    };
+    const auto programWrites = [](wxSQLite3Database& db) {
+        WriteTransaction tr(db);
+        db.ExecuteUpdate("INSERT INTO T VALUES (1)");
+        tr.Commit();
+    };
+
+    ForgetFilesAsLeft();
+    wxSQLite3Database db;
+    db.Open(path);
+    NoteFileAsLeft(path, FileStateAsLeft(path));
+    programWrites(db);
+    ASSERT_EQ(StateLeftByThisProcess(path), FileStateAsLeft(path)) << "the program's own write";
+
+    otherProgramWrites();
+    programWrites(db);
+    EXPECT_EQ(StateLeftByThisProcess(path), "") << "written by another program before the transaction";
+
+    // Another program holds the write lock when the transaction begins; it writes and commits while
+    // the program waits (SQLite's busy handler is where the program waits).
+    NoteFileAsLeft(path, FileStateAsLeft(path));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.utf8_str().data(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    struct Waiting {
+        sqlite3* other;
+        int calls = 0;
+    } waiting{other};
+    sqlite3_busy_handler(
+        SqliteHandle::Of(db),
+        [](void* data, int) {
+            auto* w = static_cast<Waiting*>(data);
+            if (w->calls++ == 0) {
+                sqlite3_exec(w->other, "INSERT INTO T VALUES (3)", nullptr, nullptr, nullptr);
+                sqlite3_exec(w->other, "COMMIT", nullptr, nullptr, nullptr);
+            }
+            return 1;
+        },
+        &waiting);
+    programWrites(db);
+    sqlite3_close(other);
+    EXPECT_EQ(waiting.calls, 1) << "the program waited for the lock";
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM T"), 5);
+    EXPECT_EQ(StateLeftByThisProcess(path), "") << "written by another program while the program waited";
+    ForgetFilesAsLeft();
+}

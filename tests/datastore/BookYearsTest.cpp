@@ -6,6 +6,7 @@
 #include "common/WriteTransaction.h"
 #include "datastore/BookYears.h"
 
+#include "datastore/CheckedYearFiles.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/FilesAsLeft.h"
@@ -35,6 +36,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -51,8 +53,10 @@ public:
         const YearUpgradeSettings settings = CurrentYearUpgradeSettings(newestYear);
         wxSQLite3Database db;
         wxString progress;
+        upgraded.Add(path);
         return ::UpgradeYearDatabase(db, path, settings, progress).Ok();
     }
+    wxArrayString upgraded; // the years the opening upgraded
     void GeneralUpgradeFailed(const wxString&) override {}
     wxString newestYear;
 };
@@ -96,7 +100,10 @@ protected:
         general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('TOTAL SA', 0, 0, 0)");
         hooks.newestYear = Year("2025");
     }
-    wxString Year(const wxString& label) const { return folder.Path("Quendrix" + label + ".db"); }
+    wxString Year(const wxString& label) const {
+        const wxString name = "Quendrix" + label + ".db";
+        return throughLink.empty() ? folder.Path(name) : throughLink + "/" + name;
+    }
     std::vector<wxString> Years() const { return {Year("2023"), Year("2024"), Year("2025")}; }
     long long Counter() { return general.ExecuteScalar("SELECT Ordinal FROM Ordinals"); }
 
@@ -142,6 +149,7 @@ protected:
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
 
     TempDataFolder folder;
+    wxString throughLink; // when set, the data folder is reached through this link
     wxSQLite3Database general;
     UpgradingHooks hooks;
 };
@@ -308,6 +316,152 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
     general.ExecuteUpdate("DROP TABLE BookYearsAsLeft");
     EXPECT_TRUE(nextStart(Files({Year("2025")})));
     EXPECT_TRUE(nextStart(wxArrayString())) << "checked once";
+}
+
+// The program writes a year and is killed before its closing; the year is then put back from the
+// backup of the last closing, with its times. The year's first write dropped its record: it is checked
+// again and its shares counted. When the record cannot be dropped (another program holds the general
+// database's write lock), the user's cache keeps the year to be checked again.
+TEST_F(BookYearsTest, AYearPutBackAfterACrashIsCheckedAgainAndItsSharesCounted) {
+    MakeCurrentYear();
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"));
+        AddShareOperation(db, 60, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+        AddShareOperation(db, 61, "PEA", "2025-03-03", "No-cost shares addition", "AIR LIQUIDE", 2, 0, 0);
+    }
+    general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    const auto held = [this] {
+        return QueryRows(general, "SELECT Nom, Nombre, PAMP FROM Titres WHERE Nom = 'AIR LIQUIDE'");
+    };
+    const auto recorded = [this] {
+        return QueryRows(general, "SELECT COUNT(*) FROM BookYearsAsLeft WHERE Name = 'Quendrix2025.db'");
+    };
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().joined, Files({Year("2025")}));
+    RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
+    ASSERT_EQ(recorded(), TextList({"1"}));
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+
+    // The next run: the year is trusted, then written; the program is killed before its closing.
+    ForgetFilesAsLeft();
+    ASSERT_TRUE(Open().returned.empty());
+    WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
+    general.ExecuteUpdate("UPDATE Titres SET Nombre = 10, NombrePamp = 10, PAMP = 140.975 WHERE Nom = 'AIR LIQUIDE'");
+    EXPECT_EQ(recorded(), TextList({"0"})) << "dropped by the year's first write";
+
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.returned, Files({Year("2025")}));
+    EXPECT_TRUE(opened.sharesRecounted);
+    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|12|117.479167"}));
+    EXPECT_EQ(recorded(), TextList({"1"})) << "recorded again as checked";
+
+    // Another program holds the general database: the record cannot go. The year is written all the
+    // same, noted in the user's cache, and checked again at the next start.
+    ForgetFilesAsLeft();
+    ASSERT_TRUE(Open().returned.empty());
+    TempDataFolder backupsAgain;
+    CopyKeepingTimes(Year("2025"), backupsAgain.Path("Quendrix2025.db"));
+    {
+        OtherProgramLock lock(Year(""));
+        WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
+    }
+    EXPECT_EQ(recorded(), TextList({"1"})) << "the record stayed";
+    EXPECT_TRUE(IsYearUnrecorded(Year("2025")));
+    CopyKeepingTimes(backupsAgain.Path("Quendrix2025.db"), Year("2025"));
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().returned, Files({Year("2025")})) << "not trusted on its record";
+    EXPECT_FALSE(IsYearUnrecorded(Year("2025"))) << "recorded again as checked";
+    ForgetFilesAsLeft();
+    EXPECT_TRUE(Open().returned.empty());
+
+    // Neither the general database nor the user's cache can be written: the write is refused, and the
+    // year stays as recorded.
+    ForgetFilesAsLeft();
+    ASSERT_TRUE(Open().returned.empty());
+    const wxString before = Dump(Year("2025"));
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string savedCache = cache ? cache : "";
+    ASSERT_TRUE(wxFile(backups.Path("not-a-folder"), wxFile::write).Write("x", 1));
+    setenv("XDG_CACHE_HOME", backups.Path("not-a-folder").utf8_str().data(), 1);
+    {
+        OtherProgramLock lock(Year(""));
+        EXPECT_THROW(WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"}),
+                     wxSQLite3Exception);
+    }
+    if (cache)
+        setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(Dump(Year("2025")), before);
+    ForgetFilesAsLeft();
+}
+
+// A data folder reached through a link: SQLite names its files by the link's target, the program by
+// the path it was given. The program's own writes are its own all the same: recorded at the closing,
+// so the next start reads nothing again.
+TEST_F(BookYearsTest, AFolderReachedThroughALinkRecordsTheProgramsOwnWrites) {
+    TempDataFolder links;
+    throughLink = links.Path("data");
+    ASSERT_EQ(::symlink(folder.Path("").utf8_str().data(), throughLink.utf8_str().data()), 0);
+    MakeCurrentYear();
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().joined, Files({Year("2025")}));
+    WriteAsTheProgram(Year("2025"), {"INSERT INTO Tiers (Tier) VALUES ('Boulangerie')"});
+    EXPECT_EQ(StateLeftByThisProcess(Year("2025")), FileStateAsLeft(Year("2025")));
+    RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
+
+    ForgetFilesAsLeft();
+    const BookYearsResult next = Open();
+    EXPECT_EQ(next.message, "");
+    EXPECT_TRUE(next.returned.empty()) << "the program's own write, recorded at its closing";
+    EXPECT_FALSE(next.sharesRecounted);
+    ForgetFilesAsLeft();
+}
+
+// A book whose list of checked years came from a version of other format rules (or of none), which
+// found final every year that lacks the index of group items: this version's first start checks and
+// upgrades every year once; the next start upgrades none of them and keeps them known final.
+TEST_F(BookYearsTest, YearsFoundFinalUnderOtherRulesAreUpgradedOnceAtTheFirstStart) {
+    const wxString firstLines[] = {"", "rules\t1\n"};
+    for (const wxString& firstLine : firstLines) {
+        SCOPED_TRACE(firstLine);
+        wxString memo = firstLine;
+        for (const wxString& year : Years()) {
+            if (wxFileExists(year)) wxRemoveFile(year);
+            MakeYearDatabase(year);
+            wxSQLite3Database db;
+            db.Open(year);
+            db.ExecuteUpdate("DROP INDEX MouvementsGroupItems");
+            db.Close();
+            memo << FileStateAsLeft(year, FileStateView::WithIdentity) << "\t" << ResolvedPath(year) << "\tfinal=1\n";
+        }
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(YearFilesMemoPath()).GetPath(), 0700, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(wxFile(YearFilesMemoPath(), wxFile::write).Write(memo));
+
+        hooks.upgraded.clear();
+        ForgetFilesAsLeft();
+        EXPECT_EQ(Open().message, "");
+        EXPECT_EQ(hooks.upgraded, Files({Year("2023"), Year("2024"), Year("2025")}));
+        for (const wxString& year : Years()) {
+            wxSQLite3Database db;
+            db.Open(year);
+            EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'MouvementsGroupItems'"), 1)
+                << year;
+        }
+
+        hooks.upgraded.clear();
+        ForgetFilesAsLeft();
+        EXPECT_EQ(Open().message, "");
+        EXPECT_TRUE(hooks.upgraded.empty()) << "upgraded once";
+        for (const wxString& year : Years())
+            EXPECT_TRUE(WasFoundInFinalFormat(year)) << year << " known final under these rules";
+    }
+    ForgetFilesAsLeft();
 }
 
 // Two copies of one data folder used apart give the same next numbers, and very often to rows of the

@@ -199,6 +199,24 @@ TEST_F(CheckedYearFilesTest, WhatWasReadWhileTheFileChangedIsNotKept) {
     EXPECT_EQ(RecallYearFileFact(year, "bounds"), "1 41");
 }
 
+// The state is taken before the read: another program's write between the read and the keeping of
+// its answer leaves an answer of the older file, which may not stand for the newer one.
+TEST_F(CheckedYearFilesTest, AnAnswerReadBeforeAnotherProgramsWriteIsNotKept) {
+    MakeYearDatabase(year);
+    const auto readThenAnotherWrites = [&] {
+        const wxString answer = IsYearFileInFinalFormat(year) ? "1 40" : "";
+        wxSQLite3Database other;
+        other.Open(year);
+        AddMovement(other, "Mouvements", 41, "written after the read");
+        return answer;
+    };
+    EXPECT_EQ(RecallOrFindYearFileFact(year, "bounds", readThenAnotherWrites), "1 40") << "the answer of the read";
+    EXPECT_EQ(RecallYearFileFact(year, "bounds"), "") << "not kept for the file as it is now";
+    EXPECT_EQ(RecallOrFindYearFileFact(year, "bounds", [] { return wxString("1 41"); }), "1 41");
+    EXPECT_EQ(RecallOrFindYearFileFact(year, "bounds", [] { return wxString("never read"); }), "1 41")
+        << "kept, and not read again";
+}
+
 // Collects what the code logs, which the program shows as a message box.
 class CapturedLog : public wxLog {
 public:
