@@ -1,5 +1,7 @@
 #include "common/gui/RowKeys.h"
 
+#include "common/gui/UnchosenList.h"
+
 #include <algorithm>
 #include <vector>
 #include <wx/eventfilter.h>
@@ -172,14 +174,43 @@ void CollectFocusable(wxWindow* parent, std::vector<wxWindow*>& found) {
     }
 }
 
+// The shown column after (or before) the cursor's in its row, or -1 when there is none: where Tab
+// (or Shift+Tab) goes without leaving the row. Hidden columns (width 0) hold no stop.
+int NextShownColumn(const wxGrid* grid, int col, bool backwards) {
+    const int step = backwards ? -1 : 1;
+    for (int c = col + step; c >= 0 && c < grid->GetNumberCols(); c += step)
+        if (grid->IsColShown(c)) return c;
+    return -1;
+}
+
 } // namespace
 
 void TabLeavesGrid(wxGrid* grid) {
     grid->Bind(wxEVT_KEY_DOWN, [grid](wxKeyEvent& event) {
-        const bool leaves = event.GetKeyCode() == WXK_TAB && !event.AltDown() &&
-                            (event.ControlDown() || !grid->IsEditable());
+        if (event.GetKeyCode() != WXK_TAB || event.AltDown()) {
+            event.Skip();
+            return;
+        }
+        const bool backwards = event.ShiftDown();
+        bool leaves = event.ControlDown() || !grid->IsEditable();
+        if (!leaves) {
+            // An edited grid: Tab walks its cells row after row, and from the last goes on.
+            const int row = grid->GetGridCursorRow();
+            const int col = grid->GetGridCursorCol();
+            if (row < 0 || col < 0 || NextShownColumn(grid, col, backwards) >= 0) {
+                event.Skip();
+                return;
+            }
+            const int nextRow = row + (backwards ? -1 : 1);
+            if (nextRow >= 0 && nextRow < grid->GetNumberRows()) {
+                const int first = NextShownColumn(grid, backwards ? grid->GetNumberCols() : -1, backwards);
+                if (first >= 0) grid->GoToCell(nextRow, first);
+                return;
+            }
+            leaves = true;
+        }
         wxWindow* top = wxGetTopLevelParent(grid);
-        if (!leaves || !top) {
+        if (!top) {
             event.Skip();
             return;
         }
@@ -191,37 +222,68 @@ void TabLeavesGrid(wxGrid* grid) {
         if (controls.size() < 2 || at == controls.end()) return;
         const size_t index = static_cast<size_t>(at - controls.begin());
         const size_t count = controls.size();
-        const size_t next = event.ShiftDown() ? (index + count - 1) % count : (index + 1) % count;
+        const size_t next = backwards ? (index + count - 1) % count : (index + 1) % count;
         controls[next]->SetFocusFromKbd();
     });
 }
 
 namespace {
 
-class FirstLineChooser : public wxEventFilter {
+// The line a key that jumps (Home, End, the page keys) takes a single-choice list box to from
+// `chosen` (wxNOT_FOUND for none), or wxNOT_FOUND for any other key.
+int JumpTarget(const wxListBox* list, const wxKeyEvent& event, int chosen) {
+    if (event.HasAnyModifiers()) return wxNOT_FOUND;
+    const int last = static_cast<int>(list->GetCount()) - 1;
+    const int page = std::max(1, list->GetCountPerPage());
+    switch (event.GetKeyCode()) {
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return 0;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        return last;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        return chosen == wxNOT_FOUND ? 0 : std::min(chosen + page, last);
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        return chosen == wxNOT_FOUND ? 0 : std::max(chosen - page, 0);
+    default:
+        return wxNOT_FOUND;
+    }
+}
+
+class ListBoxKeys : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
         auto* list = wxDynamicCast(event.GetEventObject(), wxListBox);
-        if (!list || list->HasMultipleSelection() || list->IsEmpty() || list->GetSelection() != wxNOT_FOUND)
-            return Event_Skip;
-        if (!IsFirstChoiceKey(static_cast<wxKeyEvent&>(event))) return Event_Skip;
-        list->SetSelection(0);
-        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
-        chosen.SetEventObject(list);
-        chosen.SetInt(0);
-        chosen.SetString(list->GetString(0));
-        list->GetEventHandler()->ProcessEvent(chosen);
+        if (!list || list->HasMultipleSelection() || list->IsEmpty() || !list->IsEnabled()) return Event_Skip;
+        const auto& key = static_cast<wxKeyEvent&>(event);
+        const int chosen = list->GetSelection();
+        // Home, End and the page keys move the choice as Down does, and the list shows the line: the
+        // toolkit's own would move its cursor only, leaving the choice (and what Return takes) behind.
+        int target = JumpTarget(list, key, chosen);
+        if (target == wxNOT_FOUND && chosen == wxNOT_FOUND && IsFirstChoiceKey(key)) target = 0;
+        if (target == wxNOT_FOUND) return Event_Skip;
+        MoveListCursor(list, target);
+        list->EnsureVisible(target);
+        if (target == chosen) return Event_Processed;
+        wxCommandEvent choice(wxEVT_LISTBOX, list->GetId());
+        choice.SetEventObject(list);
+        choice.SetInt(target);
+        choice.SetString(list->GetString(static_cast<unsigned>(target)));
+        list->GetEventHandler()->ProcessEvent(choice);
         return Event_Processed;
     }
 };
 
 } // namespace
 
-void ChooseFirstLineByKeysInEveryListBox() {
+void ChooseLinesByKeysInEveryListBox() {
     // Never destroyed: filters stay installed for the life of the program.
-    static FirstLineChooser* chooser = nullptr;
+    static ListBoxKeys* chooser = nullptr;
     if (chooser) return;
-    chooser = new FirstLineChooser;
+    chooser = new ListBoxKeys;
     wxEvtHandler::AddFilter(chooser);
 }

@@ -43,10 +43,12 @@ void ReturnClicksRow(wxGrid* grid);
 void KeysOpenRow(wxGrid* grid);
 
 // In a grid that is not edited, Tab and Shift+Tab move on to the window's next and previous
-// control; Ctrl+Tab and Ctrl+Shift+Tab do so in any grid.
+// control; Ctrl+Tab and Ctrl+Shift+Tab do so in any grid. In an edited grid Tab walks the cells row
+// after row, and Tab from the last cell (Shift+Tab from the first) moves on as well.
 void TabLeavesGrid(wxGrid* grid);
 
-// In every single-choice list box of the program that has nothing chosen yet, the first Down, Up,
-// Space or Home chooses the first line (the toolkit would move from a first line it never chose,
-// or not choose it). Installed once; later calls do nothing.
-void ChooseFirstLineByKeysInEveryListBox();
+// In every single-choice list box of the program: with nothing chosen yet, the first Down, Up or
+// Space chooses the first line (the toolkit would move from a first line it never chose, or not
+// choose it); Home and End choose the first and the last line, the page keys the line a page away,
+// as Down chooses the next, and the list scrolls to show it. Installed once; later calls do nothing.
+void ChooseLinesByKeysInEveryListBox();

@@ -122,7 +122,7 @@ Accounts::Accounts(const wxString& title, const wxSize& size, Controls controls)
     BankStatementLabel = "Bank statement (=> *)";
     KeepWindowsInWorkArea();
     KeepFocusInEveryWindow();
-    ChooseFirstLineByKeysInEveryListBox();
+    ChooseLinesByKeysInEveryListBox();
     InitData();
     Create(title, size, controls);
 }
