@@ -1,7 +1,5 @@
 #include "common/gui/RowKeys.h"
 
-#include "common/gui/UnchosenList.h"
-
 #include <algorithm>
 #include <vector>
 #include <wx/eventfilter.h>
@@ -229,61 +227,30 @@ void TabLeavesGrid(wxGrid* grid) {
 
 namespace {
 
-// The line a key that jumps (Home, End, the page keys) takes a single-choice list box to from
-// `chosen` (wxNOT_FOUND for none), or wxNOT_FOUND for any other key.
-int JumpTarget(const wxListBox* list, const wxKeyEvent& event, int chosen) {
-    if (event.HasAnyModifiers()) return wxNOT_FOUND;
-    const int last = static_cast<int>(list->GetCount()) - 1;
-    const int page = std::max(1, list->GetCountPerPage());
-    switch (event.GetKeyCode()) {
-    case WXK_HOME:
-    case WXK_NUMPAD_HOME:
-        return 0;
-    case WXK_END:
-    case WXK_NUMPAD_END:
-        return last;
-    case WXK_PAGEDOWN:
-    case WXK_NUMPAD_PAGEDOWN:
-        return chosen == wxNOT_FOUND ? 0 : std::min(chosen + page, last);
-    case WXK_PAGEUP:
-    case WXK_NUMPAD_PAGEUP:
-        return chosen == wxNOT_FOUND ? 0 : std::max(chosen - page, 0);
-    default:
-        return wxNOT_FOUND;
-    }
-}
-
-class ListBoxKeys : public wxEventFilter {
+class FirstLineChooser : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
         auto* list = wxDynamicCast(event.GetEventObject(), wxListBox);
-        if (!list || list->HasMultipleSelection() || list->IsEmpty() || !list->IsEnabled()) return Event_Skip;
-        const auto& key = static_cast<wxKeyEvent&>(event);
-        const int chosen = list->GetSelection();
-        // Home, End and the page keys move the choice as Down does, and the list shows the line: the
-        // toolkit's own would move its cursor only, leaving the choice (and what Return takes) behind.
-        int target = JumpTarget(list, key, chosen);
-        if (target == wxNOT_FOUND && chosen == wxNOT_FOUND && IsFirstChoiceKey(key)) target = 0;
-        if (target == wxNOT_FOUND) return Event_Skip;
-        MoveListCursor(list, target);
-        list->EnsureVisible(target);
-        if (target == chosen) return Event_Processed;
-        wxCommandEvent choice(wxEVT_LISTBOX, list->GetId());
-        choice.SetEventObject(list);
-        choice.SetInt(target);
-        choice.SetString(list->GetString(static_cast<unsigned>(target)));
-        list->GetEventHandler()->ProcessEvent(choice);
+        if (!list || list->HasMultipleSelection() || list->IsEmpty() || list->GetSelection() != wxNOT_FOUND)
+            return Event_Skip;
+        if (!IsFirstChoiceKey(static_cast<wxKeyEvent&>(event))) return Event_Skip;
+        list->SetSelection(0);
+        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(0);
+        chosen.SetString(list->GetString(0));
+        list->GetEventHandler()->ProcessEvent(chosen);
         return Event_Processed;
     }
 };
 
 } // namespace
 
-void ChooseLinesByKeysInEveryListBox() {
+void ChooseFirstLineByKeysInEveryListBox() {
     // Never destroyed: filters stay installed for the life of the program.
-    static ListBoxKeys* chooser = nullptr;
+    static FirstLineChooser* chooser = nullptr;
     if (chooser) return;
-    chooser = new ListBoxKeys;
+    chooser = new FirstLineChooser;
     wxEvtHandler::AddFilter(chooser);
 }

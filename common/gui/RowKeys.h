@@ -47,8 +47,7 @@ void KeysOpenRow(wxGrid* grid);
 // after row, and Tab from the last cell (Shift+Tab from the first) moves on as well.
 void TabLeavesGrid(wxGrid* grid);
 
-// In every single-choice list box of the program: with nothing chosen yet, the first Down, Up or
-// Space chooses the first line (the toolkit would move from a first line it never chose, or not
-// choose it); Home and End choose the first and the last line, the page keys the line a page away,
-// as Down chooses the next, and the list scrolls to show it. Installed once; later calls do nothing.
-void ChooseLinesByKeysInEveryListBox();
+// In every single-choice list box of the program that has nothing chosen yet, the first Down, Up,
+// Space or Home chooses the first line (the toolkit would move from a first line it never chose,
+// or not choose it). Installed once; later calls do nothing.
+void ChooseFirstLineByKeysInEveryListBox();

@@ -18,9 +18,6 @@ using GetMode = int (*)(void*);
 using SetMode = void (*)(void*, int);
 using CountSelected = int (*)(void*);
 using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
-using PathFromString = void* (*)(const char*);
-using FreePath = void (*)(void*);
-using SetCursor = void (*)(void*, void*, void*, int);
 
 constexpr int kSelectionSingle = 1;   // GTK_SELECTION_SINGLE
 constexpr int kSelectionBrowse = 2;   // GTK_SELECTION_BROWSE
@@ -34,9 +31,6 @@ struct Toolkit {
         Find(lookup, "gtk_tree_selection_set_mode", setMode);
         Find(lookup, "gtk_tree_selection_count_selected_rows", count);
         Find(lookup, "g_signal_connect_data", connect);
-        Find(lookup, "gtk_tree_path_new_from_string", pathFromString);
-        Find(lookup, "gtk_tree_path_free", freePath);
-        Find(lookup, "gtk_tree_view_set_cursor", setCursor);
     }
 
     GetSelection selection = nullptr;
@@ -44,9 +38,6 @@ struct Toolkit {
     SetMode setMode = nullptr;
     CountSelected count = nullptr;
     Connect connect = nullptr;
-    PathFromString pathFromString = nullptr;
-    FreePath freePath = nullptr;
-    SetCursor setCursor = nullptr;
     wxString missing; // the names of the calls not found
 
     bool Usable() const { return missing.empty(); }
@@ -142,17 +133,4 @@ void KeepUnchosenUntilPicked(wxListBox* list) {
         }
         event.Skip();
     });
-}
-
-void MoveListCursor(wxListBox* list, int line) {
-    if (line < 0 || line >= static_cast<int>(list->GetCount())) return;
-    // Chosen first, so that the toolkit, finding the line chosen already, reports no change of its own.
-    if (list->GetSelection() != line) list->SetSelection(line);
-#ifdef __WXGTK__
-    if (!Gtk().Usable() || !list->m_treeview) return;
-    void* path = Gtk().pathFromString(wxString::Format("%d", line).utf8_str());
-    if (!path) return;
-    Gtk().setCursor(list->m_treeview, path, nullptr, 0);
-    Gtk().freePath(path);
-#endif
 }

@@ -14,7 +14,3 @@ void KeepUnchosenUntilPicked(wxListBox* list);
 // the lists would then choose their first row by themselves. The program looks them up once, in the
 // process, at the first list. Returns whether all were found.
 bool FindToolkitCallsForUnchosenLists(void* (*lookup)(const char* name));
-
-// Chooses the line of a single-choice list and puts the toolkit's keyboard cursor on it, from which
-// its arrows then go on (choosing alone leaves the cursor where it was); sends no event.
-void MoveListCursor(wxListBox* list, int line);

@@ -122,7 +122,7 @@ Accounts::Accounts(const wxString& title, const wxSize& size, Controls controls)
     BankStatementLabel = "Bank statement (=> *)";
     KeepWindowsInWorkArea();
     KeepFocusInEveryWindow();
-    ChooseLinesByKeysInEveryListBox();
+    ChooseFirstLineByKeysInEveryListBox();
     InitData();
     Create(title, size, controls);
 }

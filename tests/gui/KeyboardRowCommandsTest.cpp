@@ -849,21 +849,23 @@ TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
 
 // The QIF code translation, shown for real with more instruments than it shows at once: a click on
 // a name, then Home, End or a page key (and an arrow after it), then Return, takes the name the keys
-// reached, shown in the list, not the name clicked.
+// reached, shown in the list, not the name clicked (a stored translation applies to every later
+// import).
 TEST_F(KeyboardRowCommands, JumpKeysAfterAClickMoveTheChoiceOfTheCodeTranslation) {
     Start();
     wxArrayString names;
     for (int n = 1; n <= 40; ++n)
         names.Add(wxString::Format("Instrument %02d", n));
+    // The toolkit's page is its own count of lines: a page key is checked to land some way off.
     struct Case {
         const char* name;
         std::vector<int> keys;
-        int taken; // the line chosen when Return is pressed
-    } cases[] = {{"End", {WXK_END}, 39},
-                 {"End, Up", {WXK_END, WXK_UP}, 38},
-                 {"End, Home", {WXK_END, WXK_HOME}, 0},
-                 {"Page down", {WXK_PAGEDOWN}, -1},
-                 {"Page down, page up", {WXK_PAGEDOWN, WXK_PAGEUP}, 2}};
+        int first, last; // the line chosen when Return is pressed lies between these
+    } cases[] = {{"End", {WXK_END}, 39, 39},
+                 {"End, Up", {WXK_END, WXK_UP}, 38, 38},
+                 {"End, Home", {WXK_END, WXK_HOME}, 0, 0},
+                 {"Page down", {WXK_PAGEDOWN}, 4, 38},
+                 {"End, page up", {WXK_END, WXK_PAGEUP}, 1, 35}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TranslateTransactionCodes dialog(nullptr, "Translate", wxDefaultPosition, wxDefaultSize);
@@ -880,12 +882,15 @@ TEST_F(KeyboardRowCommands, JumpKeysAfterAClickMoveTheChoiceOfTheCodeTranslation
             ASSERT_TRUE(MovePointerTo(list->ClientToScreen(clicked)));
             wxUIActionSimulator().MouseClick();
             ASSERT_TRUE(PumpUntil([list] { return list->GetSelection() == 2; })) << "the click chose no line";
-            const int page = list->GetCountPerPage();
-            const int expected = c.taken >= 0 ? c.taken : 2 + page;
             for (int key : c.keys)
                 Press(&dialog, key);
-            EXPECT_TRUE(PumpUntil([&] { return list->GetSelection() == expected; }))
-                << "the keys chose line " << list->GetSelection() << ", not " << expected;
+            const auto reachedLine = [&] {
+                const int chosen = list->GetSelection();
+                return chosen >= c.first && chosen <= c.last;
+            };
+            EXPECT_TRUE(PumpUntil(reachedLine)) << "the keys chose line " << list->GetSelection();
+            const int expected = list->GetSelection();
+            ASSERT_NE(expected, wxNOT_FOUND);
             EXPECT_NE(LineInList(list, expected), wxDefaultPosition) << "the line chosen is out of sight";
             reached = list->GetString(static_cast<unsigned>(expected));
             Press(&dialog, WXK_RETURN);
