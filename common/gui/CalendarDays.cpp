@@ -27,7 +27,8 @@ void TakeCalendarDaysByClickReturnOrSpace(wxGenericCalendarCtrl* calendar, std::
     });
     const auto mouse = [calendar, moveUntilHandled](wxMouseEvent& event) {
         // A click on a day takes it; one on a month arrow, or the wheel, turns the page only.
-        if (event.GetEventType() == wxEVT_MOUSEWHEEL || calendar->HitTest(event.GetPosition()) != wxCAL_HITTEST_DAY)
+        if (event.GetEventType() == wxEVT_MOUSEWHEEL ||
+            calendar->HitTest(event.GetPosition()) != wxCAL_HITTEST_DAY)
             moveUntilHandled();
         event.Skip();
     };

@@ -509,7 +509,8 @@ void MouvementCT::ChooseCategoryItem(const wxTreeItemId& item) {
     const CategoryTreeChoice choice = ChoiceOfTreeItem(CategoryTree, item);
     if (choice.kind == CategoryTreeChoice::Kind::Nothing) return;
     // A main category with sub-categories is not a category of its own.
-    CategoryText->ChangeValue(choice.kind == CategoryTreeChoice::Kind::Category ? choice.category : wxString());
+    CategoryText->ChangeValue(choice.kind == CategoryTreeChoice::Kind::Category ? choice.category
+                                                                                : wxString());
     if (choice.kind == CategoryTreeChoice::Kind::MainWithSubs) CategoryTree->Unselect();
     UpdateOk();
 }

@@ -295,17 +295,23 @@ TEST_F(CompositeAmountItemTest, CalendarCursorMovesByKeysAndReturnOrSpaceTakeThe
             int key;
             const char* cursor;
             const char* taken; // the date field
-        } steps[] = {{WXK_RIGHT, "2024-03-06", ""},  {WXK_DOWN, "2024-03-13", ""},
-                     {WXK_PAGEDOWN, "2024-04-13", ""}, {WXK_LEFT, "2024-04-12", ""},
-                     {WXK_RETURN, "2024-04-12", "12-04-2024"}, {WXK_UP, "2024-04-05", "12-04-2024"},
-                     {WXK_PAGEUP, "2024-03-05", ""},   {WXK_SPACE, "2024-03-05", "05-03-2024"}};
+        } steps[] = {{WXK_RIGHT, "2024-03-06", ""},
+                     {WXK_DOWN, "2024-03-13", ""},
+                     {WXK_PAGEDOWN, "2024-04-13", ""},
+                     {WXK_LEFT, "2024-04-12", ""},
+                     {WXK_RETURN, "2024-04-12", "12-04-2024"},
+                     {WXK_UP, "2024-04-05", "12-04-2024"},
+                     {WXK_PAGEUP, "2024-03-05", ""},
+                     {WXK_SPACE, "2024-03-05", "05-03-2024"}};
         for (const Step& step : steps) {
             wxUIActionSimulator().Char(step.key);
             ASSERT_TRUE(PumpUntil([&] {
-                return calendar->GetDate().FormatISODate() == step.cursor && e.DateText->GetValue() == step.taken;
-            })) << "after key " << step.key << ": cursor on " << calendar->GetDate().FormatISODate().utf8_string()
-                << ", date field '" << e.DateText->GetValue().utf8_string() << "', not " << step.cursor << " and '"
-                << step.taken << "'";
+                return calendar->GetDate().FormatISODate() == step.cursor &&
+                       e.DateText->GetValue() == step.taken;
+            })) << "after key "
+                << step.key << ": cursor on " << calendar->GetDate().FormatISODate().utf8_string()
+                << ", date field '" << e.DateText->GetValue().utf8_string() << "', not " << step.cursor
+                << " and '" << step.taken << "'";
         }
         PumpPending();
         EXPECT_EQ(e.DateText->GetValue(), "05-03-2024");

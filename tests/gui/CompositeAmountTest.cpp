@@ -354,13 +354,15 @@ TEST_F(CompositeAmountTest, TabWalksTheItemGridAndLeavesItFromTheLastCell) {
             const wxString before = walked.back();
             wxUIActionSimulator().Char(WXK_TAB);
             ASSERT_TRUE(PumpUntil([&] {
-                return !ToolkitFocusWithin(grid) ||
-                       wxString::Format("%d,%d", grid->GetGridCursorRow(), grid->GetGridCursorCol()) != before;
-            })) << "Tab stayed on cell " << before;
+                return !ToolkitFocusWithin(grid) || wxString::Format("%d,%d", grid->GetGridCursorRow(),
+                                                                     grid->GetGridCursorCol()) != before;
+            })) << "Tab stayed on cell "
+                << before;
         }
         EXPECT_FALSE(ToolkitFocusWithin(grid)) << "Tab never left the grid";
         ASSERT_FALSE(walked.empty());
-        EXPECT_EQ(walked.back(), wxString::Format("1,%d", lastShown)) << "the grid was left before its last cell";
+        EXPECT_EQ(walked.back(), wxString::Format("1,%d", lastShown))
+            << "the grid was left before its last cell";
         EXPECT_EQ(walked.size(), static_cast<size_t>(2 * shown)) << "Tab skipped cells or rows";
         Press(d.CancelButton);
     });

@@ -1057,11 +1057,12 @@ TEST_F(ShareStatement, TheDialogByKeysTakesADayAndACategoryOnlyWhenChosen) {
         const auto reached = [d] {
             const wxTreeItemId item = d->CategoryTree->GetSelection();
             return item.IsOk() && item != d->CategoryTree->GetRootItem() ? d->CategoryTree->GetItemText(item)
-                                                                           : wxString();
+                                                                         : wxString();
         };
         for (const char* item : {"Investments", "Revenues", "Dividends"}) {
             wxUIActionSimulator().Char(reached().empty() ? WXK_HOME : WXK_DOWN);
-            ASSERT_TRUE(PumpUntil([&] { return reached() == item; })) << "the arrows reached '" << reached() << "'";
+            ASSERT_TRUE(PumpUntil([&] { return reached() == item; }))
+                << "the arrows reached '" << reached() << "'";
             EXPECT_EQ(d->CategoryText->GetValue(), "") << "passing over " << item << " chose it";
         }
         wxTEST_DIALOG(
@@ -1072,14 +1073,16 @@ TEST_F(ShareStatement, TheDialogByKeysTakesADayAndACategoryOnlyWhenChosen) {
                 PumpPending();
             },
             ExpectNoDialog());
+        SaveScreenshotIfAsked("share-operation-by-keys");
         EXPECT_TRUE(d->IsShown()) << "Return on the tree ended the dialog";
         EXPECT_TRUE(d->OkButton->IsEnabled());
         EXPECT_EQ(d->Data.YearDb->ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 0);
         wxTEST_DIALOG(ClickButton(d->OkButton), ExpectMessage(wxOK));
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres WHERE Categorie = 'Revenues:Dividends'"),
-              1);
+    EXPECT_EQ(
+        book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres WHERE Categorie = 'Revenues:Dividends'"),
+        1);
 }
 
 } // namespace
