@@ -82,10 +82,8 @@ void ChooseTreeItemsByClickReturnOrSpace(wxTreeCtrl* tree, std::function<void(co
         const bool onItem = current.IsOk() && current != root;
         const bool plain = !event.HasAnyModifiers();
         if (plain && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)) {
-            if (onItem)
-                choose(current);
-            else
-                event.Skip();
+            // Return here chooses, and never presses the window's OK: not even with nothing to choose.
+            if (onItem) choose(current);
             return;
         }
         if (!onItem && plain && (key == WXK_DOWN || key == WXK_UP || key == WXK_HOME)) {

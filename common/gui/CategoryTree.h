@@ -31,7 +31,8 @@ CategoryTreeChoice ChoiceOfTreeItem(wxTreeCtrl* tree, const wxTreeItemId& item);
 
 // A category tree whose items are chosen as a user picks them: a click chooses at once; the arrows,
 // Home, End and the page keys only move through the items, and Return or Space choose the item
-// reached (so that passing over an item that starts something, the transfer, does not start it).
+// reached (so that passing over an item that starts something, the transfer, does not start it);
+// Return on the tree never presses the window's default button.
 // From no item (the hidden root), the first arrow reaches the first main item. `choose` is called
 // with the item picked.
 void ChooseTreeItemsByClickReturnOrSpace(wxTreeCtrl* tree, std::function<void(const wxTreeItemId&)> choose);

@@ -172,14 +172,43 @@ void CollectFocusable(wxWindow* parent, std::vector<wxWindow*>& found) {
     }
 }
 
+// The shown column after (or before) the cursor's in its row, or -1 when there is none: where Tab
+// (or Shift+Tab) goes without leaving the row. Hidden columns (width 0) hold no stop.
+int NextShownColumn(const wxGrid* grid, int col, bool backwards) {
+    const int step = backwards ? -1 : 1;
+    for (int c = col + step; c >= 0 && c < grid->GetNumberCols(); c += step)
+        if (grid->IsColShown(c)) return c;
+    return -1;
+}
+
 } // namespace
 
 void TabLeavesGrid(wxGrid* grid) {
     grid->Bind(wxEVT_KEY_DOWN, [grid](wxKeyEvent& event) {
-        const bool leaves = event.GetKeyCode() == WXK_TAB && !event.AltDown() &&
-                            (event.ControlDown() || !grid->IsEditable());
+        if (event.GetKeyCode() != WXK_TAB || event.AltDown()) {
+            event.Skip();
+            return;
+        }
+        const bool backwards = event.ShiftDown();
+        bool leaves = event.ControlDown() || !grid->IsEditable();
+        if (!leaves) {
+            // An edited grid: Tab walks its cells row after row, and from the last goes on.
+            const int row = grid->GetGridCursorRow();
+            const int col = grid->GetGridCursorCol();
+            if (row < 0 || col < 0 || NextShownColumn(grid, col, backwards) >= 0) {
+                event.Skip();
+                return;
+            }
+            const int nextRow = row + (backwards ? -1 : 1);
+            if (nextRow >= 0 && nextRow < grid->GetNumberRows()) {
+                const int first = NextShownColumn(grid, backwards ? grid->GetNumberCols() : -1, backwards);
+                if (first >= 0) grid->GoToCell(nextRow, first);
+                return;
+            }
+            leaves = true;
+        }
         wxWindow* top = wxGetTopLevelParent(grid);
-        if (!leaves || !top) {
+        if (!top) {
             event.Skip();
             return;
         }
@@ -191,7 +220,7 @@ void TabLeavesGrid(wxGrid* grid) {
         if (controls.size() < 2 || at == controls.end()) return;
         const size_t index = static_cast<size_t>(at - controls.begin());
         const size_t count = controls.size();
-        const size_t next = event.ShiftDown() ? (index + count - 1) % count : (index + 1) % count;
+        const size_t next = backwards ? (index + count - 1) % count : (index + 1) % count;
         controls[next]->SetFocusFromKbd();
     });
 }

@@ -43,7 +43,8 @@ void ReturnClicksRow(wxGrid* grid);
 void KeysOpenRow(wxGrid* grid);
 
 // In a grid that is not edited, Tab and Shift+Tab move on to the window's next and previous
-// control; Ctrl+Tab and Ctrl+Shift+Tab do so in any grid.
+// control; Ctrl+Tab and Ctrl+Shift+Tab do so in any grid. In an edited grid Tab walks the cells row
+// after row, and Tab from the last cell (Shift+Tab from the first) moves on as well.
 void TabLeavesGrid(wxGrid* grid);
 
 // In every single-choice list box of the program that has nothing chosen yet, the first Down, Up,

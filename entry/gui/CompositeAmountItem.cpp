@@ -2,6 +2,7 @@
 
 #include "common/Amounts.h"
 #include "common/MembershipFee.h"
+#include "common/gui/CalendarDays.h"
 #include "common/gui/CategoryTree.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
@@ -175,8 +176,7 @@ void CompositeAmountItem::CreateControls() {
     OkButton->SetDefault();
     SetEscapeId(ID_ABANDON);
 
-    Calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, &CompositeAmountItem::OnDateSelected, this);
-    Calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, &CompositeAmountItem::OnDateSelected, this);
+    TakeCalendarDaysByClickReturnOrSpace(Calendar, [this] { TakeCalendarDay(); });
     Calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, &CompositeAmountItem::OnPageChanged, this);
     DesignationText->Bind(wxEVT_CHAR, &CompositeAmountItem::OnDesignationChar, this);
     DesignationList->Bind(wxEVT_LISTBOX, &CompositeAmountItem::OnDesignationSelected, this);
@@ -258,7 +258,7 @@ void CompositeAmountItem::UpdateOkState() {
     if (complete) SplitButton->Enable(true);
 }
 
-void CompositeAmountItem::OnDateSelected(wxCalendarEvent&) {
+void CompositeAmountItem::TakeCalendarDay() {
     // Written directly as day-month-year: the locale's own date form may use another order.
     DateText->ChangeValue(Calendar->GetDate().Format("%d-%m-%Y"));
     DateText->SetBackgroundColour(kPickedDateColour);

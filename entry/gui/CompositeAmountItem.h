@@ -125,7 +125,8 @@ private:
     CompositeItem ItemFromFields() const;
     void RefuseLastCharacter(wxTextCtrl* field, const wxString& kept);
 
-    void OnDateSelected(wxCalendarEvent& event);
+    // The calendar's day, taken when the user chooses it (not as its cursor moves).
+    void TakeCalendarDay();
     void OnPageChanged(wxCalendarEvent& event);
     void OnDesignationChar(wxKeyEvent& event);
     void OnDesignationSelected(wxCommandEvent& event);

@@ -5,6 +5,7 @@
 #include "common/DatabaseOpening.h"
 #include "common/Dates.h"
 #include "common/MembershipFee.h"
+#include "common/gui/CalendarDays.h"
 #include "common/gui/CategoryTree.h"
 #include "common/gui/ChoixCompte.h"
 #include "common/gui/FontHelpers.h"
@@ -277,12 +278,8 @@ void MouvementCC::CreateControls() {
     SetEscapeId(wxID_CANCEL);
 
     Bind(wxEVT_TIMER, &MouvementCC::OnTimer, this, ID_SETUP_TIMER);
-    Calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, &MouvementCC::OnCalendarSelection, this);
-    Calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, &MouvementCC::OnCalendarDay, this);
+    TakeCalendarDaysByClickReturnOrSpace(Calendar, [this] { TakeCalendarDay(); });
     Calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, &MouvementCC::OnCalendarPage, this);
-    Calendar->Bind(wxEVT_CHAR, &MouvementCC::OnCalendarChar, this);
-    Calendar->Bind(wxEVT_LEFT_DOWN, &MouvementCC::OnCalendarMouse, this);
-    Calendar->Bind(wxEVT_MOUSEWHEEL, &MouvementCC::OnCalendarMouse, this);
     ThirdPartyText->Bind(wxEVT_CHAR, &MouvementCC::OnThirdPartyChar, this);
     ThirdPartyList->Bind(wxEVT_LISTBOX, &MouvementCC::OnThirdPartySelected, this);
     ThirdPartyList->Bind(wxEVT_RIGHT_UP, &MouvementCC::OnThirdPartyRightUp, this);
@@ -762,37 +759,6 @@ void MouvementCC::ApplyPrototype(const wxString& thirdParty) {
 }
 
 // ---- handlers ----
-
-void MouvementCC::OnCalendarSelection(wxCalendarEvent&) {
-    if (!m_calendarCursorMove) TakeCalendarDay();
-}
-
-void MouvementCC::OnCalendarDay(wxCalendarEvent&) {
-    TakeCalendarDay();
-}
-
-void MouvementCC::OnCalendarChar(wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    if (!event.HasAnyModifiers() && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)) {
-        // The day is chosen; Return here does not press OK.
-        TakeCalendarDay();
-        return;
-    }
-    // The calendar moves its cursor after this event, within the same key press; the flag goes once
-    // the press is handled.
-    m_calendarCursorMove = true;
-    CallAfter([this] { m_calendarCursorMove = false; });
-    event.Skip();
-}
-
-void MouvementCC::OnCalendarMouse(wxMouseEvent& event) {
-    // A click on a day chooses it; a month arrow or the wheel turns the page only.
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL || Calendar->HitTest(event.GetPosition()) != wxCAL_HITTEST_DAY) {
-        m_calendarCursorMove = true;
-        CallAfter([this] { m_calendarCursorMove = false; });
-    }
-    event.Skip();
-}
 
 void MouvementCC::TakeCalendarDay() {
     const wxString chosen = Calendar->GetDate().Format("%Y-%m-%d");

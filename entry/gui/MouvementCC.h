@@ -157,14 +157,9 @@ private:
     void FillItemGrid(const std::vector<CompositeItem>& items);
 
     void OnTimer(wxTimerEvent& event);
-    // The calendar's cursor moves by the arrows, PageUp and PageDown, the month arrows and the wheel;
-    // a day is taken only when chosen: a click on it, a double click, Return or Space.
-    void OnCalendarSelection(wxCalendarEvent& event);
-    void OnCalendarDay(wxCalendarEvent& event);
-    void OnCalendarPage(wxCalendarEvent& event);
-    void OnCalendarChar(wxKeyEvent& event);
-    void OnCalendarMouse(wxMouseEvent& event);
+    // The calendar's day, taken when the user chooses it (not as its cursor moves).
     void TakeCalendarDay();
+    void OnCalendarPage(wxCalendarEvent& event);
     void OnThirdPartyChar(wxKeyEvent& event);
     void OnThirdPartySelected(wxCommandEvent& event);
     void OnThirdPartyRightUp(wxMouseEvent& event);
@@ -217,7 +212,6 @@ private:
     bool m_ledgerAccepted = true;
     bool m_amountAccepted = true;
     bool m_filling = false; // fields are being filled: their events change nothing
-    bool m_calendarCursorMove = false; // the calendar's cursor is moving: no day is chosen
     bool m_ended = false;
     wxString m_lastRefusal;
     // The third parties the composite dialog offers: the shared list learns the names it added

@@ -2,8 +2,9 @@
 
 #include "common/Amounts.h"
 #include "common/Dates.h"
-#include "common/gui/RowKeys.h"
+#include "common/gui/CalendarDays.h"
 #include "common/gui/CategoryTree.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/ChoixCompte.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
@@ -192,8 +193,7 @@ void MouvementCT::CreateControls() {
     noteBox->Add(NoteText, 1, wxEXPAND | wxALL, 2);
     right->Add(noteBox, 1, wxEXPAND | wxTOP, 10);
 
-    Calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, &MouvementCT::OnCalendarSelection, this);
-    Calendar->Bind(wxEVT_CALENDAR_DOUBLECLICKED, &MouvementCT::OnCalendarDoubleClick, this);
+    TakeCalendarDaysByClickReturnOrSpace(Calendar, [this] { TakeDate(Calendar->GetDate().FormatISODate()); });
     Calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, &MouvementCT::OnCalendarMonth, this);
     DateText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         DateText->SetBackgroundColour(wxColour(192, 192, 192));
@@ -202,7 +202,8 @@ void MouvementCT::CreateControls() {
     ShareList->Bind(wxEVT_LISTBOX, &MouvementCT::OnShareSelected, this);
     Bind(wxEVT_BUTTON, &MouvementCT::OnShareLetter, this, ID_SHARE_LETTER);
     OperationList->Bind(wxEVT_LISTBOX, &MouvementCT::OnOperationSelected, this);
-    CategoryTree->Bind(wxEVT_TREE_SEL_CHANGED, &MouvementCT::OnCategorySelected, this);
+    ChooseTreeItemsByClickReturnOrSpace(CategoryTree,
+                                        [this](const wxTreeItemId& item) { ChooseCategoryItem(item); });
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCT::OnCategoryRightClick, this);
     RightClickByKeyboard(CategoryTree);
     Bind(wxEVT_BUTTON, &MouvementCT::OnCategoryLetter, this, ID_CATEGORY_LETTER);
@@ -352,25 +353,10 @@ void MouvementCT::TakeDate(const wxString& iso) {
     UpdateOk();
 }
 
-void MouvementCT::OnCalendarSelection(wxCalendarEvent& event) {
-    if (m_monthChanged) {
-        // The selection that follows a change of month is the calendar's own, not the user's.
-        m_monthChanged = false;
-        return;
-    }
-    TakeDate(event.GetDate().FormatISODate());
-}
-
-void MouvementCT::OnCalendarDoubleClick(wxCalendarEvent& event) {
-    m_monthChanged = false;
-    TakeDate(event.GetDate().FormatISODate());
-}
-
 void MouvementCT::OnCalendarMonth(wxCalendarEvent&) {
     m_date.clear();
     DateText->ChangeValue(wxString());
     DateText->SetBackgroundColour(*wxRED);
-    m_monthChanged = true;
     OkButton->Disable();
 }
 
@@ -519,19 +505,14 @@ void MouvementCT::OnOperationSelected(wxCommandEvent&) {
     if (n != wxNOT_FOUND) ChooseOperation(OperationList->GetString(n));
 }
 
-void MouvementCT::OnCategorySelected(wxTreeEvent& event) {
-    const wxTreeItemId item = event.GetItem();
-    if (IsNoCostOperation(m_kind) || !m_transferTarget.empty() || !item.IsOk() || item == m_treeRoot) return;
-    const wxTreeItemId parent = CategoryTree->GetItemParent(item);
-    if (parent.IsOk() && parent != m_treeRoot) {
-        CategoryText->ChangeValue(CategoryTree->GetItemText(parent) + ":" + CategoryTree->GetItemText(item));
-    } else if (CategoryTree->ItemHasChildren(item)) {
-        // A main category with sub-categories is not a category of its own.
-        CategoryText->ChangeValue(wxString());
-        CategoryTree->UnselectAll();
-    } else {
-        CategoryText->ChangeValue(CategoryTree->GetItemText(item));
-    }
+void MouvementCT::ChooseCategoryItem(const wxTreeItemId& item) {
+    if (IsNoCostOperation(m_kind) || !m_transferTarget.empty()) return;
+    const CategoryTreeChoice choice = ChoiceOfTreeItem(CategoryTree, item);
+    if (choice.kind == CategoryTreeChoice::Kind::Nothing) return;
+    // A main category with sub-categories is not a category of its own.
+    CategoryText->ChangeValue(choice.kind == CategoryTreeChoice::Kind::Category ? choice.category
+                                                                                : wxString());
+    if (choice.kind == CategoryTreeChoice::Kind::MainWithSubs) CategoryTree->Unselect();
     UpdateOk();
 }
 

@@ -136,13 +136,12 @@ private:
     void CreateControls();
     void UpdateOk();
     void ShowOperationFields(ShareOperationKind kind);
-    void OnCalendarSelection(wxCalendarEvent& event);
-    void OnCalendarDoubleClick(wxCalendarEvent& event);
     void OnCalendarMonth(wxCalendarEvent& event);
     void OnShareSelected(wxCommandEvent& event);
     void OnShareLetter(wxCommandEvent& event);
     void OnOperationSelected(wxCommandEvent& event);
-    void OnCategorySelected(wxTreeEvent& event);
+    // A category chosen in the tree: by a click, or by Return or Space on the item the arrows reached.
+    void ChooseCategoryItem(const wxTreeItemId& item);
     void OnCategoryRightClick(wxTreeEvent& event);
     void OnCategoryLetter(wxCommandEvent& event);
     void OnCategoryManager(wxCommandEvent& event);
@@ -165,7 +164,6 @@ private:
     wxString m_quantity;       // the last valid quantity text
     wxString m_transferTarget; // the receiving share account while a share transfer is prepared
     bool m_storedTransfer = false; // a recorded share transfer: shown, never modified
-    bool m_monthChanged = false;
     wxTreeItemId m_treeRoot;
     wxArrayString m_defaultLabels;
 };

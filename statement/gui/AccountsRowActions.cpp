@@ -251,7 +251,9 @@ void Accounts::DeleteOrMoveCashRow(long line) {
         message.Replace("*", target);
         wxMessageBox(message, _("Message"), wxOK, this);
     } else {
-        StatementList->SetItemState(line, 0, wxLIST_STATE_SELECTED);
+        // Let go as the Modify path lets go of its row: by keys the row stays chosen, so that the next
+        // arrow moves on from it.
+        LeaveRowAfterDialog(*this, line);
     }
 }
 

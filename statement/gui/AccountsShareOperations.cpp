@@ -12,6 +12,7 @@
 #include "shares/gui/MouvementCT.h"
 #include "shares/gui/ShareMenuItems.h"
 #include "statement/ShareStatementRows.h"
+#include "statement/gui/StatementList.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -167,7 +168,7 @@ void Accounts::DeleteOrMoveShareRow(long row) {
             message = _("Transaction transferred to account '*'");
             message.Replace("*", target);
         } else {
-            StatementList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+            LeaveRowAfterDialog(*this, row);
             return;
         }
     } catch (const wxSQLite3Exception& e) {

@@ -7,6 +7,7 @@
 #include "common/gui/ScreenMetrics.h"
 
 #include <functional>
+#include <wx/accel.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -253,8 +254,8 @@ void HeaderLayout::CreateControls() {
     f.AccountTitleText->SetToolTip(_("Click this line to display this account"));
     f.NewTransactionButton->SetToolTip(_("New transaction"));
     f.ValidateReconButton->SetToolTip(_("Shift+Click to confirm\nShift+Right-click to erase all 'r'"));
-    f.BalancesHeading->SetToolTip(_("Click to display/hide Totals to-date"));
-    f.BalanceToDateText->SetToolTip(_("Click to display/hide Totals to-date"));
+    f.BalancesHeading->SetToolTip(_("Click, or press Ctrl+T, to display/hide Totals to-date"));
+    f.BalanceToDateText->SetToolTip(_("Click, or press Ctrl+T, to display/hide Totals to-date"));
     f.ExcelButton->SetToolTip(_("Create an Excel file"));
 
     // Handlers bound on the controls themselves: mouse events do not travel up to the frame.
@@ -282,6 +283,16 @@ void HeaderLayout::CreateControls() {
          {static_cast<wxWindow*>(&f), static_cast<wxWindow*>(balancesBox),
           static_cast<wxWindow*>(f.BalancesHeading), static_cast<wxWindow*>(f.BalanceToDateText)})
         w->Bind(wxEVT_LEFT_UP, totalsToDateClick);
+    // The same from the keyboard, wherever the focus is in the main window: a heading takes no focus.
+    wxAcceleratorEntry totalsToDateKey(wxACCEL_CTRL, 'T', frameid::BalancesHeading);
+    f.SetAcceleratorTable(wxAcceleratorTable(1, &totalsToDateKey));
+    f.Bind(
+        wxEVT_MENU,
+        [&f = m_frame](wxCommandEvent&) {
+            wxMouseEvent none;
+            f.RunGuarded([&] { f.OnTotalsToDateClick(none); });
+        },
+        frameid::BalancesHeading);
     f.SearchCombo->Bind(wxEVT_ENTER_WINDOW,
                         [&f = m_frame](wxMouseEvent& e) { f.RunGuarded([&] { f.OnSearchEnterWindow(e); }); });
     f.SearchCombo->Bind(wxEVT_SET_FOCUS, [](wxFocusEvent& e) { e.Skip(); });

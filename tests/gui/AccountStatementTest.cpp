@@ -5,6 +5,7 @@
 #include "statement/gui/StatementDisplay.h"
 
 #include "accounts/gui/RevizizIrodazu.h"
+#include "common/gui/ChoixDate.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/gui/CompanionWatchTimer.h"
@@ -21,6 +22,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "common/ListColumnLayouts.h"
@@ -35,6 +37,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
 #include <wx/uiaction.h>
 #include <wx/listbox.h>
 #include <wx/gbsizer.h>
@@ -925,6 +929,42 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesWithTheHeadingClick) {
                                 "Message")
                       .Capture(&said));
     EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
+}
+
+// The same line by the keyboard alone: Ctrl+T from the statement opens the picker, shown for real,
+// where Page up and Return take the day a month before the one it opens on (the frame's today, in
+// June); Ctrl+T again takes the line away.
+TEST_F(AccountStatement, TotalsToDateLineComesAndGoesByCtrlT) {
+    Add({"Courant", "Checking", 10000});
+    book.AddRow({1, "Courant", "2024-01-10", 2500, "D", "Check", "Boulangerie"});
+    book.AddRow({2, "Courant", "2024-02-10", 90000, "C", "Transfer received", "Salaire", "Income", "R"});
+    book.AddRow({3, "Courant", "2024-06-01", 4000, "D", "Check", "Garage"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    const auto keysToStatement = [f] {
+        f->Raise();
+        f->StatementList->SetFocus();
+        return PumpUntil([f] { return HasKeyboardFocus(f) && ToolkitFocusWithin(f->StatementList); });
+    };
+    ASSERT_TRUE(keysToStatement());
+    bool answered = false;
+    WhenShown<ChoixDate> picker([&answered](ChoixDate& d) {
+        d.Calendar()->SetFocus();
+        ASSERT_TRUE(PumpUntil([&d] { return ReadyForKeys(&d) && ToolkitFocusWithin(d.Calendar()); }));
+        ASSERT_EQ(d.Calendar()->GetDate().FormatISODate(), "2024-06-15");
+        wxUIActionSimulator().Char(WXK_PAGEUP);
+        ASSERT_TRUE(PumpUntil([&d] { return d.Calendar()->GetDate().FormatISODate() == "2024-05-15"; }));
+        wxUIActionSimulator().Char(WXK_RETURN);
+        answered = PumpUntil([&d] { return !d.IsShown(); });
+    });
+    wxUIActionSimulator().Char('t', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return answered && f->Statement().TotalsToDateLine() != -1; }))
+        << "Ctrl+T gave no line to a date";
+    EXPECT_EQ(f->Statement().TotalsToDateLine(), 2);
+    EXPECT_EQ(f->StatementList->GetCell(2, kColTransactionDate), "Totals to-date");
+    ASSERT_TRUE(keysToStatement());
+    wxUIActionSimulator().Char('t', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return f->Statement().TotalsToDateLine() == -1; })) << "Ctrl+T left the line";
 }
 
 TEST_F(AccountStatement, SearchFindsTextsAndAmountsAndRemembersEachTextOnce) {

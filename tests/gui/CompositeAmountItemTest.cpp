@@ -279,6 +279,47 @@ TEST_F(CompositeAmountItemTest, CategoryTreeIsWalkedByArrowsAndChosenByReturnOrS
     });
 }
 
+// The editor shown for real and its calendar reached by the keys alone: the arrows and the page keys
+// move the cursor, over days and months, and take no day; Return takes the day reached without
+// ending the editor, and Space another.
+TEST_F(CompositeAmountItemTest, CalendarCursorMovesByKeysAndReturnOrSpaceTakeTheDay) {
+    CompositeAmountItemDTX data = Data();
+    data.TransactionYear = PlanYearCalendar(1, 12, 2024, 2024, "2024-03-05");
+    Run(data, [&](CompositeAmountItem& e) {
+        wxGenericCalendarCtrl* calendar = e.Calendar;
+        ASSERT_EQ(calendar->GetDate().FormatISODate(), "2024-03-05");
+        e.Raise();
+        calendar->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&e) && ToolkitFocusWithin(calendar); }));
+        struct Step {
+            int key;
+            const char* cursor;
+            const char* taken; // the date field
+        } steps[] = {{WXK_RIGHT, "2024-03-06", ""},
+                     {WXK_DOWN, "2024-03-13", ""},
+                     {WXK_PAGEDOWN, "2024-04-13", ""},
+                     {WXK_LEFT, "2024-04-12", ""},
+                     {WXK_RETURN, "2024-04-12", "12-04-2024"},
+                     {WXK_UP, "2024-04-05", "12-04-2024"},
+                     {WXK_PAGEUP, "2024-03-05", ""},
+                     {WXK_SPACE, "2024-03-05", "05-03-2024"}};
+        for (const Step& step : steps) {
+            wxUIActionSimulator().Char(step.key);
+            ASSERT_TRUE(PumpUntil([&] {
+                return calendar->GetDate().FormatISODate() == step.cursor &&
+                       e.DateText->GetValue() == step.taken;
+            })) << "after key "
+                << step.key << ": cursor on " << calendar->GetDate().FormatISODate().utf8_string()
+                << ", date field '" << e.DateText->GetValue().utf8_string() << "', not " << step.cursor
+                << " and '" << step.taken << "'";
+        }
+        PumpPending();
+        EXPECT_EQ(e.DateText->GetValue(), "05-03-2024");
+        EXPECT_TRUE(e.IsShown()) << "a key on the calendar ended the editor";
+        Press(e.AbandonButton);
+    });
+}
+
 // A fee item for a member holding a card of the year proposes that card: a second fee keeps it.
 TEST_F(CompositeAmountItemTest, AFeeItemOfAMemberProposesHisOwnCard) {
     categories.Add("Membership Fee");

@@ -12,12 +12,16 @@
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/Waits.h"
 
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <vector>
 
 namespace {
 
@@ -319,6 +323,49 @@ TEST_F(CompositeAmountTest, DisplayOnlyShowsTheStoredItemsAndChangesNothing) {
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(Dump("Mouvements"), before);
+}
+
+// The dialog shown for real with its item grid holding the keys: Tab walks the cells row after row
+// and, from the last shown cell, goes on to the next control instead of staying in the grid.
+TEST_F(CompositeAmountTest, TabWalksTheItemGridAndLeavesItFromTheLastCell) {
+    OpenerRow("Martin", "10,00", "11");
+    OpenerRow("Durand", "17,50", "12");
+    CompositeAmountDTX data = Data("Modify");
+    data.Reference = "Remise 7";
+    data.Total = "27,50";
+    data.DebitCredit = "D";
+    Run(data, [&](CompositeAmount& d) {
+        wxGrid* grid = d.Grid;
+        ASSERT_EQ(grid->GetNumberRows(), 2);
+        int lastShown = -1, shown = 0;
+        for (int c = 0; c < grid->GetNumberCols(); ++c)
+            if (grid->IsColShown(c)) {
+                lastShown = c;
+                ++shown;
+            }
+        ASSERT_GT(lastShown, 0);
+        d.Raise();
+        grid->SetFocus();
+        grid->SetGridCursor(0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&d) && ToolkitFocusWithin(grid); }));
+        std::vector<wxString> walked;
+        for (int i = 0; i < 2 * shown + 2 && ToolkitFocusWithin(grid); ++i) {
+            walked.push_back(wxString::Format("%d,%d", grid->GetGridCursorRow(), grid->GetGridCursorCol()));
+            const wxString before = walked.back();
+            wxUIActionSimulator().Char(WXK_TAB);
+            ASSERT_TRUE(PumpUntil([&] {
+                return !ToolkitFocusWithin(grid) || wxString::Format("%d,%d", grid->GetGridCursorRow(),
+                                                                     grid->GetGridCursorCol()) != before;
+            })) << "Tab stayed on cell "
+                << before;
+        }
+        EXPECT_FALSE(ToolkitFocusWithin(grid)) << "Tab never left the grid";
+        ASSERT_FALSE(walked.empty());
+        EXPECT_EQ(walked.back(), wxString::Format("1,%d", lastShown))
+            << "the grid was left before its last cell";
+        EXPECT_EQ(walked.size(), static_cast<size_t>(2 * shown)) << "Tab skipped cells or rows";
+        Press(d.CancelButton);
+    });
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "accounts/gui/RevizizIrodazu.h"
 #include "accounts/AccountStore.h"
 #include "entry/gui/MouvementCC.h"
+#include "entry/gui/MoveOrDeleteMovement.h"
 #include "exchange/gui/Interro.h"
+#include "exchange/gui/TranslateTransactionCodes.h"
 #include "mainframe/FrameIds.h"
 #include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/MenuKeys.h"
@@ -29,10 +31,12 @@
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/WhenShown.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 #include <wx/filename.h>
 #include <wx/button.h>
@@ -83,6 +87,18 @@ void Press(wxWindow* top, int key, int modifiers = wxMOD_NONE) {
     top->Raise();
     if (PumpUntil([top] { return ReadyForKeys(top); })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << DescribeWindow(top).utf8_string() << " never took the keys";
+}
+
+// The middle of the list box's line `index` in its client area, or wxDefaultPosition while it is
+// out of sight.
+wxPoint LineInList(wxListBox* list, int index) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < list->GetClientSize().y; ++y)
+        if (list->HitTest(wxPoint(10, y)) == index) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    return top < 0 ? wxDefaultPosition : wxPoint(20, (top + bottom) / 2);
 }
 
 // Escape by a real key closes the window in front.
@@ -756,19 +772,17 @@ TEST_F(KeyboardRowCommands, ReturnInAFreshQueryWindowRunsTheQuery) {
 
 // A dialog opened from the statement's row menu, shown for real by a right click or either key and
 // answered by keys, and closed by Escape gives the keys back to the statement: the first Down moves
-// on to the row after the one the menu was for.
-TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
-    Accounts* f = Start({}, [](wxSQLite3Database& year) {
-        for (int n = 2; n <= 3; ++n)
-            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant",
-                                           wxString::Format("2024-02-%02d", n), "Grocer", "D");
-    });
+// on to the row after the one the menu was for. Both commands of the menu: Modify opens the
+// transaction dialog, Delete/Move the read-only view of the row.
+template <class RowDialog>
+void ExpectFirstArrowMovesAfterRowDialog(Accounts* f, int menuDowns, const std::function<long()>& selectRow) {
     TransactionListCtrl* list = f->StatementList;
-    // The menu, once it pops up, answered as a user does: Down to its first item, Modify, and Return.
+    // The menu, once it pops up, answered as a user does: Down to the command, and Return.
     wxTimer answer;
-    answer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+    answer.Bind(wxEVT_TIMER, [menuDowns](wxTimerEvent&) {
         wxUIActionSimulator keys;
-        keys.Char(WXK_DOWN);
+        for (int i = 0; i < menuDowns; ++i)
+            keys.Char(WXK_DOWN);
         keys.Char(WXK_RETURN);
     });
     int menusShown = 0;
@@ -783,14 +797,16 @@ TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
     for (const MenuKey& c : openers) {
         SCOPED_TRACE(c.name);
         bool closed = false;
-        WhenShown<MouvementCC> entry([&closed](MouvementCC& d) {
-            ASSERT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
+        WhenShown<RowDialog> shown([&closed](RowDialog& d) {
+            if constexpr (std::is_same_v<RowDialog, MouvementCC>) {
+                ASSERT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
+            }
             ASSERT_TRUE(InFront(&d));
             Press(&d, WXK_ESCAPE);
             EXPECT_TRUE(PumpUntil([&d] { return !d.IsShown(); })) << "Escape left the dialog open";
             closed = true;
         });
-        const long line = SelectTransaction(f);
+        const long line = selectRow();
         ASSERT_GE(line, 0);
         ASSERT_LT(line + 1, list->GetItemCount());
         const int menusBefore = menusShown;
@@ -810,8 +826,79 @@ TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
         wxUIActionSimulator().Char(WXK_DOWN);
         EXPECT_TRUE(PumpUntil([&] { return list->GetItemState(line + 1, wxLIST_STATE_SELECTED) != 0; }))
             << "the first Down did not reach the next row";
+        EXPECT_EQ(list->GetSelectedItemCount(), 1);
     }
     f->Unbind(wxEVT_MENU_OPEN, opened);
+}
+
+TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
+    Accounts* f = Start({}, [](wxSQLite3Database& year) {
+        for (int n = 2; n <= 3; ++n)
+            DataFolderFixture::AddMovement(year, "Mouvements", n, "Compte courant",
+                                           wxString::Format("2024-02-%02d", n), "Grocer", "D");
+    });
+    {
+        SCOPED_TRACE("Modify/Repeat");
+        ExpectFirstArrowMovesAfterRowDialog<MouvementCC>(f, 1, [&] { return SelectTransaction(f); });
+    }
+    {
+        SCOPED_TRACE("Delete/Move");
+        ExpectFirstArrowMovesAfterRowDialog<MoveOrDeleteMovement>(f, 2, [&] { return SelectTransaction(f); });
+    }
+}
+
+// The QIF code translation, shown for real with more instruments than it shows at once: a click on
+// a name, then Home, End or a page key (and an arrow after it), then Return, takes the name the keys
+// reached, shown in the list, not the name clicked (a stored translation applies to every later
+// import).
+TEST_F(KeyboardRowCommands, JumpKeysAfterAClickMoveTheChoiceOfTheCodeTranslation) {
+    Start();
+    wxArrayString names;
+    for (int n = 1; n <= 40; ++n)
+        names.Add(wxString::Format("Instrument %02d", n));
+    // The toolkit's page is its own count of lines: a page key is checked to land some way off.
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int first, last; // the line chosen when Return is pressed lies between these
+    } cases[] = {{"End", {WXK_END}, 39, 39},
+                 {"End, Up", {WXK_END, WXK_UP}, 38, 38},
+                 {"End, Home", {WXK_END, WXK_HOME}, 0, 0},
+                 {"Page down", {WXK_PAGEDOWN}, 4, 38},
+                 {"End, page up", {WXK_END, WXK_PAGEUP}, 1, 35}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TranslateTransactionCodes dialog(nullptr, "Translate", wxDefaultPosition, wxDefaultSize);
+        dialog.Data.QuickenCode = "VIR";
+        dialog.Data.CodeChoices = &names;
+        wxString reached;
+        const int result = RunModal(dialog, [&] {
+            wxListBox* list = dialog.CodeList;
+            ASSERT_TRUE(InFront(&dialog));
+            ASSERT_GT(list->GetCountPerPage(), 2);
+            ASSERT_LT(list->GetCountPerPage(), 39) << "the list shows every line";
+            const wxPoint clicked = LineInList(list, 2);
+            ASSERT_NE(clicked, wxDefaultPosition);
+            ASSERT_TRUE(MovePointerTo(list->ClientToScreen(clicked)));
+            wxUIActionSimulator().MouseClick();
+            ASSERT_TRUE(PumpUntil([list] { return list->GetSelection() == 2; })) << "the click chose no line";
+            for (int key : c.keys)
+                Press(&dialog, key);
+            const auto reachedLine = [&] {
+                const int chosen = list->GetSelection();
+                return chosen >= c.first && chosen <= c.last;
+            };
+            EXPECT_TRUE(PumpUntil(reachedLine)) << "the keys chose line " << list->GetSelection();
+            const int expected = list->GetSelection();
+            ASSERT_NE(expected, wxNOT_FOUND);
+            EXPECT_NE(LineInList(list, expected), wxDefaultPosition) << "the line chosen is out of sight";
+            reached = list->GetString(static_cast<unsigned>(expected));
+            Press(&dialog, WXK_RETURN);
+            EXPECT_TRUE(PumpUntil([&dialog] { return !dialog.IsShown(); })) << "Return left the dialog open";
+        });
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(dialog.Data.ChosenCode, reached);
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/StatementFrame.h"
 #include "common/Amounts.h"
+#include "common/Dates.h"
 
 #include <cstdlib>
 #include <wx/button.h>
@@ -1033,6 +1034,70 @@ TEST_F(ShareStatement, TheDialogPreparedForAShareTransfer) {
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 1);
+}
+
+// The dialog shown for real and driven by the keys alone. The calendar's arrows and page keys move
+// its cursor over days and months and take no date; Return takes the day reached. The category
+// tree's arrows move over the items and choose none; Return chooses the item reached and records
+// nothing: the operation is recorded by OK only.
+TEST_F(ShareStatement, TheDialogByKeysTakesADayAndACategoryOnlyWhenChosen) {
+    MouvementCT dialog(nullptr, "Stocks account operation");
+    dialog.Data.CopyFrom(DialogData());
+    const int result = RunModal(dialog, [&dialog] {
+        MouvementCT* d = &dialog;
+        const auto focusOn = [d](wxWindow* control) {
+            d->Raise();
+            control->SetFocus();
+            return PumpUntil([&] { return ReadyForKeys(d) && ToolkitFocusWithin(control); });
+        };
+        ASSERT_TRUE(focusOn(d->Calendar));
+        for (int key : {WXK_LEFT, WXK_UP, WXK_PAGEUP, WXK_RIGHT, WXK_PAGEUP}) {
+            const wxDateTime before = d->Calendar->GetDate();
+            wxUIActionSimulator().Char(key);
+            ASSERT_TRUE(PumpUntil([&] { return d->Calendar->GetDate() != before; })) << "key " << key;
+            EXPECT_EQ(d->DateText->GetValue(), "") << "key " << key << " took a date";
+        }
+        const wxString cursor = d->Calendar->GetDate().FormatISODate();
+        wxUIActionSimulator().Char(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return !d->DateText->GetValue().empty(); })) << "Return took no date";
+        EXPECT_EQ(d->DateText->GetValue(), IsoToDisplayDate(cursor, d->Data.DateOrder));
+        ChooseInList(d->ShareList, "ACME");
+        ChooseInList(d->OperationList, "Buy");
+        d->QuantityText->SetValue("10");
+        d->CostText->SetValue("100,00");
+        d->FeesText->SetValue("0");
+        EXPECT_FALSE(d->OkButton->IsEnabled());
+
+        ASSERT_TRUE(focusOn(d->CategoryTree));
+        const auto reached = [d] {
+            const wxTreeItemId item = d->CategoryTree->GetSelection();
+            return item.IsOk() && item != d->CategoryTree->GetRootItem() ? d->CategoryTree->GetItemText(item)
+                                                                         : wxString();
+        };
+        for (const char* item : {"Investments", "Revenues", "Dividends"}) {
+            wxUIActionSimulator().Char(reached().empty() ? WXK_HOME : WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return reached() == item; }))
+                << "the arrows reached '" << reached() << "'";
+            EXPECT_EQ(d->CategoryText->GetValue(), "") << "passing over " << item << " chose it";
+        }
+        wxTEST_DIALOG(
+            {
+                wxUIActionSimulator().Char(WXK_RETURN);
+                EXPECT_TRUE(PumpUntil([&] { return d->CategoryText->GetValue() == "Revenues:Dividends"; }))
+                    << "Return chose '" << d->CategoryText->GetValue() << "'";
+                PumpPending();
+            },
+            ExpectNoDialog());
+        SaveScreenshotIfAsked("share-operation-by-keys");
+        EXPECT_TRUE(d->IsShown()) << "Return on the tree ended the dialog";
+        EXPECT_TRUE(d->OkButton->IsEnabled());
+        EXPECT_EQ(d->Data.YearDb->ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 0);
+        wxTEST_DIALOG(ClickButton(d->OkButton), ExpectMessage(wxOK));
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(
+        book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres WHERE Categorie = 'Revenues:Dividends'"),
+        1);
 }
 
 } // namespace
