@@ -4,6 +4,7 @@
 
 #include "accounts/PreferencesStore.h"
 #include "common/gui/Lettres.h"
+#include "common/gui/ScreenMetrics.h"
 #include "entry/TransactionEntryQueries.h"
 #include "entry/gui/CAVCreditTransaction.h"
 #include "pending/gui/FutureTransaction.h"
@@ -661,6 +662,35 @@ TEST_F(MouvementCCTest, TheCheckingProDialogKeepsItsBankColumnOnTheScreen) {
         SaveScreenshotIfAsked("checking-pro-transaction");
         ClickButton(d.AbandonButton);
     });
+}
+
+// In French, on the smallest screen accepted: the dialog lies inside 1,024 x 600 with its window
+// borders, and every caption is whole on its lines (the bank's among them), its field and list with
+// their right border inside the window.
+TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEveryCaptionWhole) {
+    FrenchCatalogScope french;
+    SetWorkAreaOverride(wxSize(1024, 600));
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
+    Run(data, [&](MouvementCC& d) {
+        const wxRect area(0, 0, 1024, 600);
+        ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d); }));
+        PumpPending();
+        SaveScreenshotIfAsked("checking-pro-transaction-fr-1024x600");
+        const wxRect outer = d.GetScreenRect();
+        EXPECT_TRUE(area.Contains(outer)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+        // The window's borders too: its client area does not reach the screen's edges.
+        const wxPoint clientOrigin = d.GetClientAreaOrigin() + d.GetScreenPosition();
+        EXPECT_LE(clientOrigin.x + d.GetClientSize().x, 1024 - (clientOrigin.x - outer.x));
+        const wxRect client(wxPoint(0, 0), d.GetClientSize());
+        for (wxWindow* bank : {static_cast<wxWindow*>(d.BankLabel), static_cast<wxWindow*>(d.BankText),
+                               static_cast<wxWindow*>(d.BankList)})
+            EXPECT_TRUE(client.Contains(bank->GetRect())) << DescribeWindow(bank).utf8_string();
+        for (const wxString& problem : LayoutProblems(&d, area))
+            ADD_FAILURE() << problem.utf8_string();
+        ClickButton(d.AbandonButton);
+    });
+    SetWorkAreaOverride(wxSize());
 }
 
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {
