@@ -145,7 +145,8 @@ wxString RepairedThirdPartyName(const wxString& stored) {
     const wxString proper = ProperCaseName(stored);
     if (proper.length() != stored.length()) return proper;
     for (size_t k = 0; k < stored.length(); ++k)
-        if (proper[k] != stored[k] && (k == 0 || stored[k - 1] != '\'' || LowerChar(proper[k]) != LowerChar(stored[k])))
+        if (proper[k] != stored[k] &&
+            (k == 0 || stored[k - 1] != '\'' || LowerChar(proper[k]) != LowerChar(stored[k])))
             return proper;
     return stored;
 }

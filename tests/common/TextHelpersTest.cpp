@@ -86,7 +86,8 @@ TEST(TextHelpers, ProperCaseNameAfterAnApostrophe) {
         {"  o'neil", "O'Neil"},
     };
     for (const auto& c : stored)
-        EXPECT_EQ(RepairedThirdPartyName(wxString::FromUTF8(c.stored)), wxString::FromUTF8(c.kept)) << c.stored;
+        EXPECT_EQ(RepairedThirdPartyName(wxString::FromUTF8(c.stored)), wxString::FromUTF8(c.kept))
+            << c.stored;
 }
 
 TEST(TextHelpers, AccentedLettersMapInAnyLocale) {

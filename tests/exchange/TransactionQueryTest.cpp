@@ -533,7 +533,6 @@ TEST(QueryExportTest, CellsOfRowsTotalsAndNet) {
     wxTranslations::Set(nullptr);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(french, wxString::FromUTF8("Chèque"));
-
 }
 
 // The query's Totals and Net lines read as the statement's for the same rows: the same cells, the

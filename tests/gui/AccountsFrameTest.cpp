@@ -842,9 +842,11 @@ TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheShareHeaderLineKeepsItsSizeAfte
         wxSQLite3Database year;
         year.Open(folder.Drive('C') + "/Quendrix/Quendrix" + TodayIso().Left(4) + ".db", wxEmptyString,
                   WXSQLITE_OPEN_READWRITE);
-        year.ExecuteUpdate("INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
-                           "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte courant')");
-        year.ExecuteUpdate("INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('PEA', 'Stocks', 1, 'EUR')");
+        year.ExecuteUpdate(
+            "INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
+            "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte courant')");
+        year.ExecuteUpdate(
+            "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('PEA', 'Stocks', 1, 'EUR')");
         wxSQLite3Database general;
         general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
         general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
@@ -857,11 +859,13 @@ TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheShareHeaderLineKeepsItsSizeAfte
     wxTEST_DIALOG(f->ShowChosenAccount("PEA"), ExpectMessage(wxOK, noRows));
     ASSERT_EQ(f->DisplayedAccount, "PEA");
     wxCommandEvent preferences(wxEVT_MENU, frameid::Preferences);
-    wxTEST_DIALOG(f->ProcessWindowEvent(preferences), ExpectScripted<Preferences>([](Preferences*) { return wxID_CANCEL; }),
+    wxTEST_DIALOG(f->ProcessWindowEvent(preferences),
+                  ExpectScripted<Preferences>([](Preferences*) { return wxID_CANCEL; }),
                   ExpectMessage(wxOK, noRows));
     PumpPending();
     wxStaticText* title = f->AccountTitleText;
-    ASSERT_TRUE(title->GetLabel().StartsWith("(Associated current account: Compte courant")) << title->GetLabel();
+    ASSERT_TRUE(title->GetLabel().StartsWith("(Associated current account: Compte courant"))
+        << title->GetLabel();
     SaveScreenshotIfAsked("share-header-size-6-after-preferences");
     const int header = f->HeaderFont.GetPointSize();
     EXPECT_EQ(header, 8);
@@ -870,8 +874,9 @@ TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheShareHeaderLineKeepsItsSizeAfte
     int inHeaderFont = 0;
     title->GetTextExtent(title->GetLabel(), &inHeaderFont, nullptr, nullptr, nullptr, &f->HeaderFont);
     title->InvalidateBestSize();
-    EXPECT_LE(title->GetBestSize().x, inHeaderFont + 4) << "the line is laid out " << title->GetBestSize().x
-                                                        << " px wide where the header font needs " << inHeaderFont;
+    EXPECT_LE(title->GetBestSize().x, inHeaderFont + 4)
+        << "the line is laid out " << title->GetBestSize().x << " px wide where the header font needs "
+        << inHeaderFont;
 }
 
 // A size stored at a bound opens with the button that would pass it grey, as when the user reached

@@ -160,14 +160,16 @@ TEST_F(ReportParametersDialog, BudgetModeListsTheBudgetsOrEndsWithoutOne) {
 // Budget > Create by entering amounts: the chooser of the account is as wide as a long name needs,
 // as the account picker is, and stays inside the screen.
 TEST_F(ReportParametersDialog, TheBudgetAccountChooserShowsALongNameWhole) {
-    const wxString longName = wxString::FromUTF8("Compte joint Dupont-Lefèbvre Caisse d'Épargne Île-de-France");
+    const wxString longName =
+        wxString::FromUTF8("Compte joint Dupont-Lefèbvre Caisse d'Épargne Île-de-France");
     AddAccount(db, longName, "Checking", 4);
     auto* dialog = new ReportParameters(nullptr, "Report parameters");
     dialog->Data.Database = &db;
     dialog->Data.AccountsList = &accounts;
     dialog->Data.BudgetMode = true;
     dialog->Data.UseCheckingAccounts = true;
-    dialog->Data.Font = wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Tahoma");
+    dialog->Data.Font =
+        wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Tahoma");
     dialog->TransferDataToWindow();
     dialog->Show();
     wxListBox* list = dialog->AccountList();

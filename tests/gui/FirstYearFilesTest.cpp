@@ -145,9 +145,11 @@ TEST_F(FirstYearFiles, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
     ASSERT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr; }));
     ASSERT_TRUE(f->CatalogLoaded);
     const std::string checking = wxGetTranslation("Checking").utf8_string();
-    wxTEST_DIALOG(f->RunStartupSequence(), PickDrive("D"), ExpectMessage(wxOK), ExpectMessage(wxOK), CalendarYear(),
-                  ExpectMessage(wxOK), NewCashAccount(checking.c_str(), "Compte joint", "100"));
-    ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); }));
+    wxTEST_DIALOG(f->RunStartupSequence(), PickDrive("D"), ExpectMessage(wxOK), ExpectMessage(wxOK),
+                  CalendarYear(), ExpectMessage(wxOK),
+                  NewCashAccount(checking.c_str(), "Compte joint", "100"));
+    ASSERT_TRUE(
+        PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); }));
     PumpPending();
     EXPECT_EQ(f->General.preferences.applicationFontSize, 11);
     SaveScreenshotIfAsked("first-start-fr-1024x600");
@@ -162,16 +164,17 @@ TEST_F(FirstYearFiles, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
     f = ShowFrame();
     // The account has no transaction yet: the later start says so.
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK));
-    ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); }));
+    ASSERT_TRUE(
+        PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); }));
     PumpPending();
     SaveScreenshotIfAsked("restart-fr-1024x600");
     const std::vector<wxRect> later = places(f);
     ASSERT_EQ(first.size(), later.size());
     for (size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i], later[i]) << "control " << i << " at the first start: " << first[i].x << ","
-                                      << first[i].y << " " << first[i].width << "x" << first[i].height
-                                      << ", at a later start: " << later[i].x << "," << later[i].y << " "
-                                      << later[i].width << "x" << later[i].height;
+        EXPECT_EQ(first[i], later[i])
+            << "control " << i << " at the first start: " << first[i].x << "," << first[i].y << " "
+            << first[i].width << "x" << first[i].height << ", at a later start: " << later[i].x << ","
+            << later[i].y << " " << later[i].width << "x" << later[i].height;
     SetWorkAreaOverride(wxSize());
 }
 

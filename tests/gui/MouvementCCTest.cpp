@@ -678,7 +678,8 @@ TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEve
         PumpPending();
         SaveScreenshotIfAsked("checking-pro-transaction-fr-1024x600");
         const wxRect outer = d.GetScreenRect();
-        EXPECT_TRUE(area.Contains(outer)) << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+        EXPECT_TRUE(area.Contains(outer))
+            << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
         // The window's borders too: its client area does not reach the screen's edges.
         const wxPoint clientOrigin = d.GetClientAreaOrigin() + d.GetScreenPosition();
         EXPECT_LE(clientOrigin.x + d.GetClientSize().x, 1024 - (clientOrigin.x - outer.x));
