@@ -673,16 +673,16 @@ TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEve
     MouvementCCDTX data = Data("Pro", "Checking Pro");
     data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
     Run(data, [&](MouvementCC& d) {
-        const wxRect area(0, 0, 1024, 600);
         ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d); }));
         PumpPending();
         SaveScreenshotIfAsked("checking-pro-transaction-fr-1024x600");
+        // Measured where the display put it (the test's display is larger than the screen it stands
+        // for): a screen of 1,024 x 600 from there holds the window, its borders included.
         const wxRect outer = d.GetScreenRect();
-        EXPECT_TRUE(area.Contains(outer))
-            << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
-        // The window's borders too: its client area does not reach the screen's edges.
-        const wxPoint clientOrigin = d.GetClientAreaOrigin() + d.GetScreenPosition();
-        EXPECT_LE(clientOrigin.x + d.GetClientSize().x, 1024 - (clientOrigin.x - outer.x));
+        const wxRect area(outer.GetPosition(), wxSize(1024, 600));
+        // Narrower than the screen, so that a window manager's borders stay on it.
+        EXPECT_LT(outer.width, 1024) << "the window is " << outer.width << " px wide";
+        EXPECT_LE(outer.height, 600);
         const wxRect client(wxPoint(0, 0), d.GetClientSize());
         for (wxWindow* bank : {static_cast<wxWindow*>(d.BankLabel), static_cast<wxWindow*>(d.BankText),
                                static_cast<wxWindow*>(d.BankList)})
