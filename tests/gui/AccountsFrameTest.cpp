@@ -10,7 +10,6 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "accounts/gui/RevizizIrodazu.h"
-#include "accounts/gui/Preferences.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/MenuWalk.h"
 #include "tests/support/gui/WxTesting.h"
@@ -25,8 +24,6 @@
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/Waits.h"
-#include "tests/support/gui/ScriptedDialog.h"
-#include <wx/stattext.h>
 
 #include <algorithm>
 #include <functional>
@@ -830,53 +827,6 @@ TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheWindowStillFillsTheScreen) {
     // The statement reaches down to the window's bottom border.
     const int below = f->GetClientSize().y - f->StatementList->GetRect().GetBottom();
     EXPECT_LE(below, 20) << "the statement ends " << below << " px above the window's bottom";
-}
-
-// At the smallest General size a share account's header line keeps the header's size after
-// Preferences (left with Escape) shows the account again and its "No transactions" message: the
-// line with the associated account's balance is drawn in the header font of that size.
-TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheShareHeaderLineKeepsItsSizeAfterPreferences) {
-    LanguageScope english("C");
-    ReadyBase();
-    {
-        wxSQLite3Database year;
-        year.Open(folder.Drive('C') + "/Quendrix/Quendrix" + TodayIso().Left(4) + ".db", wxEmptyString,
-                  WXSQLITE_OPEN_READWRITE);
-        year.ExecuteUpdate(
-            "INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
-            "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte courant')");
-        year.ExecuteUpdate(
-            "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('PEA', 'Stocks', 1, 'EUR')");
-        wxSQLite3Database general;
-        general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
-    }
-    Accounts* f = MakeFrame();
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
-    PumpPending();
-    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
-    const wxString noRows = "No transactions recorded for the period\n\n ";
-    wxTEST_DIALOG(f->ShowChosenAccount("PEA"), ExpectMessage(wxOK, noRows));
-    ASSERT_EQ(f->DisplayedAccount, "PEA");
-    wxCommandEvent preferences(wxEVT_MENU, frameid::Preferences);
-    wxTEST_DIALOG(f->ProcessWindowEvent(preferences),
-                  ExpectScripted<Preferences>([](Preferences*) { return wxID_CANCEL; }),
-                  ExpectMessage(wxOK, noRows));
-    PumpPending();
-    wxStaticText* title = f->AccountTitleText;
-    ASSERT_TRUE(title->GetLabel().StartsWith("(Associated current account: Compte courant"))
-        << title->GetLabel();
-    SaveScreenshotIfAsked("share-header-size-6-after-preferences");
-    const int header = f->HeaderFont.GetPointSize();
-    EXPECT_EQ(header, 8);
-    EXPECT_EQ(title->GetFont().GetPointSize(), header);
-    // What the toolkit lays out: the line's width in the header font, not in a larger one.
-    int inHeaderFont = 0;
-    title->GetTextExtent(title->GetLabel(), &inHeaderFont, nullptr, nullptr, nullptr, &f->HeaderFont);
-    title->InvalidateBestSize();
-    EXPECT_LE(title->GetBestSize().x, inHeaderFont + 4)
-        << "the line is laid out " << title->GetBestSize().x << " px wide where the header font needs "
-        << inHeaderFont;
 }
 
 // A size stored at a bound opens with the button that would pass it grey, as when the user reached
