@@ -51,7 +51,8 @@ struct BadNamesYear {
         wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
         while (rs.NextRow()) {
             const wxString stored = rs.GetAsString(0);
-            if (ProperCaseName(stored) != stored) repairs.push_back({stored, ProperCaseName(stored)});
+            if (RepairedThirdPartyName(stored) != stored)
+                repairs.push_back({stored, RepairedThirdPartyName(stored)});
         }
     }
     ~BadNamesYear() { wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE); }

@@ -50,6 +50,22 @@ bool IsLetterOrDigit(wxUniChar c) {
     return loc ? iswalnum_l(w, loc) : std::iswalnum(w);
 }
 
+bool IsLetter(wxUniChar c) {
+    locale_t loc = UnicodeCtype();
+    const wint_t w = static_cast<wint_t>(c.GetValue());
+    return loc ? iswalpha_l(w, loc) : std::iswalpha(w);
+}
+
+// Whether the apostrophe at `k` follows a word of one letter that starts a word (at the start of
+// the name, or after a blank, a hyphen, a quote or a bracket): "l'", "d'", "o'", not "dave's" nor
+// the "n" of "rock'n'roll".
+bool FollowsOneLetterWord(const wxString& name, size_t k) {
+    if (k == 0 || !IsLetter(name[k - 1])) return false;
+    if (k == 1) return true;
+    const wxUniChar before = name[k - 2];
+    return before != '\'' && !IsLetterOrDigit(before);
+}
+
 } // namespace
 
 wxString SqlQuote(wxString text) {
@@ -110,6 +126,7 @@ wxString ProperCaseName(wxString name) {
             continue;
         }
         result += c;
+        if (c == '\'' && !FollowsOneLetterWord(name, k)) continue;
         size_t end = k + 1;
         while (end < n && !IsBlankBelow127(name[end]) && name[end] != '-') ++end;
         const size_t len = end - (k + 1);
@@ -122,6 +139,16 @@ wxString ProperCaseName(wxString name) {
     result.Replace(" '", "'");
     result.Replace("' ", "'");
     return result;
+}
+
+wxString RepairedThirdPartyName(const wxString& stored) {
+    const wxString proper = ProperCaseName(stored);
+    if (proper.length() != stored.length()) return proper;
+    for (size_t k = 0; k < stored.length(); ++k)
+        if (proper[k] != stored[k] &&
+            (k == 0 || stored[k - 1] != '\'' || LowerChar(proper[k]) != LowerChar(stored[k])))
+            return proper;
+    return stored;
 }
 
 void SortIfUnsorted(wxArrayString& list) {

@@ -11,8 +11,14 @@ wxString SqlQuote(wxString text);
 // in lower case, French particles (de, des, du, d', en, et, la, le, l', les) written in lower case
 // kept so, and the blanks around hyphens and apostrophes removed ("jean de la fontaine" ->
 // "Jean de la Fontaine", "conseil départemental" -> "Conseil Départemental", "«au bon pain»" ->
-// "«Au Bon Pain»"). A particle typed in capitals is a word like any other.
+// "«Au Bon Pain»"). A particle typed in capitals is a word like any other. After an apostrophe a
+// letter takes a capital only when the apostrophe follows a one-letter word ("L'Oréal",
+// "D'Artagnan", "O'Brien", "Jean d'Ormesson"); "Dave's" and "Rock'n'roll" keep their lower case.
 wxString ProperCaseName(wxString name);
+// The name the opening keeps for a stored third party: ProperCaseName's form, except that a stored
+// name that differs from it only in the case of letters right after an apostrophe stays as stored
+// (names written under an earlier rule for apostrophes are not renamed in one year alone).
+wxString RepairedThirdPartyName(const wxString& stored);
 // The first character in upper case and every other one in lower case ("EDF bills" -> "Edf bills"):
 // the stored form of the names added to the categories and to the groups.
 wxString CapitalisedName(const wxString& typed);

@@ -13,6 +13,25 @@ const RgbColour kNetNegativeText{255, 0, 0};
 const RgbColour kNetPositiveText{0, 0, 255};
 const RgbColour kGroupAsideText{192, 192, 192};
 
+bool HasNetLine(int64_t debitTotal, int64_t creditTotal) {
+    return debitTotal != 0 && creditTotal != 0;
+}
+
+NetLineCell NetLineOf(int64_t debitTotal, int64_t creditTotal, bool comma) {
+    const int64_t net = creditTotal - debitTotal;
+    NetLineCell cell;
+    if (net <= 0) {
+        cell.column = kColDebit;
+        cell.text = BalanceText(net, comma);
+        cell.colour = kNetNegativeText;
+    } else {
+        cell.column = kColCredit;
+        cell.text = Cents64ToAmountText(net, comma);
+        cell.colour = kNetPositiveText;
+    }
+    return cell;
+}
+
 namespace {
 
 
@@ -276,21 +295,15 @@ int32_t BuildTransactionLines(wxSQLite3ResultSet& rows, const TransactionFillSet
         totals.cells[kColOperation] = count;
         totals.cells[kColDebit] = Cents64ToAmountText(t.debitTotal, s.comma);
         totals.cells[kColCredit] = Cents64ToAmountText(t.creditTotal, s.comma);
-        if (t.debitTotal != 0 && t.creditTotal != 0) {
+        if (HasNetLine(t.debitTotal, t.creditTotal)) {
             lines.emplace_back();
             TransactionLine& net = lines.back();
             net.kind = LineKind::Net;
             net.cells[kColTransactionDate] = _("Net");
-            const int64_t value = t.creditTotal - t.debitTotal;
+            const NetLineCell cell = NetLineOf(t.debitTotal, t.creditTotal, s.comma);
+            net.cells[cell.column] = cell.text;
             net.hasTextColour = true;
-            // A balance: one that nets to zero reads "0,00".
-            if (value <= 0) {
-                net.cells[kColDebit] = BalanceText(value, s.comma);
-                net.textColour = kNetNegativeText;
-            } else {
-                net.cells[kColCredit] = Cents64ToAmountText(value, s.comma);
-                net.textColour = kNetPositiveText;
-            }
+            net.textColour = cell.colour;
             ++result;
         }
     }

@@ -43,6 +43,17 @@ extern const RgbColour kGroupAsideText;         // the toolkit's stock light gre
 
 enum class LineKind { Transaction, TotalsToDate, Totals, Net };
 
+// The Net line that ends a list of transactions (statement, detail list, query), read the same in
+// each: it follows the Totals only when both sums are non-zero. The net is a balance: at or below
+// zero in the Debit column with its "-" (zero reads "0,00"), in red; above zero in Credit, in blue.
+struct NetLineCell {
+    int column = 0; // kColDebit or kColCredit
+    wxString text;
+    RgbColour colour;
+};
+bool HasNetLine(int64_t debitTotal, int64_t creditTotal);
+NetLineCell NetLineOf(int64_t debitTotal, int64_t creditTotal, bool comma);
+
 // Positions of the first twelve columns of Mouvements, in table order, in the results the line
 // builders read.
 enum MovementResultColumn {

@@ -124,7 +124,7 @@ void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
     // rows name the account by it, and a rename would part them from their account.
     const std::set<wxString> accounts(lists.accountNames.begin(), lists.accountNames.end());
     for (const wxString& name : stored) {
-        const wxString normalised = accounts.count(name) ? name : ProperCaseName(name);
+        const wxString normalised = accounts.count(name) ? name : RepairedThirdPartyName(name);
         if (normalised != name) repairs.push_back({name, normalised});
         if (listed.insert(normalised).second) lists.thirdParties.Add(normalised);
     }

@@ -55,7 +55,7 @@ wxString CategoryRepairFailureText();
 
 // Fills the lists of the open yearly database, repairing it on the way: a sub-category whose main
 // category is missing gets that main category (only the missing rows are inserted, so every
-// category keeps its VAT class), and a third party not stored in the form ProperCaseName gives takes
+// category keeps its VAT class), and a third party not stored in the form RepairedThirdPartyName gives takes
 // that form in Tiers, the transactions, the prototypes and the third-party groups, merging with a
 // row that has it already. The repairs of all names are one transaction. Errors other than those of
 // the category repair throw wxSQLite3Exception; the lists read so far stay as they are.

@@ -24,7 +24,7 @@ wxString Trimmed(const wxString& text) {
 // so that a name offered in another spelling (a year not opened since its import) is the same
 // third party, not a second row of Tiers.
 wxString ThirdPartyName(const wxString& typed) {
-    return ProperCaseName(Trimmed(typed));
+    return RepairedThirdPartyName(Trimmed(typed));
 }
 
 wxString Cents(const wxString& amountText, bool comma) {

@@ -264,8 +264,10 @@ std::string_view WithoutTrailingBlanks(std::string_view s) {
 }
 
 // The sections of the file that are not imported, as the check meets them, so that the user is told.
-// An "!Account" block names the account of the section that follows it; under "!Option:AutoSwitch",
-// or when no "!Type:" line follows it, it is a list of the file's accounts.
+// An "!Account" block right before a "!Type:" line names the account of that section; it is a list
+// of the file's accounts when no "!Type:" line follows it, or when it holds several accounts under
+// "!Option:AutoSwitch" (files that never clear the option put one header before each section all the
+// same). The list of accounts is told once, however many the file holds.
 struct SectionTracker {
     std::vector<QifSkippedSection>* out = nullptr;
     bool autoSwitch = false;
@@ -278,12 +280,17 @@ struct SectionTracker {
     bool accountList = false;
     bool imported = false;
     std::string_view nextAccount; // named by an "!Account" block for the section after it
+    bool accountListTold = false;
 
     void Close(std::string_view nextLine) {
         if (recordOpen) ++records;
-        if (header == "!Account" && !accountList && StartsWithView(nextLine, "!Type:")) {
+        if (header == "!Account" && (!accountList || records == 1) && StartsWithView(nextLine, "!Type:")) {
             nextAccount = lastName;
         } else if (!header.empty() && !imported && records > 0) {
+            if (header == "!Account") {
+                if (accountListTold) return;
+                accountListTold = true;
+            }
             out->push_back({header, account, records});
         }
     }

@@ -630,21 +630,23 @@ std::vector<wxString> QueryRowCells(const QueryRows& rows, size_t index, int dat
     return cells;
 }
 
-std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,
-                                                    const wxString& countText, bool comma) {
-    std::vector<std::vector<wxString>> lines;
+QueryTotals QueryTotalsCells(const QueryResult& result, const wxString& totalsWord, const wxString& countText,
+                             bool comma) {
+    QueryTotals out;
     std::vector<wxString> totals(kQueryCellCount);
     totals[1] = totalsWord;
     totals[4] = countText;
     totals[6] = Cents64ToAmountText(result.debitCents, comma);
     totals[7] = Cents64ToAmountText(result.creditCents, comma);
-    lines.push_back(totals);
-    if (result.debitCents != 0 && result.creditCents != 0) {
+    out.lines.push_back(totals);
+    if (HasNetLine(result.debitCents, result.creditCents)) {
+        const NetLineCell cell = NetLineOf(result.debitCents, result.creditCents, comma);
         std::vector<wxString> net(kQueryCellCount);
-        net[1] = "Net";
-        const int64_t difference = result.creditCents - result.debitCents;
-        net[difference < 0 ? 6 : 7] = Cents64ToAmountText(difference < 0 ? -difference : difference, comma);
-        lines.push_back(net);
+        net[1] = _("Net");
+        net[cell.column] = cell.text;
+        out.lines.push_back(net);
+        out.hasNet = true;
+        out.netColour = cell.colour;
     }
-    return lines;
+    return out;
 }

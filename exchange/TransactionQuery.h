@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/CategoryTreeOrder.h"
+#include "common/TransactionLines.h"
 
 #include <cstdint>
 #include <string>
@@ -231,7 +232,12 @@ constexpr int kQueryCellCount = 11;
 std::vector<wxString> QueryRowCells(const QueryRows& rows, size_t row, int dateOrder, bool comma);
 // One of those cells (empty for a column out of range): a list makes only the cell it draws.
 wxString QueryRowCell(const QueryRows& rows, size_t row, int column, int dateOrder, bool comma);
-// The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and, when both sums are
-// non-zero, the "Net" line with the difference on the larger side.
-std::vector<std::vector<wxString>> QueryTotalsCells(const QueryResult& result, const wxString& totalsWord,
-                                                    const wxString& countText, bool comma);
+// The "Totals" line (`totalsWord`, "Transactions: n" from `countText`) and the "Net" line, read as
+// the statement's (NetLineOf): shown when the statement would show it, with its sign and colour.
+struct QueryTotals {
+    std::vector<std::vector<wxString>> lines;
+    bool hasNet = false; // the last line is the Net line, drawn in netColour
+    RgbColour netColour;
+};
+QueryTotals QueryTotalsCells(const QueryResult& result, const wxString& totalsWord, const wxString& countText,
+                             bool comma);

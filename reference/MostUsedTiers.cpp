@@ -55,7 +55,7 @@ void AddCandidates(wxSQLite3Database& db, wxSQLite3Statement& debits, const std:
     // counts under the name the opening stores (an account, the other side of a transfer, as is).
     const std::set<wxString> thirdParties = StoredThirdParties(db);
     for (const wxString& stored : DebitThirdParties(debits)) {
-        const wxString name = thirdParties.count(stored) ? ProperCaseName(stored) : stored;
+        const wxString name = thirdParties.count(stored) ? RepairedThirdPartyName(stored) : stored;
         if (excluded.count(name)) continue;
         const auto found = counts.find(stored);
         const long long count = found == counts.end() ? 0 : found->second;

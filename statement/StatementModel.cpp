@@ -334,7 +334,7 @@ void StatementModel::AddSummaryLines() {
         totals.kind = LineKind::Totals;
         totals.colour = kRowNoColour;
         m_lines.push_back(totals);
-        if (m_sums.debitTotal != 0 && m_sums.creditTotal != 0) {
+        if (HasNetLine(m_sums.debitTotal, m_sums.creditTotal)) {
             StatementRow net;
             net.kind = LineKind::Net;
             net.colour = kRowNoColour;
@@ -595,12 +595,9 @@ wxString StatementModel::CellText(long line, int column) const {
         if (column == kColCredit) return AmountText(m_sums.creditTotal);
         return wxString();
     case LineKind::Net: {
-        const int64_t net = m_sums.creditTotal - m_sums.debitTotal;
         if (column == kColTransactionDate) return _("Net");
-        // A balance: one that nets to zero reads "0,00".
-        if (column == kColDebit && net <= 0) return BalanceText(net, m_display.comma);
-        if (column == kColCredit && net > 0) return AmountText(net);
-        return wxString();
+        const NetLineCell net = NetLineOf(m_sums.debitTotal, m_sums.creditTotal, m_display.comma);
+        return column == net.column ? net.text : wxString();
     }
     case LineKind::Transaction:
         break;
@@ -651,8 +648,7 @@ LineColours StatementModel::ColoursOf(long line) const {
     colours.hasBackground = row.colour != kRowNoColour;
     if (row.kind == LineKind::Net) {
         colours.hasTextColour = true;
-        colours.textColour =
-            m_sums.creditTotal - m_sums.debitTotal <= 0 ? kNetNegativeText : kNetPositiveText;
+        colours.textColour = NetLineOf(m_sums.debitTotal, m_sums.creditTotal, m_display.comma).colour;
     }
     return colours;
 }

@@ -22,15 +22,21 @@ constexpr int kLeastDecoration = 40;
 constexpr int kScreenMargin = 20;
 constexpr int kLeastHeight = 100;
 
+// At least `least`, as wide as the list's widest name in its font, no wider than the work area.
+int NamesWidth(wxListBox* list, int least) {
+    int width = least;
+    for (const wxString& name : list->GetStrings())
+        width = std::max(width, list->GetTextExtent(name).x + kRowPadding + kScrollBarRoom);
+    return std::min(width, DisplayWorkArea().x - 2 * kScreenMargin - 2 * kRowPadding);
+}
+
 } // namespace
 
 bool FitNameListToFont(wxListBox* list) {
     const int points = list->GetFont().GetPointSize();
     const double scale = points > kUsualPoints ? double(points) / kUsualPoints : 1.0;
-    int width = static_cast<int>(kUsualWidth * scale);
+    const int width = NamesWidth(list, static_cast<int>(kUsualWidth * scale));
     int height = static_cast<int>(kUsualHeight * scale);
-    for (const wxString& name : list->GetStrings())
-        width = std::max(width, list->GetTextExtent(name).x + kRowPadding + kScrollBarRoom);
 
     const wxSize area = DisplayWorkArea();
     wxWindow* top = wxGetTopLevelParent(list);
@@ -40,10 +46,14 @@ bool FitNameListToFont(wxListBox* list) {
         othersHigh = std::max(0, top->GetSizer()->CalcMin().y - list->GetMinSize().y);
         decoration = std::max(decoration, top->GetSize().y - top->GetClientSize().y);
     }
-    width = std::min(width, area.x - 2 * kScreenMargin - 2 * kRowPadding);
     height = std::max(kLeastHeight, std::min(height, area.y - othersHigh - decoration));
     const wxSize least(width, height);
     if (list->GetMinSize() == least) return false;
     list->SetMinSize(least);
     return true;
+}
+
+void WidenListToNames(wxListBox* list, int usualWidth) {
+    const int width = NamesWidth(list, usualWidth);
+    if (list->GetMinSize().x != width) list->SetMinSize(wxSize(width, list->GetMinSize().y));
 }

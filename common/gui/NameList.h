@@ -7,3 +7,6 @@ class wxListBox;
 // grown in proportion to a larger font, and as wide as its widest name needs; no wider and no
 // higher than the work area leaves its window. Returns whether the least size changed.
 bool FitNameListToFont(wxListBox* list);
+// Gives a list of `usualWidth` the width its widest name needs, never narrower than that nor wider
+// than the work area: a long account name is read whole, as in the lists above.
+void WidenListToNames(wxListBox* list, int usualWidth);

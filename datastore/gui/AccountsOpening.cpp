@@ -427,8 +427,6 @@ void Accounts::ShowOpenedYear() {
     }
 
     m_header->FitGeneralSizeToWorkArea();
-    if (General.preferences.applicationFontSize >= General.preferences.maxApplicationFontSize)
-        GeneralFontLargerButton->Disable();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();
     MeasuresPending = true;

@@ -360,6 +360,12 @@ void MouvementCC::FitToWorkArea() {
     if (BankLabel->GetLabel() != bankCaption) BankLabel->SetLabel(bankCaption);
     // The columns' own borders, as designed (the reconciliation box keeps a wider one).
     auto* grid = wxDynamicCast(GetSizer()->GetItem(size_t(0))->GetSizer(), wxGridBagSizer);
+    wxSizerItem* instrumentItem = grid ? grid->FindItemAtPosition(wxGBPosition(0, 4)) : nullptr;
+    auto* instrumentHeading =
+        instrumentItem ? wxDynamicCast(instrumentItem->GetWindow(), wxStaticText) : nullptr;
+    const wxString instrumentCaption = _("Instrument");
+    if (instrumentHeading && instrumentHeading->GetLabel() != instrumentCaption)
+        instrumentHeading->SetLabel(instrumentCaption);
     const auto setBorders = [grid](int border) {
         if (!grid) return;
         for (wxSizerItem* item : grid->GetChildren())
@@ -399,6 +405,9 @@ void MouvementCC::FitToWorkArea() {
     // list, and the columns close up.
     if (excess() <= 0) return;
     BankLabel->SetLabel(OnTwoLines(bankCaption));
+    if (excess() <= 0) return;
+    // A heading wider than its list (the French "Moyen de paiement") goes on two lines as well.
+    if (instrumentHeading) instrumentHeading->SetLabel(OnTwoLines(instrumentCaption));
     if (excess() <= 0) return;
     setBorders(2);
     // Last, the columns of short names give up a little more.

@@ -102,7 +102,7 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     // The Totals and Net lines are read whole: a shown column narrower than one of their texts
     // widens to it (the list scrolls sideways when the window is too narrow for them all).
     const ColumnHeaderWidth needs = ListHeaderWidth(this);
-    for (const std::vector<wxString>& line : m_totals)
+    for (const std::vector<wxString>& line : m_totals.lines)
         for (int column = 0; column < static_cast<int>(line.size()) && column < GetColumnCount(); ++column) {
             const int width = GetColumnWidth(column);
             if (width > 0 && !line[column].empty()) SetColumnWidth(column, std::max(width, needs(line[column])));
@@ -114,7 +114,7 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
 
 void QueryResultList::Clear() {
     m_rows.Clear();
-    m_totals.clear();
+    m_totals = QueryTotals();
     Refill();
 }
 
@@ -126,13 +126,13 @@ void QueryResultList::Refill() {
 std::vector<wxString> QueryResultList::RowCells(long row) const {
     if (row < 0 || row >= Count()) return std::vector<wxString>(kQueryCellCount);
     if (row < static_cast<long>(m_rows.size())) return QueryRowCells(m_rows, static_cast<size_t>(row), m_dateOrder, m_comma);
-    return m_totals[row - m_rows.size()];
+    return m_totals.lines[row - m_rows.size()];
 }
 
 wxString QueryResultList::Cell(long row, int column) const {
     if (column < 0 || column >= kQueryCellCount || row < 0 || row >= Count()) return wxString();
     if (row < static_cast<long>(m_rows.size())) return QueryRowCell(m_rows, static_cast<size_t>(row), column, m_dateOrder, m_comma);
-    return m_totals[row - m_rows.size()][column];
+    return m_totals.lines[row - m_rows.size()][column];
 }
 
 wxString QueryResultList::OnGetItemText(long item, long column) const {
@@ -144,6 +144,11 @@ wxString QueryResultList::OnGetItemText(long item, long column) const {
 }
 
 wxItemAttr* QueryResultList::OnGetItemAttr(long item) const {
+    if (m_totals.hasNet && item == Count() - 1) {
+        const RgbColour& c = m_totals.netColour;
+        m_net.SetTextColour(wxColour(c.red, c.green, c.blue));
+        return &m_net;
+    }
     if (item < 0 || item >= static_cast<long>(m_rows.size()) || !m_rows[static_cast<size_t>(item)].groupAside)
         return nullptr;
     m_greyed.SetTextColour(wxColour(kGroupAsideText.red, kGroupAsideText.green, kGroupAsideText.blue));

@@ -57,12 +57,13 @@ public:
     void Show(QueryResult&& result, int dateOrder, bool comma);
     wxString Cell(long row, int column) const;
     std::vector<wxString> RowCells(long row) const;
-    long Count() const { return static_cast<long>(m_rows.size() + m_totals.size()); }
+    long Count() const { return static_cast<long>(m_rows.size() + m_totals.lines.size()); }
     QueryRows& Rows() { return m_rows; }
     void Refill();
     void Clear();
 
-    // A composite's group row is shown grey beside its items; other rows keep the list's colours.
+    // A composite's group row is shown grey beside its items, the Net line in its sign's colour;
+    // other rows keep the list's colours.
     wxItemAttr* OnGetItemAttr(long item) const override;
 
 protected:
@@ -70,8 +71,9 @@ protected:
 
 private:
     QueryRows m_rows;
-    std::vector<std::vector<wxString>> m_totals;
+    QueryTotals m_totals;
     mutable wxItemAttr m_greyed;
+    mutable wxItemAttr m_net;
     int m_dateOrder = 1;
     bool m_comma = true;
 };

@@ -166,7 +166,7 @@ void GestionTiers::RightClickRow(long row) {
         m_selectedName = m_rows.Text(size_t(row), kThirdPartyName);
         m_selectedInfo = m_rows.Text(size_t(row), kThirdPartyInfo);
         // The stored form may differ from the proper one: Modify then offers to store the latter.
-        const wxString proper = ProperCaseName(m_selectedName);
+        const wxString proper = RepairedThirdPartyName(m_selectedName);
         m_name->ChangeValue(proper);
         m_nameChanged = proper != m_selectedName;
         m_info->ChangeValue(m_selectedInfo);

@@ -5,6 +5,7 @@
 #include "common/gui/CategoryTree.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/NameList.h"
 #include "reports/Budget.h"
 #include "reports/ReportScope.h"
 #include "common/gui/UnchosenList.h"
@@ -261,6 +262,7 @@ bool ReportParameters::TransferDataToWindow() {
         FillTree(m_categoryGroups, Data.CategoryGroupsList);
     }
     ApplyFontRecursively(this, Data.Font.IsOk() ? Data.Font : GetFont());
+    WidenListToNames(m_accountList, kListSize.x);
     UpdateOk();
     Relayout();
     Refresh();

@@ -574,8 +574,14 @@ void HeaderLayout::FitGeneralSizeToWorkArea() {
     int& size = m_frame.General.preferences.applicationFontSize;
     const int stored = size;
     size = FontSizes::OpeningSize(stored, [this](int candidate) { return FitsAt(candidate); });
-    // A size that did not fit leaves no room for a larger one.
-    if (size < stored) m_frame.GeneralFontLargerButton->Disable();
+    // A size that did not fit leaves no room for a larger one, nor does the largest that fitted.
+    if (size < stored || size >= m_frame.General.preferences.maxApplicationFontSize)
+        m_frame.GeneralFontLargerButton->Disable();
+    // A size stored at a bound opens with the button that would pass it grey, as when it was reached.
+    m_frame.GeneralFontSmallerButton->Enable(FontSizes::CanShrink(size));
+    const int listSize = m_frame.General.preferences.listControlFontSize;
+    m_frame.ListFontSmallerButton->Enable(FontSizes::CanShrink(listSize));
+    m_frame.ListFontLargerButton->Enable(FontSizes::CanGrow(listSize));
 }
 
 void HeaderLayout::FitStatementList() {

@@ -45,7 +45,8 @@ public:
     // shown or the program starts on another one.
     bool FitsAt(int size);
     // At an opening: the stored General size, or the largest smaller one whose header fits this
-    // screen (the stored size is kept for a larger screen).
+    // screen (the stored size is kept for a larger screen); the size buttons enabled as the sizes
+    // allow.
     void FitGeneralSizeToWorkArea();
     // The statement list's height after the header changed size.
     void FitStatementList();

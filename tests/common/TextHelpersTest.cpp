@@ -50,6 +50,46 @@ TEST(TextHelpers, ProperCaseName) {
     for (const auto& c : cases) EXPECT_EQ(ProperCaseName(wxString::FromUTF8(c.in)), wxString::FromUTF8(c.out)) << c.in;
 }
 
+// After an apostrophe, a capital only where the apostrophe follows a one-letter word that starts a
+// word; the opening keeps a stored name that differs from that form only there.
+TEST(TextHelpers, ProperCaseNameAfterAnApostrophe) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"l'oréal", "L'Oréal"},
+        {"d'artagnan", "D'Artagnan"},
+        {"o'brien", "O'Brien"},
+        {"O'BRIEN", "O'Brien"},
+        {"dave's checking", "Dave's Checking"},
+        {"DAVE'S CHECKING", "Dave's Checking"},
+        {"rock'n'roll", "Rock'n'roll"},
+        {"chez l'oncle", "Chez l'Oncle"},
+        {"bar-l'étoile", "Bar-l'Étoile"},
+        {"(l'eau)", "(L'Eau)"},
+        {"l'", "L'"},
+        {"'s", "'s"},
+        {"mcdonald's", "Mcdonald's"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProperCaseName(wxString::FromUTF8(c.in)), wxString::FromUTF8(c.out)) << c.in;
+
+    const struct {
+        const char* stored;
+        const char* kept;
+    } stored[] = {
+        {"Dave'S Checking", "Dave'S Checking"}, // written by the earlier rule: kept
+        {"O'brien", "O'brien"},
+        {"dave'S checking", "Dave's Checking"}, // another difference: the whole proper form
+        {"DAVE'S", "Dave's"},
+        {"Dave's Checking", "Dave's Checking"},
+        {"  o'neil", "O'Neil"},
+    };
+    for (const auto& c : stored)
+        EXPECT_EQ(RepairedThirdPartyName(wxString::FromUTF8(c.stored)), wxString::FromUTF8(c.kept))
+            << c.stored;
+}
+
 TEST(TextHelpers, AccentedLettersMapInAnyLocale) {
     std::setlocale(LC_CTYPE, "C");
     EXPECT_EQ(ProperCaseName(wxString::FromUTF8("émile zola")), wxString::FromUTF8("Émile Zola"));

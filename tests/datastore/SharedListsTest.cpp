@@ -171,6 +171,21 @@ TEST_F(SharedListsTest, AThirdPartyTakesItsProperFormEverywhereAndMergesWithAnEx
     EXPECT_EQ(DataVersion(), version);
 }
 
+// A name stored before capitals after an apostrophe were limited to one-letter words stays as
+// stored, in this year as in the others, while a name in capitals still takes its proper form.
+TEST_F(SharedListsTest, ANameStoredUnderTheEarlierApostropheRuleStaysAsStored) {
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Dave''S Checking'), ('ROCK''N''ROLL CAFE')");
+    MovementRow row = Movement(1, "Bank", "2024-03-01", 1000);
+    row.tier = "Dave'S Checking";
+    AddMovement(db, MovementTable::Posted, row);
+
+    LoadSharedLists(db, lists);
+    EXPECT_EQ(Strings(lists.thirdParties), (std::vector<wxString>{"Dave'S Checking", "Rock'n'roll Cafe"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Tiers ORDER BY Tier"),
+              (std::vector<wxString>{"Dave'S Checking", "Rock'n'roll Cafe"}));
+    EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Mouvements"), (std::vector<wxString>{"Dave'S Checking"}));
+}
+
 // A QIF import of transfers leaves the other account's name in Tiers: the transfers name their
 // account by it, so the opening keeps it as the account is named, while a third party beside it
 // takes its proper form.

@@ -177,6 +177,35 @@ TEST_F(QifImportTest, OnlyTheFirstBankSectionIsImportedAndTheOthersAreNamed) {
               std::vector<wxString>{"0"});
 }
 
+// The shape of a file a known free accounting program publishes as its example: a list of
+// categories, a list of accounts under "!Option:AutoSwitch" never cleared, then one "!Account"
+// header before each section, bank headers with a trailing blank. Each section left is named by its
+// header's account, the list of accounts is told once, and the other account a transfer names is
+// stored as a new third party with its apostrophe's lower case.
+TEST_F(QifImportTest, EachSectionLeftIsNamedByTheAccountHeaderBeforeIt) {
+    target.firstDay = "2023-01-01";
+    target.nextYearStart = "2024-01-01";
+    ScriptedQuestions questions;
+    const QifImportResult result =
+        Import("!Type:Cat\nNBank Charge\nDBank Charge\nE\n^\nNSalary\nI\n^\n"
+               "!Option:AutoSwitch\n!Account\nNDave's Checking\nTBank\n^\nNDave's Savings\nTBank\n^\n"
+               "NDave's 401K\nTInvst\n^\n"
+               "!Account\nNDave's Checking\nTBank\n^\n!Type:Bank \n"
+               "D1/2/23\nT-45.20\nPGrocer\nLBank Charge\n^\nD1/9/23\nT-200.00\nL[Dave's Savings]\n^\n"
+               "!Account\nNDave's Savings\nTBank\n^\n!Type:Bank \n"
+               "D1/9/23\nT200.00\nL[Dave's Checking]\n^\nD1/10/23\nT5.00\nPInterest\n^\nD1/11/23\nT-1.00\n^\n"
+               "!Account\nNDave's 401K\nTInvst\n^\n!Type:Invst\nD1/12/23\nNBuy\nYACME\n^\n",
+               questions);
+    ASSERT_TRUE(result.Imported()) << QifImportMessage(result, target);
+    EXPECT_EQ(QifImportMessage(result, target),
+              "Processing terminated.\n\n2 transactions were recorded in account 'Livret' of year 2023\n\n"
+              "Not imported: the list of categories.\nNot imported: the list of accounts.\n"
+              "Not imported: the bank section of account 'Dave's Savings' (3 transactions).\n"
+              "Not imported: the section !Type:Invst of account 'Dave's 401K'.");
+    EXPECT_EQ(ColumnTexts(year, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
+              (std::vector<wxString>{"Grocer", "Dave's Savings"}));
+}
+
 TEST_F(QifImportTest, IntoAnAccountWithRowsMovesItsOpeningBalanceAndLowersTheEarlierYears) {
     AddAccount(year, "Livret", "Savings", 3, 50000);
     for (const char* label : {"2021", "2022", "2024"}) {

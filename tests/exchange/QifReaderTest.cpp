@@ -147,7 +147,7 @@ TEST(QifReader, ReadsTheBankSectionOnlyWhateverTheLineEnds) {
 
 // What the rows will not hold is counted for the user: records to write with split lines, and the
 // sections that are skipped though they hold records. Under "!Option:AutoSwitch", never cleared
-// here, every "!Account" block is a list of accounts.
+// here, an "!Account" block of one account right before a "!Type:" line still names that section.
 TEST(QifReader, CountsTheSplitRecordsAndTheSectionsItSkips) {
     const QifDocument doc = Read(
         "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Clear:AutoSwitch\n!Type:Bank\n"
@@ -162,11 +162,8 @@ TEST(QifReader, CountsTheSplitRecordsAndTheSectionsItSkips) {
     // The leading opening balance is not written, so its split is none of the rows', nor is the
     // split of the later bank section.
     EXPECT_EQ(doc.Scan().splitRecordCount, 2u);
-    EXPECT_EQ(doc.Scan().skippedSections, (std::vector<QifSkippedSection>{{"!Account", "", 1},
-                                                                          {"!Account", "", 1},
-                                                                          {"!Type:Invst", "", 1},
-                                                                          {"!Account", "", 1},
-                                                                          {"!Type:Bank", "", 1}}));
+    EXPECT_EQ(doc.Scan().skippedSections, (std::vector<QifSkippedSection>{{"!Type:Invst", "Brokerage", 1},
+                                                                          {"!Type:Bank", "Savings", 1}}));
 
     const QifDocument plain = Read("!Account\nNChecking\n^\n!Type:Bank\nD1/5/23\nT5\n^\n!Option:AutoSwitch\n");
     EXPECT_EQ(plain.Scan().splitRecordCount, 0u);
@@ -224,6 +221,11 @@ TEST(QifReader, OnlyTheFirstBankSectionIsReadAndEveryOtherIsNamed) {
          "!Type:Bank\nD1/2/23\nT1\nPFirst\n!Account\nNSavings\n",
          {"First"},
          {{"!Account", "", 1}}},
+        {"two lists of accounts, told once",
+         "!Option:AutoSwitch\n!Account\nNA\nTBank\n^\nNB\nTBank\n^\n!Type:Bank\nD1/2/23\nT1\nPFirst\n^\n"
+         "!Account\nNA\nTBank\n^\nNB\nTBank\n^\n!Account\nNB\nTBank\n^\n!Type:Bank \nD1/3/23\nT2\n^\n",
+         {"First"},
+         {{"!Account", "", 2}, {"!Type:Bank", "B", 1}}},
         {"a card section of a named account",
          "!Type:Bank\nD1/2/23\nT1\nPFirst\n^\n!Account\nNVisa\nTCCard\n^\n!Type:CCard\nD1/3/23\nT-2\n^\n",
          {"First"},

@@ -1,8 +1,11 @@
 #include "exchange/TransactionQuery.h"
 
 #include "statement/StatementModel.h"
+#include "statement/StatementRows.h"
+#include "common/ListColumnLayouts.h"
 
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/StatementBook.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 
@@ -574,20 +577,66 @@ TEST(QueryExportTest, CellsOfRowsTotalsAndNet) {
     wxTranslations::Set(nullptr);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(french, wxString::FromUTF8("Chèque"));
+}
 
-    // "Totals", then "Net" on the larger side only when both sums are non-zero.
-    QueryResult result;
-    result.debitCents = 123456;
-    result.creditCents = 5;
-    auto lines = QueryTotalsCells(result, "Totals", "Transactions: 2", true);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (std::vector<wxString>{"", "Totals", "", "", "Transactions: 2", "", "1234,56", "0,05",
-                                               "", "", ""}));
-    EXPECT_EQ(lines[1], (std::vector<wxString>{"", "Net", "", "", "", "", "1234,51", "", "", "", ""}));
-    result.debitCents = 0;
-    lines = QueryTotalsCells(result, "Totals", "Transactions: 1", true);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0][6], "");
+// The query's Totals and Net lines read as the statement's for the same rows: the same cells, the
+// Net line only where the statement has one, in the statement's colour.
+TEST(QueryTotalsTest, ReadAsTheStatementsSummaryLines) {
+    struct Case {
+        const char* name;
+        int64_t debit, credit;
+        const char* netDebit; // with ","; "" where the cell is empty
+        const char* netCredit;
+    };
+    const Case cases[] = {
+        {"negative", 9165081, 100, "-91649,81", ""},
+        {"zero", 2500, 2500, "0,00", ""},
+        {"positive", 100, 123456, "", "1233,56"},
+        {"debits only", 2500, 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+        for (const bool comma : {true, false}) {
+            SCOPED_TRACE(wxString::Format("%s, %s", c.name, comma ? "comma" : "point"));
+            StatementBook book;
+            book.AddAccount({"Courant"});
+            // Two rows at least, so that the statement has its summary lines.
+            book.AddRow({1, "Courant", "2024-01-10", c.debit, "D"});
+            book.AddRow({2, "Courant", "2024-02-10", c.credit, c.credit ? "C" : "D"});
+            StatementModel model;
+            model.ShowAccount("Courant", "Checking", 0);
+            StatementDisplaySettings display;
+            display.comma = comma;
+            display.today = "2024-06-15";
+            model.SetDisplaySettings(display);
+            StatementFill fill;
+            fill.latestDate = "2024-12-31";
+            fill.orderTail = kDefaultStatementOrderTail;
+            ASSERT_TRUE(model.Fill(book.db, fill));
+
+            const QueryResult result = RunTransactionQuery({book.path}, QueryCriteria());
+            ASSERT_TRUE(result.ok) << result.error;
+            const QueryTotals totals = QueryTotalsCells(result, "Totals", "Transactions: 2", comma);
+
+            const bool hasNet = c.netDebit != nullptr;
+            ASSERT_EQ(model.LineCount(), hasNet ? 4 : 3);
+            ASSERT_EQ(totals.lines.size(), hasNet ? 2u : 1u);
+            EXPECT_EQ(totals.hasNet, hasNet);
+            for (const int column : {kColDebit, kColCredit})
+                EXPECT_EQ(totals.lines[0][column], model.CellText(2, column));
+            if (!hasNet) continue;
+            const auto separated = [comma](const char* text) {
+                wxString s(text);
+                if (!comma) s.Replace(",", ".");
+                return s;
+            };
+            EXPECT_EQ(totals.lines[1][kColTransactionDate], model.CellText(3, kColTransactionDate));
+            EXPECT_EQ(totals.lines[1][kColDebit], separated(c.netDebit));
+            EXPECT_EQ(totals.lines[1][kColCredit], separated(c.netCredit));
+            EXPECT_EQ(model.CellText(3, kColDebit), separated(c.netDebit));
+            EXPECT_EQ(model.CellText(3, kColCredit), separated(c.netCredit));
+            EXPECT_EQ(totals.netColour, model.ColoursOf(3).textColour);
+            EXPECT_EQ(totals.netColour, c.netCredit[0] ? kNetPositiveText : kNetNegativeText);
+        }
 }
 
 TEST(QueryGroupsTest, RowsBecomeGroupsWithMembers) {

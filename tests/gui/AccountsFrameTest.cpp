@@ -829,6 +829,27 @@ TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheWindowStillFillsTheScreen) {
     EXPECT_LE(below, 20) << "the statement ends " << below << " px above the window's bottom";
 }
 
+// A size stored at a bound opens with the button that would pass it grey, as when the user reached
+// it: General "-" at the smallest size, and the list's "-" and "+" at its bounds.
+TEST_F(AccountsFrame, ASizeStoredAtABoundOpensWithItsButtonGrey) {
+    LanguageScope english("C");
+    ReadyBase();
+    {
+        wxSQLite3Database general;
+        general.Open(folder.Drive('C') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6, ListControlFontSize = 30");
+    }
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    PumpPending();
+    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
+    ASSERT_EQ(f->General.preferences.listControlFontSize, 30);
+    EXPECT_FALSE(f->GeneralFontSmallerButton->IsEnabled());
+    EXPECT_TRUE(f->GeneralFontLargerButton->IsEnabled());
+    EXPECT_TRUE(f->ListFontSmallerButton->IsEnabled());
+    EXPECT_FALSE(f->ListFontLargerButton->IsEnabled());
+}
+
 // The account list answered with Apply.
 class ApplyAccountList : public wxExpectModalBase<RevizizIrodazu, ApplyAccountList> {
 protected:

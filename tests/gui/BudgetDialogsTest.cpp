@@ -6,6 +6,7 @@
 #include "reports/gui/BudgetManagement.h"
 #include "reports/gui/BudgetModification.h"
 #include "reports/gui/ReportParameters.h"
+#include "common/gui/ScreenMetrics.h"
 
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
@@ -153,6 +154,31 @@ TEST_F(ReportParametersDialog, BudgetModeListsTheBudgetsOrEndsWithoutOne) {
     dialog->Data.UseCheckingAccounts = true;
     dialog->TransferDataToWindow();
     EXPECT_EQ(dialog->AccountList()->GetStrings(), wxSplit("A,B,C,D", ','));
+    dialog->Destroy();
+}
+
+// Budget > Create by entering amounts: the chooser of the account is as wide as a long name needs,
+// as the account picker is, and stays inside the screen.
+TEST_F(ReportParametersDialog, TheBudgetAccountChooserShowsALongNameWhole) {
+    const wxString longName =
+        wxString::FromUTF8("Compte joint Dupont-Lefèbvre Caisse d'Épargne Île-de-France");
+    AddAccount(db, longName, "Checking", 4);
+    auto* dialog = new ReportParameters(nullptr, "Report parameters");
+    dialog->Data.Database = &db;
+    dialog->Data.AccountsList = &accounts;
+    dialog->Data.BudgetMode = true;
+    dialog->Data.UseCheckingAccounts = true;
+    dialog->Data.Font =
+        wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Tahoma");
+    dialog->TransferDataToWindow();
+    dialog->Show();
+    wxListBox* list = dialog->AccountList();
+    ASSERT_NE(list->FindString(longName, true), wxNOT_FOUND);
+    ASSERT_TRUE(PumpUntil([list] { return list->IsShownOnScreen() && list->GetClientSize().x > 0; }));
+    SaveScreenshotIfAsked("budget-account-chooser-long-name");
+    EXPECT_GE(list->GetClientSize().x, list->GetTextExtent(longName).x)
+        << "the list is " << list->GetClientSize().x << " px wide";
+    EXPECT_LE(dialog->GetSize().x, DisplayWorkArea().x);
     dialog->Destroy();
 }
 

@@ -14,6 +14,7 @@
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
+#include <wx/stattext.h>
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/LayoutCheck.h"
@@ -327,6 +328,46 @@ protected:
     TempDataFolder drives{"CDEZ"};
     wxWeakRef<Accounts> frame;
 };
+
+// At the smallest General size, a share account without rows, Preferences shown for real and left
+// with Escape, and the "No transactions" message answered by Return: the header's line of the
+// associated account stays in the header's font of that size.
+TEST_F(Keyboard, TheShareHeaderLineKeepsTheSmallestSizeAfterPreferencesLeftWithEscape) {
+    const wxString noRows = "No transactions recorded for the period\n\n ";
+    Accounts* f = StartOnBase("C", "Quendrix", [this](wxSQLite3Database& year) {
+        wxSQLite3Database general;
+        general.Open(drives.Drive('D') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
+        year.ExecuteUpdate(
+            "INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
+            "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte courant')");
+        year.ExecuteUpdate(
+            "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('PEA', 'Stocks', 1, 'EUR')");
+    });
+    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
+    {
+        KeysOnly keys;
+        keys.ThenMessage(noRows);
+        f->ShowChosenAccount("PEA");
+    }
+    ASSERT_EQ(f->DisplayedAccount, "PEA");
+    {
+        KeysOnly keys;
+        keys.Then("preferences", [](wxDialog*) { Key(WXK_ESCAPE); }).ThenMessage(noRows);
+        wxCommandEvent preferences(wxEVT_MENU, frameid::Preferences);
+        f->ProcessWindowEvent(preferences);
+    }
+    PumpPending();
+    wxStaticText* title = f->AccountTitleText;
+    ASSERT_TRUE(title->GetLabel().StartsWith("(Associated current account")) << title->GetLabel();
+    SaveScreenshotIfAsked("keyboard-share-header-size-6");
+    EXPECT_EQ(title->GetFont().GetPointSize(), 8);
+    int inHeaderFont = 0;
+    title->GetTextExtent(title->GetLabel(), &inHeaderFont, nullptr, nullptr, nullptr, &f->HeaderFont);
+    title->InvalidateBestSize();
+    EXPECT_LE(title->GetBestSize().x, inHeaderFont + 4)
+        << "laid out " << title->GetBestSize().x << " px wide where the header font needs " << inHeaderFont;
+}
 
 // The first start on a new folder and the first account, its currency typed: no click anywhere.
 TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {

@@ -4,6 +4,7 @@
 
 #include "accounts/PreferencesStore.h"
 #include "common/gui/Lettres.h"
+#include "common/gui/ScreenMetrics.h"
 #include "entry/TransactionEntryQueries.h"
 #include "entry/gui/CAVCreditTransaction.h"
 #include "pending/gui/FutureTransaction.h"
@@ -661,6 +662,36 @@ TEST_F(MouvementCCTest, TheCheckingProDialogKeepsItsBankColumnOnTheScreen) {
         SaveScreenshotIfAsked("checking-pro-transaction");
         ClickButton(d.AbandonButton);
     });
+}
+
+// In French, on the smallest screen accepted: the dialog lies inside 1,024 x 600 with its window
+// borders, and every caption is whole on its lines (the bank's among them), its field and list with
+// their right border inside the window.
+TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEveryCaptionWhole) {
+    FrenchCatalogScope french;
+    SetWorkAreaOverride(wxSize(1024, 600));
+    MouvementCCDTX data = Data("Pro", "Checking Pro");
+    data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
+    Run(data, [&](MouvementCC& d) {
+        ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d); }));
+        PumpPending();
+        SaveScreenshotIfAsked("checking-pro-transaction-fr-1024x600");
+        // Measured where the display put it (the test's display is larger than the screen it stands
+        // for): a screen of 1,024 x 600 from there holds the window, its borders included.
+        const wxRect outer = d.GetScreenRect();
+        const wxRect area(outer.GetPosition(), wxSize(1024, 600));
+        // Narrower than the screen, so that a window manager's borders stay on it.
+        EXPECT_LT(outer.width, 1024) << "the window is " << outer.width << " px wide";
+        EXPECT_LE(outer.height, 600);
+        const wxRect client(wxPoint(0, 0), d.GetClientSize());
+        for (wxWindow* bank : {static_cast<wxWindow*>(d.BankLabel), static_cast<wxWindow*>(d.BankText),
+                               static_cast<wxWindow*>(d.BankList)})
+            EXPECT_TRUE(client.Contains(bank->GetRect())) << DescribeWindow(bank).utf8_string();
+        for (const wxString& problem : LayoutProblems(&d, area))
+            ADD_FAILURE() << problem.utf8_string();
+        ClickButton(d.AbandonButton);
+    });
+    SetWorkAreaOverride(wxSize());
 }
 
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {
