@@ -11,7 +11,7 @@
 #include "common/TextHelpers.h"
 #include "common/TransactionLines.h"
 #include "datastore/YearSchema.h"
-#include "shares/ShareOperations.h"
+#include "common/ShareOperationRows.h"
 
 #include <algorithm>
 #include <initializer_list>

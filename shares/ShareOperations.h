@@ -9,7 +9,7 @@
 #pragma once
 
 #include "common/MovementInsert.h"
-#include "shares/ShareOperationValues.h"
+#include "common/ShareOperationValues.h"
 
 #include <optional>
 #include <vector>
@@ -34,20 +34,6 @@ double UpdateSharePamp(wxSQLite3Database& generalDb, const wxString& share, cons
 // The row with that number, every column as text; nothing when there is none.
 std::optional<ShareOperationRow> ReadShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal);
 
-// A cash twin whose note still names the share as an earlier version stored it, before share names
-// were put in capitals ("5 l'oréal" beside a purchase of 5 "L'ORÉAL"): the deletion of the operation,
-// which looks for its twin by its note, would never find it.
-struct CashTwinNoteRewrite {
-    wxString cashOrdinal; // the cash row
-    wxString note;        // the note the deletion looks for (CashTwinNote)
-};
-// Such twins of the year: for each purchase, sale and dividend, in the order of their numbers,
-// without its twin as the deletion looks for it (the associated current account's row with the
-// operation's date, amount and note), the first row of that account with that date and amount whose
-// note differs from the twin's note in the case of its letters only. A row is the twin of one
-// operation at most; every other note is the user's text and is never given. Nothing in a year
-// whose share accounts name no associated account. Database errors throw wxSQLite3Exception.
-std::vector<CashTwinNoteRewrite> CashTwinsNamingAnEarlierShareName(wxSQLite3Database& yearDb);
 
 // True when the account already holds a row equal to `row` in every value the user gives (account,
 // date, operation, share, signed quantity, cost, fees, price, category, note and dividend).

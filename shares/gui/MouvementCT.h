@@ -3,7 +3,7 @@
 // and ends with wxID_OK; the opener then finds the stored values in the data object.
 #pragma once
 
-#include "shares/ShareOperationValues.h"
+#include "common/ShareOperationValues.h"
 
 #include <functional>
 #include <wx/arrstr.h>

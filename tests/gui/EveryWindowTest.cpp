@@ -26,7 +26,7 @@
 #include "shares/PortfolioValuation.h"
 #include "shares/QuotePages.h"
 #include "shares/ShareList.h"
-#include "shares/ShareOperationValues.h"
+#include "common/ShareOperationValues.h"
 #include "shares/ShareOperations.h"
 #include "shares/gui/RapportPortefeuille.h"
 #include "common/gui/TransactionList.h"

@@ -1,4 +1,4 @@
-#include "shares/ShareOperationValues.h"
+#include "common/ShareOperationValues.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,33 @@
+// A share operation's row as stored, read by the columns of ShareOperationRow, and what the yearly
+// upgrade needs of it: the cash twins an earlier version's notes left unreachable by the deletion.
+#pragma once
+
+#include "common/ShareOperationValues.h"
+
+#include <vector>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+class wxSQLite3ResultSet;
+
+// The columns of a share operation, in the order of ShareOperationRow.
+extern const char* const kShareOperationColumns;
+constexpr int kShareOperationColumnCount = 13;
+
+// The row whose columns (kShareOperationColumns) the result set's first columns hold.
+ShareOperationRow ShareOperationRowAt(wxSQLite3ResultSet& rs);
+
+// A cash twin whose note still names the share as an earlier version stored it, before share names
+// were put in capitals ("5 l'oréal" beside a purchase of 5 "L'ORÉAL"): the deletion of the operation,
+// which looks for its twin by its note, would never find it.
+struct CashTwinNoteRewrite {
+    wxString cashOrdinal; // the cash row
+    wxString note;        // the note the deletion looks for (CashTwinNote)
+};
+// Such twins of the year: for each purchase, sale and dividend, in the order of their numbers,
+// without its twin as the deletion looks for it (the associated current account's row with the
+// operation's date, amount and note), the first row of that account with that date and amount whose
+// note differs from the twin's note in the case of its letters only. A row is the twin of one
+// operation at most; every other note is the user's text and is never given. Nothing in a year
+// whose share accounts name no associated account. Database errors throw wxSQLite3Exception.
+std::vector<CashTwinNoteRewrite> CashTwinsNamingAnEarlierShareName(wxSQLite3Database& yearDb);
