@@ -25,6 +25,12 @@ void OpenForReading(wxSQLite3Database& db, const wxString& path) {
 
 } // namespace
 
+const std::set<long long>* PassedOverIn(const PassedOver* passedOver, const wxString& path) {
+    if (!passedOver) return nullptr;
+    const auto file = passedOver->find(path);
+    return file == passedOver->end() ? nullptr : &file->second;
+}
+
 void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxArrayString& shares,
                                   const wxString& dataFolderName, std::vector<int>& quantities,
                                   std::vector<int>& boughtQuantities, std::vector<double>& costs,
@@ -42,11 +48,7 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
         if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
-        const std::set<long long>* skipped = nullptr;
-        if (passedOver) {
-            const auto file = passedOver->find(path);
-            if (file != passedOver->end()) skipped = &file->second;
-        }
+        const std::set<long long>* skipped = PassedOverIn(passedOver, path);
         wxSQLite3ResultSet rs =
             db.ExecuteQuery("SELECT Titre, Nombre, Operation, CoutTitres, Frais, Ordinal FROM "
                             "MouvementsTitres ORDER BY DateOperation");
@@ -86,11 +88,7 @@ void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxStr
         if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
-        const std::set<long long>* skipped = nullptr;
-        if (passedOver) {
-            const auto file = passedOver->find(path);
-            if (file != passedOver->end()) skipped = &file->second;
-        }
+        const std::set<long long>* skipped = PassedOverIn(passedOver, path);
         wxSQLite3Statement st =
             db.PrepareStatement("SELECT Titre, Nombre, Ordinal FROM MouvementsTitres WHERE Compte = ?");
         st.Bind(1, account);

@@ -19,6 +19,8 @@
 // The operations of `passedOver` (by file, their numbers) count for nothing: the stale copies a
 // New year > Creation left behind. Database errors throw wxSQLite3Exception.
 using PassedOver = std::map<wxString, std::set<long long>>;
+// The numbers `passedOver` holds for the file `path`; null when it holds none (or is null itself).
+const std::set<long long>* PassedOverIn(const PassedOver* passedOver, const wxString& path);
 void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxArrayString& shares,
                                   const wxString& dataFolderName, std::vector<int>& quantities,
                                   std::vector<int>& boughtQuantities, std::vector<double>& costs,

@@ -44,7 +44,7 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
     ShareOperationsList list;
     wxString sql =
         "SELECT DateOperation, Compte, Titre, Nombre, Cours, Operation, CoutTitres, Frais, Categorie, "
-        "Rapprochement, Dividends, Note FROM MouvementsTitres WHERE Titre = ?";
+        "Rapprochement, Dividends, Note, Ordinal FROM MouvementsTitres WHERE Titre = ?";
     const bool allAccounts = CoversAllAccounts(request.accounts);
     if (!allAccounts) {
         wxString marks;
@@ -58,6 +58,7 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
         if (!IsBookYearFile(path, request.dataFolderName)) continue;
         wxSQLite3Database db;
         if (!OpenYearFile(db, path, list.skippedFiles)) continue;
+        const std::set<long long>* skipped = PassedOverIn(request.passedOver, path);
         std::vector<ShareOperationLine> fileLines;
         long long quantity = 0;
         int64_t cost = 0, fees = 0, dividends = 0;
@@ -69,6 +70,7 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
                     st.Bind(static_cast<int>(i) + 2, request.accounts[i]);
             wxSQLite3ResultSet rs = st.ExecuteQuery();
             while (rs.NextRow()) {
+                if (skipped && !rs.IsNull(12) && skipped->count(rs.GetInt64(12).GetValue())) continue;
                 ShareOperationLine line;
                 auto& c = line.cells;
                 const long long n = rs.GetInt64(3).GetValue();
@@ -120,7 +122,7 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
 
 Holdings LoadHoldings(const wxArrayString& yearFiles, const wxString& dataFolderName, const wxString& account,
                       const wxArrayString& shares, const std::vector<double>& quoteValues,
-                      const wxArrayString& quoteTexts) {
+                      const wxArrayString& quoteTexts, const PassedOver* passedOver) {
     Holdings holdings;
     std::vector<int> sums(shares.size(), 0);
     for (const wxString& path : yearFiles) {
@@ -133,7 +135,8 @@ Holdings LoadHoldings(const wxArrayString& yearFiles, const wxString& dataFolder
         std::vector<int> fileSums(shares.size(), 0);
         try {
             wxLogNull quiet;
-            SumShareQuantitiesOverYears(wxArrayString(1, &path), account, shares, dataFolderName, fileSums);
+            SumShareQuantitiesOverYears(wxArrayString(1, &path), account, shares, dataFolderName, fileSums,
+                                        passedOver);
         } catch (const wxSQLite3Exception&) {
             holdings.skippedFiles.Add(path);
             continue;

@@ -73,11 +73,7 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
             history.skippedFiles.Add(path);
             continue;
         }
-        const std::set<long long>* skipped = nullptr;
-        if (passedOver) {
-            const auto file = passedOver->find(path);
-            if (file != passedOver->end()) skipped = &file->second;
-        }
+        const std::set<long long>* skipped = PassedOverIn(passedOver, path);
         wxSQLite3Statement st = db.PrepareStatement(sql);
         if (!allAccounts) st.Bind(1, account);
         wxSQLite3ResultSet rs = st.ExecuteQuery();

@@ -27,7 +27,8 @@ public:
     void CopyFrom(const DetailDesOperationsDTX& other);
 
     wxSQLite3Database* YearConnection = nullptr;
-    wxSQLite3Database* GeneralConnection = nullptr; // numbers for items added to a pending group
+    wxSQLite3Database* GeneralConnection = nullptr; // numbers for items added to a pending group; the
+                                                    // stale copies of share operations passed over
     wxString WindowTitle;
     wxString LabelTemplate; // "*", "$", "?" and "%" are put in as the view needs
     bool PendingView = false;

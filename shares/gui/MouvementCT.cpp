@@ -12,6 +12,7 @@
 #include "entry/EntryContext.h"
 #include "entry/StoredTransaction.h"
 #include "common/ShareHoldings.h"
+#include "datastore/CarriedRows.h"
 #include "shares/ShareOperations.h"
 #include "common/gui/UnchosenList.h"
 
@@ -380,8 +381,12 @@ void MouvementCT::UpdateAccountToAccount() {
             // Shares are not carried into a new year: they are summed over every year.
             const wxString share = ShareText->GetValue();
             std::vector<int> sums(1, 0);
+            // A stale copy a backup of the old year brought back gives nothing more to give.
+            PassedOver staleCopies;
+            if (Data.GeneralDb && Data.GeneralDb->IsOpen())
+                staleCopies = StaleShareOperations(*Data.GeneralDb, Data.YearFiles, Data.DataFolderName);
             SumShareQuantitiesOverYears(Data.YearFiles, Data.ShareAccount, wxArrayString(1, &share),
-                                        Data.DataFolderName, sums);
+                                        Data.DataFolderName, sums, &staleCopies);
             held = sums[0];
         } catch (const wxSQLite3Exception&) {
             held = 0;

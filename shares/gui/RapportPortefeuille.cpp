@@ -297,6 +297,7 @@ void RapportPortefeuille::OnCellClick(wxGridEvent& event) {
     if (r < 0 || r >= static_cast<int>(Data.Held->HeldNames.size()) || !Data.YearDatabase) return;
     DetailDesOperationsDTX d;
     d.YearConnection = Data.YearDatabase;
+    d.GeneralConnection = Data.GeneralDatabase;
     d.WindowTitle = _("Detail of report element");
     d.LabelTemplate = _("Transaction details for '*' (CD) during % ?");
     d.ShareName = Grid->GetCellValue(r, 0);

@@ -1,6 +1,7 @@
 #include "tests/support/BookYearsFixture.h"
 
 #include "datastore/GeneralDatabase.h"
+#include "datastore/NextYearCreation.h"
 #include "entry/StoredTransaction.h"
 #include "shares/ShareOperations.h"
 #include "tests/support/DataFolderFixture.h"
@@ -238,4 +239,22 @@ std::vector<wxString> SharedNumbers(const std::vector<wxString>& paths) {
 long long HighestNumber(const std::vector<wxString>& paths) {
     const auto numbers = NumbersOfYears(paths);
     return numbers.empty() ? 0 : numbers.rbegin()->first;
+}
+
+void CreateNextYearThenPutBackTheOldYear(const wxString& oldPath, const wxString& newPath,
+                                         const wxString& generalPath, const wxString& oldLabel,
+                                         const wxString& newLabel) {
+    const wxString backup = oldPath + ".backup";
+    ASSERT_TRUE(wxCopyFile(oldPath, backup));
+    NextYearCreationInput input;
+    input.oldPath = oldPath;
+    input.newPath = newPath;
+    input.generalPath = generalPath;
+    input.oldLabel = oldLabel;
+    input.newLabel = newLabel;
+    const NextYearCreationResult created = CreateNextYearDatabase(input);
+    ASSERT_EQ(created.outcome, NextYearCreationResult::Outcome::Created) << created.error;
+    // Copied over the year's own file, as `cp` restores a backup: a connection open on it reads it.
+    ASSERT_TRUE(wxCopyFile(backup, oldPath));
+    wxRemoveFile(backup);
 }

@@ -35,3 +35,11 @@ std::vector<wxString> LinksFound(const wxString& path);
 std::vector<wxString> SharedNumbers(const std::vector<wxString>& paths);
 // The highest number of the years there.
 long long HighestNumber(const std::vector<wxString>& paths);
+
+// New year > Creation of `newPath` from `oldPath` as the program runs it (the carry recorded in the
+// general base at `generalPath`), then the old year put back from a copy taken just before, as a
+// backup restored after the creation: the pending rows and share operations carried stand in both
+// years, the old year's rows being stale copies.
+void CreateNextYearThenPutBackTheOldYear(const wxString& oldPath, const wxString& newPath,
+                                         const wxString& generalPath, const wxString& oldLabel,
+                                         const wxString& newLabel);
