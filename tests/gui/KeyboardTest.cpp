@@ -329,28 +329,51 @@ protected:
     wxWeakRef<Accounts> frame;
 };
 
-// At the smallest General size, a share account without rows, Preferences shown for real and left
-// with Escape, and the "No transactions" message answered by Return: the header's line of the
-// associated account stays in the header's font of that size.
+// A share account without rows brought to the smallest General size by its "-" button, as the user
+// does, then Preferences shown for real and left with Escape, and the "No transactions" message
+// answered by Return: the header's line of the associated account is in the header's font of that
+// size from the click on, as the toolkit lays it out, and keeps its size when shown again.
 TEST_F(Keyboard, TheShareHeaderLineKeepsTheSmallestSizeAfterPreferencesLeftWithEscape) {
     const wxString noRows = "No transactions recorded for the period\n\n ";
-    Accounts* f = StartOnBase("C", "Quendrix", [this](wxSQLite3Database& year) {
-        wxSQLite3Database general;
-        general.Open(drives.Drive('D') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
         year.ExecuteUpdate(
             "INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
             "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte courant')");
         year.ExecuteUpdate(
             "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('PEA', 'Stocks', 1, 'EUR')");
     });
-    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
     {
         KeysOnly keys;
         keys.ThenMessage(noRows);
         f->ShowChosenAccount("PEA");
     }
     ASSERT_EQ(f->DisplayedAccount, "PEA");
+    // Down to the smallest size, one click at a time, each waited for on the screen.
+    int& size = f->General.preferences.applicationFontSize;
+    ASSERT_GT(size, 6);
+    while (f->GeneralFontSmallerButton->IsEnabled()) {
+        const int before = size;
+        ASSERT_TRUE(PumpUntil([f] { return f->GeneralFontSmallerButton->IsShownOnScreen(); }, kKeyArrives));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(f->GeneralFontSmallerButton->GetScreenRect().GetPosition() +
+                        f->GeneralFontSmallerButton->GetSize() / 2);
+        mouse.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return size < before; }, kKeyArrives)) << "the click left the size at " << before;
+        PumpPending();
+    }
+    ASSERT_EQ(size, 6);
+    wxStaticText* title = f->AccountTitleText;
+    // The line as the toolkit lays it out, against its text's width in the header's font.
+    const auto laidOut = [f, title] {
+        int inHeaderFont = 0;
+        title->GetTextExtent(title->GetLabel(), &inHeaderFont, nullptr, nullptr, nullptr, &f->HeaderFont);
+        title->InvalidateBestSize();
+        return std::make_pair(title->GetBestSize().x, inHeaderFont);
+    };
+    ASSERT_EQ(f->HeaderFont.GetPointSize(), 8);
+    const auto reached = laidOut();
+    EXPECT_EQ(title->GetFont().GetPointSize(), 8) << "the size reached by the button";
+    EXPECT_NEAR(reached.first, reached.second, 4) << "the size reached by the button";
     {
         KeysOnly keys;
         keys.Then("preferences", [](wxDialog*) { Key(WXK_ESCAPE); }).ThenMessage(noRows);
@@ -358,15 +381,14 @@ TEST_F(Keyboard, TheShareHeaderLineKeepsTheSmallestSizeAfterPreferencesLeftWithE
         f->ProcessWindowEvent(preferences);
     }
     PumpPending();
-    wxStaticText* title = f->AccountTitleText;
     ASSERT_TRUE(title->GetLabel().StartsWith("(Associated current account")) << title->GetLabel();
     SaveScreenshotIfAsked("keyboard-share-header-size-6");
     EXPECT_EQ(title->GetFont().GetPointSize(), 8);
-    int inHeaderFont = 0;
-    title->GetTextExtent(title->GetLabel(), &inHeaderFont, nullptr, nullptr, nullptr, &f->HeaderFont);
-    title->InvalidateBestSize();
-    EXPECT_LE(title->GetBestSize().x, inHeaderFont + 4)
-        << "laid out " << title->GetBestSize().x << " px wide where the header font needs " << inHeaderFont;
+    // Shown again, the line keeps the size it had: it neither grows nor shrinks.
+    const auto again = laidOut();
+    EXPECT_NEAR(again.first, again.second, 4);
+    EXPECT_EQ(again.first, reached.first) << "laid out " << reached.first << " px wide at the size reached, "
+                                          << again.first << " px once shown again";
 }
 
 // The first start on a new folder and the first account, its currency typed: no click anywhere.
