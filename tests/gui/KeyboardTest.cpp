@@ -6,6 +6,9 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "datastore/gui/ProgramWindow.h"
+#include "common/gui/ScreenMetrics.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -26,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <wx/combobox.h>
+#include <wx/gbsizer.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -436,6 +440,94 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
         "CHF|10000|Banque du Coin");
     EXPECT_EQ(QueryText(Folder() + "Quendrix.db", "SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"),
               "1");
+}
+
+// A first start in French on the smallest screen accepted, as the program starts: the window on
+// screen first, every dialog shown for real and answered by keys. The header is whole at once (the
+// search box inside the window) and laid out as a later start lays it out.
+TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
+    setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    SetWorkAreaOverride(wxSize(1024, 600));
+    struct WorkArea {
+        ~WorkArea() { SetWorkAreaOverride(wxSize()); }
+    } restore;
+    const auto start = [this] {
+        Accounts* f = ShowProgramWindow();
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        SetFrameToday(*f, "2024-06-15");
+        EXPECT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr && f->IsShownOnScreen(); }, kKeyArrives));
+        return f;
+    };
+    const auto places = [](Accounts* f) {
+        std::vector<wxRect> rects;
+        for (wxWindow* w : std::initializer_list<wxWindow*>{
+                 f->AccountNameText, f->DateText, f->QueryButton, f->AccountsButton, f->NewTransactionButton,
+                 f->BalancesHeading, f->SearchCombo, f->SearchButton, f->GeneralFontLargerButton})
+            rects.push_back(w->IsShown() ? w->GetScreenRect() : wxRect());
+        return rects;
+    };
+    const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
+    Accounts* f = start();
+    ASSERT_TRUE(f->CatalogLoaded);
+    {
+        KeysOnly keys;
+        keys.Then("drive chooser", [](wxDialog*) {
+                Key(WXK_DOWN);
+                Key(WXK_RETURN);
+            })
+            .Then("folder message", accept)
+            .Then("hints", accept)
+            .Then("fiscal year", accept)
+            .Then("first account message", accept)
+            .Then("account", [](wxDialog* d) {
+                ASSERT_TRUE(ChooseAccountTypeByArrows(d, wxGetTranslation("Checking")));
+                for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte joint"},
+                                        {10182, "100"},
+                                        {10184, "0"},
+                                        {10187, "1"},
+                                        {10189, "1"},
+                                        {10194, "Banque"}}) {
+                    ASSERT_TRUE(TabTo(d, id)) << id;
+                    ASSERT_TRUE(TypeIntoFocus(text)) << id;
+                }
+                Key(WXK_RETURN);
+            });
+        f->RunStartupSequence();
+    }
+    ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); },
+                          kKeyArrives));
+    PumpPending();
+    EXPECT_EQ(f->General.preferences.applicationFontSize, 11);
+    SaveScreenshotIfAsked("keyboard-first-start-fr-1024x600");
+    // The search box whole: its right border inside the window.
+    const wxRect search = f->SearchCombo->GetRect();
+    EXPECT_LE(search.GetRight(), f->GetClientSize().x) << "the search box ends at " << search.GetRight();
+    EXPECT_LE(f->HeaderSizer->CalcMin().x, f->GetClientSize().x);
+    const std::vector<wxRect> first = places(f);
+    f->Destroy();
+    ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
+
+    f = start();
+    {
+        // The account has no transaction yet: the later start says so.
+        KeysOnly keys;
+        keys.Then("no transactions", accept);
+        f->RunStartupSequence();
+    }
+    ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); },
+                          kKeyArrives));
+    PumpPending();
+    SaveScreenshotIfAsked("keyboard-restart-fr-1024x600");
+    const std::vector<wxRect> later = places(f);
+    ASSERT_EQ(first.size(), later.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], later[i]) << "control " << i << " at the first start: " << first[i].x << ","
+                                      << first[i].y << " " << first[i].width << "x" << first[i].height
+                                      << ", at a later start: " << later[i].x << "," << later[i].y << " "
+                                      << later[i].width << "x" << later[i].height;
 }
 
 // The category manager: Return adds the typed name (its default button), Escape abandons.
