@@ -491,11 +491,10 @@ void HeaderLayout::ApplyFont(const wxFont& font) {
         if (window == f.AccountLineFirstText || window == f.AccountNameText) return f.TitleFont;
         for (wxWindow* text :
              {static_cast<wxWindow*>(f.DateText), static_cast<wxWindow*>(f.AccountTitleText),
-              static_cast<wxWindow*>(f.BalancesHeading),
-              static_cast<wxWindow*>(f.ToComeHeading), static_cast<wxWindow*>(f.ProjectedHeading),
-              static_cast<wxWindow*>(f.ReconciledHeading), static_cast<wxWindow*>(f.BalanceToDateText),
-              static_cast<wxWindow*>(f.ToComeText), static_cast<wxWindow*>(f.ProjectedText),
-              static_cast<wxWindow*>(f.ReconciledText)})
+              static_cast<wxWindow*>(f.BalancesHeading), static_cast<wxWindow*>(f.ToComeHeading),
+              static_cast<wxWindow*>(f.ProjectedHeading), static_cast<wxWindow*>(f.ReconciledHeading),
+              static_cast<wxWindow*>(f.BalanceToDateText), static_cast<wxWindow*>(f.ToComeText),
+              static_cast<wxWindow*>(f.ProjectedText), static_cast<wxWindow*>(f.ReconciledText)})
             if (window == text) return f.HeaderFont;
         return font;
     };

@@ -362,7 +362,8 @@ TEST_F(Keyboard, TheShareHeaderLineKeepsTheSmallestSizeAfterPreferencesLeftWithE
         mouse.MouseMove(f->GeneralFontSmallerButton->GetScreenRect().GetPosition() +
                         f->GeneralFontSmallerButton->GetSize() / 2);
         mouse.MouseClick();
-        ASSERT_TRUE(PumpUntil([&] { return size < before; }, kKeyArrives)) << "the click left the size at " << before;
+        ASSERT_TRUE(PumpUntil([&] { return size < before; }, kKeyArrives))
+            << "the click left the size at " << before;
         PumpPending();
     }
     ASSERT_EQ(size, 6);
@@ -474,10 +475,11 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
     ASSERT_TRUE(f->CatalogLoaded);
     {
         KeysOnly keys;
-        keys.Then("drive chooser", [](wxDialog*) {
-                Key(WXK_DOWN);
-                Key(WXK_RETURN);
-            })
+        keys.Then("drive chooser",
+                  [](wxDialog*) {
+                      Key(WXK_DOWN);
+                      Key(WXK_RETURN);
+                  })
             .Then("folder message", accept)
             .Then("hints", accept)
             .Then("fiscal year", accept)
@@ -524,10 +526,10 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
     const std::vector<wxRect> later = places(f);
     ASSERT_EQ(first.size(), later.size());
     for (size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i], later[i]) << "control " << i << " at the first start: " << first[i].x << ","
-                                      << first[i].y << " " << first[i].width << "x" << first[i].height
-                                      << ", at a later start: " << later[i].x << "," << later[i].y << " "
-                                      << later[i].width << "x" << later[i].height;
+        EXPECT_EQ(first[i], later[i])
+            << "control " << i << " at the first start: " << first[i].x << "," << first[i].y << " "
+            << first[i].width << "x" << first[i].height << ", at a later start: " << later[i].x << ","
+            << later[i].y << " " << later[i].width << "x" << later[i].height;
 }
 
 // The category manager: Return adds the typed name (its default button), Escape abandons.
