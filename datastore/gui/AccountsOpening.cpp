@@ -527,6 +527,10 @@ void Accounts::AskForFirstAccount(bool firstYear) {
         display();
         prepare();
     }
+    // The header fitted to the screen as every later opening fits it, once the first account's texts
+    // are in: the dialogs before it let the toolkit measure the header with the texts it had then,
+    // and the search box ran past the window's edge.
+    m_header->FitGeneralSizeToWorkArea();
 }
 
 wxString Accounts::ChooseFolder() {

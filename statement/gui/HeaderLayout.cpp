@@ -484,15 +484,17 @@ void HeaderLayout::ApplyFont(const wxFont& font) {
     std::vector<wxWindow*> windows;
     CollectWindows(f.HeaderSizer, windows);
     // Each control straight to its own font: one that already has it is left alone, so that the
-    // toolkit has nothing to measure again.
+    // toolkit has nothing to measure again. A share account's line of its current account is in the
+    // header font as every display writes it: in the General font it would change size at the next
+    // display after a size button.
     const auto fontOf = [&f, &font](wxWindow* window) -> const wxFont& {
         if (window == f.AccountLineFirstText || window == f.AccountNameText) return f.TitleFont;
         for (wxWindow* text :
-             {static_cast<wxWindow*>(f.DateText), static_cast<wxWindow*>(f.BalancesHeading),
-              static_cast<wxWindow*>(f.ToComeHeading), static_cast<wxWindow*>(f.ProjectedHeading),
-              static_cast<wxWindow*>(f.ReconciledHeading), static_cast<wxWindow*>(f.BalanceToDateText),
-              static_cast<wxWindow*>(f.ToComeText), static_cast<wxWindow*>(f.ProjectedText),
-              static_cast<wxWindow*>(f.ReconciledText)})
+             {static_cast<wxWindow*>(f.DateText), static_cast<wxWindow*>(f.AccountTitleText),
+              static_cast<wxWindow*>(f.BalancesHeading), static_cast<wxWindow*>(f.ToComeHeading),
+              static_cast<wxWindow*>(f.ProjectedHeading), static_cast<wxWindow*>(f.ReconciledHeading),
+              static_cast<wxWindow*>(f.BalanceToDateText), static_cast<wxWindow*>(f.ToComeText),
+              static_cast<wxWindow*>(f.ProjectedText), static_cast<wxWindow*>(f.ReconciledText)})
             if (window == text) return f.HeaderFont;
         return font;
     };

@@ -121,63 +121,6 @@ protected:
     }
 };
 
-// A first start in French on the smallest screen accepted: the header is laid out whole at once,
-// its search box inside the window, each control where every later start puts it.
-TEST_F(FirstYearFiles, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
-    SetWorkAreaOverride(wxSize(1024, 600));
-    setenv("LC_ALL", "fr_FR.UTF-8", 1);
-    const auto places = [](Accounts* f) {
-        std::vector<wxRect> rects;
-        for (wxWindow* w : std::initializer_list<wxWindow*>{
-                 f->AccountNameText, f->DateText, f->QueryButton, f->AccountsButton, f->NewTransactionButton,
-                 f->BalancesHeading, f->SearchCombo, f->SearchButton, f->GeneralFontLargerButton})
-            rects.push_back(w->IsShown() ? w->GetScreenRect() : wxRect());
-        return rects;
-    };
-    // Started as the application starts it: the window first, its header built while it waits.
-    Accounts* f = ShowProgramWindow();
-    ASSERT_NE(f, nullptr);
-    frame = f;
-    f->StartupTimer.Stop();
-    f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-    SetFrameToday(*f, "2024-06-15");
-    ASSERT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr; }));
-    ASSERT_TRUE(f->CatalogLoaded);
-    const std::string checking = wxGetTranslation("Checking").utf8_string();
-    wxTEST_DIALOG(f->RunStartupSequence(), PickDrive("D"), ExpectMessage(wxOK), ExpectMessage(wxOK),
-                  CalendarYear(), ExpectMessage(wxOK),
-                  NewCashAccount(checking.c_str(), "Compte joint", "100"));
-    ASSERT_TRUE(
-        PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); }));
-    PumpPending();
-    EXPECT_EQ(f->General.preferences.applicationFontSize, 11);
-    SaveScreenshotIfAsked("first-start-fr-1024x600");
-    // The search box whole: its right border inside the window's client area.
-    const wxRect search = f->SearchCombo->GetRect();
-    EXPECT_LE(search.GetRight(), f->GetClientSize().x) << "the search box ends at " << search.GetRight();
-    EXPECT_GE(search.width, f->SearchCombo->GetEffectiveMinSize().x);
-    EXPECT_LE(f->HeaderSizer->CalcMin().x, f->GetClientSize().x);
-    const std::vector<wxRect> first = places(f);
-    CloseFrame();
-
-    f = ShowFrame();
-    // The account has no transaction yet: the later start says so.
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK));
-    ASSERT_TRUE(
-        PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); }));
-    PumpPending();
-    SaveScreenshotIfAsked("restart-fr-1024x600");
-    const std::vector<wxRect> later = places(f);
-    ASSERT_EQ(first.size(), later.size());
-    for (size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i], later[i])
-            << "control " << i << " at the first start: " << first[i].x << "," << first[i].y << " "
-            << first[i].width << "x" << first[i].height << ", at a later start: " << later[i].x << ","
-            << later[i].y << " " << later[i].width << "x" << later[i].height;
-    SetWorkAreaOverride(wxSize());
-}
-
 TEST_F(FirstYearFiles, RenamesReachTheBlankYearAndThenBothYearsAfterACreation) {
     Accounts* f = FirstStart();
     ASSERT_FALSE(f->IsBeingDestroyed());

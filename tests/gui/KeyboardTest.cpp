@@ -6,6 +6,9 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/Startup.h"
 #include "datastore/gui/ChoixDisque.h"
+#include "datastore/gui/ProgramWindow.h"
+#include "common/gui/ScreenMetrics.h"
+#include "tests/support/gui/DataFolderFrame.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -26,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <wx/combobox.h>
+#include <wx/gbsizer.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -329,28 +333,52 @@ protected:
     wxWeakRef<Accounts> frame;
 };
 
-// At the smallest General size, a share account without rows, Preferences shown for real and left
-// with Escape, and the "No transactions" message answered by Return: the header's line of the
-// associated account stays in the header's font of that size.
+// A share account without rows brought to the smallest General size by its "-" button, as the user
+// does, then Preferences shown for real and left with Escape, and the "No transactions" message
+// answered by Return: the header's line of the associated account is in the header's font of that
+// size from the click on, as the toolkit lays it out, and keeps its size when shown again.
 TEST_F(Keyboard, TheShareHeaderLineKeepsTheSmallestSizeAfterPreferencesLeftWithEscape) {
     const wxString noRows = "No transactions recorded for the period\n\n ";
-    Accounts* f = StartOnBase("C", "Quendrix", [this](wxSQLite3Database& year) {
-        wxSQLite3Database general;
-        general.Open(drives.Drive('D') + "/Quendrix/Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 6");
+    Accounts* f = StartOnBase("C", "Quendrix", [](wxSQLite3Database& year) {
         year.ExecuteUpdate(
             "INSERT INTO ComptesTitres (Compte, Type, Rank, Modifiable, Matched, CompteAssocie) "
             "VALUES ('PEA', 'Stocks', 1, 'Y', 'N', 'Compte courant')");
         year.ExecuteUpdate(
             "INSERT INTO TousLesComptes (Compte, Type, Rank, Currency) VALUES ('PEA', 'Stocks', 1, 'EUR')");
     });
-    ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
     {
         KeysOnly keys;
         keys.ThenMessage(noRows);
         f->ShowChosenAccount("PEA");
     }
     ASSERT_EQ(f->DisplayedAccount, "PEA");
+    // Down to the smallest size, one click at a time, each waited for on the screen.
+    int& size = f->General.preferences.applicationFontSize;
+    ASSERT_GT(size, 6);
+    while (f->GeneralFontSmallerButton->IsEnabled()) {
+        const int before = size;
+        ASSERT_TRUE(PumpUntil([f] { return f->GeneralFontSmallerButton->IsShownOnScreen(); }, kKeyArrives));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(f->GeneralFontSmallerButton->GetScreenRect().GetPosition() +
+                        f->GeneralFontSmallerButton->GetSize() / 2);
+        mouse.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return size < before; }, kKeyArrives))
+            << "the click left the size at " << before;
+        PumpPending();
+    }
+    ASSERT_EQ(size, 6);
+    wxStaticText* title = f->AccountTitleText;
+    // The line as the toolkit lays it out, against its text's width in the header's font.
+    const auto laidOut = [f, title] {
+        int inHeaderFont = 0;
+        title->GetTextExtent(title->GetLabel(), &inHeaderFont, nullptr, nullptr, nullptr, &f->HeaderFont);
+        title->InvalidateBestSize();
+        return std::make_pair(title->GetBestSize().x, inHeaderFont);
+    };
+    ASSERT_EQ(f->HeaderFont.GetPointSize(), 8);
+    const auto reached = laidOut();
+    EXPECT_EQ(title->GetFont().GetPointSize(), 8) << "the size reached by the button";
+    EXPECT_NEAR(reached.first, reached.second, 4) << "the size reached by the button";
     {
         KeysOnly keys;
         keys.Then("preferences", [](wxDialog*) { Key(WXK_ESCAPE); }).ThenMessage(noRows);
@@ -358,15 +386,14 @@ TEST_F(Keyboard, TheShareHeaderLineKeepsTheSmallestSizeAfterPreferencesLeftWithE
         f->ProcessWindowEvent(preferences);
     }
     PumpPending();
-    wxStaticText* title = f->AccountTitleText;
     ASSERT_TRUE(title->GetLabel().StartsWith("(Associated current account")) << title->GetLabel();
     SaveScreenshotIfAsked("keyboard-share-header-size-6");
     EXPECT_EQ(title->GetFont().GetPointSize(), 8);
-    int inHeaderFont = 0;
-    title->GetTextExtent(title->GetLabel(), &inHeaderFont, nullptr, nullptr, nullptr, &f->HeaderFont);
-    title->InvalidateBestSize();
-    EXPECT_LE(title->GetBestSize().x, inHeaderFont + 4)
-        << "laid out " << title->GetBestSize().x << " px wide where the header font needs " << inHeaderFont;
+    // Shown again, the line keeps the size it had: it neither grows nor shrinks.
+    const auto again = laidOut();
+    EXPECT_NEAR(again.first, again.second, 4);
+    EXPECT_EQ(again.first, reached.first) << "laid out " << reached.first << " px wide at the size reached, "
+                                          << again.first << " px once shown again";
 }
 
 // The first start on a new folder and the first account, its currency typed: no click anywhere.
@@ -414,6 +441,95 @@ TEST_F(Keyboard, FirstStartAndFirstAccountWithTheKeysAlone) {
         "CHF|10000|Banque du Coin");
     EXPECT_EQ(QueryText(Folder() + "Quendrix.db", "SELECT COUNT(*) FROM Currencies WHERE Currency = 'CHF'"),
               "1");
+}
+
+// A first start in French on the smallest screen accepted, as the program starts: the window on
+// screen first, every dialog shown for real and answered by keys. The header is whole at once (the
+// search box inside the window) and laid out as a later start lays it out.
+TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
+    setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    SetWorkAreaOverride(wxSize(1024, 600));
+    struct WorkArea {
+        ~WorkArea() { SetWorkAreaOverride(wxSize()); }
+    } restore;
+    const auto start = [this] {
+        Accounts* f = ShowProgramWindow();
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        SetFrameToday(*f, "2024-06-15");
+        EXPECT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr && f->IsShownOnScreen(); }, kKeyArrives));
+        return f;
+    };
+    const auto places = [](Accounts* f) {
+        std::vector<wxRect> rects;
+        for (wxWindow* w : std::initializer_list<wxWindow*>{
+                 f->AccountNameText, f->DateText, f->QueryButton, f->AccountsButton, f->NewTransactionButton,
+                 f->BalancesHeading, f->SearchCombo, f->SearchButton, f->GeneralFontLargerButton})
+            rects.push_back(w->IsShown() ? w->GetScreenRect() : wxRect());
+        return rects;
+    };
+    const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
+    Accounts* f = start();
+    ASSERT_TRUE(f->CatalogLoaded);
+    {
+        KeysOnly keys;
+        keys.Then("drive chooser",
+                  [](wxDialog*) {
+                      Key(WXK_DOWN);
+                      Key(WXK_RETURN);
+                  })
+            .Then("folder message", accept)
+            .Then("hints", accept)
+            .Then("fiscal year", accept)
+            .Then("first account message", accept)
+            .Then("account", [](wxDialog* d) {
+                ASSERT_TRUE(ChooseAccountTypeByArrows(d, wxGetTranslation("Checking")));
+                for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte joint"},
+                                        {10182, "100"},
+                                        {10184, "0"},
+                                        {10187, "1"},
+                                        {10189, "1"},
+                                        {10194, "Banque"}}) {
+                    ASSERT_TRUE(TabTo(d, id)) << id;
+                    ASSERT_TRUE(TypeIntoFocus(text)) << id;
+                }
+                Key(WXK_RETURN);
+            });
+        f->RunStartupSequence();
+    }
+    ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); },
+                          kKeyArrives));
+    PumpPending();
+    EXPECT_EQ(f->General.preferences.applicationFontSize, 11);
+    SaveScreenshotIfAsked("keyboard-first-start-fr-1024x600");
+    // The search box whole: its right border inside the window.
+    const wxRect search = f->SearchCombo->GetRect();
+    EXPECT_LE(search.GetRight(), f->GetClientSize().x) << "the search box ends at " << search.GetRight();
+    EXPECT_LE(f->HeaderSizer->CalcMin().x, f->GetClientSize().x);
+    const std::vector<wxRect> first = places(f);
+    f->Destroy();
+    ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
+
+    f = start();
+    {
+        // The account has no transaction yet: the later start says so.
+        KeysOnly keys;
+        keys.Then("no transactions", accept);
+        f->RunStartupSequence();
+    }
+    ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); },
+                          kKeyArrives));
+    PumpPending();
+    SaveScreenshotIfAsked("keyboard-restart-fr-1024x600");
+    const std::vector<wxRect> later = places(f);
+    ASSERT_EQ(first.size(), later.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], later[i])
+            << "control " << i << " at the first start: " << first[i].x << "," << first[i].y << " "
+            << first[i].width << "x" << first[i].height << ", at a later start: " << later[i].x << ","
+            << later[i].y << " " << later[i].width << "x" << later[i].height;
 }
 
 // The category manager: Return adds the typed name (its default button), Escape abandons.
