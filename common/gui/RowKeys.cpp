@@ -227,9 +227,19 @@ void TabLeavesGrid(wxGrid* grid) {
 
 namespace {
 
+// The list a click landed in: the control itself, or the list control whose inner window it is.
+bool IsList(const wxWindow* window) {
+    return window && (wxDynamicCast(window, wxListBox) || wxDynamicCast(window, wxListCtrl) ||
+                      wxDynamicCast(window, wxTreeCtrl));
+}
+
 class FirstLineChooser : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_LEFT_DOWN) {
+            TakeKeysOnClick(wxDynamicCast(event.GetEventObject(), wxWindow));
+            return Event_Skip;
+        }
         if (event.GetEventType() != wxEVT_KEY_DOWN) return Event_Skip;
         auto* list = wxDynamicCast(event.GetEventObject(), wxListBox);
         if (!list || list->HasMultipleSelection() || list->IsEmpty() || list->GetSelection() != wxNOT_FOUND)
@@ -242,6 +252,17 @@ public:
         chosen.SetString(list->GetString(0));
         list->GetEventHandler()->ProcessEvent(chosen);
         return Event_Processed;
+    }
+
+private:
+    // A click in a list of a window that does not hold the keyboard (a dialog shown while its parent
+    // kept it, where no window manager hands it over) gives the window the keyboard, as a window
+    // manager does: else the keys that follow reach the list without its focus, and the toolkit
+    // scrolls on Home, End and the page keys without moving the choice, and ignores the arrows.
+    static void TakeKeysOnClick(wxWindow* clicked) {
+        if (!clicked || !(IsList(clicked) || IsList(clicked->GetParent()))) return;
+        auto* top = wxDynamicCast(wxGetTopLevelParent(clicked), wxTopLevelWindow);
+        if (top && top->IsShownOnScreen() && !top->IsActive()) top->Raise();
     }
 };
 

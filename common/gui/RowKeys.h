@@ -49,5 +49,6 @@ void TabLeavesGrid(wxGrid* grid);
 
 // In every single-choice list box of the program that has nothing chosen yet, the first Down, Up,
 // Space or Home chooses the first line (the toolkit would move from a first line it never chose,
-// or not choose it). Installed once; later calls do nothing.
+// or not choose it). A click in any list of a window that does not hold the keyboard gives it the
+// keyboard, so that the keys after the click move the choice. Installed once; later calls do nothing.
 void ChooseFirstLineByKeysInEveryListBox();
