@@ -847,12 +847,13 @@ TEST_F(KeyboardRowCommands, FirstArrowAfterARowMenuDialogMoves) {
     }
 }
 
-// The QIF code translation, shown for real with more instruments than it shows at once: a click on
-// a name, then Home, End or a page key (and an arrow after it), then Return, takes the name the keys
-// reached, shown in the list, not the name clicked (a stored translation applies to every later
-// import).
+// The QIF code translation, shown for real with more instruments than it shows at once, opened as
+// the import opens it: no window manager hands it the keyboard, which stays with the window behind.
+// A click on a name, then Home, End or a page key (and an arrow after it), then Return, takes the
+// name the keys reached, shown in the list, not the name clicked (a stored translation applies to
+// every later import).
 TEST_F(KeyboardRowCommands, JumpKeysAfterAClickMoveTheChoiceOfTheCodeTranslation) {
-    Start();
+    Accounts* f = Start();
     wxArrayString names;
     for (int n = 1; n <= 40; ++n)
         names.Add(wxString::Format("Instrument %02d", n));
@@ -868,13 +869,16 @@ TEST_F(KeyboardRowCommands, JumpKeysAfterAClickMoveTheChoiceOfTheCodeTranslation
                  {"End, page up", {WXK_END, WXK_PAGEUP}, 1, 35}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TranslateTransactionCodes dialog(nullptr, "Translate", wxDefaultPosition, wxDefaultSize);
+        f->Raise();
+        ASSERT_TRUE(PumpUntil([f] { return HasKeyboardFocus(f); }));
+        TranslateTransactionCodes dialog(f, "Translate", wxDefaultPosition, wxDefaultSize);
         dialog.Data.QuickenCode = "VIR";
         dialog.Data.CodeChoices = &names;
         wxString reached;
         const int result = RunModal(dialog, [&] {
             wxListBox* list = dialog.CodeList;
-            ASSERT_TRUE(InFront(&dialog));
+            ASSERT_TRUE(PumpUntil([&dialog] { return IsMapped(&dialog); }));
+            ASSERT_FALSE(HasKeyboardFocus(&dialog)) << "the dialog took the keyboard by itself";
             ASSERT_GT(list->GetCountPerPage(), 2);
             ASSERT_LT(list->GetCountPerPage(), 39) << "the list shows every line";
             const wxPoint clicked = LineInList(list, 2);
