@@ -73,7 +73,9 @@ struct FontProbe {
     wxFont before;
 };
 
-std::vector<FontProbe> FontProbes(wxSizer* header) {
+// `shownFonts`: the fonts given since the toolkit last drew a label, by the label's font before
+// them; any other label is shown in the font it has.
+std::vector<FontProbe> FontProbes(wxSizer* header, const std::map<wxWindow*, wxFont>& shownFonts) {
     std::vector<wxWindow*> windows;
     CollectWindows(header, windows);
     std::vector<FontProbe> probes;
@@ -82,7 +84,8 @@ std::vector<FontProbe> FontProbes(wxSizer* header) {
         if (!label || !label->IsShownOnScreen() ||
             label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
             continue;
-        probes.push_back({label, label->GetFont()});
+        const auto shown = shownFonts.find(window);
+        probes.push_back({label, shown != shownFonts.end() ? shown->second : label->GetFont()});
     }
     return probes;
 }
@@ -501,6 +504,7 @@ void HeaderLayout::ApplyFont(const wxFont& font) {
     for (wxWindow* window : windows) {
         const wxFont& target = fontOf(window);
         if (!SameFont(window->GetFont(), target)) {
+            m_toolkitFonts.emplace(window, window->GetFont());
             window->SetFont(target);
             m_fontUnsettled = true;
         }
@@ -533,7 +537,7 @@ bool HeaderLayout::FitsAt(int size) {
     // without its list, and the toolkit's turn below only lays out.
     const wxWindowUpdateLocker noDrawing(&f);
     if (listShown) f.StatementList->Hide();
-    const std::vector<FontProbe> probes = FontProbes(f.HeaderSizer);
+    const std::vector<FontProbe> probes = FontProbes(f.HeaderSizer, m_toolkitFonts);
     ApplyGeneralSize(size);
     // The toolkit measures the new texts only when it gets control back; user input stays blocked
     // meanwhile, so no second press slips in. The header's least size, not where the layout put its
@@ -545,6 +549,7 @@ bool HeaderLayout::FitsAt(int size) {
     // measured again.
     RemeasureControls();
     m_fontUnsettled = false;
+    m_toolkitFonts.clear();
     const bool fits = FitsAsLaidOut();
     if (listShown) {
         f.StatementList->Show();

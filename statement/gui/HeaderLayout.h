@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <wx/font.h>
 #include <wx/string.h>
 
 class Accounts;
 class wxBoxSizer;
+class wxWindow;
 
 class HeaderLayout {
 public:
@@ -82,6 +84,10 @@ private:
     // A font was given to the header's controls after they were made: the toolkit measures them in
     // it only once it has drawn them again.
     bool m_fontUnsettled = false;
+    // Meanwhile, the font each of those controls had before: the one the toolkit may still measure
+    // it in (a dialog shown over the window, or a frame drawn a moment ago, holds the next frame
+    // back).
+    std::map<wxWindow*, wxFont> m_toolkitFonts;
     // The header is measured by its texts' extents, not by the toolkit's sizes of its controls.
     bool m_byTextExtents = false;
     // The header's font when it was last measured again on screen (FitToTexts).

@@ -474,6 +474,10 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
     Accounts* f = start();
     ASSERT_TRUE(f->CatalogLoaded);
     {
+        // The main window draws no frame for a moment after the account dialog closes, as on a
+        // fast machine where the header is fitted before the toolkit's next frame comes: the
+        // fonts the opening gave the header are not measured in yet when it is fitted.
+        FramesHeldBack held(f);
         KeysOnly keys;
         keys.Then("drive chooser",
                   [](wxDialog*) {
@@ -484,7 +488,7 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
             .Then("hints", accept)
             .Then("fiscal year", accept)
             .Then("first account message", accept)
-            .Then("account", [](wxDialog* d) {
+            .Then("account", [&held](wxDialog* d) {
                 ASSERT_TRUE(ChooseAccountTypeByArrows(d, wxGetTranslation("Checking")));
                 for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte joint"},
                                         {10182, "100"},
@@ -495,6 +499,7 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
                     ASSERT_TRUE(TabTo(d, id)) << id;
                     ASSERT_TRUE(TypeIntoFocus(text)) << id;
                 }
+                ASSERT_TRUE(held.Start(500));
                 Key(WXK_RETURN);
             });
         f->RunStartupSequence();

@@ -5,6 +5,7 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -148,4 +149,43 @@ bool ShowAndWait(wxWindow* window, bool raise) {
     if (!raise) return PumpUntil([window] { return IsMapped(window); });
     window->Raise();
     return PumpUntil([window] { return IsMapped(window) && HasKeyboardFocus(window); });
+}
+
+namespace {
+
+using GdkWindowCall = void (*)(void*);
+
+GdkWindowCall GdkCall(const char* name) { return reinterpret_cast<GdkWindowCall>(dlsym(RTLD_DEFAULT, name)); }
+
+} // namespace
+
+FramesHeldBack::FramesHeldBack(wxWindow* topLevel) : m_topLevel(topLevel) {}
+
+FramesHeldBack::~FramesHeldBack() {
+    Release();
+    delete m_timer;
+}
+
+bool FramesHeldBack::Start(int milliseconds) {
+    using GetWindow = void* (*)(void*);
+    static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const GdkWindowCall freeze = GdkCall("gdk_window_freeze_toplevel_updates_libgtk_only");
+    if (m_gdkWindow || !getWindow || !freeze || !m_topLevel->GetHandle()) return false;
+    m_gdkWindow = getWindow(m_topLevel->GetHandle());
+    if (!m_gdkWindow) return false;
+    freeze(m_gdkWindow);
+    if (!m_timer) {
+        m_timer = new wxTimer();
+        m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Release(); });
+    }
+    m_timer->StartOnce(milliseconds);
+    return true;
+}
+
+void FramesHeldBack::Release() {
+    static const GdkWindowCall thaw = GdkCall("gdk_window_thaw_toplevel_updates_libgtk_only");
+    if (!m_gdkWindow) return;
+    if (m_timer) m_timer->Stop();
+    if (thaw) thaw(m_gdkWindow);
+    m_gdkWindow = nullptr;
 }

@@ -57,3 +57,21 @@ bool ReadyForKeys(wxWindow* topLevel);
 bool IsMapped(wxWindow* window);
 // Shows the window and waits until it is on the screen; raised, until it has the keyboard focus.
 bool ShowAndWait(wxWindow* window, bool raise = false);
+// Holds back the toolkit's frames for a top-level window, as a busy display server or a frame
+// drawn a moment ago does: a font given to its controls meanwhile is not yet measured in, nor a
+// layout run, until the hold ends. The hold ends `milliseconds` after Start, or when the object
+// goes, whichever comes first. Start says whether the frames are held.
+class FramesHeldBack {
+public:
+    explicit FramesHeldBack(wxWindow* topLevel);
+    ~FramesHeldBack();
+    bool Start(int milliseconds);
+    FramesHeldBack(const FramesHeldBack&) = delete;
+    FramesHeldBack& operator=(const FramesHeldBack&) = delete;
+
+private:
+    void Release();
+    wxWindow* m_topLevel;
+    void* m_gdkWindow = nullptr;
+    class wxTimer* m_timer = nullptr;
+};
