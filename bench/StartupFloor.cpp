@@ -35,6 +35,9 @@ public:
     };
     std::vector<Cell> shownCells;
     std::vector<std::string> cells; // row by row, shownCells.size() a row
+    // Row by row, whether its transaction date is after today: the program paints those rows in
+    // its two future colours, one after the other, and the rows up to today in its past colours.
+    std::vector<bool> future;
     // The lines the program ends its statement with, below the rows: "Totals" and, when there are
     // debits and credits both, "Net"; each with its texts by list column.
     std::vector<std::vector<wxString>> summary;
@@ -75,13 +78,21 @@ protected:
     // The statement's row colours, alternating (the program tells past from future rows too); the
     // summary lines below the rows keep the list's own background, as the program's do.
     wxItemAttr* OnGetItemAttr(long item) const override {
-        if (static_cast<size_t>(item) * shownCells.size() >= cells.size()) return nullptr;
-        return item % 2 == 0 ? &m_even : &m_odd;
+        const size_t row = static_cast<size_t>(item);
+        if (row * shownCells.size() >= cells.size()) return nullptr;
+        if (!future[row]) return item % 2 == 0 ? &m_even : &m_odd;
+        // The first future row takes the future colour, each next one the other.
+        size_t firstFuture = row;
+        while (firstFuture > 0 && future[firstFuture - 1])
+            --firstFuture;
+        return (row - firstFuture) % 2 == 0 ? &m_future : &m_futureSecond;
     }
 
 private:
     mutable wxItemAttr m_even{wxNullColour, wxColour(kRowColours.pastEven.red, kRowColours.pastEven.green, kRowColours.pastEven.blue), wxNullFont};
     mutable wxItemAttr m_odd{wxNullColour, wxColour(kRowColours.pastOdd.red, kRowColours.pastOdd.green, kRowColours.pastOdd.blue), wxNullFont};
+    mutable wxItemAttr m_future{wxNullColour, wxColour(kRowColours.future.red, kRowColours.future.green, kRowColours.future.blue), wxNullFont};
+    mutable wxItemAttr m_futureSecond{wxNullColour, wxColour(kRowColours.futureSecond.red, kRowColours.futureSecond.green, kRowColours.futureSecond.blue), wxNullFont};
 };
 
 // The floor: a frame of the program's size, with a list of its statement list's size, columns and
@@ -137,6 +148,8 @@ private:
         const char* sql = std::getenv("QX_STARTUP_SQL");
         const int sumColumn = std::atoi(std::getenv("QX_STARTUP_SUM_COLUMN"));
         const int sideColumn = std::atoi(std::getenv("QX_STARTUP_SIDE_COLUMN"));
+        const int dateColumn = std::atoi(std::getenv("QX_STARTUP_DATE_COLUMN"));
+        const std::string today = std::getenv("QX_STARTUP_TODAY");
         // Opened as the program opens its year: read-write, with its page cache.
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(year.utf8_str().data(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
@@ -156,6 +169,8 @@ private:
                                        : reinterpret_cast<const char*>(sqlite3_column_text(st, cell.column));
                 m_list->cells.emplace_back(text ? text : "");
             }
+            const unsigned char* date = sqlite3_column_text(st, dateColumn);
+            m_list->future.push_back(date && reinterpret_cast<const char*>(date) > today);
             sum += sqlite3_column_int64(st, sumColumn);
             ++rows;
         }

@@ -15,6 +15,7 @@
 #include "bench/OutsideWatch.h"
 #include "bench/StartupChild.h"
 #include "bench/StatementBenchBook.h"
+#include "common/Dates.h"
 #include "common/TransactionLines.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/ProgramWindow.h"
@@ -199,6 +200,9 @@ std::vector<std::string> FloorEnvironment(const wxString& root) {
             "QX_STARTUP_SQL=" + RawStatementSql({programShows.account}, programShows.latest, kDefaultStatementOrderTail),
             "QX_STARTUP_SUM_COLUMN=" + std::to_string(kRawStatementAmountColumn),
             "QX_STARTUP_SIDE_COLUMN=" + std::to_string(kRawStatementSideColumn),
+            // The program paints the rows after today in its future colours: the floor too.
+            "QX_STARTUP_DATE_COLUMN=" + std::to_string(RawStatementColumnOfCell(kColTransactionDate)),
+            "QX_STARTUP_TODAY=" + TodayIso().utf8_string(),
             "QX_STARTUP_YEAR_FILE=" +
                 BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()};
 }
