@@ -73,23 +73,6 @@ struct FontProbe {
     wxFont before;
 };
 
-// `shownFonts`: the fonts given since the toolkit last drew a label, by the label's font before
-// them; any other label is shown in the font it has.
-std::vector<FontProbe> FontProbes(wxSizer* header, const std::map<wxWindow*, wxFont>& shownFonts) {
-    std::vector<wxWindow*> windows;
-    CollectWindows(header, windows);
-    std::vector<FontProbe> probes;
-    for (wxWindow* window : windows) {
-        auto* label = wxDynamicCast(window, wxStaticText);
-        if (!label || !label->IsShownOnScreen() ||
-            label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
-            continue;
-        const auto shown = shownFonts.find(window);
-        probes.push_back({label, shown != shownFonts.end() ? shown->second : label->GetFont()});
-    }
-    return probes;
-}
-
 // The width of the probe's text in the font before the change and in its font now.
 struct TextWidths {
     int before = 0;
@@ -111,6 +94,28 @@ bool ToolkitShowsNewFont(const FontProbe& probe) {
     probe.label->InvalidateBestSize();
     const int measured = probe.label->GetBestSize().GetWidth();
     return std::abs(measured - widths.now) < std::abs(measured - widths.before);
+}
+
+// `givenFonts`: for each label given a font since the toolkit may last have drawn it, the font it
+// had before. The toolkit still measures such a label in that font until its next frame, and in the
+// font it has once the frame came (a size button pressed after another, with frames between): its
+// measure tells which, so that the wait after the next change compares with the font on screen.
+std::vector<FontProbe> FontProbes(wxSizer* header, const std::map<wxWindow*, wxFont>& givenFonts) {
+    std::vector<wxWindow*> windows;
+    CollectWindows(header, windows);
+    std::vector<FontProbe> probes;
+    for (wxWindow* window : windows) {
+        auto* label = wxDynamicCast(window, wxStaticText);
+        if (!label || !label->IsShownOnScreen() ||
+            label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
+            continue;
+        const auto given = givenFonts.find(window);
+        if (given == givenFonts.end() || ToolkitShowsNewFont({label, given->second}))
+            probes.push_back({label, label->GetFont()});
+        else
+            probes.push_back({label, given->second});
+    }
+    return probes;
 }
 
 // The toolkit applies a new font at its next frame, which a turn of the event loop may not reach

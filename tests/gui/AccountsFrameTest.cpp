@@ -850,6 +850,35 @@ TEST_F(AccountsFrame, ASizeStoredAtABoundOpensWithItsButtonGrey) {
     EXPECT_FALSE(f->ListFontLargerButton->IsEnabled());
 }
 
+namespace {
+
+// Each control of the header (the statement list aside) and where it stands on screen.
+using HeaderPlaces = std::vector<std::pair<wxWindow*, wxRect>>;
+
+HeaderPlaces HeaderPlacesOf(Accounts* f) {
+    HeaderPlaces header;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren()) {
+            if (child->IsTopLevel() || child == f->StatementList || !child->IsShown()) continue;
+            header.push_back({child, child->GetScreenRect()});
+            collect(child);
+        }
+    };
+    collect(f);
+    return header;
+}
+
+void ExpectHeaderPlaces(const HeaderPlaces& header) {
+    for (const auto& [window, rect] : header) {
+        const wxRect now = window->GetScreenRect();
+        EXPECT_EQ(now, rect) << DescribeWindow(window) << " was at " << rect.x << "," << rect.y << " "
+                             << rect.width << "x" << rect.height << ", is at " << now.x << "," << now.y << " "
+                             << now.width << "x" << now.height;
+    }
+}
+
+} // namespace
+
 // The account list answered with Apply.
 class ApplyAccountList : public wxExpectModalBase<RevizizIrodazu, ApplyAccountList> {
 protected:
@@ -863,25 +892,46 @@ TEST_F(AccountsFrame, AtTheSmallestGeneralSizeTheHeaderKeepsItsLayoutAfterTheAcc
     LanguageScope english("C");
     Accounts* f = StartAtTheSmallestGeneralSize();
     ASSERT_EQ(f->General.preferences.applicationFontSize, 6);
-    std::vector<std::pair<wxWindow*, wxRect>> header;
-    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
-        for (wxWindow* child : w->GetChildren()) {
-            if (child->IsTopLevel() || child == f->StatementList || !child->IsShown()) continue;
-            header.push_back({child, child->GetScreenRect()});
-            collect(child);
-        }
-    };
-    collect(f);
+    const HeaderPlaces header = HeaderPlacesOf(f);
     ASSERT_GT(header.size(), 20u);
 
     wxTEST_DIALOG(ChooseMenuCommand(f, frameid::AccountsManagement), ApplyAccountList());
     PumpPending();
-    for (const auto& [window, rect] : header) {
-        const wxRect now = window->GetScreenRect();
-        EXPECT_EQ(now, rect) << DescribeWindow(window) << " was at " << rect.x << "," << rect.y << " "
-                             << rect.width << "x" << rect.height << ", is at " << now.x << "," << now.y << " "
-                             << now.width << "x" << now.height;
-    }
+    ExpectHeaderPlaces(header);
+}
+
+// "-" then "+" lays the header out the same on a machine where no frame of the window comes between
+// the press on "+" and the header's fit: the fit waits for the toolkit to measure the new size,
+// compared with the size on screen (the one "-" gave), not with the one before "-".
+TEST_F(AccountsFrame, MinusThenPlusLaysTheHeaderOutTheSameWhenTheToolkitIsLate) {
+    // In French on the smallest screen the hint under the balances wraps at one size and not at the
+    // next: measured in the size before, the header is arranged for it.
+    LanguageScope french("fr_FR.UTF-8");
+    SetWorkAreaOverride(wxSize(1024, 600));
+    ReadyBase("QuendrixFR");
+    Accounts* f = MakeFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    PumpPending();
+    const int size = f->General.preferences.applicationFontSize;
+    const auto minusThenPlus = [f, size](bool toolkitLate) {
+        PressButton(f, f->GeneralFontSmallerButton);
+        PumpPending();
+        ASSERT_EQ(f->General.preferences.applicationFontSize, size - 1);
+        {
+            FramesHeldBack held(f);
+            if (toolkitLate) {
+                ASSERT_TRUE(held.Start(500));
+            }
+            PressButton(f, f->GeneralFontLargerButton);
+        }
+        PumpPending();
+        ASSERT_EQ(f->General.preferences.applicationFontSize, size);
+    };
+    minusThenPlus(false);
+    const HeaderPlaces header = HeaderPlacesOf(f);
+    ASSERT_GT(header.size(), 20u);
+    minusThenPlus(true);
+    ExpectHeaderPlaces(header);
 }
 
 // Finding the General size that fits tries sizes on the header with the statement's list taken out
