@@ -146,6 +146,17 @@ protected:
         const NextYearCreationResult created = CreateNextYearDatabase(input);
         ASSERT_EQ(created.outcome, NextYearCreationResult::Outcome::Created) << created.error;
     }
+    // New year > Update from 2024, the clock in 2024, as the program runs it, 2024 opened as the
+    // program opens a year. The second form first opens 2025 read-only, for the checks of what the
+    // Update left there.
+    NextYearSyncResult UpdateFrom2024(wxSQLite3Database& year2024) {
+        OpenDatabase(year2024, Year("2024"));
+        return SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    }
+    NextYearSyncResult UpdateFrom2024(wxSQLite3Database& year2024, wxSQLite3Database& year2025) {
+        year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return UpdateFrom2024(year2024);
+    }
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
 
     TempDataFolder folder;
@@ -531,10 +542,7 @@ void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
 
     // New year > Update from 2024, the clock in 2024.
     wxSQLite3Database year2024, year2025;
-    OpenDatabase(year2024, Year("2024"));
-    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
     ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
     EXPECT_EQ(synced.pendingMoved, 1);
     EXPECT_EQ(synced.pendingAlreadyThere, 0);
@@ -595,10 +603,7 @@ TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsA
     EXPECT_EQ(SharedNumbers(years), Texts());
 
     wxSQLite3Database year2024, year2025;
-    OpenDatabase(year2024, Year("2024"));
-    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
     ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
     EXPECT_EQ(synced.pendingMoved, 1);
     EXPECT_EQ(
@@ -706,10 +711,7 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
     }
 
     wxSQLite3Database year2024, year2025;
-    OpenDatabase(year2024, Year("2024"));
-    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
     ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
     EXPECT_EQ(synced.pendingAlreadyThere, 1);
     EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);
@@ -761,9 +763,7 @@ TEST_F(BookYearsTest, ABookWhoseCreationCopiedItsRowsCountsThemOnce) {
     }
 
     wxSQLite3Database year2024;
-    OpenDatabase(year2024, Year("2024"));
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024);
     ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
     EXPECT_EQ(synced.pendingAlreadyThere, 1);
     EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);
