@@ -492,24 +492,11 @@ void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
     Open();
     TempDataFolder otherCopy;
     CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
-    const auto record = [](const wxString& path, const wxString& label, long long cents,
-                           const wxString& pendingDate, long long rent) {
-        wxSQLite3Database db;
-        OpenDatabase(db, path);
-        WriteTransaction tr(db);
-        MovementRow salary = Movement(9001, "Compte courant", label + "-05-02", cents, "C", "salary");
-        salary.tier = "Tiers 1";
-        AddMovement(db, MovementTable::Posted, salary);
-        MovementRow landlord = Movement(9002, "Compte courant", pendingDate, rent, "D", "rent");
-        landlord.tier = "Landlord";
-        AddMovement(db, MovementTable::Pending, landlord);
-        tr.Commit();
-    };
-    record(Year("2025"), "2025", 1234, "2026-01-03", 70000);
+    RecordSalaryAndRent(Year("2025"), 9001, "2025-05-02", 1234, "2026-01-03", 70000);
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 9002");
     const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
     RememberYearsAsLeft(general, files, "Quendrix");
-    record(otherCopy.Path("Quendrix2024.db"), "2024", 5678, "2025-03-03", 65000);
+    RecordSalaryAndRent(otherCopy.Path("Quendrix2024.db"), 9001, "2024-05-02", 5678, "2025-03-03", 65000);
     ASSERT_TRUE(wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024")));
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
     ASSERT_EQ(SharedNumbers(years).size(), 2u);
