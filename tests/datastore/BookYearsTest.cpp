@@ -146,6 +146,17 @@ protected:
         const NextYearCreationResult created = CreateNextYearDatabase(input);
         ASSERT_EQ(created.outcome, NextYearCreationResult::Outcome::Created) << created.error;
     }
+    // New year > Update from 2024, the clock in 2024, as the program runs it, 2024 opened as the
+    // program opens a year. The second form first opens 2025 read-only, for the checks of what the
+    // Update left there.
+    NextYearSyncResult UpdateFrom2024(wxSQLite3Database& year2024) {
+        OpenDatabase(year2024, Year("2024"));
+        return SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    }
+    NextYearSyncResult UpdateFrom2024(wxSQLite3Database& year2024, wxSQLite3Database& year2025) {
+        year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        return UpdateFrom2024(year2024);
+    }
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
 
     TempDataFolder folder;
@@ -481,24 +492,11 @@ void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
     Open();
     TempDataFolder otherCopy;
     CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
-    const auto record = [](const wxString& path, const wxString& label, long long cents,
-                           const wxString& pendingDate, long long rent) {
-        wxSQLite3Database db;
-        OpenDatabase(db, path);
-        WriteTransaction tr(db);
-        MovementRow salary = Movement(9001, "Compte courant", label + "-05-02", cents, "C", "salary");
-        salary.tier = "Tiers 1";
-        AddMovement(db, MovementTable::Posted, salary);
-        MovementRow landlord = Movement(9002, "Compte courant", pendingDate, rent, "D", "rent");
-        landlord.tier = "Landlord";
-        AddMovement(db, MovementTable::Pending, landlord);
-        tr.Commit();
-    };
-    record(Year("2025"), "2025", 1234, "2026-01-03", 70000);
+    RecordSalaryAndRent(Year("2025"), 9001, "2025-05-02", 1234, "2026-01-03", 70000);
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 9002");
     const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
     RememberYearsAsLeft(general, files, "Quendrix");
-    record(otherCopy.Path("Quendrix2024.db"), "2024", 5678, "2025-03-03", 65000);
+    RecordSalaryAndRent(otherCopy.Path("Quendrix2024.db"), 9001, "2024-05-02", 5678, "2025-03-03", 65000);
     ASSERT_TRUE(wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024")));
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
     ASSERT_EQ(SharedNumbers(years).size(), 2u);
@@ -531,10 +529,7 @@ void BookYearsTest::TwoCopiesRecordUnderTheSameNumbers(bool whileRunning) {
 
     // New year > Update from 2024, the clock in 2024.
     wxSQLite3Database year2024, year2025;
-    OpenDatabase(year2024, Year("2024"));
-    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
     ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
     EXPECT_EQ(synced.pendingMoved, 1);
     EXPECT_EQ(synced.pendingAlreadyThere, 0);
@@ -595,10 +590,7 @@ TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsA
     EXPECT_EQ(SharedNumbers(years), Texts());
 
     wxSQLite3Database year2024, year2025;
-    OpenDatabase(year2024, Year("2024"));
-    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
     ASSERT_EQ(synced.outcome, NextYearSyncResult::Outcome::Updated) << synced.error;
     EXPECT_EQ(synced.pendingMoved, 1);
     EXPECT_EQ(
@@ -706,10 +698,7 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
     }
 
     wxSQLite3Database year2024, year2025;
-    OpenDatabase(year2024, Year("2024"));
-    year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
     ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
     EXPECT_EQ(synced.pendingAlreadyThere, 1);
     EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);
@@ -761,9 +750,7 @@ TEST_F(BookYearsTest, ABookWhoseCreationCopiedItsRowsCountsThemOnce) {
     }
 
     wxSQLite3Database year2024;
-    OpenDatabase(year2024, Year("2024"));
-    const NextYearSyncResult synced =
-        SyncNextYearDatabase(year2024, general, Year("2025"), ExercisePeriodOfLabel("2024", 1, 12));
+    const NextYearSyncResult synced = UpdateFrom2024(year2024);
     ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
     EXPECT_EQ(synced.pendingAlreadyThere, 1);
     EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);

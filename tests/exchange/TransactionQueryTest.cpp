@@ -603,15 +603,7 @@ TEST(QueryTotalsTest, ReadAsTheStatementsSummaryLines) {
             book.AddRow({1, "Courant", "2024-01-10", c.debit, "D"});
             book.AddRow({2, "Courant", "2024-02-10", c.credit, c.credit ? "C" : "D"});
             StatementModel model;
-            model.ShowAccount("Courant", "Checking", 0);
-            StatementDisplaySettings display;
-            display.comma = comma;
-            display.today = "2024-06-15";
-            model.SetDisplaySettings(display);
-            StatementFill fill;
-            fill.latestDate = "2024-12-31";
-            fill.orderTail = kDefaultStatementOrderTail;
-            ASSERT_TRUE(model.Fill(book.db, fill));
+            ASSERT_TRUE(book.ShowStatement(model, "Courant", comma));
 
             const QueryResult result = RunTransactionQuery({book.path}, QueryCriteria());
             ASSERT_TRUE(result.ok) << result.error;

@@ -5,7 +5,6 @@
 // September.
 #include "mainframe/gui/Accounts.h"
 
-#include "common/gui/ChoixCompte.h"
 #include "common/gui/ChoixDate.h"
 #include "datastore/YearFiles.h"
 #include "datastore/gui/Years.h"
@@ -196,16 +195,9 @@ TEST_F(LastYearInJanuary, DecembersReconciliationAndThePickerStayInTheOpenYear) 
     EXPECT_EQ(QueryText(YearPath("2026"), "SELECT DateValidationRap FROM Mouvements WHERE Ordinal = 50"),
               "2026-12-01");
 
-    wxString title;
-    WhenShown<ChoixCompte> picker([&title](ChoixCompte& d) {
-        title = d.GetTitle();
-        d.EndModal(wxID_CANCEL);
-    });
-    wxCommandEvent click(wxEVT_BUTTON, frameid::AccountsButton);
-    click.SetEventObject(f->AccountsButton);
-    f->AccountsButton->GetEventHandler()->ProcessEvent(click);
-    EXPECT_TRUE(picker.Shown());
-    EXPECT_EQ(title, "Selection of account (2026)");
+    const std::optional<wxString> title = AccountPickerTitle(*f);
+    EXPECT_TRUE(title.has_value());
+    EXPECT_EQ(title.value_or(wxString()), "Selection of account (2026)");
 }
 
 // The totals-to-date picker of last year opens on its last day and its year control offers no other

@@ -440,20 +440,7 @@ TEST_F(RestoredBook, ASwitchMakesAYearPutBackWhileTheProgramRunsPartOfTheBook) {
 // of their own, silently, and New year > Update brings B's rent into 2025 beside A's.
 TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMovesThem) {
     MakeCurrentBook();
-    const auto record = [](const wxString& path, const wxString& salaryDate, long long salary,
-                           const wxString& rentDate, long long rent) {
-        wxSQLite3Database db;
-        OpenDatabase(db, path);
-        WriteTransaction tr(db);
-        MovementRow pay = Movement(49, "Compte courant", salaryDate, salary, "C", "salary");
-        pay.tier = "Tiers 1";
-        AddMovement(db, MovementTable::Posted, pay);
-        MovementRow due = Movement(50, "Compte courant", rentDate, rent, "D", "rent");
-        due.tier = "Landlord";
-        AddMovement(db, MovementTable::Pending, due);
-        tr.Commit();
-    };
-    record(Year("2025"), "2025-05-02", 1234, "2026-01-03", 70000);
+    RecordSalaryAndRent(Year("2025"), 49, "2025-05-02", 1234, "2026-01-03", 70000);
     {
         wxSQLite3Database general;
         general.Open(Folder() + "Quendrix.db");
@@ -464,7 +451,7 @@ TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMoves
     // The other copy's folder, elsewhere on the disk.
     const wxString copy = drives.Drive('C') + "/Quendrix2024 of the other copy.db";
     ASSERT_TRUE(wxCopyFile(Year("2024"), copy));
-    record(copy, "2024-05-02", 5678, "2025-03-03", 65000);
+    RecordSalaryAndRent(copy, 49, "2024-05-02", 5678, "2025-03-03", 65000);
     ASSERT_TRUE(wxCopyFile(copy, Year("2024")));
     ASSERT_EQ(SharedNumbers(Years()).size(), 2u);
     // A's rows, which keep their numbers.

@@ -3,7 +3,6 @@
 // account picker say which fiscal year they show.
 #include "mainframe/gui/Accounts.h"
 
-#include "common/gui/ChoixCompte.h"
 #include "datastore/YearSchema.h"
 #include "exchange/gui/ImportQuickenFile.h"
 #include "mainframe/FrameIds.h"
@@ -18,7 +17,6 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Waits.h"
-#include "tests/support/gui/WhenShown.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -145,16 +143,9 @@ TEST_F(SplitYearBook, TheCategoryReportAndTheAccountPickerSayTheFiscalYear) {
     Accounts* f = StartFrame("2026-07-20");
     ASSERT_EQ(f->YearLabel, "2025-2026");
 
-    wxString title;
-    WhenShown<ChoixCompte> picker([&title](ChoixCompte& d) {
-        title = d.GetTitle();
-        d.EndModal(wxID_CANCEL);
-    });
-    wxCommandEvent click(wxEVT_BUTTON, frameid::AccountsButton);
-    click.SetEventObject(f->AccountsButton);
-    f->AccountsButton->GetEventHandler()->ProcessEvent(click);
-    EXPECT_TRUE(picker.Shown());
-    EXPECT_EQ(title, "Selection of account (2025-2026)");
+    const std::optional<wxString> title = AccountPickerTitle(*f);
+    EXPECT_TRUE(title.has_value());
+    EXPECT_EQ(title.value_or(wxString()), "Selection of account (2025-2026)");
 
     wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
     wxTEST_DIALOG(f->ProcessWindowEvent(command), ExpectScripted<ReportParameters>([](ReportParameters* d) {

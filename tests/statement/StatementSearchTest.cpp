@@ -2,7 +2,6 @@
 #include "statement/StatementSearch.h"
 
 #include "statement/StatementModel.h"
-#include "statement/StatementRows.h"
 #include "tests/support/StatementBook.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +19,7 @@ protected:
         book.AddRow({3, "Courant", "2024-03-10", 500, "D", "Check", wxString::FromUTF8("Éric"), "Food", "",
                      "", "chez Dupont"});
         book.AddRow({4, "Courant", "2024-04-10", 71250, "D", "Check", "Garage"});
-        model.ShowAccount("Courant", "Checking", 0);
-        StatementDisplaySettings display;
-        display.comma = true;
-        display.today = "2024-06-15";
-        model.SetDisplaySettings(display);
-        StatementFill fill;
-        fill.latestDate = "2024-12-31";
-        fill.orderTail = kDefaultStatementOrderTail;
-        ASSERT_TRUE(model.Fill(book.db, fill));
+        ASSERT_TRUE(book.ShowStatement(model, "Courant"));
     }
     StatementBook book;
     StatementModel model;

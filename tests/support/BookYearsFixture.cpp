@@ -1,5 +1,7 @@
 #include "tests/support/BookYearsFixture.h"
 
+#include "common/DatabaseOpening.h"
+#include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/NextYearCreation.h"
 #include "entry/StoredTransaction.h"
@@ -239,6 +241,20 @@ std::vector<wxString> SharedNumbers(const std::vector<wxString>& paths) {
 long long HighestNumber(const std::vector<wxString>& paths) {
     const auto numbers = NumbersOfYears(paths);
     return numbers.empty() ? 0 : numbers.rbegin()->first;
+}
+
+void RecordSalaryAndRent(const wxString& path, long long salaryNumber, const wxString& salaryDate,
+                         long long salary, const wxString& rentDate, long long rent) {
+    wxSQLite3Database db;
+    OpenDatabase(db, path);
+    WriteTransaction tr(db);
+    MovementRow pay = Movement(salaryNumber, "Compte courant", salaryDate, salary, "C", "salary");
+    pay.tier = "Tiers 1";
+    AddMovement(db, MovementTable::Posted, pay);
+    MovementRow due = Movement(salaryNumber + 1, "Compte courant", rentDate, rent, "D", "rent");
+    due.tier = "Landlord";
+    AddMovement(db, MovementTable::Pending, due);
+    tr.Commit();
 }
 
 void CreateNextYearThenPutBackTheOldYear(const wxString& oldPath, const wxString& newPath,

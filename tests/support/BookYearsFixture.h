@@ -24,6 +24,13 @@ void PutOldYear(const wxString& path);
 // share purchase of TOTAL SA with its cash side written by the program's share operation (59, 60).
 void CopyYearFromAnotherFolder(const wxString& target);
 
+// What one of two copies of the folder used apart records, in one write of the year at `path`, under
+// numbers the other copy gives too: a salary from "Tiers 1" posted on `salaryDate` under
+// `salaryNumber`, and a rent to "Landlord" pending on `rentDate` under the next number, both of the
+// account "Compte courant".
+void RecordSalaryAndRent(const wxString& path, long long salaryNumber, const wxString& salaryDate,
+                         long long salary, const wxString& rentDate, long long rent);
+
 // Every row of the transaction tables in the order of their numbers, each as its table and its
 // values without the number.
 std::vector<wxString> RowsInNumberOrder(const wxString& path);

@@ -5,6 +5,8 @@
 
 #include "common/MovementInsert.h"
 #include "datastore/YearSchema.h"
+#include "statement/StatementModel.h"
+#include "statement/StatementRows.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 
@@ -108,6 +110,21 @@ public:
         row.numGrandLivre = r.ledgerNumber;
         row.nature = r.nature;
         InsertMovement(db, table, row);
+    }
+
+    // Fills `model` with the statement of the checking account `account` (opened at zero) as the
+    // window does on 15 June 2024: amounts with a decimal comma or point, the rows up to the end of
+    // the year in the program's default order. False when the fill failed.
+    bool ShowStatement(StatementModel& model, const wxString& account, bool comma = true) {
+        model.ShowAccount(account, "Checking", 0);
+        StatementDisplaySettings display;
+        display.comma = comma;
+        display.today = "2024-06-15";
+        model.SetDisplaySettings(display);
+        StatementFill fill;
+        fill.latestDate = "2024-12-31";
+        fill.orderTail = kDefaultStatementOrderTail;
+        return model.Fill(db, fill);
     }
 
     // The ordinals of the table's rows of one account, ascending.

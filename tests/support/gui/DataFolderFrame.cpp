@@ -1,9 +1,12 @@
 #include "tests/support/gui/DataFolderFrame.h"
 
 #include "common/Dates.h"
+#include "common/gui/ChoixCompte.h"
 #include "common/gui/ScreenMetrics.h"
+#include "mainframe/FrameIds.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
 
 #include <cstdlib>
 #include <wx/listbox.h>
@@ -14,6 +17,19 @@ void SetFrameToday(Accounts& frame, const wxString& isoDay) {
     frame.CurrentYearText = isoDay.Left(4);
     ParseIsoDate(isoDay, frame.TodayYear, frame.TodayMonth, frame.TodayDay);
     frame.TodayDate.ParseISODate(isoDay);
+}
+
+std::optional<wxString> AccountPickerTitle(Accounts& frame) {
+    wxString title;
+    WhenShown<ChoixCompte> picker([&title](ChoixCompte& d) {
+        title = d.GetTitle();
+        d.EndModal(wxID_CANCEL);
+    });
+    wxCommandEvent click(wxEVT_BUTTON, frameid::AccountsButton);
+    click.SetEventObject(frame.AccountsButton);
+    frame.AccountsButton->GetEventHandler()->ProcessEvent(click);
+    if (!picker.Shown()) return std::nullopt;
+    return title;
 }
 
 void DataFolderFrameTest::SetUp() {

@@ -10,11 +10,16 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/gui/WxTesting.h"
 
+#include <optional>
 #include <string>
 #include <wx/weakref.h>
 
 // Gives the frame `isoDay` as today, as the program reads it from the clock when it starts.
 void SetFrameToday(Accounts& frame, const wxString& isoDay);
+
+// Clicks the frame's Accounts button and cancels the account picker it shows for real: the picker's
+// title, or nothing when no picker was shown.
+std::optional<wxString> AccountPickerTitle(Accounts& frame);
 
 class DataFolderFrameTest : public ::testing::Test {
 protected:
