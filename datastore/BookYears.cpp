@@ -349,8 +349,9 @@ void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
     st.ExecuteUpdate();
 }
 
-// The rows, in their order, take the numbers from `first` on, by one statement per table through a
-// table of each row's new number: a statement per row cost SQLite several times the change itself.
+// The rows, in their order, take the numbers from `first` on, through a table of each row's new
+// number, by one statement per range of 10,000 rows of a table: a statement per row cost SQLite
+// several times the change itself.
 // The new numbers lie above every number of the file, so that while a statement runs no row meets a
 // number that another row still holds; the table of new numbers is the connection's own and goes
 // with the transaction.

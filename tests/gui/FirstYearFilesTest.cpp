@@ -8,9 +8,6 @@
 #include "datastore/gui/ChoixDisque.h"
 #include "datastore/gui/FiscalYear.h"
 #include "datastore/gui/Years.h"
-#include "datastore/gui/ProgramWindow.h"
-#include "common/gui/ScreenMetrics.h"
-#include "common/gui/TransactionList.h"
 #include "mainframe/FrameIds.h"
 #include "reference/gui/Categories.h"
 #include "reference/gui/GestionTiers.h"
@@ -23,7 +20,6 @@
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
-#include "tests/support/gui/Waits.h"
 
 #include "tests/support/DataFolderFixture.h"
 
@@ -33,12 +29,10 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/button.h>
-#include <wx/gbsizer.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
-#include <wx/translation.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 
