@@ -229,11 +229,8 @@ wxArrayString UpgradeYearFiles(const wxArrayString& files, const wxString& dataF
     const wxArrayString years = BookYearFiles(files, dataFolderName);
     wxArrayString failed;
     for (size_t i = 0; i < years.size(); ++i) {
-        wxString what = _("Year Y*ear (N* of T*otal)");
-        what.Replace("Y*ear", BookYearLabel(years[i], dataFolderName));
-        what.Replace("N*", wxString::Format("%zu", i + 1));
-        what.Replace("T*otal", wxString::Format("%zu", years.size()));
-        const WorkProgress year = progress.Part(i, years.size(), what);
+        const WorkProgress year = progress.Part(
+            i, years.size(), UpgradedYearPart(BookYearLabel(years[i], dataFolderName), i, years.size()));
         year.Report(0.0);
         if (!hooks.UpgradeYearDatabase(years[i], year)) failed.Add(years[i]);
     }
@@ -350,6 +347,14 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
     for (const wxString& path : inUse)
         failed.Add(path);
     return failed;
+}
+
+wxString UpgradedYearPart(const wxString& label, size_t index, size_t count) {
+    wxString what = _("Year Y*ear (N* of T*otal)");
+    what.Replace("Y*ear", label);
+    what.Replace("N*", wxString::Format("%zu", index + 1));
+    what.Replace("T*otal", wxString::Format("%zu", count));
+    return what;
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {

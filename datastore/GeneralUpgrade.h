@@ -72,3 +72,6 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
 
 // The text shown when the general steps failed, with the database's message.
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError);
+
+// How the progress of an upgrade names a year: its label and its place among the years upgraded.
+wxString UpgradedYearPart(const wxString& label, size_t index, size_t count);

@@ -13,6 +13,7 @@
 #include "common/gui/TransactionList.h"
 #include "datastore/BookYears.h"
 #include "datastore/DataFolder.h"
+#include "datastore/GeneralUpgrade.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/OpeningData.h"
 #include "entry/PrototypeList.h"
@@ -56,9 +57,10 @@ constexpr std::chrono::milliseconds kPleaseWaitDelay{500};
 // it shown there.
 class PleaseWaitScope final : public WorkProgressSink {
 public:
-    PleaseWaitScope(Accounts& frame, const wxString& title)
+    // `work`: a connection of the step's own, watched as the frame's are (it may be opened by the step).
+    PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr)
         : m_frame(frame),
-          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get()}, kPleaseWaitDelay,
+          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, kPleaseWaitDelay,
                   [this, title] { m_frame.PleaseWaitBox()->ShowWithTitle(title); }) {}
     ~PleaseWaitScope() {
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
@@ -204,6 +206,14 @@ void Accounts::ApplyGeneralDatabaseState() {
     PendingCutoffDate = General.pendingCutoffDate;
     MenuBar->Enable(frameid::SharesHistory, General.sharesHistoryEnabled);
     MenuBar->Enable(frameid::SharesPortfolio, General.sharesPortfolioEnabled);
+}
+
+bool UpgradeChosenYear(Accounts& frame, const wxString& path, const wxString& label) {
+    wxSQLite3Database chosen;
+    // A year put back from an earlier version may take seconds to bring to the final format: the box
+    // says which year and which step, as at the first start after the program's upgrade.
+    PleaseWaitScope wait(frame, _("Loading data"), &chosen);
+    return frame.UpgradeYearFile(path, chosen, wait.Progress().Span(0, 1, UpgradedYearPart(label, 0, 1)));
 }
 
 void JoinYearsToTheBook(Accounts& frame) {

@@ -87,10 +87,7 @@ void Accounts::ChooseYearInWindow() {
     // year put back from an earlier version is upgraded, and one that cannot be has its message (the
     // file, the step reached, what to do) while the window stays on the year it was showing. A file
     // gone since the opening is never made empty: its open below reports it.
-    if (wxFileExists(path)) {
-        wxSQLite3Database chosen;
-        if (!UpgradeYearFile(path, chosen)) return;
-    }
+    if (wxFileExists(path) && !UpgradeChosenYear(*this, path, data.YearLabel)) return;
     if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
         General.failedYearFiles.RemoveAt(failed);
     // A year put back since the opening joins the book before any of its rows is read, and the

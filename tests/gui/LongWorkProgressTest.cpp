@@ -1,15 +1,18 @@
 // Long work of the opening shows in the please-wait box what it is doing and how far it is: the first
 // start after the program's upgrade names each year it brings to the new format, and an opening that
 // gives new numbers to a year put back names that year, the gauge rising as the work goes, the main
-// window drawn again meanwhile.
+// window drawn again meanwhile; so does the choice of a year put back from an earlier version while
+// the program runs.
 #include "mainframe/gui/Accounts.h"
 
 #include "datastore/gui/Information.h"
+#include "datastore/gui/Years.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Waits.h"
 
 #include <memory>
@@ -170,6 +173,46 @@ TEST_F(LongWorkProgress, AnOpeningThatRenumbersAPutBackYearShowsTheYearAndHowFar
         EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal <= 3000"), 0)
             << "the put-back year kept numbers the book holds";
         EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 3000);
+    }
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+}
+
+// A year put back from an earlier version while the program runs is brought to the final format
+// when it is chosen in the Years window: the box names the year and the step. Another program
+// writing the year when its upgrade is to write keeps the work waiting past the box's delay, as a
+// long year would; it stops once the box is up.
+TEST_F(LongWorkProgress, ChoosingAYearPutBackFromAnEarlierVersionShowsItsUpgrade) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    AddYear("2023", 500);
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    // The backup of 2023 put back was written by a version whose years had no index of group items.
+    Execute(Year("2023"), "DROP INDEX MouvementsGroupItems");
+
+    PaintedProgress drawn(f);
+    auto lock = std::make_unique<OtherProgramLock>(Year("2023"));
+    ASSERT_TRUE(lock->Holds());
+    drawn.onShown = [&lock](const wxString& title) {
+        if (title == "Loading data") lock.reset();
+    };
+    wxTEST_DIALOG(f->ChooseYearInWindow(), ExpectScripted<Years>([](Years* d) {
+                      d->Data.YearLabel = "2023";
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(lock, nullptr) << "the box never came up";
+    EXPECT_EQ(f->YearLabel, "2023");
+
+    const std::vector<wxString> headings = drawn.Headings("Loading data");
+    ASSERT_FALSE(headings.empty()) << "no progress drawn";
+    EXPECT_EQ(headings.front(), "Year 2023 (1 of 1)");
+    EXPECT_TRUE(drawn.GaugeRises("Loading data"));
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(
+            year.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'MouvementsGroupItems'"), 1)
+            << "the year was not upgraded";
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 500);
     }
     EXPECT_FALSE(f->PleaseWait->IsShown());
 }
