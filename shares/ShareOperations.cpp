@@ -427,6 +427,18 @@ bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, cons
     return true;
 }
 
+long long SharesHeldOverYears(wxSQLite3Database* generalDb, const wxArrayString& yearFiles,
+                              const wxString& account, const wxString& share,
+                              const wxString& dataFolderName) {
+    PassedOver staleCopies;
+    if (generalDb && generalDb->IsOpen())
+        staleCopies = StaleShareOperations(*generalDb, yearFiles, dataFolderName);
+    std::vector<int> held(1, 0);
+    SumShareQuantitiesOverYears(yearFiles, account, wxArrayString(1, &share), dataFolderName, held,
+                                &staleCopies);
+    return held[0];
+}
+
 ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                                          const ShareTransfer& transfer, const wxArrayString& yearFiles,
                                          const wxString& dataFolderName) {
@@ -440,11 +452,8 @@ ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Dat
 
     // Shares are not carried into a new year: what the account holds is summed over every year.
     ShareTransferOutcome outcome;
-    std::vector<int> held(1, 0);
-    const PassedOver staleCopies = StaleShareOperations(generalDb, yearFiles, dataFolderName);
-    SumShareQuantitiesOverYears(yearFiles, transfer.fromAccount, wxArrayString(1, &transfer.share),
-                                dataFolderName, held, &staleCopies);
-    outcome.held = held[0];
+    outcome.held =
+        SharesHeldOverYears(&generalDb, yearFiles, transfer.fromAccount, transfer.share, dataFolderName);
     AttachedGeneral general(yearDb, generalDb);
     WriteTransaction tr(yearDb);
     if (transfer.quantity > outcome.held) {

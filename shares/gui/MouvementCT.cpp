@@ -11,8 +11,6 @@
 #include "common/gui/Lettres.h"
 #include "entry/EntryContext.h"
 #include "entry/StoredTransaction.h"
-#include "common/ShareHoldings.h"
-#include "datastore/CarriedRows.h"
 #include "shares/ShareOperations.h"
 #include "common/gui/UnchosenList.h"
 
@@ -378,16 +376,8 @@ void MouvementCT::UpdateAccountToAccount() {
     long long held = 0;
     if (Data.NewOperation && otherAccount && Data.YearDb && !ShareText->GetValue().empty()) {
         try {
-            // Shares are not carried into a new year: they are summed over every year.
-            const wxString share = ShareText->GetValue();
-            std::vector<int> sums(1, 0);
-            // A stale copy a backup of the old year brought back gives nothing more to give.
-            PassedOver staleCopies;
-            if (Data.GeneralDb && Data.GeneralDb->IsOpen())
-                staleCopies = StaleShareOperations(*Data.GeneralDb, Data.YearFiles, Data.DataFolderName);
-            SumShareQuantitiesOverYears(Data.YearFiles, Data.ShareAccount, wxArrayString(1, &share),
-                                        Data.DataFolderName, sums, &staleCopies);
-            held = sums[0];
+            held = SharesHeldOverYears(Data.GeneralDb, Data.YearFiles, Data.ShareAccount,
+                                       ShareText->GetValue(), Data.DataFolderName);
         } catch (const wxSQLite3Exception&) {
             held = 0;
         }
