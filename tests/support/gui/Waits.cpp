@@ -163,7 +163,6 @@ FramesHeldBack::FramesHeldBack(wxWindow* topLevel) : m_topLevel(topLevel) {}
 
 FramesHeldBack::~FramesHeldBack() {
     Release();
-    delete m_timer;
 }
 
 bool FramesHeldBack::Start(int milliseconds) {
@@ -175,7 +174,7 @@ bool FramesHeldBack::Start(int milliseconds) {
     if (!m_gdkWindow) return false;
     freeze(m_gdkWindow);
     if (!m_timer) {
-        m_timer = new wxTimer();
+        m_timer = std::make_unique<wxTimer>();
         m_timer->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Release(); });
     }
     m_timer->StartOnce(milliseconds);

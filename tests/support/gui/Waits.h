@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class wxPoint;
 class wxWindow;
@@ -73,5 +74,5 @@ private:
     void Release();
     wxWindow* m_topLevel;
     void* m_gdkWindow = nullptr;
-    class wxTimer* m_timer = nullptr;
+    std::unique_ptr<class wxTimer> m_timer;
 };
