@@ -192,18 +192,22 @@ void TabLeavesGrid(wxGrid* grid) {
         const bool backwards = event.ShiftDown();
         bool leaves = event.ControlDown() || !grid->IsEditable();
         if (!leaves) {
-            // An edited grid: Tab walks its cells row after row, and from the last goes on.
+            // An edited grid: Tab walks its cells row after row, and from the last goes on. A grid
+            // without a cursor (no row yet) has no cell to walk: the keys go on at once.
             const int row = grid->GetGridCursorRow();
             const int col = grid->GetGridCursorCol();
-            if (row < 0 || col < 0 || NextShownColumn(grid, col, backwards) >= 0) {
-                event.Skip();
-                return;
-            }
-            const int nextRow = row + (backwards ? -1 : 1);
-            if (nextRow >= 0 && nextRow < grid->GetNumberRows()) {
-                const int first = NextShownColumn(grid, backwards ? grid->GetNumberCols() : -1, backwards);
-                if (first >= 0) grid->GoToCell(nextRow, first);
-                return;
+            if (row >= 0 && col >= 0) {
+                if (NextShownColumn(grid, col, backwards) >= 0) {
+                    event.Skip();
+                    return;
+                }
+                const int nextRow = row + (backwards ? -1 : 1);
+                if (nextRow >= 0 && nextRow < grid->GetNumberRows()) {
+                    const int first =
+                        NextShownColumn(grid, backwards ? grid->GetNumberCols() : -1, backwards);
+                    if (first >= 0) grid->GoToCell(nextRow, first);
+                    return;
+                }
             }
             leaves = true;
         }

@@ -368,4 +368,25 @@ TEST_F(CompositeAmountTest, TabWalksTheItemGridAndLeavesItFromTheLastCell) {
     });
 }
 
+// A new composite amount's grid holds no row yet: Tab and Shift+Tab, typed there for real, take the
+// keys on to the next or the previous control instead of keeping them in the empty grid.
+TEST_F(CompositeAmountTest, TabAndShiftTabLeaveTheEmptyItemGrid) {
+    for (const int modifiers : {wxMOD_NONE, wxMOD_SHIFT}) {
+        SCOPED_TRACE(modifiers == wxMOD_SHIFT ? "Shift+Tab" : "Tab");
+        Run(Data("New"), [&](CompositeAmount& d) {
+            d.ReferenceText->SetValue("Remise 3");
+            Select(d.CreditButton);
+            wxGrid* grid = d.Grid;
+            ASSERT_EQ(grid->GetNumberRows(), 0);
+            d.Raise();
+            grid->SetFocus();
+            ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&d) && ToolkitFocusWithin(grid); }));
+            wxUIActionSimulator().Char(WXK_TAB, modifiers);
+            EXPECT_TRUE(PumpUntil([&] { return !ToolkitFocusWithin(grid) && ToolkitFocusWithin(&d); }))
+                << "the keys stayed in the empty grid";
+            Press(d.CancelButton);
+        });
+    }
+}
+
 } // namespace
