@@ -14,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(BudgetManagement, wxDialog)
     EVT_BUTTON(BudgetManagement::ID_ADD_CATEGORY, BudgetManagement::OnAddCategory) wxEND_EVENT_TABLE()
 
@@ -53,7 +55,8 @@ void BudgetManagement::CreateControls() {
     buttons->Add(terminated, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_grid = new wxGrid(this, ID_GRID, wxDefaultPosition, wxSize(620, 500), wxSUNKEN_BORDER);
-    m_grid->CreateGrid(1, 4);
+    // The cell highlight is off (its pen has no width): the keyboard's line shows as a chosen row.
+    m_grid->CreateGrid(1, 4, wxGrid::wxGridSelectRows);
     m_grid->EnableEditing(false);
     TabLeavesGrid(m_grid);
     RightClickByKeyboard(m_grid);
@@ -64,6 +67,16 @@ void BudgetManagement::CreateControls() {
     SetSizer(sizer);
     m_grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, &BudgetManagement::OnCellLeftClick, this);
     m_grid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &BudgetManagement::OnCellRightClick, this);
+    m_grid->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& event) {
+        event.Skip();
+        // The grid moves its cursor once this event is handled, and a move by the keys clears
+        // the chosen rows: the cursor's row is chosen after it.
+        CallAfter([this] {
+            const int row = m_grid->GetGridCursorRow();
+            if (row >= 0 && row < m_grid->GetNumberRows() && !m_grid->IsInSelection(row, 0))
+                m_grid->SelectRow(row);
+        });
+    });
 }
 
 bool BudgetManagement::TransferDataToWindow() {
@@ -108,7 +121,10 @@ void BudgetManagement::ColourRow(int row, const wxColour& background, const wxCo
     }
 }
 
-void BudgetManagement::FillGrid() {
+void BudgetManagement::FillGrid(const wxString& lineToChoose) {
+    // The line the user worked on stays chosen: its category's line, else the same place.
+    const bool lineChosen = !m_grid->GetSelectedRows().IsEmpty();
+    const int chosenRow = m_grid->GetGridCursorRow();
     if (m_grid->GetNumberRows() > 0) m_grid->DeleteRows(0, m_grid->GetNumberRows());
     m_view = BudgetGrid();
     try {
@@ -146,15 +162,22 @@ void BudgetManagement::FillGrid() {
     Fit();
     Layout();
     Centre();
+    if (!lineChosen && lineToChoose.empty()) return;
+    int row = std::clamp(chosenRow, 0, lines);
+    for (int line = 0; line < lines; ++line)
+        if (m_view.rows[line].category == lineToChoose) row = line;
+    m_grid->SetGridCursor(row, 0);
+    m_grid->SelectRow(row);
+    m_grid->MakeCellVisible(row, 0);
 }
 
-template <class Work> void BudgetManagement::Store(Work work) {
+template <class Work> void BudgetManagement::Store(Work work, const wxString& lineToChoose) {
     try {
         work();
     } catch (const wxSQLite3Exception& e) {
         wxMessageBox(_("Database error. Nothing done") + "\n\n" + e.GetMessage(), "Message", wxOK, this);
     }
-    FillGrid();
+    FillGrid(lineToChoose);
 }
 
 void BudgetManagement::OnAddCategory(wxCommandEvent&) {
@@ -186,7 +209,8 @@ void BudgetManagement::AddCategory(const wxString& category) {
     line.CopyFrom(editor.Data);
     int64_t amount = 0;
     if (!SignedAmount(line.BudgetAmountText, amount)) return;
-    Store([&] { AddBudgetLine(*Data.Database, Data.BudgetAccount, category, amount, line.BudgetDirection); });
+    Store([&] { AddBudgetLine(*Data.Database, Data.BudgetAccount, category, amount, line.BudgetDirection); },
+          category);
 }
 
 void BudgetManagement::OnCellLeftClick(wxGridEvent& event) {
@@ -217,9 +241,9 @@ void BudgetManagement::OnCellLeftClick(wxGridEvent& event) {
     edit.CopyFrom(editor.Data);
     int64_t amount = 0;
     if (!SignedAmount(edit.BudgetAmountText, amount)) return;
-    Store([&] {
-        ChangeBudgetLine(*Data.Database, Data.BudgetAccount, category, amount, edit.BudgetDirection);
-    });
+    Store(
+        [&] { ChangeBudgetLine(*Data.Database, Data.BudgetAccount, category, amount, edit.BudgetDirection); },
+        category);
 }
 
 void BudgetManagement::OnCellRightClick(wxGridEvent& event) {

@@ -35,7 +35,8 @@ public:
     BudgetManagementDTX Data;
     bool TransferDataToWindow() override;
     // Reads the account's lines and shows them; a database error is shown and leaves the grid empty.
-    void FillGrid();
+    // A line chosen before stays chosen (the line of `lineToChoose` when given, else its place).
+    void FillGrid(const wxString& lineToChoose = wxString());
     // "Add category" once the picker has given a category: the duplicate check, the line editor and
     // the store. An empty pick adds nothing.
     void AddCategory(const wxString& category);
@@ -51,7 +52,7 @@ private:
     void OnCellLeftClick(wxGridEvent& event);
     void OnCellRightClick(wxGridEvent& event);
     // Runs one store of the editor; a database error is shown and the grid shows the table again.
-    template <class Work> void Store(Work work);
+    template <class Work> void Store(Work work, const wxString& lineToChoose = wxString());
     void ColourRow(int row, const wxColour& background, const wxColour& text);
 
     wxGrid* m_grid = nullptr;

@@ -23,6 +23,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -369,6 +370,57 @@ TEST_F(BudgetEditor, AddCategoryPicksAndStoresWithTheGroupInStep) {
     wxTEST_DIALOG(ClickButton(dialog->AddCategoryButton()),
                   ExpectScripted<Categories>([](Categories*) { return wxID_CANCEL; }));
     EXPECT_EQ(Lines().size(), 5u);
+}
+
+// The keys alone, typed for real into the grid: the line the arrows reach is shown chosen as a
+// whole, Return changes it, and the grid filled again keeps that line chosen, so that the next Down
+// goes to the line after it, not to one after the first line.
+TEST_F(BudgetEditor, TheKeyboardLineIsShownAndKeptAfterAnEdit) {
+    AddLine("Housing", -800, "D");
+    AddLine("Leisure", -50, "D");
+    dialog->FillGrid();
+    wxGrid* grid = dialog->Grid();
+    ASSERT_EQ(Cell(3, 0), "Housing");
+    ASSERT_EQ(Cell(4, 0), "Leisure");
+    const auto keyboardLine = [grid](int row) {
+        return grid->GetGridCursorRow() == row && grid->IsInSelection(row, 0) &&
+               grid->IsInSelection(row, 2) && grid->GetSelectedRows().size() == 1;
+    };
+    const auto press = [](int key) { wxUIActionSimulator().Char(key); };
+    dialog->Raise();
+    grid->SetFocus();
+    grid->SetGridCursor(0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(dialog) && ToolkitFocusWithin(grid); }));
+    for (int row = 1; row <= 3; ++row) {
+        press(WXK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return keyboardLine(row); })) << "Down left line " << row << " unchosen";
+    }
+    SaveScreenshotIfAsked("budget-management-keyboard-line");
+    wxString edited;
+    const auto stored = [this] {
+        const std::vector<wxString> lines = Lines();
+        return std::find(lines.begin(), lines.end(), "Housing D -950") != lines.end();
+    };
+    wxTEST_DIALOG(press(WXK_RETURN);
+                  PumpUntil(stored), ExpectScripted<BudgetModification>([&edited](BudgetModification* d) {
+                      edited = d->Caption()->GetLabel();
+                      d->AmountField()->SetValue("950");
+                      ClickButton(d->OkButton());
+                      return d->GetReturnCode();
+                  }));
+    EXPECT_EQ(edited, "Housing");
+    EXPECT_EQ(Cell(3, 1), "950");
+    EXPECT_TRUE(PumpUntil([&] { return keyboardLine(3); })) << "after the edit the line is no longer chosen";
+    press(WXK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return keyboardLine(4); })) << "Down went elsewhere than the line after";
+    edited.clear();
+    const auto opened = [&edited] { return !edited.empty(); };
+    wxTEST_DIALOG(press(WXK_RETURN);
+                  PumpUntil(opened), ExpectScripted<BudgetModification>([&edited](BudgetModification* d) {
+                      edited = d->Caption()->GetLabel();
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(edited, "Leisure");
 }
 
 } // namespace
