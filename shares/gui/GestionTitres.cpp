@@ -155,6 +155,32 @@ void GestionTitres::CreateControls() {
     // Escape finishes as the button does: the dialog has no Cancel.
     SetEscapeId(kFinishedId);
     ShowIdentificationFields(false);
+    // Return in a field of the form acts on the typed share (Add, or Modify for a loaded one): the
+    // default button, Finished, would close the window and drop it. The exchange field keeps its own
+    // Return, which adds the exchange.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        wxWindow* focus = FindFocus();
+        const bool inForm = focus && (focus == NameText || focus == IsinText || focus == CodeText ||
+                                      focus == CurrencyCombo || focus->GetParent() == CurrencyCombo);
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || !inForm) {
+            event.Skip();
+            return;
+        }
+        wxButton* button = nullptr;
+        if (AddButton->IsEnabled())
+            button = AddButton;
+        else if (ModifyButton->IsEnabled())
+            button = ModifyButton;
+        if (button) {
+            wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+            press.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(press);
+            return;
+        }
+        // While the quote page of a share is awaited, closing would lose the share being added.
+        if (!m_lookupRunning) event.Skip();
+    });
 }
 
 bool GestionTitres::TransferDataToWindow() {

@@ -8,6 +8,8 @@
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/RunModal.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <fstream>
@@ -17,6 +19,9 @@
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/combobox.h>
+#include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -218,6 +223,55 @@ TEST_F(GestionTitresTest, ATypedCurrencyIsAddedOnceAndTheFieldEmptied) {
     EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency = 'NOK'"), 1);
     wxTEST_DIALOG(dialog->CurrencyCombo->SetValue("eur"), ExpectMessage(wxOK, "Currency already in base"));
     EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM Currencies WHERE Currency = 'EUR'"), 1);
+}
+
+// The window shown for real and a filled form: Return typed in a field adds the share as Add does
+// (the window waits for its quote page and stays open), in the name, ISIN and currency fields alike;
+// on a loaded share it modifies it. Before, Return pressed Finished and the typed share was lost.
+TEST_F(GestionTitresTest, ReturnInAFieldOfAFilledFormAddsOrModifiesTheShare) {
+    struct Case {
+        const char* name;
+        const char* isin;
+        wxWindow* field; // where Return is typed
+    } cases[] = {{"ACME", "FR0000000001", dialog->NameText},
+                 {"BOLT", "FR0000000002", dialog->IsinText},
+                 {"CIRRUS", "FR0000000003", dialog->CurrencyCombo}};
+    for (const Case& c : cases)
+        Serve(wxString::Format("/actions/cours/%s-%s,FR.html", wxString(c.name).Lower(), c.isin),
+              "<p>Cotation du 12/06/2023 - 17:35</p><p>+0,52% 12,34</p>");
+    const auto typeReturnInto = [this](wxWindow* field) {
+        dialog->Raise();
+        field->SetFocus();
+        if (!PumpUntil([&] { return ReadyForKeys(dialog) && ToolkitFocusWithin(field); }))
+            return ::testing::AssertionFailure() << "the field never held the keys";
+        wxUIActionSimulator().Char(WXK_RETURN);
+        return ::testing::AssertionSuccess();
+    };
+    dialog->Hide();
+    const int ended = RunModal(*dialog, [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Fill(wxString(c.name).Lower(), "Euronext", c.isin, "EUR");
+            ASSERT_TRUE(dialog->AddButton->IsEnabled());
+            ASSERT_TRUE(typeReturnInto(c.field));
+            const wxString count = wxString::Format("SELECT COUNT(*) FROM Titres WHERE Nom = '%s'", c.name);
+            wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil(
+                              [&] { return general.ExecuteScalar(count) == 1 && !dialog->LookupRunning(); })),
+                          ExpectMessage(wxOK, "Added"));
+            EXPECT_TRUE(dialog->IsShown()) << "Return closed the window";
+        }
+        ClickRow(static_cast<int>(GridNames().Index("ZODIAC")));
+        dialog->CurrencyCombo->SetValue("USD");
+        ASSERT_TRUE(dialog->ModifyButton->IsEnabled());
+        ASSERT_TRUE(typeReturnInto(dialog->NameText));
+        EXPECT_TRUE(RunEventLoopUntil([&] {
+            return general.ExecuteScalar("SELECT COUNT(*) FROM Titres WHERE Devise = 'USD'") == 2;
+        })) << "Return did not modify the loaded share";
+        EXPECT_TRUE(dialog->IsShown());
+        Click(dialog->FinishedButton);
+    });
+    EXPECT_EQ(ended, wxID_OK);
+    EXPECT_EQ(GridNames(), TextList({"ACME", "BOEING", "BOLT", "CIRRUS", "ORANGE", "ZODIAC"}));
 }
 
 } // namespace
