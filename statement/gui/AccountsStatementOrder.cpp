@@ -2,12 +2,14 @@
 // sort, the bank-statement period, and the summary lines kept right without a refill.
 #include "mainframe/gui/Accounts.h"
 #include "statement/gui/StatementDisplay.h"
+#include "statement/gui/StatementList.h"
 
 #include "statement/ShareStatementRows.h"
 
 #include "common/gui/ChoixDate.h"
 #include "datastore/FiscalYear.h"
 #include "common/gui/FontHelpers.h"
+#include "common/gui/RowKeys.h"
 #include "common/gui/TransactionList.h"
 #include "statement/CashAccount.h"
 #include "statement/StatementOrder.h"
@@ -156,8 +158,24 @@ void Accounts::OnTotalsToDateClick(wxMouseEvent&) {
     picker.Data().dateText = year.shownDay;
     picker.Data().firstDay = year.firstDay;
     picker.Data().lastDay = year.lastDay;
+    // The chosen transaction stays chosen: the new line above it moves it down a row.
+    const long chosenLine = CurrentRow(StatementList);
+    const int64_t chosen = chosenLine >= 0 && chosenLine < m_statement.LineCount() &&
+                                   m_statement.KindOf(chosenLine) == LineKind::Transaction
+                               ? m_statement.Row(chosenLine).ordinal
+                               : 0;
     // Cancel puts the line before every row, with zero totals.
     TotalsToDateDate = picker.ShowModal() == wxID_OK ? picker.Data().dateText : wxString();
     RefillStatement(m_statement.Account(), wxString(), true);
-    if (m_statement.TotalsToDateLine() >= 0) StatementList->EnsureVisible(m_statement.TotalsToDateLine());
+    if (chosen > 0) ChooseOnlyLine(StatementList, m_statement.FindOrdinal(chosen));
+    if (m_statement.TotalsToDateLine() < 0) return;
+    StatementList->EnsureVisible(m_statement.TotalsToDateLine());
+    // The refill's layout may have made the list shorter while its end was in view: the list then
+    // brings its end back once the new size is taken, after this handler. The line is shown again
+    // after that, in the list's own queue.
+    StatementList->CallAfter([this] {
+        const long line = m_statement.TotalsToDateLine();
+        if (StatementList && line >= 0 && line < StatementList->GetItemCount())
+            StatementList->EnsureVisible(line);
+    });
 }

@@ -102,7 +102,10 @@ void LeaveRowAfterDialog(Accounts& frame, long line, long ordinal) {
         return;
     }
     const long found = ordinal > 0 ? frame.Statement().FindOrdinal(ordinal) : -1;
-    const long row = found >= 0 ? found : std::min(line, count - 1);
+    ChooseOnlyLine(list, found >= 0 ? found : std::min(line, count - 1));
+}
+
+void ChooseOnlyLine(TransactionListCtrl* list, long row) {
     if (row < 0) return;
     for (long other = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other >= 0;
          other = list->GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))

@@ -26,6 +26,8 @@ void BindStatementKeys(Accounts& frame);
 // from it; the row a key opened stays chosen and current, found again by its transaction number
 // (when given) after a refill.
 void LeaveRowAfterDialog(Accounts& frame, long line, long ordinal = 0);
+// The line becomes the list's one chosen and current line; nothing for a line below 0.
+void ChooseOnlyLine(TransactionListCtrl* list, long row);
 
 // The command of the row menu that a key chose ahead (Modify by Return), carried by the right
 // click it sent; wxID_NONE for a click of the mouse, which offers the menu.

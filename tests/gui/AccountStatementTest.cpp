@@ -967,6 +967,63 @@ TEST_F(AccountStatement, TotalsToDateLineComesAndGoesByCtrlT) {
     EXPECT_TRUE(PumpUntil([&] { return f->Statement().TotalsToDateLine() == -1; })) << "Ctrl+T left the line";
 }
 
+// A statement longer than the list, shown at its end with a late transaction chosen: the line to a
+// date in January, asked by Ctrl+T and the picker's keys, is brought into view, and the choice stays
+// on the transaction it was on, not on the row number it had before the line came above it.
+TEST_F(AccountStatement, TheLineToADateComesIntoViewAndTheChosenTransactionStaysChosen) {
+    Add({"Courant", "Checking", 10000});
+    const wxDateTime first(1, wxDateTime::Jan, 2024);
+    for (int n = 1; n <= 60; ++n)
+        book.AddRow({n, "Courant", first.Add(wxDateSpan::Days(2 * n)).FormatISODate(), 1000 + n, "D"});
+    Accounts* f = frame.get();
+    ShowChecking("Courant");
+    TransactionListCtrl* list = f->StatementList;
+    const auto lineOf = [list](const wxString& ordinal) {
+        for (long line = 0; line < list->GetItemCount(); ++line)
+            if (list->GetLineKind(line) == LineKind::Transaction && list->GetCell(line, 0) == ordinal)
+                return line;
+        return -1L;
+    };
+    const auto inView = [list](long line) {
+        return line >= list->GetTopItem() && line < list->GetTopItem() + list->GetCountPerPage();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return list->GetCountPerPage() > 0 && inView(list->GetItemCount() - 1); }));
+    ASSERT_LT(list->GetCountPerPage(), 50) << "the list must be longer than its window";
+    const long chosen = lineOf("55");
+    ASSERT_GE(chosen, 0);
+    list->SetItemState(chosen, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    f->Raise();
+    list->SetFocus();
+    ASSERT_TRUE(PumpUntil([f, list] { return HasKeyboardFocus(f) && ToolkitFocusWithin(list); }));
+    bool answered = false;
+    WhenShown<ChoixDate> picker([&answered](ChoixDate& d) {
+        d.Calendar()->SetFocus();
+        ASSERT_TRUE(PumpUntil([&d] { return ReadyForKeys(&d) && ToolkitFocusWithin(d.Calendar()); }));
+        for (int month = 5; month >= 1; --month) {
+            wxUIActionSimulator().Char(WXK_PAGEUP);
+            const wxString wanted = wxString::Format("2024-%02d-15", month);
+            ASSERT_TRUE(
+                PumpUntil([&d, wanted] { return d.Calendar()->GetDate().FormatISODate() == wanted; }));
+        }
+        wxUIActionSimulator().Char(WXK_RETURN);
+        answered = PumpUntil([&d] { return !d.IsShown(); });
+    });
+    wxUIActionSimulator().Char('t', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return answered && f->Statement().TotalsToDateLine() != -1; }))
+        << "Ctrl+T gave no line to a date";
+    const long line = f->Statement().TotalsToDateLine();
+    EXPECT_EQ(line, 7) << "the line after the rows up to 15 January";
+    PumpPending();
+    SaveScreenshotIfAsked("statement-totals-to-date-in-view");
+    EXPECT_TRUE(inView(line)) << "line " << line << " out of view: the list shows " << list->GetTopItem()
+                              << " to " << list->GetTopItem() + list->GetCountPerPage() - 1;
+    const long selected = SelectedLine();
+    ASSERT_GE(selected, 0) << "no transaction is chosen any more";
+    EXPECT_EQ(list->GetCell(selected, 0), "55") << "the choice moved to another transaction";
+    EXPECT_EQ(list->GetSelectedItemCount(), 1);
+}
+
 TEST_F(AccountStatement, SearchFindsTextsAndAmountsAndRemembersEachTextOnce) {
     Add({"Courant"});
     book.AddRow({1, "Courant", "2024-01-10", 1250, "D", "Check", "DUPONT Jean"});
