@@ -20,6 +20,7 @@
 #include "platform/Drives.h"
 
 #include <algorithm>
+#include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -132,7 +133,12 @@ void Accounts::RunStartupSequence() {
     // and captions never take the frame past the work area.
     if (StatementList) SetSize(DisplayWorkArea());
     Layout();
-    SetFocus();
+    // The keys go to "New transaction", where the first key begins a transaction; the frame's own
+    // focus would hand them to its first button (Print).
+    if (NewTransactionButton && NewTransactionButton->IsShownOnScreen() && NewTransactionButton->IsEnabled())
+        NewTransactionButton->SetFocus();
+    else
+        SetFocus();
 
     ProductWord = "Quendrix";
 

@@ -39,6 +39,8 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
     LoadInstrumentsForAccountType(type);
     SearchExplanationText->SetLabel(SearchExplanation(type));
 
+    // The bank-statement box shows once the display has named its period in it.
+    BankStatementCheck->Hide();
     if (type != "Stocks") {
         BankStatementCheck->Enable();
         AccountTitleText->SetLabel(wxString());
@@ -54,7 +56,6 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         BalancesBoxSizer->GetStaticBox()->Hide();
         AccountLineFirstText->SetLabel(YearLabel);
         AccountNameText->SetLabel(account);
-        BankStatementCheck->Hide();
         DisplayedAccount = account;
 
         const wxString& associated = AssociatedCashAccount;

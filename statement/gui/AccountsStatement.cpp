@@ -186,6 +186,15 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     // Shown before any message about the statement, which the user reads under these figures.
     ShowBalances(storedType, m_statement.BalanceToDate(), m_statement.ShownProjectedBalance(),
                  m_statement.ReconciledBalance());
+    // The bank-statement period of a checking account, named before its box is shown.
+    const bool checking = !savingsLoan && (storedType == "Checking" || storedType == "Checking Pro");
+    if (checking) {
+        SetStatementPeriod(StatementDay, AccountActive);
+    } else {
+        m_bankStatementDate.clear();
+        m_statement.SetBankStatementOffered(false);
+    }
+    BankStatementCheck->Show(checking);
 
     if (listed) {
         // Reconciliation state of the statement and of the year.
@@ -213,16 +222,6 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
     }
 
     DisplayedAccount = account;
-
-    // The bank-statement period of a checking account.
-    const bool checking = !savingsLoan && (storedType == "Checking" || storedType == "Checking Pro");
-    BankStatementCheck->Show(checking);
-    if (checking) {
-        SetStatementPeriod(StatementDay, AccountActive);
-    } else {
-        m_bankStatementDate.clear();
-        m_statement.SetBankStatementOffered(false);
-    }
     Layout();
     return savingsLoan ? DisplayedAccountType : storedType;
 }

@@ -537,6 +537,100 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
             << later[i].y << " " << later[i].width << "x" << later[i].height;
 }
 
+// Right after the start the keys are on "New transaction": Space begins a transaction at the first
+// start, at a later one that tells the account has no transaction yet, and at one with no message.
+// While the opening's messages are up, the header's bank-statement box names its period, never the
+// placeholder of its caption.
+TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
+    const auto start = [this] {
+        Accounts* f = ShowProgramWindow();
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        SetFrameToday(*f, "2024-06-15");
+        EXPECT_TRUE(PumpUntil([f] { return f->IsShownOnScreen(); }, kKeyArrives));
+        return f;
+    };
+    const auto accept = [this](wxDialog*) {
+        // The header behind the message, as the user reads it.
+        if (Accounts* f = frame.get(); f && f->BankStatementCheck && f->BankStatementCheck->IsShownOnScreen())
+            EXPECT_FALSE(f->BankStatementCheck->GetLabel().Contains("*"))
+                << f->BankStatementCheck->GetLabel();
+        Key(WXK_RETURN);
+    };
+    const auto spaceBegins = [this](const char* when) {
+        SCOPED_TRACE(when);
+        Accounts* f = frame.get();
+        ASSERT_TRUE(
+            PumpUntil([f] { return f->DisplayedAccount == "Compte courant" && IsMapped(f->StatementList); },
+                      kKeyArrives));
+        ASSERT_TRUE(PumpUntil([f] { return ReadyForKeys(f); }, kKeyArrives));
+        wxWindow* focus = wxWindow::FindFocus();
+        bool begun = false;
+        {
+            KeysOnly keys;
+            keys.Then("transaction dialog", [&begun](wxDialog* d) {
+                begun = dynamic_cast<MouvementCC*>(d) != nullptr;
+                EXPECT_TRUE(begun) << DescribeWindow(d).utf8_string();
+                EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+            });
+            Key(WXK_SPACE);
+            EXPECT_TRUE(PumpUntil([&begun] { return begun; }, kKeyArrives))
+                << "Space began no transaction; the keys were on "
+                << (focus ? DescribeWindow(focus).utf8_string() : std::string("nothing"));
+        }
+        f->Destroy();
+        ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
+    };
+
+    start();
+    {
+        KeysOnly keys;
+        keys.Then("drive chooser",
+                  [](wxDialog*) {
+                      Key(WXK_DOWN);
+                      Key(WXK_RETURN);
+                  })
+            .Then("folder message", accept)
+            .Then("hints", accept)
+            .Then("fiscal year", accept)
+            .Then("first account message", accept)
+            .Then("account", [](wxDialog* d) {
+                ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+                for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte courant"},
+                                        {10182, "100"},
+                                        {10184, "0"},
+                                        {10187, "1"},
+                                        {10189, "1"},
+                                        {10194, "Banque"}}) {
+                    ASSERT_TRUE(TabTo(d, id)) << id;
+                    ASSERT_TRUE(TypeIntoFocus(text)) << id;
+                }
+                Key(WXK_RETURN);
+            });
+        frame->RunStartupSequence();
+    }
+    spaceBegins("the first start");
+
+    start();
+    {
+        KeysOnly keys;
+        keys.Then("no transactions", accept);
+        frame->RunStartupSequence();
+    }
+    spaceBegins("a later start with its message");
+
+    {
+        wxSQLite3Database year;
+        year.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", "2024-02-02", "Boulangerie",
+                                       "D");
+    }
+    start();
+    frame->RunStartupSequence();
+    spaceBegins("a later start");
+}
+
 // The category manager: Return adds the typed name (its default button), Escape abandons.
 TEST_F(Keyboard, TheCategoryManagerAddsOnReturnAndAbandonsOnEscape) {
     Accounts* f = StartOnBase("C", "Quendrix");
