@@ -243,6 +243,47 @@ protected:
 
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
 
+    // The program's window as the application shows it, on 15 June 2024, its start-up sequence not
+    // run yet.
+    Accounts* ShowProgramWindowOnDay() {
+        Accounts* f = ShowProgramWindow();
+        frame = f;
+        f->StartupTimer.Stop();
+        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
+        SetFrameToday(*f, "2024-06-15");
+        EXPECT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr && f->IsShownOnScreen(); }, kKeyArrives));
+        return f;
+    }
+
+    // A first start's windows answered by keys: drive D, each message by `accept`, and a checking
+    // account of that name; `beforeOk` runs as the account dialog is about to be accepted.
+    static void FirstStartByKeys(KeysOnly& keys, const KeysOnly::Step& accept, const char* account,
+                                 const std::function<void()>& beforeOk = {}) {
+        keys.Then("drive chooser",
+                  [](wxDialog*) {
+                      Key(WXK_DOWN);
+                      Key(WXK_RETURN);
+                  })
+            .Then("folder message", accept)
+            .Then("hints", accept)
+            .Then("fiscal year", accept)
+            .Then("first account message", accept)
+            .Then("account", [account, beforeOk](wxDialog* d) {
+                ASSERT_TRUE(ChooseAccountTypeByArrows(d, wxGetTranslation("Checking")));
+                for (auto [id, text] : {std::pair<int, const char*>{10176, account},
+                                        {10182, "100"},
+                                        {10184, "0"},
+                                        {10187, "1"},
+                                        {10189, "1"},
+                                        {10194, "Banque"}}) {
+                    ASSERT_TRUE(TabTo(d, id)) << id;
+                    ASSERT_TRUE(TypeIntoFocus(text)) << id;
+                }
+                if (beforeOk) beforeOk();
+                Key(WXK_RETURN);
+            });
+    }
+
     // The program as it starts on a ready base, in the language of the environment; `more` adds to
     // the year before the start.
     Accounts* StartOnBase(const char* locale, const wxString& baseName,
@@ -453,15 +494,6 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
     struct WorkArea {
         ~WorkArea() { SetWorkAreaOverride(wxSize()); }
     } restore;
-    const auto start = [this] {
-        Accounts* f = ShowProgramWindow();
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        SetFrameToday(*f, "2024-06-15");
-        EXPECT_TRUE(PumpUntil([f] { return f->MainSizer != nullptr && f->IsShownOnScreen(); }, kKeyArrives));
-        return f;
-    };
     const auto places = [](Accounts* f) {
         std::vector<wxRect> rects;
         for (wxWindow* w : std::initializer_list<wxWindow*>{
@@ -471,7 +503,7 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
         return rects;
     };
     const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
-    Accounts* f = start();
+    Accounts* f = ShowProgramWindowOnDay();
     ASSERT_TRUE(f->CatalogLoaded);
     {
         // The main window draws no frame for a moment after the account dialog closes, as on a
@@ -479,29 +511,7 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
         // fonts the opening gave the header are not measured in yet when it is fitted.
         FramesHeldBack held(f);
         KeysOnly keys;
-        keys.Then("drive chooser",
-                  [](wxDialog*) {
-                      Key(WXK_DOWN);
-                      Key(WXK_RETURN);
-                  })
-            .Then("folder message", accept)
-            .Then("hints", accept)
-            .Then("fiscal year", accept)
-            .Then("first account message", accept)
-            .Then("account", [&held](wxDialog* d) {
-                ASSERT_TRUE(ChooseAccountTypeByArrows(d, wxGetTranslation("Checking")));
-                for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte joint"},
-                                        {10182, "100"},
-                                        {10184, "0"},
-                                        {10187, "1"},
-                                        {10189, "1"},
-                                        {10194, "Banque"}}) {
-                    ASSERT_TRUE(TabTo(d, id)) << id;
-                    ASSERT_TRUE(TypeIntoFocus(text)) << id;
-                }
-                ASSERT_TRUE(held.Start(500));
-                Key(WXK_RETURN);
-            });
+        FirstStartByKeys(keys, accept, "Compte joint", [&held] { ASSERT_TRUE(held.Start(500)); });
         f->RunStartupSequence();
     }
     ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte joint" && IsMapped(f->StatementList); },
@@ -517,7 +527,7 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
     f->Destroy();
     ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
 
-    f = start();
+    f = ShowProgramWindowOnDay();
     {
         // The account has no transaction yet: the later start says so.
         KeysOnly keys;
@@ -542,20 +552,13 @@ TEST_F(Keyboard, TheFirstStartInFrenchLaysTheHeaderOutAsEveryLaterStart) {
 // While the opening's messages are up, the header's bank-statement box names its period, never the
 // placeholder of its caption.
 TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
-    const auto start = [this] {
-        Accounts* f = ShowProgramWindow();
-        frame = f;
-        f->StartupTimer.Stop();
-        f->ProgramFolder = wxString(QX_BUILD_DIR) + "/";
-        SetFrameToday(*f, "2024-06-15");
-        EXPECT_TRUE(PumpUntil([f] { return f->IsShownOnScreen(); }, kKeyArrives));
-        return f;
-    };
     const auto accept = [this](wxDialog*) {
         // The header behind the message, as the user reads it.
-        if (Accounts* f = frame.get(); f && f->BankStatementCheck && f->BankStatementCheck->IsShownOnScreen())
+        if (Accounts* f = frame.get();
+            f && f->BankStatementCheck && f->BankStatementCheck->IsShownOnScreen()) {
             EXPECT_FALSE(f->BankStatementCheck->GetLabel().Contains("*"))
                 << f->BankStatementCheck->GetLabel();
+        }
         Key(WXK_RETURN);
     };
     const auto spaceBegins = [this](const char* when) {
@@ -583,36 +586,15 @@ TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
         ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
     };
 
-    start();
+    ShowProgramWindowOnDay();
     {
         KeysOnly keys;
-        keys.Then("drive chooser",
-                  [](wxDialog*) {
-                      Key(WXK_DOWN);
-                      Key(WXK_RETURN);
-                  })
-            .Then("folder message", accept)
-            .Then("hints", accept)
-            .Then("fiscal year", accept)
-            .Then("first account message", accept)
-            .Then("account", [](wxDialog* d) {
-                ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
-                for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte courant"},
-                                        {10182, "100"},
-                                        {10184, "0"},
-                                        {10187, "1"},
-                                        {10189, "1"},
-                                        {10194, "Banque"}}) {
-                    ASSERT_TRUE(TabTo(d, id)) << id;
-                    ASSERT_TRUE(TypeIntoFocus(text)) << id;
-                }
-                Key(WXK_RETURN);
-            });
+        FirstStartByKeys(keys, accept, "Compte courant");
         frame->RunStartupSequence();
     }
     spaceBegins("the first start");
 
-    start();
+    ShowProgramWindowOnDay();
     {
         KeysOnly keys;
         keys.Then("no transactions", accept);
@@ -626,7 +608,7 @@ TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
         DataFolderFixture::AddMovement(year, "Mouvements", 1, "Compte courant", "2024-02-02", "Boulangerie",
                                        "D");
     }
-    start();
+    ShowProgramWindowOnDay();
     frame->RunStartupSequence();
     spaceBegins("a later start");
 }
