@@ -33,14 +33,15 @@ constexpr size_t kHeaderTopMenus = 5;
 } // namespace
 
 void Accounts::BuildAccountHeader(const wxString& account, const wxString& type) {
-    // Everything of the layout shows; today's date.
+    // Everything of the layout shows; today's date. The bank-statement box keeps its state: a
+    // cash statement shows it once it has named its period in it.
+    const bool bankStatementBoxShown = BankStatementCheck->IsShown();
     GetSizer()->ShowItems(true);
+    BankStatementCheck->Show(bankStatementBoxShown);
     ShowTodayInHeader();
     LoadInstrumentsForAccountType(type);
     SearchExplanationText->SetLabel(SearchExplanation(type));
 
-    // The bank-statement box shows once the display has named its period in it.
-    BankStatementCheck->Hide();
     if (type != "Stocks") {
         BankStatementCheck->Enable();
         AccountTitleText->SetLabel(wxString());
@@ -56,6 +57,7 @@ void Accounts::BuildAccountHeader(const wxString& account, const wxString& type)
         BalancesBoxSizer->GetStaticBox()->Hide();
         AccountLineFirstText->SetLabel(YearLabel);
         AccountNameText->SetLabel(account);
+        BankStatementCheck->Hide();
         DisplayedAccount = account;
 
         const wxString& associated = AssociatedCashAccount;
