@@ -227,7 +227,7 @@ TEST_F(GestionTitresTest, ATypedCurrencyIsAddedOnceAndTheFieldEmptied) {
 
 // The window shown for real and a filled form: Return typed in a field adds the share as Add does
 // (the window waits for its quote page and stays open), in the name, ISIN and currency fields alike;
-// on a loaded share it modifies it. Before, Return pressed Finished and the typed share was lost.
+// on a loaded share it modifies it; in the exchange field it adds the exchange.
 TEST_F(GestionTitresTest, ReturnInAFieldOfAFilledFormAddsOrModifiesTheShare) {
     struct Case {
         const char* name;
@@ -267,6 +267,13 @@ TEST_F(GestionTitresTest, ReturnInAFieldOfAFilledFormAddsOrModifiesTheShare) {
         EXPECT_TRUE(RunEventLoopUntil([&] {
             return general.ExecuteScalar("SELECT COUNT(*) FROM Titres WHERE Devise = 'USD'") == 2;
         })) << "Return did not modify the loaded share";
+        EXPECT_TRUE(dialog->IsShown());
+        // Return in the exchange field still adds the typed exchange.
+        dialog->ExchangeCombo->SetValue("LSE");
+        ASSERT_TRUE(typeReturnInto(dialog->ExchangeCombo));
+        EXPECT_TRUE(RunEventLoopUntil([&] {
+            return general.ExecuteScalar("SELECT COUNT(*) FROM Exchanges WHERE ShortName = 'LSE'") == 1;
+        })) << "Return did not add the exchange";
         EXPECT_TRUE(dialog->IsShown());
         Click(dialog->FinishedButton);
     });
