@@ -128,6 +128,61 @@ TEST(RecordNew, AFeeProposesTheMembersOwnCardOfTheYear) {
         EXPECT_EQ(ProposedMemberCardNumber(f.year, name, 2023), proposed) << name;
 }
 
+// A member card goes to a member in a composite amount as in a plain transaction: the suppliers of
+// a debit get none, the members keep their numbers, and the fees of a credit continue them.
+TEST(RecordNew, ACompositesItemsGetAMemberCardOnlyForAFee) {
+    EntryFixture f;
+    f.year.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Dupont', '2026-001'), ('Martin', "
+                         "'2026-002'), ('Petit', '2025-090')");
+    EntryContext c = f.Context();
+    c.associationYear = true;
+    c.firstYear = 2026;
+    c.firstMonth = 9;
+    c.lastYear = 2027;
+    c.lastMonth = 8;
+    // The items as the item editor offers them, one after the other.
+    const auto group = [&](bool credit, const std::vector<std::pair<const char*, const char*>>& entries) {
+        std::vector<CompositeItem> items;
+        for (const auto& [name, category] : entries) {
+            CompositeItem item{"01-10-2026", name,    credit ? "Cash deposit" : "Check",
+                               category,     "30,00", "Detail",
+                               "",           "",      ""};
+            item.cardNumber = CompositeItemCardNumber(f.year, 2026, name, credit, category, items);
+            items.push_back(item);
+        }
+        EntryInput in = EntryFixture::Input("2026-10-01", "Remise", "", "Check",
+                                            credit ? "Grouped credits" : "Grouped debits", "REF");
+        in.direction = credit ? "C" : "D";
+        in.isGroupRow = true;
+        EXPECT_EQ(Record(f, c, in, std::nullopt, items).status, RecordOutcome::Status::Recorded);
+        return items;
+    };
+    const auto card = [&](const char* name) {
+        return f.Text("SELECT NCarte FROM Tiers WHERE Tier = ?", name);
+    };
+
+    for (const CompositeItem& item :
+         group(false, {{"Paper", "Fees"}, {"Ink", "Fees"}, {"Dupont", "Membership Fee"}}))
+        EXPECT_EQ(item.cardNumber, "") << item.designation;
+    EXPECT_EQ(card("Paper"), "");
+    EXPECT_EQ(card("Ink"), "");
+    EXPECT_EQ(card("Dupont"), "2026-001");
+    EXPECT_EQ(card("Martin"), "2026-002");
+    EXPECT_EQ(ProposedMemberCardNumber(f.year, "Durand", 2026), "3");
+
+    const std::vector<CompositeItem> fees = group(true, {{"Durand", "Membership Fee"},
+                                                         {"Martin", "membership fee"},
+                                                         {"Leroy", "Membership Fee"},
+                                                         {"Gamma", "Gifts"}});
+    const char* const offered[] = {"003", "002", "004", ""};
+    for (size_t i = 0; i < fees.size(); ++i)
+        EXPECT_EQ(fees[i].cardNumber, offered[i]) << fees[i].designation;
+    EXPECT_EQ(card("Durand"), "2026-003");
+    EXPECT_EQ(card("Martin"), "2026-002");
+    EXPECT_EQ(card("Leroy"), "2026-004");
+    EXPECT_EQ(card("Gamma"), "");
+}
+
 TEST(RecordNew, TypedValuesAreStoredAsTyped) {
     EntryFixture f;
     const wxString tricky[] = {"O'Brien", "Livret 3%", "A*B", "x ClauseCat", "T*ier"};
