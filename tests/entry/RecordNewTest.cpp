@@ -22,6 +22,17 @@ RecordOutcome Record(EntryFixture& f, const EntryContext& c, const EntryInput& i
     return out;
 }
 
+// A fiscal year from September of `firstYear` to August of the next, an association's.
+EntryContext AssociationContext(EntryFixture& f, int firstYear, bool association = true) {
+    EntryContext c = f.Context();
+    c.associationYear = association;
+    c.firstYear = firstYear;
+    c.firstMonth = 9;
+    c.lastYear = firstYear + 1;
+    c.lastMonth = 8;
+    return c;
+}
+
 TEST(RecordNew, CardDebitIsBookedByTheAccountsCardDays) {
     EntryFixture f;
     f.year.ExecuteUpdate(
@@ -101,12 +112,7 @@ TEST(RecordNew, ANewThirdPartyGetsTheNextMemberCardOnlyForAFee) {
             "INSERT INTO Tiers (Tier, NCarte) VALUES ('Ancien', ?), ('Autre', '2022-009'), ('Sans', '0')");
         st.Bind(1, k.highest);
         st.ExecuteUpdate();
-        EntryContext c = f.Context();
-        c.associationYear = k.association;
-        c.firstYear = 2023;
-        c.firstMonth = 9;
-        c.lastYear = 2024;
-        c.lastMonth = 8;
+        const EntryContext c = AssociationContext(f, 2023, k.association);
         const RecordOutcome out =
             Record(f, c, EntryFixture::Input("2023-10-01", "  Nouveau ", "10", k.instrument, k.category));
         ASSERT_EQ(out.status, RecordOutcome::Status::Recorded);
@@ -134,12 +140,7 @@ TEST(RecordNew, ACompositesItemsGetAMemberCardOnlyForAFee) {
     EntryFixture f;
     f.year.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Dupont', '2026-001'), ('Martin', "
                          "'2026-002'), ('Petit', '2025-090')");
-    EntryContext c = f.Context();
-    c.associationYear = true;
-    c.firstYear = 2026;
-    c.firstMonth = 9;
-    c.lastYear = 2027;
-    c.lastMonth = 8;
+    const EntryContext c = AssociationContext(f, 2026);
     // The items as the item editor offers them, one after the other.
     const auto group = [&](bool credit, const std::vector<std::pair<const char*, const char*>>& entries) {
         std::vector<CompositeItem> items;
@@ -222,12 +223,7 @@ TEST(RecordNew, AThirdPartyInAnotherSpellingIsTheStoredOne) {
         f.year.ExecuteUpdate(
             "INSERT INTO Tiers (Tier, NCarte) VALUES ('Banque Frais de Tenue de Compte', '2023-007'), "
             "('Autre', '2023-041')");
-        EntryContext c = f.Context();
-        c.associationYear = true;
-        c.firstYear = 2023;
-        c.firstMonth = 9;
-        c.lastYear = 2024;
-        c.lastMonth = 8;
+        const EntryContext c = AssociationContext(f, 2023);
         EXPECT_EQ(ProposedMemberCardNumber(f.year, typed, 2023), "007");
         const RecordOutcome out = Record(
             f, c, EntryFixture::Input("2023-10-01", typed, "10", "Cash deposit", MembershipFeeCategory()));
