@@ -488,11 +488,18 @@ void CountSharesWithJoinedYears(wxSQLite3Database& generalDb, const BookYearsInp
         RecountHoldingsAndAverages(generalDb, input.databaseFiles, input.dataFolderName, leftOut);
         result.sharesRecounted = true;
     } catch (const wxSQLite3Exception& e) {
-        if (result.message.empty())
+        if (result.message.empty()) {
+            // The count writes the general base and reads each year on a connection of its own.
+            wxArrayString files;
+            files.Add(MainFileOf(generalDb));
+            for (const wxString& path : input.databaseFiles)
+                if (leftOut.Index(path) == wxNOT_FOUND && files.Index(path) == wxNOT_FOUND) files.Add(path);
             result.message =
                 WithCause(_("The shares held and their average costs could not be counted again with the "
                             "year that joined the data: they stay as they were."),
-                          DatabaseCause(e));
+                          IsLockedByAnotherProgram(e) ? FileInUseMessage(FileLockedByAnotherProgram(files))
+                                                      : FailureCause(e, generalDb));
+        }
     }
 }
 

@@ -25,15 +25,18 @@ wxString LedgerOrZero(const wxString& ledger) {
 }
 
 // An item's designation is a third party like any other: one the file does not know yet joins
-// Tiers with the item, so that it is offered the next time.
-void StoreItemThirdParty(wxSQLite3Database& yearDb, const wxString& designation) {
+// Tiers with the item, so that it is offered the next time. It holds no card in an association's
+// year, as a new third party of a plain transaction that pays no fee; a fee's card is the item's.
+void StoreItemThirdParty(wxSQLite3Database& yearDb, const EntryContext& context,
+                         const wxString& designation) {
     if (designation.empty()) return;
     wxSQLite3Statement known = yearDb.PrepareStatement("SELECT 1 FROM Tiers WHERE Tier = ?");
     known.Bind(1, designation);
     if (known.ExecuteQuery().NextRow()) return;
     wxSQLite3Statement st =
-        yearDb.PrepareStatement("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES (?, '', '0')");
+        yearDb.PrepareStatement("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES (?, '', ?)");
     st.Bind(1, designation);
+    st.Bind(2, context.associationYear ? wxString() : wxString("0"));
     st.ExecuteUpdate();
 }
 
@@ -97,7 +100,7 @@ MovementRow InsertCompositeItem(wxSQLite3Database& yearDb, wxSQLite3Database& ge
     row.numGrandLivre = LedgerOrZero(item.ledgerNumber);
     row.nature = StoredItemNature(item.nature);
     InsertMovement(yearDb, MovementTableFromName(context.table), row);
-    StoreItemThirdParty(yearDb, item.designation);
+    StoreItemThirdParty(yearDb, context, item.designation);
     StoreItemCard(yearDb, context, item);
     return row;
 }
@@ -124,7 +127,7 @@ void UpdateCompositeItem(wxSQLite3Database& yearDb, const EntryContext& context,
     st.Bind(10, LedgerOrZero(item.ledgerNumber));
     st.Bind(11, item.ordinal);
     st.ExecuteUpdate();
-    StoreItemThirdParty(yearDb, item.designation);
+    StoreItemThirdParty(yearDb, context, item.designation);
     StoreItemCard(yearDb, context, item);
 }
 

@@ -25,14 +25,6 @@ SplitHalves SplitInHalves(int64_t cents) {
     return halves;
 }
 
-wxString NextCardNumber(wxArrayString& cardNumbers) {
-    long last = 0;
-    if (cardNumbers.empty() || !cardNumbers.Last().Strip(wxString::both).ToLong(&last) || last < 0) last = 0;
-    const wxString next = wxString::Format("%03ld", last + 1);
-    cardNumbers.Add(next);
-    return next;
-}
-
 wxString FirstWord(const wxString& designation) {
     return designation.BeforeFirst(' ');
 }

@@ -34,11 +34,6 @@ struct SplitHalves {
 };
 SplitHalves SplitInHalves(int64_t cents);
 
-// The next member-card number of a composite with card numbering: the last number of the list
-// (ascending, three digits) plus one, appended to the list and returned ("042" after "041";
-// "001" when the list is empty or its last entry is no number).
-wxString NextCardNumber(wxArrayString& cardNumbers);
-
 // The designation of a "Multi" item and the prefix of its split candidates: the text up to its
 // first blank, or the whole text when it has none.
 wxString FirstWord(const wxString& designation);

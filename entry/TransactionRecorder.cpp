@@ -151,6 +151,28 @@ wxString ProposedMemberCardNumber(wxSQLite3Database& yearDb, const wxString& thi
     return own.empty() ? wxString::Format("%ld", LastCardNumber(yearDb) + 1) : own;
 }
 
+bool GivesMemberCard(const wxString& direction, const wxString& category) {
+    return direction == "C" && IsMembershipFeeCategory(category);
+}
+
+wxString CompositeItemCardNumber(wxSQLite3Database& yearDb, int firstYear, const wxString& designation,
+                                 bool credit, const wxString& category,
+                                 const std::vector<CompositeItem>& items) {
+    if (!GivesMemberCard(credit ? "C" : "D", category)) return wxString();
+    const wxString name = ThirdPartyName(designation);
+    const wxString own = MemberCardNumberPart(yearDb, name, firstYear);
+    if (!own.empty()) return own;
+    long highest = LastCardNumber(yearDb);
+    for (const CompositeItem& item : items) {
+        // A stored item shows the card its designation holds, perhaps of an earlier year.
+        if (!item.ordinal.empty() || item.cardNumber.empty()) continue;
+        if (ThirdPartyName(item.designation) == name) return item.cardNumber;
+        long number = 0;
+        if (item.cardNumber.ToLong(&number, 10) && number > highest) highest = number;
+    }
+    return wxString::Format("%03ld", highest + 1);
+}
+
 RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const EntryContext& context,
                         const EntryInput& input, const std::optional<TransferPlan>& transfer,
                         const std::vector<CompositeItem>& compositeItems) {
@@ -195,11 +217,9 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
         st.ExecuteUpdate();
     }
     if (!row.tier.empty() && !transfer && !InTiers(yearDb, row.tier)) {
-        // A member card goes to a member: in an association's year only a new third party whose
-        // first transaction is a fee gets one. A supplier or the bank holding a card would show in
-        // Members and leave a gap in its numbering.
-        const bool fee = row.debitCredit == "C" &&
-                         (IsMembershipFeeCategory(row.categorie) || IsMembershipFeeCategory(input.category));
+        // In an association's year a new third party whose first transaction is a fee gets a card.
+        const bool fee = GivesMemberCard(row.debitCredit, row.categorie) ||
+                         GivesMemberCard(row.debitCredit, input.category);
         wxString card = "0";
         if (context.associationYear)
             card = fee ? wxString::Format("%d-%03ld", context.firstYear, LastCardNumber(yearDb) + 1) : wxString();

@@ -40,6 +40,19 @@ long LastMemberCardNumber(wxSQLite3Database& yearDb);
 // number after the highest card ("42").
 wxString ProposedMemberCardNumber(wxSQLite3Database& yearDb, const wxString& thirdParty, int firstYear);
 
+// A member card goes to a member: only a fee, a credit under the membership fee category (`category`
+// as stored or as shown), gives its third party one. A supplier or the bank holding a card would
+// show in Members and leave a gap in the numbering.
+bool GivesMemberCard(const wxString& direction, const wxString& category);
+
+// The card number part ("004") a new item of a composite amount offers its designation: "" unless
+// the item is a fee (GivesMemberCard with the group's direction); else the designation's own card
+// of the year, the card an earlier new item of `items` gave it, or the number after the highest of
+// Tiers' cards and of the new items' cards, which are written only with the group.
+wxString CompositeItemCardNumber(wxSQLite3Database& yearDb, int firstYear, const wxString& designation,
+                                 bool credit, const wxString& category,
+                                 const std::vector<CompositeItem>& items);
+
 // Records a new transaction: a simple row, a value record, a membership fee, a transfer with its
 // corresponding transaction (`transfer`), or a group row followed by the items `compositeItems`
 // (in grid order; no corresponding transaction then). A new third party goes into Tiers, with a

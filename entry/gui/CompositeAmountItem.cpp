@@ -419,12 +419,22 @@ void CompositeAmountItem::OnSplitAmount(wxCommandEvent&) {
         half.designation = names[i];
         half.amount = Cents64ToAmountText(parts[i], true);
         half.nature = kSplitNature;
-        half.cardNumber =
-            Data.CardNumbering && Data.CardNumbers ? NextCardNumber(*Data.CardNumbers) : wxString();
+        half.cardNumber = OfferedCardNumber(half);
         Data.Items->Add(half);
     }
     NatureText->SetValue(kMultiNature);
     SplitButton->Enable(false); // the nature's own handler enabled it again: one split per item
+}
+
+wxString CompositeAmountItem::OfferedCardNumber(const CompositeItem& item) {
+    if (!Data.CardNumbering || !m_db) return wxString();
+    try {
+        return CompositeItemCardNumber(*m_db, Data.FirstYear, item.designation, Data.Credit, item.category,
+                                       Data.Items ? Data.Items->Items() : std::vector<CompositeItem>());
+    } catch (const wxSQLite3Exception& e) {
+        ShowDatabaseError(this, e);
+        return wxString();
+    }
 }
 
 void CompositeAmountItem::OnOk(wxCommandEvent&) {
@@ -460,8 +470,7 @@ bool CompositeAmountItem::CommitItem() {
     const wxString typedDesignation = item.designation;
     if (item.nature.empty()) {
         item.nature = kDetailNature;
-        item.cardNumber =
-            Data.CardNumbering && Data.CardNumbers ? NextCardNumber(*Data.CardNumbers) : wxString();
+        item.cardNumber = OfferedCardNumber(item);
     } else {
         item.cardNumber.clear();
         if (item.nature == kMultiNature) item.designation = FirstWord(item.designation);

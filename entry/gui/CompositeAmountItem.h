@@ -123,6 +123,8 @@ private:
     void CreateControls();
     void UpdateOkState();
     CompositeItem ItemFromFields() const;
+    // The member card number a new item shows in the grid: a fee's only, and only with card numbering.
+    wxString OfferedCardNumber(const CompositeItem& item);
     void RefuseLastCharacter(wxTextCtrl* field, const wxString& kept);
 
     // The calendar's day, taken when the user chooses it (not as its cursor moves).

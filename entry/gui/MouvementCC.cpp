@@ -994,8 +994,12 @@ void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
             m_thirdPartyFromList = true;
             PutCategory(c.category);
             Data.Note = c.note;
-            NoteText->ChangeValue(c.note);
-            m_changes.noteChanged = true;
+            // A new value row's note is made at OK from the amount as stored, whichever of amount and
+            // instrument came first; the field keeps only what the user types, which replaces it.
+            if (m_modify) {
+                NoteText->ChangeValue(c.note);
+                m_changes.noteChanged = true;
+            }
             BankStatement->SetValue(true);
             Data.Rapprochement = BankStatementMark(m_openingMark);
             // The row itself follows the stored category of the valuation, which the recording

@@ -8,6 +8,8 @@
 #include "datastore/gui/UpdateChecker.h"
 
 #include "CatalogSize.h"
+#include "common/DatabaseHelpers.h"
+#include "common/DatabaseOpening.h"
 #include "common/Dates.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
@@ -307,7 +309,24 @@ void Accounts::ReportDatabaseError(const wxSQLite3Exception& e) {
     // Whatever the handler had begun is undone, so that a later commit cannot write half of it.
     if (YearDatabase) RollBackOpenTransaction(*YearDatabase);
     if (GeneralDatabase) RollBackOpenTransaction(*GeneralDatabase);
-    wxMessageBox(_("Database Error") + "\n\n" + _("Operation abandoned") + "\n\n" + e.GetMessage(), "Message", wxOK,
+    // Which connection the handler was using is not known here: once our own transactions are gone,
+    // the files of both are looked at for the one another program holds.
+    wxArrayString files;
+    for (wxSQLite3Database* db : {YearDatabase.get(), GeneralDatabase.get()}) {
+        if (!db || !db->IsOpen()) continue;
+        try {
+            for (const wxString& file : FilesOf(*db))
+                if (files.Index(file) == wxNOT_FOUND) files.Add(file);
+        } catch (const wxSQLite3Exception&) {
+            files.Add(MainFileOf(*db));
+        }
+    }
+    wxString cause = DatabaseCause(e);
+    if (IsLockedByAnotherProgram(e) && !files.empty())
+        cause = FileInUseMessage(FileLockedByAnotherProgram(files));
+    else if (IsDiskFull(e) && !files.empty())
+        cause = DiskFullMessage(files[0]); // the files lie in one data folder, on one disk
+    wxMessageBox(WithCause(_("Database Error") + "\n\n" + _("Operation abandoned"), cause), "Message", wxOK,
                  this);
 }
 

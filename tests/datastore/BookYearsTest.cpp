@@ -329,6 +329,34 @@ TEST_F(BookYearsTest, AYearOfTheBookPutBackFromABackupIsCheckedAgainAndItsShares
     EXPECT_TRUE(nextStart(wxArrayString())) << "checked once";
 }
 
+// A year put back while another program holds the general base's write lock: its shares cannot be
+// counted again, and the message says so and names the file in use.
+TEST_F(BookYearsTest, ASharesCountKeptByAnotherProgramsLockNamesTheGeneralBase) {
+    MakeCurrentYear();
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"));
+        AddShareOperation(db, 60, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+    }
+    general.ExecuteUpdate(
+        "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+    ASSERT_EQ(Open().joined, Files({Year("2025")}));
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+    WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 60"});
+    RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+
+    OtherProgramLock other(Year(""));
+    ASSERT_TRUE(other.Holds());
+    const BookYearsResult opened = Open();
+    EXPECT_FALSE(opened.sharesRecounted);
+    EXPECT_TRUE(
+        opened.message.StartsWith("The shares held and their average costs could not be counted again"))
+        << opened.message;
+    EXPECT_TRUE(opened.message.EndsWith(FileInUseMessage(Year("")))) << opened.message;
+}
+
 // The program writes a year and is killed before its closing; the year is then put back from the
 // backup of the last closing, with its times. The year's first write dropped its record: it is checked
 // again and its shares counted. When the record cannot be dropped (another program holds the general

@@ -135,17 +135,6 @@ TEST(CompositeItems, SplitHalvesAddUpToTheAmount) {
     }
 }
 
-TEST(CompositeItems, NextCardNumberFollowsTheLastOne) {
-    wxArrayString cards;
-    EXPECT_EQ(NextCardNumber(cards), "001");
-    cards.Clear();
-    cards.Add("017");
-    cards.Add("041");
-    EXPECT_EQ(NextCardNumber(cards), "042");
-    EXPECT_EQ(NextCardNumber(cards), "043");
-    EXPECT_EQ(Texts(cards), (std::vector<wxString>{"017", "041", "042", "043"}));
-}
-
 TEST(CompositeItems, NamesMatchOnlyAsTyped) {
     EntryFixture f;
     for (const char* name : {"Dupont Jean", "Dupont Marie", "Dupontel", "Durand", "50% Club", "500 Club",

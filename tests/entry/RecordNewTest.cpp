@@ -22,6 +22,17 @@ RecordOutcome Record(EntryFixture& f, const EntryContext& c, const EntryInput& i
     return out;
 }
 
+// A fiscal year from September of `firstYear` to August of the next, an association's.
+EntryContext AssociationContext(EntryFixture& f, int firstYear, bool association = true) {
+    EntryContext c = f.Context();
+    c.associationYear = association;
+    c.firstYear = firstYear;
+    c.firstMonth = 9;
+    c.lastYear = firstYear + 1;
+    c.lastMonth = 8;
+    return c;
+}
+
 TEST(RecordNew, CardDebitIsBookedByTheAccountsCardDays) {
     EntryFixture f;
     f.year.ExecuteUpdate(
@@ -101,12 +112,7 @@ TEST(RecordNew, ANewThirdPartyGetsTheNextMemberCardOnlyForAFee) {
             "INSERT INTO Tiers (Tier, NCarte) VALUES ('Ancien', ?), ('Autre', '2022-009'), ('Sans', '0')");
         st.Bind(1, k.highest);
         st.ExecuteUpdate();
-        EntryContext c = f.Context();
-        c.associationYear = k.association;
-        c.firstYear = 2023;
-        c.firstMonth = 9;
-        c.lastYear = 2024;
-        c.lastMonth = 8;
+        const EntryContext c = AssociationContext(f, 2023, k.association);
         const RecordOutcome out =
             Record(f, c, EntryFixture::Input("2023-10-01", "  Nouveau ", "10", k.instrument, k.category));
         ASSERT_EQ(out.status, RecordOutcome::Status::Recorded);
@@ -126,6 +132,56 @@ TEST(RecordNew, AFeeProposesTheMembersOwnCardOfTheYear) {
         {"Member", "017"}, {" O'Brien ", "041"}, {"Old", "42"}, {"Bank", "42"}, {"Newcomer", "42"}};
     for (const auto& [name, proposed] : cases)
         EXPECT_EQ(ProposedMemberCardNumber(f.year, name, 2023), proposed) << name;
+}
+
+// A member card goes to a member in a composite amount as in a plain transaction: the suppliers of
+// a debit get none, the members keep their numbers, and the fees of a credit continue them.
+TEST(RecordNew, ACompositesItemsGetAMemberCardOnlyForAFee) {
+    EntryFixture f;
+    f.year.ExecuteUpdate("INSERT INTO Tiers (Tier, NCarte) VALUES ('Dupont', '2026-001'), ('Martin', "
+                         "'2026-002'), ('Petit', '2025-090')");
+    const EntryContext c = AssociationContext(f, 2026);
+    // The items as the item editor offers them, one after the other.
+    const auto group = [&](bool credit, const std::vector<std::pair<const char*, const char*>>& entries) {
+        std::vector<CompositeItem> items;
+        for (const auto& [name, category] : entries) {
+            CompositeItem item{"01-10-2026", name,    credit ? "Cash deposit" : "Check",
+                               category,     "30,00", "Detail",
+                               "",           "",      ""};
+            item.cardNumber = CompositeItemCardNumber(f.year, 2026, name, credit, category, items);
+            items.push_back(item);
+        }
+        EntryInput in = EntryFixture::Input("2026-10-01", "Remise", "", "Check",
+                                            credit ? "Grouped credits" : "Grouped debits", "REF");
+        in.direction = credit ? "C" : "D";
+        in.isGroupRow = true;
+        EXPECT_EQ(Record(f, c, in, std::nullopt, items).status, RecordOutcome::Status::Recorded);
+        return items;
+    };
+    const auto card = [&](const char* name) {
+        return f.Text("SELECT NCarte FROM Tiers WHERE Tier = ?", name);
+    };
+
+    for (const CompositeItem& item :
+         group(false, {{"Paper", "Fees"}, {"Ink", "Fees"}, {"Dupont", "Membership Fee"}}))
+        EXPECT_EQ(item.cardNumber, "") << item.designation;
+    EXPECT_EQ(card("Paper"), "");
+    EXPECT_EQ(card("Ink"), "");
+    EXPECT_EQ(card("Dupont"), "2026-001");
+    EXPECT_EQ(card("Martin"), "2026-002");
+    EXPECT_EQ(ProposedMemberCardNumber(f.year, "Durand", 2026), "3");
+
+    const std::vector<CompositeItem> fees = group(true, {{"Durand", "Membership Fee"},
+                                                         {"Martin", "membership fee"},
+                                                         {"Leroy", "Membership Fee"},
+                                                         {"Gamma", "Gifts"}});
+    const char* const offered[] = {"003", "002", "004", ""};
+    for (size_t i = 0; i < fees.size(); ++i)
+        EXPECT_EQ(fees[i].cardNumber, offered[i]) << fees[i].designation;
+    EXPECT_EQ(card("Durand"), "2026-003");
+    EXPECT_EQ(card("Martin"), "2026-002");
+    EXPECT_EQ(card("Leroy"), "2026-004");
+    EXPECT_EQ(card("Gamma"), "");
 }
 
 TEST(RecordNew, TypedValuesAreStoredAsTyped) {
@@ -167,12 +223,7 @@ TEST(RecordNew, AThirdPartyInAnotherSpellingIsTheStoredOne) {
         f.year.ExecuteUpdate(
             "INSERT INTO Tiers (Tier, NCarte) VALUES ('Banque Frais de Tenue de Compte', '2023-007'), "
             "('Autre', '2023-041')");
-        EntryContext c = f.Context();
-        c.associationYear = true;
-        c.firstYear = 2023;
-        c.firstMonth = 9;
-        c.lastYear = 2024;
-        c.lastMonth = 8;
+        const EntryContext c = AssociationContext(f, 2023);
         EXPECT_EQ(ProposedMemberCardNumber(f.year, typed, 2023), "007");
         const RecordOutcome out = Record(
             f, c, EntryFixture::Input("2023-10-01", typed, "10", "Cash deposit", MembershipFeeCategory()));

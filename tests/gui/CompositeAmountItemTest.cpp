@@ -157,8 +157,8 @@ TEST_F(CompositeAmountItemTest, SplitBetweenTwoPersonsKeepsEveryCent) {
     ASSERT_EQ(items.Count(), 3u);
     const struct {
         const char *designation, *amount, *nature, *card;
-    } expected[] = {{"Dupont Jean", "5,01", "Split", "042"},
-                    {"Dupont Marie", "5,00", "Split", "043"},
+    } expected[] = {{"Dupont Jean", "5,01", "Split", ""}, // no fee: no member card
+                    {"Dupont Marie", "5,00", "Split", ""},
                     {"Dupont", "10,01", "Multi", ""}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(items.At(i).designation, expected[i].designation);
@@ -169,21 +169,49 @@ TEST_F(CompositeAmountItemTest, SplitBetweenTwoPersonsKeepsEveryCent) {
     EXPECT_EQ(items.TotalText(true), "10,01");
 }
 
-TEST_F(CompositeAmountItemTest, NewItemsTakeTheNextCardNumbers) {
-    CompositeAmountItemDTX data = Data();
-    data.CardNumbering = true;
-    for (const char* name : {"Gamma", "Alpha Beta"}) {
-        const int result = Run(data, [&](CompositeAmountItem& e) {
-            Fill(e, name, "1,00");
-            Press(e.OkButton);
-        });
-        EXPECT_EQ(result, wxID_OK);
+// A member card goes to a member: only a fee item offers one, its member's own card of the year or
+// the number after the highest, counting the cards the composite's earlier items were offered. The
+// suppliers of a debit, a fee paid back and a gift get none.
+TEST_F(CompositeAmountItemTest, OnlyAFeeItemIsOfferedAMemberCard) {
+    categories.Add("Membership Fee");
+    year.ExecuteUpdate(
+        "INSERT INTO Tiers (Tier, NCarte) VALUES ('Martin', '2024-041'), ('Petit', '2023-090')");
+    const struct {
+        bool credit;
+        const char *designation, *category, *card;
+    } cases[] = {
+        {false, "Paper", "Fees", ""},
+        {false, "Ink", "Fees", ""},
+        {false, "Stamps", "Fees", ""},
+        {false, "Durand", "Membership Fee", ""},
+        {true, "Durand", "Membership Fee", "042"},
+        {true, "Leroy", "membership fee", "043"},
+        {true, "Martin", "Membership Fee", "041"},
+        {true, "Durand", "Membership Fee", "042"},
+        {true, "Gamma", "Food", ""},
+    };
+    for (const bool credit : {false, true}) {
+        items.Load({}, false);
+        for (const auto& c : cases) {
+            if (c.credit != credit) continue;
+            SCOPED_TRACE(wxString(c.designation) + " " + c.category);
+            CompositeAmountItemDTX data = Data();
+            data.CardNumbering = true;
+            data.FirstYear = 2024;
+            data.Credit = credit;
+            const int result = Run(data, [&](CompositeAmountItem& e) {
+                e.DateText->ChangeValue("05-03-2024");
+                e.DesignationText->ChangeValue(c.designation);
+                ChooseInList(e.InstrumentList, credit ? "Deposit" : "Check");
+                e.CategoryText->ChangeValue(c.category);
+                e.AmountText->SetValue("30,00");
+                Press(e.OkButton);
+            });
+            ASSERT_EQ(result, wxID_OK);
+            EXPECT_EQ(items.At(items.Count() - 1).nature, "Detail");
+            EXPECT_EQ(items.At(items.Count() - 1).cardNumber, c.card);
+        }
     }
-    ASSERT_EQ(items.Count(), 2u);
-    EXPECT_EQ(items.At(0).nature, "Detail");
-    EXPECT_EQ(items.At(0).cardNumber, "042");
-    EXPECT_EQ(items.At(1).cardNumber, "043");
-    EXPECT_EQ(cards.Last(), "043");
 }
 
 TEST_F(CompositeAmountItemTest, AnotherMonthEmptiesTheDateUntilADayIsPicked) {

@@ -46,6 +46,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -776,6 +777,7 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
         const char* thirdParty;
         const char* category;
         const char* noteShown;
+        const char* noteStored;
         bool ticked;
         bool treeEnabled;
         // stored
@@ -798,6 +800,7 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
          "Shop",
          "Food:Market",
          "Visa - x",
+         "Visa - x",
          false,
          true,
          "Card debit",
@@ -817,7 +820,8 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
          "Update value",
          "Banque",
          "Update value",
-         "Recorded value: 1 234,56",
+         "",
+         "Recorded value: 1234,56",
          true,
          false,
          "Update value",
@@ -837,7 +841,8 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
          "Year-end value",
          "Banque",
          "Year-end value",
-         "Recorded value: 2 000,00",
+         "",
+         "Recorded value: 2000,00",
          true,
          false,
          "Year-end value",
@@ -858,6 +863,7 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
          "Life2",
          "Investment:Advance",
          "",
+         "",
          false,
          false,
          "Advance",
@@ -865,16 +871,27 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
          "2024-03-21",
          "30000",
          "Investment:New funds deposited"},
-        {"Life",   "Life Insurance",
-         {},       {},
-         "Buy up", "",
-         "50,00",  "Joint",
-         "",       "Buy up",
-         "Joint",  "Investment:Buy up",
-         "",       false,
-         false,    "Buy up",
-         "D",      "2024-03-21",
-         "5000",   "Investment:Buy up"},
+        {"Life",
+         "Life Insurance",
+         {},
+         {},
+         "Buy up",
+         "",
+         "50,00",
+         "Joint",
+         "",
+         "Buy up",
+         "Joint",
+         "Investment:Buy up",
+         "",
+         "",
+         false,
+         false,
+         "Buy up",
+         "D",
+         "2024-03-21",
+         "5000",
+         "Investment:Buy up"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pick);
@@ -929,7 +946,7 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
         EXPECT_EQ(row.montant, c.cents);
         EXPECT_EQ(row.tier, c.thirdParty);
         EXPECT_EQ(row.categorie, c.category);
-        EXPECT_EQ(row.note, c.noteShown);
+        EXPECT_EQ(row.note, c.noteStored);
         EXPECT_EQ(row.rapprochement, c.ticked ? "r" : "");
         if (std::string(c.twinCategory).size()) {
             EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Compte = ? AND Instrument = 'Transfer "
@@ -963,6 +980,69 @@ TEST_F(MouvementCCTest, InstrumentChoicesAsEachAccountTypeOffersThem) {
         ClickButton(d.AbandonButton);
     });
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Instrument = 'Year-end value'"), 1);
+}
+
+// A value row records the value it is stored with, whichever of the amount and the instrument the
+// user gives first, and an amount typed again after the instrument wins; a note the user types
+// replaces it. Typed for real into the shown dialog.
+TEST_F(MouvementCCTest, AValueRowNotesTheAmountItIsStoredWith) {
+    const struct {
+        const char* instrument;
+        bool amountFirst;
+        const char* firstAmount; // typed before the final one, "" for none
+        const char* note;        // typed at the end, "" for none
+        const char* stored;
+    } cases[] = {
+        {"Update value", false, "", "", "Recorded value: 5700,00"},
+        {"Update value", true, "", "", "Recorded value: 5700,00"},
+        {"Update value", false, "1000", "", "Recorded value: 5700,00"},
+        {"Year-end value", false, "", "", "Recorded value: 5700,00"},
+        {"Update value", false, "", "valued by the bank", "valued by the bank"},
+    };
+    const auto typeInto = [](wxTextCtrl* field, const wxString& text) {
+        field->SetFocus();
+        if (!PumpUntil([field] { return ToolkitFocusWithin(field); })) return false;
+        field->SelectAll();
+        wxUIActionSimulator().Text(text.utf8_str());
+        return PumpUntil([field, text] { return field->GetValue() == text; });
+    };
+    wxArrayString labels, names, directions;
+    ReadInstrumentsForAccountType(year, "Life Insurance", labels, names, directions);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString(c.instrument) + (c.amountFirst ? " after the amount" : " first") + " " +
+                     c.firstAmount + " " + c.note);
+        year.ExecuteUpdate("DELETE FROM Mouvements WHERE Compte = 'Life'");
+        MouvementCCDTX data = Data("Life", "Life Insurance");
+        data.InstrumentLabels = &labels;
+        data.InstrumentNames = &names;
+        data.InstrumentDirections = &directions;
+        data.AccountBank = "Banque";
+        const int result = Run(data, [&](MouvementCC& d) {
+            PickDay(d, "2024-06-28");
+            // Each step typed is checked: the next one relies on it.
+            const auto type = [&](wxTextCtrl* field, const wxString& text) {
+                EXPECT_TRUE(typeInto(field, text)) << field->GetValue() << " instead of " << text;
+            };
+            if (*c.firstAmount) type(d.AmountText, c.firstAmount);
+            if (c.amountFirst) type(d.AmountText, "5700");
+            ChooseInList(d.InstrumentList, c.instrument);
+            // The field shows only what the user typed: nothing yet.
+            EXPECT_EQ(d.NoteText->GetValue(), "");
+            if (!c.amountFirst) type(d.AmountText, "5700");
+            if (*c.note) type(d.NoteText, c.note);
+            if (!d.OkButton->IsEnabled()) {
+                ADD_FAILURE() << "OK stays disabled";
+                ClickButton(d.AbandonButton);
+                return;
+            }
+            ClickButton(d.OkButton);
+        });
+        ASSERT_EQ(result, wxID_OK);
+        const MovementRow row = Row(data.Ordinal);
+        EXPECT_EQ(row.montant, "570000");
+        EXPECT_EQ(row.note, c.stored);
+        EXPECT_EQ(row.rapprochement, "r");
+    }
 }
 
 // The helpers around the lists: the two letter pickers, the right click that takes a name off the

@@ -5,6 +5,7 @@
 #include "accounts/gui/RevizizIrodazu.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
+#include "common/WriteTransaction.h"
 #include "datastore/gui/Information.h"
 #include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
@@ -150,6 +151,29 @@ TEST_F(OtherProgramLockTest, NewTransactionSaysWhichFileIsInUseAndLeavesEveryWin
     EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
     wxTEST_DIALOG(f->Close(), ExpectNoDialog());
     EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame ignored the close request";
+}
+
+// A command whose write meets another program's lock on the general base: the frame's message says
+// the operation was abandoned and names the file in use, not SQLite's "database is locked".
+TEST_F(OtherProgramLockTest, ACommandKeptFromTheGeneralBaseNamesTheFile) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    Accounts* f = StartFrame();
+    const int id = wxWindow::NewControlId();
+    f->Bind(
+        wxEVT_MENU,
+        [f](wxCommandEvent&) {
+            WriteTransaction tr(*f->GeneralDatabase);
+            f->GeneralDatabase->ExecuteUpdate("UPDATE Ordinals SET Ordinal = Ordinal + 1");
+            tr.Commit();
+        },
+        id);
+    OtherProgramLock other(GeneralFile());
+    ASSERT_TRUE(other.Holds());
+    wxString said;
+    wxTEST_DIALOG(Command(id), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Database Error\n\nOperation abandoned\n\n")) << said;
+    EXPECT_TRUE(said.EndsWith(FileInUseMessage(GeneralFile()))) << said;
+    EXPECT_TRUE(f->GeneralDatabase->GetAutoCommit());
 }
 
 TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUse) {
