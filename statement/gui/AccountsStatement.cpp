@@ -9,6 +9,7 @@
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 #include "datastore/FiscalYear.h"
+#include "datastore/gui/NewYearCommands.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "statement/AccountInstruments.h"
@@ -197,7 +198,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             const bool yearReconciled = !HasBlankReconciliationMark(*YearDatabase);
             // Update still needs the following year's file and an active account.
             wxString following;
-            EnableMenuItem(frameid::NewYearUpdate, yearReconciled && NewYearTarget(following).updateEnabled);
+            EnableMenuItem(frameid::NewYearUpdate, yearReconciled && NewYearTarget(*this, following).updateEnabled);
             EnableMenuItem(frameid::NewYearGeneration, yearReconciled);
         }
     } else {
