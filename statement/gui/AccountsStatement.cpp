@@ -316,8 +316,12 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     put(ToComeText, cells.second);
     put(ProjectedText, cells.third);
     put(ReconciledText, cells.fourth);
-    ToComeHeading->Enable(cells.middleHeadingsEnabled);
-    ProjectedHeading->Enable(cells.middleHeadingsEnabled);
+    for (wxStaticText* heading : {ToComeHeading, ProjectedHeading}) {
+        heading->Enable(cells.middleHeadingsEnabled);
+        // The frame's black, which the headings inherit, would hide the theme's grey of a disabled
+        // text: a disabled heading takes the theme's colours.
+        heading->SetForegroundColour(cells.middleHeadingsEnabled ? GetForegroundColour() : wxColour());
+    }
     SetLabelIfChanged(BalancesBoxSizer->GetStaticBox(), BalancesBoxTitle(RealOpeningBalance));
     m_header->FitToTexts();
 }
