@@ -274,10 +274,27 @@ EntryCalendar PlanEntryCalendar(const EntryCalendarInput& in) {
 
 wxString LastMonthInLastYearMessage(int lastMonth) {
     if (lastMonth < 1 || lastMonth > 12) lastMonth = 12;
-    // The month's English name is the key the catalog translates it under (as in the month lists).
-    const wxString month =
-        wxGetTranslation(wxDateTime::GetEnglishMonthName(static_cast<wxDateTime::Month>(lastMonth - 1)));
-    wxString text = _("For * of last year, please select last year in Years menu");
+    // "For <month>" takes the month with its own words in each language: French says "le mois de
+    // décembre" but "le mois d'août", so the phrase is translated whole, month by month.
+    static const char* const monthPhrases[] = {wxTRANSLATE_IN_CONTEXT("the month of", "January"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "February"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "March"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "April"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "May"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "June"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "July"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "August"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "September"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "October"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "November"),
+                                               wxTRANSLATE_IN_CONTEXT("the month of", "December")};
+    const wxString month = wxGetTranslation(monthPhrases[lastMonth - 1], wxString(), "the month of");
+    // A year ending in December is a calendar year; any other one ends in a month of this calendar
+    // year, which "last year" would not name.
+    wxString text =
+        lastMonth == 12
+            ? _("For * of last year, please select last year in Years menu")
+            : _("For * of the previous exercise, please select the previous exercise in Years menu");
     text.Replace("*", month);
     return text;
 }

@@ -357,9 +357,9 @@ ReportDetailCriteria FillReportDetail(const ReportRequest& request, int month, c
 }
 
 wxString ReportDetailHeading(const ReportDetailCriteria& criteria, const wxString& periodName) {
-    const wxString element = criteria.byThirdParty
-                                 ? criteria.thirdParty
-                                 : criteria.category.name + (criteria.category.withSubCategories ? "%" : "");
+    // The row as the report shows it: the pattern that also selects a main category's
+    // sub-categories is the query's business, not the reader's.
+    const wxString element = criteria.byThirdParty ? criteria.thirdParty : criteria.elementName;
     wxString accounts;
     if (criteria.accounts.empty()) {
         accounts = _("for all accounts");

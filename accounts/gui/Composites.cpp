@@ -3,6 +3,7 @@
 #include "accounts/AccountList.h"
 #include "common/gui/CategoryTree.h"
 #include "common/gui/EscapeCloses.h"
+#include "common/gui/NameList.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/UnchosenList.h"
@@ -19,6 +20,11 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/wxsqlite3.h>
+
+namespace {
+// The candidates' list as designed; a longer name widens it.
+constexpr int kListWidth = 300;
+} // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(Composites, wxDialog)
@@ -79,8 +85,8 @@ void Composites::CreateControls() {
     auto* source = new wxBoxSizer(wxVERTICAL);
     m_sourceCaption = new wxStaticText(this, wxID_STATIC, wxString());
     m_sourceTree = new wxTreeCtrl(this, ID_SOURCE_TREE, wxDefaultPosition, wxSize(300, 300), treeStyle);
-    m_sourceList =
-        new wxListBox(this, ID_SOURCE_LIST, wxDefaultPosition, wxSize(300, 300), 0, nullptr, wxLB_SINGLE);
+    m_sourceList = new wxListBox(this, ID_SOURCE_LIST, wxDefaultPosition, wxSize(kListWidth, 300), 0, nullptr,
+                                 wxLB_SINGLE);
     KeepUnchosenUntilPicked(m_sourceList);
     m_sourceList->Hide();
     source->Add(m_sourceCaption, 0, wxBOTTOM, 3);
@@ -219,7 +225,13 @@ void Composites::ShowCandidates(const wxArrayString& names) {
     m_sourceList->Set(names);
     m_sourceIndex = -1;
     UpdateAddMember();
-    Layout();
+    // A long account name is read whole, as in the account picker: the list and the dialog widen.
+    const wxSize before = m_sourceList->GetMinSize();
+    WidenListToNames(m_sourceList, kListWidth);
+    if (m_sourceList->GetMinSize() != before)
+        Relayout();
+    else
+        Layout();
 }
 
 void Composites::ListCurrency(const wxString& currency) {

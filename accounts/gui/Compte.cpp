@@ -76,6 +76,8 @@ void FitWidth(wxWindow* field, int designWidth, const wxString& widestText, int 
 }
 
 const int kEntryFrameHeight = 10;
+// The associated current account's field as designed; a longer name widens it.
+constexpr int kAssociatedWidth = 200;
 
 // Labels, boxes and buttons measured again after a font change. A label is measured from its
 // own lines: the native label wraps, and would otherwise keep the width it had in the old font.
@@ -221,8 +223,8 @@ void Compte::CreateControls() {
     m_rows[AccountRow::Name].windows = {nameLabel, m_name};
 
     wxStaticText* associatedLabel = label(_("Associated current account"), ID_ASSOCIATED_LABEL);
-    m_associated = new wxComboBox(box, ID_ASSOCIATED, wxString(), wxDefaultPosition, wxSize(200, -1), 0,
-                                  nullptr, wxCB_READONLY);
+    m_associated = new wxComboBox(box, ID_ASSOCIATED, wxString(), wxDefaultPosition,
+                                  wxSize(kAssociatedWidth, -1), 0, nullptr, wxCB_READONLY);
     place(2, associatedLabel, m_associated);
     m_rows[AccountRow::Associated].windows = {associatedLabel, m_associated};
 
@@ -467,8 +469,15 @@ bool Compte::TransferDataToWindow() {
         if (!m_data.YearDb) return true;
         const wxArrayString cashNames = ReadCashAccountNames(*m_data.YearDb, CashAccountOrder::AsStored);
         m_associated->Clear();
-        for (const wxString& name : cashNames)
+        int widestName = 0;
+        for (const wxString& name : cashNames) {
             m_associated->Append(name);
+            widestName = std::max(widestName, m_associated->GetTextExtent(name).x);
+        }
+        // The field shows its current account whole, as the account picker does: a name cut without a
+        // sign could be taken for another account's.
+        m_associated->SetMinSize(
+            wxSize(std::max(kAssociatedWidth, m_associated->GetSizeFromTextSize(widestName).x), -1));
         // A share account needs a current account to take its cash movements.
         for (const wxString& type : LoadAccountTypes(*m_data.YearDb, !cashNames.empty())) {
             if (type == "Consolidation") continue; // offered last, below

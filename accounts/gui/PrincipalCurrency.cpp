@@ -3,6 +3,7 @@
 
 #include "accounts/PrincipalCurrencyStore.h"
 #include "accounts/gui/CurrencyChoice.h"
+#include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/ScreenMetrics.h"
 
@@ -45,6 +46,8 @@ PrincipalCurrency::PrincipalCurrency(wxWindow* parent, const wxString& title, co
     : wxDialog(parent, kDialogId, title, pos, size,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL) {
     CreateControls();
+    // No Cancel button for the toolkit to press on Escape: the key closes it as the close box does.
+    CloseOnEscape(this);
     SetIcon(CompiledIcon("ecb32.xpm"));
     GetSizer()->SetSizeHints(this);
     Centre();

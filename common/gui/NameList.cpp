@@ -22,15 +22,18 @@ constexpr int kLeastDecoration = 40;
 constexpr int kScreenMargin = 20;
 constexpr int kLeastHeight = 100;
 
-// At least `least`, as wide as the list's widest name in its font, no wider than the work area.
 int NamesWidth(wxListBox* list, int least) {
-    int width = least;
-    for (const wxString& name : list->GetStrings())
-        width = std::max(width, list->GetTextExtent(name).x + kRowPadding + kScrollBarRoom);
-    return std::min(width, DisplayWorkArea().x - 2 * kScreenMargin - 2 * kRowPadding);
+    return ListWidthForNames(list, list->GetStrings(), least);
 }
 
 } // namespace
+
+int ListWidthForNames(const wxWindow* list, const wxArrayString& names, int least) {
+    int width = least;
+    for (const wxString& name : names)
+        width = std::max(width, list->GetTextExtent(name).x + kRowPadding + kScrollBarRoom);
+    return std::min(width, DisplayWorkArea().x - 2 * kScreenMargin - 2 * kRowPadding);
+}
 
 bool FitNameListToFont(wxListBox* list) {
     const int points = list->GetFont().GetPointSize();

@@ -4,18 +4,28 @@
 #include "mainframe/FrameIds.h"
 #include "mainframe/ManagementCommands.h"
 #include "mainframe/gui/Accounts.h"
+#include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/wxsqlite3.h>
 
+NewYearItems NewYearTarget(const Accounts& frame, wxString& file) {
+    const wxString label = FollowingYearLabel(frame.YearLabel);
+    file = label.empty() ? wxString() : YearFilePath(frame.DataFolder, frame.DataFolderName, label);
+    const bool exists = !file.empty() && wxFileExists(file);
+    const auto& yearDb = frame.YearDatabase;
+    return NewYearItemsFor(frame.YearLabel, frame.YearLabels, frame.CurrentYearLabel, exists,
+                           exists && yearDb && yearDb->IsOpen() && HasActiveCashAccount(*yearDb));
+}
+
 void Accounts::OnNewYearCreation(wxCommandEvent&) {
     RunGuarded([this] {
         if (!YearDatabase || !YearDatabase->IsOpen()) return;
         // The year after the open one: after a switch to last year, not the one after today's.
         NextYearCreationInput input;
-        const NewYearItems target = NewYearTarget(input.newPath);
+        const NewYearItems target = NewYearTarget(*this, input.newPath);
         if (!target.creationEnabled) return;
         CloseFloatingWindows();
         input.oldPath = OpenYearFile;
@@ -39,7 +49,7 @@ void Accounts::OnNewYearUpdate(wxCommandEvent&) {
         if (!YearDatabase || !YearDatabase->IsOpen() || !GeneralDatabase || !GeneralDatabase->IsOpen()) return;
         // The year after the open one, whose file must exist: the update never makes it.
         wxString file;
-        const NewYearItems target = NewYearTarget(file);
+        const NewYearItems target = NewYearTarget(*this, file);
         if (!wxFileExists(file)) return;
         CloseFloatingWindows();
         const bool changed =

@@ -11,6 +11,7 @@
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 #include "datastore/gui/BookYearsWindow.h"
+#include "datastore/gui/NewYearCommands.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/ManagementCommands.h"
@@ -174,14 +175,6 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     return true;
 }
 
-NewYearItems Accounts::NewYearTarget(wxString& file) {
-    const wxString label = FollowingYearLabel(YearLabel);
-    file = label.empty() ? wxString() : YearFilePath(DataFolder, DataFolderName, label);
-    const bool exists = !file.empty() && wxFileExists(file);
-    return NewYearItemsFor(YearLabel, YearLabels, CurrentYearLabel, exists,
-                           exists && YearDatabase && YearDatabase->IsOpen() && HasActiveCashAccount(*YearDatabase));
-}
-
 void Accounts::UpdateNewYearItems() {
     auto label = [](const char* text, const wxString& year) {
         wxString caption = wxGetTranslation(text);
@@ -189,7 +182,7 @@ void Accounts::UpdateNewYearItems() {
         return caption;
     };
     wxString file;
-    const NewYearItems items = NewYearTarget(file);
+    const NewYearItems items = NewYearTarget(*this, file);
     MenuBar->SetLabel(frameid::NewYearCreation, label(wxTRANSLATE("&Create a base for *"), items.label));
     MenuBar->SetLabel(frameid::NewYearUpdate, label(wxTRANSLATE("&Update the base for *"), items.label));
     MenuBar->SetLabel(frameid::NewYearGeneration,

@@ -3,12 +3,18 @@
 
 #include "datastore/FiscalYear.h"
 #include "datastore/NextYearCreation.h"
+#include "mainframe/ManagementCommands.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class Accounts;
 class wxSQLite3Database;
 class wxWindow;
+
+// The New year items of the frame's open year: they act on the year after it, whose file's path is
+// put in `file` (empty when the open label names no year).
+NewYearItems NewYearTarget(const Accounts& frame, wxString& file);
 
 // New year/Creation (10030): makes the next year's base from the open one (`yearDb`) and shows the
 // report, or the failure. Shows nothing when the base exists already. True when it was created.

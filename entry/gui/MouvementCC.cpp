@@ -11,6 +11,7 @@
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/Lettres.h"
+#include "common/gui/NameList.h"
 #include "common/gui/RowKeys.h"
 #include "entry/FieldRules.h"
 #include "entry/Prototypes.h"
@@ -341,10 +342,15 @@ void MouvementCC::FitToWorkArea() {
         int leastList; // as narrow as it may go
         int leastText;
     };
-    const Column columns[] = {{ThirdPartyList, ThirdPartyText, 200, 160, 170, 160},
-                              {InstrumentList, InstrumentText, 200, 200, 120, 120},
-                              {CategoryTree, CategoryText, 200, 140, 200, 140},
-                              {BankList, BankText, 160, 160, 100, 100}};
+    // The instruments are short names, but each is read whole: the list narrows no further than its
+    // longest (it is filled later, from the same labels).
+    const int instrumentsLeast = ListWidthForNames(
+        InstrumentList, Data.InstrumentLabels ? *Data.InstrumentLabels : wxArrayString(), 120);
+    const Column columns[] = {
+        {ThirdPartyList, ThirdPartyText, 200, 160, 170, 160},
+        {InstrumentList, InstrumentText, std::max(200, instrumentsLeast), 200, instrumentsLeast, 120},
+        {CategoryTree, CategoryText, 200, 140, 200, 140},
+        {BankList, BankText, 160, 160, 100, 100}};
     const wxString transfer = _("Account to account transfer");
     const wxString composite = _("Composite amount");
     const auto setCaptions = [this](const wxString& transferCaption, const wxString& compositeCaption) {
@@ -410,10 +416,13 @@ void MouvementCC::FitToWorkArea() {
     if (instrumentHeading) instrumentHeading->SetLabel(OnTwoLines(instrumentCaption));
     if (excess() <= 0) return;
     setBorders(2);
-    // Last, the columns of short names give up a little more.
+    // Last, the columns close up to a pixel, then the columns of short names give up a little more.
+    if (excess() > 0) setBorders(1);
     for (const Column& c : {columns[1], columns[3]}) {
         if (excess() <= 0 || !c.list->IsShown()) continue;
-        const int least = c.leastList - 20;
+        // Only where nothing else is left to give (a "Checking Pro" account's bank column on the
+        // smallest screen) may the instruments' list go below its longest name.
+        const int least = (c.list == InstrumentList ? 120 : c.leastList) - 20;
         const int width = std::max(least, c.list->GetMinSize().x - excess());
         c.list->SetMinSize(wxSize(width, c.list->GetMinSize().y));
         c.text->SetMinSize(wxSize(std::min(c.text->GetMinSize().x, width), c.text->GetMinSize().y));

@@ -21,8 +21,6 @@
 #include <wx/timer.h>
 #include <wx/wxsqlite3.h>
 
-struct NewYearItems;
-
 class CompteDTX;
 class wxBitmapButton;
 class wxBoxSizer;
@@ -115,7 +113,6 @@ public:
                          const WorkProgress& progress = WorkProgress());
     // The please-wait box, made on first use.
     Information* PleaseWaitBox();
-
 
     // Closing: asks about reconciled transactions not yet validated, releases the connections and
     // destroys the frame. False (and nothing released) when the user cancelled.
@@ -473,8 +470,6 @@ private:
     wxString LoadMostUsedShortlist();
     // Labels and enables the New year items for the open year.
     void UpdateNewYearItems();
-    // The New year items' year: the one after the open year, with the path of its file.
-    NewYearItems NewYearTarget(wxString& file);
     // The data folder's database files, the year labels and the open year's place among them,
     // read from the disk again: called wherever a yearly file is made, so that everything that
     // walks the years (renames, New year, the Years window) finds every file.

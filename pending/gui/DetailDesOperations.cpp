@@ -326,8 +326,7 @@ wxString DetailDesOperations::LabelText() const {
             withDirection.Replace("CD", _("Credit"));
         wxString element = Data.ThirdParty;
         if (!Data.ByThirdParty && element.empty())
-            element = !Data.CategoryLabel.empty() ? Data.CategoryLabel
-                                                  : Data.CategoryPath + (Data.MainCategory ? "%" : "");
+            element = !Data.CategoryLabel.empty() ? Data.CategoryLabel : Data.CategoryPath;
         wxString accounts = _("for all accounts");
         if (!Data.AccountList.empty() && Data.AccountList[0] != kAllAccountsMarker) {
             accounts = _("for account '*'");

@@ -811,6 +811,7 @@ void Report::OpenDetailList() {
     } else {
         detail.CategoryPath = c.category.name;
         detail.MainCategory = c.category.withSubCategories;
+        detail.CategoryLabel = c.elementName;
     }
     // The list reads the very rows the cell sums: every criterion goes on as it is.
     detail.DateAfter = c.fromDate;

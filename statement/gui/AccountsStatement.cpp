@@ -9,6 +9,7 @@
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 #include "datastore/FiscalYear.h"
+#include "datastore/gui/NewYearCommands.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "statement/AccountInstruments.h"
@@ -206,7 +207,7 @@ wxString Accounts::ShowCashStatement(const wxString& account, bool savingsLoan) 
             const bool yearReconciled = !HasBlankReconciliationMark(*YearDatabase);
             // Update still needs the following year's file and an active account.
             wxString following;
-            EnableMenuItem(frameid::NewYearUpdate, yearReconciled && NewYearTarget(following).updateEnabled);
+            EnableMenuItem(frameid::NewYearUpdate, yearReconciled && NewYearTarget(*this, following).updateEnabled);
             EnableMenuItem(frameid::NewYearGeneration, yearReconciled);
         }
     } else {
@@ -314,8 +315,12 @@ void Accounts::ShowBalances(const wxString& type, int64_t balanceToDate, int64_t
     put(ToComeText, cells.second);
     put(ProjectedText, cells.third);
     put(ReconciledText, cells.fourth);
-    ToComeHeading->Enable(cells.middleHeadingsEnabled);
-    ProjectedHeading->Enable(cells.middleHeadingsEnabled);
+    for (wxStaticText* heading : {ToComeHeading, ProjectedHeading}) {
+        heading->Enable(cells.middleHeadingsEnabled);
+        // The frame's black, which the headings inherit, would hide the theme's grey of a disabled
+        // text: a disabled heading takes the theme's colours.
+        heading->SetForegroundColour(cells.middleHeadingsEnabled ? GetForegroundColour() : wxColour());
+    }
     SetLabelIfChanged(BalancesBoxSizer->GetStaticBox(), BalancesBoxTitle(RealOpeningBalance));
     m_header->FitToTexts();
 }

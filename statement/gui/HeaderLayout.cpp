@@ -265,7 +265,13 @@ void HeaderLayout::ShowAssociatedAccount(const wxString& account, int64_t balanc
     m_title.currency = currency;
     m_title.comma = comma;
     m_title.shown = m_frame.AccountTitleText->GetLabel();
-    FitAssociatedTitle(m_frame.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins);
+    const int available = m_frame.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins;
+    FitAccountName(available);
+    FitAssociatedTitle(available);
+}
+
+bool HeaderLayout::AssociatedTitleShown() const {
+    return !m_title.account.empty() && m_frame.AccountTitleText->GetLabel() == m_title.shown;
 }
 
 void HeaderLayout::FitAssociatedTitle(int available) {
@@ -280,9 +286,16 @@ void HeaderLayout::FitAssociatedTitle(int available) {
     }
     const wxString whole =
         AssociatedAccountTitle(m_title.account, m_title.balance, m_title.currency, m_title.comma);
-    // What the account line needs besides the title, and the line's own border.
-    const int others =
-        m_frame.AccountLineSizer->CalcMin().GetWidth() - title->GetEffectiveMinSize().GetWidth();
+    // What the account line needs besides the title, and the line's own border. The account's name
+    // is measured in its font now, as wide as it is allowed: after a change of size the toolkit may
+    // still give its size in the font before, and the title would take its room from another width
+    // than a start in this size gives it.
+    wxStaticText* name = m_frame.AccountNameText;
+    int nameWidth = TextWidth(name, name->GetLabel(), name->GetFont());
+    if (name->GetMaxSize().GetWidth() > 0) nameWidth = std::min(nameWidth, name->GetMaxSize().GetWidth());
+    const int others = m_frame.AccountLineSizer->CalcMin().GetWidth() -
+                       title->GetEffectiveMinSize().GetWidth() - name->GetEffectiveMinSize().GetWidth() +
+                       nameWidth;
     const int room = available - 2 * kWideBorder - others;
     wxString label = whole;
     if (title->GetTextExtent(whole).GetWidth() > room) {
@@ -305,7 +318,18 @@ void HeaderLayout::FitAccountName(int available) {
     Accounts& f = m_frame;
     wxStaticText* name = f.AccountNameText;
     const int widest = f.WorkAreaSize.GetWidth() / 3;
-    const int others = f.AccountLineSizer->CalcMin().GetWidth() - name->GetEffectiveMinSize().GetWidth();
+    int others = f.AccountLineSizer->CalcMin().GetWidth() - name->GetEffectiveMinSize().GetWidth();
+    // A share account's title gives way first, whatever it shows now: the name takes its room as if
+    // the title's current account were cut to its least, so that the name is cut only when that is
+    // not enough.
+    if (AssociatedTitleShown()) {
+        wxStaticText* title = f.AccountTitleText;
+        const wxString nameless =
+            AssociatedAccountTitle(wxString(), m_title.balance, m_title.currency, m_title.comma);
+        const int least =
+            TextWidth(title, nameless, title->GetFont()) + LeastNameWidth(title, title->GetFont());
+        others += least - title->GetEffectiveMinSize().GetWidth();
+    }
     const int room = available - 2 * kWideBorder - others;
     const int width = room >= widest ? widest : std::max(LeastNameWidth(name, name->GetFont()), room);
     // Set again only when it changes: the toolkit lays the label out again at each setting.
@@ -434,8 +458,9 @@ void HeaderLayout::FitToWorkArea() {
     // goes under that hint, where the column spanning both header rows leaves room.
     // The frame's own border and the list's scroll bar are taken from the work area too.
     const int available = f.WorkAreaSize.GetWidth() - FontSizes::kHeaderSideMargins;
-    FitAssociatedTitle(available);
+    // The shown account's name first: the title of a share account gives way before it.
     FitAccountName(available);
+    FitAssociatedTitle(available);
     auto tooWide = [&] { return f.HeaderSizer->CalcMin().GetWidth() > available; };
     auto wrapHint = [&](int width) {
         if (f.BalancesHintText->GetEffectiveMinSize().GetWidth() <= width) return;

@@ -72,6 +72,8 @@ private:
     int WidestAccountLine() const;
     // Undoes what FitToWorkArea did for other texts or another font.
     void RestoreWideLayout();
+    // A share account's title is on the account line, as ShowAssociatedAccount last wrote it.
+    bool AssociatedTitleShown() const;
     void FitAssociatedTitle(int available);
     // The account's name gives way where the account line would be wider than the screen.
     void FitAccountName(int available);

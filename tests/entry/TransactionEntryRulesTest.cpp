@@ -6,6 +6,8 @@
 #include "entry/StoredTransaction.h"
 #include "tests/entry/EntryFixture.h"
 
+#include <wx/translation.h>
+
 namespace {
 
 EntryRulesState Complete(const wxString& type, const wxArrayString* others) {
@@ -401,11 +403,39 @@ TEST(TransactionEntryRules, TheCalendarRunsOverTheFiscalYearAndOpensOnTheDayAske
     EXPECT_EQ(calendar.shownDay, "2023-06-01");
 }
 
-TEST(TransactionEntryRules, LastYearsLastMonthIsNamedByTheFiscalYear) {
-    EXPECT_EQ(LastMonthInLastYearMessage(12), "For December of last year, please select last year in Years menu");
-    // A year from September to August: last year's last month is August.
-    EXPECT_EQ(LastMonthInLastYearMessage(8), "For August of last year, please select last year in Years menu");
-    EXPECT_EQ(LastMonthInLastYearMessage(1), "For January of last year, please select last year in Years menu");
+TEST(TransactionEntryRules, LastYearsLastMonthIsNamedByTheFiscalYearInEachLanguage) {
+    // A calendar year says "last year"; a year from September to August (or any year not starting
+    // in January) names its previous exercise, since August is in the same calendar year as today.
+    struct Case {
+        int lastMonth;
+        const char* english;
+        const char* french;
+    };
+    const Case cases[] = {
+        {12, "For December of last year, please select last year in Years menu",
+         "Pour le mois de décembre de l'an dernier, choisissez l'année précédente dans le menu Années"},
+        {8, "For August of the previous exercise, please select the previous exercise in Years menu",
+         "Pour le mois d'août de l'exercice précédent, choisissez l'exercice précédent dans le menu Années"},
+        {4, "For April of the previous exercise, please select the previous exercise in Years menu",
+         "Pour le mois d'avril de l'exercice précédent, choisissez l'exercice précédent dans le menu Années"},
+        {10, "For October of the previous exercise, please select the previous exercise in Years menu",
+         "Pour le mois d'octobre de l'exercice précédent, choisissez l'exercice précédent dans le menu "
+         "Années"},
+        {6, "For June of the previous exercise, please select the previous exercise in Years menu",
+         "Pour le mois de juin de l'exercice précédent, choisissez l'exercice précédent dans le menu Années"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LastMonthInLastYearMessage(c.lastMonth), c.english) << c.lastMonth;
+
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->SetLanguage("fr");
+    const bool loaded = translations->AddCatalog("fr_FR");
+    for (const Case& c : cases)
+        EXPECT_EQ(LastMonthInLastYearMessage(c.lastMonth), wxString::FromUTF8(c.french)) << c.lastMonth;
+    wxTranslations::Set(nullptr);
+    EXPECT_TRUE(loaded);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <functional>
@@ -413,6 +414,31 @@ TEST_F(AccountListDialogs, ConsolidatedAccountsKeepToOneCurrency) {
     EXPECT_FALSE(currency->IsEnabled());
     EXPECT_EQ(currency->GetStringSelection(), "EUR");
     EXPECT_EQ(Candidates()->GetStrings(), wxSplit("A*B,Compte joint", ','));
+}
+
+// A current account's long name is read whole among the candidates, also when the currency chosen
+// after the dialog opened is the one that lists it.
+TEST_F(AccountListDialogs, ConsolidationCandidatesShowALongNameWhole) {
+    const wxString longName =
+        wxString::FromUTF8("Compte courant de Madame Hélène Dupont-Léger à la Société Générale de Lyon");
+    f.AddCashAccount(longName, "Checking", "USD");
+    CompositesDTX data = GroupData(3);
+    data.SourceCaption = "Checking accounts";
+    data.GroupCaption = "Consolidated account";
+    data.GroupEntries = &consolidated;
+    data.AccountNameList = &f.names;
+    data.AccountTypeList = &f.types;
+    OpenGroups(data);
+    auto* currency = wxDynamicCast(groups->FindWindow(Composites::ID_CURRENCY), wxChoice);
+    currency->SetSelection(currency->FindString("USD"));
+    wxCommandEvent chosen(wxEVT_CHOICE, Composites::ID_CURRENCY);
+    groups->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_EQ(Candidates()->GetStrings(), wxSplit("Chase," + longName, ','));
+    // The toolkit's padding of a row on each side.
+    const int needed = Candidates()->GetTextExtent(longName).x + 10;
+    EXPECT_TRUE(PumpUntil([&] { return Candidates()->GetClientSize().x >= needed; }))
+        << Candidates()->GetClientSize().x << " px for a name that needs " << needed;
+    EXPECT_TRUE(wxRect(groups->GetClientSize()).Contains(Candidates()->GetRect()));
 }
 
 // Creates "Family3" in the groups dialog the account dialog opens, and confirms it.

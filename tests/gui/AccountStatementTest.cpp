@@ -45,10 +45,41 @@
 #include <wx/grid.h>
 #include <wx/statbox.h>
 #include <wx/weakref.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/utils.h>
 
 namespace {
 
 const wxString kNoRowsMessage = "No transactions recorded for the period\n\n ";
+
+// The darkest grey level (0 black, 255 white) of the pixels the screen shows where a text is, read
+// from a picture of the screen (the toolkit's screen context does not see the top-level windows).
+int DarkestDrawnLevel(wxWindow* text) {
+    const wxRect r = text->GetScreenRect();
+    if (!text->IsShownOnScreen() || r.IsEmpty()) return 255;
+    const wxString path = wxFileName::CreateTempFileName("qx-drawn") + ".png";
+    const wxString crop = wxString::Format("%dx%d+%d+%d", r.width, r.height, r.x, r.y);
+    const wxScopedCharBuffer cropText = crop.utf8_str();
+    const wxScopedCharBuffer pathText = path.utf8_str();
+    const char* argv[] = {"/usr/bin/import", "-window",       "root", "-crop",
+                          cropText.data(),   pathText.data(), nullptr};
+    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    {
+        wxLogNull quiet;
+        image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    wxRemoveFile(path);
+    wxRemoveFile(path.BeforeLast('.'));
+    int darkest = 255;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            darkest =
+                std::min(darkest, (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3);
+    return darkest;
+}
 
 class AccountStatement : public ::testing::Test {
 protected:
@@ -569,6 +600,17 @@ TEST_F(AccountStatement, HeaderFontsAndCaptionsOfTheAccount) {
     EXPECT_FALSE(f->ToComeHeading->IsEnabled());
     EXPECT_FALSE(f->ProjectedHeading->IsEnabled());
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "1050,00");
+    // As drawn: "Initial" in the frame's black, the two disabled headings greyed by the theme.
+    f->Raise();
+    ASSERT_TRUE(PumpUntil([f] { return DarkestDrawnLevel(f->BalancesHeading) < 60; }))
+        << "Initial not drawn black";
+    for (wxStaticText* heading : {f->ToComeHeading, f->ProjectedHeading}) {
+        EXPECT_TRUE(PumpUntil([heading] {
+            const int darkest = DarkestDrawnLevel(heading);
+            return darkest > 90 && darkest < 220;
+        })) << heading->GetLabel()
+            << " drawn at level " << DarkestDrawnLevel(heading);
+    }
 
     // The header build writes the same captions for the account it is given.
     f->BuildAccountHeader("Vie", "Life Insurance");

@@ -421,6 +421,21 @@ TEST_F(CompteTest, ExistingStocksAccountWithoutCurrentAccountGetsOne) {
               "Compte joint|N");
 }
 
+// The share account's current account is read whole in its field, however long its name.
+TEST_F(CompteTest, TheAssociatedAccountFieldShowsALongNameWhole) {
+    const wxString longName = wxString::FromUTF8("Compte courant de Madame Hélène Dupont-Léger");
+    f.AddCashAccount(longName, "Checking");
+    f.AddShareAccount("PEA2", longName);
+    f.LoadLists();
+    Open(true, "PEA2");
+    auto* combo = Get<wxComboBox>(10186);
+    ASSERT_EQ(combo->GetStringSelection(), longName);
+    const int needed = combo->GetSizeFromTextSize(combo->GetTextExtent(longName).x).x;
+    EXPECT_TRUE(PumpUntil([&] { return combo->GetSize().x >= needed; }))
+        << combo->GetSize().x << " px for a name that needs " << needed;
+    EXPECT_TRUE(wxRect(dlg->GetClientSize()).Contains(combo->GetParent()->GetRect()));
+}
+
 TEST_F(CompteTest, ModalOpenerGetsOkAndTheNewAccount) {
     CompteDTX data = FileAndListData(f);
     data.CommaSeparator = false;

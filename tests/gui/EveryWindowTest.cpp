@@ -1411,6 +1411,73 @@ TEST_F(EveryWindowLargestFont, TheOpeningLaysTheHeaderOutAsTheSizeDoes) {
         ADD_FAILURE() << difference.utf8_string();
 }
 
+// A share account with a short name whose current account has a long one: after "-" the header
+// gives room as a restart at that size does. The title's current account gives way first; the
+// shown account's own name stays whole.
+TEST_F(EveryWindowLargestFont, TheShareAccountsNameStaysWholeAfterMinusAsAfterARestart) {
+    baseName = "QuendrixFR";
+    MakeBaseWithWideBalance();
+    const wxString pea = wxString::FromUTF8("PEA Hélène");
+    {
+        wxSQLite3Database year, general;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AccountStoreRequest account;
+        account.entry.name = pea;
+        account.entry.typeName = "Stocks";
+        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
+        account.entry.accountNumber = "0043";
+        account.entry.associatedAccount = kLongAccount;
+        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+        general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate("UPDATE Preferences SET ApplicationFontSize = 11, MaxApplicationFontSize = 30");
+        // A purchase, so that the statement opens without a message. The base's rows took the
+        // numbers 1 to 3.
+        while (TakeNextOrdinal(general) < 3) {
+        }
+        InsertShare(general, ShareEntry{"AIR LIQUIDE", "Euronext", "FR0000120073", "", "EUR"});
+        ShareOperationRow purchase;
+        purchase.compte = pea;
+        purchase.dateOperation = "2024-01-15";
+        purchase.operation = ShareOperationName(ShareOperationKind::Buy);
+        purchase.titre = "AIR LIQUIDE";
+        purchase.categorie = "Investments";
+        ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Buy, "40", "640000", "1250", "", purchase));
+        RecordShareOperation(year, general, purchase, kLongAccount);
+    }
+    ShowFirst({pea, "Stocks"});
+    struct Header {
+        bool nameWhole = false;
+        wxString title;
+    };
+    const auto header = [](Accounts* f) {
+        PumpUntil([f] { return LayoutProblems(f, WorkArea()).empty(); });
+        PumpPending();
+        wxStaticText* name = f->AccountNameText;
+        return Header{name->GetSize().GetWidth() >= name->GetTextExtent(name->GetLabel()).GetWidth(),
+                      f->AccountTitleText->GetLabel()};
+    };
+    Accounts* f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->DisplayedAccount, pea);
+    Header afterMinus;
+    for (int press = 0; press < 2 && f->GeneralFontSmallerButton->IsEnabled(); ++press) {
+        const int size = f->General.preferences.applicationFontSize;
+        ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f, size] {
+            return f->General.preferences.applicationFontSize == size - 1;
+        }));
+        afterMinus = header(f);
+        EXPECT_TRUE(afterMinus.nameWhole)
+            << "at " << size - 1 << " points the account's name is cut, the title reads "
+            << afterMinus.title.utf8_string();
+    }
+    const int size = f->General.preferences.applicationFontSize;
+    CloseFrame();
+    f = Start("fr_FR.UTF-8");
+    ASSERT_EQ(f->General.preferences.applicationFontSize, size);
+    const Header restarted = header(f);
+    EXPECT_TRUE(restarted.nameWhole);
+    EXPECT_EQ(afterMinus.title, restarted.title) << "at " << size << " points";
+}
+
 // The names of every list box of the window that its list shows cut at the right edge, in the
 // list's own font.
 std::vector<wxString> NamesCutInLists(wxWindow* window) {

@@ -695,6 +695,27 @@ TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEve
     SetWorkAreaOverride(wxSize());
 }
 
+// On the smallest screen accepted, a plain checking account's instruments are read whole in their
+// list ("Deposit Check or Cash" the longest), the dialog still inside the screen.
+TEST_F(MouvementCCTest, TheInstrumentsAreReadWholeOnTheSmallestScreen) {
+    SetWorkAreaOverride(wxSize(1024, 600));
+    MouvementCCDTX data = Data("A", "Checking");
+    data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
+    Run(data, [&](MouvementCC& d) {
+        ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d) && !d.InstrumentList->IsEmpty(); }));
+        PumpPending();
+        EXPECT_NE(d.InstrumentList->FindString("Deposit Check or Cash"), wxNOT_FOUND);
+        // The toolkit's padding of a row on each side.
+        for (const wxString& instrument : d.InstrumentList->GetStrings()) {
+            const int needed = d.InstrumentList->GetTextExtent(instrument).x + 10;
+            EXPECT_GE(d.InstrumentList->GetClientSize().x, needed) << instrument.utf8_string();
+        }
+        EXPECT_LT(d.GetScreenRect().width, 1024);
+        ClickButton(d.AbandonButton);
+    });
+    SetWorkAreaOverride(wxSize());
+}
+
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {
     const wxString bank = wxString::FromUTF8("Banque d'Épargne");
     MouvementCCDTX data = Data("Pro", "Checking Pro");

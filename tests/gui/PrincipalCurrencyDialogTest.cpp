@@ -6,6 +6,10 @@
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
+
+#include <wx/uiaction.h>
 
 #include <wx/wxsqlite3.h>
 
@@ -192,6 +196,24 @@ TEST_F(PrincipalCurrencyDialogTest, ShownModallyCloseStoresNothingAndFinishedSto
     EXPECT_EQ(dialog.ShowModal(), wxID_OK);
     EXPECT_EQ(dialog.Data.ChosenCurrency, "USD");
     EXPECT_EQ(Stored(), "USD");
+}
+
+// The dialog has no Cancel button: Escape, the keyboard's way to close it, ends it as the close
+// box does, storing nothing, also after a currency was chosen.
+TEST_F(PrincipalCurrencyDialogTest, EscapeClosesItWithoutAChoice) {
+    bool closed = false;
+    WhenShown<PrincipalCurrency> shown([&closed](PrincipalCurrency& d) {
+        Choose(&d, "GBP");
+        ASSERT_TRUE(PumpUntil([&d] { return ReadyForKeys(&d); })) << "the dialog never got the focus";
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        closed = PumpUntil([&d] { return !d.IsShown(); });
+        if (!closed) d.EndModal(wxID_ABORT); // fail by name instead of hanging
+    });
+    const wxString result = AskPrincipalCurrency(nullptr, general, *wxNORMAL_FONT, &codes);
+    EXPECT_TRUE(shown.Shown());
+    EXPECT_TRUE(closed) << "Escape left the dialog open";
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(Stored(), "");
 }
 
 TEST_F(PrincipalCurrencyDialogTest, Looks) {

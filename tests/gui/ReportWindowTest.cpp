@@ -115,6 +115,15 @@ TEST_F(ReportWindowTest, CategoryReportScrollsInStepAndTogglesItsDetailLevel) {
                   }));
     ASSERT_TRUE(report->LastDetailCriteria());
     EXPECT_EQ(report->LastDetailCriteria()->elementName, "Category 03:Sub 1");
+    // A main category's cell sums its sub-categories too; the list names the row as it is shown,
+    // never the pattern that selects its rows.
+    wxTEST_DIALOG(
+        grid->Canvas()->ClickAt(wxPoint(5, 2 * report->Model().Metrics().rowHeight + 5)),
+        ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
+            EXPECT_TRUE(list->Label->GetLabel().StartsWith("Transaction details for 'Category 04' during "))
+                << list->Label->GetLabel();
+            return wxID_OK;
+        }));
 
     grid->RowLabels()->ClickAt(wxPoint(10, 5));
     EXPECT_FALSE(report->Model().ShowSubCategories());

@@ -38,7 +38,9 @@ TEST(FrenchCatalog, TranslatesEveryTextOfTheProgram) {
     const wxString pot = folder.Path("quendrix.pot");
     wxArrayString out, err;
     const wxString extract = "xgettext --language=C++ --from-code=UTF-8 -k_ -kwxTRANSLATE -kwxPLURAL:1,2 "
-                             "--force-po --no-location -o " + pot + " -f " + list;
+                             "-kwxTRANSLATE_IN_CONTEXT:1c,2 "
+                             "--force-po --no-location -o " +
+                             pot + " -f " + list;
     ASSERT_EQ(wxExecute(extract, out, err, wxEXEC_SYNC), 0) << wxJoin(err, '\n');
 
     const wxString catalog = wxString(QX_BUILD_DIR) + "/fr/fr_FR.po";

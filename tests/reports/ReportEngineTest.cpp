@@ -246,7 +246,7 @@ TEST_F(ReportEngineTest, DetailOfACellListsExactlyWhatTheCellSums) {
     EXPECT_EQ(march.fromDate, "2023-03-00");
     EXPECT_EQ(march.toDate, "2023-03-32");
     EXPECT_EQ(ReportDetailHeading(march, "March"),
-              "Transaction details for 'Auto%' during March for account 'A'");
+              "Transaction details for 'Auto' during March for account 'A'");
     EXPECT_EQ(ReadReportDetailOrdinals(db, march), (std::vector<long long>{1, 2}));
     EXPECT_EQ(data.categoryAmounts[3][RowOf(data.rows, "Auto")], -300);
 

@@ -98,7 +98,7 @@ TEST_F(ReportModelClicks, CellAndLabelClicksOfACategoryReport) {
     const auto cell = model.ClickCanvas(march, 5);
     ASSERT_TRUE(cell);
     EXPECT_EQ(ReportDetailHeading(*cell, kMonthNames[cell->month]),
-              "Transaction details for 'Auto%' during March for account 'A'");
+              "Transaction details for 'Auto' during March for account 'A'");
     EXPECT_EQ(ReadReportDetailOrdinals(db, *cell), (std::vector<long long>{1, 2}));
 
     // Clicks that open nothing: an empty cell, below the rows (the totals line), past the months.
