@@ -8,6 +8,7 @@
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <fstream>
@@ -20,21 +21,6 @@
 #include <wx/wxsqlite3.h>
 
 namespace {
-
-// Runs a real event loop (timers included) until the condition holds or time runs out.
-bool RunEventLoopUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-    if (done()) return true;
-    wxGUIEventLoop loop;
-    wxStopWatch sw;
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || sw.Time() > timeoutMs) loop.Exit();
-    });
-    check.Start(10);
-    loop.Run();
-    check.Stop();
-    return done();
-}
 
 class GestionTitresTest : public ::testing::Test {
 protected:
