@@ -199,11 +199,18 @@ TEST_F(LongWorkProgress, ChoosingAYearPutBackFromAnEarlierVersionShowsItsUpgrade
     // The backup of 2023 put back was written by a version whose years had no index of group items.
     Execute(Year("2023"), "DROP INDEX MouvementsGroupItems");
 
+    // A report of the year shown is open: its handlers would read the years while the work changes them.
+    auto* report = new wxFrame(f, frameid::ReportWindow, "Report");
+    report->Show();
+    bool reportOpenDuringWork = true;
+
     PaintedProgress drawn(f);
     auto lock = std::make_unique<OtherProgramLock>(Year("2023"));
     ASSERT_TRUE(lock->Holds());
-    drawn.onShown = [&lock](const wxString& title) {
-        if (title == "Loading data") lock.reset();
+    drawn.onShown = [&](const wxString& title) {
+        if (title != "Loading data") return;
+        reportOpenDuringWork = wxWindow::FindWindowById(frameid::ReportWindow) != nullptr;
+        lock.reset();
     };
     wxTEST_DIALOG(f->ChooseYearInWindow(), ExpectScripted<Years>([](Years* d) {
                       d->Data.YearLabel = "2023";
@@ -211,6 +218,7 @@ TEST_F(LongWorkProgress, ChoosingAYearPutBackFromAnEarlierVersionShowsItsUpgrade
                   }));
     EXPECT_EQ(lock, nullptr) << "the box never came up";
     EXPECT_EQ(f->YearLabel, "2023");
+    EXPECT_FALSE(reportOpenDuringWork) << "the report was still open when the year's work began";
 
     const std::vector<wxString> headings = drawn.Headings("Loading data");
     ASSERT_FALSE(headings.empty()) << "no progress drawn";
