@@ -148,6 +148,9 @@ TEST_F(LongWorkProgress, TheFirstStartAfterAnUpgradeShowsEachYearInTurnAndHowFar
     f->PleaseWaitBox()->ShowWithTitle(kInstalling);
     f->PleaseWait->ShowProgress("Year 2022 (2 of 4)", "Step 12 of 33", 0.35);
     SaveScreenshotIfAsked("long-work-progress-upgrade");
+    // And once the user has asked to close the program meanwhile.
+    f->PleaseWait->ShowClosingNotice();
+    SaveScreenshotIfAsked("long-work-closing-notice");
     f->PleaseWait->Hide();
 }
 
