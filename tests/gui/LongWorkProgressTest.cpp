@@ -6,6 +6,7 @@
 // keys typed are dropped, the program's timers wait.
 #include "mainframe/gui/Accounts.h"
 
+#include "common/gui/ChoixDate.h"
 #include "common/gui/LongWork.h"
 #include "datastore/DataFolderLock.h"
 #include "datastore/gui/Information.h"
@@ -15,12 +16,14 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/MenuWalk.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
 
 #include <memory>
 #include <vector>
@@ -358,6 +361,32 @@ TEST_F(LongWorkInput, TheProgramsTimersWaitForTheWork) {
     EXPECT_TRUE(RunEventLoopUntil([&] { return singleFired && ticksAfter >= 2; }));
     EXPECT_FALSE(singleInWork);
     repeating.Stop();
+}
+
+// New year > Update moves rows between the years' files with nothing shown but the busy cursor: Ctrl+T
+// (the totals to a date) typed meanwhile is dropped, not acted on once the update has ended; typed
+// after it, it opens the picker.
+TEST_F(LongWorkInput, AKeyTypedDuringANewYearUpdateIsDropped) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    MakeYearFile(Year("2025"), "Quendrix");
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    const wxRect area = f->GetScreenRect();
+    ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
+    ASSERT_TRUE(PumpPending());
+
+    // The program reads nothing from the display until the update ends: a key sent just before the
+    // command is met as one typed during it.
+    ASSERT_TRUE(TypeKeyThroughServer("t", true));
+    wxString said;
+    wxTEST_DIALOG(ChooseMenuCommand(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.Contains("2025")) << said;
+    wxTEST_DIALOG(EXPECT_TRUE(PumpPending()), ExpectNoDialog());
+    EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
+
+    WhenShown<ChoixDate> picker([](ChoixDate& d) { d.EndModal(wxID_CANCEL); });
+    ASSERT_TRUE(TypeKeyThroughServer("t", true));
+    EXPECT_TRUE(PumpUntil([&picker] { return picker.Shown(); })) << "Ctrl+T opens no picker after the update";
 }
 
 } // namespace
