@@ -1,4 +1,5 @@
 #include "common/gui/ChooserSize.h"
+#include "common/gui/LongWork.h"
 
 #include <algorithm>
 #include <memory>
@@ -47,7 +48,7 @@ void FitChooserToScreen(wxDialog& chooser) {
     Apply(chooser);
     // Once on screen the toolkit gives the chooser its remembered size, and again when it has read
     // the folder: for its first two seconds the chooser is brought back inside the work area.
-    auto keeper = std::make_shared<wxTimer>();
+    auto keeper = std::make_shared<ProgramTimer>();
     auto ticks = std::make_shared<int>(0);
     keeper->Bind(wxEVT_TIMER, [&chooser, keeper = keeper.get(), ticks](wxTimerEvent&) {
         if (chooser.IsShown()) Apply(chooser);

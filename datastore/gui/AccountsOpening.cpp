@@ -10,6 +10,7 @@
 #include "accounts/gui/Compte.h"
 #include "common/gui/ChooserSize.h"
 #include "common/gui/FontHelpers.h"
+#include "common/gui/LongWork.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/BookYears.h"
 #include "datastore/DataFolder.h"
@@ -52,16 +53,24 @@ namespace {
 // loads in about 350 ms: a shorter delay would flash the box just before its rows appear.
 constexpr std::chrono::milliseconds kPleaseWaitDelay{500};
 
+// The box tells a close asked for during the work, which waits for the work to end.
+void ShowClosingNotice(Accounts& frame) {
+    if (frame.PleaseWait) frame.PleaseWait->ShowClosingNotice();
+}
+
 // Puts up the please-wait box once the step it covers has run for the delay, and hides it on every
 // way out of the step. Work that reports its progress to the scope brings the box up as well, and has
-// it shown there.
+// it shown there. Nothing else of the program runs during the step.
 class PleaseWaitScope final : public WorkProgressSink {
 public:
     // `work`: a connection of the step's own, watched as the frame's are (it may be opened by the step).
     PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr)
-        : m_frame(frame),
+        : m_frame(frame), m_work(&frame, [&frame] { ShowClosingNotice(frame); }),
           m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, kPleaseWaitDelay,
-                  [this, title] { m_frame.PleaseWaitBox()->ShowWithTitle(title); }) {}
+                  [this, title] {
+                      m_frame.PleaseWaitBox()->ShowWithTitle(title);
+                      if (LongWork::CloseKept()) ShowClosingNotice(m_frame);
+                  }) {}
     ~PleaseWaitScope() {
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
     }
@@ -79,6 +88,7 @@ public:
 
 private:
     Accounts& m_frame;
+    LongWork m_work;
     LongStepWatch m_watch;
 };
 
@@ -100,10 +110,13 @@ public:
 
     void UpgradeStarted() override {
         GeneralDatabaseWindowHooks::UpgradeStarted();
+        m_work = std::make_unique<LongWork>(&m_frame, [this] { ShowClosingNotice(m_frame); });
         m_frame.PleaseWaitBox()->ShowWithTitle(_("Patience, installing the new version"));
+        if (LongWork::CloseKept()) ShowClosingNotice(m_frame);
     }
     void UpgradeFinished() override {
         if (m_frame.PleaseWait) m_frame.PleaseWait->Hide();
+        m_work.reset();
         GeneralDatabaseWindowHooks::UpgradeFinished();
     }
     // The box the upgrade put up says which year is upgraded and how far it is.
@@ -114,6 +127,7 @@ public:
 
 private:
     Accounts& m_frame;
+    std::unique_ptr<LongWork> m_work; // from the upgrade's start to its end
 };
 
 GeneralDatabaseWindowHooks& OpeningHooks(Accounts& frame, std::unique_ptr<GeneralDatabaseWindowHooks>& hooks) {

@@ -87,7 +87,9 @@ void Accounts::ChooseYearInWindow() {
     // The chosen year is brought to the final format before anything of the year shown is let go: a
     // year put back from an earlier version is upgraded, and one that cannot be has its message (the
     // file, the step reached, what to do) while the window stays on the year it was showing. A file
-    // gone since the opening is never made empty: its open below reports it.
+    // gone since the opening is never made empty: its open below reports it. The report and the
+    // detail list go first: they read the year shown and the book's years, which the work changes.
+    CloseFloatingWindows();
     if (wxFileExists(path) && !UpgradeChosenYear(*this, path, data.YearLabel)) return;
     if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
         General.failedYearFiles.RemoveAt(failed);
@@ -103,7 +105,6 @@ void Accounts::ChooseYearInWindow() {
                      "Message", wxOK, this);
         return;
     }
-    CloseFloatingWindows();
     YearDatabase->Close();
     m_display->search.Reset();
     m_statement.Clear();

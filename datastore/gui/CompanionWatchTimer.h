@@ -5,11 +5,11 @@
 #pragma once
 
 #include "datastore/CompanionWatch.h"
+#include "common/gui/LongWork.h"
 
 #include <functional>
 #include <memory>
 #include <wx/event.h>
-#include <wx/timer.h>
 
 class wxFrame;
 
@@ -47,5 +47,5 @@ private:
     CompanionWatchState m_state;
     wxString m_watchedAccount;
     ChangeHandler m_onChange;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
 };

@@ -4,6 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -37,6 +38,10 @@ Information::Information(wxWindow* parent, const wxString& title, const wxSize& 
     top->Add(Detail, 0, wxEXPAND | wxLEFT | wxRIGHT, 30);
     Gauge = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
     top->Add(Gauge, 0, wxEXPAND | wxALL, 30);
+    Notice = new wxStaticText(this, wxID_STATIC, _("The program will close when this step ends."),
+                              wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    top->Add(Notice, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, 30);
+    Notice->Hide();
     ShowProgressControls(false);
     SetSizer(top);
     top->SetSizeHints(this);
@@ -60,13 +65,24 @@ void Information::ShowWithTitle(const wxString& title) {
     Gauge->SetValue(0);
     m_part.clear();
     ShowProgressControls(false);
+    Notice->Hide();
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
     Show();
     // The long step that follows keeps the event loop busy (waiting for another program's lock, at
-    // worst): the box is drawn now, through the events that draw windows only (no input, no timer).
+    // worst): the box is drawn now, through the events that draw windows only.
     DrawNow(500);
     Update();
+}
+
+void Information::ShowClosingNotice() {
+    if (!IsShown() || Notice->IsShown()) return;
+    Notice->Show();
+    GetSizer()->SetSizeHints(this);
+    Layout();
+    Centre(wxBOTH);
+    // Drawn by the toolkit's turn that brought the request, or the next one.
+    Refresh();
 }
 
 void Information::YieldToDrawing() {

@@ -27,15 +27,20 @@ public:
     // once for each new part of the work (each year), otherwise not more often than the eye needs,
     // so that the work is not slowed. Only while the box is shown.
     void ShowProgress(const wxString& part, const wxString& detail, double done) override;
+    // Under the rest: the program closes, as the user asked, once the step shown has ended.
+    void ShowClosingNotice();
 
     // The text in the box: the title again, since a title bar is not always drawn.
     wxStaticText* Text = nullptr;
     // What the work is doing and how far it is: hidden until the work says.
     wxStaticText* Detail = nullptr;
     wxGauge* Gauge = nullptr;
+    // Hidden until the user asks to close the program during the work.
+    wxStaticText* Notice = nullptr;
 
 private:
-    // Handles the events already waiting that draw windows (no input, no timer).
+    // Handles the events already waiting that draw windows. Input waits in the toolkit's queue; the
+    // toolkit's turn runs timers too, which LongWork holds back for the program's own.
     void YieldToDrawing();
     // The same until the box has been drawn or `limitMs` has passed.
     void DrawNow(long limitMs);

@@ -6,13 +6,13 @@
 #include "datastore/UpdateCheck.h"
 #include "datastore/UpdatePackage.h"
 #include "platform/HttpClient.h"
+#include "common/gui/LongWork.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <wx/dialog.h>
 #include <wx/font.h>
-#include <wx/timer.h>
 
 class wxButton;
 class wxGauge;
@@ -100,5 +100,5 @@ private:
     wxStaticText* m_status = nullptr;
     wxGauge* m_gauge = nullptr;
     wxButton* m_cancel = nullptr;
-    wxTimer m_progressTimer;
+    ProgramTimer m_progressTimer;
 };

@@ -1,16 +1,24 @@
 #include "datastore/gui/NewYearCommands.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/gui/LongWork.h"
 #include "datastore/NextYearSync.h"
 #include "statement/OpeningBalances.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
+
+// The years' files change under the step: nothing else of the program runs meanwhile, and what the
+// user types or clicks during it is dropped rather than acted on once it has ended.
+LongWork WorkOf(wxWindow* parent) {
+    return LongWork(wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow));
+}
 
 void ShowMessage(wxWindow* parent, const wxString& text) {
     wxMessageBox(text, "Message", wxOK | wxCENTRE, parent);
@@ -37,6 +45,7 @@ bool ShowCreation(wxWindow* parent, const NextYearCreationInput& input,
 bool RunNewYearCreation(wxWindow* parent, wxSQLite3Database& yearDb, const NextYearCreationInput& input) {
     NextYearCreationResult result;
     {
+        const LongWork work = WorkOf(parent);
         wxBusyCursor busy;
         result = CreateNextYearDatabase(yearDb, input);
     }
@@ -46,6 +55,7 @@ bool RunNewYearCreation(wxWindow* parent, wxSQLite3Database& yearDb, const NextY
 bool RunNewYearCreation(wxWindow* parent, const NextYearCreationInput& input) {
     NextYearCreationResult result;
     {
+        const LongWork work = WorkOf(parent);
         wxBusyCursor busy;
         result = CreateNextYearDatabase(input);
     }
@@ -57,6 +67,7 @@ bool RunNewYearUpdate(wxWindow* parent, wxSQLite3Database& yearDb, wxSQLite3Data
                       const ExercisePeriod& openYear) {
     NextYearSyncResult result;
     {
+        const LongWork work = WorkOf(parent);
         wxBusyCursor busy;
         result = SyncNextYearDatabase(yearDb, generalDb, nextYearPath, openYear);
     }

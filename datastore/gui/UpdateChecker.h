@@ -4,9 +4,9 @@
 #pragma once
 
 #include "datastore/UpdateCheck.h"
+#include "common/gui/LongWork.h"
 
 #include <wx/event.h>
-#include <wx/timer.h>
 #include <wx/weakref.h>
 
 class NewVersion;
@@ -38,6 +38,6 @@ private:
 
     wxFrame* m_frame;
     wxWeakRef<NewVersion> m_dialog;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
     bool m_running = false;
 };

@@ -10,6 +10,7 @@
 #include "entry/TransactionRecorder.h"
 #include "entry/TransferRules.h"
 #include "entry/gui/MouvementCCDTX.h"
+#include "common/gui/LongWork.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,6 @@
 #include <optional>
 #include <vector>
 #include <wx/dialog.h>
-#include <wx/timer.h>
 #include <wx/treebase.h>
 
 class EntrySession;
@@ -192,7 +192,7 @@ private:
     // through it; m_yearDb above is for reading.
     std::unique_ptr<EntrySession> m_session;
     std::unique_ptr<ThirdPartyCompletion> m_completion;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
     bool m_filled = false;
     bool m_setUpDone = false;
     bool m_modify = false;

@@ -6,6 +6,7 @@
 #include "common/gui/EscapeCloses.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/LongWork.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
 #include "exchange/QifImport.h"
@@ -94,7 +95,7 @@ public:
     }
     void Recorded(size_t count) override {
         m_dialog.CountText->ChangeValue(wxString::Format("%zu", count));
-        // Paint only: the controls are disabled and no input may reach the dialog now.
+        // Paint only: the controls are disabled, and the import's LongWork holds the program's timers.
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
     }
 
@@ -350,6 +351,9 @@ void ImportQuickenFile::RunImport() {
     EnableControls(false);
     QifImportResult result;
     try {
+        // The years' files change under the import: the program's timers (the companion watch, the
+        // update checker) wait through the count's drawing.
+        const LongWork work(wxDynamicCast(wxGetTopLevelParent(GetParent()), wxTopLevelWindow));
         YearConnection importDb(Data.YearDatabase, m_yearFile.label == Data.OpenYearLabel, m_yearFile.path);
         const wxString newest = Data.NewestYearLabel.empty() ? m_yearFile.label : Data.NewestYearLabel;
         std::unique_ptr<YearConnection> newestOwn;

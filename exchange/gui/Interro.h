@@ -4,6 +4,7 @@
 #pragma once
 
 #include "exchange/TransactionQuery.h"
+#include "common/gui/LongWork.h"
 
 #include <array>
 #include <functional>
@@ -12,7 +13,6 @@
 #include <wx/font.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
-#include <wx/timer.h>
 #include <wx/treebase.h>
 
 class wxBitmapButton;
@@ -199,7 +199,7 @@ private:
     void RangeReplacesPeriod();
 
     InterroDTX m_data;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
     bool m_setUp = false;
     SimilarNames m_similar;
     std::vector<wxString> m_thirdParties;

@@ -6,6 +6,7 @@
 
 #include "entry/CompositeGroups.h"
 #include "pending/DetailQueries.h"
+#include "common/gui/LongWork.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,6 @@
 #include <wx/colour.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
-#include <wx/timer.h>
 
 class TransactionListCtrl;
 class wxListCtrl;
@@ -160,7 +160,7 @@ private:
     void ShowGroupItems(long line);
     StatementDisplaySettings DisplaySettings() const;
 
-    wxTimer m_fillTimer;
+    ProgramTimer m_fillTimer;
     bool m_filled = false;
     DetailLines m_lines;
     DetailOrder m_order;

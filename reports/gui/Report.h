@@ -5,6 +5,7 @@
 
 #include "common/gui/PaintedTexts.h"
 #include "reports/ReportModel.h"
+#include "common/gui/LongWork.h"
 
 #include <memory>
 #include <optional>
@@ -13,7 +14,6 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
-#include <wx/timer.h>
 
 class wxSQLite3Database;
 class SubCanvas;
@@ -71,7 +71,7 @@ private:
 
     std::unique_ptr<ReportModel> m_model;
     SubScrolledWindow* m_grid = nullptr;
-    wxTimer m_buildTimer;
+    ProgramTimer m_buildTimer;
     std::optional<ReportDetailCriteria> m_lastDetail;
 };
 

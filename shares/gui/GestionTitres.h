@@ -4,13 +4,13 @@
 #pragma once
 
 #include "shares/ShareList.h"
+#include "common/gui/LongWork.h"
 
 #include <array>
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
-#include <wx/timer.h>
 
 class wxButton;
 class wxComboBox;
@@ -106,7 +106,7 @@ private:
     bool m_lookupDone = false;
     wxString m_lookupMessage;
     bool m_lookupRunning = false;
-    wxTimer m_waitTimer;
+    ProgramTimer m_waitTimer;
     int m_tries = 0;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(GestionTitres);

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "shares/QuoteReaders.h"
+#include "common/gui/LongWork.h"
 
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/frame.h>
-#include <wx/timer.h>
 
 class GetShareQuote : public wxFrame {
 public:
@@ -30,7 +30,7 @@ private:
     ShareQuoteReader m_reader;
     wxArrayString* m_quoteIsoDates = nullptr;
     wxArrayString* m_quoteTimes = nullptr;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
 };
 
 class GetExchangeRate : public wxFrame {
@@ -46,5 +46,5 @@ private:
     void OnPoll(wxTimerEvent& event);
 
     ExchangeRateReader m_reader;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
 };

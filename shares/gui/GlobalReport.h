@@ -4,11 +4,11 @@
 
 #include "shares/GlobalValuation.h"
 #include "shares/ValuationWait.h"
+#include "common/gui/LongWork.h"
 
 #include <memory>
 #include <wx/dialog.h>
 #include <wx/font.h>
-#include <wx/timer.h>
 
 class wxGauge;
 class wxGrid;
@@ -78,7 +78,7 @@ private:
     std::vector<GlobalAccount> m_accounts;
     wxArrayString m_currencies;
     GlobalLayout m_layout;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
     bool m_messageShown = false;
     wxStaticText* m_currencyLabel = nullptr;
     wxStaticText* m_detailsHint = nullptr;

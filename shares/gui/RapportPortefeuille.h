@@ -3,11 +3,11 @@
 #pragma once
 
 #include "shares/PortfolioValuation.h"
+#include "common/gui/LongWork.h"
 
 #include <memory>
 #include <wx/dialog.h>
 #include <wx/font.h>
-#include <wx/timer.h>
 
 class wxBitmapButton;
 class wxChoice;
@@ -83,6 +83,6 @@ private:
 
     QuoteSiteSettings m_sites;
     std::unique_ptr<PortfolioRun> m_run;
-    wxTimer m_timer;
+    ProgramTimer m_timer;
     bool m_messageShown = false;
 };

@@ -26,21 +26,6 @@
 
 namespace {
 
-// Runs a real event loop (timers included) until the condition holds or time runs out.
-bool RunEventLoopUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-    if (done()) return true;
-    wxGUIEventLoop loop;
-    wxStopWatch sw;
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || sw.Time() > timeoutMs) loop.Exit();
-    });
-    check.Start(10);
-    loop.Run();
-    check.Stop();
-    return done();
-}
-
 class GestionTitresTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 #include "exchange/gui/TranslateTransactionCodes.h"
 
 #include "common/DatabaseOpening.h"
+#include "common/gui/LongWork.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/OpeningData.h"
 #include "mainframe/FrameIds.h"
@@ -373,6 +374,38 @@ TEST_F(ImportDialogTest, ShownForRealTheCodeQuestionChoosesNothingUntilTheUserDo
     EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM Mouvements"), std::vector<wxString>{"0"});
     EXPECT_EQ(ColumnTexts(year, "SELECT CodeQuicken || '|' || CodeQX FROM QuickenTransactionCodes"),
               std::vector<wxString>{});
+}
+
+// Shown for real, an import is long work: the program's timers do not tick through the drawing of
+// the count, which turns the toolkit.
+TEST_F(ImportDialogTest, ShownForRealTheProgramsTimersWaitForTheImport) {
+    MakeFolder({"2023"});
+    const wxString qif = data.drives.Path("bank.qif");
+    std::string records = "!Type:Bank\n";
+    for (int i = 0; i < 5000; ++i)
+        records += "D1/5/23\nT-1\nPBaker\n^\n";
+    WriteFile(qif, records);
+    ImportQuickenFile dlg(nullptr, "Import Quicken QIF file", wxDefaultPosition, wxSize(400, 300));
+    Fill(dlg);
+    dlg.LoadFile(qif);
+    dlg.ChooseAccount(0);
+    ProgramTimer timer;
+    int ticksInImport = 0, ticksAfter = 0;
+    timer.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&) { ++(dlg.QuitButton->IsEnabled() ? ticksAfter : ticksInImport); });
+    MessagesAnswered messages;
+    const int ended = RunModal(dlg, [&] {
+        ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&dlg); }));
+        timer.Start(1);
+        dlg.RunImport();
+        EXPECT_TRUE(PumpUntil([&] { return ticksAfter > 0; })) << "the timer never ticked again";
+        timer.Stop();
+        dlg.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(ended, wxID_OK);
+    EXPECT_EQ(ticksInImport, 0);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM Mouvements"), std::vector<wxString>{"5000"});
 }
 
 TEST(TranslateTransactionCodesDialog, OffersTheInstrumentsOrTheCodeItself) {

@@ -2,21 +2,32 @@
 // start after the program's upgrade names each year it brings to the new format, and an opening that
 // gives new numbers to a year put back names that year, the gauge rising as the work goes, the main
 // window drawn again meanwhile; so does the choice of a year put back from an earlier version while
-// the program runs.
+// the program runs. Nothing else of the program runs meanwhile: a close asked for waits for the work,
+// keys typed are dropped, the program's timers wait.
 #include "mainframe/gui/Accounts.h"
 
+#include "common/gui/ChoixDate.h"
+#include "common/gui/LongWork.h"
+#include "datastore/DataFolderLock.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/Years.h"
+#include "mainframe/FrameIds.h"
+#include "statement/StatementModel.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/MenuWalk.h"
+#include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
 
 #include <memory>
 #include <vector>
+#include <wx/filefn.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
@@ -39,6 +50,7 @@ struct PaintedProgress : wxEventFilter {
             if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) onShown(box->GetTitle());
         if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
         if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
+            if (box->Notice->IsShown()) closingNoticeDrawn = true;
             if (!box->Gauge->IsShown()) return Event_Skip;
             const wxString text = box->Detail->GetLabel();
             painted.push_back({box->GetTitle(), text.BeforeFirst('\n'), box->Gauge->GetValue()});
@@ -79,6 +91,7 @@ struct PaintedProgress : wxEventFilter {
     std::function<void(const wxString& title)> onShown;
     std::vector<Painted> painted;
     std::vector<size_t> mainDrawnAt; // for each drawing of the main window, the box's drawings before it
+    bool closingNoticeDrawn = false; // the box said the program closes after the work
 };
 
 class LongWorkProgress : public DataFolderFrameTest {
@@ -138,6 +151,9 @@ TEST_F(LongWorkProgress, TheFirstStartAfterAnUpgradeShowsEachYearInTurnAndHowFar
     f->PleaseWaitBox()->ShowWithTitle(kInstalling);
     f->PleaseWait->ShowProgress("Year 2022 (2 of 4)", "Step 12 of 33", 0.35);
     SaveScreenshotIfAsked("long-work-progress-upgrade");
+    // And once the user has asked to close the program meanwhile.
+    f->PleaseWait->ShowClosingNotice();
+    SaveScreenshotIfAsked("long-work-closing-notice");
     f->PleaseWait->Hide();
 }
 
@@ -189,11 +205,18 @@ TEST_F(LongWorkProgress, ChoosingAYearPutBackFromAnEarlierVersionShowsItsUpgrade
     // The backup of 2023 put back was written by a version whose years had no index of group items.
     Execute(Year("2023"), "DROP INDEX MouvementsGroupItems");
 
+    // A report of the year shown is open: its handlers would read the years while the work changes them.
+    auto* report = new wxFrame(f, frameid::ReportWindow, "Report");
+    report->Show();
+    bool reportOpenDuringWork = true;
+
     PaintedProgress drawn(f);
     auto lock = std::make_unique<OtherProgramLock>(Year("2023"));
     ASSERT_TRUE(lock->Holds());
-    drawn.onShown = [&lock](const wxString& title) {
-        if (title == "Loading data") lock.reset();
+    drawn.onShown = [&](const wxString& title) {
+        if (title != "Loading data") return;
+        reportOpenDuringWork = wxWindow::FindWindowById(frameid::ReportWindow) != nullptr;
+        lock.reset();
     };
     wxTEST_DIALOG(f->ChooseYearInWindow(), ExpectScripted<Years>([](Years* d) {
                       d->Data.YearLabel = "2023";
@@ -201,6 +224,7 @@ TEST_F(LongWorkProgress, ChoosingAYearPutBackFromAnEarlierVersionShowsItsUpgrade
                   }));
     EXPECT_EQ(lock, nullptr) << "the box never came up";
     EXPECT_EQ(f->YearLabel, "2023");
+    EXPECT_FALSE(reportOpenDuringWork) << "the report was still open when the year's work began";
 
     const std::vector<wxString> headings = drawn.Headings("Loading data");
     ASSERT_FALSE(headings.empty()) << "no progress drawn";
@@ -215,6 +239,154 @@ TEST_F(LongWorkProgress, ChoosingAYearPutBackFromAnEarlierVersionShowsItsUpgrade
         EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 500);
     }
     EXPECT_FALSE(f->PleaseWait->IsShown());
+}
+
+// What the user does while the box is up. The opening gives new numbers to a year put back, and
+// another program writing the general database keeps the work waiting past the box's delay; once
+// the box is up, `duringWork` runs inside the work and the lock goes.
+class LongWorkInput : public LongWorkProgress {
+protected:
+    Accounts* OpenWithTheBoxUp(const std::function<void(Accounts*)>& duringWork) {
+        Accounts* f = ShowFrame();
+        // The pointer over the main window, away from the box in its middle: the keys go to the window.
+        const wxRect area = f->GetScreenRect();
+        EXPECT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
+        auto lock = std::make_unique<OtherProgramLock>(Folder() + "Quendrix.db");
+        EXPECT_TRUE(lock->Holds());
+        drawn = std::make_unique<PaintedProgress>(f);
+        drawn->onShown = [&lock, f, duringWork](const wxString& title) {
+            if (title != "Loading data" || !lock) return;
+            duringWork(f);
+            lock.reset();
+        };
+        wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+        drawn->onShown = nullptr;
+        EXPECT_EQ(lock, nullptr) << "the box never came up";
+        return f;
+    }
+
+    // Every row kept, and no transaction number in both years.
+    void ExpectEveryRowOnce(int rows2023) {
+        wxSQLite3Database year;
+        year.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        wxSQLite3Statement attach = year.PrepareStatement("ATTACH ? AS other");
+        attach.Bind(1, Year("2023"));
+        attach.ExecuteUpdate();
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM other.Mouvements"), rows2023);
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM main.Mouvements"), 1);
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM main.Mouvements m JOIN other.Mouvements o "
+                                     "ON o.Ordinal = m.Ordinal"),
+                  0);
+    }
+
+    // The book: 2024 with one row of the shown account, reconciled when asked; 2023 put back with
+    // numbers of its own.
+    void MakeBook(bool reconciled) {
+        MakeReadyBase(Folder(), "Quendrix", "2024");
+        if (reconciled) Execute(Year("2024"), "UPDATE Mouvements SET Rapprochement = 'r'");
+        StartFrame();
+        CloseFrame();
+        AddYear("2023", 3000);
+    }
+
+    // A close asked through the close button and Ctrl+T (the totals to a date) typed while the box is
+    // up: neither acts during the work, which ends whole, and the keys do not act after it either.
+    Accounts* CloseAndKeysDuringTheBox() {
+        bool sent = false;
+        Accounts* f = OpenWithTheBoxUp([&sent](Accounts* shown) {
+            sent = TypeKeyThroughServer("t", true) && RequestCloseThroughServer(shown);
+        });
+        EXPECT_TRUE(sent);
+        EXPECT_NE(frame.get(), nullptr) << "the window closed in the middle of the work";
+        if (!frame.get()) return nullptr;
+        EXPECT_FALSE(f->IsBeingDeleted());
+        EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+        EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
+        EXPECT_TRUE(drawn->closingNoticeDrawn) << "the box did not say the program closes after the work";
+        return f;
+    }
+
+    std::unique_ptr<PaintedProgress> drawn;
+};
+
+TEST_F(LongWorkInput, ACloseDuringTheBoxClosesTheProgramOnceTheWorkHasEnded) {
+    MakeBook(false);
+    Accounts* f = CloseAndKeysDuringTheBox();
+    ASSERT_NE(f, nullptr);
+    drawn.reset();
+    // Back in its event loop, the program closes through its ordinary closing; the keys open nothing.
+    wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([this] { return !frame.get(); })), ExpectNoDialog());
+    EXPECT_FALSE(wxFileExists(Folder() + kDataFolderLockName)) << "the folder's lock was left";
+    ExpectEveryRowOnce(3000);
+}
+
+TEST_F(LongWorkInput, ACloseDuringTheBoxStillAsksAboutReconciledRowsAndStaysOnCancel) {
+    MakeBook(true);
+    Accounts* f = CloseAndKeysDuringTheBox();
+    ASSERT_NE(f, nullptr);
+    drawn.reset();
+    wxString asked;
+    wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([&asked] { return !asked.empty(); })),
+                  ExpectMessage(wxCANCEL).Capture(&asked));
+    EXPECT_TRUE(asked.StartsWith("There are reconciled transactions which have not been validated."))
+        << asked;
+    PumpPending();
+    ASSERT_NE(frame.get(), nullptr);
+    EXPECT_FALSE(f->IsBeingDeleted());
+    EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
+    EXPECT_TRUE(wxFileExists(Folder() + kDataFolderLockName));
+    ExpectEveryRowOnce(3000);
+}
+
+// The program's timers wait for the work: none ticks while the box is up; a repeating one ticks
+// again after it, and a single shot that came due meanwhile fires once the work has ended.
+TEST_F(LongWorkInput, TheProgramsTimersWaitForTheWork) {
+    MakeBook(false);
+    ProgramTimer repeating, single;
+    Accounts* shown = nullptr;
+    const auto inWork = [&shown] { return shown && shown->PleaseWait && shown->PleaseWait->IsShown(); };
+    int ticksInWork = 0, ticksAfter = 0;
+    bool singleFired = false, singleInWork = false;
+    repeating.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++(inWork() ? ticksInWork : ticksAfter); });
+    single.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        singleFired = true;
+        singleInWork = inWork();
+    });
+    OpenWithTheBoxUp([&](Accounts* f) {
+        shown = f;
+        repeating.Start(1);
+        single.StartOnce(1);
+    });
+    EXPECT_EQ(ticksInWork, 0);
+    EXPECT_TRUE(RunEventLoopUntil([&] { return singleFired && ticksAfter >= 2; }));
+    EXPECT_FALSE(singleInWork);
+    repeating.Stop();
+}
+
+// New year > Update moves rows between the years' files with nothing shown but the busy cursor: Ctrl+T
+// (the totals to a date) typed meanwhile is dropped, not acted on once the update has ended; typed
+// after it, it opens the picker.
+TEST_F(LongWorkInput, AKeyTypedDuringANewYearUpdateIsDropped) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    MakeYearFile(Year("2025"), "Quendrix");
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    const wxRect area = f->GetScreenRect();
+    ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
+    ASSERT_TRUE(PumpPending());
+
+    // The program reads nothing from the display until the update ends: a key sent just before the
+    // command is met as one typed during it.
+    ASSERT_TRUE(TypeKeyThroughServer("t", true));
+    wxString said;
+    wxTEST_DIALOG(ChooseMenuCommand(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.Contains("2025")) << said;
+    wxTEST_DIALOG(EXPECT_TRUE(PumpPending()), ExpectNoDialog());
+    EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
+
+    WhenShown<ChoixDate> picker([](ChoixDate& d) { d.EndModal(wxID_CANCEL); });
+    ASSERT_TRUE(TypeKeyThroughServer("t", true));
+    EXPECT_TRUE(PumpUntil([&picker] { return picker.Shown(); })) << "Ctrl+T opens no picker after the update";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/UpdateFixtures.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <functional>
@@ -18,22 +19,6 @@
 #include <wx/translation.h>
 
 namespace {
-
-// Runs a real event loop (timers, CallAfter) until the condition holds. A nested loop, unlike
-// wxYield, also works inside a timer handler that is itself running in such a loop.
-bool RunEventLoopUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
-    if (done()) return true;
-    wxGUIEventLoop loop;
-    wxStopWatch sw;
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || sw.Time() > timeoutMs) loop.Exit();
-    });
-    check.Start(10);
-    loop.Run();
-    check.Stop();
-    return done();
-}
 
 // A message box: records what it said and answers.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {

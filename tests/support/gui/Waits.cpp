@@ -4,6 +4,7 @@
 #include <glib-object.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -80,6 +81,20 @@ bool PumpPending(int milliseconds) {
         wxMilliSleep(10);
     }
     return false;
+}
+
+bool RunEventLoopUntil(const std::function<bool()>& done, int milliseconds) {
+    if (done()) return true;
+    wxGUIEventLoop loop;
+    wxStopWatch sw;
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || sw.Time() > milliseconds) loop.Exit();
+    });
+    check.Start(10);
+    loop.Run();
+    check.Stop();
+    return done();
 }
 
 bool MovePointerTo(const wxPoint& screenPoint) {

@@ -19,6 +19,10 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000);
 // a check that something did not happen. Gives up after `milliseconds` when something keeps
 // queuing work, and says so by returning false.
 bool PumpPending(int milliseconds = 10000);
+// Runs an event loop as the program's own runs (timers, calls queued for later, idle work) until
+// `done` holds or `milliseconds` have passed: for what the program does once back in its loop. A
+// nested loop, unlike a yield, also works inside a timer handler that itself runs in such a loop.
+bool RunEventLoopUntil(const std::function<bool()>& done, int milliseconds = 20000);
 // How many waits (PumpUntil, PumpPending) have started so far.
 long WaitsStarted();
 // True while the innermost running wait is one that started after `waitsStarted` counted: the case
