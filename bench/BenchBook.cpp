@@ -231,6 +231,17 @@ void FillYear(wxSQLite3Database& db, int year, bool newest, const BenchBookSize&
     const std::vector<wxString> tiers = ThirdParties(size.thirdParties);
     WriteTransaction tr(db, WXSQLITE_TRANSACTION_EXCLUSIVE);
     AddReferenceRows(db, accounts, tiers);
+    if (newest && size.newestYearExtraThirdParties > 0) {
+        // Names alone: no prototype, no row.
+        const std::vector<wxString> more = ThirdParties(size.thirdParties + size.newestYearExtraThirdParties);
+        wxSQLite3Statement tier =
+            db.PrepareStatement("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES (?, '', '')");
+        for (size_t i = tiers.size(); i < more.size(); ++i) {
+            tier.Bind(1, more[i]);
+            tier.ExecuteUpdate();
+            tier.Reset();
+        }
+    }
 
     // The newest year's rows reach today at most: a later day is pending, and the program would
     // move such rows at the first statement, changing the cached book.
@@ -446,9 +457,12 @@ BenchBookSize TwelveYearBook() {
 
 wxString BenchBookDriveRoot(const BenchBookSize& asked) {
     const BenchBookSize size = MadeSize(asked);
-    return CacheRoot() + wxString::Format("book%d-%dy-%dt-%da-%dp-%d", kGeneratorVersion, size.years,
-                                          size.transactionsPerYear, size.accounts, size.thirdParties,
-                                          LastYearOf(size));
+    wxString name =
+        wxString::Format("book%d-%dy-%dt-%da-%dp-%d", kGeneratorVersion, size.years, size.transactionsPerYear,
+                         size.accounts, size.thirdParties, LastYearOf(size));
+    if (size.newestYearExtraThirdParties > 0)
+        name += wxString::Format("-x%d", size.newestYearExtraThirdParties);
+    return CacheRoot() + name;
 }
 
 wxString BenchBookDataFolder(const BenchBookSize& asked) {
@@ -456,7 +470,8 @@ wxString BenchBookDataFolder(const BenchBookSize& asked) {
     const wxString root = BenchBookDriveRoot(size);
     const wxString dataFolder = root + "/Quendrix/";
     if (wxDirExists(root)) return dataFolder;
-    if (size.years < 1 || size.transactionsPerYear < 0 || size.accounts < 1 || size.thirdParties < 1)
+    if (size.years < 1 || size.transactionsPerYear < 0 || size.accounts < 1 || size.thirdParties < 1 ||
+        size.newestYearExtraThirdParties < 0)
         Fail("sizes out of range");
 
     // Built aside, then renamed into place in one step: a book found in the cache is complete.

@@ -36,6 +36,9 @@ struct BenchBookSize {
         100000;       // rows of Mouvements of each year, items and both transfer sides counted
     int accounts = 8; // cash accounts; two share accounts come beside them
     int thirdParties = 300;
+    // Third parties only the newest year holds, beyond those of every year (a long-kept
+    // association, a QIF history); no row names them.
+    int newestYearExtraThirdParties = 0;
     int lastYear = 0; // the label of the newest year; 0 for the current calendar year
 };
 

@@ -108,7 +108,7 @@ void BM_LoadSharedListsRepairingNames(benchmark::State& state) {
                              OpenBenchFile(db, work);
                              SharedLists lists;
                              LoadSharedLists(db, lists);
-                             listed = lists.thirdParties.size();
+                             listed = lists.thirdParties.Of(db).size();
                              db.Close();
                              return ReadTally{};
                          },

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <map>
 #include <thread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -157,32 +158,45 @@ Shown Launch(const char* mode, const wxString& driveRoot, const std::vector<std:
     return shown;
 }
 
-// A copy of the book, since the program writes at its first opening (the most used third parties,
-// the recorded version); one untimed start does those writes and tells which statement it shows and
-// how.
-wxString bookCopyRoot;
-Shown programShows;
-std::string startFailure;
+// The book of each variant: the bench book, or the same with that many more third parties in its
+// newest year (a long-kept association, a QIF history), which the start-up need not read.
+BenchBookSize VariantSize(int extraThirdParties) {
+    BenchBookSize size;
+    size.newestYearExtraThirdParties = extraThirdParties;
+    return size;
+}
 
-wxString BookCopy() {
-    wxString& root = bookCopyRoot;
-    if (!root.empty()) return root;
-    const BenchBookSize size;
+// A copy of the book, since the program writes at its first opening (the most used third parties,
+// the recorded version, the third parties' spelling checked once); one untimed start does those
+// writes and tells which statement it shows and how.
+struct BookCopyOf {
+    wxString root;
+    Shown programShows;
+    std::string startFailure;
+};
+std::map<int, BookCopyOf> bookCopies;
+
+const BookCopyOf& BookCopy(int extraThirdParties) {
+    BookCopyOf& made = bookCopies[extraThirdParties];
+    if (!made.root.empty()) return made;
+    const BenchBookSize size = VariantSize(extraThirdParties);
     const wxString book = BenchBookDataFolder(size);
-    root = MakeBenchScratchFolder();
-    const wxString copy = root + "Quendrix/";
+    made.root = MakeBenchScratchFolder();
+    const wxString copy = made.root + "Quendrix/";
     wxFileName::Mkdir(copy, 0700);
     CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(copy));
     for (const wxString& label : BenchBookYearLabels(size))
         CopyBenchFile(BenchBookYearFile(book, label), BenchBookYearFile(copy, label));
-    programShows = Launch("--program", root, {}, startFailure);
-    return root;
+    made.programShows = Launch("--program", made.root, {}, made.startFailure);
+    return made;
 }
 
 // What the floor is given: the statement the program showed, its list's layout, the statement query
 // with its values written in, and the query's column that each list column shows.
-std::vector<std::string> FloorEnvironment(const wxString& root) {
+std::vector<std::string> FloorEnvironment(const BookCopyOf& made) {
     const BenchBookSize size;
+    const wxString& root = made.root;
+    const Shown& programShows = made.programShows;
     std::string cells;
     const wxString layout = wxString::FromUTF8(programShows.layout);
     wxStringTokenizer columns(layout.BeforeLast(';').AfterFirst(';').AfterFirst(';'), "|");
@@ -208,14 +222,15 @@ std::vector<std::string> FloorEnvironment(const wxString& root) {
 }
 
 void BM_LaunchToFirstStatement(benchmark::State& state) {
-    const wxString root = BookCopy();
-    if (!startFailure.empty()) {
-        state.SkipWithError(startFailure.c_str());
+    const BookCopyOf& made = BookCopy(0);
+    const wxString root = made.root;
+    if (!made.startFailure.empty()) {
+        state.SkipWithError(made.startFailure.c_str());
         for (auto _ : state) {
         }
         return;
     }
-    const std::vector<std::string> floorEnv = FloorEnvironment(root);
+    const std::vector<std::string> floorEnv = FloorEnvironment(made);
     std::string failure;
     RunBesideRaw(state, {[&] { return Launch("--program", root, {}, failure).tally; },
                          [&] { return Launch("--floor", root, floorEnv, failure).tally; }});
@@ -228,9 +243,12 @@ BENCHMARK_BESIDE_RAW(BM_LaunchToFirstStatement)->Iterations(11);
 // The program as it ships (the executable built beside the benchmarks), launched and watched from
 // outside until its first statement row is on screen, beside the floor watched the same way; both
 // alternated in one loop. The counters give both sides' time to their window on screen
-// ("ours_mapped_ms", "floor_mapped_ms", medians).
+// ("ours_mapped_ms", "floor_mapped_ms", medians). The argument is the number of third parties the
+// newest year holds beyond the bench book's.
 void BM_LaunchWatchedFromOutside(benchmark::State& state) {
-    const wxString root = BookCopy();
+    const BookCopyOf& made = BookCopy(static_cast<int>(state.range(0)));
+    const wxString root = made.root;
+    const std::string& startFailure = made.startFailure;
     OutsideWatch watch;
     std::string program =
         (wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../quendrix").utf8_string();
@@ -243,7 +261,17 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
         return;
     }
     std::vector<std::string> programEnv = ChildEnvironment(root, {});
-    std::vector<std::string> floorExtra = FloorEnvironment(root);
+    std::vector<std::string> floorExtra = FloorEnvironment(made);
+    // What the floor was given, for a floor written apart from this program to be given the same
+    // (shared/perf/startup): one "NAME=value" a line.
+    if (const char* keep = std::getenv("QX_STARTUP_KEEP_FLOOR_ENV")) {
+        const std::string path = std::string(keep) + "." + std::to_string(state.range(0));
+        if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+            for (const std::string& line : floorExtra)
+                std::fprintf(f, "%s\n", line.c_str());
+            std::fclose(f);
+        }
+    }
     floorExtra.push_back("QX_STARTUP_STAY=1");
     std::vector<std::string> floorEnv = ChildEnvironment(root, floorExtra);
     std::vector<char*> programEnvp = Pointers(programEnv), floorEnvp = Pointers(floorEnv);
@@ -274,7 +302,7 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
         state.SkipWithError("no statement row seen on screen");
 }
 // Eleven pairs, as above.
-BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Iterations(11);
+BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Arg(0)->Arg(20000)->Iterations(11);
 
 // What the start-up paid before the help book was read on first use.
 void BM_ReadHelpBook(benchmark::State& state) {
@@ -309,6 +337,7 @@ int main(int argc, char** argv) {
     if (argc > 1) Trace(wxString("main ") + argv[1]);
     if (argc > 1 && std::strcmp(argv[1], "--program") == 0) return RunChild(new ProgramApp, 1, argv);
     const int code = RunGuiBenchmarks(argc, argv);
-    if (!bookCopyRoot.empty()) wxFileName::Rmdir(bookCopyRoot, wxPATH_RMDIR_RECURSIVE);
+    for (const auto& [extra, made] : bookCopies)
+        if (!made.root.empty()) wxFileName::Rmdir(made.root, wxPATH_RMDIR_RECURSIVE);
     return code;
 }

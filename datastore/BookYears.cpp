@@ -8,6 +8,7 @@
 #include "datastore/CarriedRows.h"
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/HeldShares.h"
+#include "datastore/SharedLists.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
 
@@ -825,7 +826,14 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             else if (FileStateAsLeft(year.path) == StateLeftByThisProcess(year.path))
                 left.Add(year.path);
         }
-        if (!bookId.empty() && result.message.empty()) RecordStates(generalDb, left, recorded);
+        // A year that entered the book may hold names this version did not spell: its next opening
+        // repairs them. When that cannot be noted, no year is recorded, and all are checked again.
+        wxArrayString entered = result.joined;
+        for (const wxString& path : result.returned)
+            entered.Add(path);
+        const bool spellingForgotten = ForgetThirdPartiesSpelled(generalDb, entered);
+        if (!bookId.empty() && result.message.empty() && spellingForgotten)
+            RecordStates(generalDb, left, recorded);
     }
     return result;
 }

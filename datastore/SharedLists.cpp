@@ -1,12 +1,14 @@
 #include "datastore/SharedLists.h"
 
 #include "datastore/RenamesAcrossYears.h"
+#include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 
 #include <set>
 #include <vector>
+#include <wx/filename.h>
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
@@ -111,7 +113,8 @@ void LoadCategories(wxSQLite3Database& db, SharedLists& lists, SharedListsLoadRe
 }
 
 void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
-    lists.thirdParties.Clear();
+    wxArrayString& names = lists.thirdParties.Refilled();
+    names.Clear();
     std::vector<wxString> stored;
     {
         wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
@@ -126,7 +129,7 @@ void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
     for (const wxString& name : stored) {
         const wxString normalised = accounts.count(name) ? name : RepairedThirdPartyName(name);
         if (normalised != name) repairs.push_back({name, normalised});
-        if (listed.insert(normalised).second) lists.thirdParties.Add(normalised);
+        if (listed.insert(normalised).second) names.Add(normalised);
     }
     if (!repairs.empty()) {
         // All names at once (an imported book may bring hundreds), each table read once. A rename
@@ -136,7 +139,7 @@ void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
         RenameThirdPartiesInOpenYear(db, repairs);
         tr.Commit();
     }
-    lists.thirdParties.Sort();
+    names.Sort();
 }
 
 void LoadGroups(wxSQLite3Database& db, SharedLists& lists) {
@@ -156,15 +159,118 @@ void LoadGroups(wxSQLite3Database& db, SharedLists& lists) {
                  lists.consolidatedAccounts);
 }
 
+// The general database's record of the yearly files whose third parties this version repaired, by
+// file name, with the rules of spelling they were repaired under: a later version whose rules
+// differ repairs them again.
+const char* const kThirdPartiesSpelled = "ThirdPartiesSpelled";
+constexpr int kSpellingRules = 1;
+
+wxString YearFileName(const wxString& path) {
+    return wxFileName(path).GetFullName();
+}
+
+bool IsSpelled(wxSQLite3Database& generalDb, const wxString& yearName) {
+    if (!TableExists(generalDb, kThirdPartiesSpelled)) return false;
+    wxSQLite3Statement st =
+        generalDb.PrepareStatement(wxString("SELECT Rules FROM ") + kThirdPartiesSpelled + " WHERE Name = ?");
+    st.Bind(1, yearName);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    return rs.NextRow() && rs.GetInt(0) == kSpellingRules;
+}
+
+void RecordSpelled(wxSQLite3Database& generalDb, const wxString& yearName) {
+    WriteTransaction tr(generalDb);
+    generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kThirdPartiesSpelled +
+                            " (Name TEXT PRIMARY KEY, Rules INTEGER)");
+    wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") +
+                                                       kThirdPartiesSpelled + " (Name, Rules) VALUES (?, ?)");
+    st.Bind(1, yearName);
+    st.Bind(2, kSpellingRules);
+    st.ExecuteUpdate();
+    tr.Commit();
+}
+
 } // namespace
 
-SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& lists) {
+wxArrayString& OpenYearThirdParties::Of(wxSQLite3Database& yearDb) {
+    if (m_read || !yearDb.IsOpen()) return m_names;
+    m_names.Clear();
+    {
+        wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
+        while (rs.NextRow())
+            m_names.Add(rs.GetAsString(0));
+    }
+    // The order a repairing load gives (character codes), which the column's order already is.
+    SortIfUnsorted(m_names);
+    m_read = true;
+    return m_names;
+}
+
+wxArrayString& OpenYearThirdParties::Refilled() {
+    m_read = true;
+    return m_names;
+}
+
+void OpenYearThirdParties::Forget() {
+    m_read = false;
+    m_names.Clear();
+}
+
+SharedListsLoadResult LoadSharedLists(wxSQLite3Database& yearDb, SharedLists& lists,
+                                      ThirdPartySpelling spelling) {
     SharedListsLoadResult result;
     LoadAccounts(yearDb, lists);
     LoadCategories(yearDb, lists, result);
-    LoadThirdParties(yearDb, lists);
+    if (spelling == ThirdPartySpelling::Repair)
+        LoadThirdParties(yearDb, lists);
+    else
+        lists.thirdParties.Forget();
     LoadGroups(yearDb, lists);
     return result;
+}
+
+SharedListsLoadResult LoadSharedListsOfOpenYear(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
+                                                SharedLists& lists) {
+    const wxString yearName = YearFileName(MainFileOf(yearDb));
+    bool spelled = false;
+    try {
+        spelled = generalDb.IsOpen() && IsSpelled(generalDb, yearName);
+    } catch (const wxSQLite3Exception&) {
+        // Unread: the names are repaired, as at a first opening.
+    }
+    const SharedListsLoadResult result =
+        LoadSharedLists(yearDb, lists, spelled ? ThirdPartySpelling::AsStored : ThirdPartySpelling::Repair);
+    if (!spelled && generalDb.IsOpen()) {
+        try {
+            RecordSpelled(generalDb, yearName);
+        } catch (const wxSQLite3Exception&) {
+            // Not recorded: the next opening repairs the names again, and finds nothing to change.
+        }
+    }
+    return result;
+}
+
+bool ForgetThirdPartiesSpelled(wxSQLite3Database& generalDb, const wxArrayString& yearPaths) {
+    if (yearPaths.empty()) return true;
+    try {
+        if (!TableExists(generalDb, kThirdPartiesSpelled)) return true;
+        WriteTransaction tr(generalDb);
+        wxSQLite3Statement st =
+            generalDb.PrepareStatement(wxString("DELETE FROM ") + kThirdPartiesSpelled + " WHERE Name = ?");
+        for (const wxString& path : yearPaths) {
+            st.Reset();
+            st.Bind(1, YearFileName(path));
+            st.ExecuteUpdate();
+        }
+        tr.Commit();
+        return true;
+    } catch (const wxSQLite3Exception&) {
+        return false;
+    }
+}
+
+size_t CountThirdParties(wxSQLite3Database& yearDb) {
+    return static_cast<size_t>(yearDb.ExecuteScalar("SELECT COUNT(*) FROM Tiers"));
 }
 
 wxArrayString ReadCashAccountNames(wxSQLite3Database& yearDb, CashAccountOrder order) {

@@ -5,6 +5,7 @@
 #include "common/SqliteHandle.h"
 #include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
+#include "datastore/SharedLists.h"
 #include "statement/CashAccount.h"
 
 #include <algorithm>
@@ -342,6 +343,11 @@ QifImportResult ImportQifDocument(const QifDocument& document, wxSQLite3Database
             try {
                 WriteImport(document, codes, importDb, target, first, questions, result);
                 result.outcome = QifImportResult::Outcome::Imported;
+                // The file's names are spelled as the year's, but the year's next opening checks
+                // them all again; a note that cannot go leaves names spelled by the import.
+                wxArrayString written;
+                written.Add(MainFileOf(importDb));
+                ForgetThirdPartiesSpelled(generalDb, written);
             } catch (const wxSQLite3Exception& e) {
                 result.error = FailureCause(e, importDb);
             }

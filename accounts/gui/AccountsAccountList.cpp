@@ -141,7 +141,8 @@ void Accounts::OnThirdPartyGroups(wxCommandEvent&) {
     if (!YearOpen(*this)) return;
     wxArrayString currencies = StoredCurrencies(*this);
     ShowGroups(*this, GroupKind::ThirdParties, _("Third parties"), _("Grouped third parties"),
-               _("Group name"), &SharedLists.thirdParties, &SharedLists.thirdPartyGroups, currencies);
+               _("Group name"), &SharedLists.thirdParties.Of(*YearDatabase), &SharedLists.thirdPartyGroups,
+               currencies);
 }
 
 void Accounts::OnAccountGroups(wxCommandEvent&) {

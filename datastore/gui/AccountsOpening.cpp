@@ -464,7 +464,7 @@ wxString Accounts::LoadMostUsedShortlist() {
     try {
         const ShortlistAction action = DecideShortlistAction(
             HasStoredShortlist(*YearDatabase), ReadLastShortlistUpdateMonth(*GeneralDatabase), TodayMonth,
-            SharedLists.thirdParties.size(), shortlist.size());
+            CountThirdParties(*YearDatabase), shortlist.size());
         if (action == ShortlistAction::Load) {
             LoadStoredShortlist(*YearDatabase, shortlist);
             return wxString();

@@ -129,7 +129,8 @@ bool Accounts::ShowYearDatabase(const wxString& label, const wxString& path, con
     OpenYearFile = path;
     OpenYearFilePosition = General.databaseFileList.Index(path, true);
 
-    const SharedListsLoadResult loaded = LoadSharedLists(*YearDatabase, SharedLists);
+    const SharedListsLoadResult loaded =
+        LoadSharedListsOfOpenYear(*YearDatabase, *GeneralDatabase, SharedLists);
     if (loaded.categoryRepairFailed)
         wxMessageBox(WithCause(CategoryRepairFailureText(), loaded.error), "Message", wxOK, this);
 

@@ -58,7 +58,7 @@ void Accounts::OnImportQif(wxCommandEvent&) {
     }
     if (openYearChanged && YearDatabase && YearDatabase->IsOpen()) {
         // An account may have been created in the open year, and balances changed: reload and show.
-        LoadSharedLists(*YearDatabase, SharedLists);
+        LoadSharedListsOfOpenYear(*YearDatabase, *GeneralDatabase, SharedLists);
         if (!DisplayedAccount.empty()) ShowChosenAccount(DisplayedAccount);
     }
 }

@@ -331,15 +331,9 @@ void Accounts::ReportDatabaseError(const wxSQLite3Exception& e) {
 }
 
 void Accounts::OnPaint(wxPaintEvent&) {
+    // Nothing is drawn. The report measures wait for a report to open: the widest of the third
+    // parties asks for every name, which most sessions never read.
     wxPaintDC dc(this);
-    if (!(GeneralBaseOpen && MeasuresPending) || m_measuresQueued) return;
-    // Only the reports use the measures: they are taken once the paint cycle is over, so that the
-    // statement's first rows, painted in the same cycle, do not wait for them.
-    m_measuresQueued = true;
-    CallAfter([this] {
-        m_measuresQueued = false;
-        TakePendingReportMeasures();
-    });
 }
 
 void Accounts::TakePendingReportMeasures() {
@@ -350,7 +344,7 @@ void Accounts::TakePendingReportMeasures() {
 
     ReportMeasureInputs in;
     in.categories = &SharedLists.categories;
-    in.thirdParties = &SharedLists.thirdParties;
+    if (YearDatabase) in.thirdParties = &SharedLists.thirdParties.Of(*YearDatabase);
     in.allAccountsText = _("All accounts");
     in.decemberText = _("December");
     in.workAreaWidth = WorkAreaSize.GetWidth();

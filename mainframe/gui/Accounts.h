@@ -376,8 +376,7 @@ public:
     bool FirstStart = false;
     bool MeasuresPending = false;
     int ReportNameWidth = 0, ReportMonthWidth = 0, ReportRowHeight = 0, ReportPartyWidth = 0;
-    // Takes the report measures above when they are pending and a base is open. A paint asks for
-    // them once it is over; a report that opens before then takes them itself.
+    // Takes the report measures above when they are pending and a base is open: a report's opening.
     void TakePendingReportMeasures();
 
     // ---- Handlers of the event table
@@ -513,7 +512,6 @@ private:
     bool OfferShareAccountOf(long line);
     void ShowCompositeOf(long line);
     void DeleteOrMoveCashRow(long line);
-    bool m_measuresQueued = false;
     wxString m_bankStatementDate; // end of the last bank-statement period, empty without one
     std::unique_ptr<StatementDisplay> m_display;
     std::unique_ptr<HeaderLayout> m_header;

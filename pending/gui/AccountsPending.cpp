@@ -16,7 +16,7 @@ void Accounts::OnPendingTransactions(wxCommandEvent&) {
     data.LabelTemplate =
         _("Click on Column Header 'Transaction date' or on 'Third party' to sort the display "
           "accordingly. Right-click a transaction to Delete or Modify it");
-    data.ThirdPartyList = &SharedLists.thirdParties;
+    data.ThirdPartyList = &SharedLists.thirdParties.Of(*YearDatabase);
     data.CategoryList = &SharedLists.categories;
     data.InstrumentNameList = &SharedLists.instrumentNames;
     data.InstrumentSensList = &SharedLists.instrumentDirections;

@@ -17,13 +17,13 @@ void Accounts::OnThirdParties(wxCommandEvent&) {
     // The change of a name closes the yearly connection for a moment: no statement may hold it.
     WorkingResultSet.Finalize();
     OpeningResultSet.Finalize();
-    SortIfUnsorted(SharedLists.thirdParties);
+    SortIfUnsorted(SharedLists.thirdParties.Of(*YearDatabase));
     GestionTiers dialog(this, _("Third parties"), ApplicationFont);
     GestionTiersDTX& dtx = dialog.DTX;
     dtx.YearDatabase = YearDatabase.get();
     dtx.OddRowColour = RowColours[0];
     dtx.EvenRowColour = RowColours[5];
-    dtx.ThirdParties = &SharedLists.thirdParties;
+    dtx.ThirdParties = &SharedLists.thirdParties.Of(*YearDatabase);
     dtx.DatabaseFileList = &General.databaseFileList;
     dtx.GeneralDatabase = GeneralDatabase.get();
     dtx.YearFile = OpenYearFile;

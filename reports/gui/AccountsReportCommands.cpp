@@ -67,7 +67,7 @@ void ReportOnChosenScope(Accounts& frame, ReportKind kind) {
         data.CategoriesList = &lists.categories;
         data.CategoryGroupsList = &lists.categoryGroups;
     } else {
-        data.ThirdPartiesList = &lists.thirdParties;
+        data.ThirdPartiesList = &lists.thirdParties.Of(*frame.YearDatabase);
         data.ThirdPartyGroupsList = &lists.thirdPartyGroups;
     }
     ReportParameters dialog(&frame, _("Report parameters"), wxSize(100, 300));

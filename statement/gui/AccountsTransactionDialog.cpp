@@ -82,7 +82,7 @@ void FillCommonDialogData(Accounts& f, MouvementCCDTX& d) {
     d.PrototypeBanks = &lists.prototypeBanks;
     d.Accounts = &lists.cashAccounts;
     d.Categories = &lists.categories;
-    d.ThirdParties = &lists.thirdParties;
+    d.ThirdParties = &lists.thirdParties.Of(*f.YearDatabase);
     d.MostUsedThirdParties = &lists.mostUsedThirdParties;
     d.EnglishTerms = &lists.termsEnglish;
     d.TranslatedTerms = &lists.termsTranslated;
@@ -128,7 +128,7 @@ void Accounts::OpenNewCashTransaction() {
 
     MouvementCCDTX data;
     FillCommonDialogData(*this, data);
-    SortIfUnsorted(SharedLists.thirdParties);
+    SortIfUnsorted(SharedLists.thirdParties.Of(*YearDatabase));
     data.Ordinal = "-1";
     data.NewTransaction = true;
     data.PreviousMonth = PreviousMonthCheck && PreviousMonthCheck->IsChecked();

@@ -66,9 +66,9 @@ wxArrayString& StatementDisplay::LedgerNumbersInUse(wxSQLite3Database* yearDb) {
     return m_ledgerNumbers;
 }
 
-void StatementDisplay::ReadThirdPartiesWhenDue(wxSQLite3Database* yearDb, wxArrayString& thirdParties,
-                                              wxArrayString& cardNumbers) {
+void StatementDisplay::ReadThirdPartiesWhenDue(wxSQLite3Database* yearDb, OpenYearThirdParties& thirdParties,
+                                               wxArrayString& cardNumbers) {
     if (!m_thirdPartiesToRead || !yearDb || !yearDb->IsOpen()) return;
-    m_thirdParties.Read(*yearDb, thirdParties, cardNumbers);
+    m_thirdParties.Read(*yearDb, thirdParties.Refilled(), cardNumbers);
     m_thirdPartiesToRead = false;
 }

@@ -4,6 +4,7 @@
 // have changed.
 #pragma once
 
+#include "datastore/SharedLists.h"
 #include "statement/CashAccount.h"
 #include "statement/RowActions.h"
 #include "statement/StatementSearch.h"
@@ -87,7 +88,7 @@ public:
     // The year's third parties and card numbers into the lists, when they are due and the file is
     // open; the table is read again only once the file or the lists changed (ThirdPartiesOfYear),
     // so that another program's new names are seen.
-    void ReadThirdPartiesWhenDue(wxSQLite3Database* yearDb, wxArrayString& thirdParties,
+    void ReadThirdPartiesWhenDue(wxSQLite3Database* yearDb, OpenYearThirdParties& thirdParties,
                                  wxArrayString& cardNumbers);
     // Whether the year records a membership fee, and whether a third party holds a member card:
     // asked of the file again only once it may have changed.

@@ -16,6 +16,7 @@
 #include "datastore/HeldShares.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/NextYearSync.h"
+#include "datastore/SharedLists.h"
 #include "datastore/YearUpgrade.h"
 #include "shares/ShareHistory.h"
 #include "shares/ShareOperations.h"
@@ -949,6 +950,28 @@ TEST_F(BookYearsTest, AYearChangedSinceTheLastOpeningIsReadAgain) {
     EXPECT_EQ(opened.returned, Files({Year("2025")})) << "checked again: another program wrote it";
     EXPECT_EQ(Counter(), 500);
     EXPECT_EQ(GetNextOrdinal(general), "501");
+}
+
+// A year another program wrote since its last opening may hold names as users type them: its
+// opening after the joining found it changed repairs them, though this version had spelled it.
+TEST_F(BookYearsTest, AYearChangedSinceTheLastOpeningHasItsThirdPartiesSpelledAgain) {
+    MakeCurrentYear();
+    const auto showYear = [this] {
+        wxSQLite3Database db;
+        OpenDatabase(db, Year("2025"));
+        SharedLists lists;
+        LoadSharedListsOfOpenYear(db, general, lists);
+        return ColumnTexts(db, "SELECT Tier FROM Tiers WHERE Tier LIKE 'jean%'");
+    };
+    Open();
+    showYear();
+    {
+        wxSQLite3Database db;
+        db.Open(Year("2025"));
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('jean DUPONT')");
+    }
+    EXPECT_EQ(Open().returned, Files({Year("2025")}));
+    EXPECT_EQ(showYear(), Texts{"Jean Dupont"});
 }
 
 // Rows of two tables of a new year that share a number, and rows of an old table that share one,

@@ -1,6 +1,8 @@
 #include "datastore/SharedLists.h"
 
 #include "common/DatabaseOpening.h"
+#include "statement/CashAccount.h"
+#include "tests/support/DataFolderFixture.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -72,7 +74,7 @@ TEST_F(SharedListsTest, AFailedCategoryRepairKeepsTheTableAndTheLoadGoesOn) {
     EXPECT_EQ(Strings(lists.categories), (std::vector<wxString>{"Car", "Car:Fuel"}));
     EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM Categories WHERE Categorie = 'Car'"),
               (std::vector<wxString>{"0"}));
-    EXPECT_EQ(Strings(lists.thirdParties), (std::vector<wxString>{"Grocer"}));
+    EXPECT_EQ(Strings(lists.thirdParties.Of(db)), (std::vector<wxString>{"Grocer"}));
 }
 
 // Another program's write lock, a full disk: the user is told which file and why, as for every
@@ -153,7 +155,8 @@ TEST_F(SharedListsTest, AThirdPartyTakesItsProperFormEverywhereAndMergesWithAnEx
                      "('Family:paul MARTIN'), ('Family:Paul Martin'), ('jean DUPONT')");
 
     LoadSharedLists(db, lists);
-    EXPECT_EQ(Strings(lists.thirdParties), (std::vector<wxString>{"Jean Dupont", "Paul Martin", "Zoe"}));
+    EXPECT_EQ(Strings(lists.thirdParties.Of(db)),
+              (std::vector<wxString>{"Jean Dupont", "Paul Martin", "Zoe"}));
     EXPECT_EQ(ColumnTexts(db, "SELECT Tier || '=' || InfoDivers FROM Tiers ORDER BY Tier"),
               (std::vector<wxString>{"Jean Dupont=note", "Paul Martin=kept", "Zoe="}));
     EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Mouvements ORDER BY Ordinal"),
@@ -180,7 +183,8 @@ TEST_F(SharedListsTest, ANameStoredUnderTheEarlierApostropheRuleStaysAsStored) {
     AddMovement(db, MovementTable::Posted, row);
 
     LoadSharedLists(db, lists);
-    EXPECT_EQ(Strings(lists.thirdParties), (std::vector<wxString>{"Dave'S Checking", "Rock'n'roll Cafe"}));
+    EXPECT_EQ(Strings(lists.thirdParties.Of(db)),
+              (std::vector<wxString>{"Dave'S Checking", "Rock'n'roll Cafe"}));
     EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Tiers ORDER BY Tier"),
               (std::vector<wxString>{"Dave'S Checking", "Rock'n'roll Cafe"}));
     EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Mouvements"), (std::vector<wxString>{"Dave'S Checking"}));
@@ -203,7 +207,7 @@ TEST_F(SharedListsTest, AnAccountsNameInTiersKeepsTheAccountsSpelling) {
     AddMovement(db, MovementTable::Posted, received);
 
     LoadSharedLists(db, lists);
-    EXPECT_EQ(Strings(lists.thirdParties),
+    EXPECT_EQ(Strings(lists.thirdParties.Of(db)),
               (std::vector<wxString>{"CCP livret jeune", "Ccp Livret Jeune Ami"}));
     EXPECT_EQ(ColumnTexts(db, "SELECT Tier FROM Tiers ORDER BY Tier"),
               (std::vector<wxString>{"CCP livret jeune", "Ccp Livret Jeune Ami"}));
@@ -238,6 +242,102 @@ TEST_F(SharedListsTest, AccountsAndGroupsFollowTheirTablesAndReloadInPlace) {
               (std::vector<wxString>{"Daily", "Daily:Bank", "All:Savings", "All:Bank"}));
     EXPECT_EQ(Strings(lists.categoryGroups), (std::vector<wxString>{"Home", "Home:Food"}));
     EXPECT_EQ(Strings(lists.consolidatedAccounts), (std::vector<wxString>{"All:Bank", "All:Savings"}));
+}
+
+// The opening of a year: its names are read and repaired at the first opening by this version, and
+// left unread at the later ones, to be read when a list first needs them. Whichever way they were
+// loaded, every reader gets the list the repairing load gave, the transaction dialog's own reader
+// of Tiers included.
+class OpenYearLoadTest : public SharedListsTest {
+protected:
+    void SetUp() override {
+        SharedListsTest::SetUp();
+        generalPath = folder.Path("Quendrix.db");
+        MakeGeneralDatabaseFile(generalPath);
+        general.Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+    }
+    std::vector<wxString> Stored() { return ColumnTexts(db, "SELECT Tier FROM Tiers ORDER BY Tier"); }
+
+    wxString generalPath;
+    wxSQLite3Database general;
+};
+
+TEST_F(OpenYearLoadTest, EveryReaderGetsTheListOfTheRepairingLoadThroughTheLaterOpeningsUnreadList) {
+    AddAccount(db, "CCP livret jeune", "Savings", 0);
+    // Letter cases, an apostrophe under each rule, blanks around a hyphen, accents, two spellings
+    // of one name, an account's name, a quote, and names whose order depends on case and accents.
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('jean DUPONT'), ('Jean Dupont'), ('o''brien'), "
+                     "('Dave''S Checking'), ('saint - malo'), ('CCP livret jeune'), ('émile zola'), "
+                     "('Zoe'), ('abel'), ('conseil DÉPARTEMENTAL'), ('l''atelier de la gare')");
+    std::vector<wxString> expected;
+    for (const char* name :
+         {"Abel", "CCP livret jeune", "Conseil Départemental", "Dave'S Checking", "Jean Dupont",
+          "L'Atelier de la Gare", "O'Brien", "Saint-Malo", "Zoe", "Émile Zola"})
+        expected.push_back(wxString::FromUTF8(name));
+
+    SharedLists first;
+    LoadSharedListsOfOpenYear(db, general, first);
+    EXPECT_EQ(Strings(first.thirdParties.Of(db)), expected);
+    EXPECT_EQ(Stored(), expected);
+
+    const int version = DataVersion();
+    SharedLists later;
+    LoadSharedListsOfOpenYear(db, general, later);
+    EXPECT_FALSE(later.thirdParties.IsRead()) << "a later opening read the names";
+    EXPECT_EQ(DataVersion(), version) << "a later opening wrote to the year";
+    const wxArrayString* list = &later.thirdParties.Of(db);
+    EXPECT_EQ(Strings(*list), expected);
+    // The transaction dialog reads Tiers itself when its lists are due: the same names.
+    wxArrayString dialogList, cards;
+    ReadThirdPartiesAndCardNumbers(db, dialogList, cards);
+    EXPECT_EQ(Strings(dialogList), expected);
+
+    // A list a dialog extended stays as it was until another year opens, and keeps its place.
+    list = &later.thirdParties.Of(db);
+    later.thirdParties.Of(db).Add("Zz Added");
+    EXPECT_EQ(later.thirdParties.Of(db).size(), expected.size() + 1);
+    LoadSharedListsOfOpenYear(db, general, later);
+    EXPECT_EQ(&later.thirdParties.Of(db), list);
+    EXPECT_EQ(Strings(*list), expected);
+}
+
+// The occasions of a repair: the first opening by this version, a year whose record was forgotten
+// (what the joining of a changed year and an import do), and an opening whose record could not be
+// written (another program held the general database).
+TEST_F(OpenYearLoadTest, NamesAreRepairedAtTheFirstOpeningAndAgainOnlyOnceTheRecordIsGone) {
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('jean DUPONT')");
+    SharedLists lists;
+    {
+        // The general database held by another program: the repair is done, its record is not.
+        wxSQLite3Database other;
+        other.Open(generalPath, wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        other.ExecuteUpdate("BEGIN IMMEDIATE");
+        general.SetBusyTimeout(0);
+        LoadSharedListsOfOpenYear(db, general, lists);
+        EXPECT_TRUE(general.GetAutoCommit());
+        other.ExecuteUpdate("ROLLBACK");
+    }
+    EXPECT_EQ(Stored(), (std::vector<wxString>{"Jean Dupont"}));
+
+    // A name another program wrote the way users type it.
+    const auto writtenElsewhere = [this](const char* name) {
+        Exec("INSERT INTO Tiers (Tier) VALUES (?)", name);
+    };
+    writtenElsewhere("paul MARTIN");
+    LoadSharedListsOfOpenYear(db, general, lists);
+    EXPECT_EQ(Stored(), (std::vector<wxString>{"Jean Dupont", "Paul Martin"})) << "no record: repaired again";
+
+    writtenElsewhere("zoe ROUX");
+    LoadSharedListsOfOpenYear(db, general, lists);
+    EXPECT_EQ(Stored(), (std::vector<wxString>{"Jean Dupont", "Paul Martin", "zoe ROUX"}))
+        << "recorded: the names are trusted";
+
+    wxArrayString years;
+    years.Add(path);
+    EXPECT_TRUE(ForgetThirdPartiesSpelled(general, years));
+    LoadSharedListsOfOpenYear(db, general, lists);
+    EXPECT_EQ(Stored(), (std::vector<wxString>{"Jean Dupont", "Paul Martin", "Zoe Roux"}));
+    EXPECT_EQ(Strings(lists.thirdParties.Of(db)), Stored());
 }
 
 } // namespace

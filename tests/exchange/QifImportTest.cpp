@@ -544,6 +544,23 @@ TEST(ImportYears, EarlierYearsGoInBatchesAndAFailureSaysWhichWereCorrected) {
     }
 }
 
+// An import writes names into its year: the year's next opening checks every name again, even in a
+// year this version had spelled.
+TEST_F(QifImportTest, TheNextOpeningOfTheImportsYearSpellsItsThirdPartiesAgain) {
+    const auto jean = [this] { return ColumnTexts(year, "SELECT Tier FROM Tiers WHERE Tier LIKE 'jean%'"); };
+    SharedLists lists;
+    LoadSharedListsOfOpenYear(year, general, lists);
+    year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('jean DUPONT')");
+    LoadSharedListsOfOpenYear(year, general, lists);
+    ASSERT_EQ(jean(), std::vector<wxString>{"jean DUPONT"}) << "spelled once, the year's names are trusted";
+
+    ScriptedQuestions questions;
+    ASSERT_TRUE(Import(kThreeRecords, questions).Imported());
+    LoadSharedListsOfOpenYear(year, general, lists);
+    EXPECT_EQ(jean(), std::vector<wxString>{"Jean Dupont"});
+    EXPECT_NE(lists.thirdParties.Of(year).Index("Grocer"), wxNOT_FOUND);
+}
+
 // The imported rows and account are read back with the program's own readers: the year's account
 // list offers the account (the year opens on it), its statement lists every row, the reports count
 // them. A second account of that year takes the next rank.

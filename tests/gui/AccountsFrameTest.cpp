@@ -7,6 +7,7 @@
 #include "datastore/gui/ProgramWindow.h"
 
 #include "datastore/Startup.h"
+#include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/MainMenu.h"
 #include "accounts/gui/RevizizIrodazu.h"
@@ -23,6 +24,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/Waits.h"
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/helpbase.h>
@@ -97,7 +100,7 @@ protected:
         Accounts* f = MakeFrame();
         f->SharedLists.categories = wxArrayString();
         f->SharedLists.categories.Add("Alimentation:Boulangerie");
-        f->SharedLists.thirdParties.Add("Boulangerie Etoile");
+        f->SharedLists.thirdParties.Refilled().Add("Boulangerie Etoile");
         return f;
     }
 
@@ -681,47 +684,81 @@ TEST_F(AccountsFrame, IgnoredCommandsDoNothing) {
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
 }
 
-TEST_F(AccountsFrame, PaintTakesTheReportMeasuresOnceABaseIsOpen) {
+TEST_F(AccountsFrame, AReportTakesTheMeasuresThePaintLeftPending) {
     LanguageScope english("C");
     Accounts* f = MakeFrameWithReportLists();
+    f->GeneralBaseOpen = true;
     f->MeasuresPending = true;
     f->Refresh();
     f->Update();
     PumpPending();
-    EXPECT_TRUE(f->MeasuresPending) << "no measures before the general base is open";
+    EXPECT_TRUE(f->MeasuresPending) << "the paint took the measures: a start would read every third party";
 
-    f->GeneralBaseOpen = true;
-    f->Refresh();
-    f->Update();
-    EXPECT_TRUE(PumpUntil([f] { return !f->MeasuresPending; }));
-    EXPECT_GT(f->ReportRowHeight, 5);
+    const ReportDTX report = FrameReportData(*f, ReportKind::ByCategories);
+    EXPECT_FALSE(f->MeasuresPending);
+    ASSERT_GT(f->ReportRowHeight, 5);
     EXPECT_GT(f->ReportNameWidth, 0);
     EXPECT_EQ(f->ReportMonthWidth, (f->WorkAreaSize.GetWidth() - f->ReportNameWidth) / 17);
     EXPECT_GT(f->ReportPartyWidth, 10);
+    EXPECT_EQ(report.RowHeight, f->ReportRowHeight);
+    EXPECT_EQ(report.MonthColumnWidth, f->ReportMonthWidth);
 }
 
-// The paint leaves the measures to the end of its cycle: a report that opens before then (no event
-// handled since the paint) still gets them, the same as the paint's.
-TEST_F(AccountsFrame, AReportOpenedBeforeThePaintsMeasuresTakesThemItself) {
+// A long-kept book holds its third parties by thousands: the start shows the statement without
+// reading them, and they wait for the first list that offers them or the first report that measures
+// them. The first start of this version repairs their spelling; the next trusts it, and its lists
+// offer the names as that repair stored them.
+TEST_F(AccountsFrame, TheStartLeavesTheThirdPartiesToTheirFirstReader) {
     LanguageScope english("C");
-    Accounts* f = MakeFrameWithReportLists();
-    f->GeneralBaseOpen = true;
-    f->MeasuresPending = true;
-    const ReportDTX early = FrameReportData(*f, ReportKind::ByCategories);
-    EXPECT_FALSE(f->MeasuresPending);
-    ASSERT_GT(f->ReportRowHeight, 5);
-    EXPECT_EQ(early.RowHeight, f->ReportRowHeight);
-    EXPECT_EQ(early.MonthColumnWidth, f->ReportMonthWidth);
-    const int nameWidth = f->ReportNameWidth, monthWidth = f->ReportMonthWidth;
+    ReadyBase();
+    {
+        wxSQLite3Database year;
+        year.Open(folder.Drive('C') + "/Quendrix/Quendrix" + TodayIso().Left(4) + ".db");
+        year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('quincaillerie DU VIEUX PORT'), ('Abel')");
+    }
+    // A particle typed in capitals is a word like any other.
+    const std::vector<wxString> repaired{"Abel", "Quincaillerie Du Vieux Port"};
+    const auto start = [this] {
+        Accounts* f = ShowProgramWindow();
+        frame = f;
+        bool shown = false;
+        wxTEST_DIALOG(shown = PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); }),
+                      ExpectNoDialog());
+        EXPECT_TRUE(shown);
+        PumpPending();
+        return f;
+    };
+    Accounts* f = start();
+    ASSERT_NE(f->YearDatabase, nullptr);
+    wxArrayString stored;
+    {
+        wxSQLite3ResultSet rs = f->YearDatabase->ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
+        while (rs.NextRow())
+            stored.Add(rs.GetAsString(0));
+    }
+    EXPECT_EQ(std::vector<wxString>(stored.begin(), stored.end()), repaired);
+    f->Destroy();
+    WaitUntilGone();
 
-    // The paint's own measures, taken after its cycle, are the same.
-    f->ReportNameWidth = f->ReportMonthWidth = f->ReportRowHeight = 0;
-    f->MeasuresPending = true;
+    f = start();
     f->Refresh();
     f->Update();
-    EXPECT_TRUE(PumpUntil([f] { return !f->MeasuresPending; }));
-    EXPECT_EQ(f->ReportNameWidth, nameWidth);
-    EXPECT_EQ(f->ReportMonthWidth, monthWidth);
+    PumpPending();
+    EXPECT_FALSE(f->SharedLists.thirdParties.IsRead()) << "the start read the third parties";
+    EXPECT_TRUE(f->MeasuresPending);
+
+    std::vector<wxString> offered;
+    wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      if (d->Data.ThirdParties)
+                          offered.assign(d->Data.ThirdParties->begin(), d->Data.ThirdParties->end());
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(offered, repaired);
+
+    FrameReportData(*f, ReportKind::ByThirdParties);
+    wxClientDC dc(f);
+    dc.SetFont(f->ApplicationFont);
+    EXPECT_EQ(f->ReportPartyWidth, dc.GetTextExtent(repaired[1]).GetWidth() + 10);
 }
 
 TEST(CloseFloatingWindows, DestroysTheReportWindowAndTheDetailList) {

@@ -140,7 +140,7 @@ protected:
                       }));
         ASSERT_EQ(f->YearLabel, thisYear);
         EXPECT_NE(f->SharedLists.accountNames.Index("Livret neuf"), wxNOT_FOUND);
-        EXPECT_NE(f->SharedLists.thirdParties.Index("Plombier Neuf"), wxNOT_FOUND);
+        EXPECT_NE(f->SharedLists.thirdParties.Of(*f->YearDatabase).Index("Plombier Neuf"), wxNOT_FOUND);
         // This year is today's and the newest: the year after it may be made, nothing to update.
         const wxString next = FollowingYearLabel(thisYear);
         EXPECT_EQ(wxStripMenuCodes(bar->GetLabel(frameid::NewYearCreation)), "Create a base for " + next);

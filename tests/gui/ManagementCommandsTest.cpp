@@ -289,7 +289,7 @@ TEST_F(ManagementMenu, TheStatementIsShownAgainAfterEveryStoredChangeWhicheverBu
     Accounts* f = Start();
     ASSERT_TRUE(f->ShowChosenAccount("Livret"));
     // The frame's list is sorted before the third parties manager opens, even when it is abandoned.
-    f->SharedLists.thirdParties = wxSplit("Zoe,Banque,Abel", ',');
+    f->SharedLists.thirdParties.Refilled() = wxSplit("Zoe,Banque,Abel", ',');
     std::vector<wxDialog*> seen;
     bool sortedAtOpening = false;
     wxTEST_DIALOG(Command(frameid::ThirdParties), AnyDialog(&seen, [&](wxDialog* d) {

@@ -619,7 +619,8 @@ TEST_F(ReferenceDialogs, TheManagementAndAssociationCommandsOpenTheirDialogs) {
     wxTEST_DIALOG(run(frameid::ThirdParties),
                   ExpectOpened<GestionTiers>("Third parties", [&](GestionTiers* d) {
                       EXPECT_EQ(d->DTX.YearDatabase, yearDb);
-                      EXPECT_EQ(d->DTX.ThirdParties, &frame->SharedLists.thirdParties);
+                      EXPECT_EQ(d->DTX.ThirdParties,
+                                &frame->SharedLists.thirdParties.Of(*frame->YearDatabase));
                       EXPECT_EQ(d->DTX.DatabaseFileList, &frame->General.databaseFileList);
                       EXPECT_EQ(d->DTX.YearFile, data.YearPath("2024"));
                   }));

@@ -299,7 +299,7 @@ TEST_F(ReportCommands, ByThirdPartyShowsTheAccountChoiceAndCancelLeavesNoReport)
         DataFolderFixture::AddCashAccount(db, "Livret", "Checking", 1);
     }
     Accounts* f = Start();
-    f->SharedLists.thirdParties = wxSplit("Bakery,Market,Garage", ',');
+    f->SharedLists.thirdParties.Refilled() = wxSplit("Bakery,Market,Garage", ',');
     f->SharedLists.thirdPartyGroups = wxSplit("Shops,Shops:Bakery,Shops:Market", ',');
     wxCommandEvent command(wxEVT_MENU, frameid::ReportByThirdParty);
     bool allShown = false;

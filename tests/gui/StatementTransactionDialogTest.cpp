@@ -71,8 +71,8 @@ protected:
             f->SharedLists.cashAccounts.Add(name);
         }
         f->SharedLists.categories.Add("Food");
-        f->SharedLists.thirdParties.Add("Salaire");
-        f->SharedLists.thirdParties.Add("Boulangerie");
+        f->SharedLists.thirdParties.Refilled().Add("Salaire");
+        f->SharedLists.thirdParties.Refilled().Add("Boulangerie");
         PumpPending();
     }
 
@@ -198,7 +198,7 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
     const int64_t toDate = f->Statement().BalanceToDate(), projected = f->Statement().ProjectedBalance(),
                   reconciled = f->Statement().ReconciledBalance();
     ASSERT_EQ(f->StatementList->GetLineKind(f->StatementList->GetLineCount() - 1), LineKind::Net);
-    f->SharedLists.thirdParties.Add("Auto"); // the dialog receives the list sorted
+    f->SharedLists.thirdParties.Of(*f->YearDatabase).Add("Auto"); // the dialog receives the list sorted
     f->MenuBar->Enable(frameid::ReportByCategory, false);
 
     // The "New transaction" button opens the dialog.
