@@ -147,7 +147,7 @@ awk -F'\t' '
                 ratio = side == "ours" ? "" : sprintf("%.2fx", oursMed / med)
                 printf "%-44s %-10s %9.2f %9.2f %8s %6d %4.1f-%-5.1f %s\n", bench, side, lo, med, ratio, n[key], loadMin[bench], loadMax[bench], other
             }
-            # The first turns, one a process: ours' first against each side's first.
+            # The first turns, one a process: the first of ours against the first of each side.
             for (k = 1; k <= 3; ++k) {
                 side = k == 1 ? "ours" : k == 2 ? "raw" : "floor"
                 key = bench SUBSEP side
