@@ -373,6 +373,9 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
     std::sort(numbers.begin(), numbers.end(), [](const NewNumber& a, const NewNumber& b) {
         return a.table != b.table ? a.table < b.table : a.rowid < b.rowid;
     });
+    // The table of new numbers is the connection's own and goes with it: kept in memory, it is never
+    // written to a file of its own and read back.
+    db.ExecuteUpdate("PRAGMA temp_store = MEMORY");
     db.ExecuteUpdate("CREATE TEMP TABLE NewNumbers (NumberedTable INTEGER, OldRowid INTEGER, Number INTEGER, "
                      "PRIMARY KEY (NumberedTable, OldRowid)) WITHOUT ROWID");
     // Many rows a statement: each statement has a cost of its own.
