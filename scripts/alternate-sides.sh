@@ -135,31 +135,32 @@ awk -F'\t' '
                 side = k == 1 ? "ours" : k == 2 ? "raw" : "floor"
                 key = bench SUBSEP side
                 if (!n[key]) continue
-                for (i = 1; i <= n[key]; ++i) one[i] = times[key, i]
-                med = median(one, n[key])
-                lo = one[1]; for (i = 2; i <= n[key]; ++i) if (one[i] < lo) lo = one[i]
                 other = side == "ours" ? rows[bench] " rows" : ""
                 c = split(extras[key], counters, " ")
                 for (i = 1; i <= c; ++i) {
                     counter = key SUBSEP counters[i]
                     other = other sprintf("%s%s %.1f-%.1f", other == "" ? "" : "; ", counters[i], low[counter], high[counter])
                 }
-                ratio = side == "ours" ? "" : sprintf("%.2fx", oursMed / med)
-                printf "%-44s %-10s %9.2f %9.2f %8s %6d %4.1f-%-5.1f %s\n", bench, side, lo, med, ratio, n[key], loadMin[bench], loadMax[bench], other
+                line(bench, side, times, key, n[key], oursMed, other)
             }
             # The first turns, one a process: the first of ours against the first of each side.
             for (k = 1; k <= 3; ++k) {
                 side = k == 1 ? "ours" : k == 2 ? "raw" : "floor"
                 key = bench SUBSEP side
                 if (!nf[key]) continue
-                for (i = 1; i <= nf[key]; ++i) one[i] = firsts[key, i]
-                med = median(one, nf[key])
-                lo = one[1]; for (i = 2; i <= nf[key]; ++i) if (one[i] < lo) lo = one[i]
-                ratio = side == "ours" ? "" : sprintf("%.2fx", oursFirstMed / med)
-                printf "%-44s %-10s %9.2f %9.2f %8s %6d %4.1f-%-5.1f %s\n", bench, side " first", lo, med, ratio, nf[key], loadMin[bench], loadMax[bench], "one a process"
+                line(bench, side " first", firsts, key, nf[key], oursFirstMed, "one a process")
             }
         }
         exit bad
+    }
+    # One line of a side: the minimum and median of its `count` values under `key`, and the median
+    # of ours over its median.
+    function line(bench, label, values, key, count, oursMedian, other,    i, one, med, lo, ratio) {
+        for (i = 1; i <= count; ++i) one[i] = values[key, i]
+        med = median(one, count)
+        lo = one[1]; for (i = 2; i <= count; ++i) if (one[i] < lo) lo = one[i]
+        ratio = label ~ /^ours/ ? "" : sprintf("%.2fx", oursMedian / med)
+        printf "%-44s %-10s %9.2f %9.2f %8s %6d %4.1f-%-5.1f %s\n", bench, label, lo, med, ratio, count, loadMin[bench], loadMax[bench], other
     }
     function median_of(key,    i, list) { for (i = 1; i <= n[key]; ++i) list[i] = times[key, i]; return median(list, n[key]) }
     function median_of_firsts(key,    i, list) { for (i = 1; i <= nf[key]; ++i) list[i] = firsts[key, i]; return median(list, nf[key]) }
