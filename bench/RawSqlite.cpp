@@ -205,9 +205,11 @@ void RunOneSide(benchmark::State& state, const BesideRawSides& sides, const std:
         }
         return;
     }
-    // The check, untimed: what the other side read is compared by the driver.
+    // The check, untimed unless the first turn is a user's first action: what the other side read
+    // is compared by the driver.
     ReadTally first, tally;
-    Turn(before, work, after, first);
+    const double firstSeconds = Turn(before, work, after, first);
+    if (sides.firstTurnTimed) state.counters["first_ms"] = firstSeconds * 1000;
     std::vector<double> times;
     const bool smoke = BenchSmokeRun();
     for (auto _ : state) {
@@ -237,15 +239,22 @@ void RunOneSide(benchmark::State& state, const BesideRawSides& sides, const std:
 
 } // namespace
 
+const std::string& BenchSideOfProcess() {
+    return SideOfProcess();
+}
+
 void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
     if (!SideOfProcess().empty()) {
         RunOneSide(state, sides, SideOfProcess());
         return;
     }
     const auto& turn = Turn;
-    // The check, untimed; it also brings every side's pages into their caches.
+    // The check, untimed; it also brings every side's pages into their caches. Ours' first turn is
+    // timed when it is a user's first action, and given apart: the raw check that follows it is not
+    // a first pass in a fresh process.
     ReadTally ours, raw, floor;
-    turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours);
+    const double oursFirst = turn(sides.beforeOurs, sides.ours, sides.afterOurs, ours);
+    if (sides.firstTurnTimed) state.counters["ours_first_ms"] = oursFirst * 1000;
     turn(sides.beforeRaw, sides.raw, sides.afterRaw, raw);
     if (sides.floor) turn(nullptr, sides.floor, nullptr, floor);
     const auto differ = [&](const ReadTally& other, const char* side) {

@@ -72,7 +72,17 @@ struct BesideRawSides {
     // a plain list, its rows read by SQLite alone). Its figures are recorded beside the raw read's
     // ("floor_min_ms", "floor_med_ms", "x_floor"), which stays the ratio the table leads with.
     std::function<ReadTally()> floor = nullptr;
+    // For an action a user always pays once in a process (the query window's first OK): ours' first
+    // turn is timed and given apart ("ours_first_ms"), never among the turns after it; the raw
+    // side's check stays untimed. Run alone in a process (--side=...), every side's first turn is
+    // timed and given apart ("first_ms"): the raw side's first pass in a fresh process of its own
+    // is the one to set beside ours' first.
+    bool firstTurnTimed = false;
 };
+
+// The side this process runs alone ("ours", "raw" or "floor"; empty when the sides alternate in it):
+// a benchmark may leave out what the other sides alone need (a window the raw side never shows).
+const std::string& BenchSideOfProcess();
 
 // Checks, then alternates, the two sides in the benchmark's loop (see above). The benchmark must be
 // registered through BENCHMARK_BESIDE_RAW, which makes its time the program's side alone.

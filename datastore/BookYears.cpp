@@ -7,6 +7,7 @@
 #include "common/WriteTransaction.h"
 #include "datastore/CarriedRows.h"
 #include "datastore/CheckedYearFiles.h"
+#include "datastore/GeneralDatabase.h"
 #include "datastore/HeldShares.h"
 #include "datastore/SharedLists.h"
 #include "datastore/YearFiles.h"
@@ -373,6 +374,9 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
     std::sort(numbers.begin(), numbers.end(), [](const NewNumber& a, const NewNumber& b) {
         return a.table != b.table ? a.table < b.table : a.rowid < b.rowid;
     });
+    // The table of new numbers is the connection's own and goes with it: kept in memory, it is never
+    // written to a file of its own and read back.
+    db.ExecuteUpdate("PRAGMA temp_store = MEMORY");
     db.ExecuteUpdate("CREATE TEMP TABLE NewNumbers (NumberedTable INTEGER, OldRowid INTEGER, Number INTEGER, "
                      "PRIMARY KEY (NumberedTable, OldRowid)) WITHOUT ROWID");
     // Many rows a statement: each statement has a cost of its own.
@@ -399,8 +403,14 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
     }
     // Each table's rows in ranges of their old keys, so that the progress moves inside a table of
     // 100,000 rows; the new numbers lie above every old key, so no range meets a row moved already.
+    // OR FAIL: a statement that would undo its own changes on a failure keeps a statement journal,
+    // where each range copies again every page the ranges before it changed (the table's end, its
+    // indexes); with no number ever met twice, nothing is left to undo but by the transaction, which
+    // a failure rolls back whole.
     constexpr size_t kRowsAnUpdate = 10000;
     const WorkProgress updating = progress.Span(0.3, 1.0);
+    size_t preparedFor = std::size(kNumberedTables);
+    wxSQLite3Statement update;
     for (size_t from = 0; from < numbers.size();) {
         const size_t table = numbers[from].table;
         size_t to = from;
@@ -409,17 +419,22 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
         const long long total = static_cast<long long>(numbers.size());
         updating.Report(static_cast<long long>(from), total,
                         RowsText(_("Rows numbered: D*one of T*otal"), static_cast<long long>(from), total));
-        // The table's name is one of the program's own, never input.
-        wxSQLite3Statement update = db.PrepareStatement(wxString::Format(
-            "UPDATE %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE n.NumberedTable = ? "
-            "AND n.OldRowid = %s.rowid AND %s.rowid BETWEEN ? AND ?",
-            kNumberedTables[table], kNumberedTables[table], kNumberedTables[table]));
+        if (preparedFor != table) {
+            // The table's name is one of the program's own, never input.
+            update = db.PrepareStatement(
+                wxString::Format("UPDATE OR FAIL %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE "
+                                 "n.NumberedTable = ? AND n.OldRowid = %s.rowid AND %s.rowid BETWEEN ? AND ?",
+                                 kNumberedTables[table], kNumberedTables[table], kNumberedTables[table]));
+            preparedFor = table;
+        }
+        update.Reset();
         update.Bind(1, static_cast<int>(table));
         update.Bind(2, wxLongLong(numbers[from].rowid));
         update.Bind(3, wxLongLong(numbers[to - 1].rowid));
         update.ExecuteUpdate();
         from = to;
     }
+    update.Finalize();
     updating.Report(1.0, RowsText(_("Rows numbered: D*one of T*otal"), static_cast<long long>(numbers.size()),
                                   static_cast<long long>(numbers.size())));
     db.ExecuteUpdate("DROP TABLE temp.NewNumbers");
@@ -436,6 +451,9 @@ void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const
                   const WorkProgress& progress) {
     wxSQLite3Database db;
     OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
+    // The year connection's page cache: with SQLite's default, a year of 100,000 rows moving to new
+    // keys overflows it, and its pages are written out and read again before the commit.
+    ConfigureYearConnection(db, 1);
     WriteTransaction tr(db);
     std::vector<NumberedRow> rows;
     ReadNumberedRows(db, year, 0, rows, progress.Span(0.0, 0.2));

@@ -80,6 +80,18 @@ int CompareBy(const QueryRows& rows, const QueryRow& a, const QueryRow& b, const
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+// The query's values, bound from placeholder `first` on.
+void BindQueryValues(wxSQLite3Statement& st, const std::vector<QueryValue>& values, int first = 1) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QueryValue& v = values[i];
+        const int at = first + static_cast<int>(i);
+        if (v.isNumber)
+            st.Bind(at, static_cast<wxLongLong>(v.number));
+        else
+            st.Bind(at, v.text);
+    }
+}
+
 bool SortableColumn(const wxString& column) {
     for (const char* c : {"Montant", "Ordinal", "DateOperation", "DateComptabilisation", "Compte",
                           "Instrument", "Tier", "Categorie", "Rapprochement", "Note"})
@@ -163,7 +175,47 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
     }
     query.sql = wxString("SELECT ") + kRowColumns + ", " + LoneGroupHeadCondition("Mouvements") +
                 " FROM Mouvements" + where + " ORDER BY DateOperation, Ordinal";
+    if (!where.empty()) query.condition = where.Mid(wxStrlen(" WHERE "));
     return query;
+}
+
+QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& query) {
+    // Rows at even steps of the table's keys, each reached by its key: a few hundred page reads
+    // whatever the file holds, where counting the matches would read the whole table.
+    constexpr long long kSampled = 400;
+    QueryForecast forecast;
+    long long lowest = 0, highest = 0;
+    {
+        wxSQLite3ResultSet bounds = yearDb.ExecuteQuery("SELECT MIN(rowid), MAX(rowid) FROM Mouvements");
+        if (!bounds.NextRow() || bounds.IsNull(0)) return forecast;
+        lowest = bounds.GetInt64(0).GetValue();
+        highest = bounds.GetInt64(1).GetValue();
+    }
+    const long long span = highest - lowest + 1;
+    const long long step = std::max(1LL, span / kSampled);
+    const long long tried = (span + step - 1) / step;
+    // Each key shifted inside its step by a varying amount: rows written in a repeating pattern (a
+    // rent every month, a third party every n rows) are not all met, or all missed, together.
+    const wxString matches = query.condition.empty() ? wxString("1") : "(" + query.condition + ")";
+    wxSQLite3Statement st = yearDb.PrepareStatement(
+        "WITH RECURSIVE sampled(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM sampled WHERE i + 1 < ?1) "
+        "SELECT COUNT(*), TOTAL(length(Compte)) + TOTAL(length(Instrument)) + TOTAL(length(Tier)) + "
+        "TOTAL(length(Categorie)) + TOTAL(length(Rapprochement)) + TOTAL(length(Note)) FROM Mouvements "
+        "WHERE rowid IN (SELECT ?2 + i * ?3 + (i * 7919) % ?3 FROM sampled) AND " +
+        matches);
+    st.Bind(1, wxLongLong(tried));
+    st.Bind(2, wxLongLong(lowest));
+    st.Bind(3, wxLongLong(step));
+    BindQueryValues(st, query.values, 4);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    if (!rs.NextRow()) return forecast;
+    const long long matched = rs.GetInt64(0).GetValue();
+    const double bytes = rs.GetDouble(1);
+    if (matched == 0) return forecast;
+    const double scale = static_cast<double>(span) / static_cast<double>(tried);
+    forecast.rows = static_cast<size_t>(static_cast<double>(matched) * scale);
+    forecast.bytes = static_cast<size_t>(bytes * scale);
+    return forecast;
 }
 
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
@@ -187,14 +239,19 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
         try {
             wxSQLite3Database db;
             OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
-            wxSQLite3Statement st = db.PrepareStatement(query.sql);
-            for (size_t i = 0; i < query.values.size(); ++i) {
-                const QueryValue& v = query.values[i];
-                if (v.isNumber)
-                    st.Bind(static_cast<int>(i + 1), static_cast<wxLongLong>(v.number));
-                else
-                    st.Bind(static_cast<int>(i + 1), v.text);
+            // The first year's rows are foreseen before it is read, and the later years' like it,
+            // by the size of their files: the rows are then never moved while they are read.
+            if (result.rows.empty()) {
+                const QueryForecast first = ForeseeQueryRows(db, query);
+                // A quarter more: a forecast from a few hundred rows may fall short by a tenth, and
+                // room reserved and never used is never touched.
+                const double scale =
+                    (sizes[i] ? static_cast<double>(total - done + sizes[i]) / sizes[i] : 1.0) * 1.25;
+                result.rows.Reserve(static_cast<size_t>(first.rows * scale),
+                                    static_cast<size_t>(first.bytes * scale));
             }
+            wxSQLite3Statement st = db.PrepareStatement(query.sql);
+            BindQueryValues(st, query.values);
             wxSQLite3ResultSet rs = st.ExecuteQuery();
             ResultBytes columns(db, rs);
             // Texts repeated from the row before (dates in date order, an account's rows) are kept once.
@@ -568,6 +625,10 @@ void QueryRows::Foresee(uint64_t done, uint64_t total) {
     const double scale = static_cast<double>(total) / static_cast<double>(done) * 1.125;
     const auto rows = static_cast<size_t>(static_cast<double>(m_rows.size()) * scale);
     const auto bytes = static_cast<size_t>(static_cast<double>(m_texts.size()) * scale);
+    Reserve(rows, bytes);
+}
+
+void QueryRows::Reserve(size_t rows, size_t bytes) {
     if (rows > m_rows.capacity()) m_rows.reserve(rows);
     // Never less than the capacity: a string's reserve would move its bytes to a smaller block.
     if (bytes > m_texts.capacity()) m_texts.reserve(bytes);

@@ -47,6 +47,7 @@ struct QueryValue {
 struct BuiltQuery {
     wxString sql;
     std::vector<QueryValue> values;
+    wxString condition; // the WHERE clause's condition alone (its values are `values`); empty: none
 };
 // "SELECT <columns> FROM Mouvements [WHERE ...] ORDER BY DateOperation, Ordinal". An operator
 // outside "=", "<", ">" throws std::invalid_argument.
@@ -104,6 +105,8 @@ public:
     // Once parts weighing `done` of `total` were read (the years of a book, by the size of their
     // files), room for all of them at once, foreseen like those read so far.
     void Foresee(uint64_t done, uint64_t total);
+    // Room for `rows` rows and `bytes` bytes of texts, at once.
+    void Reserve(size_t rows, size_t bytes);
     // Gives back what a forecast reserved beyond twice the rows and texts held, no more than
     // growing by doubling would have left.
     void FitForecast();
@@ -132,6 +135,15 @@ struct QueryResult {
     wxString failedFile; // the file that could not be read, when not ok
     wxString error;
 };
+
+// What a query will give from one yearly file, foreseen before it is run from a few hundred rows
+// spread over the file's table (each found by its key): the rows and the bytes of their texts.
+// Zero when the file holds no row or none of those matches.
+struct QueryForecast {
+    size_t rows = 0;
+    size_t bytes = 0;
+};
+QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& query);
 
 // Runs the query on each file in turn, read-only; a path that is not a file is skipped. The rows
 // come in date order (files earlier in the list first on equal dates). On a failure no row is kept.

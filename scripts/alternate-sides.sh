@@ -4,9 +4,11 @@
 # benchmark, so that no side pays for, or profits from, the memory another side or another
 # benchmark freed. Prints, per benchmark, each side's minimum and median over
 # every timed turn of every process, the ratio of the medians, the turns each side timed, the load
-# seen, and the other counters of ours (a window's memory after its third OK: rss_mb, hwm_mb, shown
-# as their lowest–highest over ours' processes). Every process of every side must have read the
-# same rows and sum, or the benchmark is marked DIFFER. Window programs (*GuiBench) run under
+# seen, and the other counters of each side (a window's memory after its third OK: rss_mb, hwm_mb,
+# shown as their lowest–highest over the side's processes). Every process of every side must have read the
+# same rows and sum, or the benchmark is marked DIFFER. A benchmark that times each process's first
+# turn apart (a user's first action) gets a line "<side> first" per side: the minimum and median of
+# those first turns, one a process, and ours' over each side's. Window programs (*GuiBench) run under
 # xvfb-run. The book folder is $QX_BENCH_BOOKS when set, as the programs read it.
 #
 #   scripts/alternate-sides.sh [options] PROGRAM
@@ -22,7 +24,7 @@
 #       build-rel/bench/TransactionQueryBench
 set -uo pipefail
 
-usage() { sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; }
 
 rounds=5
 filter=""
@@ -107,47 +109,61 @@ awk -F'\t' '
         key = bench SUBSEP side
         count = split($7, turns, ",")
         for (i = 1; i <= count; ++i) times[key, ++n[key]] = turns[i] + 0
-        if (side == "ours" && NF >= 8) {
+        if (NF >= 8) {
             m = split($8, pairs, " ")
             for (i = 1; i <= m; ++i) {
                 split(pairs[i], kv, "=")
-                counter = bench SUBSEP kv[1]
+                # A first turn timed apart: each process gives one, the first action a user pays.
+                if (kv[1] == "first_ms") { firsts[key, ++nf[key]] = kv[2] + 0; continue }
+                counter = key SUBSEP kv[1]
                 if (!(counter in low) || kv[2] + 0 < low[counter]) low[counter] = kv[2] + 0
                 if (!(counter in high) || kv[2] + 0 > high[counter]) high[counter] = kv[2] + 0
-                if (!((bench, kv[1]) in named)) { named[bench, kv[1]] = 1; extras[bench] = extras[bench] " " kv[1] }
+                if (!((key, kv[1]) in named)) { named[key, kv[1]] = 1; extras[key] = extras[key] " " kv[1] }
             }
         }
     }
     END {
-        printf "%-44s %-5s %9s %9s %8s %6s %10s  %s\n", "benchmark", "side", "min ms", "med ms", "ours/x", "turns", "load", "rows / other"
+        printf "%-44s %-10s %9s %9s %8s %6s %10s  %s\n", "benchmark", "side", "min ms", "med ms", "ours/x", "turns", "load", "rows / other"
         for (b = 1; b <= benches; ++b) {
             bench = names[b]
             if (bench in failed) { printf "%-44s FAILED:%s\n", bench, failed[bench]; bad = 1; continue }
             if (bench in differ) { printf "%-44s DIFFER: first %s;%s\n", bench, first[bench], differ[bench]; bad = 1; continue }
             oursKey = bench SUBSEP "ours"
             oursMed = n[oursKey] ? median_of(oursKey) : 0
+            oursFirstMed = nf[oursKey] ? median_of_firsts(oursKey) : 0
             for (k = 1; k <= 3; ++k) {
                 side = k == 1 ? "ours" : k == 2 ? "raw" : "floor"
                 key = bench SUBSEP side
                 if (!n[key]) continue
-                for (i = 1; i <= n[key]; ++i) one[i] = times[key, i]
-                med = median(one, n[key])
-                lo = one[1]; for (i = 2; i <= n[key]; ++i) if (one[i] < lo) lo = one[i]
                 other = side == "ours" ? rows[bench] " rows" : ""
-                if (side == "ours") {
-                    c = split(extras[bench], counters, " ")
-                    for (i = 1; i <= c; ++i) {
-                        counter = bench SUBSEP counters[i]
-                        other = other sprintf("; %s %.1f-%.1f", counters[i], low[counter], high[counter])
-                    }
+                c = split(extras[key], counters, " ")
+                for (i = 1; i <= c; ++i) {
+                    counter = key SUBSEP counters[i]
+                    other = other sprintf("%s%s %.1f-%.1f", other == "" ? "" : "; ", counters[i], low[counter], high[counter])
                 }
-                ratio = side == "ours" ? "" : sprintf("%.2fx", oursMed / med)
-                printf "%-44s %-5s %9.2f %9.2f %8s %6d %4.1f-%-5.1f %s\n", bench, side, lo, med, ratio, n[key], loadMin[bench], loadMax[bench], other
+                line(bench, side, times, key, n[key], oursMed, other)
+            }
+            # The first turns, one a process: the first of ours against the first of each side.
+            for (k = 1; k <= 3; ++k) {
+                side = k == 1 ? "ours" : k == 2 ? "raw" : "floor"
+                key = bench SUBSEP side
+                if (!nf[key]) continue
+                line(bench, side " first", firsts, key, nf[key], oursFirstMed, "one a process")
             }
         }
         exit bad
     }
+    # One line of a side: the minimum and median of its `count` values under `key`, and the median
+    # of ours over its median.
+    function line(bench, label, values, key, count, oursMedian, other,    i, one, med, lo, ratio) {
+        for (i = 1; i <= count; ++i) one[i] = values[key, i]
+        med = median(one, count)
+        lo = one[1]; for (i = 2; i <= count; ++i) if (one[i] < lo) lo = one[i]
+        ratio = label ~ /^ours/ ? "" : sprintf("%.2fx", oursMedian / med)
+        printf "%-44s %-10s %9.2f %9.2f %8s %6d %4.1f-%-5.1f %s\n", bench, label, lo, med, ratio, count, loadMin[bench], loadMax[bench], other
+    }
     function median_of(key,    i, list) { for (i = 1; i <= n[key]; ++i) list[i] = times[key, i]; return median(list, n[key]) }
+    function median_of_firsts(key,    i, list) { for (i = 1; i <= nf[key]; ++i) list[i] = firsts[key, i]; return median(list, nf[key]) }
 ' "$lines"
 status=$?
 echo

@@ -470,10 +470,14 @@ std::vector<wxString> Interro::FilesOfPeriod() const {
 }
 
 void Interro::ClearResults() {
+    ClearRows();
+    ShowGreyedNote(false);
+}
+
+void Interro::ClearRows() {
     m_result = QueryResult();
     m_hasResult = false;
     m_list->Clear();
-    ShowGreyedNote(false);
     m_export->Disable();
 }
 
@@ -935,10 +939,12 @@ bool Interro::RunQuery() {
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
     // The rows shown so far go before the new ones are read: a whole book's result would otherwise
-    // be held twice at the peak of a second OK.
-    ClearResults();
+    // be held twice at the peak of a second OK. The note on grey rows stays until the new result
+    // says whether it still holds: hidden and shown again, it would lay the window out twice.
+    ClearRows();
     QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria);
     if (!result.ok) {
+        ShowGreyedNote(false);
         wxMessageBox(wxString::Format(_("The query could not read '%s':"), result.failedFile) + "\n" +
                          result.error,
                      _("Message"), wxOK, this);

@@ -169,6 +169,8 @@ private:
     void ShowGroups(const QueryNameList* rows);
     void FillInstruments(const std::vector<wxString>& stored);
     void ClearResults();
+    // The rows and what acts on them, the note on grey rows left as it is.
+    void ClearRows();
     void ShowGreyedNote(bool shown);
     void OnAccountChosen(wxCommandEvent&);
     void OnGrouped(wxCommandEvent&);

@@ -4,12 +4,12 @@
 
 #include "common/DatabaseHelpers.h"
 
+#include "tests/support/Elapsed.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
-#include <wx/stopwatch.h>
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(DatabaseOpening, ATextLongerThanTheProgramEverWritesIsRefusedWithoutReading
     EXPECT_EQ(db.ExecuteScalar("SELECT length(Tier) FROM Tiers WHERE rowid = 3"), 65536);
     EXPECT_EQ(db.ExecuteUpdate("INSERT INTO Tiers VALUES (hex(zeroblob(32768)))"), 1);
 
-    wxStopWatch clock;
+    const Elapsed clock;
     try {
         wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
         while (rs.NextRow())
@@ -58,7 +58,7 @@ TEST(DatabaseOpening, ATextLongerThanTheProgramEverWritesIsRefusedWithoutReading
         EXPECT_TRUE(message.Contains("'" + path + "'")) << message;
         EXPECT_TRUE(message.Contains("another program")) << message;
     }
-    EXPECT_LT(clock.Time(), 2000);
+    EXPECT_LT(clock(), std::chrono::seconds(2)) << ShownMs{clock()};
     EXPECT_THROW(db.ExecuteUpdate("INSERT INTO Tiers VALUES (hex(zeroblob(600000)))"), wxSQLite3Exception);
 }
 

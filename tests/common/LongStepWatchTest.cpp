@@ -4,12 +4,12 @@
 
 #include "common/DatabaseOpening.h"
 
+#include "tests/support/Elapsed.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
-#include <wx/stopwatch.h>
 
 namespace {
 
@@ -28,10 +28,10 @@ protected:
         db.ExecuteUpdate("CREATE TABLE Mouvements (Ordinal INTEGER)");
     }
     // How long taking the write lock lasts before it fails under the other program's lock.
-    long MillisecondsToFailToWrite() {
-        wxStopWatch clock;
+    Elapsed::Clock::duration TimeToFailToWrite() {
+        const Elapsed clock;
         EXPECT_THROW(db.ExecuteUpdate("BEGIN IMMEDIATE"), wxSQLite3Exception) << "the lock was taken";
-        return clock.Time();
+        return clock();
     }
 
     TempDataFolder folder;
@@ -99,22 +99,34 @@ TEST_F(LongStepWatchTest, TellsWhileWaitingForAnotherProgramsLockAndWaitsAsLongA
     db.SetBusyTimeout(kTimeout);
     OtherProgramLock other(path);
     ASSERT_TRUE(other.Holds());
-    long toldAfter = -1;
-    wxStopWatch clock;
-    long waited = 0;
+    // Started before the watch, whose delay runs from the moment it is made.
+    const Elapsed clock;
+    Elapsed::Clock::time_point toldAt{};
+    bool told = false;
+    Elapsed::Clock::duration waited{};
+    Elapsed::Clock::time_point waitEnded{};
     {
-        LongStepWatch watch({&db}, milliseconds(100), [&] { toldAfter = clock.Time(); }, kTimeout);
-        clock.Start();
-        waited = MillisecondsToFailToWrite();
+        LongStepWatch watch(
+            {&db}, milliseconds(100),
+            [&] {
+                toldAt = Elapsed::Clock::now();
+                told = true;
+            },
+            kTimeout);
+        waited = TimeToFailToWrite();
+        waitEnded = Elapsed::Clock::now();
     }
-    EXPECT_GE(toldAfter, 100) << "told before the delay";
-    EXPECT_LT(toldAfter, waited) << "told only once the wait was over";
-    EXPECT_GE(waited, kTimeout) << "the wait was cut short";
-    EXPECT_LT(waited, 20 * kTimeout) << "the wait went past the busy timeout";
+    ASSERT_TRUE(told) << "never told while waiting " << ShownMs{waited};
+    EXPECT_GE(clock.Until(toldAt), milliseconds(100))
+        << "told before the delay: " << ShownMs{clock.Until(toldAt)};
+    EXPECT_LT(toldAt, waitEnded) << "told only once the wait was over";
+    EXPECT_GE(waited, milliseconds(kTimeout)) << "the wait was cut short: " << ShownMs{waited};
+    EXPECT_LT(waited, milliseconds(20 * kTimeout))
+        << "the wait went past the busy timeout: " << ShownMs{waited};
     // The watch gone, the connection waits its timeout again, and nothing of the watch is called.
-    toldAfter = -1;
-    EXPECT_GE(MillisecondsToFailToWrite(), kTimeout);
-    EXPECT_EQ(toldAfter, -1);
+    told = false;
+    EXPECT_GE(TimeToFailToWrite(), milliseconds(kTimeout));
+    EXPECT_FALSE(told);
     other.Release();
     db.ExecuteUpdate("BEGIN IMMEDIATE");
     db.ExecuteUpdate("COMMIT");

@@ -460,6 +460,60 @@ TEST(QueryYearsTest, RowsForeseenFromTheFirstYearsAreAllKeptAndNoRoomIsLeftOver)
     }
 }
 
+// The first year's rows are foreseen before it is read, from rows spread over its table: near
+// what the query then gives, for a criterion matching many rows or few, rows written in a
+// repeating pattern, and a table whose keys have gaps; nothing for a file with no match or no row.
+TEST(QueryYearsTest, TheFirstYearsRowsAreForeseenNearWhatTheQueryGives) {
+    TempDataFolder temp;
+    const wxString path = temp.Path("Qx2020.db");
+    MakeYearDatabase(path);
+    wxSQLite3Database db;
+    db.Open(path);
+    // A third party every seventh row, amounts spread over 0.00-9.99, a note on every row.
+    db.ExecuteUpdate("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                     "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
+                     "DebitCredit, Montant, Categorie, Note) SELECT i, 'Checking', "
+                     "printf('2020-%02d-%02d', i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', "
+                     "(i * 7919) % 1000, 'Food', 'Receipt ' || i FROM n");
+    struct Case {
+        const char* what;
+        QueryCriteria criteria;
+    };
+    QueryCriteria all, third, above, none;
+    third.thirdParties = {"Shop 3"};
+    above.hasAmount = true;
+    above.amountOperator = ">";
+    above.amountCents = 900;
+    none.hasAmount = true;
+    none.amountOperator = ">";
+    none.amountCents = 5000;
+    const std::vector<Case> cases = {{"every row", all},
+                                     {"a third party every 7th row", third},
+                                     {"a tenth by amount", above},
+                                     {"no row", none}};
+    for (bool gaps : {false, true}) {
+        if (gaps) db.ExecuteUpdate("DELETE FROM Mouvements WHERE Ordinal % 3 = 0");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (gaps ? ", keys with gaps" : ""));
+            const BuiltQuery query = BuildTransactionQuery(c.criteria);
+            const QueryForecast forecast = ForeseeQueryRows(db, query);
+            const QueryResult result = RunTransactionQuery({path}, c.criteria);
+            ASSERT_TRUE(result.ok) << result.error;
+            const double rows = static_cast<double>(result.rows.size());
+            if (rows == 0) {
+                EXPECT_EQ(forecast.rows, 0u);
+                continue;
+            }
+            EXPECT_GE(static_cast<double>(forecast.rows), 0.7 * rows);
+            EXPECT_LE(static_cast<double>(forecast.rows), 1.3 * rows);
+            // "Checking", "Food", "Shop n" and "Receipt n": over 20 bytes a row.
+            EXPECT_GE(static_cast<double>(forecast.bytes), 20 * 0.7 * rows);
+        }
+    }
+    db.ExecuteUpdate("DELETE FROM Mouvements");
+    EXPECT_EQ(ForeseeQueryRows(db, BuildTransactionQuery(QueryCriteria())).rows, 0u);
+}
+
 TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {
     TempDataFolder temp;
     MakeYearDatabase(temp.Path("Qx2021-2022.db"));

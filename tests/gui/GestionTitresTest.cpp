@@ -2,6 +2,7 @@
 
 #include "datastore/GeneralDatabase.h"
 #include "shares/QuotePages.h"
+#include "tests/support/Elapsed.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -147,11 +148,11 @@ TEST_F(GestionTitresTest, AnUnreachableOrChangedSiteStoresNothingAndSaysWhyAtOnc
         dialog->CodeText->SetValue(c.code);
         ASSERT_TRUE(dialog->AddButton->IsEnabled());
         wxString shown;
-        wxStopWatch sw;
+        const Elapsed clock;
         Click(dialog->AddButton);
         wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([&] { return !dialog->LookupRunning(); })),
                       ExpectMessage(wxOK).Capture(&shown));
-        EXPECT_LT(sw.Time(), 10000);
+        EXPECT_LT(clock(), std::chrono::seconds(10)) << ShownMs{clock()};
         EXPECT_TRUE(shown.StartsWith("No response from share quotes website.\nPlease try again later."))
             << shown;
         EXPECT_TRUE(shown.Contains("'NEWCO'")) << shown;

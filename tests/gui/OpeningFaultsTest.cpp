@@ -5,6 +5,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/Elapsed.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <wx/filename.h>
-#include <wx/stopwatch.h>
 
 namespace {
 
@@ -66,9 +66,9 @@ TEST_F(OpeningFaultsTest, AYearlyFileHoldingATextLongerThanTheProgramWritesIsRef
     Execute(YearFile(), "INSERT INTO Tiers (Tier) VALUES (hex(zeroblob(10000000)))");
     Accounts* f = ShowFrame();
     wxString said;
-    wxStopWatch clock;
+    const Elapsed clock;
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&said));
-    EXPECT_LT(clock.Time(), 10000);
+    EXPECT_LT(clock(), std::chrono::seconds(10)) << ShownMs{clock()};
     EXPECT_TRUE(said.StartsWith("The data could not be opened: Quendrix stops.")) << said;
     EXPECT_TRUE(said.Contains("'" + YearFile() + "' holds a text longer than Quendrix ever writes")) << said;
     EXPECT_TRUE(PumpUntil([this] { return !frame.get(); }, 10000)) << "the frame stayed without its data";

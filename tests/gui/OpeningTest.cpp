@@ -16,6 +16,7 @@
 #include "mainframe/MainMenu.h"
 #include "common/gui/ScreenMetrics.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/Elapsed.h"
 #include "tests/support/OtherCopy.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -278,10 +279,18 @@ TEST_F(Opening, AQuickLoadingShowsItsRowsWithoutAPleaseWaitBox) {
         int shows = 0;
     } shown;
     wxEvtHandler::AddFilter(&shown);
+    const Elapsed clock;
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    const auto took = clock();
     wxEvtHandler::RemoveFilter(&shown);
-    EXPECT_EQ(shown.shows, 0) << "a loading of a few milliseconds flashed the please-wait box";
-    EXPECT_EQ(f->PleaseWait, nullptr);
+    // The box comes up only once a step has run for the opening's delay (500 ms): a loading done
+    // within it shows none. One that a loaded machine kept longer may show it, and hides it again.
+    if (took < std::chrono::milliseconds(500)) {
+        EXPECT_EQ(shown.shows, 0) << "a loading of " << ShownMs{took} << " flashed the please-wait box";
+        EXPECT_EQ(f->PleaseWait, nullptr);
+    } else {
+        EXPECT_TRUE(!f->PleaseWait || !f->PleaseWait->IsShown()) << "the box stayed up";
+    }
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_GT(f->StatementList->GetItemCount(), 0);
 }

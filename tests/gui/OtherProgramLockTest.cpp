@@ -12,6 +12,7 @@
 #include "pending/gui/DetailDesOperations.h"
 #include "reference/gui/Categories.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/Elapsed.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/DataFolderFrame.h"
@@ -29,7 +30,6 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/evtloop.h>
-#include <wx/stopwatch.h>
 #include <wx/timer.h>
 
 namespace {
@@ -134,14 +134,14 @@ TEST_F(OtherProgramLockTest, NewTransactionSaysWhichFileIsInUseAndLeavesEveryWin
         ASSERT_TRUE(other.Holds());
         StuckDialogWatch watch;
         MessagesAnswered answers;
-        wxStopWatch clock;
+        const Elapsed clock;
         ClickButton(f->NewTransactionButton);
-        const long waited = clock.Time();
+        const auto waited = clock();
         EXPECT_FALSE(watch.stuck) << "the transaction dialog stayed in a modal loop nothing ends";
         ASSERT_EQ(answers.messages.size(), 1u);
         EXPECT_EQ(answers.messages[0], FileInUseMessage(YearFile()));
         // The busy timeout, not wxSQLite3's minute: the limit leaves room for a loaded machine.
-        EXPECT_LT(waited, 20000) << "the program waited " << waited << " ms";
+        EXPECT_LT(waited, std::chrono::seconds(20)) << "the program waited " << ShownMs{waited};
     }
     // Once the other program has let go, the frame's windows open and the frame closes.
     wxTEST_DIALOG(Command(frameid::Categories), Opens<Categories>());
@@ -189,12 +189,12 @@ TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUs
                                     "/startup-under-another-programs-lock.png";
         screenshot = std::thread([command] { (void)!std::system(command.c_str()); });
     }
-    wxStopWatch clock;
+    const Elapsed clock;
     wxTEST_DIALOG(f->RunStartupSequence(),
                   ExpectMessage(wxOK, ShortlistUnderALockMessage(YearFile(), false), "Message"));
-    const long waited = clock.Time();
+    const auto waited = clock();
     if (screenshot.joinable()) screenshot.join();
-    EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
+    EXPECT_LT(waited, std::chrono::seconds(20)) << "the opening waited " << ShownMs{waited};
     ASSERT_FALSE(shown.sizes.empty()) << "no please-wait box was shown";
     for (size_t i = 0; i < shown.sizes.size(); ++i) {
         SCOPED_TRACE(i);
@@ -222,13 +222,13 @@ TEST_F(OtherProgramLockTest, StartUpUnderAnExclusiveLockOnLastYearNamesThatFile)
     Accounts* f = ShowFrame();
     ShownBoxes shown;
     MessagesAnswered answers;
-    wxStopWatch clock;
+    const Elapsed clock;
     f->RunStartupSequence();
-    const long waited = clock.Time();
+    const auto waited = clock();
     EXPECT_EQ(answers.messages, std::vector<wxString>{FileInUseMessage(lastYear)});
     for (const wxString& text : shown.texts)
         EXPECT_EQ(text, "Loading data") << "an update was announced";
-    EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
+    EXPECT_LT(waited, std::chrono::seconds(20)) << "the opening waited " << ShownMs{waited};
     ASSERT_FALSE(f->IsBeingDestroyed());
     EXPECT_EQ(f->OpenYearFile, YearFile());
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
@@ -244,10 +244,10 @@ TEST_F(OtherProgramLockTest, StartUpUnderALockOnTheGeneralBaseOpensTheYearAndSay
         ASSERT_TRUE(other.Holds());
         ShownBoxes shown;
         MessagesAnswered answers;
-        wxStopWatch clock;
+        const Elapsed clock;
         f->RunStartupSequence();
-        const long waited = clock.Time();
-        EXPECT_LT(waited, 20000) << "the opening waited " << waited << " ms";
+        const auto waited = clock();
+        EXPECT_LT(waited, std::chrono::seconds(20)) << "the opening waited " << ShownMs{waited};
         // Only the date of the list of most used third parties waits for a later opening.
         EXPECT_EQ(answers.messages, std::vector<wxString>{ShortlistUnderALockMessage(GeneralFile(), true)});
         ASSERT_FALSE(shown.texts.empty()) << "no please-wait box was shown";
