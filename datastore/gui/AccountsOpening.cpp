@@ -59,9 +59,14 @@ class PleaseWaitScope final : public WorkProgressSink {
 public:
     // `work`: a connection of the step's own, watched as the frame's are (it may be opened by the step).
     PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr)
-        : m_frame(frame),
-          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, kPleaseWaitDelay,
-                  [this, title] { m_frame.PleaseWaitBox()->ShowWithTitle(title); }) {}
+        : m_frame(frame), m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work},
+                                  kPleaseWaitDelay, [this, title] {
+                                      m_frame.PleaseWaitBox()->ShowWithTitle(title);
+                                      // The box may come up in the middle of a part: it names the part the
+                                      // work said it began.
+                                      if (m_reported)
+                                          m_frame.PleaseWait->ShowProgress(m_part, m_detail, m_done);
+                                  }) {}
     ~PleaseWaitScope() {
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
     }
@@ -73,12 +78,19 @@ public:
 
     WorkProgress Progress() { return WorkProgress(this); }
     void ShowProgress(const wxString& part, const wxString& detail, double done) override {
+        m_part = part;
+        m_detail = detail;
+        m_done = done;
+        m_reported = true;
         m_watch.Check();
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->ShowProgress(part, detail, done);
     }
 
 private:
     Accounts& m_frame;
+    wxString m_part, m_detail;
+    double m_done = 0;
+    bool m_reported = false;
     LongStepWatch m_watch;
 };
 
@@ -111,9 +123,20 @@ public:
     bool UpgradeYearDatabase(const wxString& path, const WorkProgress& progress) override {
         return m_frame.UpgradeYearFile(path, *m_frame.YearDatabase, progress);
     }
+    // Years not known final are read whole: past the box's delay it comes up and names the year read.
+    // Their connection is watched, so that a year another program keeps from being read brings it up
+    // while the check waits.
+    WorkProgress YearChecksStarted() override {
+        m_checks = std::make_unique<PleaseWaitScope>(m_frame, _("Loading data"), &m_checkConnection);
+        return m_checks->Progress();
+    }
+    wxSQLite3Database* YearCheckConnection() override { return &m_checkConnection; }
+    void YearChecksFinished() override { m_checks.reset(); }
 
 private:
     Accounts& m_frame;
+    wxSQLite3Database m_checkConnection;
+    std::unique_ptr<PleaseWaitScope> m_checks;
 };
 
 GeneralDatabaseWindowHooks& OpeningHooks(Accounts& frame, std::unique_ptr<GeneralDatabaseWindowHooks>& hooks) {
@@ -242,6 +265,9 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     title.Replace("*", ProgramVersion);
     title.Replace("?", ProgramVersionDate);
     SetTitle(title);
+    // Told to the display now: the checks of the years that follow keep the event loop busy, and a
+    // window without its title looks like one that hangs.
+    Update();
 
     // A second copy of the program on the same data would post the same pending rows and write
     // the same files: it stops at once, and a running copy keeps the folder it has.
