@@ -372,20 +372,24 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
     return failed;
 }
 
-wxString CheckedYearPart(const wxString& label, size_t index, size_t count) {
-    wxString what = _("Checking the format of year Y*ear (N* of T*otal)");
+namespace {
+
+// A progress line naming a year and its place among the years, from its translated pattern.
+wxString YearPart(wxString what, const wxString& label, size_t index, size_t count) {
     what.Replace("Y*ear", label);
     what.Replace("N*", wxString::Format("%zu", index + 1));
     what.Replace("T*otal", wxString::Format("%zu", count));
     return what;
 }
 
+} // namespace
+
+wxString CheckedYearPart(const wxString& label, size_t index, size_t count) {
+    return YearPart(_("Checking the format of year Y*ear (N* of T*otal)"), label, index, count);
+}
+
 wxString UpgradedYearPart(const wxString& label, size_t index, size_t count) {
-    wxString what = _("Year Y*ear (N* of T*otal)");
-    what.Replace("Y*ear", label);
-    what.Replace("N*", wxString::Format("%zu", index + 1));
-    what.Replace("T*otal", wxString::Format("%zu", count));
-    return what;
+    return YearPart(_("Year Y*ear (N* of T*otal)"), label, index, count);
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {
