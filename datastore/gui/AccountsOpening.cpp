@@ -265,9 +265,6 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     title.Replace("*", ProgramVersion);
     title.Replace("?", ProgramVersionDate);
     SetTitle(title);
-    // Told to the display now: the checks of the years that follow keep the event loop busy, and a
-    // window without its title looks like one that hangs.
-    Update();
 
     // A second copy of the program on the same data would post the same pending rows and write
     // the same files: it stops at once, and a running copy keeps the folder it has.
