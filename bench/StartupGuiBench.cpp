@@ -90,10 +90,17 @@ struct Shown {
 
 // The environment of a child: this one's, with the drive, the language and `extra`.
 std::vector<std::string> ChildEnvironment(const wxString& driveRoot, const std::vector<std::string>& extra) {
+    // A variable `extra` sets replaces this one's: the first of two is the one a child reads.
+    const auto overridden = [&](const char* variable) {
+        return std::any_of(extra.begin(), extra.end(), [&](const std::string& e) {
+            const size_t equals = e.find('=');
+            return equals != std::string::npos && std::strncmp(variable, e.c_str(), equals + 1) == 0;
+        });
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "QUENDRIX_DRIVES=", 16) != 0 && std::strncmp(*e, "LANG=", 5) != 0 &&
-            std::strncmp(*e, "LC_ALL=", 7) != 0)
+            std::strncmp(*e, "LC_ALL=", 7) != 0 && !overridden(*e))
             env.emplace_back(*e);
     env.push_back("QUENDRIX_DRIVES=C=" + driveRoot.utf8_string());
     env.push_back("LANG=C");
@@ -303,6 +310,63 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
 }
 // Eleven pairs, as above.
 BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Arg(0)->Arg(20000)->Iterations(11);
+
+// A start that knows none of the book's years (a new user account, the first start under other
+// format rules: the user's list of checked years is empty) beside a start that knows them all, on a
+// copy of the book of `state.range(0)` years; both the program as it ships, launched and watched from
+// outside until its first statement row is on screen, alternated in one loop. The years are checked
+// by the first side only: its list is emptied before each of its turns, untimed, while the second
+// side's list, filled by one untimed start, stays (the table's raw columns). Both must show the same
+// rows.
+void BM_LaunchWithNoCheckedYears(benchmark::State& state) {
+    BenchBookSize size;
+    size.years = static_cast<int>(state.range(0));
+    OutsideWatch watch;
+    std::string program =
+        (wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../quendrix").utf8_string();
+    if (!watch.Ok() || !wxFileName::IsFileExecutable(wxString::FromUTF8(program))) {
+        state.SkipWithError(!watch.Ok() ? "the display server cannot be watched"
+                                        : "no program beside the benchmarks (build the target quendrix)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const wxString book = BenchBookDataFolder(size);
+    const wxString root = MakeBenchScratchFolder();
+    const wxString copy = root + "Quendrix/";
+    wxFileName::Mkdir(copy, 0700);
+    CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(copy));
+    for (const wxString& label : BenchBookYearLabels(size))
+        CopyBenchFile(BenchBookYearFile(book, label), BenchBookYearFile(copy, label));
+    const wxString unknown = root + "cache-empty", known = root + "cache-known";
+    wxFileName::Mkdir(unknown, 0700);
+    wxFileName::Mkdir(known, 0700);
+    std::vector<std::string> unknownEnv = ChildEnvironment(root, {"XDG_CACHE_HOME=" + unknown.utf8_string()});
+    std::vector<std::string> knownEnv = ChildEnvironment(root, {"XDG_CACHE_HOME=" + known.utf8_string()});
+    std::vector<char*> unknownEnvp = Pointers(unknownEnv), knownEnvp = Pointers(knownEnv);
+    char* argv[] = {program.data(), nullptr};
+    const auto turn = [&](char* const* envp) {
+        const OutsideWatch::Seen seen = watch.Launch(argv, envp);
+        if (seen.rowMs < 0) return ReadTally{0, 0};
+        unsigned long long colours = 0;
+        for (unsigned long colour : seen.rows)
+            colours = colours * 31 + colour;
+        return ReadTally{static_cast<long long>(seen.rows.size()), static_cast<long long>(colours >> 1)};
+    };
+    // The first start's own writes (the most used third parties, the book's record of its years), and
+    // the list of the second side filled.
+    turn(knownEnvp.data());
+    BesideRawSides sides;
+    sides.beforeOurs = [&] { wxFileName::Rmdir(unknown + "/quendrix", wxPATH_RMDIR_RECURSIVE); };
+    sides.ours = [&] { return turn(unknownEnvp.data()); };
+    sides.raw = [&] { return turn(knownEnvp.data()); };
+    RunBesideRaw(state, sides);
+    if (state.counters.count("ours_med_ms") && !state.error_occurred() && state.counters["rows"] < 1)
+        state.SkipWithError("no statement row seen on screen");
+    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
+}
+// Eleven pairs, as above; the 5-year book, and the 10-year one.
+BENCHMARK_BESIDE_RAW(BM_LaunchWithNoCheckedYears)->Arg(5)->Arg(10)->Iterations(11);
 
 // What the start-up paid before the help book was read on first use.
 void BM_ReadHelpBook(benchmark::State& state) {

@@ -24,6 +24,19 @@ struct CashTwinNoteRewrite {
     wxString cashOrdinal; // the cash row
     wxString note;        // the note the deletion looks for (CashTwinNote)
 };
+// A year's share operation as stored, with what its row's texts do not tell: the empty columns
+// stored as NULL (an earlier version's dividends kept in the note leave Dividends NULL) and the
+// current account its share account is associated with.
+struct StoredShareOperation {
+    ShareOperationRow row;
+    bool dividendsNull = false;
+    bool noteNull = false;
+    wxString associatedAccount; // empty when the share account names none
+};
+// Every share operation of the year, in the order of their numbers, in one read of the table.
+// Database errors throw wxSQLite3Exception.
+std::vector<StoredShareOperation> ReadStoredShareOperations(wxSQLite3Database& yearDb);
+
 // Such twins of the year: for each purchase, sale and dividend, in the order of their numbers,
 // without its twin as the deletion looks for it (the associated current account's row with the
 // operation's date, amount and note), the first row of that account with that date and amount whose
@@ -31,3 +44,8 @@ struct CashTwinNoteRewrite {
 // operation at most; every other note is the user's text and is never given. Nothing in a year
 // whose share accounts name no associated account. Database errors throw wxSQLite3Exception.
 std::vector<CashTwinNoteRewrite> CashTwinsNamingAnEarlierShareName(wxSQLite3Database& yearDb);
+// The same, for the year's operations already read (ReadStoredShareOperations): only the cash rows
+// of the associated accounts on the operations' days are read, through the index of account and day.
+std::vector<CashTwinNoteRewrite>
+CashTwinsNamingAnEarlierShareName(wxSQLite3Database& yearDb,
+                                  const std::vector<StoredShareOperation>& operations);

@@ -221,6 +221,20 @@ private:
     GeneralUpgradeHooks& m_hooks;
 };
 
+// Calls YearChecksFinished however the checks end.
+class YearChecksWindow {
+public:
+    explicit YearChecksWindow(GeneralUpgradeHooks& hooks)
+        : progress(hooks.YearChecksStarted()), m_hooks(hooks) {}
+    ~YearChecksWindow() { m_hooks.YearChecksFinished(); }
+    YearChecksWindow(const YearChecksWindow&) = delete;
+    YearChecksWindow& operator=(const YearChecksWindow&) = delete;
+    const WorkProgress progress;
+
+private:
+    GeneralUpgradeHooks& m_hooks;
+};
+
 // Each year of the list through the yearly upgrade; the files whose upgrade failed. A file of the
 // folder that is not one of its years (a copy under another name, another base) is left as it is.
 // Each year is an equal part of `progress`, named by its label and its place among the years.
@@ -326,21 +340,30 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
 wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
                                        GeneralUpgradeHooks& hooks) {
     wxArrayString outdated, inUse;
-    for (const wxString& path : databaseFiles) {
-        if (!IsBookYearFile(path, dataFolderName)) continue;
-        switch (CheckYearFileFormat(path)) {
-        case YearFileFormat::Final:
-            break;
-        case YearFileFormat::NotFinal:
-            outdated.Add(path);
-            break;
-        case YearFileFormat::InUse:
-            // Nothing is known of its format: no update is announced, and the lock is named.
-            hooks.YearFileInUse(path);
-            inUse.Add(path);
-            break;
+    {
+        YearChecksWindow window(hooks);
+        const wxArrayString years = BookYearFiles(databaseFiles, dataFolderName);
+        for (size_t i = 0; i < years.size(); ++i) {
+            const wxString& path = years[i];
+            window.progress
+                .Part(i, years.size(), CheckedYearPart(BookYearLabel(path, dataFolderName), i, years.size()))
+                .Report(0.0);
+            switch (CheckYearFileFormat(path, hooks.YearCheckConnection())) {
+            case YearFileFormat::Final:
+                break;
+            case YearFileFormat::NotFinal:
+                outdated.Add(path);
+                break;
+            case YearFileFormat::InUse:
+                inUse.Add(path);
+                break;
+            }
         }
     }
+    // Nothing is known of their format: no update is announced, and the lock is named, once the
+    // checks are over.
+    for (const wxString& path : inUse)
+        hooks.YearFileInUse(path);
     if (outdated.empty()) return inUse;
     UpgradeWindow window(hooks);
     wxArrayString failed = UpgradeYearFiles(outdated, dataFolderName, hooks, hooks.Progress());
@@ -349,12 +372,24 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
     return failed;
 }
 
-wxString UpgradedYearPart(const wxString& label, size_t index, size_t count) {
-    wxString what = _("Year Y*ear (N* of T*otal)");
+namespace {
+
+// A progress line naming a year and its place among the years, from its translated pattern.
+wxString YearPart(wxString what, const wxString& label, size_t index, size_t count) {
     what.Replace("Y*ear", label);
     what.Replace("N*", wxString::Format("%zu", index + 1));
     what.Replace("T*otal", wxString::Format("%zu", count));
     return what;
+}
+
+} // namespace
+
+wxString CheckedYearPart(const wxString& label, size_t index, size_t count) {
+    return YearPart(_("Checking the format of year Y*ear (N* of T*otal)"), label, index, count);
+}
+
+wxString UpgradedYearPart(const wxString& label, size_t index, size_t count) {
+    return YearPart(_("Year Y*ear (N* of T*otal)"), label, index, count);
 }
 
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError) {

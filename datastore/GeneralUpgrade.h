@@ -25,6 +25,13 @@ public:
     virtual bool UpgradeYearDatabase(const wxString& path, const WorkProgress& progress) = 0;
     // The general database's upgrade failed and was rolled back; the message says so.
     virtual void GeneralUpgradeFailed(const wxString& message) = 0;
+    // Around the check of the years' format at an opening (UpgradeOutdatedYearFiles), which reads
+    // every year not known final: each year is named to the progress Started gives before it is read,
+    // through the connection CheckConnection gives (null: one of the check's own), which the caller
+    // may watch. Finished is called on every path, before any upgrade starts.
+    virtual WorkProgress YearChecksStarted() { return WorkProgress(); }
+    virtual wxSQLite3Database* YearCheckConnection() { return nullptr; }
+    virtual void YearChecksFinished() {}
     // A yearly file that another program keeps from being read: it is left out of this opening.
     virtual void YearFileInUse(const wxString& path) { (void)path; }
 };
@@ -74,4 +81,6 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
 wxString GeneralUpgradeFailedMessage(const wxString& databaseError);
 
 // How the progress of an upgrade names a year: its label and its place among the years upgraded.
+// The line of the progress that names a year whose format is checked.
+wxString CheckedYearPart(const wxString& label, size_t index, size_t count);
 wxString UpgradedYearPart(const wxString& label, size_t index, size_t count);

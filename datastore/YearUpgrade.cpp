@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <vector>
 #include <wx/filefn.h>
@@ -71,43 +72,46 @@ bool HasDecimalShareCosts(wxSQLite3Database& db) {
     return DeclaredShareCostType(db) == "DOUBLE";
 }
 
-std::vector<wxString> ShareNamesNotInCapitals(wxSQLite3Database& db) {
-    std::vector<wxString> names;
-    wxSQLite3ResultSet rs =
-        db.ExecuteQuery("SELECT DISTINCT Titre FROM MouvementsTitres WHERE Titre IS NOT NULL ORDER BY Titre");
-    while (rs.NextRow()) {
-        const wxString name = rs.GetAsString(0);
-        if (UpperCased(name) != name) names.push_back(name);
-    }
-    return names;
+// Each of these reads the share operations once (ReadStoredShareOperations), so that the check asks
+// the table once for all of them.
+std::vector<wxString> ShareNamesNotInCapitals(const std::vector<StoredShareOperation>& operations) {
+    std::set<wxString> names;
+    for (const StoredShareOperation& operation : operations)
+        if (UpperCased(operation.row.titre) != operation.row.titre) names.insert(operation.row.titre);
+    return {names.begin(), names.end()};
 }
 
 // Dividends whose amount an earlier version kept in the note, with a column Dividends still empty:
 // each row's number and amount. A Dividends value is never replaced, and a note that is not wholly a
 // number is the user's text.
-std::vector<std::pair<wxString, long long>> DividendsKeptInNotes(wxSQLite3Database& db) {
+std::vector<std::pair<wxString, long long>>
+DividendsKeptInNotes(const std::vector<StoredShareOperation>& operations) {
     std::vector<std::pair<wxString, long long>> rows;
-    wxSQLite3ResultSet rs = db.ExecuteQuery(
-        "SELECT Ordinal, Note FROM MouvementsTitres WHERE Operation = 'Dividends' AND Dividends IS NULL AND "
-        "Note IS NOT NULL");
-    while (rs.NextRow()) {
+    for (const StoredShareOperation& operation : operations) {
         long long amount = 0;
-        if (ParseWholeNumber(rs.GetAsString(1), amount)) rows.emplace_back(rs.GetAsString(0), amount);
+        if (operation.row.operation == "Dividends" && operation.dividendsNull && !operation.noteNull &&
+            ParseWholeNumber(operation.row.note, amount))
+            rows.emplace_back(operation.row.ordinal, amount);
     }
     return rows;
 }
 
 // Names of no-cost operations that earlier versions wrote and the chain renames.
-const char* const kEarlierShareOperationsSql =
-    "SELECT 1 FROM MouvementsTitres WHERE Operation IN ('No-cost reduction', 'No-cost deposit', 'No-cost "
-    "addition', 'No-cost withdrawal') LIMIT 1";
+bool HoldsEarlierShareOperationName(const std::vector<StoredShareOperation>& operations) {
+    static const wxString earlier[] = {"No-cost reduction", "No-cost deposit", "No-cost addition",
+                                       "No-cost withdrawal"};
+    return std::any_of(operations.begin(), operations.end(), [](const StoredShareOperation& operation) {
+        return std::find(std::begin(earlier), std::end(earlier), operation.row.operation) !=
+               std::end(earlier);
+    });
+}
 
 bool HoldsEarlierShareData(wxSQLite3Database& db) {
-    if (HasDecimalShareCosts(db) || !ShareNamesNotInCapitals(db).empty() ||
-        !DividendsKeptInNotes(db).empty() || !CashTwinsNamingAnEarlierShareName(db).empty())
-        return true;
-    wxSQLite3ResultSet rs = db.ExecuteQuery(kEarlierShareOperationsSql);
-    return rs.NextRow();
+    if (HasDecimalShareCosts(db)) return true;
+    const std::vector<StoredShareOperation> operations = ReadStoredShareOperations(db);
+    return !ShareNamesNotInCapitals(operations).empty() || !DividendsKeptInNotes(operations).empty() ||
+           HoldsEarlierShareOperationName(operations) ||
+           !CashTwinsNamingAnEarlierShareName(db, operations).empty();
 }
 
 // The other rows of earlier versions that steps convert, each step's condition on its own rows: the
@@ -726,7 +730,8 @@ void UpgradeRun::DividendsColumn() {
     EnsureColumn("MouvementsTitres", "Dividends");
     // Earlier versions kept a dividend's amount in the note of its operation, some of them with the
     // column already there and left empty.
-    const std::vector<std::pair<wxString, long long>> moves = DividendsKeptInNotes(m_db);
+    const std::vector<std::pair<wxString, long long>> moves =
+        DividendsKeptInNotes(ReadStoredShareOperations(m_db));
     if (!added && moves.empty()) return;
     wxSQLite3Statement st =
         m_db.PrepareStatement("UPDATE MouvementsTitres SET Dividends = ?, Note = '' WHERE Ordinal = ?");
@@ -789,7 +794,7 @@ void UpgradeRun::IntegerShareCosts() {
 
 void UpgradeRun::ShareNamesAndDividends() {
     Mark(250);
-    for (const wxString& name : ShareNamesNotInCapitals(m_db))
+    for (const wxString& name : ShareNamesNotInCapitals(ReadStoredShareOperations(m_db)))
         Exec("UPDATE MouvementsTitres SET Titre = ? WHERE Titre = ?", {UpperCased(name), name});
     // The cash twin keeps the note written under the earlier name, which the deletion of the
     // operation would never find: that one row takes the stored name, no other note changes.
@@ -881,9 +886,17 @@ bool IsInFinalFormat(wxSQLite3Database& probe) {
            MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe);
 }
 
-bool IsFileInFinalFormat(const wxString& path) {
-    wxSQLite3Database probe;
+bool IsFileInFinalFormat(const wxString& path, wxSQLite3Database* given) {
+    wxSQLite3Database own;
+    wxSQLite3Database& probe = given ? *given : own;
+    if (probe.IsOpen()) probe.Close();
     OpenDatabase(probe, path, WXSQLITE_OPEN_READONLY);
+    struct Closing {
+        wxSQLite3Database& db;
+        ~Closing() {
+            if (db.IsOpen()) db.Close();
+        }
+    } closing{probe};
     return IsInFinalFormat(probe);
 }
 
@@ -892,21 +905,37 @@ bool IsFileInFinalFormat(const wxString& path) {
 // An error of the read reaches the caller.
 // The file is also marked final for this process, so that its own writes keep it known final to the
 // next start (RememberYearsKeptFinal at the closing).
-bool IsFileFoundInFinalFormat(const wxString& path) {
+bool IsFileFoundInFinalFormat(const wxString& path, wxSQLite3Database* probe = nullptr) {
     const wxString asLeft = FileStateAsLeft(path);
     // One connection for every look.
-    const bool final = RecallOrCheckFinalFormat(path, [&] { return IsFileInFinalFormat(path); });
+    const bool final = RecallOrCheckFinalFormat(path, [&] { return IsFileInFinalFormat(path, probe); });
     // Not marked when another program changed the file during the look.
     if (final && FileStateAsLeft(path) == asLeft) NoteFoundFinal(path, asLeft);
     return final;
 }
 
+// A year the chain has just brought to the final format is found so on the connection the chain
+// left open, and remembered as a year found at its start is: the next start then reads nothing of
+// it. The check runs rather than taking the chain's word, so that a row the chain cannot convert
+// keeps the year checked at each start. What the cache cannot keep only costs that read.
+void RememberUpgradedYear(wxSQLite3Database& db, const wxString& path) {
+    const wxString state = YearFileStateNow(path), asLeft = FileStateAsLeft(path);
+    if (state.empty()) return;
+    try {
+        if (!IsInFinalFormat(db)) return;
+    } catch (const wxSQLite3Exception&) {
+        return;
+    }
+    RememberFoundInFinalFormat(path, state);
+    if (FileStateAsLeft(path) == asLeft) NoteFoundFinal(path, asLeft);
+}
+
 } // namespace
 
-YearFileFormat CheckYearFileFormat(const wxString& path) {
+YearFileFormat CheckYearFileFormat(const wxString& path, wxSQLite3Database* probe) {
     try {
         if (!wxFileExists(path)) return YearFileFormat::NotFinal;
-        return IsFileFoundInFinalFormat(path) ? YearFileFormat::Final : YearFileFormat::NotFinal;
+        return IsFileFoundInFinalFormat(path, probe) ? YearFileFormat::Final : YearFileFormat::NotFinal;
     } catch (const wxSQLite3Exception& e) {
         return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
     }
@@ -966,6 +995,7 @@ YearUpgradeResult UpgradeYearDatabase(wxSQLite3Database& db, const wxString& pat
             throw std::runtime_error(("the file still lacks " + list).utf8_string());
         }
         result.outcome = missing ? YearUpgradeResult::Outcome::Created : YearUpgradeResult::Outcome::Upgraded;
+        RememberUpgradedYear(db, path);
     } catch (const wxSQLite3Exception& e) {
         result.error = e.GetMessage();
         result.locked = IsLockedByAnotherProgram(e);

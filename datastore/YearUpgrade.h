@@ -58,8 +58,10 @@ constexpr int kYearFormatRules = 2;
 bool IsYearFileInFinalFormat(const wxString& path);
 // The same check, telling apart a file that another program keeps from being read (its exclusive
 // lock): its format is not known, and no upgrade can be tried on it now.
+// The file is read on `probe` when given (closed again after), so that the caller may watch a long
+// read; otherwise on a connection of the check's own.
 enum class YearFileFormat { Final, NotFinal, InUse };
-YearFileFormat CheckYearFileFormat(const wxString& path);
+YearFileFormat CheckYearFileFormat(const wxString& path, wxSQLite3Database* probe = nullptr);
 
 // Creates or upgrades the yearly file at `path` on the given connection, which is left open on
 // the file after success (except for UpToDate, which leaves it as it was) and closed after a

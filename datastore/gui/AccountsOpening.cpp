@@ -69,6 +69,9 @@ public:
           m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, kPleaseWaitDelay,
                   [this, title] {
                       m_frame.PleaseWaitBox()->ShowWithTitle(title);
+                      // The box may come up in the middle of a part: it names the part the work said it
+                      // began.
+                      if (m_reported) m_frame.PleaseWait->ShowProgress(m_part, m_detail, m_done);
                       if (LongWork::CloseKept()) ShowClosingNotice(m_frame);
                   }) {}
     ~PleaseWaitScope() {
@@ -82,6 +85,10 @@ public:
 
     WorkProgress Progress() { return WorkProgress(this); }
     void ShowProgress(const wxString& part, const wxString& detail, double done) override {
+        m_part = part;
+        m_detail = detail;
+        m_done = done;
+        m_reported = true;
         m_watch.Check();
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->ShowProgress(part, detail, done);
     }
@@ -89,6 +96,9 @@ public:
 private:
     Accounts& m_frame;
     LongWork m_work;
+    wxString m_part, m_detail;
+    double m_done = 0;
+    bool m_reported = false;
     LongStepWatch m_watch;
 };
 
@@ -124,10 +134,21 @@ public:
     bool UpgradeYearDatabase(const wxString& path, const WorkProgress& progress) override {
         return m_frame.UpgradeYearFile(path, *m_frame.YearDatabase, progress);
     }
+    // Years not known final are read whole: past the box's delay it comes up and names the year read.
+    // Their connection is watched, so that a year another program keeps from being read brings it up
+    // while the check waits.
+    WorkProgress YearChecksStarted() override {
+        m_checks = std::make_unique<PleaseWaitScope>(m_frame, _("Loading data"), &m_checkConnection);
+        return m_checks->Progress();
+    }
+    wxSQLite3Database* YearCheckConnection() override { return &m_checkConnection; }
+    void YearChecksFinished() override { m_checks.reset(); }
 
 private:
     Accounts& m_frame;
     std::unique_ptr<LongWork> m_work; // from the upgrade's start to its end
+    wxSQLite3Database m_checkConnection;
+    std::unique_ptr<PleaseWaitScope> m_checks;
 };
 
 GeneralDatabaseWindowHooks& OpeningHooks(Accounts& frame, std::unique_ptr<GeneralDatabaseWindowHooks>& hooks) {

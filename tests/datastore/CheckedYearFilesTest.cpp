@@ -60,6 +60,8 @@ private:
 
 TEST_F(CheckedYearFilesTest, AFileFoundFinalIsRememberedUntilItChanges) {
     MakeYearDatabase(year);
+    // Another user account on the same files: nothing of them is known.
+    ASSERT_TRUE(wxRemoveFile(YearFilesMemoPath()));
     EXPECT_FALSE(WasFoundInFinalFormat(year)) << "never checked";
     ASSERT_TRUE(IsYearFileInFinalFormat(year));
     EXPECT_TRUE(wxFileExists(YearFilesMemoPath()));
@@ -142,6 +144,9 @@ TEST_F(CheckedYearFilesTest, TheProgramsOwnWritesKeepAYearKnownFinalToTheNextSta
     const wxString other = folder.Path("Quendrix2024.db");
     MakeYearDatabase(year);
     MakeYearDatabase(other);
+    // A new run of the program in another user account: nothing of the years the program made is known.
+    ForgetFilesAsLeft();
+    ASSERT_TRUE(wxRemoveFile(YearFilesMemoPath()));
     ASSERT_TRUE(IsYearFileInFinalFormat(year));
     const auto programWrites = [](const wxString& path, const char* name) {
         wxSQLite3Database db;
@@ -174,6 +179,43 @@ TEST_F(CheckedYearFilesTest, TheProgramsOwnWritesKeepAYearKnownFinalToTheNextSta
     }
     RememberYearsKeptFinal(files);
     EXPECT_FALSE(WasFoundInFinalFormat(year)) << "changed by another program since";
+    ForgetFilesAsLeft();
+}
+
+// A year the upgrade brought to the final format is known final: the next start reads nothing of it,
+// the first start of an older version's book (every year upgraded whatever its format) as well as a
+// year put back short of the final format. The program's own writes after the upgrade keep it known.
+TEST_F(CheckedYearFilesTest, AYearTheUpgradeBroughtToTheFinalFormatIsNotReadAgainAtTheNextStart) {
+    ForgetFilesAsLeft();
+    const struct {
+        const char* what;
+        bool finalBefore;
+        const char* recordedVersion;
+    } cases[] = {
+        {"the book of the version before", true, "2.2087"},
+        {"a year put back in an earlier format", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxRemoveFile(year);
+        MakeYearDatabase(year, c.finalBefore);
+        YearUpgradeSettings settings = CurrentYearUpgradeSettings(year);
+        if (c.recordedVersion) settings.recordedVersion = c.recordedVersion;
+        wxSQLite3Database db;
+        wxString progress;
+        const YearUpgradeResult upgraded = UpgradeYearDatabase(db, year, settings, progress);
+        ASSERT_EQ(upgraded.outcome, YearUpgradeResult::Outcome::Upgraded) << upgraded.error;
+        EXPECT_TRUE(WasFoundInFinalFormat(year)) << "the next start would read the year again";
+
+        WriteTransaction transaction(db);
+        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Boulangerie')");
+        transaction.Commit();
+        db.Close();
+        wxArrayString files;
+        files.Add(year);
+        RememberYearsKeptFinal(files);
+        EXPECT_TRUE(WasFoundInFinalFormat(year)) << "written by the program alone since its upgrade";
+    }
     ForgetFilesAsLeft();
 }
 

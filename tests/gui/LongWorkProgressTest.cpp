@@ -25,7 +25,12 @@
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WhenShown.h"
 
+#include <algorithm>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
@@ -124,6 +129,76 @@ protected:
 };
 
 const wxString kInstalling = "Patience, installing the new version";
+
+// The titles the display server holds for this process's top windows, asked on a connection of its
+// own: what a window manager shows, whatever the program has set but not yet sent.
+std::vector<wxString> TitlesOnTheDisplay() {
+    std::vector<wxString> titles;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return titles;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (pidAtom != None && XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            Atom type;
+            int format;
+            unsigned long items, after;
+            unsigned char* data = nullptr;
+            bool ours = false;
+            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &items, &after, &data) == Success &&
+                data) {
+                ours = items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == getpid();
+                XFree(data);
+            }
+            if (!ours) continue;
+            data = nullptr;
+            if (XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type, &format,
+                                   &items, &after, &data) == Success &&
+                data) {
+                titles.push_back(wxString::FromUTF8(reinterpret_cast<const char*>(data), items));
+                XFree(data);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return titles;
+}
+
+// A start that knows none of the years (a new user account, whose list of checked years is empty)
+// reads each: the main window has its title on the screen before, and once the checks pass the
+// box's delay the box names the year being read. Another program keeping last year's file from
+// being read holds that check past the delay, as a long year would; it stops once the box is up.
+TEST_F(LongWorkProgress, TheChecksOfYearsNotKnownShowTheFramesTitleAndTheYearBeingRead) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    AddYear("2022", 500);
+    AddYear("2023", 500);
+
+    Accounts* f = ShowFrame();
+    PaintedProgress drawn(f);
+    auto lock = std::make_unique<OtherProgramExclusiveLock>(Year("2023"));
+    ASSERT_TRUE(lock->Holds());
+    std::vector<wxString> titlesWhenShown;
+    drawn.onShown = [&](const wxString& title) {
+        if (title != "Loading data" || !lock) return;
+        titlesWhenShown = TitlesOnTheDisplay();
+        lock.reset();
+    };
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    EXPECT_EQ(lock, nullptr) << "the box never came up";
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+
+    const std::vector<wxString> headings = drawn.Headings("Loading data");
+    ASSERT_FALSE(headings.empty()) << "no year named";
+    EXPECT_EQ(headings.front(), "Checking the format of year 2023 (2 of 3)");
+    EXPECT_NE(std::find(titlesWhenShown.begin(), titlesWhenShown.end(), f->GetTitle()), titlesWhenShown.end())
+        << "the main window had no title on the screen while the years were checked";
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+}
 
 TEST_F(LongWorkProgress, TheFirstStartAfterAnUpgradeShowsEachYearInTurnAndHowFarItIs) {
     MakeReadyBase(Folder(), "Quendrix", "2024");

@@ -6,6 +6,7 @@
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
+#include "datastore/CheckedYearFiles.h"
 #include "datastore/gui/Information.h"
 #include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
@@ -217,6 +218,8 @@ TEST_F(OtherProgramLockTest, StartUpUnderAnExclusiveLockOnLastYearNamesThatFile)
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     const wxString lastYear = DataFolder() + "Quendrix2023.db";
     MakeYearFile(lastYear, "Quendrix");
+    // The program made the file, and a user account of its own would know it: another one does not.
+    ASSERT_TRUE(wxRemoveFile(YearFilesMemoPath()));
     OtherProgramExclusiveLock other(lastYear);
     ASSERT_TRUE(other.Holds());
     Accounts* f = ShowFrame();
