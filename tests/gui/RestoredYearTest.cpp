@@ -494,6 +494,53 @@ TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMoves
     EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
 }
 
+// A rent of 2024 due in 2025 moves to 2025 by New year > Update; a backup of 2024 taken before is then
+// put back. The next start takes the rent out of 2024 again, silently, and the next Update has nothing
+// to move: the rent stands once.
+TEST_F(RestoredBook, ABackupFromBeforeTheUpdateBringsNoMovedRentBack) {
+    MakeCurrentBook();
+    RecordSalaryAndRent(Year("2024"), 49, "2024-05-02", 5678, "2025-03-03", 65000);
+    {
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db");
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 50");
+    }
+    const auto rents = [this] {
+        wxArrayString all;
+        for (const wxString& label : {"2024", "2025"}) {
+            wxSQLite3Database db;
+            db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            for (const wxString& row :
+                 QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
+                               "Note = 'rent' AND Tier = 'Landlord' ORDER BY DateOperation"))
+                all.Add(label + ": " + row);
+        }
+        return all;
+    };
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    CloseFrame();
+    const wxString backup = drives.Drive('C') + "/Quendrix2024 before the update.db";
+    ASSERT_TRUE(wxCopyFile(Year("2024"), backup));
+
+    f = StartFrame();
+    wxString said;
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 was updated")) << said;
+    CloseFrame();
+    const wxArrayString once = rents();
+    ASSERT_EQ(once, TextList({"2025: 2025-03-03|65000"}));
+
+    ASSERT_TRUE(wxCopyFile(backup, Year("2024")));
+    // No message at all: StartFrame fails on any window the start shows.
+    f = StartFrame();
+    EXPECT_EQ(rents(), once);
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 is up to date")) << said;
+    EXPECT_EQ(rents(), once);
+    EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
+}
+
 // A year emptied while the program runs (a copy that went wrong): the switch says that it was made
 // a blank year, and the header names no account of the year shown before.
 TEST_F(RestoredYear, ASwitchToAnEmptiedYearSaysItWasMadeBlankAndNamesNoAccount) {

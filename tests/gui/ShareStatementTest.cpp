@@ -1037,33 +1037,6 @@ TEST_F(ShareStatement, TheDialogPreparedForAShareTransfer) {
     EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 1);
 }
 
-// A backup of 2024 put back after New year > Creation carried a purchase of January 2025: the
-// purchase stands in both years, and the account has shares to give only while 2025 has not sold it.
-TEST_F(ShareStatement, AStaleCopyOfACarriedPurchaseGivesNoSharesToGive) {
-    AddShareOperation(book.db, 61, "PEA", "2025-01-06", "Buy", "ACME", 10, 100000, 0);
-    const wxString next = book.folder.Path("Quendrix2025.db");
-    CreateNextYearThenPutBackTheOldYear(book.path, next, generalPath, "2024", "2025");
-    const auto canGive = [this] {
-        MouvementCT dialog(nullptr, "Stocks account operation");
-        dialog.Data.CopyFrom(DialogData());
-        bool enabled = false;
-        const int result = RunModal(dialog, [&dialog, &enabled] {
-            FillEntry(&dialog, "2024-05-02", "ACME", "Buy");
-            enabled = dialog.AccountToAccountButton->IsEnabled();
-            ClickButton(dialog.CancelButton);
-        });
-        EXPECT_EQ(result, wxID_CANCEL);
-        return enabled;
-    };
-    EXPECT_TRUE(canGive());
-    {
-        wxSQLite3Database db;
-        db.Open(next);
-        AddShareOperation(db, 62, "PEA", "2025-02-03", "Sell", "ACME", -10, 110000, 0);
-    }
-    EXPECT_FALSE(canGive()) << "the stale copy of the purchase counted";
-}
-
 // The dialog shown for real and driven by the keys alone. The calendar's arrows and page keys move
 // its cursor over days and months and take no date; Return takes the day reached. The category
 // tree's arrows move over the items and choose none; Return chooses the item reached and records
