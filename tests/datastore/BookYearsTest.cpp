@@ -889,7 +889,9 @@ TEST_F(BookYearsTest, AMovedRowIsKnownByTheColumnsItsRecordHoldsByName) {
     TempDataFolder backups;
     CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
     CreateNextYear("2024", "2025");
-    WriteAsTheProgram(Year("2025"), {"ALTER TABLE MouvementsEnAttente ADD COLUMN Later TEXT"});
+    // The rent changed in 2025 since: only the record knows the copy for what moved.
+    WriteAsTheProgram(Year("2025"), {"ALTER TABLE MouvementsEnAttente ADD COLUMN Later TEXT",
+                                     "UPDATE MouvementsEnAttente SET Montant = -120000 WHERE Ordinal = 51"});
     {
         wxSQLite3Database db;
         db.Open(backups.Path("Quendrix2024.db"));
@@ -902,7 +904,7 @@ TEST_F(BookYearsTest, AMovedRowIsKnownByTheColumnsItsRecordHoldsByName) {
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(opened.possibleDoubles, "");
     EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts());
-    EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), Texts{"rent|-100000"});
+    EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), Texts{"rent|-120000"});
 }
 
 // Another program holds the write lock of the year put back: the rows that moved out of it cannot be
@@ -928,6 +930,24 @@ TEST_F(BookYearsTest, AYearWhoseMovedRowsCannotBeTakenOutIsLeftOutAndNamed) {
     EXPECT_TRUE(opened.leftOut.empty());
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), Texts{"rent|-100000"});
+}
+
+// A record of a move is only ever the program's own for the tables rows move from: one that names
+// another table (written by another program, or damaged) takes nothing out and keeps no year out.
+TEST_F(BookYearsTest, ARecordOfAnotherTableTakesNothingOut) {
+    MakeOldYear({{51, "2025-01-05"}});
+    Open();
+    CreateNextYear("2024", "2025");
+    WriteAsTheProgram(Year("2025"), {"INSERT INTO MovedRows (TableName, Ordinal, YearFrom, YearTo, RowValues) "
+                                     "VALUES ('Tiers', 1, '2024', '2025', 'Tier=''Landlord''')"});
+    WriteAsTheProgram(Year("2024"), {"INSERT INTO Tiers (Tier) VALUES ('Boulangerie')"});
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_TRUE(opened.leftOut.empty());
+    wxSQLite3Database db;
+    db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM Tiers WHERE Tier = 'Boulangerie'"), Texts{"1"});
 }
 
 // A book of an earlier version, whose New year > Creation copied the pending rows and share

@@ -507,13 +507,13 @@ TEST_F(RestoredBook, ABackupFromBeforeTheUpdateBringsNoMovedRentBack) {
     }
     const auto rents = [this] {
         wxArrayString all;
-        for (const wxString& label : {"2024", "2025"}) {
+        for (const char* label : {"2024", "2025"}) {
             wxSQLite3Database db;
             db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
             for (const wxString& row :
                  QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
                                "Note = 'rent' AND Tier = 'Landlord' ORDER BY DateOperation"))
-                all.Add(label + ": " + row);
+                all.Add(wxString(label) + ": " + row);
         }
         return all;
     };
