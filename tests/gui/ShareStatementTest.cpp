@@ -632,7 +632,6 @@ TEST_F(ShareStatement, SharesHistoryShowsTheRunningAverageCostOfTheChosenAccount
     data.Account = "All stock accounts";
     data.DatabaseFiles = &files;
     data.ShareNames = &shares;
-    data.GeneralDatabase = &general;
     SharesAccountHistory dialog(nullptr, "Shares history");
     dialog.Data().CopyFrom(data);
     RunModal(dialog, [&dialog] {
