@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <sys/stat.h>
@@ -178,6 +179,20 @@ protected:
     // (odd number) or a salary (even number) of that date.
     void MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending);
     PostingResult PostAtTheOpening(const wxString& label, const wxString& today);
+    // 2024 with a pending rent of 2025 (51), opened, backed up, New year > Creation of 2025; then
+    // `meanwhile` (given the backup's path), the closing, and the backup put back over 2024.
+    void CreateThenPutBackARentOfTheOldYear(const std::function<void(const wxString&)>& meanwhile = {}) {
+        MakeOldYear({{51, "2025-01-05"}});
+        Open();
+        TempDataFolder backups;
+        const wxString backup = backups.Path("Quendrix2024.db");
+        CopyKeepingTimes(Year("2024"), backup);
+        CreateNextYear("2024", "2025");
+        if (meanwhile) meanwhile(backup);
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        CopyKeepingTimes(backup, Year("2024"));
+        ForgetFilesAsLeft();
+    }
     static wxString NextYearLabelOf(const wxString& label) {
         long year = 0;
         label.ToLong(&year);
@@ -884,22 +899,14 @@ TEST_F(BookYearsTest, AShareOperationThatMovedIsHeldOnceAndAChangedCopyIsNamedAs
 // to both years (or a year whose upgrades gave its columns another order) still finds the copy of the
 // backup put back.
 TEST_F(BookYearsTest, AMovedRowIsKnownByTheColumnsItsRecordHoldsByName) {
-    MakeOldYear({{51, "2025-01-05"}});
-    Open();
-    TempDataFolder backups;
-    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
-    CreateNextYear("2024", "2025");
-    // The rent changed in 2025 since: only the record knows the copy for what moved.
-    WriteAsTheProgram(Year("2025"), {"ALTER TABLE MouvementsEnAttente ADD COLUMN Later TEXT",
-                                     "UPDATE MouvementsEnAttente SET Montant = -120000 WHERE Ordinal = 51"});
-    {
+    CreateThenPutBackARentOfTheOldYear([this](const wxString& backup) {
+        // The rent changed in 2025 since: only the record knows the copy for what moved.
+        WriteAsTheProgram(Year("2025"), {"ALTER TABLE MouvementsEnAttente ADD COLUMN Later TEXT",
+                                         "UPDATE MouvementsEnAttente SET Montant = -120000 WHERE Ordinal = 51"});
         wxSQLite3Database db;
-        db.Open(backups.Path("Quendrix2024.db"));
+        db.Open(backup);
         db.ExecuteUpdate("ALTER TABLE MouvementsEnAttente ADD COLUMN Later TEXT");
-    }
-    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
-    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
-    ForgetFilesAsLeft();
+    });
     const BookYearsResult opened = Open();
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(opened.possibleDoubles, "");
@@ -911,14 +918,7 @@ TEST_F(BookYearsTest, AMovedRowIsKnownByTheColumnsItsRecordHoldsByName) {
 // taken out now. The year is left out, named in the message, and left as it was; the next opening
 // takes them out.
 TEST_F(BookYearsTest, AYearWhoseMovedRowsCannotBeTakenOutIsLeftOutAndNamed) {
-    MakeOldYear({{51, "2025-01-05"}});
-    Open();
-    TempDataFolder backups;
-    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
-    CreateNextYear("2024", "2025");
-    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
-    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
-    ForgetFilesAsLeft();
+    CreateThenPutBackARentOfTheOldYear();
     {
         OtherProgramLock lock(Year("2024"));
         const BookYearsResult opened = Open();

@@ -365,6 +365,13 @@ protected:
         EXPECT_EQ(st.ExecuteScalar(), 1);
         EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
     }
+    void SetCounter(long long value) const {
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db");
+        wxSQLite3Statement st = general.PrepareStatement("UPDATE Ordinals SET Ordinal = ?");
+        st.Bind(1, wxLongLong(value));
+        st.ExecuteUpdate();
+    }
     static void Command(Accounts* f, int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         f->ProcessWindowEvent(event);
@@ -441,11 +448,7 @@ TEST_F(RestoredBook, ASwitchMakesAYearPutBackWhileTheProgramRunsPartOfTheBook) {
 TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMovesThem) {
     MakeCurrentBook();
     RecordSalaryAndRent(Year("2025"), 49, "2025-05-02", 1234, "2026-01-03", 70000);
-    {
-        wxSQLite3Database general;
-        general.Open(Folder() + "Quendrix.db");
-        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 50");
-    }
+    SetCounter(50);
     StartFrame();
     CloseFrame();
     // The other copy's folder, elsewhere on the disk.
@@ -500,11 +503,7 @@ TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMoves
 TEST_F(RestoredBook, ABackupFromBeforeTheUpdateBringsNoMovedRentBack) {
     MakeCurrentBook();
     RecordSalaryAndRent(Year("2024"), 49, "2024-05-02", 5678, "2025-03-03", 65000);
-    {
-        wxSQLite3Database general;
-        general.Open(Folder() + "Quendrix.db");
-        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 50");
-    }
+    SetCounter(50);
     const auto rents = [this] {
         wxArrayString all;
         for (const char* label : {"2024", "2025"}) {
