@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <string>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +118,32 @@ std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db) 
     return states;
 }
 
+namespace {
+
+// Whether the open write transaction changed a page of the schema's file. An immediate transaction
+// holds the write lock on every file of the connection from its BEGIN, written or not; SQLite opens a
+// file's rollback journal only when the transaction first changes one of its pages. Without a
+// rollback journal on disk (another journal mode) a file with the write lock is taken as written.
+bool PagesChanged(sqlite3* handle, const wxString& schema) {
+    sqlite3_file* journal = nullptr;
+    const wxScopedCharBuffer name = schema.utf8_str();
+    if (sqlite3_file_control(handle, name, SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK || !journal)
+        return true;
+    if (journal->pMethods) return true;
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "PRAGMA \"" + std::string(name.data()) + "\".journal_mode";
+    bool rollbackJournal = false;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const std::string journalMode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        rollbackJournal = journalMode == "delete" || journalMode == "truncate" || journalMode == "persist";
+    }
+    sqlite3_finalize(st);
+    return !rollbackJournal;
+}
+
+} // namespace
+
 wxArrayString FilesBeingWritten(wxSQLite3Database& db) {
     wxArrayString files;
     try {
@@ -124,7 +151,8 @@ wxArrayString FilesBeingWritten(wxSQLite3Database& db) {
         wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA database_list");
         while (rs.NextRow()) {
             const wxString file = rs.GetAsString(2);
-            if (!file.empty() && sqlite3_txn_state(handle, rs.GetAsString(1).utf8_str()) == SQLITE_TXN_WRITE)
+            if (!file.empty() && sqlite3_txn_state(handle, rs.GetAsString(1).utf8_str()) == SQLITE_TXN_WRITE &&
+                PagesChanged(handle, rs.GetAsString(1)))
                 files.Add(file);
         }
     } catch (const wxSQLite3Exception&) {

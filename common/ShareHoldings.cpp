@@ -25,16 +25,10 @@ void OpenForReading(wxSQLite3Database& db, const wxString& path) {
 
 } // namespace
 
-const std::set<long long>* PassedOverIn(const PassedOver* passedOver, const wxString& path) {
-    if (!passedOver) return nullptr;
-    const auto file = passedOver->find(path);
-    return file == passedOver->end() ? nullptr : &file->second;
-}
-
 void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxArrayString& shares,
                                   const wxString& dataFolderName, std::vector<int>& quantities,
                                   std::vector<int>& boughtQuantities, std::vector<double>& costs,
-                                  wxArrayString& averagePrices, const PassedOver* passedOver) {
+                                  wxArrayString& averagePrices) {
     const size_t count = shares.size();
     quantities.assign(count, 0);
     boughtQuantities.assign(count, 0);
@@ -48,14 +42,11 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
         if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
-        const std::set<long long>* skipped = PassedOverIn(passedOver, path);
-        wxSQLite3ResultSet rs =
-            db.ExecuteQuery("SELECT Titre, Nombre, Operation, CoutTitres, Frais, Ordinal FROM "
-                            "MouvementsTitres ORDER BY DateOperation");
+        wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Titre, Nombre, Operation, CoutTitres, Frais FROM "
+                                                "MouvementsTitres ORDER BY DateOperation");
         while (rs.NextRow()) {
             auto found = index.find(rs.GetString(0));
             if (found == index.end()) continue;
-            if (skipped && !rs.IsNull(5) && skipped->count(rs.GetInt64(5).GetValue())) continue;
             const size_t i = found->second;
             const int n = rs.GetInt(1);
             const wxString op = rs.GetString(2);
@@ -81,20 +72,18 @@ void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxAr
 
 void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxString& account,
                                  const wxArrayString& shares, const wxString& dataFolderName,
-                                 std::vector<int>& sums, const PassedOver* passedOver) {
+                                 std::vector<int>& sums) {
     if (sums.size() < shares.size()) sums.resize(shares.size(), 0);
     const ShareIndex index = IndexShares(shares);
     for (const wxString& path : databaseFiles) {
         if (!IsBookYearFile(path, dataFolderName)) continue;
         wxSQLite3Database db;
         OpenForReading(db, path);
-        const std::set<long long>* skipped = PassedOverIn(passedOver, path);
         wxSQLite3Statement st =
-            db.PrepareStatement("SELECT Titre, Nombre, Ordinal FROM MouvementsTitres WHERE Compte = ?");
+            db.PrepareStatement("SELECT Titre, Nombre FROM MouvementsTitres WHERE Compte = ?");
         st.Bind(1, account);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
         while (rs.NextRow()) {
-            if (skipped && !rs.IsNull(2) && skipped->count(rs.GetInt64(2).GetValue())) continue;
             auto found = index.find(rs.GetString(0));
             if (found != index.end()) sums[found->second] += rs.GetInt(1);
         }

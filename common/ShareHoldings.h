@@ -16,18 +16,14 @@
 // number lists are emptied and get one entry per share. The average price of a share that has at
 // least one buy is replaced by its weighted average ("%f", currency units); others stay as passed,
 // so averagePrices must hold one entry per share. Rows of shares not in the list are passed over.
-// The operations of `passedOver` (by file, their numbers) count for nothing: the stale copies a
-// New year > Creation left behind. Database errors throw wxSQLite3Exception.
-using PassedOver = std::map<wxString, std::set<long long>>;
-// The numbers `passedOver` holds for the file `path`; null when it holds none (or is null itself).
-const std::set<long long>* PassedOverIn(const PassedOver* passedOver, const wxString& path);
+// Database errors throw wxSQLite3Exception.
 void ComputeShareHoldingsAllYears(const wxArrayString& databaseFiles, const wxArrayString& shares,
                                   const wxString& dataFolderName, std::vector<int>& quantities,
                                   std::vector<int>& boughtQuantities, std::vector<double>& costs,
-                                  wxArrayString& averagePrices, const PassedOver* passedOver = nullptr);
+                                  wxArrayString& averagePrices);
 
-// Adds to sums[i] the quantities of share i in one share account's operations of every yearly file,
-// but those of `passedOver`. sums must hold one entry per share. Database errors throw wxSQLite3Exception.
+// Adds to sums[i] the quantities of share i in one share account's operations of every yearly file.
+// sums must hold one entry per share. Database errors throw wxSQLite3Exception.
 void SumShareQuantitiesOverYears(const wxArrayString& databaseFiles, const wxString& account,
                                  const wxArrayString& shares, const wxString& dataFolderName,
-                                 std::vector<int>& sums, const PassedOver* passedOver = nullptr);
+                                 std::vector<int>& sums);

@@ -37,8 +37,9 @@ void WriteTransaction::Commit() {
     try {
         if (m_savepoint.empty()) {
             // Only the files the transaction wrote are the program's as they are after it.
+            BeforeCommitWriting(m_db, FilesBeingWritten(m_db));
+            // Again: the hook may have written another file of the connection.
             const wxArrayString written = FilesBeingWritten(m_db);
-            BeforeCommitWriting(m_db, written);
             m_db.Commit();
             NoteCommittedFiles(m_statesAtBegin, written);
         } else {

@@ -7,6 +7,7 @@
 #include "common/WriteTransaction.h"
 #include "datastore/CarriedRows.h"
 #include "datastore/CheckedYearFiles.h"
+#include "datastore/FiscalYear.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/HeldShares.h"
 #include "datastore/SharedLists.h"
@@ -182,54 +183,27 @@ bool Overlap(const YearFileState& a, const YearFileState& b) {
     return a.hasRows && b.hasRows && a.lowest <= b.highest && b.lowest <= a.highest;
 }
 
-// What each year entering the book must renumber. Of rows sharing a number, the older of two rows
-// that are one transaction seen twice (CarriedRows.h: the copy a creation left behind, by its record
-// or, without one, in the year before and equal in every column) keeps it beside the newer one: it
-// is a stale copy, which counts nowhere and which New year > Update takes out. Of the others, one
+// What each year entering the book must renumber. The rows that moved out of an entering year to a
+// later one are gone by then (TakeOutMovedRows): any number two rows share is a collision. One row
 // keeps the number: a row of a year the book trusts, else the row of the oldest entering year; each
-// other row of an entering year is a collision (two copies of the folder gave the number apart, as
-// they do to a monthly rent or a salary of the same account and third party) and takes a new one.
-// A year without this book's mark (`isNew`) then takes new numbers for all its rows, as it does when
-// a row of it has no number at all (no row can be found by it); a year of this book that entered
-// again (`returned`: put back from a backup, copied from another copy of the folder) only for its
-// rows that collide. Years of the book hold numbers the counter gave out, or that an earlier joining
-// checked: only those whose range meets an entering year's are read whole.
+// other row of an entering year (two copies of the folder gave the number apart, as they do to a
+// monthly rent or a salary of the same account and third party) takes a new one. A year without this
+// book's mark (`isNew`) then takes new numbers for all its rows, as it does when a row of it has no
+// number at all (no row can be found by it); a year of this book that entered again (`returned`: put
+// back from a backup, copied from another copy of the folder) only for its rows that collide. Years
+// of the book hold numbers the counter gave out, or that an earlier joining checked: only those whose
+// range meets an entering year's are read whole.
 struct Renumbering {
     std::vector<bool> wholeYear;                // by year: every row
     std::vector<std::vector<NumberedRow>> rows; // by year: only these rows
-    std::vector<std::vector<NumberedRow>> kept; // by year renumbered whole: the rows a stale copy stands for
 };
 
-// The values of the rows of the tables a creation carries (RowValuesSql), read from their file.
-using RowKey = std::pair<size_t, long long>; // table, rowid
-std::map<RowKey, wxString> CarriedRowValues(const YearFileState& year, const std::vector<NumberedRow>& rows) {
-    std::map<RowKey, wxString> values;
-    if (rows.empty()) return values;
-    wxSQLite3Database db;
-    OpenDatabase(db, year.path, WXSQLITE_OPEN_READONLY);
-    std::map<size_t, wxSQLite3Statement> statements;
-    for (const NumberedRow& row : rows) {
-        const wxString table = kNumberedTables[row.table];
-        if (!IsCarriedTable(table)) continue;
-        if (!statements.count(row.table))
-            statements[row.table] = db.PrepareStatement("SELECT " + RowValuesSql(db, "main", table, "r") +
-                                                        " FROM " + table + " r WHERE rowid = ?");
-        wxSQLite3Statement& st = statements[row.table];
-        st.Reset();
-        st.Bind(1, wxLongLong(row.rowid));
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        if (rs.NextRow()) values[{row.table, row.rowid}] = rs.GetAsString(0);
-    }
-    return values;
-}
-
 Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::vector<bool>& isNew,
-                           const std::vector<bool>& returned, const CarryRecords& records,
-                           const std::vector<wxString>& labels, const WorkProgress& progress) {
+                           const std::vector<bool>& returned, const std::vector<wxString>& labels,
+                           const WorkProgress& progress) {
     Renumbering result;
     result.wholeYear.assign(years.size(), false);
     result.rows.assign(years.size(), {});
-    result.kept.assign(years.size(), {});
     std::vector<bool> entering(years.size(), false);
     for (size_t i = 0; i < years.size(); ++i)
         entering[i] = isNew[i] || returned[i];
@@ -275,46 +249,15 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
     }
     if (groups.empty()) return result;
 
-    // The values of every row compared, read file by file.
-    std::vector<std::vector<NumberedRow>> byFile(years.size());
-    for (const auto& [start, end] : groups)
-        for (size_t k = start; k < end; ++k)
-            byFile[rows[k].file].push_back(rows[k]);
-    std::vector<std::map<RowKey, wxString>> values(years.size());
-    for (size_t i = 0; i < years.size(); ++i)
-        values[i] = CarriedRowValues(years[i], byFile[i]);
-    const auto valuesOf = [&](const NumberedRow& row) {
-        const auto found = values[row.file].find({row.table, row.rowid});
-        return found == values[row.file].end() ? wxString() : found->second;
-    };
-    const auto staleCopyOf = [&](const NumberedRow& older, const NumberedRow& newer) {
-        const YearFileState &from = years[older.file], &to = years[newer.file];
-        return older.table == newer.table && from.label < to.label &&
-               records.SeenTwice(kNumberedTables[older.table], older.number, from.label, valuesOf(older),
-                                 to.label, valuesOf(newer));
-    };
     for (const auto& [start, end] : groups) {
-        std::vector<size_t> live;
+        size_t holder = start;
         for (size_t k = start; k < end; ++k) {
-            bool stale = false;
-            for (size_t other = start; other < end && !stale; ++other)
-                if (other != k && staleCopyOf(rows[k], rows[other])) {
-                    stale = true;
-                    // A year renumbered whole keeps the number of the row its stale copy stands for,
-                    // or the copy would count as a transaction of its own.
-                    result.kept[rows[other].file].push_back(rows[other]);
-                }
-            if (!stale) live.push_back(k);
-        }
-        if (live.size() < 2) continue;
-        size_t holder = live.front();
-        for (size_t k : live) {
             const bool trusted = !entering[rows[k].file], holderTrusted = !entering[rows[holder].file];
             if ((trusted && !holderTrusted) ||
                 (trusted == holderTrusted && years[rows[k].file].label < years[rows[holder].file].label))
                 holder = k;
         }
-        for (size_t k : live) {
+        for (size_t k = start; k < end; ++k) {
             if (k == holder) continue;
             if (isNew[rows[k].file])
                 result.wholeYear[rows[k].file] = true;
@@ -324,6 +267,8 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
     }
     return result;
 }
+
+using RowKey = std::pair<size_t, long long>; // table, rowid
 
 // Keeps of `rows` those of `chosen` (or those not of it), by table and row, in their order.
 void Filter(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chosen, bool keepChosen) {
@@ -338,9 +283,6 @@ void Filter(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chos
 }
 void KeepOnly(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& chosen) {
     Filter(rows, chosen, true);
-}
-void LeaveOut(std::vector<NumberedRow>& rows, const std::vector<NumberedRow>& left) {
-    if (!left.empty()) Filter(rows, left, false);
 }
 
 void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
@@ -447,8 +389,7 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
 // book identity (a general database that cannot be written) the year is renumbered but not marked.
 // `progress` is told as the rows are read (the first fifth) and as they take their numbers.
 void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const wxString& bookId,
-                  const std::vector<NumberedRow>* only, const std::vector<NumberedRow>& kept,
-                  const WorkProgress& progress) {
+                  const std::vector<NumberedRow>* only, const WorkProgress& progress) {
     wxSQLite3Database db;
     OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
     // The year connection's page cache: with SQLite's default, a year of 100,000 rows moving to new
@@ -459,7 +400,6 @@ void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const
     ReadNumberedRows(db, year, 0, rows, progress.Span(0.0, 0.2));
     std::sort(rows.begin(), rows.end());
     if (only) KeepOnly(rows, *only);
-    LeaveOut(rows, kept);
     if (!rows.empty()) {
         long long highest = 0;
         for (const NumberedRow& row : rows)
@@ -646,6 +586,71 @@ bool RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
     }
 }
 
+// Each entering year gives up the rows that moved out of it to a later year, before any row is read
+// and before a year is renumbered (the records name the rows by their numbers in the year they left).
+// A year whose rows could not be taken out is left out, as a year whose upgrade failed: read with
+// them, it would count them twice.
+void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileState>& years,
+                          std::vector<bool>& isNew, std::vector<bool>& returned, BookYearsResult& result) {
+    std::vector<MovedRowsYear> moved;
+    for (size_t i = 0; i < years.size(); ++i)
+        moved.push_back({years[i].label, years[i].path, isNew[i] || returned[i]});
+    int startMonth = 0, endMonth = 0;
+    try {
+        if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) startMonth = endMonth = 0;
+    } catch (const wxSQLite3Exception&) {
+        // No months stored: no creation ran in this book.
+        startMonth = endMonth = 0;
+    }
+    const MovedRowsOutcome outcome = TakeOutMovedRows(moved, startMonth, endMonth);
+    result.keptRows = outcome.kept;
+    result.possibleDoubles = PossibleDoublesMessage(outcome.kept);
+    if (outcome.leftOut.empty()) return;
+    if (result.message.empty()) result.message = outcome.message;
+    for (size_t i = years.size(); i-- > 0;) {
+        if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), years[i].path) == outcome.leftOut.end())
+            continue;
+        result.leftOut.Add(years[i].path);
+        result.notJoined.Add(years[i].path);
+        // Not as the program left it: checked again at the next opening.
+        NoteFileAsLeft(years[i].path, wxString());
+        years.erase(years.begin() + static_cast<std::ptrdiff_t>(i));
+        isNew.erase(isNew.begin() + static_cast<std::ptrdiff_t>(i));
+        returned.erase(returned.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// A row kept under a number whose move a later year recorded is a transaction of its own now: it
+// takes a new number, so that no record names it again.
+void RenumberKeptRows(const std::vector<YearFileState>& years, const std::vector<bool>& isNew,
+                      const std::vector<bool>& returned, const std::vector<KeptRow>& kept,
+                      Renumbering& renumbering) {
+    for (const KeptRow& row : kept) {
+        const auto year = std::find_if(years.begin(), years.end(),
+                                       [&row](const YearFileState& y) { return y.path == row.path; });
+        const auto table = std::find_if(std::begin(kNumberedTables), std::end(kNumberedTables),
+                                        [&row](const char* t) { return row.table == t; });
+        if (year == years.end() || table == std::end(kNumberedTables)) continue;
+        const size_t i = static_cast<size_t>(year - years.begin());
+        if (isNew[i]) {
+            renumbering.wholeYear[i] = true;
+            continue;
+        }
+        if (!returned[i]) continue;
+        NumberedRow numbered;
+        numbered.numbered = true;
+        numbered.number = row.number;
+        numbered.table = static_cast<size_t>(table - std::begin(kNumberedTables));
+        numbered.rowid = row.rowid;
+        numbered.file = i;
+        std::vector<NumberedRow>& rows = renumbering.rows[i];
+        if (std::none_of(rows.begin(), rows.end(), [&numbered](const NumberedRow& r) {
+                return r.table == numbered.table && r.rowid == numbered.rowid;
+            }))
+            rows.push_back(numbered);
+    }
+}
+
 } // namespace
 
 void WatchBookYears(const wxString& generalPath, const wxString& dataFolderName) {
@@ -769,11 +774,12 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             // The long part of a joining: the rows of the years compared (a tenth of the work), the
             // rows of each year renumbered, the shares counted again (the last twentieth).
             const WorkProgress& progress = input.progress;
+            TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
             std::vector<wxString> labels;
             for (const YearFileState& year : years)
-                labels.push_back(BookYearLabel(year.path, input.dataFolderName));
-            const Renumbering renumbering =
-                RowsToRenumber(years, isNew, returned, CarryRecords(generalDb), labels, progress.Span(0.0, 0.1));
+                labels.push_back(year.label);
+            Renumbering renumbering = RowsToRenumber(years, isNew, returned, labels, progress.Span(0.0, 0.1));
+            RenumberKeptRows(years, isNew, returned, result.keptRows, renumbering);
             std::vector<size_t> renumbered;
             for (size_t i = 0; i < years.size(); ++i)
                 if ((returned[i] && !renumbering.rows[i].empty()) || (isNew[i] && renumbering.wholeYear[i]))
@@ -788,8 +794,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             };
             const auto renumber = [&](size_t i, const std::vector<NumberedRow>* only) {
                 try {
-                    RenumberYear(generalDb, years[i], bookId, only,
-                                 only ? std::vector<NumberedRow>() : renumbering.kept[i], yearProgress(i));
+                    RenumberYear(generalDb, years[i], bookId, only, yearProgress(i));
                     result.renumbered.Add(years[i].path);
                     return true;
                 } catch (const wxSQLite3Exception& e) {

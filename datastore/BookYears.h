@@ -10,6 +10,9 @@
 #pragma once
 
 #include "common/WorkProgress.h"
+#include "datastore/CarriedRows.h"
+
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -30,6 +33,11 @@ struct BookYearsResult {
     wxArrayString notJoined;  // years kept from joining now (another program's lock): tried at the next opening or switch
     long long counter = 0;    // the counter afterwards, at least every readable year's highest number
     wxString message;         // what the user is told; empty when all went well
+    wxArrayString
+        leftOut; // years whose rows that moved to a later year could not be taken out: not to be read
+    std::vector<KeptRow>
+        keptRows;             // rows kept under the number of a row that moved, their values changed since
+    wxString possibleDoubles; // what the user is told of them; empty when there is none
     bool sharesRecounted =
         false; // a year joined or returned: the shares held and their averages were counted again
 };
@@ -44,12 +52,14 @@ struct BookYearsResult {
 // cannot be read or raised, wxSQLite3Exception is thrown: numbers would be given twice.
 // A year that carries this book's mark but differs from the state the program last left it in (the
 // general database records it for each year: a backup put back, a year of another copy of the folder)
-// entered the book again: it is checked against the other years. Of the numbers an entering year
-// shares with another, only a stale copy (CarriedRows.h: the older row of a transaction that New
-// year > Creation carried, as the creation recorded it or, without record, in the year before and
-// equal in every column) keeps its number beside the newer row; any other shared number is a
-// collision, whatever the rows' account and third party: the entering year's row takes a new one
-// (of two entering years, the later year's). Nothing is deleted here. With no state recorded (a book
+// entered the book again: it is checked against the other years. First, each entering year gives up
+// the rows that moved out of it to a later year of the book (CarriedRows.h: by the record the move
+// left in the year it went to, or, without one, the creation's copy the next year holds equal in every
+// column), in a transaction of its own; a row under a recorded number with other values is kept under
+// a new number and named in `possibleDoubles`; a year whose rows cannot be taken out now (a lock, a
+// read-only file, a full disk) is left out (`leftOut`) and named in the message. Of the numbers an
+// entering year then shares with another, the entering year's row takes a new one (of two entering
+// years, the later year's), whatever the rows' account and third party. With no state recorded (a book
 // of an earlier version) every year is checked once. Each year the book holds afterwards is recorded
 // as the program leaves it.
 // When a year joined or returned, the shares held and their average costs are counted again over the years

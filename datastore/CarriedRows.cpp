@@ -1,50 +1,94 @@
 #include "datastore/CarriedRows.h"
 
-#include "common/BookFiles.h"
+#include "common/Amounts.h"
 #include "common/DatabaseHelpers.h"
 #include "common/DatabaseOpening.h"
+#include "common/WriteTransaction.h"
+#include "datastore/AttachedYear.h"
+#include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
 
 #include <algorithm>
-#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/wxsqlite3.h>
 
 const char* const kCarriedTables[2] = {"MouvementsEnAttente", "MouvementsTitres"};
+const char* const kMoveRecordTable = "MovedRows";
 
 namespace {
 
-// In the general base: it travels with the book.
-const char* const kRecordTable = "CarriedRows";
+// The book's own record, in the general base.
+const char* const kGeneralRecordTable = "CarriedRows";
 
-struct BookYear {
-    wxString label;
-    wxString path;
-};
+// The tables rows move from; a record naming any other is none of the program's.
+const char* const kMovedTables[3] = {"Mouvements", "MouvementsEnAttente", "MouvementsTitres"};
 
-} // namespace
-
-bool IsCarriedTable(const wxString& table) {
-    return table == kCarriedTables[0] || table == kCarriedTables[1];
+const char* MovedTable(const wxString& table) {
+    for (const char* known : kMovedTables)
+        if (table == known) return known;
+    return nullptr;
 }
 
-wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxString& table,
-                      const wxString& alias) {
+// The names of the columns a record holds, in its order; empty when the text is not a record's.
+std::vector<wxString> RecordedColumns(const wxString& values) {
     std::vector<wxString> columns;
-    {
-        wxSQLite3Statement st = db.PrepareStatement("SELECT name FROM pragma_table_info(?, ?)");
-        st.Bind(1, table);
-        st.Bind(2, schema);
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        while (rs.NextRow())
-            columns.push_back(rs.GetAsString(0));
+    const wxUniChar separator = wxUniChar(31);
+    size_t i = 0;
+    while (i < values.length()) {
+        const size_t equals = values.find('=', i);
+        if (equals == wxString::npos || equals == i) return {};
+        columns.push_back(values.substr(i, equals - i));
+        i = equals + 1;
+        if (i < values.length() && values[i] == '\'') {
+            // A quoted text may hold the separator: its end is a quote not doubled.
+            for (++i;; ++i) {
+                if (i >= values.length()) return {};
+                if (values[i] != '\'') continue;
+                if (i + 1 < values.length() && values[i + 1] == '\'') {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+        } else {
+            while (i < values.length() && values[i] != separator)
+                ++i;
+        }
+        if (i < values.length()) {
+            if (values[i] != separator) return {};
+            ++i;
+        }
     }
+    return columns;
+}
+
+std::vector<wxString> TableColumns(wxSQLite3Database& db, const wxString& schema, const wxString& table) {
+    std::vector<wxString> columns;
+    wxSQLite3Statement st = db.PrepareStatement("SELECT name FROM pragma_table_info(?, ?)");
+    st.Bind(1, table);
+    st.Bind(2, schema);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow())
+        columns.push_back(rs.GetAsString(0));
+    return columns;
+}
+
+// The RowValuesSql text over `columns` only; "NULL" when the table lacks one of them, so that no row
+// holds the recorded values.
+wxString ValuesOfColumnsSql(const std::vector<wxString>& tableColumns, std::vector<wxString> columns,
+                            const wxString& alias) {
     if (columns.empty()) return "NULL";
-    // By name: two files whose upgrades added the columns in another order still compare.
     std::sort(columns.begin(), columns.end());
     wxString sql;
     for (const wxString& column : columns) {
+        if (std::find(tableColumns.begin(), tableColumns.end(), column) == tableColumns.end()) return "NULL";
         wxString name = column;
         name.Replace("'", "''");
         sql << (sql.empty() ? "" : " || char(31) || ") << "'" << name << "=' || quote(" << alias << "."
@@ -53,112 +97,86 @@ wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxStr
     return sql;
 }
 
-void RecordCarriedRows(wxSQLite3Database& db, const wxString& generalSchema, const wxString& fromSchema,
-                       const wxString& table, const wxString& numbersSql, int cutIndex, const wxString& cut,
-                       const wxString& fromLabel, const wxString& toLabel) {
-    db.ExecuteUpdate(
-        "CREATE TABLE IF NOT EXISTS " + generalSchema + "." + kRecordTable +
-        " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
-        "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
-    wxSQLite3Statement st = db.PrepareStatement(
-        "INSERT OR REPLACE INTO " + generalSchema + "." + kRecordTable +
-        " (TableName, Ordinal, YearFrom, YearTo, RowValues) SELECT ?10, r.Ordinal, ?11, ?12, " +
-        RowValuesSql(db, fromSchema, table, "r") + " FROM " + fromSchema + "." + QuotedName(table) +
-        " r WHERE r.Ordinal IN (" + numbersSql + ")");
-    st.Bind(cutIndex, cut);
-    st.Bind(10, table);
-    st.Bind(11, fromLabel);
-    st.Bind(12, toLabel);
-    st.ExecuteUpdate();
+} // namespace
+
+wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxString& table,
+                      const wxString& alias) {
+    const std::vector<wxString> columns = TableColumns(db, schema, table);
+    return ValuesOfColumnsSql(columns, columns, alias);
 }
 
-CarryRecords::CarryRecords(wxSQLite3Database& generalDb) {
-    if (!TableExists(generalDb, kRecordTable)) return;
-    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(
-        wxString("SELECT TableName, Ordinal, YearFrom, YearTo, RowValues FROM ") + kRecordTable);
-    while (rs.NextRow())
-        m_values[{rs.GetAsString(0), rs.GetInt64(1).GetValue(), rs.GetAsString(2), rs.GetAsString(3)}] =
-            rs.GetAsString(4);
+MovingCuts CutsOfCreation(const wxString& oldLabel, const wxString& newLabel, int startMonth, int endMonth) {
+    if (startMonth < 1 || startMonth > 12 || endMonth < 1 || endMonth > 12)
+        throw std::invalid_argument("no fiscal months");
+    MovingCuts cuts;
+    cuts.pending = NextFiscalYearStart(ExercisePeriodOfLabel(oldLabel, startMonth, endMonth));
+    int newFirstYear = 0, newLastYear = 0;
+    if (!YearsFromLabel(newLabel, newFirstYear, newLastYear))
+        throw std::invalid_argument("not a yearly database label");
+    cuts.shares = wxString::Format("%04d-01-01", newFirstYear);
+    return cuts;
 }
 
-bool CarryRecords::SeenTwice(const wxString& table, long long number, const wxString& fromLabel,
-                             const wxString& fromValues, const wxString& toLabel,
-                             const wxString& toValues) const {
-    if (!IsCarriedTable(table) || fromValues.empty() || fromLabel.empty() || fromLabel >= toLabel)
-        return false;
-    const auto recorded = m_values.find({table, number, fromLabel, toLabel});
-    if (recorded != m_values.end()) return fromValues == recorded->second;
-    return PreviousYearLabel(toLabel) == fromLabel && fromValues == toValues;
+wxString CopiedRowsSql(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
+                       const wxString& toSchema, int cutIndex) {
+    return wxString::Format("SELECT o.rowid AS RowKey, o.Ordinal AS Ordinal FROM %s.%s o JOIN %s.%s n ON "
+                            "n.Ordinal = o.Ordinal WHERE "
+                            "(o.DateOperation IS NULL OR o.DateOperation >= ?%d) AND ",
+                            fromSchema, QuotedName(table), toSchema, QuotedName(table), cutIndex) +
+           "(" + RowValuesSql(db, fromSchema, table, "o") + ") = (" + RowValuesSql(db, toSchema, table, "n") +
+           ")";
 }
 
-StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& files,
-                            const wxString& dataFolderName) {
-    StaleCopies stale;
-    std::vector<BookYear> years;
-    for (const wxString& path : files) {
-        const wxString label = BookYearLabel(path, dataFolderName);
-        if (!label.empty()) years.push_back({label, path});
+MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
+                           const wxString& toSchema, const wxString& generalSchema, const wxString& fromLabel,
+                           const wxString& toLabel)
+    : m_db(db), m_fromLabel(fromLabel), m_toLabel(toLabel) {
+    const char* known = MovedTable(table);
+    if (!known) throw std::invalid_argument("not a table rows move from");
+    m_table = known;
+    m_targets.push_back(toSchema + "." + kMoveRecordTable);
+    if (!generalSchema.empty()) m_targets.push_back(generalSchema + "." + kGeneralRecordTable);
+    m_select = "SELECT ?10, r.Ordinal, ?11, ?12, " + RowValuesSql(m_db, fromSchema, m_table, "r") + " FROM " +
+               fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal";
+}
+
+void MoveRecorder::MakeTables() {
+    // Made with the first record: a file no row moved into stays as it was.
+    if (m_tablesMade) return;
+    for (const wxString& target : m_targets)
+        m_db.ExecuteUpdate(
+            "CREATE TABLE IF NOT EXISTS " + target +
+            " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
+            "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+    m_tablesMade = true;
+}
+
+void MoveRecorder::Record(long long number) {
+    MakeTables();
+    for (const wxString& target : m_targets) {
+        wxSQLite3Statement st =
+            m_db.PrepareStatement("INSERT OR REPLACE INTO " + target +
+                                  " (TableName, Ordinal, YearFrom, YearTo, RowValues) " + m_select + " = ?1");
+        st.Bind(1, wxLongLong(number));
+        st.Bind(10, m_table);
+        st.Bind(11, m_fromLabel);
+        st.Bind(12, m_toLabel);
+        st.ExecuteUpdate();
     }
-    if (years.size() < 2) return stale;
-    std::sort(years.begin(), years.end(),
-              [](const BookYear& a, const BookYear& b) { return a.label < b.label; });
-    const CarryRecords records(generalDb);
-
-    for (const char* table : kCarriedTables) {
-        // Only the numbers first: values are read for the few numbers two years share.
-        std::vector<std::set<long long>> numbers(years.size());
-        for (size_t i = 0; i < years.size(); ++i) {
-            wxSQLite3Database db;
-            OpenDatabase(db, years[i].path, WXSQLITE_OPEN_READONLY);
-            if (!TableExists(db, table)) continue;
-            wxSQLite3ResultSet rs =
-                db.ExecuteQuery(wxString("SELECT Ordinal FROM ") + table + " WHERE Ordinal IS NOT NULL");
-            while (rs.NextRow())
-                numbers[i].insert(rs.GetInt64(0).GetValue());
-        }
-        const auto valuesOf = [table](const wxString& path, const std::vector<long long>& wanted) {
-            std::map<long long, wxString> values;
-            wxSQLite3Database db;
-            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
-            wxSQLite3Statement st = db.PrepareStatement("SELECT " + RowValuesSql(db, "main", table, "r") +
-                                                        " FROM " + table + " r WHERE r.Ordinal = ? LIMIT 1");
-            for (long long number : wanted) {
-                st.Reset();
-                st.Bind(1, wxLongLong(number));
-                wxSQLite3ResultSet rs = st.ExecuteQuery();
-                if (rs.NextRow()) values[number] = rs.GetAsString(0);
-            }
-            return values;
-        };
-        for (size_t i = 0; i < years.size(); ++i)
-            for (size_t j = i + 1; j < years.size(); ++j) {
-                std::vector<long long> shared;
-                std::set_intersection(numbers[i].begin(), numbers[i].end(), numbers[j].begin(),
-                                      numbers[j].end(), std::back_inserter(shared));
-                if (shared.empty()) continue;
-                const std::map<long long, wxString> from = valuesOf(years[i].path, shared);
-                const std::map<long long, wxString> to = valuesOf(years[j].path, shared);
-                for (long long number : shared) {
-                    const auto f = from.find(number), t = to.find(number);
-                    if (f != from.end() && t != to.end() &&
-                        records.SeenTwice(table, number, years[i].label, f->second, years[j].label,
-                                          t->second))
-                        stale[years[i].path][table].insert(number);
-                }
-            }
-    }
-    return stale;
 }
 
-std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb,
-                                                             const wxArrayString& files,
-                                                             const wxString& dataFolderName) {
-    std::map<wxString, std::set<long long>> numbers;
-    for (const auto& [path, tables] : FindStaleCopies(generalDb, files, dataFolderName)) {
-        const auto shareOperations = tables.find("MouvementsTitres");
-        if (shareOperations != tables.end()) numbers[path] = shareOperations->second;
+void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxString& cut) {
+    MakeTables();
+    for (const wxString& target : m_targets) {
+        wxSQLite3Statement st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + target +
+                                                      " (TableName, Ordinal, YearFrom, YearTo, RowValues) " +
+                                                      m_select + " IN (" + numbersSql + ")");
+        st.Bind(cutIndex, cut);
+        st.Bind(10, m_table);
+        st.Bind(11, m_fromLabel);
+        st.Bind(12, m_toLabel);
+        st.ExecuteUpdate();
     }
-    return numbers;
 }
 
 AttachedGeneralBase::AttachedGeneralBase(wxSQLite3Database& db, const wxString& path) : m_db(db) {
@@ -179,4 +197,182 @@ AttachedGeneralBase::~AttachedGeneralBase() {
 
 const char* AttachedGeneralBase::Schema() {
     return "qxgeneral";
+}
+
+namespace {
+
+struct MoveRecord {
+    const char* table;
+    long long number;
+    wxString values;
+};
+
+// The records of rows that left the year `from` for `to`, as `to`'s file holds them. A receiving year
+// that cannot be read now vouches for nothing: the rows stay where they are.
+void ReadRecords(const MovedRowsYear& from, const MovedRowsYear& to, std::vector<MoveRecord>& records) {
+    try {
+        wxSQLite3Database db;
+        OpenDatabase(db, to.path, WXSQLITE_OPEN_READONLY);
+        if (!TableExists(db, kMoveRecordTable)) return;
+        wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT TableName, Ordinal, RowValues FROM ") +
+                                                    kMoveRecordTable + " WHERE YearFrom = ? AND YearTo = ?");
+        st.Bind(1, from.label);
+        st.Bind(2, to.label);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        while (rs.NextRow())
+            if (const char* table = MovedTable(rs.GetAsString(0)))
+                records.push_back({table, rs.GetInt64(1).GetValue(), rs.GetAsString(2)});
+    } catch (const wxSQLite3Exception&) {
+    }
+}
+
+// "2025, Compte courant, 2025-02-01, Landlord, -52,00": what tells the user which row was kept.
+wxString DescribeRow(wxSQLite3Database& db, const wxString& label, const char* table, long long rowid) {
+    const bool shares = wxString(table) == "MouvementsTitres";
+    wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT Compte, DateOperation, ") +
+                                                (shares ? "Titre, CoutTitres" : "Tier, Montant") + " FROM " +
+                                                table + " WHERE rowid = ?");
+    st.Bind(1, wxLongLong(rowid));
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    if (!rs.NextRow()) return label;
+    const wxString amount = rs.IsNull(3) ? wxString() : CentsTextToAmountText(rs.GetAsString(3), true);
+    return label + ", " + rs.GetAsString(0) + ", " + rs.GetAsString(1) + ", " + rs.GetAsString(2) + ", " +
+           amount;
+}
+
+// `files`: the year's file, then the next year's when it was attached (its lock stops the write too).
+wxString LeftOutMessage(const wxSQLite3Exception& e, const wxArrayString& files) {
+    wxString text =
+        _("The transactions that moved from the file F*ile to a later year could not be taken out "
+          "of it: the year is left out until they can be, so that none counts twice.");
+    text.Replace("F*ile", files[0]);
+    const wxString cause = IsLockedByAnotherProgram(e) ? FileInUseMessage(FileLockedByAnotherProgram(files))
+                           : IsDiskFull(e)             ? DiskFullMessage(files[0])
+                                                       : DatabaseCause(e);
+    return WithCause(text, cause);
+}
+
+} // namespace
+
+MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int startMonth, int endMonth) {
+    MovedRowsOutcome outcome;
+    for (const MovedRowsYear& year : years) {
+        if (!year.entering) continue;
+        std::vector<MoveRecord> records;
+        const MovedRowsYear* next = nullptr;
+        for (const MovedRowsYear& later : years) {
+            if (later.label <= year.label) continue;
+            ReadRecords(year, later, records);
+            if (PreviousYearLabel(later.label) == year.label) next = &later;
+        }
+        MovingCuts cuts;
+        if (next) {
+            try {
+                cuts = CutsOfCreation(year.label, next->label, startMonth, endMonth);
+            } catch (const std::invalid_argument&) {
+                // No fiscal months: no creation ran in this book, so there is no copy without record.
+                next = nullptr;
+            }
+        }
+        if (records.empty() && !next) continue;
+
+        std::vector<KeptRow> kept;
+        int removed = 0;
+        try {
+            wxSQLite3Database db;
+            OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
+            std::unique_ptr<AttachedYear> attached;
+            if (next) attached = std::make_unique<AttachedYear>(db, next->path);
+            WriteTransaction tr(db);
+            wxSQLite3Statement remove[3];
+            const auto removeRow = [&](const char* table, long long rowid) {
+                const size_t t = std::find_if(std::begin(kMovedTables), std::end(kMovedTables),
+                                              [table](const char* k) { return wxString(k) == table; }) -
+                                 std::begin(kMovedTables);
+                if (!remove[t].IsOk())
+                    remove[t] =
+                        db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
+                remove[t].Reset();
+                remove[t].Bind(1, wxLongLong(rowid));
+                removed += remove[t].ExecuteUpdate();
+            };
+
+            std::set<std::pair<wxString, long long>> recorded;
+            std::map<wxString, std::vector<wxString>> columnsOf;
+            std::map<wxString, wxSQLite3Statement> statements; // by table and recorded columns
+            for (const MoveRecord& record : records) {
+                if (!TableExists(db, record.table)) continue;
+                recorded.insert({record.table, record.number});
+                if (!columnsOf.count(record.table))
+                    columnsOf[record.table] = TableColumns(db, "main", record.table);
+                const std::vector<wxString> columns = RecordedColumns(record.values);
+                wxString key = record.table;
+                for (const wxString& column : columns)
+                    key << '\x1f' << column;
+                if (!statements.count(key))
+                    statements[key] = db.PrepareStatement(
+                        "SELECT rowid, " + ValuesOfColumnsSql(columnsOf[record.table], columns, "r") +
+                        " FROM main." + record.table + " r WHERE r.Ordinal = ?");
+                wxSQLite3Statement& st = statements[key];
+                st.Reset();
+                st.Bind(1, wxLongLong(record.number));
+                std::vector<std::pair<long long, bool>> rows; // rowid, holds the recorded values
+                {
+                    wxSQLite3ResultSet rs = st.ExecuteQuery();
+                    while (rs.NextRow())
+                        rows.emplace_back(rs.GetInt64(0).GetValue(), !columns.empty() && !rs.IsNull(1) &&
+                                                                         rs.GetAsString(1) == record.values);
+                }
+                for (const auto& [rowid, moved] : rows) {
+                    if (moved)
+                        removeRow(record.table, rowid);
+                    else
+                        kept.push_back({year.path, record.table, rowid, record.number,
+                                        DescribeRow(db, year.label, record.table, rowid)});
+                }
+            }
+
+            if (next) {
+                const wxString attachedSchema = YearSchemaName(YearFile::Attached);
+                for (const char* table : kCarriedTables) {
+                    if (!TableExists(db, table)) continue;
+                    std::vector<std::pair<long long, long long>> copies; // rowid, number
+                    {
+                        wxSQLite3Statement st =
+                            db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
+                        st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
+                        wxSQLite3ResultSet rs = st.ExecuteQuery();
+                        while (rs.NextRow())
+                            copies.emplace_back(rs.GetInt64(0).GetValue(), rs.GetInt64(1).GetValue());
+                    }
+                    // A recorded number was decided by its record.
+                    for (const auto& [rowid, number] : copies)
+                        if (!recorded.count({table, number})) removeRow(table, rowid);
+                }
+            }
+            tr.Commit();
+        } catch (const wxSQLite3Exception& e) {
+            outcome.leftOut.push_back(year.path);
+            wxArrayString files;
+            files.Add(year.path);
+            if (next) files.Add(next->path);
+            if (outcome.message.empty()) outcome.message = LeftOutMessage(e, files);
+            continue;
+        }
+        outcome.removed += removed;
+        outcome.kept.insert(outcome.kept.end(), kept.begin(), kept.end());
+    }
+    return outcome;
+}
+
+wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept) {
+    if (kept.empty()) return wxString();
+    wxString text =
+        _("These transactions of a year put back were kept, though a later year holds a transaction "
+          "that moved there from it under the same number: they were changed since. Check them, and "
+          "delete those that are counted twice (year, account, date, third party, amount):");
+    text << "\n";
+    for (const KeptRow& row : kept)
+        text << "\n" << row.description;
+    return text;
 }

@@ -1,50 +1,88 @@
-// The rows New year > Creation carries into the next year under their own numbers: pending rows
-// dated after the year and share operations from the new year's first January. They are the only
-// rows two years of one book may rightly hold under one number, and only while the older year's
-// row is the copy the creation left behind (a backup of the old year put back after it, or a book
-// of an earlier version, whose creation copied and left the old rows). Any other number two years
-// share is a collision: two copies of the data folder used apart give the same next numbers, very
-// often to rows of the same account and third party (a monthly rent, a salary).
+// The rows that move from one year's file to a later one: New year > Creation carries the pending
+// rows dated after the year and the share operations from the new year's first January under their
+// own numbers, New year > Update moves the pending and posted rows of the next year under new
+// numbers, and a posting at the opening moves a due pending row of the next year into that year's
+// file. Each move takes the row out of the year it leaves in the same commit, so the book holds it
+// once. A backup of that year put back later brings the row back: without more it would count twice,
+// and the next Update or posting would move it a second time.
 //
-// So that a changed row in the new year is still known for the one the copy stands for, the
-// creation records, in the general base and in the same commit as the carry, each carried row's
-// number, the year it came from, the year it went to and the values it carried. A number shared by
-// those two years is one transaction seen twice when the row in the year it came from still holds
-// exactly the recorded values; for a number without record (an earlier version's creation, or one
-// made in another copy of the folder), only when the two years follow each other and every column
-// is equal in both. The older row is then a stale copy: it counts nowhere, and the next New year >
-// Update takes it out of the old year as the creation would have.
+// So every move is recorded, in the same commit, in the file the row went to (the record travels with
+// the row it describes) and in the general base: the table, the row's number in the year it left,
+// that year, the year it went to and the values it left with, every column by name. When a year
+// enters the book again, a row under a recorded number that still holds exactly the recorded values
+// is that moved row's copy and leaves the year again, but only when the receiving year is a year of
+// the book and holds the record: a receiving year deleted since, or another file in its place, leaves
+// the row as the only copy there is. A row under a recorded number with other values was changed
+// after the move (or comes from an older backup): it is kept, under a new number, and named to the
+// user as a possible double; a duplicate the user can delete beats a loss.
+//
+// A number without record (an earlier version's Creation copied the rows and left them) is the
+// creation's copy only when the next year holds that number with every column equal, for rows dated
+// from the creation's cut on. Such a row that the later year has since posted or changed cannot be
+// recognised.
 #pragma once
 
-#include <map>
 #include <set>
-#include <tuple>
 #include <vector>
-#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxSQLite3Database;
 
 // The tables a creation carries rows of.
 extern const char* const kCarriedTables[2]; // "MouvementsEnAttente", "MouvementsTitres"
-bool IsCarriedTable(const wxString& table);
+// The table of a year's file that records the rows that moved into it.
+extern const char* const kMoveRecordTable; // "MovedRows"
 
-// An SQL expression over `alias` giving every column of `table` in `schema` as one text, each
-// column named and each value quoted with its type: two rows give the same text only when every
-// column holds the same value. The names come from the file's own schema, never from input.
+// An SQL expression over `alias` giving every column of `table` in `schema` as one text, each column
+// named and its value quoted with its type, in the order of the names: two rows give the same text
+// only when every column holds the same value, whatever order an upgrade gave the columns. This is
+// what "the row a move copied" means. The names come from the file's own schema, never from input.
 wxString RowValuesSql(wxSQLite3Database& db, const wxString& schema, const wxString& table,
                       const wxString& alias);
 
-// Records, inside the caller's transaction, each row of `fromSchema`.`table` whose number the query
-// `numbersSql` gives as carried from the year `fromLabel` to `toLabel`, with its values; the record
-// goes to the general base attached as `generalSchema`. `numbersSql` may use ?<cutIndex> (1 to 9),
-// bound to `cut`.
-void RecordCarriedRows(wxSQLite3Database& db, const wxString& generalSchema, const wxString& fromSchema,
-                       const wxString& table, const wxString& numbersSql, int cutIndex, const wxString& cut,
-                       const wxString& fromLabel, const wxString& toLabel);
+// Where a creation splits the rows it carries: pending rows from the first day of the fiscal year
+// after `oldLabel`'s, share operations from 1 January of `newLabel`'s first year (share operations are
+// split by calendar year). A row without a date is carried too. Throws std::invalid_argument for
+// labels or months no creation could have used.
+struct MovingCuts {
+    wxString pending;
+    wxString shares;
+};
+MovingCuts CutsOfCreation(const wxString& oldLabel, const wxString& newLabel, int startMonth, int endMonth);
 
-// The general base attached to a year's connection for the time of a carry, under our own alias, so
-// that the record and the carry are one commit. The connection must hold no transaction; errors throw.
+// "SELECT o.rowid AS RowKey, o.Ordinal AS Ordinal FROM <fromSchema>.<table> o ...": the rows of a carried
+// table that a creation would carry (dated from the cut, bound as ?<cutIndex>) and whose copy `toSchema`
+// holds under the same number with every column equal (RowValuesSql).
+wxString CopiedRowsSql(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
+                       const wxString& toSchema, int cutIndex);
+
+// Records moves of rows of one table, inside the transaction of the connection that moves them: the
+// row is read where it is before it leaves. The record goes to the receiving year `toSchema` and, when
+// `generalSchema` is not empty, to the general base attached under that name. Errors throw.
+class MoveRecorder {
+public:
+    MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
+                 const wxString& toSchema, const wxString& generalSchema, const wxString& fromLabel,
+                 const wxString& toLabel);
+    MoveRecorder(const MoveRecorder&) = delete;
+    MoveRecorder& operator=(const MoveRecorder&) = delete;
+
+    // The row numbered `number`, as it is now.
+    void Record(long long number);
+    // The rows whose numbers the query gives; it may use ?<cutIndex> (1 to 9), bound to `cut`.
+    void RecordAll(const wxString& numbersSql, int cutIndex, const wxString& cut);
+
+private:
+    void MakeTables();
+
+    wxSQLite3Database& m_db;
+    wxString m_table, m_fromLabel, m_toLabel, m_select;
+    std::vector<wxString> m_targets;
+    bool m_tablesMade = false;
+};
+
+// The general base attached to a year's connection for the time of a move, under our own alias, so
+// that the record and the move are one commit. The connection must hold no transaction; errors throw.
 class AttachedGeneralBase {
 public:
     AttachedGeneralBase(wxSQLite3Database& db, const wxString& path);
@@ -57,28 +95,35 @@ private:
     wxSQLite3Database& m_db;
 };
 
-// The records of the general base, read once.
-class CarryRecords {
-public:
-    CarryRecords() = default;
-    // Errors throw wxSQLite3Exception; a base without record holds none.
-    explicit CarryRecords(wxSQLite3Database& generalDb);
-
-    // Whether the row numbered `number` of `table` in the year `fromLabel`, holding `fromValues`
-    // (RowValuesSql), is a stale copy of the row of that number in the later year `toLabel`, holding
-    // `toValues`.
-    bool SeenTwice(const wxString& table, long long number, const wxString& fromLabel,
-                   const wxString& fromValues, const wxString& toLabel, const wxString& toValues) const;
-
-private:
-    std::map<std::tuple<wxString, long long, wxString, wxString>, wxString> m_values;
+// A year of the book as the joining reads it.
+struct MovedRowsYear {
+    wxString label;
+    wxString path;
+    bool entering = false; // put back, copied in or new to the book: it may hold rows that moved
 };
 
-// The stale copies among the book's years of `files`: by file, by table, their numbers.
-using StaleCopies = std::map<wxString, std::map<wxString, std::set<long long>>>;
-StaleCopies FindStaleCopies(wxSQLite3Database& generalDb, const wxArrayString& files,
-                            const wxString& dataFolderName);
-// The share operations among them, as the readers of share operations pass them over.
-std::map<wxString, std::set<long long>> StaleShareOperations(wxSQLite3Database& generalDb,
-                                                             const wxArrayString& files,
-                                                             const wxString& dataFolderName);
+// A row kept under a recorded number, its values other than those it moved with.
+struct KeptRow {
+    wxString path;
+    wxString table;
+    long long rowid = 0;
+    long long number = 0;
+    wxString description; // year, account, date, third party (or share) and amount, for the user
+};
+
+struct MovedRowsOutcome {
+    std::vector<KeptRow> kept;
+    std::vector<wxString> leftOut; // years whose rows that moved could not be taken out: not to be read
+    wxString message;              // why, naming the first such file; empty when none
+    int removed = 0;
+};
+
+// What the joining does before it reads the rows of the years: each entering year gives up the rows
+// that moved out of it to a year of `years` (by the records, then, without record, the creation's
+// copies the next year holds equal in every column), in one transaction per year. `startMonth` and
+// `endMonth` are the book's fiscal months (0 when none is stored: no creation ran, so no copy is
+// taken out without record).
+MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int startMonth, int endMonth);
+
+// What the user is told of the rows kept as possible doubles; empty when there is none.
+wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept);

@@ -5,7 +5,6 @@
 #include "common/ShareHoldings.h"
 #include "common/DatabaseHelpers.h"
 #include "common/WriteTransaction.h"
-#include "datastore/CarriedRows.h"
 #include "datastore/RowReader.h"
 
 #include <set>
@@ -164,11 +163,7 @@ void RecountHoldingsAndAverages(wxSQLite3Database& generalDb, const wxArrayStrin
     }
     std::vector<int> quantities, bought;
     std::vector<double> costs;
-    // A share operation New year > Creation carried is counted in the year it went to, never again
-    // in the copy a backup of the old year brought back.
-    const PassedOver staleCopies = StaleShareOperations(generalDb, counted, dataFolderName);
-    ComputeShareHoldingsAllYears(counted, shares, dataFolderName, quantities, bought, costs, averages,
-                                 &staleCopies);
+    ComputeShareHoldingsAllYears(counted, shares, dataFolderName, quantities, bought, costs, averages);
 
     WriteTransaction tr(generalDb);
     if (!added.empty()) AddListedShares(generalDb, added);

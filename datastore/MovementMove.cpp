@@ -38,9 +38,9 @@ bool MovementMover::Move(long long oldOrdinal, long long newOrdinal) {
     return true;
 }
 
-long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count) {
+long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count, const wxString& schema) {
     wxString cause;
-    const long long first = ReserveOrdinals(generalDb, count, "main", &cause);
+    const long long first = ReserveOrdinals(generalDb, count, schema, &cause);
     if (first <= 0) throw wxSQLite3Exception(WXSQLITE_ERROR, WithCause("Update Error in Ordinals", cause));
     return first;
 }

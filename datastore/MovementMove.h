@@ -35,5 +35,7 @@ private:
 // so that no row is ever written without a fresh number.
 long long TakeNextOrdinal(wxSQLite3Database& generalDb);
 // The first of `count` consecutive numbers taken from the counter in one commit; throws
-// wxSQLite3Exception, with the counter's cause, when it gives none.
-long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count);
+// wxSQLite3Exception, with the counter's cause, when it gives none. `schema` names the general base on
+// that connection: "main", or the alias under which a year's connection attached it, so that the
+// numbers belong to that connection's transaction.
+long long TakeOrdinalBlock(wxSQLite3Database& generalDb, long long count, const wxString& schema = "main");

@@ -81,24 +81,6 @@ bool IsMovingTable(const wxString& table) {
     return table == "Mouvements" || table == "MouvementsEnAttente" || table == "MouvementsTitres";
 }
 
-// Where a creation splits the rows that move: pending rows from the first day of the fiscal year
-// after the old label's, share operations from 1 January of the new label's first year (share
-// operations are split by calendar year). A row without a date moves too.
-struct MovingCuts {
-    wxString pending;
-    wxString shares;
-};
-
-MovingCuts CutsOfCreation(const wxString& oldLabel, const wxString& newLabel, int startMonth, int endMonth) {
-    MovingCuts cuts;
-    cuts.pending = NextFiscalYearStart(ExercisePeriodOfLabel(oldLabel, startMonth, endMonth));
-    int newFirstYear = 0, newLastYear = 0;
-    if (!YearsFromLabel(newLabel, newFirstYear, newLastYear))
-        throw std::invalid_argument("not a yearly database label");
-    cuts.shares = wxString::Format("%04d-01-01", newFirstYear);
-    return cuts;
-}
-
 // The rows a creation moves; the pending cut is bound as ?1, the share cut as ?2.
 const char* const kMovedPending =
     "SELECT * FROM main.MouvementsEnAttente WHERE DateOperation IS NULL OR DateOperation >= ?1";
@@ -134,7 +116,9 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
         oldDb.ExecuteUpdate("PRAGMA " + next + ".synchronous = OFF");
         WriteTransaction tr(oldDb);
         for (const SchemaEntry& entry : schema) {
-            if (entry.type != "table" || IsMovingTable(entry.name)) continue;
+            // The records of rows that moved into the old year stay with it.
+            if (entry.type != "table" || IsMovingTable(entry.name) || entry.name == kMoveRecordTable)
+                continue;
             const wxString columns = CopiedColumns(oldDb, entry.name);
             oldDb.ExecuteUpdate("INSERT INTO " + next + "." + QuotedName(entry.name) + " (" + columns +
                                 ") SELECT " + columns + " FROM main." + QuotedName(entry.name));
@@ -163,32 +147,37 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
     newDb.Close();
 }
 
-// Takes out of the open file the pending rows and share operations that a creation moves and that
-// the attached next year holds exactly as they are: the ones the creation copied there. A row
-// before the cuts stays whatever the other file holds, so a file copied under the next year's
-// name takes nothing from its original. With the general base attached (`labels`), each row taken
-// out is recorded there as carried, in the same transaction: a backup of the old year put back
-// later is then known for a copy of those rows, and nothing else is.
+// Takes out of the open file the pending rows and share operations that a creation moves and whose
+// copy the attached next year holds under the same number, every column equal (CopiedRowsSql): the
+// ones the creation copied there. A row before the cuts stays whatever the other file holds, so a
+// file copied under the next year's name takes nothing from its original. Each row taken out is
+// recorded as moved, in the next year and (with the general base attached, `general`) in the book,
+// in the same transaction: a backup of the old year put back later is then known for a copy of those
+// rows, and nothing else is. Gives the number of rows taken out.
 struct CarryLabels {
     wxString from;
     wxString to;
 };
 
-void RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const CarryLabels* labels) {
+int RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const CarryLabels& labels,
+                    bool general) {
     const wxString next = YearSchemaName(YearFile::Attached);
-    const wxString pendingNumbers = "SELECT Ordinal FROM (" + wxString(kMovedPending) +
-                                    " INTERSECT SELECT * FROM " + next + ".MouvementsEnAttente)";
-    const wxString shareNumbers = "SELECT Ordinal FROM (" + wxString(kMovedShares) +
-                                  " INTERSECT SELECT * FROM " + next + ".MouvementsTitres)";
-    if (labels) {
-        RecordCarriedRows(oldDb, AttachedGeneralBase::Schema(), "main", "MouvementsEnAttente", pendingNumbers,
-                          1, cuts.pending, labels->from, labels->to);
-        RecordCarriedRows(oldDb, AttachedGeneralBase::Schema(), "main", "MouvementsTitres", shareNumbers, 2,
-                          cuts.shares, labels->from, labels->to);
+    int removed = 0;
+    for (const char* table : kCarriedTables) {
+        const bool pending = wxString(table) == kCarriedTables[0];
+        const int cutIndex = pending ? 1 : 2;
+        const wxString& cut = pending ? cuts.pending : cuts.shares;
+        const wxString numbers =
+            "SELECT Ordinal FROM (" + CopiedRowsSql(oldDb, table, "main", next, cutIndex) + ")";
+        MoveRecorder recorder(oldDb, table, "main", next, general ? AttachedGeneralBase::Schema() : "",
+                              labels.from, labels.to);
+        recorder.RecordAll(numbers, cutIndex, cut);
+        removed += Exec(oldDb,
+                        "DELETE FROM main." + wxString(table) + " WHERE rowid IN (SELECT RowKey FROM (" +
+                            CopiedRowsSql(oldDb, table, "main", next, cutIndex) + "))",
+                        cut, cutIndex);
     }
-    Exec(oldDb, "DELETE FROM main.MouvementsEnAttente WHERE Ordinal IN (" + pendingNumbers + ")",
-         cuts.pending);
-    Exec(oldDb, "DELETE FROM main.MouvementsTitres WHERE Ordinal IN (" + shareNumbers + ")", cuts.shares, 2);
+    return removed;
 }
 
 // The label of a yearly file: its name's last nine or four characters.
@@ -234,9 +223,8 @@ NextYearCreationResult CreateNextYearDatabase(wxSQLite3Database& oldDb, const Ne
             std::unique_ptr<AttachedGeneralBase> general;
             if (!input.generalPath.empty())
                 general = std::make_unique<AttachedGeneralBase>(oldDb, input.generalPath);
-            const CarryLabels labels{input.oldLabel, input.newLabel};
             WriteTransaction tr(oldDb);
-            RemoveMovedRows(oldDb, cuts, general ? &labels : nullptr);
+            RemoveMovedRows(oldDb, cuts, {input.oldLabel, input.newLabel}, general != nullptr);
             tr.Commit();
         }
         result.outcome = NextYearCreationResult::Outcome::Created;
@@ -307,21 +295,20 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArray
         const wxString generalPath = MainFileOf(generalDb);
         std::unique_ptr<AttachedGeneralBase> general;
         if (!generalPath.empty()) general = std::make_unique<AttachedGeneralBase>(oldDb, generalPath);
-        const CarryLabels labels{oldLabel, newLabel};
         const wxString next = YearSchemaName(YearFile::Attached);
-        // Read first, by number only: an opening after a whole creation writes nothing.
-        {
+        // Read first: an opening after a whole creation, or beside a next year whose rows under those
+        // numbers are other rows, writes nothing.
+        bool anyCopy = false;
+        for (const char* table : kCarriedTables) {
+            const bool pending = wxString(table) == kCarriedTables[0];
             wxSQLite3Statement st = oldDb.PrepareStatement(
-                "SELECT EXISTS (SELECT 1 FROM (" + wxString(kMovedPending) + ") o JOIN " + next +
-                ".MouvementsEnAttente n ON n.Ordinal = o.Ordinal) OR EXISTS (SELECT 1 FROM (" +
-                wxString(kMovedShares) + ") o JOIN " + next + ".MouvementsTitres n ON n.Ordinal = o.Ordinal)");
-            st.Bind(1, cuts.pending);
-            st.Bind(2, cuts.shares);
-            wxSQLite3ResultSet rs = st.ExecuteQuery();
-            if (!rs.NextRow() || rs.GetInt(0) == 0) return;
+                "SELECT EXISTS (" + CopiedRowsSql(oldDb, table, "main", next, 1) + ")");
+            st.Bind(1, pending ? cuts.pending : cuts.shares);
+            anyCopy = anyCopy || st.ExecuteScalar() != 0;
         }
+        if (!anyCopy) return;
         WriteTransaction tr(oldDb);
-        RemoveMovedRows(oldDb, cuts, general ? &labels : nullptr);
+        RemoveMovedRows(oldDb, cuts, {oldLabel, newLabel}, general != nullptr);
         tr.Commit();
     } catch (const wxSQLite3Exception&) {
         // Files of another format, or one that cannot be written now: left as they are.

@@ -64,10 +64,11 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
 // the next year of the one before it and holds rows that a creation moves (pending rows from the
 // next fiscal year's first day, share operations from 1 January of its first year, and those rows
 // without a date) which the year before still holds unchanged (a creation stopped after its
-// rename), the older year gives up those rows. Rows before the cuts are never taken, so a yearly
-// file copied under the next year's name loses nothing. The fiscal months come from `generalDb`;
-// with none stored nothing is done. Best effort: a failure leaves the files as they were, and New
-// year/Update takes such rows out of the open year later.
+// rename), the older year gives up those rows (every column equal: CopiedRowsSql), each recorded
+// as moved; with none to give up nothing is written. Rows before the cuts are never taken, so a
+// yearly file copied under the next year's name loses nothing. The fiscal months come from
+// `generalDb`; with none stored nothing is done. Best effort: a failure leaves the files as they
+// were, and the next opening tries again.
 void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArrayString& bookFiles,
                                        wxSQLite3Database& generalDb);
 

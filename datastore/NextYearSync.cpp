@@ -104,39 +104,13 @@ std::vector<long long> Ordinals(wxSQLite3Database& db, const wxString& sql, cons
     return ordinals;
 }
 
-// The open year's rows of one carried table that are stale copies of the next year's row under
-// their number (CarriedRows.h).
-class SameNumberedRows {
-public:
-    SameNumberedRows(wxSQLite3Database& yearDb, const CarryRecords& records, const wxString& table,
-                     const wxString& nextLabel)
-        : m_table(table), m_openLabel(YearLabelEndingName(MainFileOf(yearDb))), m_nextLabel(nextLabel),
-          m_records(records) {
-        const wxString next = YearSchemaName(YearFile::Attached);
-        m_values = yearDb.PrepareStatement("SELECT " + RowValuesSql(yearDb, "main", table, "o") + ", " +
-                                           RowValuesSql(yearDb, next, table, "n") + " FROM main." + table +
-                                           " o JOIN " + next + "." + table +
-                                           " n ON n.Ordinal = o.Ordinal WHERE o.Ordinal = ? LIMIT 1");
-    }
-    bool StaleCopy(long long ordinal) {
-        wxSQLite3Statement& st = m_values;
-        st.Reset();
-        st.Bind(1, wxLongLong(ordinal));
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        return rs.NextRow() && m_records.SeenTwice(m_table, ordinal, m_openLabel, rs.GetAsString(0),
-                                                   m_nextLabel, rs.GetAsString(1));
-    }
-
-private:
-    wxString m_table, m_openLabel, m_nextLabel;
-    const CarryRecords& m_records;
-    wxSQLite3Statement m_values;
-};
-
-void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxString& nextYearStart,
-          const wxString& nextLabel, NextYearSyncResult& result) {
-    const CarryRecords records(generalDb);
+// `general`: the general base is attached to the year's connection (AttachedGeneralBase), so that the
+// numbers the moves take and the records of the moves are in their commit.
+void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, bool general,
+          const wxString& nextYearStart, const wxString& nextLabel, NextYearSyncResult& result) {
     const wxString next = YearSchemaName(YearFile::Attached);
+    const wxString generalSchema = general ? AttachedGeneralBase::Schema() : "";
+    const wxString openLabel = YearLabelEndingName(MainFileOf(yearDb));
     WriteTransaction tr(yearDb);
     result.referenceRowsAdded += yearDb.ExecuteUpdate(InsertMissingAccountListSql(next));
     for (const ReferenceCopy& copy : ReferenceCopies())
@@ -155,40 +129,42 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
         MovementMover movePending(yearDb, {YearFile::Attached, MovementTable::Pending}, openPending, true);
         MovementMover movePosted(yearDb, {YearFile::Attached, MovementTable::Posted},
                                  {YearFile::Open, MovementTable::Posted});
+        // Each row that leaves for the next year is recorded with the values it leaves with: a backup
+        // of this year put back later is known for a copy of it (CarriedRows.h).
+        MoveRecorder recordPending(yearDb, "MouvementsEnAttente", "main", next, generalSchema, openLabel,
+                                   nextLabel);
+        MoveRecorder recordPosted(yearDb, "Mouvements", "main", next, generalSchema, openLabel, nextLabel);
         wxSQLite3Statement present = yearDb.PrepareStatement(SamePendingRowSql(next));
-        SameNumberedRows sameNumbered(yearDb, records, "MouvementsEnAttente", nextLabel);
         wxSQLite3Statement removePending =
             yearDb.PrepareStatement("DELETE FROM main.MouvementsEnAttente WHERE Ordinal = ?");
-        // Which pending rows the next year holds already: those are only removed here, the next
-        // year's row kept as it is. A row is there under its own number when it is the stale copy of
-        // the next year's row of that number (CarriedRows.h: the creation's record of what it
-        // carried, or every column equal), or when a row of the next year holds the same values,
-        // whatever its number (a year put back from a backup of another book has new numbers); each
-        // row of the next year stands for one row only. A row that only shares its number with one
-        // of the next year, whatever its account and third party, is another transaction.
+        // Which pending rows the next year holds already, the same values whatever its number (a year
+        // put back from a backup of another book has new numbers): those are only removed here, the
+        // next year's row kept as it is; each row of the next year stands for one row only. A row that
+        // only shares its number with one of the next year, whatever its account and third party, is
+        // another transaction.
         std::vector<bool> alreadyThere;
         alreadyThere.reserve(pending.size());
         std::set<long long> matched;
         size_t toNumber = posted.size();
         for (long long ordinal : pending) {
-            bool found = sameNumbered.StaleCopy(ordinal) && matched.insert(ordinal).second;
-            if (!found) {
-                present.Reset();
-                present.Bind(1, wxLongLong(ordinal));
-                wxSQLite3ResultSet rs = present.ExecuteQuery();
-                while (!found && rs.NextRow())
-                    found = matched.insert(rs.GetInt64(0).GetValue()).second;
-            }
+            bool found = false;
+            present.Reset();
+            present.Bind(1, wxLongLong(ordinal));
+            wxSQLite3ResultSet rs = present.ExecuteQuery();
+            while (!found && rs.NextRow())
+                found = matched.insert(rs.GetInt64(0).GetValue()).second;
             alreadyThere.push_back(found);
             if (!alreadyThere.back()) ++toNumber;
         }
-        // The new numbers are taken from the counter as one block, in one commit of the general
-        // base, in the order the rows move (pending rows, then posted ones): the numbers one at a
-        // time would give, without a commit per row.
-        long long number = toNumber > 0 ? TakeOrdinalBlock(generalDb, static_cast<long long>(toNumber)) : 0;
+        // The new numbers are taken from the counter as one block, in the order the rows move (pending
+        // rows, then posted ones): the numbers one at a time would give, without a commit per row.
+        long long number = 0;
+        if (toNumber > 0)
+            number = general ? TakeOrdinalBlock(yearDb, static_cast<long long>(toNumber), generalSchema)
+                             : TakeOrdinalBlock(generalDb, static_cast<long long>(toNumber));
         for (size_t i = 0; i < pending.size(); ++i) {
+            recordPending.Record(pending[i]);
             if (alreadyThere[i]) {
-                // A creation or an earlier program put it there under the same number.
                 removePending.Reset();
                 removePending.Bind(1, wxLongLong(pending[i]));
                 removePending.ExecuteUpdate();
@@ -199,30 +175,10 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, const wxStrin
             }
         }
         for (long long ordinal : posted) {
+            recordPosted.Record(ordinal);
             movePosted.Move(ordinal, number++);
             ++result.postedMoved;
         }
-    }
-    // The share operations a creation carried whose stale copy is here again (a backup of this year
-    // put back after it) leave this year as the creation took them out.
-    int firstYear = 0, lastYear = 0;
-    if (YearsFromLabel(nextLabel, firstYear, lastYear)) {
-        const std::vector<long long> shares = Ordinals(
-            yearDb,
-            "SELECT Ordinal FROM main.MouvementsTitres WHERE (DateOperation IS NULL OR DateOperation >= ?) "
-            "AND Ordinal IN (SELECT Ordinal FROM " +
-                next + ".MouvementsTitres) ORDER BY rowid",
-            wxString::Format("%04d-01-01", firstYear));
-        SameNumberedRows sameNumbered(yearDb, records, "MouvementsTitres", nextLabel);
-        wxSQLite3Statement remove =
-            yearDb.PrepareStatement("DELETE FROM main.MouvementsTitres WHERE Ordinal = ?");
-        for (long long ordinal : shares)
-            if (sameNumbered.StaleCopy(ordinal)) {
-                remove.Reset();
-                remove.Bind(1, wxLongLong(ordinal));
-                remove.ExecuteUpdate();
-                ++result.shareOperationsAlreadyThere;
-            }
     }
     tr.Commit();
 }
@@ -242,7 +198,11 @@ NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Data
         return result;
     }
     try {
-        Sync(yearDb, generalDb, nextYearStart, YearLabelEndingName(nextYearPath), result);
+        // Attached for the time of the update; a general base on no file (none kept) records nothing.
+        std::unique_ptr<AttachedGeneralBase> general;
+        const wxString generalPath = generalDb.IsOpen() ? MainFileOf(generalDb) : wxString();
+        if (!generalPath.empty()) general = std::make_unique<AttachedGeneralBase>(yearDb, generalPath);
+        Sync(yearDb, generalDb, general != nullptr, nextYearStart, YearLabelEndingName(nextYearPath), result);
     } catch (const wxSQLite3Exception& e) {
         result = NextYearSyncResult();
         result.error = FailureCause(e, yearDb);

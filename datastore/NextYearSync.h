@@ -22,17 +22,14 @@ struct NextYearSyncResult {
     int pendingMoved = 0;        // pending rows copied into the next year
     int pendingAlreadyThere = 0; // pending rows the next year held already (same values): only removed from the open year
     int postedMoved = 0;
-    int shareOperationsAlreadyThere =
-        0; // stale copies of share operations the creation carried, removed from the open year
 };
 
 // Attaches the next year's file (never creating it) to the open year's connection and does the whole
 // update in one transaction over both files. Rows are chosen by NextFiscalYearStart of `openYear`.
-// A pending row the next year holds already is not copied again, only removed from the open year:
-// under its own number when it is the stale copy of the next year's row (CarriedRows.h; that row
-// may have changed since), or with the same values under another number; a number alone, or an
-// account and third party, never decides it. A stale copy of a share operation the creation carried
-// is removed from the open year as the creation would have. Each moved
+// A pending row the next year holds already (the same values under any number: SamePendingRowSql) is
+// not copied again, only removed from the open year; a number alone, or an account and third party,
+// never decides it. Each row that leaves the open year is recorded as moved, in the next year and in
+// the general base (CarriedRows.h), in the same transaction. Each moved
 // row takes a new number from the general database; the counter failing stops the update. Every value is
 // copied inside SQLite, never pasted into a statement.
 NextYearSyncResult SyncNextYearDatabase(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,

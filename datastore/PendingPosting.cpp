@@ -4,6 +4,8 @@
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
+#include "datastore/CarriedRows.h"
+#include "datastore/YearFiles.h"
 #include "datastore/MovementMove.h"
 #include "datastore/SharedLists.h"
 
@@ -60,21 +62,38 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
     try {
         // Declared first, detached last: after the transaction and its statements have ended.
         std::unique_ptr<AttachedYear> nextYear;
-        if (anyNextYear) nextYear = std::make_unique<AttachedYear>(yearDb, nextYearPath);
+        // A row posted into the next year's file leaves this one: the move is recorded there and in
+        // the general base, in the same commit, so that a backup of this year put back later is known
+        // for a copy of it (CarriedRows.h). The numbers are then taken in that commit too.
+        std::unique_ptr<AttachedGeneralBase> general;
+        const wxString generalPath = generalDb.IsOpen() ? MainFileOf(generalDb) : wxString();
+        if (anyNextYear) {
+            nextYear = std::make_unique<AttachedYear>(yearDb, nextYearPath);
+            if (!generalPath.empty()) general = std::make_unique<AttachedGeneralBase>(yearDb, generalPath);
+        }
         // The files' write locks first: another program holding one costs no number.
         WriteTransaction tr(yearDb, WXSQLITE_TRANSACTION_IMMEDIATE);
         {
             const MovementPlace pending{YearFile::Open, MovementTable::Pending};
             MovementMover toOpenYear(yearDb, {YearFile::Open, MovementTable::Posted}, pending);
             std::unique_ptr<MovementMover> toNextYear;
-            if (anyNextYear)
+            std::unique_ptr<MoveRecorder> recordMove;
+            if (anyNextYear) {
                 toNextYear = std::make_unique<MovementMover>(
                     yearDb, MovementPlace{YearFile::Attached, MovementTable::Posted}, pending);
+                recordMove = std::make_unique<MoveRecorder>(
+                    yearDb, "MouvementsEnAttente", "main", YearSchemaName(YearFile::Attached),
+                    general ? AttachedGeneralBase::Schema() : "", YearLabelEndingName(MainFileOf(yearDb)),
+                    YearLabelEndingName(nextYearPath));
+            }
             // The numbers one at a time would give, taken as one block in one commit of the
             // general base: a commit per row made an opening with many due rows wait for minutes.
-            long long number = TakeOrdinalBlock(generalDb, static_cast<long long>(due.size()));
+            const long long count = static_cast<long long>(due.size());
+            long long number = general ? TakeOrdinalBlock(yearDb, count, AttachedGeneralBase::Schema())
+                                       : TakeOrdinalBlock(generalDb, count);
             int inOpen = 0, inNext = 0;
             for (const DueRow& row : due) {
+                if (row.nextYear) recordMove->Record(row.ordinal);
                 (row.nextYear ? *toNextYear : toOpenYear).Move(row.ordinal, number++);
                 ++(row.nextYear ? inNext : inOpen);
             }

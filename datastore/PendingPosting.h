@@ -32,9 +32,10 @@ struct PostingResult {
 // consecutive, in the order of the rows' old numbers, reserved as one block in one commit of the
 // general database. A row dated in the
 // next fiscal year (NextFiscalYearStart of `openYear`) goes into the next year's file when
-// `nextYearPath` exists, otherwise into the open year. All the rows move in one transaction over
-// both files, so none is posted twice or lost; a failure (a database error, or the counter giving no
-// number) leaves everything pending, and the numbers already taken are not given back. Nothing
+// `nextYearPath` exists, otherwise into the open year; such a move is recorded in the next year and
+// in the general base (CarriedRows.h), and its numbers are then taken in the same transaction. All
+// the rows move in one transaction over both files, so none is posted twice or lost; a failure (a
+// database error, or the counter giving no number) leaves everything pending. Nothing
 // due: no number is taken. An error of the first query throws wxSQLite3Exception.
 PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                                          const wxString& cutoffDate, const ExercisePeriod& openYear,

@@ -58,7 +58,6 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
         if (!IsBookYearFile(path, request.dataFolderName)) continue;
         wxSQLite3Database db;
         if (!OpenYearFile(db, path, list.skippedFiles)) continue;
-        const std::set<long long>* skipped = PassedOverIn(request.passedOver, path);
         std::vector<ShareOperationLine> fileLines;
         long long quantity = 0;
         int64_t cost = 0, fees = 0, dividends = 0;
@@ -70,7 +69,6 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
                     st.Bind(static_cast<int>(i) + 2, request.accounts[i]);
             wxSQLite3ResultSet rs = st.ExecuteQuery();
             while (rs.NextRow()) {
-                if (skipped && !rs.IsNull(12) && skipped->count(rs.GetInt64(12).GetValue())) continue;
                 ShareOperationLine line;
                 auto& c = line.cells;
                 const long long n = rs.GetInt64(3).GetValue();
@@ -122,7 +120,7 @@ ShareOperationsList LoadShareOperations(const ShareOperationsRequest& request) {
 
 Holdings LoadHoldings(const wxArrayString& yearFiles, const wxString& dataFolderName, const wxString& account,
                       const wxArrayString& shares, const std::vector<double>& quoteValues,
-                      const wxArrayString& quoteTexts, const PassedOver* passedOver) {
+                      const wxArrayString& quoteTexts) {
     Holdings holdings;
     std::vector<int> sums(shares.size(), 0);
     for (const wxString& path : yearFiles) {
@@ -135,8 +133,7 @@ Holdings LoadHoldings(const wxArrayString& yearFiles, const wxString& dataFolder
         std::vector<int> fileSums(shares.size(), 0);
         try {
             wxLogNull quiet;
-            SumShareQuantitiesOverYears(wxArrayString(1, &path), account, shares, dataFolderName, fileSums,
-                                        passedOver);
+            SumShareQuantitiesOverYears(wxArrayString(1, &path), account, shares, dataFolderName, fileSums);
         } catch (const wxSQLite3Exception&) {
             holdings.skippedFiles.Add(path);
             continue;

@@ -48,9 +48,6 @@ struct ShareOperationsRequest {
     std::vector<wxString> accounts; // empty or starting with "__AllAccounts__": every account
     int dateOrder = 0;
     bool comma = true;
-    // The stale copies a backup of an old year brought back (StaleShareOperations): neither listed
-    // nor summed, the operation counting in the year New year > Creation carried it to.
-    const PassedOver* passedOver = nullptr;
 };
 
 // The share's operations file after file in the order given, each file's rows in stored order,
@@ -73,7 +70,7 @@ struct Holdings {
 
 // The shares of `shares` whose quantity in the account, summed over the files, is above 0, with
 // their quote (quoteValues and quoteTexts parallel to `shares`; a missing entry counts as no
-// quote) and value. The operations of `passedOver` (the stale copies) count for nothing.
+// quote) and value.
 Holdings LoadHoldings(const wxArrayString& yearFiles, const wxString& dataFolderName, const wxString& account,
                       const wxArrayString& shares, const std::vector<double>& quoteValues,
-                      const wxArrayString& quoteTexts, const PassedOver* passedOver = nullptr);
+                      const wxArrayString& quoteTexts);

@@ -55,7 +55,7 @@ wxArrayString ShareAccountsOverYears(const wxArrayString& databaseFiles, const w
 
 ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString& dataFolderName,
                               const wxString& account, bool allAccounts, const wxArrayString& shareNames,
-                              bool comma, const PassedOver* passedOver) {
+                              bool comma) {
     std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual> index;
     for (size_t i = 0; i < shareNames.size(); ++i)
         index.emplace(shareNames[i], i);
@@ -73,12 +73,10 @@ ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString
             history.skippedFiles.Add(path);
             continue;
         }
-        const std::set<long long>* skipped = PassedOverIn(passedOver, path);
         wxSQLite3Statement st = db.PrepareStatement(sql);
         if (!allAccounts) st.Bind(1, account);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
         while (rs.NextRow()) {
-            if (skipped && !rs.IsNull(11) && skipped->count(rs.GetInt64(11).GetValue())) continue;
             ShareHistoryRow row;
             auto& c = row.cells;
             const wxString share = rs.GetString(1);

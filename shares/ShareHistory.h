@@ -30,8 +30,7 @@ struct ShareHistory {
 // `shareNames` across accounts and files; it is written for "Buy" and "No-cost shares addition" rows
 // whose share is in the list and whose running quantity stays above 0, otherwise the cell is empty.
 // Amounts, quotes and average costs are shown with the preferred separator (`comma`), prices with two
-// decimals as every amount. The operations of `passedOver` (by file, their numbers: the stale copies a
-// New year > Creation left behind) are not listed.
+// decimals as every amount.
 ShareHistory LoadShareHistory(const wxArrayString& databaseFiles, const wxString& dataFolderName,
                               const wxString& account, bool allAccounts, const wxArrayString& shareNames,
-                              bool comma = true, const PassedOver* passedOver = nullptr);
+                              bool comma = true);

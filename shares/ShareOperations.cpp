@@ -5,7 +5,6 @@
 #include "common/ShareHoldings.h"
 #include "common/ShareOperationRows.h"
 #include "common/WriteTransaction.h"
-#include "datastore/CarriedRows.h"
 #include "entry/EntryContext.h"
 
 #include <algorithm>
@@ -427,15 +426,10 @@ bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, cons
     return true;
 }
 
-long long SharesHeldOverYears(wxSQLite3Database* generalDb, const wxArrayString& yearFiles,
-                              const wxString& account, const wxString& share,
+long long SharesHeldOverYears(const wxArrayString& yearFiles, const wxString& account, const wxString& share,
                               const wxString& dataFolderName) {
-    PassedOver staleCopies;
-    if (generalDb && generalDb->IsOpen())
-        staleCopies = StaleShareOperations(*generalDb, yearFiles, dataFolderName);
     std::vector<int> held(1, 0);
-    SumShareQuantitiesOverYears(yearFiles, account, wxArrayString(1, &share), dataFolderName, held,
-                                &staleCopies);
+    SumShareQuantitiesOverYears(yearFiles, account, wxArrayString(1, &share), dataFolderName, held);
     return held[0];
 }
 
@@ -452,8 +446,7 @@ ShareTransferOutcome RecordShareTransfer(wxSQLite3Database& yearDb, wxSQLite3Dat
 
     // Shares are not carried into a new year: what the account holds is summed over every year.
     ShareTransferOutcome outcome;
-    outcome.held =
-        SharesHeldOverYears(&generalDb, yearFiles, transfer.fromAccount, transfer.share, dataFolderName);
+    outcome.held = SharesHeldOverYears(yearFiles, transfer.fromAccount, transfer.share, dataFolderName);
     AttachedGeneral general(yearDb, generalDb);
     WriteTransaction tr(yearDb);
     if (transfer.quantity > outcome.held) {

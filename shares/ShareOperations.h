@@ -96,11 +96,10 @@ bool MoveShareOperation(wxSQLite3Database& yearDb, const wxString& ordinal, cons
 // the other share account.
 bool IsShareTransfer(const ShareOperationRow& row);
 
-// What `account` holds of `share`, summed over yearFiles (shares are not carried into a new year):
-// the stale copies a backup of an old year brought back count for nothing, none being known without
-// the general base (`generalDb` null or closed). Database errors throw wxSQLite3Exception.
-long long SharesHeldOverYears(wxSQLite3Database* generalDb, const wxArrayString& yearFiles,
-                              const wxString& account, const wxString& share, const wxString& dataFolderName);
+// What `account` holds of `share`, summed over yearFiles (shares are not carried into a new year).
+// Database errors throw wxSQLite3Exception.
+long long SharesHeldOverYears(const wxArrayString& yearFiles, const wxString& account, const wxString& share,
+                              const wxString& dataFolderName);
 
 // Shares given by one share account to another of the same household.
 struct ShareTransfer {

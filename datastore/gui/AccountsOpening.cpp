@@ -265,10 +265,16 @@ void JoinYearsToTheBook(Accounts& frame) {
         joined = JoinYearsToBook(*frame.GeneralDatabase, input);
     }
     if (joined.sharesRecounted) FollowShareLists(*frame.GeneralDatabase, frame.General, frame.MenuBar);
-    if (joined.message.empty()) return;
+    // A year that still holds rows moved to a later year is not read, as a year whose upgrade failed.
+    for (const wxString& path : joined.leftOut)
+        if (frame.General.failedYearFiles.Index(path) == wxNOT_FOUND) frame.General.failedYearFiles.Add(path);
+    const wxString text = joined.message.empty() || joined.possibleDoubles.empty()
+                              ? joined.message + joined.possibleDoubles
+                              : joined.message + "\n\n" + joined.possibleDoubles;
+    if (text.empty()) return;
     const bool busy = wxIsBusy();
     if (busy) wxEndBusyCursor();
-    wxMessageBox(joined.message, "Message", wxOK, &frame);
+    wxMessageBox(text, "Message", wxOK, &frame);
     if (busy) wxBeginBusyCursor();
 }
 

@@ -12,7 +12,6 @@
 #include "common/gui/RowKeys.h"
 #include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
-#include "datastore/CarriedRows.h"
 #include "entry/EntryContext.h"
 #include "entry/CompositeEntry.h"
 #include "entry/gui/CompositeAmount.h"
@@ -208,21 +207,6 @@ void ShowMessage(wxWindow* parent, const wxString& text) {
 
 void ShowDatabaseError(wxWindow* parent, const wxString& what, const wxSQLite3Exception& e) {
     wxMessageBox(what + "\n\n" + e.GetMessage(), _("Message"), wxOK | wxICON_ERROR, parent);
-}
-
-// The share operations a backup of an old year brought back after New year > Creation carried them:
-// they count in the year they went to only. None without the general base. False, with the error
-// shown, when they cannot be told.
-bool FindStaleShareOperations(wxWindow* parent, const DetailDesOperationsDTX& data,
-                              const wxString& folderName, PassedOver& stale) {
-    if (!data.GeneralConnection || !data.GeneralConnection->IsOpen()) return true;
-    try {
-        stale = StaleShareOperations(*data.GeneralConnection, data.YearFileList, folderName);
-        return true;
-    } catch (const wxSQLite3Exception& e) {
-        ShowDatabaseError(parent, _("Database Error"), e);
-        return false;
-    }
 }
 
 wxString SkippedFilesText(const wxArrayString& skipped) {
@@ -479,9 +463,6 @@ void DetailDesOperations::FillShareOperations() {
     ShareOperationsRequest request;
     request.yearFiles = Data.YearFileList;
     request.dataFolderName = Data.DataFolderName.empty() ? _("Quendrix") : Data.DataFolderName;
-    PassedOver staleCopies;
-    if (!FindStaleShareOperations(this, Data, request.dataFolderName, staleCopies)) return;
-    request.passedOver = &staleCopies;
     request.share = Data.ShareName;
     for (const wxString& account : Data.AccountList)
         request.accounts.push_back(account);
@@ -511,10 +492,8 @@ void DetailDesOperations::FillHoldings() {
     SetSize(client.x / 2, client.y);
     Move(position.x + client.x / 4, position.y);
     const wxString folderName = Data.DataFolderName.empty() ? _("Quendrix") : Data.DataFolderName;
-    PassedOver staleCopies;
-    if (!FindStaleShareOperations(this, Data, folderName, staleCopies)) return;
     const Holdings held = LoadHoldings(Data.YearFileList, folderName, Data.AccountName, Data.ShareNameList,
-                                       Data.QuoteValueList, Data.QuoteTextList, &staleCopies);
+                                       Data.QuoteValueList, Data.QuoteTextList);
     long row = 0;
     for (const HoldingLine& line : held.lines) {
         ShareList->InsertItem(row, line.share);

@@ -27,8 +27,7 @@ public:
     void CopyFrom(const DetailDesOperationsDTX& other);
 
     wxSQLite3Database* YearConnection = nullptr;
-    wxSQLite3Database* GeneralConnection = nullptr; // numbers for items added to a pending group; the
-                                                    // stale copies of share operations passed over
+    wxSQLite3Database* GeneralConnection = nullptr; // numbers for items added to a pending group
     wxString WindowTitle;
     wxString LabelTemplate; // "*", "$", "?" and "%" are put in as the view needs
     bool PendingView = false;

@@ -46,7 +46,6 @@ void Accounts::OnSharesHistory(wxCommandEvent&) {
     history.Font = ListFont;
     history.RowColour = RowColours[2].IsOk() ? RowColours[2] : wxColour(220, 255, 220);
     history.ShareNames = &shareNames;
-    history.GeneralDatabase = GeneralDatabase.get();
     history.DataFolderName = DataFolderName;
     history.CommaSeparator = General.preferences.separatorComma;
     SharesAccountHistory dialog(this, _("Shares history"));

@@ -376,8 +376,8 @@ void MouvementCT::UpdateAccountToAccount() {
     long long held = 0;
     if (Data.NewOperation && otherAccount && Data.YearDb && !ShareText->GetValue().empty()) {
         try {
-            held = SharesHeldOverYears(Data.GeneralDb, Data.YearFiles, Data.ShareAccount,
-                                       ShareText->GetValue(), Data.DataFolderName);
+            held = SharesHeldOverYears(Data.YearFiles, Data.ShareAccount, ShareText->GetValue(),
+                                       Data.DataFolderName);
         } catch (const wxSQLite3Exception&) {
             held = 0;
         }

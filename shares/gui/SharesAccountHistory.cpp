@@ -3,7 +3,6 @@
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
 #include "common/gui/ScreenMetrics.h"
-#include "datastore/CarriedRows.h"
 #include "shares/ShareHistory.h"
 
 #include <algorithm>
@@ -76,13 +75,8 @@ bool SharesAccountHistory::TransferDataToWindow() {
     ShareHistory history;
     try {
         const wxArrayString& files = m_data.DatabaseFiles ? *m_data.DatabaseFiles : none;
-        // A share operation New year > Creation carried is listed in the year it went to only.
-        PassedOver staleCopies;
-        if (m_data.GeneralDatabase && m_data.GeneralDatabase->IsOpen())
-            staleCopies = StaleShareOperations(*m_data.GeneralDatabase, files, m_data.DataFolderName);
         history = LoadShareHistory(files, m_data.DataFolderName, m_data.Account, all,
-                                   m_data.ShareNames ? *m_data.ShareNames : none, m_data.CommaSeparator,
-                                   &staleCopies);
+                                   m_data.ShareNames ? *m_data.ShareNames : none, m_data.CommaSeparator);
     } catch (const wxSQLite3Exception& e) {
         wxMessageBox(e.GetMessage(), "Message", wxOK, this);
     }

@@ -18,7 +18,6 @@ public:
     wxFont Font;
     wxColour RowColour = wxColour(220, 255, 220);
     wxArrayString* ShareNames = nullptr;
-    wxSQLite3Database* GeneralDatabase = nullptr;
     wxString DataFolderName = "Quendrix"; // names the general database, which is not a yearly file
     bool CommaSeparator = true;
 

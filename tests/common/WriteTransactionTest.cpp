@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <algorithm>
+#include <vector>
+#include <wx/filename.h>
 
 namespace {
 
@@ -144,3 +147,59 @@ TEST(WriteTransaction, AnotherProgramsWriteBeforeTheTransactionIsNotVouchedFor) 
     EXPECT_EQ(StateLeftByThisProcess(path), "") << "written by another program while the program waited";
     ForgetFilesAsLeft();
 }
+
+namespace {
+
+// The first-write hook is told only of the files a commit changed: a transaction that holds the write
+// lock of every file of its connection but changes none of them (a check that found nothing to do)
+// leaves the state the book keeps of each file alone.
+TEST(WriteTransaction, OnlyTheFilesACommitChangedAreTakenAsWritten) {
+    TempDataFolder folder;
+    const wxString a = folder.Path("a.db"), b = folder.Path("b.db");
+    for (const wxString& path : {a, b}) {
+        wxSQLite3Database db;
+        db.Open(path);
+        db.ExecuteUpdate("CREATE TABLE T (V INT)");
+        db.ExecuteUpdate("INSERT INTO T VALUES (1)");
+    }
+    ForgetFilesAsLeft();
+    std::vector<wxString> told;
+    SetFirstWriteHook([&told](wxSQLite3Database&, const wxArrayString& files) {
+        for (const wxString& file : files)
+            told.push_back(wxFileName(file).GetFullName());
+    });
+    wxSQLite3Database db;
+    db.Open(a);
+    wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS other");
+    attach.Bind(1, b);
+    attach.ExecuteUpdate();
+    const struct {
+        const char* what;
+        std::vector<const char*> statements;
+        std::vector<wxString> written;
+    } cases[] = {
+        {"nothing changed", {"DELETE FROM main.T WHERE V = 5"}, {}},
+        {"a statement that matched no row, and a table made only if missing",
+         {"UPDATE other.T SET V = 2 WHERE V = 7", "CREATE TABLE IF NOT EXISTS other.T (V INT)"},
+         {}},
+        {"one file changed", {"UPDATE other.T SET V = 3"}, {"b.db"}},
+        {"both files changed", {"INSERT INTO main.T VALUES (4)", "DELETE FROM other.T"}, {"a.db", "b.db"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        WriteTransaction tr(db);
+        for (const char* sql : c.statements)
+            db.ExecuteUpdate(sql);
+        tr.Commit();
+        std::sort(told.begin(), told.end());
+        EXPECT_EQ(told, c.written);
+        // The hook is told of a file once a run: forget what it was told.
+        for (const wxString& path : {a, b})
+            NoteStateRecordedAgain(path);
+    }
+    SetFirstWriteHook(nullptr);
+    ForgetFilesAsLeft();
+}
+
+} // namespace

@@ -13,9 +13,11 @@
 #include "common/WriteTransaction.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/CarriedRows.h"
+#include "datastore/FiscalYear.h"
 #include "datastore/HeldShares.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/NextYearSync.h"
+#include "datastore/PendingPosting.h"
 #include "datastore/SharedLists.h"
 #include "datastore/YearUpgrade.h"
 #include "shares/ShareHistory.h"
@@ -32,11 +34,13 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -99,7 +103,19 @@ protected:
         ASSERT_TRUE(CreateGeneralDatabase(general, Year("")));
         general.ExecuteUpdate(wxString("UPDATE Versions SET Version = '") + kProgramVersion + "'");
         general.ExecuteUpdate("INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('TOTAL SA', 0, 0, 0)");
+        // The months the first opening asks for and stores.
+        StoreExerciseMonths(general, 1, 12);
         hooks.newestYear = Year("2025");
+    }
+    // Every file of the folder goes, and the book starts again as SetUp made it.
+    void TearDownBook() {
+        if (general.IsOpen()) general.Close();
+        wxArrayString files;
+        wxDir::GetAllFiles(wxFileName(Year("")).GetPath(), &files, wxEmptyString, wxDIR_FILES);
+        for (const wxString& file : files)
+            wxRemoveFile(file);
+        ForgetFilesAsLeft();
+        SetUp();
     }
     wxString Year(const wxString& label) const {
         const wxString name = "Quendrix" + label + ".db";
@@ -116,6 +132,7 @@ protected:
         GeneralDatabaseOptions options;
         options.today = "2025-06-15";
         EXPECT_TRUE(CreateOrUpgradeGeneralDatabase(general, Year(""), state, hooks, options));
+        FinishInterruptedNextYearCreation(wxFileName(Year("")).GetPath(), state.databaseFileList, general);
         BookYearsInput input;
         input.databaseFiles = state.databaseFileList;
         input.dataFolderName = "Quendrix";
@@ -159,6 +176,29 @@ protected:
         return UpdateFrom2024(year2024);
     }
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
+    // 2024 with a checking account and two share accounts, the counter at 62; each pending row a rent
+    // (odd number) or a salary (even number) of that date.
+    void MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending);
+    PostingResult PostAtTheOpening(const wxString& label, const wxString& today);
+    // 2024 with a pending rent of 2025 (51), opened, backed up, New year > Creation of 2025; then
+    // `meanwhile` (given the backup's path), the closing, and the backup put back over 2024.
+    void CreateThenPutBackARentOfTheOldYear(const std::function<void(const wxString&)>& meanwhile = {}) {
+        MakeOldYear({{51, "2025-01-05"}});
+        Open();
+        TempDataFolder backups;
+        const wxString backup = backups.Path("Quendrix2024.db");
+        CopyKeepingTimes(Year("2024"), backup);
+        CreateNextYear("2024", "2025");
+        if (meanwhile) meanwhile(backup);
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        CopyKeepingTimes(backup, Year("2024"));
+        ForgetFilesAsLeft();
+    }
+    static wxString NextYearLabelOf(const wxString& label) {
+        long year = 0;
+        label.ToLong(&year);
+        return wxString::Format("%ld", year + 1);
+    }
 
     TempDataFolder folder;
     wxString throughLink; // when set, the data folder is reached through this link
@@ -628,82 +668,243 @@ TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsA
     EXPECT_EQ(SharedNumbers(years), Texts());
 }
 
-// A 2024 put back from a backup taken before New year > Creation carried its rent and its share
-// purchase of 2025 into 2025, where the rent changed since; the backup also holds a row another copy
-// of the folder numbered as 2025 numbered one of its own. The rent and the purchase of the backup
-// are the copies the creation left (it recorded what it carried): they keep their numbers, the
-// purchase is held once, and the next Update takes both out of 2024, keeping 2025's rent as it is.
-// The other row takes a new number.
-TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopiesCountedOnceUntilTheUpdate) {
+// The rows of a transaction table of a year, by their note: "<note>|<amount>".
+Texts NotesOf(const wxString& path, const char* table) {
+    wxSQLite3Database db;
+    db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    return ColumnTexts(db,
+                       wxString("SELECT Note || '|' || Montant FROM ") + table + " ORDER BY Note, Montant");
+}
+
+// Every rent and salary of 2024 and 2025, posted or pending, each as "<note>|<amount>".
+Texts RentsAndSalaries(const std::vector<wxString>& years) {
+    Texts all;
+    for (const wxString& path : years)
+        for (const char* table : {"Mouvements", "MouvementsEnAttente"}) {
+            const Texts rows = NotesOf(path, table);
+            all.insert(all.end(), rows.begin(), rows.end());
+        }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// 2024 with a checking account and two share accounts, its counter at 62.
+void BookYearsTest::MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending) {
     MakeYearDatabase(Year("2024"));
-    {
-        wxSQLite3Database db;
-        db.Open(Year("2024"));
-        AddAccount(db, "Compte courant", "Checking", 0);
-        AddAccount(db, "PEA", "Stocks", 1);
-        AddAccount(db, "CTO", "Stocks", 2);
-        MovementRow rent = Movement(60, "Compte courant", "2025-02-01", -5000, "D", "rent");
-        rent.tier = "Landlord";
-        AddMovement(db, MovementTable::Pending, rent);
-        AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
-        AddMovement(db, MovementTable::Posted,
-                    Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
+    wxSQLite3Database db;
+    db.Open(Year("2024"));
+    AddAccount(db, "Compte courant", "Checking", 0);
+    AddAccount(db, "PEA", "Stocks", 1);
+    AddAccount(db, "CTO", "Stocks", 2);
+    for (const auto& [number, date] : pending) {
+        MovementRow row = Movement(number, "Compte courant", date, number % 2 ? -100000 : 247000,
+                                   number % 2 ? "D" : "C", number % 2 ? "rent" : "salary");
+        row.tier = number % 2 ? "Landlord" : "Employer";
+        AddMovement(db, MovementTable::Pending, row);
     }
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
+}
+
+// The posting of the opening, the clock on `today` and the year `label` open, as the program runs it.
+PostingResult BookYearsTest::PostAtTheOpening(const wxString& label, const wxString& today) {
+    wxSQLite3Database year;
+    OpenDatabase(year, Year(label));
+    return PostDuePendingTransactions(year, general, today, ExercisePeriodOfLabel(label, 1, 12),
+                                      Year(NextYearLabelOf(label)));
+}
+
+// New year > Creation on 2024-12-20 carries the pending rents and salaries of 2025; the opening of
+// 2025 on 2025-03-15 posts those due under new numbers. 2024 is then put back from a backup taken
+// before the creation, its rows holding exactly what the creation recorded: the opening takes them out
+// of 2024, so the Update moves nothing again and the next opening posts nothing again: every rent and
+// salary stands once. With the rent of April changed in 2025 since, and a cut-off reaching it while
+// 2024 is open (a late opening of 2024), the copy of 2024 is not posted into 2025 either.
+TEST_F(BookYearsTest, ABackupOfTheOldYearFromBeforeTheCreationBringsNoCarriedRowBack) {
+    MakeOldYear(
+        {{51, "2025-01-05"}, {52, "2025-01-25"}, {53, "2025-02-05"}, {54, "2025-02-25"}, {55, "2025-04-05"}});
+    Open();
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+    CreateNextYear("2024", "2025");
+    const PostingResult posted = PostAtTheOpening("2025", "2025-03-15");
+    ASSERT_FALSE(posted.failed) << posted.error;
+    ASSERT_EQ(posted.postedInOpenYear, 4);
+    WriteAsTheProgram(Year("2025"), {"UPDATE MouvementsEnAttente SET Montant = -120000 WHERE Ordinal = 55"});
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    const Texts once = RentsAndSalaries({Year("2024"), Year("2025")});
+    ASSERT_EQ(once,
+              (Texts{"rent|-100000", "rent|-100000", "rent|-120000", "salary|247000", "salary|247000"}));
+
+    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(opened.returned, Files({Year("2024")}));
+    EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts())
+        << "no moved row left in the year it left";
+    EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), once);
+
+    const PostingResult late = PostAtTheOpening("2024", "2025-04-10");
+    EXPECT_FALSE(late.failed);
+    EXPECT_EQ(late.postedInNextYear, 0);
+    wxSQLite3Database year2024;
+    const NextYearSyncResult synced = UpdateFrom2024(year2024);
+    ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
+    EXPECT_EQ(synced.pendingMoved + synced.pendingAlreadyThere + synced.postedMoved, 0);
+    year2024.Close();
+    EXPECT_EQ(PostAtTheOpening("2025", "2025-04-10").postedInOpenYear, 1) << "April's rent, once";
+    EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), once);
+    EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025")}), Texts());
+}
+
+// A pending row recorded in 2024 after the creation leaves for 2025 by New year > Update, or by the
+// posting of an opening of 2024 whose cut-off reaches its date; a backup of 2024 taken before that
+// move is put back. The move's record in 2025 takes the row out of 2024 at the opening: the next
+// Update and the next posting do not move it a second time.
+TEST_F(BookYearsTest, ABackupFromBeforeAnUpdateOrAPostingIntoTheNextYearBringsNoMovedRowBack) {
+    for (const bool byUpdate : {true, false}) {
+        SCOPED_TRACE(byUpdate ? "moved by the Update" : "posted into the next year");
+        TearDownBook();
+        MakeOldYear({});
+        Open();
+        CreateNextYear("2024", "2025");
+        {
+            wxSQLite3Database db;
+            OpenDatabase(db, Year("2024"));
+            WriteTransaction tr(db);
+            MovementRow rent = Movement(63, "Compte courant", "2025-01-05", -100000, "D", "rent");
+            rent.tier = "Landlord";
+            AddMovement(db, MovementTable::Pending, rent);
+            tr.Commit();
+        }
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+        TempDataFolder backups;
+        CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+        if (byUpdate) {
+            wxSQLite3Database year2024;
+            ASSERT_EQ(UpdateFrom2024(year2024).pendingMoved, 1);
+        } else {
+            ASSERT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 1);
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        const Texts once = RentsAndSalaries({Year("2024"), Year("2025")});
+        ASSERT_EQ(once, Texts{"rent|-100000"});
+
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), once);
+        EXPECT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 0);
+        wxSQLite3Database year2024;
+        const NextYearSyncResult synced = UpdateFrom2024(year2024);
+        EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
+        EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), once);
+    }
+}
+
+// The year a row moved to is deleted (a creation made by mistake) and the old year is put back from
+// its backup: the record the general base keeps names a year that is not there, and a file put in its
+// place holds no record of the move. The old year's rows are the only copy: they stay.
+TEST_F(BookYearsTest, WithoutTheYearItMovedToARowPutBackIsTheOnlyCopyAndStays) {
+    for (const bool otherFile : {false, true}) {
+        SCOPED_TRACE(otherFile ? "another 2025 in its place" : "2025 deleted");
+        TearDownBook();
+        MakeOldYear({{51, "2025-01-05"}, {52, "2025-01-25"}});
+        Open();
+        TempDataFolder backups;
+        CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+        CreateNextYear("2024", "2025");
+        ASSERT_TRUE(wxRemoveFile(Year("2025")));
+        if (otherFile) MakeYearDatabase(Year("2025"));
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), (Texts{"rent|-100000", "salary|247000"}));
+    }
+}
+
+// New year > Creation carried a share purchase of February 2025; 2024 is put back from a backup
+// taken before, as a year of the book or as a file the book never marked (renumbered whole, its
+// posted row colliding with one of 2025). The copy leaves 2024 at the opening: the purchase is held,
+// listed and given once, and no number is shared. A copy whose fee the user changed in 2024 since is
+// kept as a transaction of its own under a new number, and named as a possible double.
+TEST_F(BookYearsTest, AShareOperationThatMovedIsHeldOnceAndAChangedCopyIsNamedAsAPossibleDouble) {
     general.ExecuteUpdate(
         "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
     const auto held = [this] {
         return QueryRows(general, "SELECT Nom, Nombre, PAMP FROM Titres WHERE Nom = 'AIR LIQUIDE'");
     };
-    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
-    EXPECT_TRUE(Open().renumbered.empty());
-    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"}));
-    TempDataFolder backups;
-    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
-
-    CreateNextYear("2024", "2025");
-    WriteAsTheProgram(Year("2025"), {"UPDATE MouvementsEnAttente SET Montant = -5200 WHERE Ordinal = 60"});
-    {
-        MovementRow interest = Movement(0, "Livret", "2025-04-01", 800, "C", "interest");
-        interest.ordinal = GetNextOrdinal(general);
-        ASSERT_EQ(interest.ordinal, "63");
-        wxSQLite3Database db;
-        OpenDatabase(db, Year("2025"));
-        WriteTransaction tr(db);
-        InsertMovement(db, MovementTable::Posted, interest);
-        tr.Commit();
-    }
-    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
-    const wxString y2025 = Dump(Year("2025"));
-    {
-        wxSQLite3Database db;
-        db.Open(backups.Path("Quendrix2024.db"));
-        MovementRow cake = Movement(63, "Compte courant", "2024-06-01", -900, "D", "cake");
-        cake.tier = "Baker";
-        AddMovement(db, MovementTable::Posted, cake);
-    }
-    ASSERT_TRUE(wxCopyFile(backups.Path("Quendrix2024.db"), Year("2024")));
-    const std::vector<wxString> years = {Year("2024"), Year("2025")};
-    const Texts staleCopies = {"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                               "61: Quendrix2024 MouvementsTitres Quendrix2025 MouvementsTitres"};
-    ASSERT_EQ(SharedNumbers(years).size(), 3u);
-
-    const BookYearsResult opened = Open();
-    EXPECT_EQ(opened.message, "");
-    EXPECT_EQ(opened.returned, Files({Year("2024")}));
-    EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
-    EXPECT_TRUE(opened.sharesRecounted);
-    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"})) << "the purchase and its stale copy count once";
-    {
+    const struct {
+        const char* what;
+        bool marked;     // the backup is of a year the book had marked
+        bool feeChanged; // the user changed the copy's fee in 2024 after the backup was put back
+        const char* held;
+    } cases[] = {
+        {"a year of the book", true, false, "AIR LIQUIDE|10|140.975"},
+        {"a year the book never marked, renumbered whole", false, false, "AIR LIQUIDE|10|140.975"},
+        {"a copy changed since", true, true, "AIR LIQUIDE|20|141.025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        general.ExecuteUpdate(
+            "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+        MakeOldYear({});
+        {
+            wxSQLite3Database db;
+            db.Open(Year("2024"));
+            AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+            AddMovement(db, MovementTable::Posted,
+                        Movement(62, "Compte courant", "2024-05-01", -300, "D", "bread"));
+        }
+        TempDataFolder backups;
+        if (!c.marked) CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+        Open();
+        if (c.marked) CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+        CreateNextYear("2024", "2025");
+        {
+            // 2025's own row under the number the backup's next row takes in the other copy.
+            wxSQLite3Database db;
+            OpenDatabase(db, Year("2025"));
+            WriteTransaction tr(db);
+            MovementRow interest = Movement(0, "Compte courant", "2025-04-01", 800, "C", "interest");
+            interest.ordinal = GetNextOrdinal(general);
+            ASSERT_EQ(interest.ordinal, "63");
+            InsertMovement(db, MovementTable::Posted, interest);
+            tr.Commit();
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        {
+            wxSQLite3Database db;
+            db.Open(backups.Path("Quendrix2024.db"));
+            AddMovement(db, MovementTable::Posted,
+                        Movement(63, "Compte courant", "2024-06-01", -900, "D", "cake"));
+            if (c.feeChanged) db.ExecuteUpdate("UPDATE MouvementsTitres SET Frais = 100 WHERE Ordinal = 61");
+        }
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_TRUE(opened.sharesRecounted);
+        EXPECT_EQ(held(), TextList({c.held}));
+        EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025")}), Texts());
+        if (c.feeChanged) {
+            EXPECT_NE(opened.possibleDoubles.Find("2024, PEA, 2025-02-03, AIR LIQUIDE, 1409,75"), wxNOT_FOUND)
+                << opened.possibleDoubles;
+            wxSQLite3Database db;
+            db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal > 63 FROM MouvementsTitres"), Texts{"1"})
+                << "kept under a number of its own";
+            continue;
+        }
+        EXPECT_EQ(opened.possibleDoubles, "");
         const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
-        const PassedOver stale = StaleShareOperations(general, files, "Quendrix");
-        wxArrayString shares;
-        shares.Add("AIR LIQUIDE");
         const ShareHistory history =
-            LoadShareHistory(files, "Quendrix", wxString(), true, shares, true, &stale);
-        ASSERT_EQ(history.rows.size(), 1u) << "the share history lists the purchase once";
-        EXPECT_EQ(history.rows[0].cells[1], "AIR LIQUIDE");
-
-        // Nor does the stale copy add to what the account can give.
+            LoadShareHistory(files, "Quendrix", wxString(), true, wxArrayString(1, "AIR LIQUIDE"), true);
+        EXPECT_EQ(history.rows.size(), 1u) << "the share history lists the purchase once";
         wxSQLite3Database year2025;
         OpenDatabase(year2025, Year("2025"));
         ShareTransfer transfer;
@@ -716,36 +917,73 @@ TEST_F(BookYearsTest, ABackupOfTheOldYearPutBackAfterTheCreationHoldsStaleCopies
             RecordShareTransfer(year2025, general, transfer, files, "Quendrix");
         EXPECT_EQ(given.status, ShareTransferStatus::MoreThanHeld);
         EXPECT_EQ(given.held, 10);
-    }
-    EXPECT_EQ(Dump(Year("2025")), y2025);
-    EXPECT_EQ(SharedNumbers(years), staleCopies);
-    {
         wxSQLite3Database db;
         db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-        EXPECT_EQ(QueryRows(db, "SELECT Ordinal, Note FROM Mouvements ORDER BY Ordinal"),
-                  TextList({"62|bread", "64|cake"}));
+        EXPECT_EQ(QueryRows(db, "SELECT Note FROM Mouvements ORDER BY Ordinal"), TextList({"bread", "cake"}));
+        EXPECT_TRUE(ColumnTexts(db, "SELECT Ordinal FROM MouvementsTitres").empty());
     }
+}
 
-    wxSQLite3Database year2024, year2025;
-    const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
-    ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
-    EXPECT_EQ(synced.pendingAlreadyThere, 1);
-    EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);
-    EXPECT_EQ(synced.pendingMoved, 0);
-    EXPECT_EQ(QueryRows(year2025, "SELECT Ordinal, Montant, Note FROM MouvementsEnAttente"),
-              TextList({"60|-5200|rent"}));
-    EXPECT_TRUE(ColumnTexts(year2024, "SELECT Ordinal FROM MouvementsEnAttente").empty());
-    EXPECT_TRUE(ColumnTexts(year2024, "SELECT Ordinal FROM MouvementsTitres").empty());
-    EXPECT_EQ(SharedNumbers(years), Texts());
-    RecountHoldingsAndAverages(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
-    EXPECT_EQ(held(), TextList({"AIR LIQUIDE|10|140.975"}));
+// The record of a move holds the columns the row left with, by name: a later upgrade that adds a column
+// to both years (or a year whose upgrades gave its columns another order) still finds the copy of the
+// backup put back.
+TEST_F(BookYearsTest, AMovedRowIsKnownByTheColumnsItsRecordHoldsByName) {
+    CreateThenPutBackARentOfTheOldYear([this](const wxString& backup) {
+        // The rent changed in 2025 since: only the record knows the copy for what moved.
+        WriteAsTheProgram(Year("2025"), {"ALTER TABLE MouvementsEnAttente ADD COLUMN Later TEXT",
+                                         "UPDATE MouvementsEnAttente SET Montant = -120000 WHERE Ordinal = 51"});
+        wxSQLite3Database db;
+        db.Open(backup);
+        db.ExecuteUpdate("ALTER TABLE MouvementsEnAttente ADD COLUMN Later TEXT");
+    });
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts());
+    EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), Texts{"rent|-120000"});
+}
+
+// Another program holds the write lock of the year put back: the rows that moved out of it cannot be
+// taken out now. The year is left out, named in the message, and left as it was; the next opening
+// takes them out.
+TEST_F(BookYearsTest, AYearWhoseMovedRowsCannotBeTakenOutIsLeftOutAndNamed) {
+    CreateThenPutBackARentOfTheOldYear();
+    {
+        OtherProgramLock lock(Year("2024"));
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.leftOut, Files({Year("2024")}));
+        EXPECT_NE(opened.message.Find(Year("2024")), wxNOT_FOUND) << opened.message;
+    }
+    EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts{"rent|-100000"});
+    const BookYearsResult opened = Open();
+    EXPECT_TRUE(opened.leftOut.empty());
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), Texts{"rent|-100000"});
+}
+
+// A record of a move is only ever the program's own for the tables rows move from: one that names
+// another table (written by another program, or damaged) takes nothing out and keeps no year out.
+TEST_F(BookYearsTest, ARecordOfAnotherTableTakesNothingOut) {
+    MakeOldYear({{51, "2025-01-05"}});
+    Open();
+    CreateNextYear("2024", "2025");
+    WriteAsTheProgram(Year("2025"), {"INSERT INTO MovedRows (TableName, Ordinal, YearFrom, YearTo, RowValues) "
+                                     "VALUES ('Tiers', 1, '2024', '2025', 'Tier=''Landlord''')"});
+    WriteAsTheProgram(Year("2024"), {"INSERT INTO Tiers (Tier) VALUES ('Boulangerie')"});
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_TRUE(opened.leftOut.empty());
+    wxSQLite3Database db;
+    db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM Tiers WHERE Tier = 'Boulangerie'"), Texts{"1"});
 }
 
 // A book of an earlier version, whose New year > Creation copied the pending rows and share
-// operations of the next year and left them in the old year: at its first opening the copies, equal
-// in every column in the year before, are that transaction seen twice and keep their numbers; a
-// number the two years share for two different rows takes a new number in the later year. The
-// purchase is held once, and the Update takes the copies out of the old year.
+// operations of the next year and left them in the old year, with no record: at its first opening
+// the copies, equal in every column in the next year and dated from the creation's cut, leave the old
+// year; a row before the cut, or another row under a number the next year holds, stays. The purchase
+// is held once.
 TEST_F(BookYearsTest, ABookWhoseCreationCopiedItsRowsCountsThemOnce) {
     for (const wxString label : {"2024", "2025"}) {
         MakeYearDatabase(Year(label));
@@ -756,35 +994,26 @@ TEST_F(BookYearsTest, ABookWhoseCreationCopiedItsRowsCountsThemOnce) {
         rent.tier = "Landlord";
         AddMovement(db, MovementTable::Pending, rent);
         AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+        // Dated before the cut: no creation carried it, whatever the next year holds.
+        AddMovement(db, MovementTable::Pending,
+                    Movement(63, "Compte courant", "2024-12-20", -700, "D", "December's gas"));
         AddMovement(db, MovementTable::Posted,
                     Movement(62, "Compte courant", label + "-05-01", -300, "D", "bread of " + label));
     }
     general.ExecuteUpdate(
         "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
-    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 62");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
 
     const BookYearsResult opened = Open();
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(opened.joined, Files({Year("2024"), Year("2025")}));
-    EXPECT_EQ(opened.renumbered, Files({Year("2025")}));
-    EXPECT_EQ(SharedNumbers(years),
-              (Texts{"60: Quendrix2024 MouvementsEnAttente Quendrix2025 MouvementsEnAttente",
-                     "61: Quendrix2024 MouvementsTitres Quendrix2025 MouvementsTitres"}));
-    EXPECT_EQ(QueryRows(general, "SELECT Nombre FROM Titres WHERE Nom = 'AIR LIQUIDE'"), TextList({"10"}));
-    {
-        wxSQLite3Database db;
-        db.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-        EXPECT_EQ(QueryRows(db, "SELECT Note FROM Mouvements"), TextList({"bread of 2025"}));
-    }
-
-    wxSQLite3Database year2024;
-    const NextYearSyncResult synced = UpdateFrom2024(year2024);
-    ASSERT_NE(synced.outcome, NextYearSyncResult::Outcome::Failed) << synced.error;
-    EXPECT_EQ(synced.pendingAlreadyThere, 1);
-    EXPECT_EQ(synced.shareOperationsAlreadyThere, 1);
     EXPECT_EQ(SharedNumbers(years), Texts());
-    EXPECT_EQ(QueryRows(year2024, "SELECT Note FROM Mouvements"), TextList({"bread of 2024"}));
+    EXPECT_EQ(QueryRows(general, "SELECT Nombre FROM Titres WHERE Nom = 'AIR LIQUIDE'"), TextList({"10"}));
+    EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts{"December's gas|-700"});
+    EXPECT_EQ(NotesOf(Year("2025"), "MouvementsEnAttente"), (Texts{"December's gas|-700", "rent|-5000"}));
+    EXPECT_EQ(NotesOf(Year("2024"), "Mouvements"), Texts{"bread of 2024|-300"});
+    EXPECT_EQ(NotesOf(Year("2025"), "Mouvements"), Texts{"bread of 2025|-300"});
 }
 
 // Two copies of one data folder, each used for a while: each recorded rows 49 to 54, in 2024 in one

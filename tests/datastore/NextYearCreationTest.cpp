@@ -322,22 +322,33 @@ TEST_F(NextYearCreationTest, FilesThatAreNoYearsOfTheBookDoNotHideAnInterruptedC
 }
 
 // What a file holds: its schema, then every table row by row.
-wxString Contents(const wxString& path) {
+// `leftOut`: a table of the file not compared.
+wxString Contents(const wxString& path, const wxString& leftOut = wxString()) {
     wxSQLite3Database d;
     d.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
     wxString schema;
     for (const wxString& entry :
-         ColumnTexts(d, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master ORDER BY name"))
+         ColumnTexts(d, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master WHERE tbl_name != '" + leftOut +
+                            "' ORDER BY name"))
         schema += entry + "\n";
     // Row numbers too: code that reads a row by its rowid must find it again.
-    for (const wxString& table :
-         ColumnTexts(d, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+    for (const wxString& table : ColumnTexts(d, "SELECT name FROM sqlite_master WHERE type = 'table' AND name != '" +
+                                                    leftOut + "' ORDER BY name")) {
         schema += table + ":";
         for (const wxString& rowid : ColumnTexts(d, "SELECT rowid FROM \"" + table + "\" ORDER BY rowid"))
             schema += " " + rowid;
         schema += "\n";
     }
-    return schema + DumpDatabase(d);
+    wxString dump = DumpDatabase(d);
+    if (!leftOut.empty()) {
+        // The dump's section of that table, from its name to the next table's.
+        const size_t start = dump.find("[" + leftOut + "]\n");
+        if (start != wxString::npos) {
+            const size_t end = dump.find("\n[", start);
+            dump.erase(start, end == wxString::npos ? wxString::npos : end + 1 - start);
+        }
+    }
+    return schema + dump;
 }
 
 void CopyThenDelete(const wxString& oldPath, const wxString& newPath, const wxString& pendingCut,
@@ -401,7 +412,16 @@ TEST_F(NextYearCreationTest, TheNewFileHoldsWhatACopyOfTheWholeYearKeptAndNoMore
     ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
     EXPECT_EQ(result.pendingPorted, 2);
     EXPECT_EQ(result.shareOperationsPorted, 1);
-    EXPECT_EQ(Contents(input.newPath), Contents(copyNew));
+    // Beyond what a copy keeps, the new year holds the record of each row that moved into it.
+    {
+        wxSQLite3Database next;
+        next.Open(input.newPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(ColumnTexts(next, "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo FROM "
+                                    "MovedRows ORDER BY TableName, Ordinal"),
+                  (std::vector<wxString>{"MouvementsEnAttente 2 2024 2025", "MouvementsEnAttente 3 2024 2025",
+                                         "MouvementsTitres 5 2024 2025"}));
+    }
+    EXPECT_EQ(Contents(input.newPath, "MovedRows"), Contents(copyNew));
     EXPECT_EQ(Contents(input.oldPath), Contents(copyOld));
 
     // No free pages: the file is no larger than a packed copy of itself.

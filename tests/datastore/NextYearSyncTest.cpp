@@ -188,43 +188,27 @@ TEST_F(NextYearSyncTest, APendingRowIsAlreadyThereByItsValuesNotByItsNumber) {
     EXPECT_TRUE(Notes(year, "MouvementsEnAttente").empty());
 }
 
-// New year > Creation moved a pending row and a share operation into the next year under their
-// numbers and recorded them; the pending row was changed there since. A copy of the open year from
-// before the creation, put back, holds both again: the update knows them by the record, keeps the
-// next year's rows as they are and takes the copies out of the open year. A rent another copy of the
-// folder gave a number the next year holds, of the same account and landlord as the next year's row
-// of that number, is another transaction: it moves under a new number, and both rents are kept.
-TEST_F(NextYearSyncTest, UnderItsNumberOnlyTheCopyTheCreationLeftIsAlreadyThere) {
-    const auto purchase = [this] {
-        AddShareOperation(year, 2, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
-    };
-    MakeYears("2024", "2025", 1, 12, purchase);
-    ASSERT_TRUE(Notes(year, "MouvementsEnAttente").empty());
-    ASSERT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM MouvementsTitres"), (Rows{"0"}));
-    next.ExecuteUpdate(
-        "UPDATE MouvementsEnAttente SET Montant = 5200, Note = 'changed since' WHERE Ordinal = 1");
+// A rent another copy of the folder gave a number the next year holds, of the same account and
+// landlord as the next year's row of that number, is another transaction: it moves under a new
+// number, and both rents are kept.
+TEST_F(NextYearSyncTest, ARowThatSharesOnlyItsNumberWithARowOfTheNextYearIsAnotherTransaction) {
+    MakeYears("2024", "2025", 1, 12);
     next.ExecuteUpdate(
         "INSERT INTO MouvementsEnAttente (Ordinal, Compte, Tier, DateOperation, Montant, DebitCredit, "
         "Note) VALUES (3, 'Bank', 'Landlord', '2025-05-01', 70000, 'D', 'the next year''s rent')");
-
-    Pending(1, "2025-02-01", "ported by the creation");
-    purchase();
     MovementRow rent = Movement(3, "Bank", "2025-03-01", 65000, "D", "the other copy's rent");
     rent.tier = "Landlord";
     AddMovement(year, MovementTable::Pending, rent);
 
     const NextYearSyncResult result = Sync();
     ASSERT_EQ(result.outcome, NextYearSyncResult::Outcome::Updated) << result.error;
-    EXPECT_EQ(result.pendingAlreadyThere, 1);
+    EXPECT_EQ(result.pendingAlreadyThere, 0);
     EXPECT_EQ(result.pendingMoved, 1);
-    EXPECT_EQ(result.shareOperationsAlreadyThere, 1);
-    EXPECT_EQ(
-        ColumnTexts(next, "SELECT Ordinal || '|' || Montant || '|' || Note FROM MouvementsEnAttente "
-                          "ORDER BY Ordinal"),
-        (Rows{"1|5200|changed since", "3|70000|the next year's rent", "101|65000|the other copy's rent"}));
+    EXPECT_EQ(ColumnTexts(next, "SELECT Ordinal || '|' || Montant || '|' || Note FROM MouvementsEnAttente "
+                                "ORDER BY Ordinal"),
+              (Rows{"1|1000|ported by the creation", "3|70000|the next year's rent",
+                    "101|65000|the other copy's rent"}));
     EXPECT_TRUE(Notes(year, "MouvementsEnAttente").empty());
-    EXPECT_EQ(ColumnTexts(year, "SELECT COUNT(*) FROM MouvementsTitres"), (Rows{"0"}));
-    EXPECT_EQ(ColumnTexts(next, "SELECT Ordinal || '|' || Nombre FROM MouvementsTitres"), (Rows{"2|10"}));
 }
 
 // The numbers are taken as one block: each moved row gets the next one in the order the rows move

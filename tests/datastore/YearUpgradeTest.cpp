@@ -348,15 +348,15 @@ TEST_F(YearUpgradeTest, EarlierShareOperationsAreDeletedWithTheirCashRowsOnceUpg
         addOperation(11, "2024-05-01", "Dividends", nullptr, nullptr, nullptr, "1250", "300");
         addOperation(12, "2024-05-02", "Dividends", nullptr, nullptr, nullptr, "acompte", nullptr);
         AddMovement(db, MovementTable::Posted,
-                    Movement(2, "Compte joint", "2024-02-01", 50100, "D", "5 " + noteName));
+                    Movement(7, "Compte joint", "2024-02-01", 50100, "D", "5 " + noteName));
         AddMovement(db, MovementTable::Posted,
                     Movement(4, "Compte joint", "2024-03-01", 29900, "C", "2 " + noteName));
         AddMovement(db, MovementTable::Posted,
                     Movement(6, "Compte joint", "2024-04-01", 1250, "C", noteName));
-        // The user's notes: another text, another account, another amount, and a second row like the
-        // twin after it.
+        // The user's notes: another text (numbered before the twin, so that it is met first), another
+        // account, another amount, and a second row like the twin after it.
         AddMovement(db, MovementTable::Posted,
-                    Movement(7, "Compte joint", "2024-02-01", 50100, "D", "5 " + typed + " !"));
+                    Movement(2, "Compte joint", "2024-02-01", 50100, "D", "5 " + typed + " !"));
         AddMovement(db, MovementTable::Posted, Movement(8, "Livret", "2024-02-01", 50100, "D", "5 " + typed));
         AddMovement(db, MovementTable::Posted,
                     Movement(9, "Compte joint", "2024-02-01", 999, "D", "5 " + typed));
@@ -368,10 +368,9 @@ TEST_F(YearUpgradeTest, EarlierShareOperationsAreDeletedWithTheirCashRowsOnceUpg
 
         YearUpgradeResult result = Upgrade();
         ASSERT_EQ(result.outcome, Outcome::Upgraded) << result.error << " at step " << result.failedStep;
-        EXPECT_EQ(
-            ColumnTexts(db, "SELECT Ordinal || ' ' || Note FROM Mouvements ORDER BY Ordinal"),
-            (std::vector<wxString>{"2 5 " + stored, "4 2 " + stored, "6 " + stored, "7 5 " + typed + " !",
-                                   "8 5 " + typed, "9 5 " + typed, "10 5 " + typed}));
+        EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal || ' ' || Note FROM Mouvements ORDER BY Ordinal"),
+                  (std::vector<wxString>{"2 5 " + typed + " !", "4 2 " + stored, "6 " + stored,
+                                         "7 5 " + stored, "8 5 " + typed, "9 5 " + typed, "10 5 " + typed}));
         EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal || ' ' || ifnull(Dividends, 'NULL') || '/' || Note FROM "
                                   "MouvementsTitres WHERE Operation = 'Dividends' ORDER BY Ordinal"),
                   (std::vector<wxString>{"5 1250/", "11 300/1250", "12 NULL/acompte"}));
@@ -387,7 +386,7 @@ TEST_F(YearUpgradeTest, EarlierShareOperationsAreDeletedWithTheirCashRowsOnceUpg
                       ShareDeleteStatus::Deleted)
                 << ordinal;
         EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal FROM Mouvements ORDER BY Ordinal"),
-                  (std::vector<wxString>{"7", "8", "9", "10"}));
+                  (std::vector<wxString>{"2", "8", "9", "10"}));
         db.Close();
     }
 }

@@ -365,6 +365,13 @@ protected:
         EXPECT_EQ(st.ExecuteScalar(), 1);
         EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
     }
+    void SetCounter(long long value) const {
+        wxSQLite3Database general;
+        general.Open(Folder() + "Quendrix.db");
+        wxSQLite3Statement st = general.PrepareStatement("UPDATE Ordinals SET Ordinal = ?");
+        st.Bind(1, wxLongLong(value));
+        st.ExecuteUpdate();
+    }
     static void Command(Accounts* f, int id) {
         wxCommandEvent event(wxEVT_MENU, id);
         f->ProcessWindowEvent(event);
@@ -441,11 +448,7 @@ TEST_F(RestoredBook, ASwitchMakesAYearPutBackWhileTheProgramRunsPartOfTheBook) {
 TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMovesThem) {
     MakeCurrentBook();
     RecordSalaryAndRent(Year("2025"), 49, "2025-05-02", 1234, "2026-01-03", 70000);
-    {
-        wxSQLite3Database general;
-        general.Open(Folder() + "Quendrix.db");
-        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 50");
-    }
+    SetCounter(50);
     StartFrame();
     CloseFrame();
     // The other copy's folder, elsewhere on the disk.
@@ -491,6 +494,49 @@ TEST_F(RestoredBook, TheStartKeepsTheRowsTwoCopiesGaveOneNumberAndTheUpdateMoves
                                 "ORDER BY DateOperation"),
                   TextList({"2025-03-03|65000", "2026-01-03|70000"}));
     }
+    EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
+}
+
+// A rent of 2024 due in 2025 moves to 2025 by New year > Update; a backup of 2024 taken before is then
+// put back. The next start takes the rent out of 2024 again, silently, and the next Update has nothing
+// to move: the rent stands once.
+TEST_F(RestoredBook, ABackupFromBeforeTheUpdateBringsNoMovedRentBack) {
+    MakeCurrentBook();
+    RecordSalaryAndRent(Year("2024"), 49, "2024-05-02", 5678, "2025-03-03", 65000);
+    SetCounter(50);
+    const auto rents = [this] {
+        wxArrayString all;
+        for (const char* label : {"2024", "2025"}) {
+            wxSQLite3Database db;
+            db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            for (const wxString& row :
+                 QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
+                               "Note = 'rent' AND Tier = 'Landlord' ORDER BY DateOperation"))
+                all.Add(wxString(label) + ": " + row);
+        }
+        return all;
+    };
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    CloseFrame();
+    const wxString backup = drives.Drive('C') + "/Quendrix2024 before the update.db";
+    ASSERT_TRUE(wxCopyFile(Year("2024"), backup));
+
+    f = StartFrame();
+    wxString said;
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 was updated")) << said;
+    CloseFrame();
+    const wxArrayString once = rents();
+    ASSERT_EQ(once, TextList({"2025: 2025-03-03|65000"}));
+
+    ASSERT_TRUE(wxCopyFile(backup, Year("2024")));
+    // No message at all: StartFrame fails on any window the start shows.
+    f = StartFrame();
+    EXPECT_EQ(rents(), once);
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 is up to date")) << said;
+    EXPECT_EQ(rents(), once);
     EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
 }
 

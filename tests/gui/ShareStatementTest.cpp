@@ -632,7 +632,6 @@ TEST_F(ShareStatement, SharesHistoryShowsTheRunningAverageCostOfTheChosenAccount
     data.Account = "All stock accounts";
     data.DatabaseFiles = &files;
     data.ShareNames = &shares;
-    data.GeneralDatabase = &general;
     SharesAccountHistory dialog(nullptr, "Shares history");
     dialog.Data().CopyFrom(data);
     RunModal(dialog, [&dialog] {
@@ -1035,33 +1034,6 @@ TEST_F(ShareStatement, TheDialogPreparedForAShareTransfer) {
     });
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(book.db.ExecuteScalar("SELECT COUNT(*) FROM MouvementsTitres"), 1);
-}
-
-// A backup of 2024 put back after New year > Creation carried a purchase of January 2025: the
-// purchase stands in both years, and the account has shares to give only while 2025 has not sold it.
-TEST_F(ShareStatement, AStaleCopyOfACarriedPurchaseGivesNoSharesToGive) {
-    AddShareOperation(book.db, 61, "PEA", "2025-01-06", "Buy", "ACME", 10, 100000, 0);
-    const wxString next = book.folder.Path("Quendrix2025.db");
-    CreateNextYearThenPutBackTheOldYear(book.path, next, generalPath, "2024", "2025");
-    const auto canGive = [this] {
-        MouvementCT dialog(nullptr, "Stocks account operation");
-        dialog.Data.CopyFrom(DialogData());
-        bool enabled = false;
-        const int result = RunModal(dialog, [&dialog, &enabled] {
-            FillEntry(&dialog, "2024-05-02", "ACME", "Buy");
-            enabled = dialog.AccountToAccountButton->IsEnabled();
-            ClickButton(dialog.CancelButton);
-        });
-        EXPECT_EQ(result, wxID_CANCEL);
-        return enabled;
-    };
-    EXPECT_TRUE(canGive());
-    {
-        wxSQLite3Database db;
-        db.Open(next);
-        AddShareOperation(db, 62, "PEA", "2025-02-03", "Sell", "ACME", -10, 110000, 0);
-    }
-    EXPECT_FALSE(canGive()) << "the stale copy of the purchase counted";
 }
 
 // The dialog shown for real and driven by the keys alone. The calendar's arrows and page keys move

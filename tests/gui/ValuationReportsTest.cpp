@@ -201,44 +201,6 @@ TEST_F(ValuationReports, PortfolioShareRowOpensTheShareOperations) {
     dlg.Hide();
 }
 
-// A backup of 2024 put back after New year > Creation carried a purchase of January 2025: the
-// purchase stands in both years, and the share's operations and the account's holdings count it once.
-TEST_F(ValuationReports, AStaleCopyOfACarriedPurchaseIsListedAndHeldOnce) {
-    HoldServedAcme();
-    AddShareOperation(year, 1, "PEA", "2024-05-02", "Buy", "ACME", 10, 100500, 0);
-    AddShareOperation(year, 2, "PEA", "2025-01-06", "Buy", "ACME", 4, 50000, 0);
-    CreateNextYearThenPutBackTheOldYear(folder.Path("Quendrix2024.db"), folder.Path("Quendrix2025.db"),
-                                        folder.Path("Quendrix.db"), "2024", "2025");
-    RapportPortefeuille dlg(nullptr, "Shares portfolio", sites);
-    OpenPortfolio(dlg);
-    dlg.Data.YearFileList.Add(folder.Path("Quendrix2025.db"));
-    wxTEST_DIALOG(ClickCell(dlg.Grid, 0, 4),
-                  ExpectScripted<DetailDesOperations>([](DetailDesOperations* list) {
-                      list->FillNow();
-                      EXPECT_EQ(list->ShareList->GetItemCount(), 3); // the two buys and the totals
-                      EXPECT_EQ(list->ShareList->GetItemText(0, kShareOpQuantity), "10");
-                      EXPECT_EQ(list->ShareList->GetItemText(1, kShareOpQuantity), "4");
-                      EXPECT_EQ(list->ShareList->GetItemText(2, kShareOpQuantity), "14");
-                      return wxID_OK;
-                  }));
-    dlg.Hide();
-
-    DetailDesOperations holdings(nullptr, "List of transactions");
-    holdings.Data.GeneralConnection = &general;
-    holdings.Data.AccountName = "PEA";
-    holdings.Data.YearFileList = dlg.Data.YearFileList;
-    holdings.Data.DataFolderName = "Quendrix";
-    holdings.Data.ShareNameList.Add("ACME");
-    holdings.FillWhenShown = false;
-    holdings.TransferDataToWindow();
-    holdings.Show();
-    ASSERT_EQ(holdings.ChosenView(), DetailDesOperations::View::Holdings);
-    holdings.FillNow();
-    ASSERT_EQ(holdings.ShareList->GetItemCount(), 2); // ACME and the totals
-    EXPECT_EQ(holdings.ShareList->GetItemText(0, 1), "14");
-    holdings.Hide();
-}
-
 TEST_F(ValuationReports, PortfolioPrintAsksThePageSetupOnceThenPrintsLandscapeA4) {
     HoldServedAcme();
     RapportPortefeuille dlg(nullptr, "Shares portfolio", sites);

@@ -107,46 +107,4 @@ TEST_F(ShareOperationsAcrossYears, HoldingsLeaveOutSharesSoldDownToNothing) {
     EXPECT_FALSE(wxFileExists(Year("2020")));
 }
 
-// A backup of 2024 put back after New year > Creation carried its purchase of January 2025: the
-// purchase stands in both years, and is listed, summed and held once.
-TEST_F(ShareOperationsAcrossYears, AStaleCopyABackupBroughtBackCountsOnce) {
-    wxSQLite3Database general;
-    ASSERT_TRUE(CreateGeneralDatabase(general, folder.Path("Quendrix.db")));
-    MakeYear("2024", {{60, "PEA", "ACME", 5, 50000}});
-    {
-        wxSQLite3Database db;
-        db.Open(Year("2024"));
-        AddShareOperation(db, 61, "PEA", "2025-01-02", "Buy", "ACME", 10, 120000, 100);
-    }
-    CreateNextYearThenPutBackTheOldYear(Year("2024"), Year("2025"), folder.Path("Quendrix.db"), "2024",
-                                        "2025");
-    const wxArrayString files = Texts({folder.Path("Quendrix.db"), Year("2024"), Year("2025")});
-    const PassedOver stale = StaleShareOperations(general, files, "Quendrix");
-    ASSERT_EQ(stale.size(), 1u);
-    ASSERT_EQ(stale.count(Year("2024")), 1u);
-
-    ShareOperationsRequest request;
-    request.yearFiles = files;
-    request.dataFolderName = "Quendrix";
-    request.share = "ACME";
-    request.dateOrder = 1;
-    request.passedOver = &stale;
-    const ShareOperationsList list = LoadShareOperations(request);
-    EXPECT_EQ(Column(list, kShareOpDate), (std::vector<wxString>{"01-03-2024", "02-01-2025", "Totals"}));
-    EXPECT_EQ(list.totalQuantity, 15);
-    EXPECT_EQ(list.lines.back().cells[kShareOpCost], "1700,00");
-    EXPECT_EQ(list.lines.back().cells[kShareOpFees], "2,00");
-
-    const wxArrayString shares(1, "ACME");
-    const Holdings held = LoadHoldings(files, "Quendrix", "PEA", shares, {2.0}, shares, &stale);
-    ASSERT_EQ(held.lines.size(), 1u);
-    EXPECT_EQ(held.lines[0].quantity, 15);
-    EXPECT_DOUBLE_EQ(held.totalValue, 30.0);
-
-    // The stale copy is there to be passed over: read without it, the purchase counts twice.
-    request.passedOver = nullptr;
-    EXPECT_EQ(LoadShareOperations(request).totalQuantity, 25);
-    EXPECT_EQ(LoadHoldings(files, "Quendrix", "PEA", shares, {2.0}, shares).totalQuantity, 25);
-}
-
 } // namespace
