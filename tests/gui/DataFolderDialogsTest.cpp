@@ -101,12 +101,14 @@ TEST(Information, ShownAndHiddenWithoutAModalLoop) {
     auto* box = new Information(&frame, "Information");
     EXPECT_EQ(box->GetId(), Information::ID_DIALOG);
     EXPECT_EQ(box->GetName(), "dialog");
-    EXPECT_EQ(box->GetChildren().GetCount(), 3u) << "its title, and the progress of long work with its gauge";
+    EXPECT_EQ(box->GetChildren().GetCount(), 4u)
+        << "its title, the progress of long work with its gauge, and the notice of a close kept for after the work";
     box->ShowWithTitle("Loading data");
     EXPECT_TRUE(box->IsShown());
     // Work that says nothing of its progress shows the title alone.
     EXPECT_FALSE(box->Detail->IsShown());
     EXPECT_FALSE(box->Gauge->IsShown());
+    EXPECT_FALSE(box->Notice->IsShown()) << "no close was asked for";
     EXPECT_FALSE(box->IsModal());
     EXPECT_EQ(box->GetTitle(), "Loading data");
     SaveScreenshotIfAsked("please-wait");
