@@ -912,9 +912,11 @@ TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGener
         bool goneFromReceivingYear;
         Texts pendingIn2024;
         long long held;
+        bool lockedAtFirst; // another program holds the write lock of 2024 at the first opening
     } cases[] = {
-        {"kept in the receiving year as they moved", false, {}, 10},
-        {"no longer held there as they moved", true, {"rent|-100000"}, 20},
+        {"kept in the receiving year as they moved", false, {}, 10, false},
+        {"kept there, 2024 locked at the first opening", false, {}, 10, true},
+        {"no longer held there as they moved", true, {"rent|-100000"}, 20, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -948,6 +950,14 @@ TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGener
             st.ExecuteUpdate();
         }
         ForgetFilesAsLeft();
+        if (c.lockedAtFirst) {
+            // Not read with the copies in it: left out, named, and left as it was.
+            OtherProgramLock lock(Year("2024"));
+            const BookYearsResult first = Open();
+            EXPECT_EQ(first.leftOut, Files({Year("2024")}));
+            EXPECT_NE(first.message.Find(Year("2024")), wxNOT_FOUND) << first.message;
+            EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts{"rent|-100000"});
+        }
 
         const BookYearsResult opened = Open();
         EXPECT_EQ(opened.message, "");
@@ -962,8 +972,11 @@ TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGener
             // The record now travels with the rows: the year put back again is known at its return.
             wxSQLite3Database year2025;
             year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
-            EXPECT_EQ(ColumnTexts(year2025, "SELECT TableName || ' ' || Ordinal FROM MovedRows ORDER BY 1"),
-                      (Texts{"MouvementsEnAttente 51", "MouvementsTitres 61"}));
+            EXPECT_EQ(
+                TableExists(year2025, "MovedRows")
+                    ? ColumnTexts(year2025, "SELECT TableName || ' ' || Ordinal FROM MovedRows ORDER BY 1")
+                    : Texts(),
+                (Texts{"MouvementsEnAttente 51", "MouvementsTitres 61"}));
         }
         CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
         ForgetFilesAsLeft();
