@@ -587,7 +587,8 @@ bool RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
 }
 
 // Each entering year gives up the rows that moved out of it to a later year, before any row is read
-// and before a year is renumbered (the records name the rows by their numbers in the year they left).
+// and before a year is renumbered (the records name the rows by their numbers in the year they left);
+// any year gives up the copies of moves an earlier version recorded only in the general base.
 // A year whose rows could not be taken out is left out, as a year whose upgrade failed: read with
 // them, it would count them twice.
 void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileState>& years,
@@ -602,7 +603,17 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
         // No months stored: no creation ran in this book.
         startMonth = endMonth = 0;
     }
-    const MovedRowsOutcome outcome = TakeOutMovedRows(moved, startMonth, endMonth);
+    // First the moves an earlier version recorded only in the general base: trusted years too.
+    MovedRowsOutcome outcome = TakeOutCopiesOnlyTheBookRecorded(generalDb, moved);
+    for (MovedRowsYear& year : moved)
+        if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), year.path) != outcome.leftOut.end())
+            year.entering = false; // left out below: not written again
+    const MovedRowsOutcome byReceivingYears = TakeOutMovedRows(moved, startMonth, endMonth);
+    outcome.kept = byReceivingYears.kept;
+    outcome.removed += byReceivingYears.removed;
+    outcome.leftOut.insert(outcome.leftOut.end(), byReceivingYears.leftOut.begin(),
+                           byReceivingYears.leftOut.end());
+    if (outcome.message.empty()) outcome.message = byReceivingYears.message;
     result.keptRows = outcome.kept;
     result.possibleDoubles = PossibleDoublesMessage(outcome.kept);
     if (outcome.leftOut.empty()) return;
@@ -770,11 +781,13 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (const YearFileState& year : years)
             NoteFileAsLeft(year.path, year.stateAsLeft);
 
+        // Before the test for entering years: a move an earlier version recorded only in the general
+        // base may have left its copy in a trusted year.
+        TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
         if (anyEntering) {
             // The long part of a joining: the rows of the years compared (a tenth of the work), the
             // rows of each year renumbered, the shares counted again (the last twentieth).
             const WorkProgress& progress = input.progress;
-            TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
             std::vector<wxString> labels;
             for (const YearFileState& year : years)
                 labels.push_back(year.label);

@@ -55,7 +55,9 @@ struct BookYearsResult {
 // entered the book again: it is checked against the other years. First, each entering year gives up
 // the rows that moved out of it to a later year of the book (CarriedRows.h: by the record the move
 // left in the year it went to, or, without one, the creation's copy the next year holds equal in every
-// column), in a transaction of its own; a row under a recorded number with other values is kept under
+// column), in a transaction of its own (any year, entering or not, gives up a copy of a move an earlier
+// version recorded only in the general base, when the year it went to still holds the row as it
+// moved); a row under a recorded number with other values is kept under
 // a new number and named in `possibleDoubles`; a year whose rows cannot be taken out now (a lock, a
 // read-only file, a full disk) is left out (`leftOut`) and named in the message. Of the numbers an
 // entering year then shares with another, the entering year's row takes a new one (of two entering

@@ -140,14 +140,23 @@ MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const w
                fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal";
 }
 
+namespace {
+
+// `target`: "<schema>.<table of records>".
+void MakeRecordTable(wxSQLite3Database& db, const wxString& target) {
+    db.ExecuteUpdate(
+        "CREATE TABLE IF NOT EXISTS " + target +
+        " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
+        "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+}
+
+} // namespace
+
 void MoveRecorder::MakeTables() {
     // Made with the first record: a file no row moved into stays as it was.
     if (m_tablesMade) return;
     for (const wxString& target : m_targets)
-        m_db.ExecuteUpdate(
-            "CREATE TABLE IF NOT EXISTS " + target +
-            " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
-            "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+        MakeRecordTable(m_db, target);
     m_tablesMade = true;
 }
 
@@ -207,24 +216,66 @@ struct MoveRecord {
     wxString values;
 };
 
+// The records `table` of `db` holds of rows that left the year `from` for `to`. Errors throw.
+void AddRecords(wxSQLite3Database& db, const char* table, const MovedRowsYear& from, const MovedRowsYear& to,
+                std::vector<MoveRecord>& records) {
+    wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT TableName, Ordinal, RowValues FROM ") +
+                                                table + " WHERE YearFrom = ? AND YearTo = ?");
+    st.Bind(1, from.label);
+    st.Bind(2, to.label);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow())
+        if (const char* moved = MovedTable(rs.GetAsString(0)))
+            records.push_back({moved, rs.GetInt64(1).GetValue(), rs.GetAsString(2)});
+}
+
 // The records of rows that left the year `from` for `to`, as `to`'s file holds them. A receiving year
 // that cannot be read now vouches for nothing: the rows stay where they are.
 void ReadRecords(const MovedRowsYear& from, const MovedRowsYear& to, std::vector<MoveRecord>& records) {
     try {
         wxSQLite3Database db;
         OpenDatabase(db, to.path, WXSQLITE_OPEN_READONLY);
-        if (!TableExists(db, kMoveRecordTable)) return;
-        wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT TableName, Ordinal, RowValues FROM ") +
-                                                    kMoveRecordTable + " WHERE YearFrom = ? AND YearTo = ?");
-        st.Bind(1, from.label);
-        st.Bind(2, to.label);
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        while (rs.NextRow())
-            if (const char* table = MovedTable(rs.GetAsString(0)))
-                records.push_back({table, rs.GetInt64(1).GetValue(), rs.GetAsString(2)});
+        if (TableExists(db, kMoveRecordTable)) AddRecords(db, kMoveRecordTable, from, to, records);
     } catch (const wxSQLite3Exception&) {
     }
 }
+
+// The rows of a year under a record's number, each with whether it holds exactly the values the row
+// moved with, compared by the columns the record holds, by name. `schema` is the year's on `db`; the
+// statements are kept for the records that follow.
+class RowsUnderRecords {
+public:
+    RowsUnderRecords(wxSQLite3Database& db, const wxString& schema) : m_db(db), m_schema(schema) {}
+
+    std::vector<std::pair<long long, bool>> Of(const MoveRecord& record) {
+        if (!m_columnsOf.count(record.table))
+            m_columnsOf[record.table] = TableColumns(m_db, m_schema, record.table);
+        if (m_columnsOf[record.table].empty()) return {}; // no such table: no row
+        const std::vector<wxString> columns = RecordedColumns(record.values);
+        wxString key = record.table;
+        for (const wxString& column : columns)
+            key << '\x1f' << column;
+        if (!m_statements.count(key))
+            m_statements[key] = m_db.PrepareStatement(
+                "SELECT rowid, " + ValuesOfColumnsSql(m_columnsOf[record.table], columns, "r") + " FROM " +
+                m_schema + "." + record.table + " r WHERE r.Ordinal = ?");
+        wxSQLite3Statement& st = m_statements[key];
+        st.Reset();
+        st.Bind(1, wxLongLong(record.number));
+        std::vector<std::pair<long long, bool>> rows;
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        while (rs.NextRow())
+            rows.emplace_back(rs.GetInt64(0).GetValue(),
+                              !columns.empty() && !rs.IsNull(1) && rs.GetAsString(1) == record.values);
+        return rows;
+    }
+
+private:
+    wxSQLite3Database& m_db;
+    wxString m_schema;
+    std::map<wxString, std::vector<wxString>> m_columnsOf;
+    std::map<wxString, wxSQLite3Statement> m_statements; // by table and recorded columns
+};
 
 // "2025, Compte courant, 2025-02-01, Landlord, -52,00": what tells the user which row was kept.
 wxString DescribeRow(wxSQLite3Database& db, const wxString& label, const char* table, long long rowid) {
@@ -298,32 +349,11 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
             };
 
             std::set<std::pair<wxString, long long>> recorded;
-            std::map<wxString, std::vector<wxString>> columnsOf;
-            std::map<wxString, wxSQLite3Statement> statements; // by table and recorded columns
+            RowsUnderRecords rowsUnder(db, "main");
             for (const MoveRecord& record : records) {
                 if (!TableExists(db, record.table)) continue;
                 recorded.insert({record.table, record.number});
-                if (!columnsOf.count(record.table))
-                    columnsOf[record.table] = TableColumns(db, "main", record.table);
-                const std::vector<wxString> columns = RecordedColumns(record.values);
-                wxString key = record.table;
-                for (const wxString& column : columns)
-                    key << '\x1f' << column;
-                if (!statements.count(key))
-                    statements[key] = db.PrepareStatement(
-                        "SELECT rowid, " + ValuesOfColumnsSql(columnsOf[record.table], columns, "r") +
-                        " FROM main." + record.table + " r WHERE r.Ordinal = ?");
-                wxSQLite3Statement& st = statements[key];
-                st.Reset();
-                st.Bind(1, wxLongLong(record.number));
-                std::vector<std::pair<long long, bool>> rows; // rowid, holds the recorded values
-                {
-                    wxSQLite3ResultSet rs = st.ExecuteQuery();
-                    while (rs.NextRow())
-                        rows.emplace_back(rs.GetInt64(0).GetValue(), !columns.empty() && !rs.IsNull(1) &&
-                                                                         rs.GetAsString(1) == record.values);
-                }
-                for (const auto& [rowid, moved] : rows) {
+                for (const auto& [rowid, moved] : rowsUnder.Of(record)) {
                     if (moved)
                         removeRow(record.table, rowid);
                     else
@@ -361,6 +391,81 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
         }
         outcome.removed += removed;
         outcome.kept.insert(outcome.kept.end(), kept.begin(), kept.end());
+    }
+    return outcome;
+}
+
+MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
+                                                  const std::vector<MovedRowsYear>& years) {
+    MovedRowsOutcome outcome;
+    if (!TableExists(generalDb, kGeneralRecordTable)) return outcome;
+    for (const MovedRowsYear& from : years) {
+        for (const MovedRowsYear& to : years) {
+            if (to.label <= from.label) continue;
+            std::vector<MoveRecord> records;
+            AddRecords(generalDb, kGeneralRecordTable, from, to, records);
+            if (records.empty()) continue;
+            std::vector<MoveRecord> travelling;
+            ReadRecords(from, to, travelling);
+            records.erase(std::remove_if(records.begin(), records.end(),
+                                         [&travelling](const MoveRecord& r) {
+                                             return std::any_of(travelling.begin(), travelling.end(),
+                                                                [&r](const MoveRecord& t) {
+                                                                    return wxString(t.table) == r.table &&
+                                                                           t.number == r.number;
+                                                                });
+                                         }),
+                          records.end());
+            if (records.empty()) continue;
+
+            try {
+                wxSQLite3Database db;
+                OpenDatabase(db, from.path, WXSQLITE_OPEN_READWRITE);
+                AttachedYear attached(db, to.path);
+                const wxString receiving = YearSchemaName(YearFile::Attached);
+                RowsUnderRecords inReceiving(db, receiving), inLeft(db, "main");
+                // Only a row the receiving year still holds as it moved vouches for the record: a row
+                // since posted there under another number, or changed, leaves the other year's as the
+                // only copy the book can trust.
+                const auto stillThere = [&inReceiving](const MoveRecord& record) {
+                    const auto rows = inReceiving.Of(record);
+                    return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.second; });
+                };
+                if (std::none_of(records.begin(), records.end(), stillThere)) continue;
+                WriteTransaction tr(db);
+                MakeRecordTable(db, receiving + "." + kMoveRecordTable);
+                wxSQLite3Statement write = db.PrepareStatement(
+                    "INSERT OR IGNORE INTO " + receiving + "." + kMoveRecordTable +
+                    " (TableName, Ordinal, YearFrom, YearTo, RowValues) VALUES (?, ?, ?, ?, ?)");
+                int removed = 0;
+                for (const MoveRecord& record : records) {
+                    if (!stillThere(record)) continue;
+                    write.Reset();
+                    write.Bind(1, wxString(record.table));
+                    write.Bind(2, wxLongLong(record.number));
+                    write.Bind(3, from.label);
+                    write.Bind(4, to.label);
+                    write.Bind(5, record.values);
+                    write.ExecuteUpdate();
+                    for (const auto& [rowid, moved] : inLeft.Of(record)) {
+                        if (!moved) continue;
+                        wxSQLite3Statement remove = db.PrepareStatement(wxString("DELETE FROM main.") +
+                                                                        record.table + " WHERE rowid = ?");
+                        remove.Bind(1, wxLongLong(rowid));
+                        removed += remove.ExecuteUpdate();
+                    }
+                }
+                tr.Commit();
+                outcome.removed += removed;
+            } catch (const wxSQLite3Exception& e) {
+                outcome.leftOut.push_back(from.path);
+                wxArrayString files;
+                files.Add(from.path);
+                files.Add(to.path);
+                if (outcome.message.empty()) outcome.message = LeftOutMessage(e, files);
+                break;
+            }
+        }
     }
     return outcome;
 }

@@ -125,5 +125,14 @@ struct MovedRowsOutcome {
 // taken out without record).
 MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int startMonth, int endMonth);
 
+// The same for the moves an earlier version recorded only in the general base `generalDb` (its
+// Creation's carries), whose copy a backup put back may have left in a year the book trusts: for each
+// such record the receiving year of `years` still holds the row of, as it moved, the record is written
+// into that year, so that it travels with the row from now on, and a row of the year it left holding
+// exactly the recorded values leaves it, entering or not, in one transaction over both files. A record
+// whose receiving year is missing or holds the row no more takes nothing out.
+MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
+                                                  const std::vector<MovedRowsYear>& years);
+
 // What the user is told of the rows kept as possible doubles; empty when there is none.
 wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept);

@@ -194,6 +194,21 @@ protected:
         CopyKeepingTimes(backup, Year("2024"));
         ForgetFilesAsLeft();
     }
+    // The AIR LIQUIDE a transfer out of the PEA in May 2025 finds held in the years `files`.
+    long long AirLiquideHeldForATransfer(const wxArrayString& files) {
+        wxSQLite3Database year2025;
+        OpenDatabase(year2025, Year("2025"));
+        ShareTransfer transfer;
+        transfer.fromAccount = "PEA";
+        transfer.toAccount = "CTO";
+        transfer.date = "2025-05-02";
+        transfer.share = "AIR LIQUIDE";
+        transfer.quantity = 1000;
+        const ShareTransferOutcome given =
+            RecordShareTransfer(year2025, general, transfer, files, "Quendrix");
+        EXPECT_EQ(given.status, ShareTransferStatus::MoreThanHeld);
+        return given.held;
+    }
     static wxString NextYearLabelOf(const wxString& label) {
         long year = 0;
         label.ToLong(&year);
@@ -905,22 +920,97 @@ TEST_F(BookYearsTest, AShareOperationThatMovedIsHeldOnceAndAChangedCopyIsNamedAs
         const ShareHistory history =
             LoadShareHistory(files, "Quendrix", wxString(), true, wxArrayString(1, "AIR LIQUIDE"), true);
         EXPECT_EQ(history.rows.size(), 1u) << "the share history lists the purchase once";
-        wxSQLite3Database year2025;
-        OpenDatabase(year2025, Year("2025"));
-        ShareTransfer transfer;
-        transfer.fromAccount = "PEA";
-        transfer.toAccount = "CTO";
-        transfer.date = "2025-05-02";
-        transfer.share = "AIR LIQUIDE";
-        transfer.quantity = 15;
-        const ShareTransferOutcome given =
-            RecordShareTransfer(year2025, general, transfer, files, "Quendrix");
-        EXPECT_EQ(given.status, ShareTransferStatus::MoreThanHeld);
-        EXPECT_EQ(given.held, 10);
+        EXPECT_EQ(AirLiquideHeldForATransfer(files), 10);
         wxSQLite3Database db;
         db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
         EXPECT_EQ(QueryRows(db, "SELECT Note FROM Mouvements ORDER BY Ordinal"), TextList({"bread", "cake"}));
         EXPECT_TRUE(ColumnTexts(db, "SELECT Ordinal FROM MouvementsTitres").empty());
+    }
+}
+
+// A book of the version before the receiving year kept the records of moves: its Creation recorded
+// the carried rent and purchase only in the general base, the backup of the old year put back kept
+// their copies, every year trusted as its openings left them, and 2026 was created since. The
+// opening writes the general base's record into the receiving year and takes the copies out: the rent
+// and the purchase count once. A record whose receiving year no longer holds the row as it moved
+// (posted there under a new number, or changed) takes nothing out.
+TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGeneralBasesRecord) {
+    const struct {
+        const char* what;
+        // The rent gone from 2025 (posted under another number, or deleted), the purchase's fee changed.
+        bool goneFromReceivingYear;
+        Texts pendingIn2024;
+        long long held;
+        bool lockedAtFirst; // another program holds the write lock of 2024 at the first opening
+    } cases[] = {
+        {"kept in the receiving year as they moved", false, {}, 10, false},
+        {"kept there, 2024 locked at the first opening", false, {}, 10, true},
+        {"no longer held there as they moved", true, {"rent|-100000"}, 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        general.ExecuteUpdate(
+            "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+        MakeOldYear({{51, "2025-01-05"}});
+        {
+            wxSQLite3Database db;
+            db.Open(Year("2024"));
+            AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+        }
+        Open();
+        TempDataFolder backups;
+        CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+        CreateNextYear("2024", "2025");
+        // The earlier version's creation: no record in the receiving year.
+        WriteAsTheProgram(Year("2025"), {"DROP TABLE MovedRows"});
+        if (c.goneFromReceivingYear)
+            WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsEnAttente WHERE Ordinal = 51",
+                                             "UPDATE MouvementsTitres SET Frais = 100 WHERE Ordinal = 61"});
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        // A year later, 2026: the copies are no longer in the year before the newest.
+        CreateNextYear("2025", "2026");
+        // Its openings recorded the years as they left them, the copies in 2024 with the rest.
+        for (const char* name : {"Quendrix2024.db", "Quendrix2025.db", "Quendrix2026.db"}) {
+            wxSQLite3Statement st = general.PrepareStatement(
+                "INSERT OR REPLACE INTO BookYearsAsLeft (Name, State) VALUES (?, ?)");
+            st.Bind(1, name);
+            st.Bind(2, FileStateAsLeft(folder.Path(name)));
+            st.ExecuteUpdate();
+        }
+        ForgetFilesAsLeft();
+        if (c.lockedAtFirst) {
+            // Not read with the copies in it: left out, named, and left as it was.
+            OtherProgramLock lock(Year("2024"));
+            const BookYearsResult first = Open();
+            EXPECT_EQ(first.leftOut, Files({Year("2024")}));
+            EXPECT_NE(first.message.Find(Year("2024")), wxNOT_FOUND) << first.message;
+            EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts{"rent|-100000"});
+        }
+
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_TRUE(opened.returned.empty()) << "every year trusted";
+        EXPECT_TRUE(opened.leftOut.empty());
+        EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), c.pendingIn2024);
+        EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025"), Year("2026")}), Texts{"rent|-100000"});
+        const wxArrayString files = Files({Year(""), Year("2024"), Year("2025"), Year("2026")});
+        EXPECT_EQ(AirLiquideHeldForATransfer(files), c.held);
+        if (c.goneFromReceivingYear) continue;
+        {
+            // The record now travels with the rows: the year put back again is known at its return.
+            wxSQLite3Database year2025;
+            year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            EXPECT_EQ(
+                TableExists(year2025, "MovedRows")
+                    ? ColumnTexts(year2025, "SELECT TableName || ' ' || Ordinal FROM MovedRows ORDER BY 1")
+                    : Texts(),
+                (Texts{"MouvementsEnAttente 51", "MouvementsTitres 61"}));
+        }
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        ForgetFilesAsLeft();
+        EXPECT_EQ(Open().message, "");
+        EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025"), Year("2026")}), Texts{"rent|-100000"});
     }
 }
 
