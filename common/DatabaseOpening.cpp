@@ -3,10 +3,12 @@
 #include "common/DatabaseHelpers.h"
 #include "common/LongStepWatch.h"
 #include "common/SqliteHandle.h"
+#include "common/TextHelpers.h"
 #include "common/WriteTransaction.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -200,6 +202,51 @@ wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
     return paths.empty() ? wxString() : paths[0];
 }
 
+bool IsRefusedByTrigger(const wxSQLite3Exception& e) {
+    return e.GetExtendedErrorCode() == SQLITE_CONSTRAINT_TRIGGER;
+}
+
+wxString FileWhoseTriggerRefused(const wxSQLite3Exception& e,
+                                 const std::vector<wxSQLite3Database*>& connections) {
+    if (!IsRefusedByTrigger(e)) return wxString();
+    // Quendrix writes no trigger: one in a file was put there by another program. A trigger of a file
+    // fires for that file's tables only, and RAISE takes its words as a quoted text, written so in it.
+    const wxString written = "'" + SqlQuote(DatabaseCause(e)) + "'";
+    wxString found;
+    try {
+        for (wxSQLite3Database* db : connections) {
+            if (!db || !db->IsOpen()) continue;
+            std::vector<std::pair<wxString, wxString>> schemas; // name and file, from SQLite itself
+            {
+                wxSQLite3ResultSet rs = db->ExecuteQuery("PRAGMA database_list");
+                while (rs.NextRow())
+                    schemas.emplace_back(rs.GetString(1, wxString()), rs.GetString(2, wxString()));
+            }
+            for (const auto& [schema, file] : schemas) {
+                wxString quoted = schema;
+                quoted.Replace("\"", "\"\"");
+                wxSQLite3Statement st =
+                    db->PrepareStatement("SELECT COUNT(*) FROM \"" + quoted +
+                                         "\".sqlite_master WHERE type = 'trigger' AND instr(sql, ?) > 0");
+                st.Bind(1, written);
+                if (st.ExecuteScalar() == 0) continue;
+                // A trigger of the temporary schema has no file; two files could each have refused.
+                if (file.empty() || (!found.empty() && found != file)) return wxString();
+                found = file;
+            }
+        }
+    } catch (const wxSQLite3Exception&) {
+        return wxString();
+    }
+    return found;
+}
+
+wxString TriggerRefusalMessage(const wxString& path, const wxString& words) {
+    wxString text = NamingFile(_("The file 'F*ile' refused the change, with these words: W*ords"), path);
+    text.Replace("W*ords", words);
+    return text;
+}
+
 wxString MainFileOf(wxSQLite3Database& db) {
     return db.GetDatabaseFilename("main");
 }
@@ -216,6 +263,8 @@ wxArrayString FilesOf(wxSQLite3Database& db) {
 }
 
 wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db) {
+    const wxString refusing = FileWhoseTriggerRefused(e, {&db});
+    if (!refusing.empty()) return TriggerRefusalMessage(refusing, DatabaseCause(e));
     if (IsDiskFull(e)) {
         // The files of one connection share the data folder's disk: the main one names it.
         const wxString file = db.IsOpen() ? MainFileOf(db) : wxString();

@@ -2,6 +2,7 @@
 // another program's lock and none reads a file that a crash left half-written.
 #pragma once
 
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>
@@ -53,6 +54,18 @@ bool IsDiskFull(const wxSQLite3Exception& e);
 // folder may be named: they lie on one disk.
 wxString DiskFullMessage(const wxString& path);
 
+// True when a trigger refused the statement (RAISE with ABORT, FAIL or ROLLBACK).
+bool IsRefusedByTrigger(const wxSQLite3Exception& e);
+
+// The file, among those of these connections (null or closed ones skipped), that holds the trigger
+// that refused the statement, or "" when it cannot be known: no file, or more than one, holds a
+// trigger written with the words of the refusal.
+wxString FileWhoseTriggerRefused(const wxSQLite3Exception& e,
+                                 const std::vector<wxSQLite3Database*>& connections);
+
+// What the user is told when the file's trigger refused a change, with the trigger's own words.
+wxString TriggerRefusalMessage(const wxString& path, const wxString& words);
+
 // The file of the connection's main database ("" for one in memory).
 wxString MainFileOf(wxSQLite3Database& db);
 
@@ -61,7 +74,8 @@ wxArrayString FilesOf(wxSQLite3Database& db);
 
 // What the user is told of a failed statement of `db`: FileInUseMessage for the one of its files
 // that another program holds when the failure was that lock, DiskFullMessage for its main file
-// when the disk is full, SQLite's own words otherwise.
+// when the disk is full, TriggerRefusalMessage for the file whose trigger refused the statement,
+// SQLite's own words otherwise.
 wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db);
 
 // Why the data could not be opened, `files` being those the opening had open (main file first):

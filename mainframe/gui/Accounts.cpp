@@ -326,6 +326,10 @@ void Accounts::ReportDatabaseError(const wxSQLite3Exception& e) {
         cause = FileInUseMessage(FileLockedByAnotherProgram(files));
     else if (IsDiskFull(e) && !files.empty())
         cause = DiskFullMessage(files[0]); // the files lie in one data folder, on one disk
+    else if (const wxString refusing =
+                 FileWhoseTriggerRefused(e, {YearDatabase.get(), GeneralDatabase.get()});
+             !refusing.empty())
+        cause = TriggerRefusalMessage(refusing, cause);
     wxMessageBox(WithCause(_("Database Error") + "\n\n" + _("Operation abandoned"), cause), "Message", wxOK,
                  this);
 }

@@ -23,6 +23,14 @@ void WriteWithoutLimits(const wxString& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// A year's connection with the general base attached as "g", as a posting or an import opens it.
+void OpenYearWithGeneral(wxSQLite3Database& db, const wxString& year, const wxString& general) {
+    OpenDatabase(db, year);
+    wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS g");
+    attach.Bind(1, general);
+    attach.ExecuteUpdate();
+}
+
 // Defensive mode: the schema table stays out of reach of ordinary SQL even with writable_schema on.
 void ExpectSchemaKeptFromOrdinarySql(wxSQLite3Database& db) {
     db.ExecuteUpdate("PRAGMA writable_schema = ON");
@@ -90,10 +98,7 @@ TEST(DatabaseOpening, AFailureUnderAnotherProgramsLockNamesTheFileItHoldsAmongTh
     WriteWithoutLimits(general, "CREATE TABLE Ordinals (Ordinal INTEGER)");
     WriteWithoutLimits(year, "CREATE TABLE Mouvements (Ordinal INTEGER)");
     wxSQLite3Database db;
-    OpenDatabase(db, year);
-    wxSQLite3Statement attach = db.PrepareStatement("ATTACH DATABASE ? AS g");
-    attach.Bind(1, general);
-    attach.ExecuteUpdate();
+    OpenYearWithGeneral(db, year, general);
     ASSERT_EQ(FilesOf(db).size(), 2u);
     EXPECT_EQ(FilesOf(db)[0], year);
 
@@ -120,6 +125,33 @@ TEST(DatabaseOpening, AFailureUnderAnotherProgramsLockNamesTheFileItHoldsAmongTh
     } catch (const wxSQLite3Exception& e) {
         EXPECT_EQ(FailureCause(e, db), "no such table: NoSuchTable");
     }
+}
+
+// A trigger another program put in the general base refuses the transaction number a year's
+// connection takes through it: the cause names the attached file that refused, with the trigger's
+// words. Once the year holds a trigger with the same words, which file refused cannot be known, and
+// only SQLite's words are given.
+TEST(DatabaseOpening, ATriggersRefusalNamesTheFileThatHoldsTheTrigger) {
+    TempDataFolder folder;
+    const wxString general = folder.Path("Quendrix.db"), year = folder.Path("Quendrix2024.db");
+    WriteWithoutLimits(general, "CREATE TABLE Ordinals (Ordinal INTEGER); INSERT INTO Ordinals VALUES (7);"
+                                "CREATE TRIGGER Refuse BEFORE UPDATE ON Ordinals "
+                                "BEGIN SELECT RAISE(ABORT, 'it''s refused'); END");
+    WriteWithoutLimits(year, "CREATE TABLE Mouvements (Ordinal INTEGER)");
+    wxSQLite3Database db;
+    OpenYearWithGeneral(db, year, general);
+
+    wxString cause;
+    EXPECT_EQ(ReserveOrdinals(db, 1, "g", &cause), -1);
+    EXPECT_EQ(cause, TriggerRefusalMessage(general, "it's refused"));
+    EXPECT_TRUE(cause.Contains("'" + general + "'")) << cause;
+
+    WriteWithoutLimits(year, "CREATE TRIGGER Refuse BEFORE INSERT ON Mouvements "
+                             "BEGIN SELECT RAISE(ABORT, 'it''s refused'); END");
+    cause.clear();
+    EXPECT_EQ(ReserveOrdinals(db, 1, "g", &cause), -1);
+    EXPECT_EQ(cause, "it's refused");
+    EXPECT_EQ(db.ExecuteScalar("SELECT Ordinal FROM g.Ordinals"), 7);
 }
 
 } // namespace

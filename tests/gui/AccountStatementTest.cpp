@@ -5,6 +5,7 @@
 #include "statement/gui/StatementDisplay.h"
 
 #include "accounts/gui/RevizizIrodazu.h"
+#include "common/DatabaseOpening.h"
 #include "common/gui/ChoixDate.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
@@ -925,7 +926,9 @@ TEST_F(AccountStatement, AMoveThatFailsAtTheReorderIsShownWithItsCauseAndMovesNo
     wxCommandEvent reorder(wxEVT_BUTTON, frameid::ReorderButton);
     reorder.SetEventObject(f->ReorderButton);
     wxTEST_DIALOG(f->ProcessWindowEvent(reorder),
-                  ExpectMessage(wxOK, "Move from 'MouvementsEnAttente' to 'Mouvements' failed\n\ndisk full",
+                  ExpectMessage(wxOK,
+                                "Move from 'MouvementsEnAttente' to 'Mouvements' failed\n\n" +
+                                    TriggerRefusalMessage(book.path, "disk full"),
                                 "Message"));
     EXPECT_EQ(book.Ordinals(MovementTable::Posted, "Courant"), (std::vector<wxString>{"1", "2"}));
     EXPECT_TRUE(book.Ordinals(MovementTable::Pending, "Courant").empty());

@@ -44,8 +44,10 @@ TEST_F(OpeningFaultsTest, ARefusedPostingOfDueRowsSaysWhyAndGivesNoNumberTwice) 
     Accounts* f = ShowFrame();
     MessagesAnswered answers;
     f->RunStartupSequence();
-    const wxString posting = "The pending transactions now due could not be posted: they stay pending, and will be "
-                             "posted at a later opening.\n\nthe garage rows stay where they are";
+    const wxString posting =
+        "The pending transactions now due could not be posted: they stay pending, and will be "
+        "posted at a later opening.\n\n" +
+        TriggerRefusalMessage(YearFile(), "the garage rows stay where they are");
     EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), posting), 1);
     // Every failed move says why.
     for (const wxString& message : answers.messages)

@@ -177,6 +177,30 @@ TEST_F(OtherProgramLockTest, ACommandKeptFromTheGeneralBaseNamesTheFile) {
     EXPECT_TRUE(f->GeneralDatabase->GetAutoCommit());
 }
 
+// A trigger another program put in the yearly file refuses a command's write: the frame's message
+// names that file with the trigger's words, though the general base is open beside it.
+TEST_F(OtherProgramLockTest, ACommandATriggerRefusesNamesTheFileThatHoldsTheTrigger) {
+    MakeReadyBase(DataFolder(), "Quendrix", "2024");
+    Execute(YearFile(),
+            "CREATE TRIGGER Refuse BEFORE INSERT ON Tiers BEGIN SELECT RAISE(ABORT, 'kept as it is'); END");
+    Accounts* f = StartFrame();
+    const int id = wxWindow::NewControlId();
+    f->Bind(
+        wxEVT_MENU,
+        [f](wxCommandEvent&) {
+            WriteTransaction tr(*f->YearDatabase);
+            f->YearDatabase->ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Garage')");
+            tr.Commit();
+        },
+        id);
+    wxString said;
+    wxTEST_DIALOG(Command(id), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_EQ(said, "Database Error\n\nOperation abandoned\n\n" +
+                        TriggerRefusalMessage(YearFile(), "kept as it is"));
+    EXPECT_TRUE(said.Contains("'" + YearFile() + "'")) << said;
+    EXPECT_TRUE(f->YearDatabase->GetAutoCommit());
+}
+
 TEST_F(OtherProgramLockTest, StartUpShowsThePleaseWaitBoxThenSaysWhichFileIsInUse) {
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     OtherProgramLock other(YearFile());
