@@ -69,13 +69,21 @@ public:
             usleep(1000);
         }
         if (seen.rowMs >= 0) {
-            // The rows once the list has settled: the same two readings a few milliseconds apart.
+            // The rows once the list has settled: the same reading for a tenth of a second. Two readings a
+            // few milliseconds apart could be taken for settled while the window was still changing, and
+            // two launches of one book then differed. The window is looked up again at each reading, in
+            // case the largest one was a passing box.
             std::vector<unsigned long> before = RowsIn(window);
-            for (int reading = 0; reading < 200; ++reading) {
+            for (int reading = 0, same = 0; reading < 600 && same < 20; ++reading) {
                 usleep(5000);
+                if (Window largest = TopWindowOf(pid)) window = largest;
                 std::vector<unsigned long> now = RowsIn(window);
-                if (now == before) break;
-                before = std::move(now);
+                if (now == before) {
+                    ++same;
+                } else {
+                    same = 0;
+                    before = std::move(now);
+                }
             }
             seen.rows = before;
             if (whileShown) whileShown(pid);
