@@ -41,6 +41,16 @@ bool IsBookYearFile(const wxString& path, const wxString& dataFolderName, int st
     return !BookYearLabel(path, dataFolderName, startMonth).empty();
 }
 
+std::vector<BookYear> BookYearsOf(const wxArrayString& files, const wxString& dataFolderName,
+                                  int startMonth) {
+    std::vector<BookYear> years;
+    for (const wxString& path : files) {
+        wxString label = BookYearLabel(path, dataFolderName, startMonth);
+        if (!label.empty()) years.push_back({ResolveFile(path), std::move(label)});
+    }
+    return years;
+}
+
 wxArrayString BookYearFiles(const wxArrayString& files, const wxString& dataFolderName, int startMonth) {
     wxArrayString years;
     for (const wxString& path : files)

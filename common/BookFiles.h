@@ -6,6 +6,9 @@
 // the program that walks the folder's files takes its years from here.
 #pragma once
 
+#include "common/FilesAsLeft.h"
+
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -24,6 +27,16 @@ wxString BookYearLabel(const wxString& path, const wxString& dataFolderName,
                        int startMonth = kStartMonthNotKnown);
 bool IsBookYearFile(const wxString& path, const wxString& dataFolderName,
                     int startMonth = kStartMonthNotKnown);
+
+// A year of the book, taken once from the folder's list: its path as listed and resolved, and its
+// label. The steps that walk the years (their upgrade, the joining) take these values rather than
+// derive them again from the path.
+struct BookYear : ResolvedFile {
+    wxString label;
+};
+// The book's years among the files, in the list's order.
+std::vector<BookYear> BookYearsOf(const wxArrayString& files, const wxString& dataFolderName,
+                                  int startMonth = kStartMonthNotKnown);
 
 // The book's years among the files, in the list's order.
 wxArrayString BookYearFiles(const wxArrayString& files, const wxString& dataFolderName,

@@ -53,26 +53,26 @@ FirstWriteHook& TheFirstWriteHook() {
 
 wxString Absolute(const wxString& path) { return ResolvedPath(path); }
 
-// Notes the file in that state; an empty state forgets it.
-void Note(std::map<wxString, wxString>& states, const wxString& path, const wxString& state) {
+// Notes the file, by its resolved path, in that state; an empty state forgets it.
+void Note(std::map<wxString, wxString>& states, const wxString& resolved, const wxString& state) {
     std::lock_guard<std::mutex> hold(g_lock);
     if (state.empty())
-        states.erase(Absolute(path));
+        states.erase(resolved);
     else
-        states[Absolute(path)] = state;
+        states[resolved] = state;
 }
 
 } // namespace
 
-wxString FileStateAsLeft(const wxString& path, FileStateView view) {
-    if (path.empty() || wxFileName::FileExists(path + "-journal")) return wxString();
+FileStates FileStatesNow(const wxString& path) {
+    if (path.empty() || wxFileName::FileExists(path + "-journal")) return {};
     const int fd = ::open(path.utf8_str().data(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return wxString();
+    if (fd < 0) return {};
     struct stat st;
     unsigned char header[100];
     const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
     ::close(fd);
-    if (!ok) return wxString();
+    if (!ok) return {};
     // The header's change counter and schema cookie change at every commit and schema change; the
     // size and time of change with any write.
     char portable[128];
@@ -80,12 +80,16 @@ wxString FileStateAsLeft(const wxString& path, FileStateView view) {
                   static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
                   st.st_mtim.tv_nsec, header[24], header[25], header[26], header[27], header[40], header[41],
                   header[42], header[43]);
-    if (view == FileStateView::Portable) return portable;
     char identity[96];
     std::snprintf(identity, sizeof identity, "%llu:%llu:%lld.%09ld:", static_cast<unsigned long long>(st.st_dev),
                   static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_ctim.tv_sec),
                   st.st_ctim.tv_nsec);
-    return wxString(identity) + portable;
+    return {portable, wxString(identity) + portable};
+}
+
+wxString FileStateAsLeft(const wxString& path, FileStateView view) {
+    const FileStates states = FileStatesNow(path);
+    return view == FileStateView::Portable ? states.portable : states.withIdentity;
 }
 
 wxString ResolvedPath(const wxString& path) {
@@ -103,6 +107,10 @@ wxString ResolvedPath(const wxString& path) {
         return text;
     }
     return absolute;
+}
+
+ResolvedFile ResolveFile(const wxString& path) {
+    return {path, ResolvedPath(path)};
 }
 
 std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db) {
@@ -201,7 +209,9 @@ void NoteStateRecordedAgain(const wxString& path) {
     FilesFirstWritten().erase(key);
 }
 
-void NoteFoundFinal(const wxString& path, const wxString& state) { Note(FinalStates(), path, state); }
+void NoteFoundFinal(const wxString& path, const wxString& state) {
+    Note(FinalStates(), Absolute(path), state);
+}
 
 bool FinalAsLeftByThisProcess(const wxString& path) {
     const wxString now = FileStateAsLeft(path);
@@ -210,7 +220,13 @@ bool FinalAsLeftByThisProcess(const wxString& path) {
     return !now.empty() && found != FinalStates().end() && found->second == now;
 }
 
-void NoteFileAsLeft(const wxString& path, const wxString& state) { Note(LeftStates(), path, state); }
+void NoteFileAsLeft(const wxString& path, const wxString& state) {
+    Note(LeftStates(), Absolute(path), state);
+}
+
+void NoteFileAsLeft(const ResolvedFile& file, const wxString& state) {
+    Note(LeftStates(), file.resolved, state);
+}
 
 void ForgetFilesAsLeft() {
     std::lock_guard<std::mutex> hold(g_lock);
@@ -220,7 +236,11 @@ void ForgetFilesAsLeft() {
 }
 
 wxString StateLeftByThisProcess(const wxString& path) {
+    return StateLeftByThisProcess(ResolveFile(path));
+}
+
+wxString StateLeftByThisProcess(const ResolvedFile& file) {
     std::lock_guard<std::mutex> hold(g_lock);
-    const auto found = LeftStates().find(Absolute(path));
+    const auto found = LeftStates().find(file.resolved);
     return found == LeftStates().end() ? wxString() : found->second;
 }

@@ -22,10 +22,26 @@ enum class FileStateView { Portable, WithIdentity };
 // The file's state now; empty when it cannot be read, or has a journal beside it (a write not ended).
 wxString FileStateAsLeft(const wxString& path, FileStateView view = FileStateView::Portable);
 
+// Both views of the file's state, from one look at the file: what a caller that keeps the state in
+// both places (the book's record and the user's cache) takes once, before it reads the file.
+struct FileStates {
+    wxString portable;
+    wxString withIdentity;
+};
+FileStates FileStatesNow(const wxString& path);
+
 // The file's path with every link resolved: SQLite names a file of a connection so, while the
 // program may hold it by a path through a link. Files are compared by this path. A file that does not
 // exist (yet) is named through its resolved folder.
 wxString ResolvedPath(const wxString& path);
+
+// A file as the caller holds it and as this process compares files (ResolvedPath), resolved once by a
+// caller that names the same file at many steps.
+struct ResolvedFile {
+    wxString path;     // as given: what a connection opens and a message names
+    wxString resolved; // ResolvedPath(path)
+};
+ResolvedFile ResolveFile(const wxString& path);
 
 // The state of each file of the connection (main and attached) now, as a transaction begins.
 std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db);
@@ -43,6 +59,7 @@ void NoteCommittedFiles(const std::vector<std::pair<wxString, wxString>>& before
 // so for the years it checked or trusts, so that its writes there are the program's too. An empty
 // state forgets the file: the program no longer vouches for it.
 void NoteFileAsLeft(const wxString& path, const wxString& state);
+void NoteFileAsLeft(const ResolvedFile& file, const wxString& state);
 
 // A yearly file found in the final format, in that state (FileStateAsLeft): this program writes only
 // that format, so the mark follows each commit of this process that begins with the file as marked,
@@ -70,3 +87,4 @@ void ForgetFilesAsLeft();
 
 // The state the last commit of this process left the file in; empty when it wrote none.
 wxString StateLeftByThisProcess(const wxString& path);
+wxString StateLeftByThisProcess(const ResolvedFile& file);

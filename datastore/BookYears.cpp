@@ -35,12 +35,12 @@ const char* const kBookIdentity = "BookIdentity";
 // the general database: it travels with the book. A year that differs from it entered the book again.
 const char* const kYearsAsLeft = "BookYearsAsLeft";
 
-struct YearFileState {
-    wxString path;
-    wxString label;             // the year's label in the book
+// A year of the book as the joining reads it: its path, resolved path and label as the folder's list
+// gave them, and its state taken once, before it was read.
+struct YearFileState : BookYear {
+    FileStates state;
     std::vector<size_t> tables; // indexes into kNumberedTables of the tables the file has
     bool marked = false;        // numbered by this book
-    wxString stateAsLeft;       // FileStateAsLeft when it was read
     bool hasRows = false;
     long long lowest = 0;
     long long highest = 0;
@@ -53,11 +53,11 @@ wxString ReadIdentity(wxSQLite3Database& db) {
     return rs.NextRow() ? rs.GetAsString(0) : wxString();
 }
 
-YearFileState ReadYearFileNow(const wxString& path, const wxString& bookId) {
+YearFileState ReadYearFileNow(const BookYear& listed, const wxString& bookId) {
     wxSQLite3Database db;
-    OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
+    OpenDatabase(db, listed.path, WXSQLITE_OPEN_READONLY);
     YearFileState year;
-    year.path = path;
+    static_cast<BookYear&>(year) = listed;
     for (size_t t = 0; t < sizeof kNumberedTables / sizeof *kNumberedTables; ++t)
         if (TableExists(db, kNumberedTables[t])) year.tables.push_back(t);
     if (!bookId.empty() && TableExists(db, kYearMark)) {
@@ -111,20 +111,28 @@ bool ReadNumbered(const wxString& text, YearFileState& year) {
 }
 
 // A year already marked by this book and unchanged since it was last read is not opened again: every
-// opening asks every year for its bounds.
-YearFileState ReadYearFile(const wxString& path, const wxString& bookId) {
-    if (bookId.empty()) return ReadYearFileNow(path, bookId);
+// opening asks every year for its bounds. `state` is the year's, taken before the read.
+YearFileState ReadYearFile(const BookYear& listed, const FileStates& state, const wxString& bookId) {
     YearFileState year;
-    bool read = false;
-    const wxString known = RecallOrFindYearFileFact(path, "numbered-by " + bookId, [&] {
-        year = ReadYearFileNow(path, bookId);
-        read = true;
-        return year.marked ? DescribeNumbered(year) : wxString();
-    });
-    if (read) return year;
-    year.path = path;
-    if (!ReadNumbered(known, year)) return ReadYearFileNow(path, bookId);
-    year.marked = true;
+    if (bookId.empty()) {
+        year = ReadYearFileNow(listed, bookId);
+    } else {
+        bool read = false;
+        const wxString known =
+            RecallOrFindYearFileFact(listed, state.withIdentity, "numbered-by " + bookId, [&] {
+                year = ReadYearFileNow(listed, bookId);
+                read = true;
+                return year.marked ? DescribeNumbered(year) : wxString();
+            });
+        if (!read) {
+            static_cast<BookYear&>(year) = listed;
+            if (ReadNumbered(known, year))
+                year.marked = true;
+            else
+                year = ReadYearFileNow(listed, bookId);
+        }
+    }
+    year.state = state;
     return year;
 }
 
@@ -199,8 +207,7 @@ struct Renumbering {
 };
 
 Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::vector<bool>& isNew,
-                           const std::vector<bool>& returned, const std::vector<wxString>& labels,
-                           const WorkProgress& progress) {
+                           const std::vector<bool>& returned, const WorkProgress& progress) {
     Renumbering result;
     result.wholeYear.assign(years.size(), false);
     result.rows.assign(years.size(), {});
@@ -220,7 +227,7 @@ Renumbering RowsToRenumber(const std::vector<YearFileState>& years, const std::v
         wxSQLite3Database db;
         OpenDatabase(db, years[i].path, WXSQLITE_OPEN_READONLY);
         wxString what = _("Comparing the numbers of year Y*ear");
-        what.Replace("Y*ear", labels[i]);
+        what.Replace("Y*ear", years[i].label);
         ReadNumberedRows(db, years[i], i, rows, progress.Part(k, toRead.size(), what));
     }
     std::sort(rows.begin(), rows.end());
@@ -595,7 +602,7 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
                           std::vector<bool>& isNew, std::vector<bool>& returned, BookYearsResult& result) {
     std::vector<MovedRowsYear> moved;
     for (size_t i = 0; i < years.size(); ++i)
-        moved.push_back({years[i].label, years[i].path, isNew[i] || returned[i]});
+        moved.push_back({years[i], isNew[i] || returned[i]});
     int startMonth = 0, endMonth = 0;
     try {
         if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) startMonth = endMonth = 0;
@@ -624,7 +631,7 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
         result.leftOut.Add(years[i].path);
         result.notJoined.Add(years[i].path);
         // Not as the program left it: checked again at the next opening.
-        NoteFileAsLeft(years[i].path, wxString());
+        NoteFileAsLeft(years[i], wxString());
         years.erase(years.begin() + static_cast<std::ptrdiff_t>(i));
         isNew.erase(isNew.begin() + static_cast<std::ptrdiff_t>(i));
         returned.erase(returned.begin() + static_cast<std::ptrdiff_t>(i));
@@ -677,10 +684,10 @@ void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& data
     try {
         if (!generalDb.IsOpen() || !TableExists(generalDb, kBookIdentity)) return;
         wxArrayString written;
-        for (const wxString& path : databaseFiles)
-            if (IsBookYearFile(path, dataFolderName) && !StateLeftByThisProcess(path).empty() &&
-                StateLeftByThisProcess(path) == FileStateAsLeft(path))
-                written.Add(path);
+        for (const BookYear& year : BookYearsOf(databaseFiles, dataFolderName)) {
+            const wxString left = StateLeftByThisProcess(year);
+            if (!left.empty() && left == FileStateAsLeft(year.path)) written.Add(year.path);
+        }
         RecordStates(generalDb, written, RecordedStates(generalDb));
     } catch (const wxSQLite3Exception&) {
         // Not recorded: those years are checked again at the next opening.
@@ -735,25 +742,23 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             // A general database that cannot be written now: the years are checked, not marked.
         }
 
+        // Each year is taken once from the folder's list, its path resolved and its label made then;
+        // every later step takes those values.
         std::vector<YearFileState> years;
-        for (const wxString& path : input.databaseFiles) {
-            if (!IsBookYearFile(path, input.dataFolderName) || input.leftOut.Index(path) != wxNOT_FOUND ||
-                !wxFileExists(path))
-                continue;
+        for (const BookYear& listed : BookYearsOf(input.databaseFiles, input.dataFolderName)) {
+            if (input.leftOut.Index(listed.path) != wxNOT_FOUND || !wxFileExists(listed.path)) continue;
             try {
                 // Taken before the read: a write meanwhile leaves the year to be checked again.
-                const wxString state = FileStateAsLeft(path);
-                YearFileState year = ReadYearFile(path, bookId);
-                year.stateAsLeft = state;
-                year.label = BookYearLabel(path, input.dataFolderName);
+                YearFileState year = ReadYearFile(listed, FileStatesNow(listed.path), bookId);
                 // A file without tables is made when it is opened; it holds no number.
                 if (!year.tables.empty()) years.push_back(year);
             } catch (const wxSQLite3Exception& e) {
                 // Not a database: its upgrade has named it. Another program's lock: its numbers are
                 // not known, so it cannot join now.
                 if (!IsLockedByAnotherProgram(e)) continue;
-                result.notJoined.Add(path);
-                if (result.message.empty()) result.message = KeptFromJoiningMessage(FileInUseMessage(path));
+                result.notJoined.Add(listed.path);
+                if (result.message.empty())
+                    result.message = KeptFromJoiningMessage(FileInUseMessage(listed.path));
             }
         }
 
@@ -766,20 +771,21 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (size_t i = 0; i < years.size(); ++i) {
             highest = std::max(highest, years[i].highest);
             isNew[i] = !years[i].marked;
-            const wxString& state = years[i].stateAsLeft;
+            const wxString& state = years[i].state.portable;
             const auto known = recorded.find(wxFileName(years[i].path).GetFullName());
             // A year noted unrecorded was written by the program while its record could not go.
-            const bool unrecorded = IsYearUnrecorded(years[i].path);
-            returned[i] = years[i].marked &&
-                          (state.empty() || ((unrecorded || known == recorded.end() || known->second != state) &&
-                                             StateLeftByThisProcess(years[i].path) != state));
+            const bool unrecorded = IsYearUnrecorded(years[i]);
+            returned[i] =
+                years[i].marked &&
+                (state.empty() || ((unrecorded || known == recorded.end() || known->second != state) &&
+                                   StateLeftByThisProcess(years[i]) != state));
             anyEntering = anyEntering || isNew[i] || returned[i];
         }
         result.counter = RaiseOrdinalCounter(generalDb, highest);
         // The years as read are the ones checked: the joining's own writes into them are the
         // program's, another's meanwhile is not.
         for (const YearFileState& year : years)
-            NoteFileAsLeft(year.path, year.stateAsLeft);
+            NoteFileAsLeft(year, year.state.portable);
 
         // Before the test for entering years: a move an earlier version recorded only in the general
         // base may have left its copy in a trusted year.
@@ -788,10 +794,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             // The long part of a joining: the rows of the years compared (a tenth of the work), the
             // rows of each year renumbered, the shares counted again (the last twentieth).
             const WorkProgress& progress = input.progress;
-            std::vector<wxString> labels;
-            for (const YearFileState& year : years)
-                labels.push_back(year.label);
-            Renumbering renumbering = RowsToRenumber(years, isNew, returned, labels, progress.Span(0.0, 0.1));
+            Renumbering renumbering = RowsToRenumber(years, isNew, returned, progress.Span(0.0, 0.1));
             RenumberKeptRows(years, isNew, returned, result.keptRows, renumbering);
             std::vector<size_t> renumbered;
             for (size_t i = 0; i < years.size(); ++i)
@@ -800,7 +803,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             const auto yearProgress = [&](size_t i) {
                 const size_t k = std::find(renumbered.begin(), renumbered.end(), i) - renumbered.begin();
                 wxString what = _("Giving new numbers to year Y*ear (N* of T*otal)");
-                what.Replace("Y*ear", labels[i]);
+                what.Replace("Y*ear", years[i].label);
                 what.Replace("N*", wxString::Format("%zu", k + 1));
                 what.Replace("T*otal", wxString::Format("%zu", renumbered.size()));
                 return progress.Span(0.1, 0.95).Part(k, renumbered.size(), what);
@@ -858,8 +861,8 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             const bool joined = result.notJoined.Index(year.path) == wxNOT_FOUND &&
                                 (year.marked || result.joined.Index(year.path) != wxNOT_FOUND);
             if (!joined)
-                NoteFileAsLeft(year.path, wxString());
-            else if (FileStateAsLeft(year.path) == StateLeftByThisProcess(year.path))
+                NoteFileAsLeft(year, wxString());
+            else if (FileStateAsLeft(year.path) == StateLeftByThisProcess(year))
                 left.Add(year.path);
         }
         // A year that entered the book may hold names this version did not spell: its next opening

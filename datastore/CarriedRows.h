@@ -22,6 +22,8 @@
 // recognised.
 #pragma once
 
+#include "common/BookFiles.h"
+
 #include <set>
 #include <vector>
 #include <wx/string.h>
@@ -95,10 +97,8 @@ private:
     wxSQLite3Database& m_db;
 };
 
-// A year of the book as the joining reads it.
-struct MovedRowsYear {
-    wxString label;
-    wxString path;
+// A year of the book as the joining took it from the folder's list.
+struct MovedRowsYear : BookYear {
     bool entering = false; // put back, copied in or new to the book: it may hold rows that moved
 };
 

@@ -126,22 +126,10 @@ bool Writable(const std::string& text) { return text.find_first_of("\t\n\r") == 
 constexpr size_t kMaxRemembered = 256;
 const char* const kFinalFormat = "final";
 
-} // namespace
-
-wxString YearFilesMemoPath() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    const wxString folder = cache && *cache ? wxString::FromUTF8(cache)
-                            : home && *home ? wxString::FromUTF8(home) + "/.cache"
-                                            : wxString();
-    if (folder.empty()) return wxString();
-    return folder + "/quendrix/year-files";
-}
-
-wxString RecallYearFileFact(const wxString& path, const wxString& fact) {
-    const std::string state = StateOf(path);
+// What was remembered under `fact` of the file at `absolute` in `state`; empty when nothing was.
+wxString RecallFact(const std::string& state, const std::string& absolute, const wxString& fact) {
     if (state.empty()) return wxString();
-    const std::string absolute = AbsolutePath(path), wanted = fact.utf8_string();
+    const std::string wanted = fact.utf8_string();
     for (const MemoLine& line : ReadMemo()) {
         if (line.path != absolute || line.state != state) continue;
         for (const auto& [name, value] : line.facts)
@@ -150,15 +138,12 @@ wxString RecallYearFileFact(const wxString& path, const wxString& fact) {
     return wxString();
 }
 
-wxString YearFileStateNow(const wxString& path) {
-    return wxString::FromUTF8(StateOf(path));
-}
-
-void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead, const wxString& fact,
-                          const wxString& value) {
-    const std::string state = StateOf(path);
+void RememberFact(const ResolvedFile& file, const wxString& stateBeforeRead, const wxString& fact,
+                  const wxString& value) {
+    const std::string state = StateOf(file.path);
     if (state != stateBeforeRead.utf8_string()) return; // changed during the read: its answer may be stale
-    const std::string absolute = AbsolutePath(path), name = fact.utf8_string(), text = value.utf8_string();
+    const std::string absolute = file.resolved.utf8_string(), name = fact.utf8_string(),
+                      text = value.utf8_string();
     if (state.empty() || !Writable(absolute) || !Writable(name) || name.find('=') != std::string::npos ||
         !Writable(text))
         return;
@@ -182,13 +167,43 @@ void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead,
     WriteMemo(lines);
 }
 
-wxString RecallOrFindYearFileFact(const wxString& path, const wxString& fact, const std::function<wxString()>& find) {
-    const wxString remembered = RecallYearFileFact(path, fact);
-    if (!remembered.empty()) return remembered;
+} // namespace
+
+wxString YearFilesMemoPath() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const wxString folder = cache && *cache ? wxString::FromUTF8(cache)
+                            : home && *home ? wxString::FromUTF8(home) + "/.cache"
+                                            : wxString();
+    if (folder.empty()) return wxString();
+    return folder + "/quendrix/year-files";
+}
+
+wxString RecallYearFileFact(const wxString& path, const wxString& fact) {
+    return RecallFact(StateOf(path), AbsolutePath(path), fact);
+}
+
+wxString YearFileStateNow(const wxString& path) {
+    return wxString::FromUTF8(StateOf(path));
+}
+
+void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead, const wxString& fact,
+                          const wxString& value) {
+    RememberFact(ResolveFile(path), stateBeforeRead, fact, value);
+}
+
+wxString RecallOrFindYearFileFact(const wxString& path, const wxString& fact,
+                                  const std::function<wxString()>& find) {
     // Taken before the read: a write during it leaves a state its answer may not stand for.
-    const wxString before = YearFileStateNow(path);
+    return RecallOrFindYearFileFact(ResolveFile(path), YearFileStateNow(path), fact, find);
+}
+
+wxString RecallOrFindYearFileFact(const ResolvedFile& file, const wxString& stateNow, const wxString& fact,
+                                  const std::function<wxString()>& find) {
+    const wxString remembered = RecallFact(stateNow.utf8_string(), file.resolved.utf8_string(), fact);
+    if (!remembered.empty()) return remembered;
     const wxString found = find();
-    if (!found.empty()) RememberYearFileFact(path, before, fact, found);
+    if (!found.empty()) RememberFact(file, stateNow, fact, found);
     return found;
 }
 
@@ -212,8 +227,12 @@ bool NoteYearUnrecorded(const wxString& path) {
 }
 
 bool IsYearUnrecorded(const wxString& path) {
+    return IsYearUnrecorded(ResolveFile(path));
+}
+
+bool IsYearUnrecorded(const ResolvedFile& file) {
     const std::vector<std::string> paths = UnrecordedYears();
-    return std::find(paths.begin(), paths.end(), AbsolutePath(path)) != paths.end();
+    return std::find(paths.begin(), paths.end(), file.resolved.utf8_string()) != paths.end();
 }
 
 void ForgetYearsUnrecorded(const wxArrayString& files) {

@@ -11,6 +11,8 @@
 // and nobody is told.
 #pragma once
 
+#include "common/FilesAsLeft.h"
+
 #include <functional>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -22,6 +24,10 @@ wxString RecallYearFileFact(const wxString& path, const wxString& fact);
 // `find` gives by reading the file; that answer is remembered (when not empty) only when the file is
 // still in the state it was in before `find` began. Errors of `find` reach the caller.
 wxString RecallOrFindYearFileFact(const wxString& path, const wxString& fact, const std::function<wxString()>& find);
+// The same for a file resolved once, `stateNow` being its state (YearFileStateNow) as the caller took it
+// just before: what was remembered of that state, or what `find` gives.
+wxString RecallOrFindYearFileFact(const ResolvedFile& file, const wxString& stateNow, const wxString& fact,
+                                  const std::function<wxString()>& find);
 // The state of the file at `path` now, to be taken before the read whose answer is remembered; empty
 // when it cannot be told (no file, a journal beside it).
 wxString YearFileStateNow(const wxString& path);
@@ -52,6 +58,7 @@ void RememberYearsKeptFinal(const wxArrayString& files);
 // again whatever their record says. Noting returns false when the file cannot be written.
 bool NoteYearUnrecorded(const wxString& path);
 bool IsYearUnrecorded(const wxString& path);
+bool IsYearUnrecorded(const ResolvedFile& file);
 // Their records were written again: the notes go.
 void ForgetYearsUnrecorded(const wxArrayString& paths);
 

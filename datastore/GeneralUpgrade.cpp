@@ -43,8 +43,8 @@ bool HoldsTransactionNumbers(const wxString& path) {
 void RenumberTransactions(wxSQLite3Database& generalDb, const GeneralUpgradeInput& input) {
     generalDb.ExecuteUpdate("CREATE TABLE Ordinals (Ordinal INTEGER)");
     wxArrayString years;
-    for (const wxString& path : input.databaseFiles)
-        if (IsBookYearFile(path, input.dataFolderName) && HoldsTransactionNumbers(path)) years.Add(path);
+    for (const BookYear& year : BookYearsOf(input.databaseFiles, input.dataFolderName))
+        if (HoldsTransactionNumbers(year.path)) years.Add(year.path);
     long long counter = 0;
     for (const wxString& path : years) {
         wxSQLite3Database year;
@@ -235,18 +235,17 @@ private:
     GeneralUpgradeHooks& m_hooks;
 };
 
-// Each year of the list through the yearly upgrade; the files whose upgrade failed. A file of the
-// folder that is not one of its years (a copy under another name, another base) is left as it is.
+// Each year (BookYearsOf: a file of the folder that is not one of its years, a copy under another
+// name or another base, is left as it is) through the yearly upgrade; the files whose upgrade failed.
 // Each year is an equal part of `progress`, named by its label and its place among the years.
-wxArrayString UpgradeYearFiles(const wxArrayString& files, const wxString& dataFolderName,
-                               GeneralUpgradeHooks& hooks, const WorkProgress& progress) {
-    const wxArrayString years = BookYearFiles(files, dataFolderName);
+wxArrayString UpgradeYearFiles(const std::vector<BookYear>& years, GeneralUpgradeHooks& hooks,
+                               const WorkProgress& progress) {
     wxArrayString failed;
     for (size_t i = 0; i < years.size(); ++i) {
-        const WorkProgress year = progress.Part(
-            i, years.size(), UpgradedYearPart(BookYearLabel(years[i], dataFolderName), i, years.size()));
+        const WorkProgress year =
+            progress.Part(i, years.size(), UpgradedYearPart(years[i].label, i, years.size()));
         year.Report(0.0);
-        if (!hooks.UpgradeYearDatabase(years[i], year)) failed.Add(years[i]);
+        if (!hooks.UpgradeYearDatabase(years[i].path, year)) failed.Add(years[i].path);
     }
     return failed;
 }
@@ -316,8 +315,8 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
 
     // The years are the long part; the shares are counted over all of them at the end.
     const WorkProgress progress = hooks.Progress();
-    result.failedYears =
-        UpgradeYearFiles(input.databaseFiles, input.dataFolderName, hooks, progress.Span(0.0, 0.95));
+    result.failedYears = UpgradeYearFiles(BookYearsOf(input.databaseFiles, input.dataFolderName), hooks,
+                                          progress.Span(0.0, 0.95));
     progress.Report(0.95, _("Counting the shares held"));
     result.yearsUpgraded = result.failedYears.empty();
 
@@ -339,23 +338,22 @@ GeneralUpgradeResult UpgradeGeneralDatabase(wxSQLite3Database& generalDb, const 
 
 wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const wxString& dataFolderName,
                                        GeneralUpgradeHooks& hooks) {
-    wxArrayString outdated, inUse;
+    std::vector<BookYear> outdated;
+    wxArrayString inUse;
     {
         YearChecksWindow window(hooks);
-        const wxArrayString years = BookYearFiles(databaseFiles, dataFolderName);
+        const std::vector<BookYear> years = BookYearsOf(databaseFiles, dataFolderName);
         for (size_t i = 0; i < years.size(); ++i) {
-            const wxString& path = years[i];
-            window.progress
-                .Part(i, years.size(), CheckedYearPart(BookYearLabel(path, dataFolderName), i, years.size()))
+            window.progress.Part(i, years.size(), CheckedYearPart(years[i].label, i, years.size()))
                 .Report(0.0);
-            switch (CheckYearFileFormat(path, hooks.YearCheckConnection())) {
+            switch (CheckYearFileFormat(years[i].path, hooks.YearCheckConnection())) {
             case YearFileFormat::Final:
                 break;
             case YearFileFormat::NotFinal:
-                outdated.Add(path);
+                outdated.push_back(years[i]);
                 break;
             case YearFileFormat::InUse:
-                inUse.Add(path);
+                inUse.Add(years[i].path);
                 break;
             }
         }
@@ -366,7 +364,7 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
         hooks.YearFileInUse(path);
     if (outdated.empty()) return inUse;
     UpgradeWindow window(hooks);
-    wxArrayString failed = UpgradeYearFiles(outdated, dataFolderName, hooks, hooks.Progress());
+    wxArrayString failed = UpgradeYearFiles(outdated, hooks, hooks.Progress());
     for (const wxString& path : inUse)
         failed.Add(path);
     return failed;
