@@ -443,6 +443,29 @@ wxString KeptFromJoiningMessage(const wxString& cause) {
                      cause);
 }
 
+// Why a year's renumbering failed, naming the file: the one of the year and the general database that
+// another program holds, the disk that is full, the one whose trigger refused the change; SQLite's
+// words otherwise (the counter's own failure already names its file in them).
+wxString RenumberingCause(const wxSQLite3Exception& e, const wxString& yearPath,
+                          wxSQLite3Database& generalDb) {
+    wxArrayString written;
+    written.Add(yearPath);
+    written.Add(MainFileOf(generalDb));
+    if (IsLockedByAnotherProgram(e)) return FileInUseMessage(FileLockedByAnotherProgram(written));
+    if (IsDiskFull(e)) return DiskFullMessage(yearPath);
+    if (IsRefusedByTrigger(e)) {
+        // The year's connection went with its rolled-back transaction: the trigger is looked for again.
+        wxSQLite3Database year;
+        try {
+            OpenDatabase(year, yearPath, WXSQLITE_OPEN_READONLY);
+        } catch (const wxSQLite3Exception&) {
+        }
+        const wxString refusing = FileWhoseTriggerRefused(e, {&year, &generalDb});
+        if (!refusing.empty()) return TriggerRefusalMessage(refusing, DatabaseCause(e));
+    }
+    return DatabaseCause(e);
+}
+
 // The years that joined bring share operations that none of the figures kept by the recordings saw.
 // Years not read (upgrade failed, another program's lock) are left out of the count.
 void CountSharesWithJoinedYears(wxSQLite3Database& generalDb, const BookYearsInput& input,
@@ -815,13 +838,9 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                     return true;
                 } catch (const wxSQLite3Exception& e) {
                     result.notJoined.Add(years[i].path);
-                    if (!result.message.empty()) return false;
-                    wxArrayString written;
-                    written.Add(years[i].path);
-                    written.Add(MainFileOf(generalDb));
-                    result.message = KeptFromJoiningMessage(
-                        IsLockedByAnotherProgram(e) ? FileInUseMessage(FileLockedByAnotherProgram(written))
-                                                    : DatabaseCause(e));
+                    if (result.message.empty())
+                        result.message =
+                            KeptFromJoiningMessage(RenumberingCause(e, years[i].path, generalDb));
                     return false;
                 }
             };

@@ -1381,6 +1381,30 @@ TEST_F(BookYearsTest, ANewYearAnotherProgramHoldsJoinsAtTheNextOpening) {
     EXPECT_EQ(SharedNumbers(Years()), Texts());
 }
 
+// A year whose new numbers its own trigger refuses (another program put it there) is named with the
+// trigger's words, after what was left undone; it stays as it was and joins once the trigger is gone.
+TEST_F(BookYearsTest, AYearWhoseNewNumbersItsTriggerRefusesIsNamedWithTheTriggersWords) {
+    MakeCurrentYear();
+    Open();
+    CopyYearFromAnotherFolder(Year("2023"));
+    WriteAsTheProgram(Year("2023"), {"CREATE TRIGGER Refuse BEFORE UPDATE ON Mouvements BEGIN SELECT "
+                                     "RAISE(ABORT, 'closed by the bank'); END"});
+    const wxString before = Dump(Year("2023"));
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.notJoined, Files({Year("2023")}));
+    EXPECT_TRUE(opened.message.StartsWith("The transactions of a year could not be given numbers"))
+        << opened.message;
+    EXPECT_TRUE(opened.message.Contains(TriggerRefusalMessage(Year("2023"), "closed by the bank")))
+        << opened.message;
+    EXPECT_EQ(Dump(Year("2023")), before);
+
+    WriteAsTheProgram(Year("2023"), {"DROP TRIGGER Refuse"});
+    const BookYearsResult later = Open();
+    EXPECT_EQ(later.message, "");
+    EXPECT_EQ(later.renumbered, Files({Year("2023")}));
+    EXPECT_EQ(SharedNumbers(Years()), Texts());
+}
+
 // The counter is raised to the highest number of every year, never lowered; when it cannot be
 // raised the joining throws, and no number is handed out that a year holds.
 TEST_F(BookYearsTest, TheCounterStandsAboveEveryYearOrTheJoiningThrows) {
