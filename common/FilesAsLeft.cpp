@@ -204,9 +204,12 @@ void BeforeCommitWriting(wxSQLite3Database& db, const wxArrayString& written) {
 }
 
 void NoteStateRecordedAgain(const wxString& path) {
-    const wxString key = Absolute(path);
+    NoteStateRecordedAgain(ResolveFile(path));
+}
+
+void NoteStateRecordedAgain(const ResolvedFile& file) {
     std::lock_guard<std::mutex> hold(g_lock);
-    FilesFirstWritten().erase(key);
+    FilesFirstWritten().erase(file.resolved);
 }
 
 void NoteFoundFinal(const wxString& path, const wxString& state) {

@@ -81,6 +81,7 @@ void SetFirstWriteHook(FirstWriteHook hook);
 void BeforeCommitWriting(wxSQLite3Database& db, const wxArrayString& written);
 // The file's state was recorded again since its first write: its next write calls the hook again.
 void NoteStateRecordedAgain(const wxString& path);
+void NoteStateRecordedAgain(const ResolvedFile& file);
 
 // Forgets every file noted: what a new run of the program knows (a forked child starting afresh).
 void ForgetFilesAsLeft();

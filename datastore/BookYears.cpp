@@ -579,19 +579,28 @@ std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
     return states;
 }
 
-// Records the state of each year now where it differs from the one recorded. A general database that
+// A year of the book and the state the program leaves it in, read once: the state that was found to be
+// the program's is the one recorded.
+struct YearLeftAs {
+    BookYear year;
+    wxString state; // FileStateAsLeft
+};
+
+// Records the state of each year where it differs from the one recorded. A general database that
 // cannot be written now records nothing: the years are checked again at the next opening.
-bool RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
+bool RecordStates(wxSQLite3Database& generalDb, const std::vector<YearLeftAs>& years,
                   const std::map<wxString, wxString>& recorded) {
     std::vector<std::pair<wxString, wxString>> changed;
-    for (const wxString& path : paths) {
-        const wxString state = FileStateAsLeft(path), name = wxFileName(path).GetFullName();
+    std::vector<ResolvedFile> files;
+    for (const auto& [year, state] : years) {
+        files.push_back(year);
+        const wxString name = wxFileName(year.path).GetFullName();
         const auto known = recorded.find(name);
         if (!state.empty() && (known == recorded.end() || known->second != state))
             changed.emplace_back(name, state);
     }
     if (changed.empty()) {
-        ForgetYearsUnrecorded(paths);
+        ForgetYearsUnrecorded(files);
         return true;
     }
     try {
@@ -607,9 +616,9 @@ bool RecordStates(wxSQLite3Database& generalDb, const wxArrayString& paths,
             st.ExecuteUpdate();
         }
         tr.Commit();
-        for (const wxString& path : paths)
-            NoteStateRecordedAgain(path);
-        ForgetYearsUnrecorded(paths);
+        for (const ResolvedFile& file : files)
+            NoteStateRecordedAgain(file);
+        ForgetYearsUnrecorded(files);
         return true;
     } catch (const wxSQLite3Exception&) {
         return false;
@@ -706,10 +715,10 @@ void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& data
                          const wxString& dataFolderName) {
     try {
         if (!generalDb.IsOpen() || !TableExists(generalDb, kBookIdentity)) return;
-        wxArrayString written;
+        std::vector<YearLeftAs> written;
         for (const BookYear& year : BookYearsOf(databaseFiles, dataFolderName)) {
             const wxString left = StateLeftByThisProcess(year);
-            if (!left.empty() && left == FileStateAsLeft(year.path)) written.Add(year.path);
+            if (!left.empty() && left == FileStateAsLeft(year.path)) written.push_back({year, left});
         }
         RecordStates(generalDb, written, RecordedStates(generalDb));
     } catch (const wxSQLite3Exception&) {
@@ -875,14 +884,16 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         // What the book now holds is as the program leaves it, but for a year kept from joining or
         // changed by another meanwhile; after a joining whose count of shares failed, every year is
         // checked again next time.
-        wxArrayString left;
+        std::vector<YearLeftAs> left;
         for (const YearFileState& year : years) {
             const bool joined = result.notJoined.Index(year.path) == wxNOT_FOUND &&
                                 (year.marked || result.joined.Index(year.path) != wxNOT_FOUND);
-            if (!joined)
+            if (!joined) {
                 NoteFileAsLeft(year, wxString());
-            else if (FileStateAsLeft(year.path) == StateLeftByThisProcess(year))
-                left.Add(year.path);
+                continue;
+            }
+            const wxString now = FileStateAsLeft(year.path);
+            if (now == StateLeftByThisProcess(year)) left.push_back({year, now});
         }
         // A year that entered the book may hold names this version did not spell: its next opening
         // repairs them. When that cannot be noted, no year is recorded, and all are checked again.

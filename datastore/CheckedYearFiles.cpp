@@ -235,11 +235,11 @@ bool IsYearUnrecorded(const ResolvedFile& file) {
     return std::find(paths.begin(), paths.end(), file.resolved.utf8_string()) != paths.end();
 }
 
-void ForgetYearsUnrecorded(const wxArrayString& files) {
+void ForgetYearsUnrecorded(const std::vector<ResolvedFile>& files) {
     std::vector<std::string> paths = UnrecordedYears();
     const size_t before = paths.size();
-    for (const wxString& file : files)
-        paths.erase(std::remove(paths.begin(), paths.end(), AbsolutePath(file)), paths.end());
+    for (const ResolvedFile& file : files)
+        paths.erase(std::remove(paths.begin(), paths.end(), file.resolved.utf8_string()), paths.end());
     if (paths.size() != before) WriteLines(UnrecordedYearsPath(), paths);
 }
 

@@ -14,6 +14,7 @@
 #include "common/FilesAsLeft.h"
 
 #include <functional>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -60,7 +61,7 @@ bool NoteYearUnrecorded(const wxString& path);
 bool IsYearUnrecorded(const wxString& path);
 bool IsYearUnrecorded(const ResolvedFile& file);
 // Their records were written again: the notes go.
-void ForgetYearsUnrecorded(const wxArrayString& paths);
+void ForgetYearsUnrecorded(const std::vector<ResolvedFile>& files);
 
 // The list's file: "$XDG_CACHE_HOME/quendrix/year-files", or "~/.cache/quendrix/year-files".
 wxString YearFilesMemoPath();
