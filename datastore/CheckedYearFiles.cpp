@@ -126,6 +126,20 @@ bool Writable(const std::string& text) { return text.find_first_of("\t\n\r") == 
 constexpr size_t kMaxRemembered = 256;
 const char* const kFinalFormat = "final";
 
+} // namespace
+
+wxString YearFilesMemoPath() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    const wxString folder = cache && *cache ? wxString::FromUTF8(cache)
+                            : home && *home ? wxString::FromUTF8(home) + "/.cache"
+                                            : wxString();
+    if (folder.empty()) return wxString();
+    return folder + "/quendrix/year-files";
+}
+
+namespace {
+
 // What was remembered under `fact` of the file at `absolute` in `state`; empty when nothing was.
 wxString RecallFact(const std::string& state, const std::string& absolute, const wxString& fact) {
     if (state.empty()) return wxString();
@@ -168,16 +182,6 @@ void RememberFact(const ResolvedFile& file, const wxString& stateBeforeRead, con
 }
 
 } // namespace
-
-wxString YearFilesMemoPath() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    const wxString folder = cache && *cache ? wxString::FromUTF8(cache)
-                            : home && *home ? wxString::FromUTF8(home) + "/.cache"
-                                            : wxString();
-    if (folder.empty()) return wxString();
-    return folder + "/quendrix/year-files";
-}
 
 wxString RecallYearFileFact(const wxString& path, const wxString& fact) {
     return RecallFact(StateOf(path), AbsolutePath(path), fact);

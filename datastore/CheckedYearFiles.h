@@ -25,8 +25,9 @@ wxString RecallYearFileFact(const wxString& path, const wxString& fact);
 // `find` gives by reading the file; that answer is remembered (when not empty) only when the file is
 // still in the state it was in before `find` began. Errors of `find` reach the caller.
 wxString RecallOrFindYearFileFact(const wxString& path, const wxString& fact, const std::function<wxString()>& find);
-// The same for a file resolved once, `stateNow` being its state (YearFileStateNow) as the caller took it
-// just before: what was remembered of that state, or what `find` gives.
+// The same for a file resolved once, `stateNow` being its state as the caller took it just before
+// (YearFileStateNow, the same as FileStatesNow's withIdentity): what was remembered of that state, or
+// what `find` gives.
 wxString RecallOrFindYearFileFact(const ResolvedFile& file, const wxString& stateNow, const wxString& fact,
                                   const std::function<wxString()>& find);
 // The state of the file at `path` now, to be taken before the read whose answer is remembered; empty
