@@ -262,27 +262,68 @@ wxArrayString FilesOf(wxSQLite3Database& db) {
     return files;
 }
 
-wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db) {
-    const wxString refusing = FileWhoseTriggerRefused(e, {&db});
-    if (!refusing.empty()) return TriggerRefusalMessage(refusing, DatabaseCause(e));
-    if (IsDiskFull(e)) {
-        // The files of one connection share the data folder's disk: the main one names it.
-        const wxString file = db.IsOpen() ? MainFileOf(db) : wxString();
-        return file.empty() ? DatabaseCause(e) : DiskFullMessage(file);
-    }
-    if (!IsLockedByAnotherProgram(e)) return DatabaseCause(e);
-    wxArrayString files;
-    try {
-        files = FilesOf(db);
-    } catch (const wxSQLite3Exception&) {
-        files.Add(MainFileOf(db));
-    }
-    return FileInUseMessage(FileLockedByAnotherProgram(files));
+wxString FileUnusableMessage(const wxString& path, const wxString& words) {
+    wxString text = NamingFile(_("The file 'F*ile' cannot be used, with these words: W*ords"), path);
+    text.Replace("W*ords", words);
+    return text;
 }
 
-wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString& files) {
+namespace {
+
+// The failure is the file's, not the statement's: whatever was asked of it would fail the same way.
+bool IsFilesOwnFailure(const wxSQLite3Exception& e) {
+    switch (e.GetErrorCode() & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+wxString FailureCauseIn(const wxSQLite3Exception& e, const wxArrayString& files) {
+    if (IsLockedByAnotherProgram(e)) return FileInUseMessage(FileLockedByAnotherProgram(files));
+    // The files of one piece of work share the data folder's disk: the main one names it.
+    if (IsDiskFull(e) && !files.empty()) return DiskFullMessage(files[0]);
+    // With several files, which one failed is not known: none is named rather than a wrong one.
+    if (IsFilesOwnFailure(e) && files.size() == 1) return FileUnusableMessage(files[0], DatabaseCause(e));
+    return DatabaseCause(e);
+}
+
+wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db) {
+    return FailureCause(e, std::vector<wxSQLite3Database*>{&db});
+}
+
+wxString FailureCause(const wxSQLite3Exception& e, const std::vector<wxSQLite3Database*>& connections) {
+    const wxString refusing = FileWhoseTriggerRefused(e, connections);
+    if (!refusing.empty()) return TriggerRefusalMessage(refusing, DatabaseCause(e));
+    wxArrayString files;
+    for (wxSQLite3Database* db : connections) {
+        if (!db || !db->IsOpen()) continue;
+        try {
+            for (const wxString& file : FilesOf(*db))
+                if (files.Index(file) == wxNOT_FOUND) files.Add(file);
+        } catch (const wxSQLite3Exception&) {
+            const wxString file = MainFileOf(*db);
+            if (!file.empty() && files.Index(file) == wxNOT_FOUND) files.Add(file);
+        }
+    }
+    return FailureCauseIn(e, files);
+}
+
+wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString& files,
+                               const std::vector<wxSQLite3Database*>& connections) {
     wxString cause;
-    if (IsLockedByAnotherProgram(e)) {
+    const wxString refusing = FileWhoseTriggerRefused(e, connections);
+    if (!refusing.empty()) {
+        cause = TriggerRefusalMessage(refusing, DatabaseCause(e));
+    } else if (IsLockedByAnotherProgram(e)) {
         cause = FileInUseMessage(FileLockedByAnotherProgram(files));
     } else if ((e.GetErrorCode() & 0xff) == SQLITE_TOOBIG && !files.empty()) {
         // The last file opened is the one being read when the text was met.

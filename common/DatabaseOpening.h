@@ -72,13 +72,28 @@ wxString MainFileOf(wxSQLite3Database& db);
 // The files of the connection: its main file first, then those attached to it (none in memory).
 wxArrayString FilesOf(wxSQLite3Database& db);
 
+// What the user is told when the file itself cannot be used (not a database, damaged, unreadable,
+// not writable), with SQLite's own words.
+wxString FileUnusableMessage(const wxString& path, const wxString& words);
+
+// What the user is told of a failed statement on these files (main file first), for when no open
+// connection to them is at hand (one that could not be opened): FileInUseMessage for the one that
+// another program holds when the failure was that lock, DiskFullMessage for the main file when the
+// disk is full, FileUnusableMessage when the failure is a file's own and only one file was in use,
+// SQLite's own words otherwise.
+wxString FailureCauseIn(const wxSQLite3Exception& e, const wxArrayString& files);
+
 // What the user is told of a failed statement of `db`: FileInUseMessage for the one of its files
 // that another program holds when the failure was that lock, DiskFullMessage for its main file
 // when the disk is full, TriggerRefusalMessage for the file whose trigger refused the statement,
 // SQLite's own words otherwise.
 wxString FailureCause(const wxSQLite3Exception& e, wxSQLite3Database& db);
+// The same for a statement of work over several connections (a year's and the general base's).
+wxString FailureCause(const wxSQLite3Exception& e, const std::vector<wxSQLite3Database*>& connections);
 
-// Why the data could not be opened, `files` being those the opening had open (main file first):
-// the file another program holds, the file that holds a text longer than any the program writes,
-// the file whose disk is full, or SQLite's own words.
-wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString& files);
+// Why the data could not be opened, `files` being those the opening had open (main file first) and
+// `connections` its connections: the file another program holds, the file that holds a text longer
+// than any the program writes, the file whose disk is full, the file whose trigger refused a change,
+// or SQLite's own words.
+wxString OpeningFailureMessage(const wxSQLite3Exception& e, const wxArrayString& files,
+                               const std::vector<wxSQLite3Database*>& connections = {});

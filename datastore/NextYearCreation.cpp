@@ -255,7 +255,9 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
         OpenDatabase(oldDb, input.oldPath, WXSQLITE_OPEN_READWRITE);
     } catch (const wxSQLite3Exception& e) {
         NextYearCreationResult result;
-        result.error = DatabaseCause(e);
+        wxArrayString files;
+        files.Add(input.oldPath);
+        result.error = FailureCauseIn(e, files);
         return result;
     }
     NextYearCreationResult result = CreateNextYearDatabase(oldDb, input);

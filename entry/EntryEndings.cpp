@@ -20,7 +20,7 @@ OkOutcome Failure(EntrySession& session, const wxString& message) {
                                                                               : OkOutcome::Status::Ended;
     } catch (const wxSQLite3Exception& e) {
         out.status = OkOutcome::Status::Ended;
-        out.message = WithCause(message, DatabaseCause(e));
+        out.message = WithCause(message, FailureCause(e, session.Database()));
     }
     return out;
 }

@@ -43,33 +43,51 @@ void DropWaitingInput() {
 
 // The modal windows open now. The toolkit's own message boxes are not among the windows wx lists,
 // so each is followed from its showing to its end; one that a test answered without showing it is
-// gone by the time it is looked at.
+// gone by the time it is looked at. A window that was already up when the work began (the dialog
+// whose button started it) asks nothing of the work: it takes no input meanwhile, or a key typed
+// during the work would act on it, or on a question of the work, once the toolkit is turned.
 class ModalWindows final : public wxModalDialogHook {
 public:
     ModalWindows() { Register(); }
 
+    // A question the work asks is up.
+    bool QuestionOpen() {
+        Forget();
+        return std::any_of(m_open.begin(), m_open.end(), [](const Open& o) { return o.askedByWork; });
+    }
+    // Any modal window is up, one shown before these were followed included.
     bool AnyOpen() {
-        m_open.erase(
-            std::remove_if(m_open.begin(), m_open.end(), [](const wxWeakRef<wxDialog>& d) { return !d; }),
-            m_open.end());
-        return !m_open.empty();
+        Forget();
+        if (!m_open.empty()) return true;
+        return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* w) {
+            const auto* dialog = wxDynamicCast(w, wxDialog);
+            return dialog && dialog->IsModal();
+        });
     }
 
 protected:
     int Enter(wxDialog* dialog) override {
         // A question the work asks never takes a key typed before it showed.
-        if (g_innermost && !AnyOpen()) DropWaitingInput();
-        m_open.emplace_back(dialog);
+        if (g_innermost && !QuestionOpen()) DropWaitingInput();
+        m_open.push_back({dialog, g_innermost != nullptr});
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
         const auto it = std::find_if(m_open.begin(), m_open.end(),
-                                     [dialog](const wxWeakRef<wxDialog>& d) { return d.get() == dialog; });
+                                     [dialog](const Open& o) { return o.dialog.get() == dialog; });
         if (it != m_open.end()) m_open.erase(it);
     }
 
 private:
-    std::vector<wxWeakRef<wxDialog>> m_open;
+    struct Open {
+        wxWeakRef<wxDialog> dialog;
+        bool askedByWork;
+    };
+    void Forget() {
+        m_open.erase(std::remove_if(m_open.begin(), m_open.end(), [](const Open& o) { return !o.dialog; }),
+                     m_open.end());
+    }
+    std::vector<Open> m_open;
 };
 
 ModalWindows& Modals() {
@@ -102,7 +120,7 @@ public:
     int FilterEvent(wxEvent& event) override {
         // A question the work asks is answered as usual: the toolkit keeps every other window from
         // input while it is up.
-        if (!g_innermost || Modals().AnyOpen()) return Event_Skip;
+        if (!g_innermost || Modals().QuestionOpen()) return Event_Skip;
         if (event.GetEventType() == wxEVT_CLOSE_WINDOW) {
             // The close box of any other window (the please-wait box's own) is only dropped.
             KeepClose(wxDynamicCast(event.GetEventObject(), wxTopLevelWindow));

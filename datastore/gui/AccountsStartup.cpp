@@ -41,7 +41,8 @@ void StopAfterFailedOpening(Accounts& frame, const wxSQLite3Exception& e) {
     wxArrayString files;
     files.Add(frame.GeneralDatabaseFile);
     if (frame.YearDatabase && frame.YearDatabase->IsOpen()) files.Add(MainFileOf(*frame.YearDatabase));
-    wxMessageBox(OpeningFailureMessage(e, files), "Message", wxOK | wxICON_ERROR, &frame);
+    wxMessageBox(OpeningFailureMessage(e, files, {frame.GeneralDatabase.get(), frame.YearDatabase.get()}),
+                 "Message", wxOK | wxICON_ERROR, &frame);
     frame.Close();
 }
 

@@ -350,12 +350,12 @@ void ImportQuickenFile::RunImport() {
     m_running = true;
     EnableControls(false);
     QifImportResult result;
+    const wxString newest = Data.NewestYearLabel.empty() ? m_yearFile.label : Data.NewestYearLabel;
     try {
         // The years' files change under the import: the program's timers (the companion watch, the
         // update checker) wait through the count's drawing.
         const LongWork work(wxDynamicCast(wxGetTopLevelParent(GetParent()), wxTopLevelWindow));
         YearConnection importDb(Data.YearDatabase, m_yearFile.label == Data.OpenYearLabel, m_yearFile.path);
-        const wxString newest = Data.NewestYearLabel.empty() ? m_yearFile.label : Data.NewestYearLabel;
         std::unique_ptr<YearConnection> newestOwn;
         wxSQLite3Database* newestDb = &importDb.Db();
         if (newest != m_yearFile.label) {
@@ -368,7 +368,12 @@ void ImportQuickenFile::RunImport() {
                                    questions);
     } catch (const wxSQLite3Exception& e) {
         result.outcome = QifImportResult::Outcome::Failed;
-        result.error = DatabaseCause(e);
+        // The connections are gone with the work: the files they had open name the cause.
+        wxArrayString files;
+        files.Add(m_yearFile.path);
+        if (newest != m_yearFile.label) files.Add(YearPath(newest));
+        if (Data.GeneralDatabase->IsOpen()) files.Add(MainFileOf(*Data.GeneralDatabase));
+        result.error = FailureCauseIn(e, files);
     }
     m_running = false;
     wxMessageBox(QifImportMessage(result, target), "Message", wxOK, this);

@@ -1,6 +1,7 @@
 #include "pending/gui/Repetition.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/DatabaseOpening.h"
 
 #include "accounts/AccountFieldRules.h"
 #include "common/gui/FontHelpers.h"
@@ -216,7 +217,8 @@ void Repetition::OnOk(wxCommandEvent&) {
         recorded =
             WriteRecurringCopies(*Data.YearDatabase, *Data.GeneralDatabase, m_planner->Source(), copies);
     } catch (const wxSQLite3Exception& e) {
-        ShowMessage(WithCause(wxGetTranslation(kCopiesAbortedMessage), DatabaseCause(e)));
+        ShowMessage(WithCause(wxGetTranslation(kCopiesAbortedMessage),
+                              FailureCause(e, {Data.YearDatabase, Data.GeneralDatabase})));
         EndModal(kResultOk);
         return;
     } catch (const OrdinalUnavailable& e) {

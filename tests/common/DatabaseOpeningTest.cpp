@@ -4,12 +4,16 @@
 
 #include "common/DatabaseHelpers.h"
 
+#include "datastore/NextYearCreation.h"
+#include "tests/support/DataFolderFixture.h"
 #include "tests/support/Elapsed.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
 
 namespace {
 
@@ -152,6 +156,78 @@ TEST(DatabaseOpening, ATriggersRefusalNamesTheFileThatHoldsTheTrigger) {
     EXPECT_EQ(ReserveOrdinals(db, 1, "g", &cause), -1);
     EXPECT_EQ(cause, "it's refused");
     EXPECT_EQ(db.ExecuteScalar("SELECT Ordinal FROM g.Ordinals"), 7);
+}
+
+// A step that fails on a file says which, after what was undone: the next year's creation from a
+// year that is no database, the opening stopped by a trigger of the
+// general base, and work over a year and the general base (the repeated copies of a transaction)
+// under another program's lock on the general base.
+TEST(DatabaseOpening, AFailedStepNamesTheFileItFailedOn) {
+    struct Case {
+        const char* step;
+        // The message the user reads, and the file it must name.
+        std::function<std::pair<wxString, wxString>(const wxString& general, const wxString& year)> failed;
+    };
+    const auto creation = [](const wxString& general, const wxString& year) {
+        NextYearCreationInput input;
+        input.oldPath = year;
+        input.newPath = year.BeforeLast('.') + "-next.db";
+        input.generalPath = general;
+        input.oldLabel = "2024";
+        input.newLabel = "2025";
+        return CreateNextYearDatabase(input).error;
+    };
+    const Case cases[] = {
+        {"creation from a year that is no database",
+         [&](const wxString& general, const wxString& year) {
+             EXPECT_TRUE(wxFFile(year, "w").Write("not a database"));
+             return std::make_pair(creation(general, year), year);
+         }},
+        {"opening refused by the general base's trigger",
+         [](const wxString& general, const wxString& year) {
+             WriteWithoutLimits(year, "CREATE TABLE Mouvements (Ordinal INTEGER)");
+             WriteWithoutLimits(general,
+                                "CREATE TABLE Ordinals (Ordinal INTEGER); INSERT INTO Ordinals VALUES (7);"
+                                "CREATE TRIGGER Refuse BEFORE UPDATE ON Ordinals "
+                                "BEGIN SELECT RAISE(ABORT, 'closed for the night'); END");
+             wxSQLite3Database yearDb, generalDb;
+             OpenDatabase(yearDb, year);
+             OpenDatabase(generalDb, general);
+             wxArrayString files;
+             files.Add(general);
+             files.Add(year);
+             try {
+                 generalDb.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 8");
+             } catch (const wxSQLite3Exception& e) {
+                 return std::make_pair(OpeningFailureMessage(e, files, {&generalDb, &yearDb}), general);
+             }
+             return std::make_pair(wxString("no failure"), general);
+         }},
+        {"work over a year and the general base that another program holds",
+         [](const wxString& general, const wxString& year) {
+             WriteWithoutLimits(year, "CREATE TABLE Mouvements (Ordinal INTEGER)");
+             WriteWithoutLimits(general,
+                                "CREATE TABLE Ordinals (Ordinal INTEGER); INSERT INTO Ordinals VALUES (7)");
+             wxSQLite3Database yearDb, generalDb;
+             OpenDatabase(yearDb, year);
+             OpenDatabase(generalDb, general);
+             const OtherProgramLock lock(general);
+             EXPECT_TRUE(lock.Holds());
+             generalDb.SetBusyTimeout(100);
+             yearDb.ExecuteUpdate("INSERT INTO Mouvements VALUES (1)");
+             try {
+                 generalDb.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 8");
+             } catch (const wxSQLite3Exception& e) {
+                 return std::make_pair(FailureCause(e, {&yearDb, &generalDb}), general);
+             }
+             return std::make_pair(wxString("no failure"), general);
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDataFolder folder;
+        const auto [message, file] = c.failed(folder.Path("Quendrix.db"), folder.Path("Quendrix2024.db"));
+        EXPECT_TRUE(message.Contains("'" + file + "'")) << c.step << ": " << message;
+    }
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "tests/support/YearFixture.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/FileChooserTyping.h"
+#include "tests/support/gui/MenuWalk.h"
 #include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/NoDialog.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ScriptedDialog.h"
+#include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WhenShown.h"
 
@@ -515,6 +517,71 @@ TEST_F(ImportCommand, LowersTheEarlierYearsAndKeepsTheOpenYearAndItsMenu) {
     EXPECT_NE(f->MenuBar->FindItem(frameid::YearChoice), nullptr);
     // The statement was shown again with the account's new opening balance.
     EXPECT_EQ(f->StatementOpeningBalance, -10000);
+}
+
+// Shown for real, keys typed while the import works are dropped: Alt+C typed right after the click
+// on Import does not press Cancel in the question about a code that the import asks later; the
+// question waits for the user, and the import ends whole.
+TEST_F(ImportCommand, ShownForRealAKeyTypedDuringTheImportAnswersNoLaterQuestion) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    {
+        wxSQLite3Database y;
+        y.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(y, "Livret", "Savings", 1);
+    }
+    const wxString qif = drives.Path("bank.qif");
+    std::string records = "!Type:Bank\n";
+    for (int i = 0; i < 200; ++i)
+        records += "D3/1/24\nT-1\nPBaker\n^\n";
+    records += "D3/2/24\nT-2\nPGrocer\nNQQQ\n^\n";
+    WriteFile(qif, records);
+    Accounts* f = StartFrame();
+
+    MessagesAnswered messages;
+    bool askedAfterTheKey = false;
+    WhenShown<TranslateTransactionCodes> question([&](TranslateTransactionCodes& ask) {
+        // Given the keyboard, as a window manager gives it: a key still waiting would reach it now.
+        ask.Raise();
+        EXPECT_TRUE(PumpUntil([&] { return !ask.IsModal() || ReadyForKeys(&ask); }));
+        EXPECT_TRUE(PumpPending());
+        askedAfterTheKey = ask.IsModal();
+        if (!askedAfterTheKey) return;
+        ask.KeepQuickenCode();
+        ask.EndModal(wxID_OK);
+    });
+    bool importEnded = false, closedByTheKey = false;
+    WhenShown<ImportQuickenFile> import([&](ImportQuickenFile& dlg) {
+        dlg.Data.CurrentYear = 2024;
+        dlg.LoadFile(qif);
+        dlg.ChooseAccount(dlg.AccountChoice->FindString("Livret"));
+        ASSERT_TRUE(dlg.ImportButton->IsEnabled());
+        // In front with the keyboard, as a window manager leaves a dialog that opens.
+        dlg.Raise();
+        ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&dlg); }));
+        const wxRect button = dlg.ImportButton->GetScreenRect();
+        const wxPoint middle = button.GetPosition() + button.GetSize() / 2;
+        ASSERT_TRUE(MovePointerTo(middle));
+        // Both reach the display server before the program reads either: the key comes to the
+        // program while the import works.
+        ASSERT_TRUE(ClickThroughServer(middle));
+        ASSERT_TRUE(TypeKeyThroughServer("Alt_L", "c"));
+        importEnded = PumpUntil([&] { return !messages.messages.empty(); });
+        EXPECT_TRUE(PumpPending());
+        closedByTheKey = !dlg.IsModal();
+        if (!closedByTheKey) dlg.EndModal(wxID_CANCEL);
+    });
+    ChooseMenuCommand(f, frameid::ImportQif);
+    ASSERT_TRUE(import.Shown());
+    EXPECT_TRUE(importEnded) << "the import never ended";
+    EXPECT_TRUE(question.Shown());
+    EXPECT_TRUE(askedAfterTheKey) << "the key typed during the import answered the question";
+    EXPECT_FALSE(closedByTheKey);
+    EXPECT_EQ(messages.messages, std::vector<wxString>{"Processing terminated.\n\n201 transactions were "
+                                                       "recorded in account 'Livret' of year 2024"});
+    wxSQLite3Database y;
+    y.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(ColumnTexts(y, "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Livret'"),
+              std::vector<wxString>{"201"});
 }
 
 } // namespace

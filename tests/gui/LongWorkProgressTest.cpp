@@ -11,6 +11,7 @@
 #include "datastore/DataFolderLock.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/Years.h"
+#include "entry/gui/MouvementCC.h"
 #include "mainframe/FrameIds.h"
 #include "statement/StatementModel.h"
 #include "tests/support/DataFolderFixture.h"
@@ -462,6 +463,49 @@ TEST_F(LongWorkInput, AKeyTypedDuringANewYearUpdateIsDropped) {
     WhenShown<ChoixDate> picker([](ChoixDate& d) { d.EndModal(wxID_CANCEL); });
     ASSERT_TRUE(TypeKeyThroughServer("t", true));
     EXPECT_TRUE(PumpUntil([&picker] { return picker.Shown(); })) << "Ctrl+T opens no picker after the update";
+}
+
+// A click made on the main window while the box is up is dropped: New transaction pressed during the
+// upgrade of a year put back from an earlier version opens no transaction, during the work or after
+// it; pressed once the work has ended, it opens one.
+TEST_F(LongWorkInput, AClickDuringTheBoxIsDropped) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    AddYear("2023", 500);
+    Accounts* f = StartFrame();
+    ASSERT_EQ(f->YearLabel, "2024");
+    Execute(Year("2023"), "DROP INDEX MouvementsGroupItems");
+    ASSERT_TRUE(f->NewTransactionButton->IsShownOnScreen());
+    ASSERT_TRUE(f->NewTransactionButton->IsEnabled());
+    const wxRect button = f->NewTransactionButton->GetScreenRect();
+    const wxPoint middle = button.GetPosition() + button.GetSize() / 2;
+    ASSERT_TRUE(MovePointerTo(middle));
+    WhenShown<MouvementCC> entry([](MouvementCC& d) { d.EndModal(wxID_CANCEL); });
+
+    PaintedProgress drawn(f);
+    auto lock = std::make_unique<OtherProgramLock>(Year("2023"));
+    ASSERT_TRUE(lock->Holds());
+    bool clicked = false;
+    drawn.onShown = [&](const wxString& title) {
+        if (title != "Loading data" || !lock) return;
+        clicked = ClickThroughServer(middle);
+        lock.reset();
+    };
+    wxTEST_DIALOG(f->ChooseYearInWindow(), ExpectScripted<Years>([](Years* d) {
+                      d->Data.YearLabel = "2023";
+                      return wxID_OK;
+                  }));
+    drawn.onShown = nullptr;
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(lock, nullptr) << "the box never came up";
+    ASSERT_EQ(f->YearLabel, "2023");
+    wxTEST_DIALOG(EXPECT_TRUE(PumpPending()), ExpectNoDialog());
+    EXPECT_FALSE(entry.Shown()) << "the click made during the work opened a transaction";
+
+    // The same click once the work is over opens the transaction dialog.
+    ASSERT_TRUE(f->NewTransactionButton->IsEnabled());
+    ASSERT_TRUE(ClickThroughServer(middle));
+    EXPECT_TRUE(PumpUntil([&entry] { return entry.Shown(); }))
+        << "the click opens nothing even after the work";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "statement/gui/HeaderLayout.h"
 
 #include "accounts/gui/Compte.h"
+#include "common/DatabaseOpening.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/NextYearCreation.h"
 #include "datastore/Startup.h"
@@ -399,9 +400,12 @@ TEST_F(Opening, LastYearThatCannotBeCarriedOverStopsTheOpeningWithoutABlankYear)
     // The file is named first, with what to do, as every yearly file that cannot be brought to the
     // final format; the failed write's message then carries SQLite's cause.
     wxString named;
-    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&named),
-                  ExpectMessage(wxOK, wxString(kNextYearCreationFailedMessage) + "\n\nfile is not a database",
-                                "Message"));
+    wxTEST_DIALOG(
+        f->RunStartupSequence(), ExpectMessage(wxOK, wxString(), "Message").Capture(&named),
+        ExpectMessage(wxOK,
+                      wxString(kNextYearCreationFailedMessage) + "\n\n" +
+                          FileUnusableMessage(DataFolder() + "Quendrix2023.db", "file is not a database"),
+                      "Message"));
     EXPECT_TRUE(named.Contains(DataFolder() + "Quendrix2023.db")) << named;
     EXPECT_TRUE(named.Contains("move it out of the data folder")) << named;
     EXPECT_FALSE(wxFileName::FileExists(DataFolder() + "Quendrix2024.db"));

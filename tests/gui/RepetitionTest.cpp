@@ -1,7 +1,9 @@
 #include "pending/gui/Repetition.h"
 
+#include "common/DatabaseOpening.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/gui/AroundEntryDialogsSupport.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
@@ -137,6 +139,22 @@ TEST_F(RepetitionTest, NotANumberAbandonAndAFailedRecording) {
                                     "Message"));
     });
     EXPECT_EQ(result, Repetition::kResultOk);
+    EXPECT_TRUE(PendingDates("A").empty());
+}
+
+// Copies that another program's lock on the year keeps from being written: the message says which
+// file it holds, after what was left undone.
+TEST_F(RepetitionTest, ARecordingStoppedByAnotherProgramsLockNamesTheFile) {
+    const wxString path = MainFileOf(year);
+    year.SetBusyTimeout(100);
+    OtherProgramLock other(path);
+    ASSERT_TRUE(other.Holds());
+    Run(Transaction("2024-03-10"), "2024-03-10", [&path](Repetition& dlg) {
+        Tick(dlg.CompleteBox, true);
+        wxTEST_DIALOG(Press(dlg.OkButton),
+                      ExpectMessage(wxOK, "Technical error; recording aborted\n\n" + FileInUseMessage(path),
+                                    "Message"));
+    });
     EXPECT_TRUE(PendingDates("A").empty());
 }
 

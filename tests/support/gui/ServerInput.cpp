@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <memory>
+#include <wx/gdicmn.h>
 #include <wx/window.h>
 
 namespace {
@@ -41,22 +42,50 @@ bool RequestCloseThroughServer(wxWindow* topLevel) {
     return true;
 }
 
-bool TypeKeyThroughServer(const char* key, bool ctrl) {
-    // The XTest extension's library is there wherever the toolkit simulates input; its headers need
-    // not be.
-    using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
+namespace {
+
+// The XTest extension's library is there wherever the toolkit simulates input; its headers need not
+// be.
+void* XTest() {
     static void* const xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+    return xtest;
+}
+
+} // namespace
+
+bool TypeKeyThroughServer(const char* key, bool ctrl) {
+    return TypeKeyThroughServer(ctrl ? "Control_L" : nullptr, key);
+}
+
+bool TypeKeyThroughServer(const char* modifier, const char* key) {
+    using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
     static const auto fakeKey =
-        xtest ? reinterpret_cast<FakeKey>(dlsym(xtest, "XTestFakeKeyEvent")) : nullptr;
+        XTest() ? reinterpret_cast<FakeKey>(dlsym(XTest(), "XTestFakeKeyEvent")) : nullptr;
     Connection display(XOpenDisplay(nullptr));
     if (!fakeKey || !display) return false;
     const KeyCode code = XKeysymToKeycode(display.get(), XStringToKeysym(key));
-    const KeyCode control = XKeysymToKeycode(display.get(), XStringToKeysym("Control_L"));
-    if (!code || !control) return false;
-    if (ctrl) fakeKey(display.get(), control, True, CurrentTime);
+    const KeyCode held = modifier ? XKeysymToKeycode(display.get(), XStringToKeysym(modifier)) : 0;
+    if (!code || (modifier && !held)) return false;
+    if (held) fakeKey(display.get(), held, True, CurrentTime);
     fakeKey(display.get(), code, True, CurrentTime);
     fakeKey(display.get(), code, False, CurrentTime);
-    if (ctrl) fakeKey(display.get(), control, False, CurrentTime);
+    if (held) fakeKey(display.get(), held, False, CurrentTime);
+    XSync(display.get(), False);
+    return true;
+}
+
+bool ClickThroughServer(const wxPoint& screenPoint) {
+    using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+    using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
+    static const auto fakeMotion =
+        XTest() ? reinterpret_cast<FakeMotion>(dlsym(XTest(), "XTestFakeMotionEvent")) : nullptr;
+    static const auto fakeButton =
+        XTest() ? reinterpret_cast<FakeButton>(dlsym(XTest(), "XTestFakeButtonEvent")) : nullptr;
+    Connection display(XOpenDisplay(nullptr));
+    if (!fakeMotion || !fakeButton || !display) return false;
+    fakeMotion(display.get(), -1, screenPoint.x, screenPoint.y, CurrentTime);
+    fakeButton(display.get(), 1, True, CurrentTime);
+    fakeButton(display.get(), 1, False, CurrentTime);
     XSync(display.get(), False);
     return true;
 }

@@ -3,6 +3,7 @@
 // case can send it while the program is busy, and the program meets it as a user's.
 #pragma once
 
+class wxPoint;
 class wxWindow;
 
 // The request the window manager sends when the user clicks the window's close button.
@@ -10,3 +11,7 @@ bool RequestCloseThroughServer(wxWindow* topLevel);
 // Presses and releases the key of the X key symbol named `key` ("t", "Return"), with Ctrl held
 // when `ctrl`, at the window that has the keyboard focus.
 bool TypeKeyThroughServer(const char* key, bool ctrl = false);
+// The same with the key of the X key symbol `modifier` ("Alt_L") held.
+bool TypeKeyThroughServer(const char* modifier, const char* key);
+// Moves the pointer to the point of the screen and presses and releases the first mouse button there.
+bool ClickThroughServer(const wxPoint& screenPoint);
