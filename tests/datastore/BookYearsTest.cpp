@@ -1355,6 +1355,88 @@ TEST_F(BookYearsTest, AYearOfManyRowsTakesNewNumbersInTheOrderOfItsOldOnes) {
     EXPECT_EQ(Counter(), 2 * kRows);
 }
 
+// However a year's rows lie (long stretches of one table whose numbers follow each other, stretches
+// broken by a deleted row or by another table's row, numbers two tables share, rows scattered), each
+// row takes the number of its place in the old order (a pending row before a posted one of the same
+// number), above every number of the book, and keeps everything else.
+TEST_F(BookYearsTest, EveryShapeOfAYearTakesTheNumbersOfItsPlacesInTheOldOrder) {
+    struct Rows {
+        const char* table;
+        int first, count, step;
+    };
+    const std::vector<std::pair<const char*, std::vector<Rows>>> shapes = {
+        {"one stretch", {{"Mouvements", 1, 100, 1}}},
+        {"a deleted row", {{"Mouvements", 1, 40, 1}, {"Mouvements", 42, 59, 1}}},
+        {"pending rows between",
+         {{"Mouvements", 1, 29, 1},
+          {"MouvementsEnAttente", 30, 1, 1},
+          {"Mouvements", 31, 39, 1},
+          {"MouvementsEnAttente", 70, 1, 1},
+          {"Mouvements", 71, 30, 1}}},
+        {"numbers two tables share", {{"Mouvements", 1, 100, 1}, {"MouvementsEnAttente", 50, 11, 1}}},
+        {"stretches of 31, 32 and 33 rows",
+         {{"Mouvements", 1, 31, 1},
+          {"MouvementsEnAttente", 32, 1, 1},
+          {"Mouvements", 33, 32, 1},
+          {"MouvementsEnAttente", 65, 1, 1},
+          {"Mouvements", 66, 33, 1}}},
+        {"rows scattered", {{"Mouvements", 2, 60, 2}, {"MouvementsEnAttente", 1, 60, 2}}},
+        {"a stretch of each table", {{"MouvementsEnAttente", 1, 40, 1}, {"Mouvements", 41, 80, 1}}},
+    };
+    for (const auto& [name, shape] : shapes) {
+        SCOPED_TRACE(name);
+        TearDownBook();
+        MakeCurrentYear();
+        ASSERT_EQ(Open().message, "");
+        MakeYearDatabase(Year("2023"));
+        // Each row as (old number, place of its table in the order), with its table.
+        std::vector<std::tuple<int, int, wxString>> old;
+        {
+            wxSQLite3Database db;
+            db.Open(Year("2023"));
+            WriteTransaction tr(db);
+            for (const Rows& rows : shape) {
+                db.ExecuteUpdate(wxString::Format(
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
+                    "INSERT INTO %s (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
+                    "DebitCredit, "
+                    "Montant, Note, Nature, NumGrandLivre, NoteDetail) SELECT %d + %d * i, 'Compte courant', "
+                    "'2023-03-01', '2023-03-01', 'Garage', 'D', %d + %d * i, 'row ' || (%d + %d * i), '', "
+                    "'', '' "
+                    "FROM n",
+                    rows.count - 1, rows.table, rows.first, rows.step, rows.first, rows.step, rows.first,
+                    rows.step));
+                const int place = wxString(rows.table) == "MouvementsEnAttente" ? 0 : 1;
+                for (int i = 0; i < rows.count; ++i)
+                    old.emplace_back(rows.first + rows.step * i, place, rows.table);
+            }
+            tr.Commit();
+        }
+        std::sort(old.begin(), old.end());
+        const long long first = std::max<long long>(48, std::get<0>(old.back())) + 1;
+        Texts expected;
+        for (size_t k = 0; k < old.size(); ++k)
+            expected.push_back(wxString::Format("%s|%lld|%d|row %d", std::get<2>(old[k]),
+                                                first + static_cast<long long>(k), std::get<0>(old[k]),
+                                                std::get<0>(old[k])));
+        std::sort(expected.begin(), expected.end());
+
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(opened.renumbered, Files({Year("2023")}));
+        wxSQLite3Database db;
+        db.Open(Year("2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        Texts found;
+        for (const char* table : {"Mouvements", "MouvementsEnAttente"})
+            for (const wxString& row :
+                 QueryRows(db, wxString::Format("SELECT '%s', Ordinal, Montant, Note FROM %s", table, table)))
+                found.push_back(row);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(Counter(), first + static_cast<long long>(old.size()) - 1);
+    }
+}
+
 // Another program holding a new year that must be renumbered: it stays as it is and is named with the
 // lock; once let go, the next opening renumbers it.
 TEST_F(BookYearsTest, ANewYearAnotherProgramHoldsJoinsAtTheNextOpening) {
