@@ -97,6 +97,19 @@ void WriteAsTheProgram(const wxString& path, std::initializer_list<const char*> 
     tr.Commit();
 }
 
+// Rows of `table` numbered `first`, `first` + `step` … (`count` of them), each row's amount its
+// number and its note "row " and its number, so that a row is known after it moved.
+void AddNumberedRows(wxSQLite3Database& db, const char* table, int first, int count, int step = 1) {
+    db.ExecuteUpdate(wxString::Format("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
+                                      "i < %d) INSERT INTO %s (Ordinal, "
+                                      "Compte, DateOperation, DateComptabilisation, Tier, DebitCredit, "
+                                      "Montant, Note, Nature, NumGrandLivre, "
+                                      "NoteDetail) SELECT %d + %d * i, 'Compte courant', '2023-03-01', "
+                                      "'2023-03-01', 'Garage', 'D', %d + %d * i, "
+                                      "'row ' || (%d + %d * i), '', '', '' FROM n",
+                                      count - 1, table, first, step, first, step, first, step));
+}
+
 class BookYearsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -1396,16 +1409,7 @@ TEST_F(BookYearsTest, EveryShapeOfAYearTakesTheNumbersOfItsPlacesInTheOldOrder) 
             db.Open(Year("2023"));
             WriteTransaction tr(db);
             for (const Rows& rows : shape) {
-                db.ExecuteUpdate(wxString::Format(
-                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "
-                    "INSERT INTO %s (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
-                    "DebitCredit, "
-                    "Montant, Note, Nature, NumGrandLivre, NoteDetail) SELECT %d + %d * i, 'Compte courant', "
-                    "'2023-03-01', '2023-03-01', 'Garage', 'D', %d + %d * i, 'row ' || (%d + %d * i), '', "
-                    "'', '' "
-                    "FROM n",
-                    rows.count - 1, rows.table, rows.first, rows.step, rows.first, rows.step, rows.first,
-                    rows.step));
+                AddNumberedRows(db, rows.table, rows.first, rows.count, rows.step);
                 const int place = wxString(rows.table) == "MouvementsEnAttente" ? 0 : 1;
                 for (int i = 0; i < rows.count; ++i)
                     old.emplace_back(rows.first + rows.step * i, place, rows.table);
@@ -1435,6 +1439,60 @@ TEST_F(BookYearsTest, EveryShapeOfAYearTakesTheNumbersOfItsPlacesInTheOldOrder) 
         EXPECT_EQ(found, expected);
         EXPECT_EQ(Counter(), first + static_cast<long long>(old.size()) - 1);
     }
+}
+
+// A year of the book put back from another copy: only its rows under numbers a trusted year holds
+// take new ones, long stretches of them and short, and a row between two stretches that no other
+// year holds keeps its number, as do the rows around them.
+TEST_F(BookYearsTest, APutBackYearMovesOnlyItsRowsUnderNumbersAnotherYearHolds) {
+    MakeCurrentYear();
+    MakeYearDatabase(Year("2024"));
+    ASSERT_EQ(Open().message, "");
+    TempDataFolder otherCopy;
+    CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
+    {
+        wxSQLite3Database db;
+        db.Open(otherCopy.Path("Quendrix2024.db"));
+        AddNumberedRows(db, "Mouvements", 49, 152);
+    }
+    {
+        // The current year holds 60 to 99, 101 to 139 and 150 to 155 too.
+        wxSQLite3Database db;
+        OpenDatabase(db, Year("2025"));
+        WriteTransaction tr(db);
+        AddNumberedRows(db, "Mouvements", 60, 40);
+        AddNumberedRows(db, "Mouvements", 101, 39);
+        AddNumberedRows(db, "Mouvements", 150, 6);
+        tr.Commit();
+    }
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 155");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    general.Close();
+    wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024"));
+    const wxString current = Dump(Year("2025"));
+
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.returned, Files({Year("2024")}));
+    EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
+    // Above the year's own highest, 200, in the order of the old numbers.
+    Texts expected;
+    long long next = 201;
+    for (int n = 49; n <= 200; ++n) {
+        const bool held = (n >= 60 && n <= 139 && n != 100) || (n >= 150 && n <= 155);
+        expected.push_back(wxString::Format("%lld|row %d", held ? next++ : static_cast<long long>(n), n));
+    }
+    std::sort(expected.begin(), expected.end());
+    wxSQLite3Database db;
+    db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    Texts found;
+    for (const wxString& row : QueryRows(db, "SELECT Ordinal, Note FROM Mouvements WHERE Note LIKE 'row %'"))
+        found.push_back(row);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(Counter(), next - 1);
+    EXPECT_EQ(Dump(Year("2025")), current);
+    EXPECT_EQ(SharedNumbers(Years()), Texts());
 }
 
 // Another program holding a new year that must be renumbered: it stays as it is and is named with the
