@@ -186,7 +186,10 @@ QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& quer
     QueryForecast forecast;
     long long lowest = 0, highest = 0;
     {
-        wxSQLite3ResultSet bounds = yearDb.ExecuteQuery("SELECT MIN(rowid), MAX(rowid) FROM Mouvements");
+        // Each bound asked alone is one look at an end of the table's tree; asked together, SQLite
+        // reads the whole table for them.
+        wxSQLite3ResultSet bounds = yearDb.ExecuteQuery(
+            "SELECT (SELECT MIN(rowid) FROM Mouvements), (SELECT MAX(rowid) FROM Mouvements)");
         if (!bounds.NextRow() || bounds.IsNull(0)) return forecast;
         lowest = bounds.GetInt64(0).GetValue();
         highest = bounds.GetInt64(1).GetValue();
