@@ -466,11 +466,11 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
 }
 
 // Every row of the year (given `only`, those of its rows alone) takes a number above every number of
-// the book, in the order of its old numbers (rows of two tables that shared one keep the order of the
-// tables), so that whatever finds a row by its values and the first of them by number finds the same row as
-// before. The numbers are reserved on the counter first: a failure later leaves them unused, never given
-// twice. Without a book identity (a general database that cannot be written) the year is renumbered but not
-// marked. `progress` is told as the rows are read (the first fifth) and as they take their numbers.
+// the book, in the order of its old numbers (rows of two tables that shared one keep the order of the tables), so that whatever finds
+// a row by its values and the first of them by number finds the same row as before. The numbers are
+// reserved on the counter first: a failure later leaves them unused, never given twice. Without a
+// book identity (a general database that cannot be written) the year is renumbered but not marked.
+// `progress` is told as the rows are read (the first fifth) and as they take their numbers.
 void RenumberYear(wxSQLite3Database& generalDb, const YearFileState& year, const wxString& bookId,
                   const std::vector<NumberedRow>* only, const WorkProgress& progress) {
     wxSQLite3Database db;
