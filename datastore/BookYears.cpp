@@ -300,9 +300,12 @@ void MarkYear(wxSQLite3Database& yearDb, const wxString& bookId) {
     st.ExecuteUpdate();
 }
 
-// The rows, in their order, take the numbers from `first` on, through a table of each row's new
-// number, by one statement per range of 10,000 rows of a table: a statement per row cost SQLite
-// several times the change itself.
+// The rows, in their order, take the numbers from `first` on. A stretch of a table's rows whose
+// keys follow each other with no row left out, and whose old numbers and new ones rise by one row
+// by row, moves by one shift of its numbers, as SQLite moves a table: the stretches a year is made of
+// between a share operation and the next, or around a deleted row. The rows between them take their
+// numbers through a table of each row's new number, by one statement per range of rows: a statement
+// per row cost SQLite several times the change itself.
 // The new numbers lie above every number of the file, so that while a statement runs no row meets a
 // number that another row still holds; the table of new numbers is the connection's own and goes
 // with the transaction.
@@ -314,41 +317,79 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
         size_t table;
         long long rowid;
         long long number;
+        const NumberedRow* old;
+        bool shifted;
     };
     std::vector<NewNumber> numbers;
     numbers.reserve(rows.size());
     for (const NumberedRow& row : rows)
-        numbers.push_back({row.table, row.rowid, first + static_cast<long long>(numbers.size())});
-    // Written in the order of the table's key, each page once.
+        numbers.push_back(
+            {row.table, row.rowid, first + static_cast<long long>(numbers.size()), &row, false});
+    // In the order of the table's key, each page once.
     std::sort(numbers.begin(), numbers.end(), [](const NewNumber& a, const NewNumber& b) {
         return a.table != b.table ? a.table < b.table : a.rowid < b.rowid;
     });
-    // The table of new numbers is the connection's own and goes with it: kept in memory, it is never
-    // written to a file of its own and read back.
-    db.ExecuteUpdate("PRAGMA temp_store = MEMORY");
-    db.ExecuteUpdate("CREATE TEMP TABLE NewNumbers (NumberedTable INTEGER, OldRowid INTEGER, Number INTEGER, "
-                     "PRIMARY KEY (NumberedTable, OldRowid)) WITHOUT ROWID");
-    // Many rows a statement: each statement has a cost of its own.
-    constexpr size_t kRowsAStatement = 500;
-    wxString values;
-    for (size_t i = 0; i < kRowsAStatement; ++i)
-        values += i ? ", (?, ?, ?)" : "(?, ?, ?)";
-    wxSQLite3Statement full = db.PrepareStatement("INSERT INTO temp.NewNumbers VALUES " + values);
-    for (size_t from = 0; from < numbers.size(); from += kRowsAStatement) {
-        const size_t count = std::min(kRowsAStatement, numbers.size() - from);
-        wxSQLite3Statement part;
-        if (count < kRowsAStatement)
-            part = db.PrepareStatement("INSERT INTO temp.NewNumbers VALUES " + values.Left(count * 11 - 2));
-        wxSQLite3Statement& insert = count < kRowsAStatement ? part : full;
-        if (from % kRowsBetweenReports == 0) progress.Report(0.3 * from / numbers.size(), _("Preparing the new numbers"));
-        insert.Reset();
-        for (size_t i = 0; i < count; ++i) {
-            const NewNumber& n = numbers[from + i];
-            insert.Bind(static_cast<int>(3 * i + 1), static_cast<int>(n.table));
-            insert.Bind(static_cast<int>(3 * i + 2), wxLongLong(n.rowid));
-            insert.Bind(static_cast<int>(3 * i + 3), wxLongLong(n.number));
+    const auto follows = [](const NewNumber& a, const NewNumber& b) {
+        return a.table == b.table && a.old->numbered && b.old->numbered && b.rowid == a.rowid + 1 &&
+               b.old->number == a.old->number + 1 && b.number == a.number + 1;
+    };
+    // A shorter stretch costs more as a statement of its own than through the table of new numbers.
+    constexpr size_t kShortestShift = 32;
+    size_t shifted = 0;
+    for (size_t from = 0; from < numbers.size();) {
+        size_t to = from + 1;
+        while (to < numbers.size() && follows(numbers[to - 1], numbers[to]))
+            ++to;
+        if (to - from >= kShortestShift) {
+            for (size_t k = from; k < to; ++k)
+                numbers[k].shifted = true;
+            shifted += to - from;
         }
-        insert.ExecuteUpdate();
+        from = to;
+    }
+    const size_t listed = numbers.size() - shifted;
+    // The table is written for the rows between the stretches alone; its share of the progress is theirs.
+    const double preparing = numbers.empty() ? 0.0 : 0.3 * listed / numbers.size();
+    if (listed > 0) {
+        // The table of new numbers is the connection's own and goes with it: kept in memory, it is
+        // never written to a file of its own and read back.
+        db.ExecuteUpdate("PRAGMA temp_store = MEMORY");
+        db.ExecuteUpdate(
+            "CREATE TEMP TABLE NewNumbers (NumberedTable INTEGER, OldRowid INTEGER, Number INTEGER, "
+            "PRIMARY KEY (NumberedTable, OldRowid)) WITHOUT ROWID");
+        // Many rows a statement: each statement has a cost of its own.
+        constexpr size_t kRowsAStatement = 500;
+        wxString values;
+        for (size_t i = 0; i < kRowsAStatement; ++i)
+            values += i ? ", (?, ?, ?)" : "(?, ?, ?)";
+        wxSQLite3Statement full = db.PrepareStatement("INSERT INTO temp.NewNumbers VALUES " + values);
+        std::vector<const NewNumber*> pending;
+        pending.reserve(kRowsAStatement);
+        size_t written = 0;
+        const auto write = [&] {
+            wxSQLite3Statement part;
+            if (pending.size() < kRowsAStatement)
+                part = db.PrepareStatement("INSERT INTO temp.NewNumbers VALUES " +
+                                           values.Left(pending.size() * 11 - 2));
+            wxSQLite3Statement& insert = pending.size() < kRowsAStatement ? part : full;
+            if (written % kRowsBetweenReports == 0)
+                progress.Report(preparing * written / listed, _("Preparing the new numbers"));
+            insert.Reset();
+            for (size_t i = 0; i < pending.size(); ++i) {
+                insert.Bind(static_cast<int>(3 * i + 1), static_cast<int>(pending[i]->table));
+                insert.Bind(static_cast<int>(3 * i + 2), wxLongLong(pending[i]->rowid));
+                insert.Bind(static_cast<int>(3 * i + 3), wxLongLong(pending[i]->number));
+            }
+            insert.ExecuteUpdate();
+            written += pending.size();
+            pending.clear();
+        };
+        for (const NewNumber& n : numbers) {
+            if (n.shifted) continue;
+            pending.push_back(&n);
+            if (pending.size() == kRowsAStatement) write();
+        }
+        if (!pending.empty()) write();
     }
     // Each table's rows in ranges of their old keys, so that the progress moves inside a table of
     // 100,000 rows; the new numbers lie above every old key, so no range meets a row moved already.
@@ -357,36 +398,78 @@ void GiveNewNumbers(wxSQLite3Database& db, const std::vector<NumberedRow>& rows,
     // indexes); with no number ever met twice, nothing is left to undo but by the transaction, which
     // a failure rolls back whole.
     constexpr size_t kRowsAnUpdate = 10000;
-    const WorkProgress updating = progress.Span(0.3, 1.0);
-    size_t preparedFor = std::size(kNumberedTables);
-    wxSQLite3Statement update;
+    const WorkProgress updating = progress.Span(preparing, 1.0);
+    const long long total = static_cast<long long>(numbers.size());
+    long long done = 0, told = -1;
+    const auto tell = [&] {
+        if (told >= 0 && done - told < static_cast<long long>(kRowsBetweenReports)) return;
+        updating.Report(done, total, RowsText(_("Rows numbered: D*one of T*otal"), done, total));
+        told = done;
+    };
     for (size_t from = 0; from < numbers.size();) {
         const size_t table = numbers[from].table;
-        size_t to = from;
-        while (to < numbers.size() && to - from < kRowsAnUpdate && numbers[to].table == table)
-            ++to;
-        const long long total = static_cast<long long>(numbers.size());
-        updating.Report(static_cast<long long>(from), total,
-                        RowsText(_("Rows numbered: D*one of T*otal"), static_cast<long long>(from), total));
-        if (preparedFor != table) {
-            // The table's name is one of the program's own, never input.
-            update = db.PrepareStatement(
-                wxString::Format("UPDATE OR FAIL %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE "
-                                 "n.NumberedTable = ? AND n.OldRowid = %s.rowid AND %s.rowid BETWEEN ? AND ?",
-                                 kNumberedTables[table], kNumberedTables[table], kNumberedTables[table]));
-            preparedFor = table;
+        size_t end = from;
+        while (end < numbers.size() && numbers[end].table == table)
+            ++end;
+        // The table's name is one of the program's own, never input.
+        const char* name = kNumberedTables[table];
+        // The stretches, each by a shift of its numbers.
+        wxSQLite3Statement shift;
+        for (size_t k = from; k < end;) {
+            if (!numbers[k].shifted) {
+                ++k;
+                continue;
+            }
+            size_t to = k + 1;
+            while (to < end && to - k < kRowsAnUpdate && numbers[to].shifted &&
+                   follows(numbers[to - 1], numbers[to]))
+                ++to;
+            tell();
+            if (!shift.IsOk())
+                shift = db.PrepareStatement(wxString::Format(
+                    "UPDATE OR FAIL %s SET Ordinal = Ordinal + ? WHERE rowid BETWEEN ? AND ?", name));
+            shift.Reset();
+            shift.Bind(1, wxLongLong(numbers[k].number - numbers[k].old->number));
+            shift.Bind(2, wxLongLong(numbers[k].rowid));
+            shift.Bind(3, wxLongLong(numbers[to - 1].rowid));
+            shift.ExecuteUpdate();
+            done += static_cast<long long>(to - k);
+            k = to;
         }
-        update.Reset();
-        update.Bind(1, static_cast<int>(table));
-        update.Bind(2, wxLongLong(numbers[from].rowid));
-        update.Bind(3, wxLongLong(numbers[to - 1].rowid));
-        update.ExecuteUpdate();
-        from = to;
+        // The rows between them, through the table of new numbers, in ranges of their old keys: the
+        // rows shifted are not in it, and lie above every old key by now.
+        wxSQLite3Statement update;
+        for (size_t k = from; k < end;) {
+            if (numbers[k].shifted) {
+                ++k;
+                continue;
+            }
+            size_t to = k, count = 0;
+            while (to < end && count < kRowsAnUpdate) {
+                if (!numbers[to].shifted) ++count;
+                ++to;
+            }
+            size_t last = to - 1;
+            while (numbers[last].shifted)
+                --last;
+            tell();
+            if (!update.IsOk())
+                update = db.PrepareStatement(wxString::Format(
+                    "UPDATE OR FAIL %s SET Ordinal = n.Number FROM temp.NewNumbers AS n WHERE "
+                    "n.NumberedTable = ? AND n.OldRowid = %s.rowid AND %s.rowid BETWEEN ? AND ?",
+                    name, name, name));
+            update.Reset();
+            update.Bind(1, static_cast<int>(table));
+            update.Bind(2, wxLongLong(numbers[k].rowid));
+            update.Bind(3, wxLongLong(numbers[last].rowid));
+            update.ExecuteUpdate();
+            done += static_cast<long long>(count);
+            k = to;
+        }
+        from = end;
     }
-    update.Finalize();
-    updating.Report(1.0, RowsText(_("Rows numbered: D*one of T*otal"), static_cast<long long>(numbers.size()),
-                                  static_cast<long long>(numbers.size())));
-    db.ExecuteUpdate("DROP TABLE temp.NewNumbers");
+    updating.Report(1.0, RowsText(_("Rows numbered: D*one of T*otal"), total, total));
+    if (listed > 0) db.ExecuteUpdate("DROP TABLE temp.NewNumbers");
 }
 
 // Every row of the year (given `only`, those of its rows alone) takes a number above every number of

@@ -180,33 +180,43 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
 }
 
 QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& query) {
-    // Rows at even steps of the table's keys, each reached by its key: a few hundred page reads
-    // whatever the file holds, where counting the matches would read the whole table.
-    constexpr long long kSampled = 400;
+    // Rows at even steps of the table's keys, each reached by its key: a few hundred rows whatever
+    // the file holds, where counting the matches would read the whole table. They are taken in runs
+    // of neighbours, which share a page: each page is one more read from the file, and a few hundred
+    // pages far apart cost an OK on a one-year query as much as a quarter of the query itself.
+    constexpr long long kRuns = 40, kRun = 10;
     QueryForecast forecast;
     long long lowest = 0, highest = 0;
     {
-        wxSQLite3ResultSet bounds = yearDb.ExecuteQuery("SELECT MIN(rowid), MAX(rowid) FROM Mouvements");
+        // Each bound asked alone is one look at an end of the table's tree; asked together, SQLite
+        // reads the whole table for them.
+        wxSQLite3ResultSet bounds = yearDb.ExecuteQuery(
+            "SELECT (SELECT MIN(rowid) FROM Mouvements), (SELECT MAX(rowid) FROM Mouvements)");
         if (!bounds.NextRow() || bounds.IsNull(0)) return forecast;
         lowest = bounds.GetInt64(0).GetValue();
         highest = bounds.GetInt64(1).GetValue();
     }
     const long long span = highest - lowest + 1;
-    const long long step = std::max(1LL, span / kSampled);
-    const long long tried = (span + step - 1) / step;
-    // Each key shifted inside its step by a varying amount: rows written in a repeating pattern (a
+    // A table of fewer keys than the runs hold is read whole, key by key.
+    const bool whole = span <= kRuns * kRun;
+    const long long runs = whole ? span : kRuns, run = whole ? 1 : kRun;
+    const long long step = span / runs, tried = runs * run;
+    // Each run shifted inside its step by a varying amount: rows written in a repeating pattern (a
     // rent every month, a third party every n rows) are not all met, or all missed, together.
     const wxString matches = query.condition.empty() ? wxString("1") : "(" + query.condition + ")";
     wxSQLite3Statement st = yearDb.PrepareStatement(
         "WITH RECURSIVE sampled(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM sampled WHERE i + 1 < ?1) "
         "SELECT COUNT(*), TOTAL(length(Compte)) + TOTAL(length(Instrument)) + TOTAL(length(Tier)) + "
         "TOTAL(length(Categorie)) + TOTAL(length(Rapprochement)) + TOTAL(length(Note)) FROM Mouvements "
-        "WHERE rowid IN (SELECT ?2 + i * ?3 + (i * 7919) % ?3 FROM sampled) AND " +
+        "WHERE rowid IN (SELECT ?2 + (i / ?4) * ?3 + ((i / ?4) * 7919) % (?3 - ?4 + 1) + i % ?4 FROM "
+        "sampled) "
+        "AND " +
         matches);
     st.Bind(1, wxLongLong(tried));
     st.Bind(2, wxLongLong(lowest));
     st.Bind(3, wxLongLong(step));
-    BindQueryValues(st, query.values, 4);
+    st.Bind(4, wxLongLong(run));
+    BindQueryValues(st, query.values, 5);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     if (!rs.NextRow()) return forecast;
     const long long matched = rs.GetInt64(0).GetValue();

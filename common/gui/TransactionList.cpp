@@ -31,13 +31,16 @@ void TransactionListCtrl::RefreshSource() {
     RefreshLines();
 }
 
-void TransactionListCtrl::RefreshLines() {
-    // Refresh() of the control also repaints its column header, which new lines leave as it was;
-    // the lines are drawn by the window the control scrolls.
-    if (wxWindow* lines = GetTargetWindow())
+void RefreshListLines(wxListCtrl& list) {
+    // The lines are drawn by the window the control scrolls.
+    if (wxWindow* lines = list.GetTargetWindow())
         lines->Refresh();
     else
-        Refresh();
+        list.Refresh();
+}
+
+void TransactionListCtrl::RefreshLines() {
+    RefreshListLines(*this);
 }
 
 long TransactionListCtrl::GetLineCount() const {

@@ -14,6 +14,10 @@
 
 class wxSQLite3ResultSet;
 
+// Repaints the lines of a list in report view and not its column header, which new lines leave as
+// it was: Refresh() of the control repaints both.
+void RefreshListLines(wxListCtrl& list);
+
 class TransactionListCtrl : public wxListCtrl {
 public:
     TransactionListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,

@@ -2,6 +2,7 @@
 
 #include "common/gui/RowKeys.h"
 #include "common/gui/ChooserSize.h"
+#include "common/gui/TransactionList.h"
 #include "common/gui/TransactionListColumns.h"
 
 #include "accounts/GroupStore.h"
@@ -104,8 +105,11 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     const ColumnHeaderWidth needs = ListHeaderWidth(this);
     for (const std::vector<wxString>& line : m_totals.lines)
         for (int column = 0; column < static_cast<int>(line.size()) && column < GetColumnCount(); ++column) {
+            // Set only when it grows: each setting lays the list out and repaints its header.
             const int width = GetColumnWidth(column);
-            if (width > 0 && !line[column].empty()) SetColumnWidth(column, std::max(width, needs(line[column])));
+            if (width <= 0 || line[column].empty()) continue;
+            const int needed = needs(line[column]);
+            if (needed > width) SetColumnWidth(column, needed);
         }
     Refill();
     // The list opens on its end: the Totals and Net lines are what a search is read for.
@@ -120,7 +124,7 @@ void QueryResultList::Clear() {
 
 void QueryResultList::Refill() {
     SetItemCount(Count());
-    Refresh();
+    RefreshListLines(*this);
 }
 
 std::vector<wxString> QueryResultList::RowCells(long row) const {

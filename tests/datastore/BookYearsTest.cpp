@@ -97,6 +97,19 @@ void WriteAsTheProgram(const wxString& path, std::initializer_list<const char*> 
     tr.Commit();
 }
 
+// Rows of `table` numbered `first`, `first` + `step` … (`count` of them), each row's amount its
+// number and its note "row " and its number, so that a row is known after it moved.
+void AddNumberedRows(wxSQLite3Database& db, const char* table, int first, int count, int step = 1) {
+    db.ExecuteUpdate(wxString::Format("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
+                                      "i < %d) INSERT INTO %s (Ordinal, "
+                                      "Compte, DateOperation, DateComptabilisation, Tier, DebitCredit, "
+                                      "Montant, Note, Nature, NumGrandLivre, "
+                                      "NoteDetail) SELECT %d + %d * i, 'Compte courant', '2023-03-01', "
+                                      "'2023-03-01', 'Garage', 'D', %d + %d * i, "
+                                      "'row ' || (%d + %d * i), '', '', '' FROM n",
+                                      count - 1, table, first, step, first, step, first, step));
+}
+
 class BookYearsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -1353,6 +1366,133 @@ TEST_F(BookYearsTest, AYearOfManyRowsTakesNewNumbersInTheOrderOfItsOldOnes) {
     EXPECT_EQ(QueryRows(db, "SELECT COUNT(*) FROM Mouvements WHERE Note != 'row ' || (Ordinal - 1234)"),
               TextList({"0"}));
     EXPECT_EQ(Counter(), 2 * kRows);
+}
+
+// However a year's rows lie (long stretches of one table whose numbers follow each other, stretches
+// broken by a deleted row or by another table's row, numbers two tables share, rows scattered), each
+// row takes the number of its place in the old order (a pending row before a posted one of the same
+// number), above every number of the book, and keeps everything else.
+TEST_F(BookYearsTest, EveryShapeOfAYearTakesTheNumbersOfItsPlacesInTheOldOrder) {
+    struct Rows {
+        const char* table;
+        int first, count, step;
+    };
+    const std::vector<std::pair<const char*, std::vector<Rows>>> shapes = {
+        {"one stretch", {{"Mouvements", 1, 100, 1}}},
+        {"a deleted row", {{"Mouvements", 1, 40, 1}, {"Mouvements", 42, 59, 1}}},
+        {"pending rows between",
+         {{"Mouvements", 1, 29, 1},
+          {"MouvementsEnAttente", 30, 1, 1},
+          {"Mouvements", 31, 39, 1},
+          {"MouvementsEnAttente", 70, 1, 1},
+          {"Mouvements", 71, 30, 1}}},
+        {"numbers two tables share", {{"Mouvements", 1, 100, 1}, {"MouvementsEnAttente", 50, 11, 1}}},
+        {"stretches of 31, 32 and 33 rows",
+         {{"Mouvements", 1, 31, 1},
+          {"MouvementsEnAttente", 32, 1, 1},
+          {"Mouvements", 33, 32, 1},
+          {"MouvementsEnAttente", 65, 1, 1},
+          {"Mouvements", 66, 33, 1}}},
+        {"rows scattered", {{"Mouvements", 2, 60, 2}, {"MouvementsEnAttente", 1, 60, 2}}},
+        {"a stretch of each table", {{"MouvementsEnAttente", 1, 40, 1}, {"Mouvements", 41, 80, 1}}},
+    };
+    for (const auto& [name, shape] : shapes) {
+        SCOPED_TRACE(name);
+        TearDownBook();
+        MakeCurrentYear();
+        ASSERT_EQ(Open().message, "");
+        MakeYearDatabase(Year("2023"));
+        // Each row as (old number, place of its table in the order), with its table.
+        std::vector<std::tuple<int, int, wxString>> old;
+        {
+            wxSQLite3Database db;
+            db.Open(Year("2023"));
+            WriteTransaction tr(db);
+            for (const Rows& rows : shape) {
+                AddNumberedRows(db, rows.table, rows.first, rows.count, rows.step);
+                const int place = wxString(rows.table) == "MouvementsEnAttente" ? 0 : 1;
+                for (int i = 0; i < rows.count; ++i)
+                    old.emplace_back(rows.first + rows.step * i, place, rows.table);
+            }
+            tr.Commit();
+        }
+        std::sort(old.begin(), old.end());
+        const long long first = std::max<long long>(48, std::get<0>(old.back())) + 1;
+        Texts expected;
+        for (size_t k = 0; k < old.size(); ++k)
+            expected.push_back(wxString::Format("%s|%lld|%d|row %d", std::get<2>(old[k]),
+                                                first + static_cast<long long>(k), std::get<0>(old[k]),
+                                                std::get<0>(old[k])));
+        std::sort(expected.begin(), expected.end());
+
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(opened.renumbered, Files({Year("2023")}));
+        wxSQLite3Database db;
+        db.Open(Year("2023"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        Texts found;
+        for (const char* table : {"Mouvements", "MouvementsEnAttente"})
+            for (const wxString& row :
+                 QueryRows(db, wxString::Format("SELECT '%s', Ordinal, Montant, Note FROM %s", table, table)))
+                found.push_back(row);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(Counter(), first + static_cast<long long>(old.size()) - 1);
+    }
+}
+
+// A year of the book put back from another copy: only its rows under numbers a trusted year holds
+// take new ones, long stretches of them and short, and a row between two stretches that no other
+// year holds keeps its number, as do the rows around them.
+TEST_F(BookYearsTest, APutBackYearMovesOnlyItsRowsUnderNumbersAnotherYearHolds) {
+    MakeCurrentYear();
+    MakeYearDatabase(Year("2024"));
+    ASSERT_EQ(Open().message, "");
+    TempDataFolder otherCopy;
+    CopyKeepingTimes(Year("2024"), otherCopy.Path("Quendrix2024.db"));
+    {
+        wxSQLite3Database db;
+        db.Open(otherCopy.Path("Quendrix2024.db"));
+        AddNumberedRows(db, "Mouvements", 49, 152);
+    }
+    {
+        // The current year holds 60 to 99, 101 to 139 and 150 to 155 too.
+        wxSQLite3Database db;
+        OpenDatabase(db, Year("2025"));
+        WriteTransaction tr(db);
+        AddNumberedRows(db, "Mouvements", 60, 40);
+        AddNumberedRows(db, "Mouvements", 101, 39);
+        AddNumberedRows(db, "Mouvements", 150, 6);
+        tr.Commit();
+    }
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 155");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    general.Close();
+    wxCopyFile(otherCopy.Path("Quendrix2024.db"), Year("2024"));
+    const wxString current = Dump(Year("2025"));
+
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.returned, Files({Year("2024")}));
+    EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
+    // Above the year's own highest, 200, in the order of the old numbers.
+    Texts expected;
+    long long next = 201;
+    for (int n = 49; n <= 200; ++n) {
+        const bool held = (n >= 60 && n <= 139 && n != 100) || (n >= 150 && n <= 155);
+        expected.push_back(wxString::Format("%lld|row %d", held ? next++ : static_cast<long long>(n), n));
+    }
+    std::sort(expected.begin(), expected.end());
+    wxSQLite3Database db;
+    db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    Texts found;
+    for (const wxString& row : QueryRows(db, "SELECT Ordinal, Note FROM Mouvements WHERE Note LIKE 'row %'"))
+        found.push_back(row);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(Counter(), next - 1);
+    EXPECT_EQ(Dump(Year("2025")), current);
+    EXPECT_EQ(SharedNumbers(Years()), Texts());
 }
 
 // Another program holding a new year that must be renumbered: it stays as it is and is named with the

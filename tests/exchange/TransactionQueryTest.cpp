@@ -4,6 +4,7 @@
 #include "statement/StatementRows.h"
 #include "common/ListColumnLayouts.h"
 
+#include "common/SqliteHandle.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/TempDataFolder.h"
@@ -512,6 +513,40 @@ TEST(QueryYearsTest, TheFirstYearsRowsAreForeseenNearWhatTheQueryGives) {
     }
     db.ExecuteUpdate("DELETE FROM Mouvements");
     EXPECT_EQ(ForeseeQueryRows(db, BuildTransactionQuery(QueryCriteria())).rows, 0u);
+}
+
+// The forecast runs before every first file an OK reads: each of its statements reaches the rows
+// it samples by their keys and the table's ends by its tree, never reading the whole table (on a
+// year of 100,000 rows such a read cost an OK as much as a tenth of the query itself).
+TEST(QueryYearsTest, TheForecastReadsNoWholeTable) {
+    TempDataFolder temp;
+    const wxString path = temp.Path("Qx2020.db");
+    MakeYearDatabase(path);
+    wxSQLite3Database db;
+    db.Open(path);
+    db.ExecuteUpdate("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                     "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, Tier, DebitCredit, Montant) "
+                     "SELECT i, 'Checking', '2020-03-01', 'Shop ' || (i % 7), 'D', i FROM n");
+    std::vector<std::string> run;
+    sqlite3_trace_v2(
+        SqliteHandle::Of(db), SQLITE_TRACE_STMT,
+        [](unsigned, void* texts, void* statement, void*) {
+            if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                static_cast<std::vector<std::string>*>(texts)->push_back(sql);
+            return 0;
+        },
+        &run);
+    QueryCriteria third;
+    third.thirdParties = {"Shop 3"};
+    EXPECT_GT(ForeseeQueryRows(db, BuildTransactionQuery(third)).rows, 0u);
+    sqlite3_trace_v2(SqliteHandle::Of(db), 0, nullptr, nullptr);
+    ASSERT_FALSE(run.empty());
+    for (const std::string& sql : run) {
+        wxSQLite3ResultSet plan = db.ExecuteQuery(wxString::FromUTF8("EXPLAIN QUERY PLAN " + sql));
+        while (plan.NextRow())
+            EXPECT_FALSE(plan.GetAsString(3).StartsWith("SCAN Mouvements"))
+                << plan.GetAsString(3) << " in " << sql;
+    }
 }
 
 TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {

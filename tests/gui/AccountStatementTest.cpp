@@ -18,6 +18,7 @@
 #include "tests/support/SqlFixture.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/WxStringPrinter.h"
+#include "tests/support/gui/EventCounter.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -683,24 +684,6 @@ TEST_F(AccountStatement, StatementOfAFewDozenRows) {
     EXPECT_EQ(f->ProjectedText->GetLabel(), shown(projected));
     SaveScreenshotIfAsked("statement-checking");
 }
-
-// Counts the events of one type that reach one window.
-class EventCounter : public wxEventFilter {
-public:
-    EventCounter(wxWindow* window, wxEventType type) : m_window(window), m_type(type) {
-        wxEvtHandler::AddFilter(this);
-    }
-    ~EventCounter() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == m_type && event.GetEventObject() == m_window) ++count;
-        return Event_Skip;
-    }
-    int count = 0;
-
-private:
-    wxWindow* m_window;
-    wxEventType m_type;
-};
 
 // A click on an account lays the frame out once the display is complete, and not at all when no
 // size changed: each layout gives the list its size again, and the list then sets its scroll bars

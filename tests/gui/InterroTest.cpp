@@ -5,6 +5,7 @@
 #include "common/gui/Lettres.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/EventCounter.h"
 #include "tests/support/gui/HeapPeak.h"
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/ModalWindows.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/listbox.h>
@@ -222,6 +224,39 @@ TEST_F(InterroTest, AnotherQueryLetsTheShownRowsGoBeforeReadingItsOwn) {
             << "OK number " << again + 1 << ": first peak " << firstPeak << ", one result " << held;
         EXPECT_LE(HeapBytesInUse() - before, held + held / 4)
             << "OK number " << again + 1 << " keeps " << HeapBytesInUse() - before << ", one result " << held;
+    }
+}
+
+// Another OK repaints the result's lines and not its column header, whose columns it leaves as
+// they were: the header draws each of its columns anew at every repaint, which an OK over one
+// year then paid for on top of the rows.
+TEST_F(InterroTest, AnotherOkRepaintsTheLinesAndNotTheHeader) {
+    Interro dlg(nullptr, data);
+    dlg.Show();
+    dlg.SetUpLists();
+    ChooseInList(Get<wxListBox>(dlg, Interro::ID_PERIOD_LIST), "All");
+    wxButton* ok = Get<wxButton>(dlg, wxID_OK);
+    ASSERT_TRUE(ok);
+    const auto pressOk = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+        dlg.Update();
+        PumpPending();
+    };
+    pressOk();
+    ASSERT_EQ(dlg.Results()->Rows().size(), 3u);
+    wxWindow* lines = dlg.Results()->GetTargetWindow();
+    wxWindow* header = nullptr;
+    for (wxWindow* child : dlg.Results()->GetChildren())
+        if (child != lines) header = child;
+    ASSERT_TRUE(lines && header);
+    for (int again = 1; again <= 2; ++again) {
+        EventCounter linePaints(lines, wxEVT_PAINT), headerPaints(header, wxEVT_PAINT);
+        pressOk();
+        EXPECT_EQ(dlg.Results()->Rows().size(), 3u);
+        EXPECT_GE(linePaints.count, 1) << "OK number " << again + 1 << ": the new lines are drawn";
+        EXPECT_EQ(headerPaints.count, 0) << "OK number " << again + 1;
     }
 }
 
