@@ -231,6 +231,12 @@ std::vector<std::string> FloorEnvironment(const BookCopyOf& made) {
                 BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()};
 }
 
+// The median of a side's times, -1 when it has none.
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
 // A launch watched from outside, timed from its spawn to its first statement row on screen (not to
 // the end of the readings that wait for the list to settle, nor of the child's ending), and what it
 // showed then: the rows in the watched column, counted, and their colours in order.
@@ -310,12 +316,8 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
     };
     RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursMapped); },
                          [&] { return turn(floorArgv, floorEnvp.data(), floorMapped); }});
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? -1.0 : values[values.size() / 2];
-    };
-    state.counters["ours_mapped_ms"] = median(oursMapped);
-    state.counters["floor_mapped_ms"] = median(floorMapped);
+    state.counters["ours_mapped_ms"] = MedianOf(oursMapped);
+    state.counters["floor_mapped_ms"] = MedianOf(floorMapped);
     if (state.counters.count("ours_med_ms") && !state.error_occurred() && state.counters["rows"] < 1)
         state.SkipWithError("no statement row seen on screen");
 }
@@ -369,12 +371,8 @@ void BM_LaunchToFirstKeyAnswered(benchmark::State& state) {
     };
     RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursRow); },
                          [&] { return turn(floorArgv, floorEnvp.data(), floorRow); }});
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? -1.0 : values[values.size() / 2];
-    };
-    state.counters["ours_row_ms"] = median(oursRow);
-    state.counters["floor_row_ms"] = median(floorRow);
+    state.counters["ours_row_ms"] = MedianOf(oursRow);
+    state.counters["floor_row_ms"] = MedianOf(floorRow);
 }
 // Eleven pairs, as above.
 BENCHMARK_BESIDE_RAW(BM_LaunchToFirstKeyAnswered)->Arg(0)->Arg(20000)->Iterations(11);
