@@ -56,18 +56,17 @@ public:
     Seen Launch(char* const argv[], char* const envp[], double limitSeconds = 60,
                 const std::function<void(pid_t)>& whileShown = nullptr) {
         Seen seen;
-        const long long start = Nanoseconds();
-        const auto elapsedMs = [&] { return static_cast<double>(Nanoseconds() - start) / 1e6; };
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) return seen;
+        const Spawned child(argv, envp);
+        const pid_t pid = child.pid;
+        if (pid < 0) return seen;
         Window window = 0;
-        while (elapsedMs() < limitSeconds * 1000) {
+        while (child.ElapsedMs() < limitSeconds * 1000) {
             if (!window) {
                 window = TopWindowOf(pid);
-                if (window) seen.mappedMs = elapsedMs();
+                if (window) seen.mappedMs = child.ElapsedMs();
             }
             if (window && !RowsIn(window).empty()) {
-                seen.rowMs = elapsedMs();
+                seen.rowMs = child.ElapsedMs();
                 break;
             }
             int status = 0;
@@ -110,23 +109,22 @@ public:
     Seen LaunchAndAnswer(char* const argv[], char* const envp[],
                          const std::function<void(Display*, Window)>& typeKey, double limitSeconds = 60) {
         Seen seen;
-        const long long start = Nanoseconds();
-        const auto elapsedMs = [&] { return static_cast<double>(Nanoseconds() - start) / 1e6; };
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) return seen;
+        const Spawned child(argv, envp);
+        const pid_t pid = child.pid;
+        if (pid < 0) return seen;
         Window window = 0;
         double typedMs = -1;
-        while (elapsedMs() < limitSeconds * 1000) {
+        while (child.ElapsedMs() < limitSeconds * 1000) {
             if (!window) {
                 window = TopWindowOf(pid);
-                if (window) seen.mappedMs = elapsedMs();
+                if (window) seen.mappedMs = child.ElapsedMs();
             }
             if (window && seen.rowMs < 0 && !RowsIn(window).empty()) {
-                seen.rowMs = typedMs = elapsedMs();
+                seen.rowMs = typedMs = child.ElapsedMs();
                 typeKey(m_display, window);
             } else if (seen.rowMs >= 0) {
                 if (const Window answer = TopWindowOf(pid, window)) {
-                    seen.answeredMs = elapsedMs();
+                    seen.answeredMs = child.ElapsedMs();
                     XWindowAttributes attributes;
                     if (XGetWindowAttributes(m_display, answer, &attributes)) {
                         seen.answerWidth = attributes.width;
@@ -135,8 +133,8 @@ public:
                     seen.answerTitle = TitleOf(answer);
                     break;
                 }
-                if (elapsedMs() - typedMs >= kKeyAgainMs) {
-                    typedMs = elapsedMs();
+                if (child.ElapsedMs() - typedMs >= kKeyAgainMs) {
+                    typedMs = child.ElapsedMs();
                     typeKey(m_display, window);
                 }
             }
@@ -155,6 +153,16 @@ private:
         clock_gettime(CLOCK_MONOTONIC, &now);
         return now.tv_sec * 1000000000LL + now.tv_nsec;
     }
+
+    // A child launched, and the time since its spawn.
+    struct Spawned {
+        Spawned(char* const argv[], char* const envp[]) {
+            if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) pid = -1;
+        }
+        double ElapsedMs() const { return static_cast<double>(Nanoseconds() - start) / 1e6; }
+        const long long start = Nanoseconds();
+        pid_t pid = -1;
+    };
 
     // A top window's title as the toolkit gives it (UTF-8), empty when it has none.
     std::string TitleOf(Window window) {
