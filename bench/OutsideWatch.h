@@ -16,6 +16,7 @@
 #include <ctime>
 #include <functional>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -42,6 +43,11 @@ public:
         // The rows in the column once the list is drawn, top to bottom, each by its colour: two
         // children showing the same rows in the same list show the same colours.
         std::vector<unsigned long> rows;
+        // LaunchAndAnswer: another top window of the child on screen after the key, with its title
+        // and size.
+        double answeredMs = -1;
+        std::string answerTitle;
+        int answerWidth = 0, answerHeight = 0;
     };
 
     // Launches `argv` with `envp`, watches until a row is seen (or `limitSeconds` pass), then ends the
@@ -50,18 +56,17 @@ public:
     Seen Launch(char* const argv[], char* const envp[], double limitSeconds = 60,
                 const std::function<void(pid_t)>& whileShown = nullptr) {
         Seen seen;
-        const long long start = Nanoseconds();
-        const auto elapsedMs = [&] { return static_cast<double>(Nanoseconds() - start) / 1e6; };
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) return seen;
+        const Spawned child(argv, envp);
+        const pid_t pid = child.pid;
+        if (pid < 0) return seen;
         Window window = 0;
-        while (elapsedMs() < limitSeconds * 1000) {
+        while (child.ElapsedMs() < limitSeconds * 1000) {
             if (!window) {
                 window = TopWindowOf(pid);
-                if (window) seen.mappedMs = elapsedMs();
+                if (window) seen.mappedMs = child.ElapsedMs();
             }
             if (window && !RowsIn(window).empty()) {
-                seen.rowMs = elapsedMs();
+                seen.rowMs = child.ElapsedMs();
                 break;
             }
             int status = 0;
@@ -93,6 +98,55 @@ public:
         return seen;
     }
 
+    // Launches `argv` with `envp`; from the moment a statement row is seen in its top window,
+    // `typeKey` runs with the display and that window every `kKeyAgainMs` (a key typed from outside,
+    // again and again, as a user who types as soon as the rows show and goes on until something
+    // happens), until another top window of the child is on screen (the key's answer), or
+    // `limitSeconds` pass; then ends the child. The answer's time, from the spawn, is the first
+    // moment the child answered a key: the keys it dropped while its start-up still ran are not
+    // waited for.
+    static constexpr double kKeyAgainMs = 10;
+    Seen LaunchAndAnswer(char* const argv[], char* const envp[],
+                         const std::function<void(Display*, Window)>& typeKey, double limitSeconds = 60) {
+        Seen seen;
+        const Spawned child(argv, envp);
+        const pid_t pid = child.pid;
+        if (pid < 0) return seen;
+        Window window = 0;
+        double typedMs = -1;
+        while (child.ElapsedMs() < limitSeconds * 1000) {
+            if (!window) {
+                window = TopWindowOf(pid);
+                if (window) seen.mappedMs = child.ElapsedMs();
+            }
+            if (window && seen.rowMs < 0 && !RowsIn(window).empty()) {
+                seen.rowMs = typedMs = child.ElapsedMs();
+                typeKey(m_display, window);
+            } else if (seen.rowMs >= 0) {
+                if (const Window answer = TopWindowOf(pid, window)) {
+                    seen.answeredMs = child.ElapsedMs();
+                    XWindowAttributes attributes;
+                    if (XGetWindowAttributes(m_display, answer, &attributes)) {
+                        seen.answerWidth = attributes.width;
+                        seen.answerHeight = attributes.height;
+                    }
+                    seen.answerTitle = TitleOf(answer);
+                    break;
+                }
+                if (child.ElapsedMs() - typedMs >= kKeyAgainMs) {
+                    typedMs = child.ElapsedMs();
+                    typeKey(m_display, window);
+                }
+            }
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) return seen; // ended on its own: a failure
+            usleep(1000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return seen;
+    }
+
 private:
     static long long Nanoseconds() {
         timespec now;
@@ -100,14 +154,43 @@ private:
         return now.tv_sec * 1000000000LL + now.tv_nsec;
     }
 
-    // The viewable top window whose _NET_WM_PID is the child's, the largest when there are several.
-    Window TopWindowOf(pid_t pid) {
+    // A child launched, and the time since its spawn.
+    struct Spawned {
+        Spawned(char* const argv[], char* const envp[]) {
+            if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp) != 0) pid = -1;
+        }
+        double ElapsedMs() const { return static_cast<double>(Nanoseconds() - start) / 1e6; }
+        const long long start = Nanoseconds();
+        pid_t pid = -1;
+    };
+
+    // A top window's title as the toolkit gives it (UTF-8), empty when it has none.
+    std::string TitleOf(Window window) {
+        std::string title;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom name = XInternAtom(m_display, "_NET_WM_NAME", 0);
+        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", 0);
+        if (XGetWindowProperty(m_display, window, name, 0, 1024, 0, utf8, &type, &format, &items, &after,
+                               &data) == 0 &&
+            data && format == 8)
+            title.assign(reinterpret_cast<char*>(data), items);
+        if (data) XFree(data);
+        return title;
+    }
+
+    // The viewable top window whose _NET_WM_PID is the child's, the largest when there are several,
+    // `other` left aside.
+    Window TopWindowOf(pid_t pid, Window other = 0) {
         Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
         unsigned count = 0;
         Window found = 0;
         long largest = 0;
         if (!XQueryTree(m_display, root, &root, &parent, &children, &count)) return 0;
         for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == other) continue;
             Atom type = 0;
             int format = 0;
             unsigned long items = 0, after = 0;

@@ -31,10 +31,18 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The time a side gave for its turn (SetTurnSeconds); negative when it gave none.
+double& GivenTurnSeconds() {
+    static double given = -1;
+    return given;
+}
+
 double SecondsOf(const std::function<ReadTally()>& work, ReadTally& tally) {
+    GivenTurnSeconds() = -1;
     const auto start = std::chrono::steady_clock::now();
     tally = work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return GivenTurnSeconds() >= 0 ? GivenTurnSeconds() : wall;
 }
 
 // One side's turn: what comes before and after it untimed, its work timed.
@@ -238,6 +246,10 @@ void RunOneSide(benchmark::State& state, const BesideRawSides& sides, const std:
 }
 
 } // namespace
+
+void SetTurnSeconds(double seconds) {
+    GivenTurnSeconds() = seconds;
+}
 
 const std::string& BenchSideOfProcess() {
     return SideOfProcess();

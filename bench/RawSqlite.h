@@ -88,6 +88,11 @@ const std::string& BenchSideOfProcess();
 // registered through BENCHMARK_BESIDE_RAW, which makes its time the program's side alone.
 void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides);
 
+// A side whose time is taken elsewhere gives it here during its turn, and it stands for the turn's
+// wall time: a program launched and watched from outside is timed from its spawn to what was seen
+// on screen, not to the end of the reading that follows and of the child's ending.
+void SetTurnSeconds(double seconds);
+
 // The registration every benchmark of this folder goes through: manual time (ours alone), in
 // milliseconds; more settings may follow, as after BENCHMARK.
 #define BENCHMARK_BESIDE_RAW(function) BENCHMARK(function)->UseManualTime()->Unit(benchmark::kMillisecond)

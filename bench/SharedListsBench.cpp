@@ -138,4 +138,25 @@ void BM_RepairNamesOneAtATime(benchmark::State& state) {
 }
 BENCHMARK_BESIDE_RAW(BM_RepairNamesOneAtATime)->Iterations(1);
 
+// The names a reader of the open year first asks for (the transaction dialog's list), on the newest
+// year of the bench book with 20,000 more third parties (a long-kept association), beside the same
+// rows read by SQLite alone.
+void BM_ReadOpenYearThirdParties(benchmark::State& state) {
+    BenchBookSize size;
+    size.newestYearExtraThirdParties = 20000;
+    const wxString path = BenchBookNewestYearFile(size);
+    wxSQLite3Database db;
+    OpenBenchFile(db, path);
+    sqlite3* raw = OpenRawSqlite(path);
+    RunBesideRaw(state, {[&] {
+                             OpenYearThirdParties names;
+                             return ReadTally{static_cast<long long>(names.Of(db).size()), 0};
+                         },
+                         [&] {
+                             return ReadTally{RawQueryRows(raw, "SELECT Tier FROM Tiers ORDER BY Tier"), 0};
+                         }});
+    CloseRawSqlite(raw);
+}
+BENCHMARK_BESIDE_RAW(BM_ReadOpenYearThirdParties);
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <vector>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -133,6 +134,22 @@ public:
             wxFont font;
             if (font.SetNativeFontInfo(parts[3])) m_list->SetFont(font);
         }
+        // Given the program's answer to a Space ("W H;title"), the floor answers it too, once its rows
+        // are shown, as the program once its book is open.
+        if (const char* answer = std::getenv("QX_STARTUP_ANSWER")) {
+            const wxString given = wxString::FromUTF8(answer);
+            const std::vector<wxString> size = Split(given.BeforeFirst(';'), " ");
+            long answerWidth = 0, answerHeight = 0;
+            if (size.size() != 2 || !size[0].ToLong(&answerWidth) || !size[1].ToLong(&answerHeight))
+                std::abort();
+            m_answerSize = wxSize(static_cast<int>(answerWidth), static_cast<int>(answerHeight));
+            m_answerTitle = given.AfterFirst(';');
+            frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& key) {
+                if (key.GetKeyCode() != WXK_SPACE || m_keyTyped) return key.Skip();
+                m_keyTyped = true;
+                if (m_rowsShown) Answer();
+            });
+        }
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowRows(); });
         m_timer.Start(100, wxTIMER_ONE_SHOT);
         frame->Show(true);
@@ -182,6 +199,28 @@ private:
         if (lines > 0) m_list->EnsureVisible(lines - 1);
         Trace("rows read");
         m_shown = {rows, sum, account, latest};
+        m_rowsShown = true;
+        if (m_keyTyped) CallAfter([this] { Answer(); });
+    }
+
+    // The least a program does to answer the key with the program's dialog: the third parties' names
+    // it offers read by SQLite alone, then a bare dialog of its size and title on screen.
+    void Answer() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(std::getenv("QX_STARTUP_YEAR_FILE"), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
+            std::abort();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT Tier FROM Tiers ORDER BY Tier", -1, &st, nullptr) != SQLITE_OK)
+            std::abort();
+        while (sqlite3_step(st) == SQLITE_ROW)
+            m_names.push_back(wxString::FromUTF8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+        auto* dialog = new wxDialog(wxGetTopLevelParent(m_list), wxID_ANY, m_answerTitle, wxDefaultPosition,
+                                    m_answerSize);
+        dialog->Show();
+        Trace(wxString::Format("answered, %zu names", m_names.size()));
     }
 
 protected:
@@ -201,6 +240,11 @@ private:
     FloorList* m_list = nullptr;
     wxTimer m_timer;
     ShownList m_shown;
+    bool m_rowsShown = false;
+    bool m_keyTyped = false;
+    wxSize m_answerSize;
+    wxString m_answerTitle;
+    std::vector<wxString> m_names;
 };
 
 } // namespace

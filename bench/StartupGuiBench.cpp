@@ -52,6 +52,9 @@
 
 extern char** environ;
 
+// A Space typed from outside (bench/TypedKey.cpp).
+void PressSpace(Display* display, Window window);
+
 namespace {
 
 using namespace startup;
@@ -228,6 +231,24 @@ std::vector<std::string> FloorEnvironment(const BookCopyOf& made) {
                 BenchBookYearFile(root + "Quendrix/", BenchBookYearLabels(size).back()).utf8_string()};
 }
 
+// The median of a side's times, -1 when it has none.
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
+// A launch watched from outside, timed from its spawn to its first statement row on screen (not to
+// the end of the readings that wait for the list to settle, nor of the child's ending), and what it
+// showed then: the rows in the watched column, counted, and their colours in order.
+ReadTally SeenRows(const OutsideWatch::Seen& seen) {
+    if (seen.rowMs < 0) return ReadTally{0, 0};
+    SetTurnSeconds(seen.rowMs / 1000);
+    unsigned long long colours = 0;
+    for (unsigned long colour : seen.rows)
+        colours = colours * 31 + colour;
+    return ReadTally{static_cast<long long>(seen.rows.size()), static_cast<long long>(colours >> 1)};
+}
+
 void BM_LaunchToFirstStatement(benchmark::State& state) {
     const BookCopyOf& made = BookCopy(0);
     const wxString root = made.root;
@@ -291,25 +312,70 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
     const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& mapped) {
         const OutsideWatch::Seen seen = watch.Launch(argv, envp);
         if (seen.mappedMs >= 0) mapped.push_back(seen.mappedMs);
-        if (seen.rowMs < 0) return ReadTally{0, 0};
-        unsigned long long colours = 0;
-        for (unsigned long colour : seen.rows)
-            colours = colours * 31 + colour;
-        return ReadTally{static_cast<long long>(seen.rows.size()), static_cast<long long>(colours >> 1)};
+        return SeenRows(seen);
     };
     RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursMapped); },
                          [&] { return turn(floorArgv, floorEnvp.data(), floorMapped); }});
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? -1.0 : values[values.size() / 2];
-    };
-    state.counters["ours_mapped_ms"] = median(oursMapped);
-    state.counters["floor_mapped_ms"] = median(floorMapped);
+    state.counters["ours_mapped_ms"] = MedianOf(oursMapped);
+    state.counters["floor_mapped_ms"] = MedianOf(floorMapped);
     if (state.counters.count("ours_med_ms") && !state.error_occurred() && state.counters["rows"] < 1)
         state.SkipWithError("no statement row seen on screen");
 }
 // Eleven pairs, as above.
 BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Arg(0)->Arg(20000)->Iterations(11);
+
+// From launch to the first key answered: a Space typed as soon as the first statement row is on
+// screen, and again every 10 ms until the window it opens is on screen (the program's "New
+// transaction" dialog: once the book is open the keys go to that button). The program drops what is
+// typed while its opening still runs, so the first answer is the first moment it answers a key; work
+// moved past the first row would delay it. The floor answers the same way once its rows are shown:
+// it reads the third parties' names with SQLite alone (the names the dialog offers) and shows a bare
+// dialog of the program's dialog's size and title. Both the program as it ships and the floor,
+// launched in turn and watched from outside; both answers must have the same size. The argument is
+// as above; "ours_row_ms" and "floor_row_ms" give each side's first row on screen (medians).
+void BM_LaunchToFirstKeyAnswered(benchmark::State& state) {
+    const BookCopyOf& made = BookCopy(static_cast<int>(state.range(0)));
+    OutsideWatch watch;
+    std::string program =
+        (wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/../quendrix").utf8_string();
+    const auto skip = [&](const std::string& why) {
+        state.SkipWithError(why.c_str());
+        for (auto _ : state) {
+        }
+    };
+    if (!made.startFailure.empty()) return skip(made.startFailure);
+    if (!watch.Ok()) return skip("the display server cannot be watched");
+    if (!wxFileName::IsFileExecutable(wxString::FromUTF8(program)))
+        return skip("no program beside the benchmarks (build the target quendrix)");
+    std::vector<std::string> programEnv = ChildEnvironment(made.root, {});
+    std::vector<char*> programEnvp = Pointers(programEnv);
+    char* programArgv[] = {program.data(), nullptr};
+    // The program's answer, untimed, tells the floor what window to answer with.
+    const OutsideWatch::Seen learnt = watch.LaunchAndAnswer(programArgv, programEnvp.data(), PressSpace);
+    if (learnt.answeredMs < 0) return skip("the program answered no Space typed once its rows were shown");
+    std::vector<std::string> floorExtra = FloorEnvironment(made);
+    floorExtra.push_back("QX_STARTUP_STAY=1");
+    floorExtra.push_back("QX_STARTUP_ANSWER=" + std::to_string(learnt.answerWidth) + " " +
+                         std::to_string(learnt.answerHeight) + ";" + learnt.answerTitle);
+    std::vector<std::string> floorEnv = ChildEnvironment(made.root, floorExtra);
+    std::vector<char*> floorEnvp = Pointers(floorEnv);
+    std::string floorProgram = FloorProgram();
+    char* floorArgv[] = {floorProgram.data(), nullptr};
+    std::vector<double> oursRow, floorRow;
+    const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& row) {
+        const OutsideWatch::Seen seen = watch.LaunchAndAnswer(argv, envp, PressSpace);
+        if (seen.rowMs >= 0) row.push_back(seen.rowMs);
+        if (seen.answeredMs < 0) return ReadTally{0, 0};
+        SetTurnSeconds(seen.answeredMs / 1000);
+        return ReadTally{1, static_cast<long long>(seen.answerWidth) * 100000 + seen.answerHeight};
+    };
+    RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursRow); },
+                         [&] { return turn(floorArgv, floorEnvp.data(), floorRow); }});
+    state.counters["ours_row_ms"] = MedianOf(oursRow);
+    state.counters["floor_row_ms"] = MedianOf(floorRow);
+}
+// Eleven pairs, as above.
+BENCHMARK_BESIDE_RAW(BM_LaunchToFirstKeyAnswered)->Arg(0)->Arg(20000)->Iterations(11);
 
 // A start that knows none of the book's years (a new user account, the first start under other
 // format rules: the user's list of checked years is empty) beside a start that knows them all, on a
@@ -345,14 +411,7 @@ void BM_LaunchWithNoCheckedYears(benchmark::State& state) {
     std::vector<std::string> knownEnv = ChildEnvironment(root, {"XDG_CACHE_HOME=" + known.utf8_string()});
     std::vector<char*> unknownEnvp = Pointers(unknownEnv), knownEnvp = Pointers(knownEnv);
     char* argv[] = {program.data(), nullptr};
-    const auto turn = [&](char* const* envp) {
-        const OutsideWatch::Seen seen = watch.Launch(argv, envp);
-        if (seen.rowMs < 0) return ReadTally{0, 0};
-        unsigned long long colours = 0;
-        for (unsigned long colour : seen.rows)
-            colours = colours * 31 + colour;
-        return ReadTally{static_cast<long long>(seen.rows.size()), static_cast<long long>(colours >> 1)};
-    };
+    const auto turn = [&](char* const* envp) { return SeenRows(watch.Launch(argv, envp)); };
     // The first start's own writes (the most used third parties, the book's record of its years), and
     // the list of the second side filled.
     turn(knownEnvp.data());

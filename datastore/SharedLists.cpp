@@ -121,6 +121,7 @@ void LoadThirdParties(wxSQLite3Database& db, SharedLists& lists) {
         while (rs.NextRow())
             stored.push_back(rs.GetAsString(0));
     }
+    names.Alloc(stored.size());
     std::set<wxString> listed;
     std::vector<NameChange> repairs;
     // An account's name stands in Tiers after a QIF import of transfers ("[CCP]"): the transfers'
@@ -195,6 +196,9 @@ void RecordSpelled(wxSQLite3Database& generalDb, const wxString& yearName) {
 wxArrayString& OpenYearThirdParties::Of(wxSQLite3Database& yearDb) {
     if (m_read || !yearDb.IsOpen()) return m_names;
     m_names.Clear();
+    // Room for every name at once: grown name by name, the array copies each name it holds again
+    // at every step past a few thousand (about half the time of reading 20,000 names).
+    m_names.Alloc(CountThirdParties(yearDb));
     {
         wxSQLite3ResultSet rs = yearDb.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
         while (rs.NextRow())

@@ -8,6 +8,6 @@ apt-get install -y --no-install-recommends \
   libwxgtk3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev sqlite3 libcairo2-dev \
   libcurl4-openssl-dev libsodium-dev \
   xvfb xauth fonts-dejavu-core fonts-liberation gettext wx3.2-i18n poppler-utils \
-  python3 imagemagick x11-apps x11-utils librsvg2-common zip unzip
+  python3 imagemagick x11-apps x11-utils libxtst-dev librsvg2-common zip unzip
 dpkg -s locales >/dev/null 2>&1 || apt-get install -y --no-install-recommends locales
 locale -a 2>/dev/null | grep -qi '^fr_FR.utf8$' || localedef -i fr_FR -f UTF-8 fr_FR.UTF-8 || true
