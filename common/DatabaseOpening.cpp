@@ -193,8 +193,10 @@ wxString FileLockedByAnotherProgram(const wxArrayString& paths) {
         try {
             wxSQLite3Database probe;
             OpenWithSettings(probe, path, WXSQLITE_OPEN_READWRITE, 0);
-            // Takes the write lock and lets it go again at once: nothing is written.
-            WriteTransaction tried(probe);
+            // Takes the exclusive lock and lets it go again at once: nothing is written. A write lock
+            // alone would be granted beside another program's read, which keeps a commit from
+            // writing the file just the same.
+            WriteTransaction tried(probe, WXSQLITE_TRANSACTION_EXCLUSIVE);
         } catch (const wxSQLite3Exception& e) {
             if (IsLockedByAnotherProgram(e)) return path;
         }

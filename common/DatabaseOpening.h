@@ -40,8 +40,8 @@ void RecoverInterruptedFiles(const wxArrayString& paths);
 // timeout.
 bool IsLockedByAnotherProgram(const wxSQLite3Exception& e);
 
-// The first of these files whose write lock another connection holds now (tried without waiting),
-// or the first file when none is held any more: the file a failed write was kept from.
+// The first of these files that another connection holds now, writing or reading (tried without
+// waiting), or the first file when none is held any more: the file a failed write was kept from.
 wxString FileLockedByAnotherProgram(const wxArrayString& paths);
 
 // What the user is told when another program holds the file's lock.

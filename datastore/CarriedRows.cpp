@@ -297,10 +297,7 @@ wxString LeftOutMessage(const wxSQLite3Exception& e, const wxArrayString& files)
         _("The transactions that moved from the file F*ile to a later year could not be taken out "
           "of it: the year is left out until they can be, so that none counts twice.");
     text.Replace("F*ile", files[0]);
-    const wxString cause = IsLockedByAnotherProgram(e) ? FileInUseMessage(FileLockedByAnotherProgram(files))
-                           : IsDiskFull(e)             ? DiskFullMessage(files[0])
-                                                       : DatabaseCause(e);
-    return WithCause(text, cause);
+    return WithCause(text, FailureCauseIn(e, files));
 }
 
 } // namespace

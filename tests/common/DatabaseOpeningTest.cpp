@@ -3,6 +3,7 @@
 #include "common/DatabaseOpening.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/WriteTransaction.h"
 
 #include "datastore/NextYearCreation.h"
 #include "tests/support/DataFolderFixture.h"
@@ -128,6 +129,31 @@ TEST(DatabaseOpening, AFailureUnderAnotherProgramsLockNamesTheFileItHoldsAmongTh
         ADD_FAILURE() << "the insert into a missing table went through";
     } catch (const wxSQLite3Exception& e) {
         EXPECT_EQ(FailureCause(e, db), "no such table: NoSuchTable");
+    }
+}
+
+// A reader of another program (a report left open, a backup copying the file) keeps a commit from
+// writing the general base; the year attached beside it is free. The file named is the one read,
+// not the first of the connection's files.
+TEST(DatabaseOpening, ACommitKeptByAnotherProgramsReadNamesTheFileBeingRead) {
+    TempDataFolder folder;
+    const wxString general = folder.Path("Quendrix.db"), year = folder.Path("Quendrix2024.db");
+    WriteWithoutLimits(general, "CREATE TABLE Ordinals (Ordinal INTEGER)");
+    WriteWithoutLimits(year, "CREATE TABLE Mouvements (Ordinal INTEGER)");
+    wxSQLite3Database db;
+    OpenYearWithGeneral(db, year, general);
+    db.SetBusyTimeout(100);
+
+    OtherProgramReadLock reader(general);
+    ASSERT_TRUE(reader.Holds());
+    try {
+        WriteTransaction transaction(db);
+        db.ExecuteUpdate("INSERT INTO Mouvements VALUES (1)");
+        db.ExecuteUpdate("INSERT INTO g.Ordinals VALUES (1)");
+        transaction.Commit();
+        ADD_FAILURE() << "the commit went through under another program's read";
+    } catch (const wxSQLite3Exception& e) {
+        EXPECT_EQ(FailureCause(e, db), FileInUseMessage(general));
     }
 }
 
