@@ -85,11 +85,11 @@ std::string RowTableOfLoop(const std::string& sql, const std::string& loop) {
 }
 
 // What the plans of the statements run show: reads through an automatic index, whole reads of a row
-// table nested in a loop over another table or in a subquery run per row, and the whole reads of
-// each row table, counted over every run.
+// table nested in a loop over another table or in a subquery run per row, and the whole reads and the
+// searches of each row table, counted over every run.
 struct PlanFindings {
     std::vector<std::string> automatic, nestedScans;
-    std::map<std::string, int> wholeReads;
+    std::map<std::string, int> wholeReads, searches;
 };
 
 PlanFindings Examine(wxSQLite3Database& db, const std::vector<std::string>& runs) {
@@ -106,6 +106,11 @@ PlanFindings Examine(wxSQLite3Database& db, const std::vector<std::string>& runs
         for (const PlanStep& step : steps) {
             if (step.detail.find("AUTOMATIC") != std::string::npos)
                 findings.automatic.push_back(step.detail + " in " + sql);
+            if (step.detail.rfind("SEARCH ", 0) == 0) {
+                const std::string table =
+                    RowTableOfLoop(sql, step.detail.substr(7, step.detail.find(' ', 7) - 7));
+                if (!table.empty()) ++findings.searches[table];
+            }
             if (step.detail.rfind("SCAN ", 0) != 0) continue;
             const std::string table =
                 RowTableOfLoop(sql, step.detail.substr(5, step.detail.find(' ', 5) - 5));
@@ -173,6 +178,7 @@ TEST_F(YearFormatCheckPlanTest, TheCheckReadsEachTableOnceAndNeverThroughAnIndex
     for (const char* table : kRowTables)
         EXPECT_LE(found.wholeReads[table], 1) << table << " read whole more than once";
     EXPECT_EQ(found.wholeReads["Mouvements"], 1) << "the check must look at every posted row";
+    EXPECT_EQ(found.searches["Mouvements"], 0) << "the cash twins are looked for in that read";
 }
 
 // The probes of a pass of the upgrade over the same year, which decide what each step changes.
