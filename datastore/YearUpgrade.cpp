@@ -172,14 +172,14 @@ std::vector<wxString> Joined(std::vector<wxString> first, const std::vector<wxSt
 // come first and a row meets each list once: one lookup tells whether its instrument or its category
 // is any earlier name at all, and only such a row asks which one and looks in the year's list.
 EarlierRows PostedEarlierRows() {
-    const std::vector<wxString> renamed = Joined(RenamedInstrumentNames(), {kOldDepositInstrument});
+    const std::vector<wxString> alwaysEarlier = Joined(RenamedInstrumentNames(), {kOldDepositInstrument});
     std::vector<wxString> ownIfListed(std::begin(kOldPostedInstruments), std::end(kOldPostedInstruments));
-    const std::vector<wxString> instruments = Joined(renamed, ownIfListed);
+    const std::vector<wxString> instruments = Joined(alwaysEarlier, ownIfListed);
     EarlierRows posted{"Mouvements", "Nature IS NULL OR NumGrandLivre IS NULL OR NoteDetail IS NULL", {}};
     posted.condition += " OR (Instrument IN (" + Placeholders(instruments.size()) + ") AND (Instrument IN (" +
-                        Placeholders(renamed.size()) +
+                        Placeholders(alwaysEarlier.size()) +
                         ") OR Instrument NOT IN (SELECT Instrument FROM Instruments)))";
-    posted.values = Joined(instruments, renamed);
+    posted.values = Joined(instruments, alwaysEarlier);
 
     std::vector<wxString> translatedGroups;
     for (const char* group : {kGroupedDebits, kGroupedCredits})
