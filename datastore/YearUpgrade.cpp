@@ -106,18 +106,23 @@ bool HoldsEarlierShareOperationName(const std::vector<StoredShareOperation>& ope
     });
 }
 
-bool HoldsEarlierShareData(wxSQLite3Database& db) {
-    if (HasDecimalShareCosts(db)) return true;
-    const std::vector<StoredShareOperation> operations = ReadStoredShareOperations(db);
+// The share operations' forms that the rows alone tell; their cash twins are looked for in the read
+// of the posted rows (PostedRowsHoldEarlierForms).
+bool HoldsEarlierShareData(const std::vector<StoredShareOperation>& operations) {
     return !ShareNamesNotInCapitals(operations).empty() || !DividendsKeptInNotes(operations).empty() ||
-           HoldsEarlierShareOperationName(operations) ||
-           !CashTwinsNamingAnEarlierShareName(db, operations).empty();
+           HoldsEarlierShareOperationName(operations);
 }
 
 // The other rows of earlier versions that steps convert, each step's condition on its own rows: the
 // check of the final format asks each table once for any of them.
 // Booking dates that earlier versions wrote day first, "DD-MM-YYYY".
 const char* const kDayFirstBookingDates = "substr(DateComptabilisation, 3, 1) = '-'";
+// Booking dates from 2000 to 2099, compared as stored (the unary plus drops the column's numeric
+// affinity, which would turn the bounds into numbers): every text from "200" up to "20:" has a digit
+// third, so none is day first, and the check's posted rows pass a function call only with older or
+// other dates.
+const char* const kBookingDatesOfThisCentury =
+    "+DateComptabilisation >= '200' AND +DateComptabilisation < '20:'";
 // Pending booking dates that are not ISO dates, empty or short ones included.
 const char* const kPendingBookingDatesNotIso =
     "DateComptabilisation IS NULL OR substr(DateComptabilisation, 5, 1) <> '-'";
@@ -148,48 +153,129 @@ wxString Placeholders(size_t count) {
     return text;
 }
 
-std::vector<EarlierRows> EarlierRowForms() {
+std::vector<wxString> RenamedInstrumentNames() {
     std::vector<wxString> renamed;
     for (const auto& rename : kRenamedInstruments)
         renamed.push_back(rename[0]);
-    std::vector<wxString> withOldDeposit = renamed;
-    withOldDeposit.push_back(kOldDepositInstrument);
+    return renamed;
+}
 
-    // Posted rows: renamed instruments, blanks stored as NULL, group categories under an earlier or a
-    // translated name, day-first booking dates. An earlier name that is also an instrument or a
-    // category of the year is the user's own, which the check leaves alone: converting it at every
-    // opening would change what the user wrote.
-    EarlierRows posted{"Mouvements", "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")",
-                       withOldDeposit};
-    posted.condition += " OR (Instrument IN (" + Placeholders(std::size(kOldPostedInstruments)) +
-                        ") AND Instrument NOT IN (SELECT Instrument FROM Instruments))";
-    for (const char* name : kOldPostedInstruments)
-        posted.values.push_back(name);
-    posted.condition += " OR Nature IS NULL OR NumGrandLivre IS NULL OR NoteDetail IS NULL";
-    std::vector<wxString> categories{kOldExpenseReportCategory, Tr(kOpComp)};
-    posted.condition += " OR (Categorie IN (?, ?) AND Categorie NOT IN (SELECT Categorie FROM Categories))";
+std::vector<wxString> Joined(std::vector<wxString> first, const std::vector<wxString>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// Posted rows: renamed instruments, blanks stored as NULL, group categories under an earlier or a
+// translated name, day-first booking dates. An earlier name that is also an instrument or a category
+// of the year is the user's own, which the check leaves alone: converting it at every opening would
+// change what the user wrote. The check tests every posted row of the year, so the cheapest tests
+// come first and a row meets each list once: one lookup tells whether its instrument or its category
+// is any earlier name at all, and only such a row asks which one and looks in the year's list.
+EarlierRows PostedEarlierRows() {
+    const std::vector<wxString> alwaysEarlier = Joined(RenamedInstrumentNames(), {kOldDepositInstrument});
+    std::vector<wxString> ownIfListed(std::begin(kOldPostedInstruments), std::end(kOldPostedInstruments));
+    const std::vector<wxString> instruments = Joined(alwaysEarlier, ownIfListed);
+    EarlierRows posted{"Mouvements", "Nature IS NULL OR NumGrandLivre IS NULL OR NoteDetail IS NULL", {}};
+    posted.condition += " OR (Instrument IN (" + Placeholders(instruments.size()) + ") AND (Instrument IN (" +
+                        Placeholders(alwaysEarlier.size()) +
+                        ") OR Instrument NOT IN (SELECT Instrument FROM Instruments)))";
+    posted.values = Joined(instruments, alwaysEarlier);
+
+    std::vector<wxString> translatedGroups;
     for (const char* group : {kGroupedDebits, kGroupedCredits})
-        if (Tr(group) != group) {
-            categories.push_back(Tr(group));
-            posted.condition += " OR Categorie = ?";
-        }
-    posted.condition += wxString(" OR ") + kDayFirstBookingDates;
-    posted.values.insert(posted.values.end(), categories.begin(), categories.end());
+        if (Tr(group) != group) translatedGroups.push_back(Tr(group));
+    const std::vector<wxString> categories =
+        Joined({kOldExpenseReportCategory, Tr(kOpComp)}, translatedGroups);
+    posted.condition += " OR (Categorie IN (" + Placeholders(categories.size()) + ") AND (";
+    if (!translatedGroups.empty())
+        posted.condition += "Categorie IN (" + Placeholders(translatedGroups.size()) + ") OR ";
+    posted.condition += "Categorie NOT IN (SELECT Categorie FROM Categories)))";
+    posted.values = Joined(Joined(posted.values, categories), translatedGroups);
 
+    posted.condition +=
+        wxString(" OR (NOT (") + kBookingDatesOfThisCentury + ") AND " + kDayFirstBookingDates + ")";
+    return posted;
+}
+
+// The forms of the tables other than the posted rows.
+std::vector<EarlierRows> EarlierRowForms() {
+    const std::vector<wxString> renamed = RenamedInstrumentNames();
+    const std::vector<wxString> withOldDeposit = Joined(renamed, {kOldDepositInstrument});
     EarlierRows pending{"MouvementsEnAttente",
                         "Instrument IN (" + Placeholders(renamed.size()) + ") OR (" +
                             kPendingWithoutDirection + ") OR " + kPendingBookingDatesNotIso,
                         renamed};
     const wxString oldInstruments = "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")";
-    return {posted,
-            pending,
+    return {pending,
             {"MouvementsType", oldInstruments, withOldDeposit},
             {"Instruments", oldInstruments, withOldDeposit},
             {"DBTerms", "en IN (" + Placeholders(renamed.size()) + ")", renamed}};
 }
 
+// A JSON array of `texts` (for json_each): quotes, backslashes and control characters escaped.
+wxString JsonArray(const std::vector<wxString>& texts) {
+    wxString json = "[";
+    for (const wxString& text : texts) {
+        if (json.size() > 1) json += ',';
+        json += '"';
+        for (const wxUniChar c : text) {
+            if (c == '"' || c == '\\')
+                json << '\\' << c;
+            else if (c.GetValue() < 0x20)
+                json += wxString::Format("\\u%04x", static_cast<unsigned>(c.GetValue()));
+            else
+                json += c;
+        }
+        json += '"';
+    }
+    return json + "]";
+}
+
+wxString JsonArray(const std::vector<long long>& numbers) {
+    wxString json = "[";
+    for (long long number : numbers)
+        json += wxString::Format(json.size() > 1 ? ",%lld" : "%lld", number);
+    return json + "]";
+}
+
+// The posted rows of an earlier form and the rows that may be the cash twins of the share operations,
+// in one read of the year's largest table (reached per account and day, the twins cost as much as the
+// read of every row). The twins' accounts, days and amounts are bound as JSON arrays: the statement
+// keeps three values however many operations the year holds.
+bool PostedRowsHoldEarlierForms(wxSQLite3Database& db, const std::vector<StoredShareOperation>& operations) {
+    const EarlierRows posted = PostedEarlierRows();
+    const CashTwinKeys twins = CashTwinKeysOf(operations);
+    const wxString earlier = "(" + posted.condition + ")";
+    wxString sql = "SELECT " + earlier +
+                   ", Ordinal, Compte, DateOperation, CAST(Montant AS INTEGER), Note FROM Mouvements WHERE " +
+                   earlier;
+    if (!twins.days.empty())
+        sql += " OR (Compte IN (SELECT value FROM json_each(?)) AND DateOperation IN (SELECT value FROM "
+               "json_each(?)) AND CAST(Montant AS INTEGER) IN (SELECT value FROM json_each(?)))";
+    wxSQLite3Statement st = db.PrepareStatement(sql + " ORDER BY Ordinal");
+    int i = 1;
+    for (int twice = 0; twice < 2; ++twice)
+        for (const wxString& value : posted.values)
+            st.Bind(i++, value);
+    if (!twins.days.empty()) {
+        st.Bind(i++, JsonArray(twins.accounts));
+        st.Bind(i++, JsonArray(twins.days));
+        st.Bind(i++, JsonArray(twins.amounts));
+    }
+    std::vector<PostedCashRow> cash;
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+        if (rs.GetInt(0) == 1) return true;
+        cash.push_back({rs.GetAsString(1), rs.GetAsString(2), rs.GetAsString(3),
+                        rs.IsNull(5) ? wxString() : rs.GetAsString(5), rs.GetInt64(4).GetValue()});
+    }
+    return !CashTwinsAmong(operations, cash).empty();
+}
+
 bool HoldsEarlierRows(wxSQLite3Database& db) {
-    if (HoldsEarlierShareData(db)) return true;
+    if (HasDecimalShareCosts(db)) return true;
+    const std::vector<StoredShareOperation> operations = ReadStoredShareOperations(db);
+    if (HoldsEarlierShareData(operations) || PostedRowsHoldEarlierForms(db, operations)) return true;
     for (const EarlierRows& form : EarlierRowForms()) {
         wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM " + QuotedName(form.table) + " WHERE " +
                                                     form.condition + " LIMIT 1");
