@@ -2,6 +2,7 @@
 
 #include "common/DatabaseOpening.h"
 #include "common/FilesAsLeft.h"
+#include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/ProgramVersion.h"
@@ -171,7 +172,7 @@ std::vector<wxString> Joined(std::vector<wxString> first, const std::vector<wxSt
 // change what the user wrote. The check tests every posted row of the year, so the cheapest tests
 // come first and a row meets each list once: one lookup tells whether its instrument or its category
 // is any earlier name at all, and only such a row asks which one and looks in the year's list.
-EarlierRows PostedEarlierRows() {
+EarlierRows PostedEarlierRows(const YearFormatWords& words) {
     const std::vector<wxString> alwaysEarlier = Joined(RenamedInstrumentNames(), {kOldDepositInstrument});
     std::vector<wxString> ownIfListed(std::begin(kOldPostedInstruments), std::end(kOldPostedInstruments));
     const std::vector<wxString> instruments = Joined(alwaysEarlier, ownIfListed);
@@ -182,10 +183,10 @@ EarlierRows PostedEarlierRows() {
     posted.values = Joined(instruments, alwaysEarlier);
 
     std::vector<wxString> translatedGroups;
-    for (const char* group : {kGroupedDebits, kGroupedCredits})
-        if (Tr(group) != group) translatedGroups.push_back(Tr(group));
+    if (words.groupedDebits != kGroupedDebits) translatedGroups.push_back(words.groupedDebits);
+    if (words.groupedCredits != kGroupedCredits) translatedGroups.push_back(words.groupedCredits);
     const std::vector<wxString> categories =
-        Joined({kOldExpenseReportCategory, Tr(kOpComp)}, translatedGroups);
+        Joined({kOldExpenseReportCategory, words.opComp}, translatedGroups);
     posted.condition += " OR (Categorie IN (" + Placeholders(categories.size()) + ") AND (";
     if (!translatedGroups.empty())
         posted.condition += "Categorie IN (" + Placeholders(translatedGroups.size()) + ") OR ";
@@ -242,8 +243,9 @@ wxString JsonArray(const std::vector<long long>& numbers) {
 // in one read of the year's largest table (reached per account and day, the twins cost as much as the
 // read of every row). The twins' accounts, days and amounts are bound as JSON arrays: the statement
 // keeps three values however many operations the year holds.
-bool PostedRowsHoldEarlierForms(wxSQLite3Database& db, const std::vector<StoredShareOperation>& operations) {
-    const EarlierRows posted = PostedEarlierRows();
+bool PostedRowsHoldEarlierForms(wxSQLite3Database& db, const std::vector<StoredShareOperation>& operations,
+                                const YearFormatWords& words) {
+    const EarlierRows posted = PostedEarlierRows(words);
     const CashTwinKeys twins = CashTwinKeysOf(operations);
     const wxString earlier = "(" + posted.condition + ")";
     wxString sql = "SELECT " + earlier +
@@ -272,10 +274,10 @@ bool PostedRowsHoldEarlierForms(wxSQLite3Database& db, const std::vector<StoredS
     return !CashTwinsAmong(operations, cash).empty();
 }
 
-bool HoldsEarlierRows(wxSQLite3Database& db) {
+bool HoldsEarlierRows(wxSQLite3Database& db, const YearFormatWords& words) {
     if (HasDecimalShareCosts(db)) return true;
     const std::vector<StoredShareOperation> operations = ReadStoredShareOperations(db);
-    if (HoldsEarlierShareData(operations) || PostedRowsHoldEarlierForms(db, operations)) return true;
+    if (HoldsEarlierShareData(operations) || PostedRowsHoldEarlierForms(db, operations, words)) return true;
     for (const EarlierRows& form : EarlierRowForms()) {
         wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM " + QuotedName(form.table) + " WHERE " +
                                                     form.condition + " LIMIT 1");
@@ -967,9 +969,9 @@ bool HasEveryIndex(wxSQLite3Database& probe) {
 
 // Every final table, column and index, and no data in a form the chain still converts. A change here,
 // or in a step, raises kYearFormatRules.
-bool IsInFinalFormat(wxSQLite3Database& probe) {
+bool IsInFinalFormat(wxSQLite3Database& probe, const YearFormatWords& words) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
-           MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe);
+           MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe, words);
 }
 
 bool IsFileInFinalFormat(const wxString& path, wxSQLite3Database* given) {
@@ -983,21 +985,17 @@ bool IsFileInFinalFormat(const wxString& path, wxSQLite3Database* given) {
             if (db.IsOpen()) db.Close();
         }
     } closing{probe};
-    return IsInFinalFormat(probe);
+    return IsInFinalFormat(probe, YearFormatWordsNow());
 }
 
 // Every yearly file is checked at each start-up, the open year too: one found final and unchanged
 // since is not opened again (its rows are scanned for earlier forms, a read of the whole table).
 // An error of the read reaches the caller.
-// The file is also marked final for this process, so that its own writes keep it known final to the
-// next start (RememberYearsKeptFinal at the closing).
-bool IsFileFoundInFinalFormat(const wxString& path, wxSQLite3Database* probe = nullptr) {
-    const wxString asLeft = FileStateAsLeft(path);
-    // One connection for every look.
-    const bool final = RecallOrCheckFinalFormat(path, [&] { return IsFileInFinalFormat(path, probe); });
-    // Not marked when another program changed the file during the look.
-    if (final && FileStateAsLeft(path) == asLeft) NoteFoundFinal(path, asLeft);
-    return final;
+bool IsFileFoundInFinalFormat(const wxString& path) {
+    const YearFormatCheck check(ResolveFile(path));
+    const std::optional<YearFileFormat> known = check.Known();
+    const bool final = known ? *known == YearFileFormat::Final : IsFileInFinalFormat(path, nullptr);
+    return check.Record(final ? YearFileFormat::Final : YearFileFormat::NotFinal) == YearFileFormat::Final;
 }
 
 // A year the chain has just brought to the final format is found so on the connection the chain
@@ -1008,7 +1006,7 @@ void RememberUpgradedYear(wxSQLite3Database& db, const wxString& path) {
     const wxString state = YearFileStateNow(path), asLeft = FileStateAsLeft(path);
     if (state.empty()) return;
     try {
-        if (!IsInFinalFormat(db)) return;
+        if (!IsInFinalFormat(db, YearFormatWordsNow())) return;
     } catch (const wxSQLite3Exception&) {
         return;
     }
@@ -1019,9 +1017,63 @@ void RememberUpgradedYear(wxSQLite3Database& db, const wxString& path) {
 } // namespace
 
 YearFileFormat CheckYearFileFormat(const wxString& path, wxSQLite3Database* probe) {
+    return YearFormatCheck(ResolveFile(path)).Check(probe);
+}
+
+YearFormatCheck::YearFormatCheck(const ResolvedFile& file) : m_file(file), m_exists(wxFileExists(file.path)) {
+    if (!m_exists) return;
+    // Taken before the read: a write during it leaves a state its answer may not stand for.
+    m_asLeft = FileStateAsLeft(file.path);
+    m_stateNow = YearFileStateNow(file.path);
+    m_knownFinal = WasFoundInFinalFormat(file, m_stateNow);
+}
+
+std::optional<YearFileFormat> YearFormatCheck::Known() const {
+    if (!m_exists) return YearFileFormat::NotFinal;
+    if (m_knownFinal) return YearFileFormat::Final;
+    return std::nullopt;
+}
+
+YearFileFormat YearFormatCheck::Check(wxSQLite3Database* probe) const {
+    if (const std::optional<YearFileFormat> known = Known()) return Record(*known);
     try {
-        if (!wxFileExists(path)) return YearFileFormat::NotFinal;
-        return IsFileFoundInFinalFormat(path, probe) ? YearFileFormat::Final : YearFileFormat::NotFinal;
+        return Record(IsFileInFinalFormat(m_file.path, probe) ? YearFileFormat::Final
+                                                              : YearFileFormat::NotFinal);
+    } catch (const wxSQLite3Exception& e) {
+        return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
+    }
+}
+
+YearFileFormat YearFormatCheck::Record(YearFileFormat found) const {
+    if (found != YearFileFormat::Final || !m_exists) return found;
+    if (!m_knownFinal) RememberFoundInFinalFormat(m_file, m_stateNow);
+    // The file is also marked final for this process, so that its own writes keep it known final to
+    // the next start (RememberYearsKeptFinal at the closing); not when another program changed it
+    // during the read.
+    if (FileStateAsLeft(m_file.path) == m_asLeft) NoteFoundFinal(m_file.path, m_asLeft);
+    return found;
+}
+
+YearFormatWords YearFormatWordsNow() {
+    return {Tr(kGroupedDebits), Tr(kGroupedCredits), Tr(kOpComp)};
+}
+
+std::optional<YearFileFormat> ReadYearFileFormatAside(const wxString& path, const YearFormatWords& words) {
+    // A file gone or unreadable meanwhile is not final, as for the check in one step.
+    if (!wxFileName::IsFileReadable(path)) return YearFileFormat::NotFinal;
+    try {
+        wxSQLite3Database probe;
+        OpenDatabaseAsFound(probe, path);
+        sqlite3* handle = SqliteHandle::Of(probe);
+        if (sqlite3_exec(handle, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(handle);
+            if (code == SQLITE_READONLY_ROLLBACK) return std::nullopt;
+            return (code & 0xff) == SQLITE_BUSY ? YearFileFormat::InUse : YearFileFormat::NotFinal;
+        }
+        const bool final = IsInFinalFormat(probe, words);
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        return final ? YearFileFormat::Final : YearFileFormat::NotFinal;
     } catch (const wxSQLite3Exception& e) {
         return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
     }
