@@ -20,6 +20,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -375,4 +377,44 @@ TEST_F(CheckedYearFilesTest, YearsNotKnownAreReadSideBySideAndTakenInTheYearsOrd
         EXPECT_NE(waiting, hooks.shown.seen.end()) << "no year after 2022 was read while it waited";
     }
     ForgetFilesAsLeft();
+}
+
+// A year a killed write left with its journal is brought back to its last commit before it is read,
+// which writes: that year is read on the opening's thread, found as its last commit left it, while
+// the others are read beside one another.
+TEST_F(CheckedYearFilesTest, AYearAKilledWriteLeftWithItsJournalIsBroughtBackBeforeItIsRead) {
+    const wxString other = folder.Path("Quendrix2024.db");
+    MakeYearDatabase(other);
+    MakeYearDatabase(year);
+    if (wxFileExists(YearFilesMemoPath())) {
+        ASSERT_TRUE(wxRemoveFile(YearFilesMemoPath()));
+    }
+    // Many rows written with a cache so small that changed pages reach the file before the commit,
+    // and the writer dies before committing.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(year.utf8_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        const char* sql =
+            "PRAGMA cache_size = 10; BEGIN; INSERT INTO Mouvements (Ordinal, Compte, Tier, Note) "
+            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 2000) "
+            "SELECT 100000 + k, 'Compte courant', 'Paul', hex(randomblob(200)) FROM n;";
+        _exit(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(wxFileExists(year + "-journal"));
+
+    YearChecksHooks hooks;
+    wxArrayString files;
+    files.Add(other);
+    files.Add(year);
+    EXPECT_TRUE(UpgradeOutdatedYearFiles(files, "Quendrix", hooks).IsEmpty());
+    EXPECT_TRUE(hooks.upgradedYears.IsEmpty()) << "a year whose last commit is final taken for an older one";
+    EXPECT_FALSE(wxFileExists(year + "-journal"));
+    wxSQLite3Database db;
+    db.Open(year, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal > 100000"), 0);
 }
