@@ -8,8 +8,10 @@
 #include "bench/RawSqlite.h"
 #include "datastore/BookYears.h"
 #include "datastore/GeneralDatabase.h"
+#include "datastore/YearUpgrade.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 #include <sqlite3.h>
@@ -149,5 +151,48 @@ void BM_JoinYearsToBookWithAPutBackYear(benchmark::State& state) {
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
 BENCHMARK_BESIDE_RAW(BM_JoinYearsToBookWithAPutBackYear);
+
+// The check of every year's format at a start that knows none of them (the user's list of checked
+// years emptied before each turn, untimed) beside the same calls on a list that knows every year: what
+// is left over is the check itself, read file by file. The book's years are read in place: the check
+// only reads them, and the list lives in a scratch cache folder of its own for each side.
+void BM_CheckYearsWithNoCache(benchmark::State& state) {
+    const BenchBookSize size;
+    const wxString book = BenchBookDataFolder(size);
+    std::vector<wxString> years;
+    for (const wxString& label : BenchBookYearLabels(size))
+        years.push_back(BenchBookYearFile(book, label));
+    const wxString scratch = MakeBenchScratchFolder();
+    const wxString unknown = scratch + "cache-empty", known = scratch + "cache-known";
+    const char* const before = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = before ? before : "";
+    const auto useCache = [](const wxString& folder) {
+        setenv("XDG_CACHE_HOME", folder.utf8_str().data(), 1);
+    };
+    const auto checkEveryYear = [&] {
+        long long final = 0;
+        for (const wxString& year : years)
+            final += CheckYearFileFormat(year) == YearFileFormat::Final;
+        return ReadTally{static_cast<long long>(years.size()), final};
+    };
+    // The known side's list, filled once.
+    useCache(known);
+    checkEveryYear();
+    BesideRawSides sides;
+    sides.beforeOurs = [&] {
+        useCache(unknown);
+        wxFileName::Rmdir(unknown, wxPATH_RMDIR_RECURSIVE);
+    };
+    sides.ours = checkEveryYear;
+    sides.beforeRaw = [&] { useCache(known); };
+    sides.raw = checkEveryYear;
+    RunBesideRaw(state, sides);
+    if (before)
+        setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+    wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
+}
+BENCHMARK_BESIDE_RAW(BM_CheckYearsWithNoCache);
 
 } // namespace

@@ -64,6 +64,10 @@ void OpenDatabase(wxSQLite3Database& db, const wxString& path, int flags) {
     OpenWithSettings(db, path, flags, kBusyTimeoutMs);
 }
 
+void OpenDatabaseAsFound(wxSQLite3Database& db, const wxString& path) {
+    OpenWithSettings(db, path, WXSQLITE_OPEN_READONLY, kBusyTimeoutMs);
+}
+
 void WriteWithoutJournal(wxSQLite3Database& db, const wxString& schema) {
     sqlite3* handle = SqliteHandle::Of(db);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);

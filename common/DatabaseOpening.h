@@ -24,6 +24,11 @@ constexpr int kMaxTextBytes = 1000000;
 void OpenDatabase(wxSQLite3Database& db, const wxString& path,
                   int flags = WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
 
+// The same, read-only, for a read made away from the program's main thread: a journal beside the
+// file is left as it is (its recovery writes), and the first read then fails with
+// SQLITE_READONLY_ROLLBACK when the journal is to be rolled back.
+void OpenDatabaseAsFound(wxSQLite3Database& db, const wxString& path);
+
 // Writes the file of `schema` without a rollback journal, for a file nobody else knows yet; the
 // defensive mode refuses that to ordinary SQL and is lifted for this one statement.
 void WriteWithoutJournal(wxSQLite3Database& db, const wxString& schema = "main");

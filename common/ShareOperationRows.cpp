@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <wx/wxsqlite3.h>
 
 const char* const kShareOperationColumns =
@@ -53,63 +54,84 @@ std::vector<CashTwinNoteRewrite> CashTwinsNamingAnEarlierShareName(wxSQLite3Data
     return CashTwinsNamingAnEarlierShareName(yearDb, ReadStoredShareOperations(yearDb));
 }
 
+namespace {
+
+bool LooksForTwin(const StoredShareOperation& operation) {
+    return !operation.associatedAccount.empty() && HasCashTwin(ShareOperationKindOf(operation.row.operation));
+}
+
+} // namespace
+
+CashTwinKeys CashTwinKeysOf(const std::vector<StoredShareOperation>& operations) {
+    std::set<wxString> accounts, days;
+    std::set<long long> amounts;
+    for (const StoredShareOperation& operation : operations)
+        if (LooksForTwin(operation)) {
+            accounts.insert(operation.associatedAccount);
+            days.insert(operation.row.dateOperation);
+            amounts.insert(CashTwinAmount(operation.row));
+        }
+    return {{accounts.begin(), accounts.end()}, {days.begin(), days.end()}, {amounts.begin(), amounts.end()}};
+}
+
 std::vector<CashTwinNoteRewrite>
 CashTwinsNamingAnEarlierShareName(wxSQLite3Database& yearDb,
                                   const std::vector<StoredShareOperation>& operations) {
-    std::vector<CashTwinNoteRewrite> rewrites;
-    // The cash rows of the associated accounts on the days of operations that have a twin, by account,
-    // day and amount, each list in the order of the rows' numbers (the order the deletion takes them in).
-    struct CashRow {
-        wxString ordinal, note;
-        bool taken = false;
-    };
-    std::map<wxString, std::vector<CashRow>> cashRows;
-    const auto key = [](const wxString& account, const wxString& date, long long amount) {
-        return account + '\t' + date + '\t' + wxString::Format("%lld", amount);
-    };
     std::set<std::pair<wxString, wxString>> days;
     for (const StoredShareOperation& operation : operations)
-        if (!operation.associatedAccount.empty() &&
-            HasCashTwin(ShareOperationKindOf(operation.row.operation)))
-            days.emplace(operation.associatedAccount, operation.row.dateOperation);
-    if (days.empty()) return rewrites;
-    {
-        // Each account and day through the index of account and day: the year's statement rows are
-        // never read whole, nor once per operation.
-        wxSQLite3Statement st = yearDb.PrepareStatement("SELECT Ordinal, Montant, Note FROM Mouvements WHERE "
-                                                        "Compte = ? AND DateOperation = ? AND Montant IS "
-                                                        "NOT NULL ORDER BY Ordinal");
-        for (const auto& [account, date] : days) {
-            st.Bind(1, account);
-            st.Bind(2, date);
-            {
-                wxSQLite3ResultSet rs = st.ExecuteQuery();
-                while (rs.NextRow())
-                    cashRows[key(account, date, rs.GetInt64(1).GetValue())].push_back(
-                        {rs.GetAsString(0), rs.IsNull(2) ? wxString() : rs.GetAsString(2)});
-            }
-            st.Reset();
+        if (LooksForTwin(operation)) days.emplace(operation.associatedAccount, operation.row.dateOperation);
+    if (days.empty()) return {};
+    std::vector<PostedCashRow> rows;
+    // Each account and day through the index of account and day: the year's statement rows are never
+    // read whole, nor once per operation.
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT Ordinal, Montant, Note FROM Mouvements WHERE "
+                                                    "Compte = ? AND DateOperation = ? AND Montant IS "
+                                                    "NOT NULL ORDER BY Ordinal");
+    for (const auto& [account, date] : days) {
+        st.Bind(1, account);
+        st.Bind(2, date);
+        {
+            wxSQLite3ResultSet rs = st.ExecuteQuery();
+            while (rs.NextRow())
+                rows.push_back({rs.GetAsString(0), account, date,
+                                rs.IsNull(2) ? wxString() : rs.GetAsString(2), rs.GetInt64(1).GetValue()});
         }
+        st.Reset();
     }
+    return CashTwinsAmong(operations, rows);
+}
+
+std::vector<CashTwinNoteRewrite> CashTwinsAmong(const std::vector<StoredShareOperation>& operations,
+                                                const std::vector<PostedCashRow>& rows) {
+    std::vector<CashTwinNoteRewrite> rewrites;
+    // The rows by account, day and amount, each list in the order of the rows' numbers (the order the
+    // deletion takes them in).
+    struct CashRow {
+        const PostedCashRow* row;
+        bool taken = false;
+    };
+    using Key = std::tuple<wxString, wxString, long long>;
+    std::map<Key, std::vector<CashRow>> cashRows;
+    for (const PostedCashRow& row : rows)
+        cashRows[Key(row.account, row.date, row.amount)].push_back({&row});
     if (cashRows.empty()) return rewrites;
     for (const StoredShareOperation& operation : operations) {
         const ShareOperationRow& row = operation.row;
-        if (operation.associatedAccount.empty() || !HasCashTwin(ShareOperationKindOf(row.operation)))
-            continue;
+        if (!LooksForTwin(operation)) continue;
         const auto found =
-            cashRows.find(key(operation.associatedAccount, row.dateOperation, CashTwinAmount(row)));
+            cashRows.find(Key(operation.associatedAccount, row.dateOperation, CashTwinAmount(row)));
         if (found == cashRows.end()) continue;
         const wxString note = CashTwinNote(row);
         // Each operation has one twin: a row already found for another operation is not its twin.
-        std::vector<CashRow>& rows = found->second;
-        auto twin = std::find_if(rows.begin(), rows.end(),
-                                 [&](const CashRow& cash) { return !cash.taken && cash.note == note; });
-        if (twin == rows.end()) {
-            twin = std::find_if(rows.begin(), rows.end(), [&](const CashRow& cash) {
-                return !cash.taken && cash.note != note && UpperCased(cash.note) == note;
+        std::vector<CashRow>& candidates = found->second;
+        auto twin = std::find_if(candidates.begin(), candidates.end(),
+                                 [&](const CashRow& cash) { return !cash.taken && cash.row->note == note; });
+        if (twin == candidates.end()) {
+            twin = std::find_if(candidates.begin(), candidates.end(), [&](const CashRow& cash) {
+                return !cash.taken && cash.row->note != note && UpperCased(cash.row->note) == note;
             });
-            if (twin == rows.end()) continue;
-            rewrites.push_back({twin->ordinal, note});
+            if (twin == candidates.end()) continue;
+            rewrites.push_back({twin->row->ordinal, note});
         }
         twin->taken = true;
     }

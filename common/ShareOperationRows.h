@@ -49,3 +49,22 @@ std::vector<CashTwinNoteRewrite> CashTwinsNamingAnEarlierShareName(wxSQLite3Data
 std::vector<CashTwinNoteRewrite>
 CashTwinsNamingAnEarlierShareName(wxSQLite3Database& yearDb,
                                   const std::vector<StoredShareOperation>& operations);
+
+// What a read of the posted rows that is made anyway can ask for besides, so that the twins need no
+// read of their own: the associated accounts, days and amounts of the operations that have a twin,
+// each once. Every twin has its account, day and amount among them; empty lists when no operation has
+// a twin.
+struct CashTwinKeys {
+    std::vector<wxString> accounts, days;
+    std::vector<long long> amounts;
+};
+CashTwinKeys CashTwinKeysOf(const std::vector<StoredShareOperation>& operations);
+// A posted row as the twins are looked for by: its amount as the integer SQLite reads it.
+struct PostedCashRow {
+    wxString ordinal, account, date, note;
+    long long amount = 0;
+};
+// The twins to rewrite among `rows`: rows of any accounts and days, in the order of their numbers,
+// holding at least every row of the keys (CashTwinKeysOf) with an amount.
+std::vector<CashTwinNoteRewrite> CashTwinsAmong(const std::vector<StoredShareOperation>& operations,
+                                                const std::vector<PostedCashRow>& rows);

@@ -213,12 +213,16 @@ wxString RecallOrFindYearFileFact(const ResolvedFile& file, const wxString& stat
 
 bool WasFoundInFinalFormat(const wxString& path) { return RecallYearFileFact(path, kFinalFormat) == "1"; }
 
-bool RecallOrCheckFinalFormat(const wxString& path, const std::function<bool()>& check) {
-    return RecallOrFindYearFileFact(path, kFinalFormat, [&] { return check() ? wxString("1") : wxString(); }) == "1";
+bool WasFoundInFinalFormat(const ResolvedFile& file, const wxString& stateNow) {
+    return RecallFact(stateNow.utf8_string(), file.resolved.utf8_string(), kFinalFormat) == "1";
 }
 
 void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead) {
-    RememberYearFileFact(path, stateBeforeRead, kFinalFormat, "1");
+    RememberFoundInFinalFormat(ResolveFile(path), stateBeforeRead);
+}
+
+void RememberFoundInFinalFormat(const ResolvedFile& file, const wxString& stateBeforeRead) {
+    RememberFact(file, stateBeforeRead, kFinalFormat, "1");
 }
 
 bool NoteYearUnrecorded(const wxString& path) {

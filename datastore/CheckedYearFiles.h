@@ -41,11 +41,11 @@ void RememberYearFileFact(const wxString& path, const wxString& stateBeforeRead,
 
 // True when the file at `path`, in the state it is in now, was found in the final format before.
 bool WasFoundInFinalFormat(const wxString& path);
-// True when the file, in its state now, was found final before or `check` finds it so now (the answer
-// remembered as RecallOrFindYearFileFact does).
-bool RecallOrCheckFinalFormat(const wxString& path, const std::function<bool()>& check);
+// The same for a file resolved once, `stateNow` being its state (YearFileStateNow) as the caller took it.
+bool WasFoundInFinalFormat(const ResolvedFile& file, const wxString& stateNow);
 // Remembers that the file at `path`, read from `stateBeforeRead`, is in the final format.
 void RememberFoundInFinalFormat(const wxString& path, const wxString& stateBeforeRead);
+void RememberFoundInFinalFormat(const ResolvedFile& file, const wxString& stateBeforeRead);
 
 // At the closing: each of `files` found final by this process and changed since by its own commits only
 // (which write nothing but the final format) is remembered final in the state they left it in, so

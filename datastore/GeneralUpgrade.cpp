@@ -12,7 +12,15 @@
 #include "datastore/YearUpgrade.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 #include <wx/intl.h>
 #include <wx/wxsqlite3.h>
@@ -250,6 +258,144 @@ wxArrayString UpgradeYearFiles(const std::vector<BookYear>& years, GeneralUpgrad
     return failed;
 }
 
+// Reads of years' formats side by side, each on a thread and a connection of its own (SQLite is
+// built safe for a connection per thread); the thread that starts them waits for them in short
+// slices, between which it says how far they are. The threads take no translation, write nothing
+// the process shares and show nothing: the results are recorded by the caller.
+class YearReadsAside {
+public:
+    // What the waiting thread is told between slices: how many reads are done, and the first read
+    // not done yet.
+    using Between = std::function<void(size_t done, size_t firstNotDone)>;
+
+    YearReadsAside(const std::vector<wxString>& paths, const YearFormatWords& words)
+        : m_paths(paths), m_found(paths.size()), m_done(paths.size(), false), m_failed(paths.size()) {
+        const size_t threads =
+            std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
+        try {
+            for (size_t t = 0; t < threads; ++t)
+                m_threads.emplace_back([this, words] { ReadUntilNoneLeft(words); });
+        } catch (const std::system_error&) {
+            // The system lets no more threads start: those started read every year, and without any
+            // the caller reads them one after another.
+        }
+        if (m_threads.empty()) {
+            m_next = m_finished = paths.size();
+            m_done.assign(paths.size(), true);
+        }
+    }
+    // A wait left by an exception takes no further year and waits for the reads under way.
+    ~YearReadsAside() {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_next = m_paths.size();
+        }
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    YearReadsAside(const YearReadsAside&) = delete;
+    YearReadsAside& operator=(const YearReadsAside&) = delete;
+
+    // What each read found, in the order of the paths; empty for a year to be read on this thread.
+    // An error other than SQLite's reaches the caller here.
+    std::vector<std::optional<YearFileFormat>> Wait(const Between& between) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        while (true) {
+            const size_t first = std::find(m_done.begin(), m_done.end(), false) - m_done.begin();
+            if (first == m_paths.size()) break;
+            const size_t done = m_finished;
+            hold.unlock();
+            between(done, first);
+            hold.lock();
+            m_changed.wait_for(hold, kSlice, [&] { return m_finished != done; });
+        }
+        for (const std::exception_ptr& failed : m_failed)
+            if (failed) std::rethrow_exception(failed);
+        return m_found;
+    }
+
+private:
+    // Short enough for the please-wait box to come up on time and its window to be drawn again.
+    static constexpr std::chrono::milliseconds kSlice{20};
+
+    void ReadUntilNoneLeft(const YearFormatWords& words) {
+        while (true) {
+            size_t i = 0;
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                if (m_next == m_paths.size()) return;
+                i = m_next++;
+            }
+            std::optional<YearFileFormat> found;
+            std::exception_ptr failed;
+            try {
+                found = ReadYearFileFormatAside(m_paths[i], words);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                m_found[i] = found;
+                m_failed[i] = failed;
+                m_done[i] = true;
+                ++m_finished;
+            }
+            m_changed.notify_one();
+        }
+    }
+
+    const std::vector<wxString> m_paths; // each read by the one thread that takes it
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    size_t m_next = 0;
+    size_t m_finished = 0;
+    std::vector<std::optional<YearFileFormat>> m_found;
+    std::vector<bool> m_done;
+    std::vector<std::exception_ptr> m_failed;
+    std::vector<std::thread> m_threads;
+};
+
+// Each year's format, in the years' order. A year the cache of checked years knows takes no read. Two
+// years or more that it does not know are read side by side (a year of 100,000 rows takes about 50 ms,
+// which a book of many years would otherwise pay for each in turn), the box naming the first one still
+// read; one is read here, on the connection the caller may watch. What was found is recorded here, in
+// the years' order.
+std::vector<YearFileFormat> CheckYearFormats(const std::vector<BookYear>& years, GeneralUpgradeHooks& hooks,
+                                             const WorkProgress& progress) {
+    std::vector<YearFormatCheck> checks;
+    std::vector<std::optional<YearFileFormat>> found;
+    std::vector<size_t> unknown;
+    for (size_t i = 0; i < years.size(); ++i) {
+        checks.emplace_back(years[i]);
+        found.push_back(checks.back().Known());
+        if (!found.back()) unknown.push_back(i);
+    }
+    if (unknown.size() > 1) {
+        std::vector<wxString> paths;
+        for (size_t i : unknown)
+            paths.push_back(years[i].path); // a copy of its own for the thread that reads it
+        YearReadsAside reads(paths, YearFormatWordsNow());
+        const size_t known = years.size() - unknown.size();
+        const std::vector<std::optional<YearFileFormat>> read = reads.Wait([&](size_t done, size_t first) {
+            const size_t i = unknown[first];
+            progress.Span(0, 1, CheckedYearPart(years[i].label, i, years.size()))
+                .Report(static_cast<long long>(known + done), static_cast<long long>(years.size()));
+        });
+        for (size_t k = 0; k < unknown.size(); ++k)
+            found[unknown[k]] = read[k];
+    }
+    std::vector<YearFileFormat> formats;
+    for (size_t i = 0; i < years.size(); ++i) {
+        if (found[i]) {
+            formats.push_back(checks[i].Record(*found[i]));
+            continue;
+        }
+        progress.Part(i, years.size(), CheckedYearPart(years[i].label, i, years.size())).Report(0.0);
+        formats.push_back(checks[i].Check(hooks.YearCheckConnection()));
+    }
+    return formats;
+}
+
 } // namespace
 
 void UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& input) {
@@ -343,10 +489,9 @@ wxArrayString UpgradeOutdatedYearFiles(const wxArrayString& databaseFiles, const
     {
         YearChecksWindow window(hooks);
         const std::vector<BookYear> years = BookYearsOf(databaseFiles, dataFolderName);
+        const std::vector<YearFileFormat> formats = CheckYearFormats(years, hooks, window.progress);
         for (size_t i = 0; i < years.size(); ++i) {
-            window.progress.Part(i, years.size(), CheckedYearPart(years[i].label, i, years.size()))
-                .Report(0.0);
-            switch (CheckYearFileFormat(years[i].path, hooks.YearCheckConnection())) {
+            switch (formats[i]) {
             case YearFileFormat::Final:
                 break;
             case YearFileFormat::NotFinal:

@@ -2,6 +2,7 @@
 
 #include "common/DatabaseOpening.h"
 #include "common/FilesAsLeft.h"
+#include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 #include "datastore/CheckedYearFiles.h"
 #include "datastore/ProgramVersion.h"
@@ -106,18 +107,23 @@ bool HoldsEarlierShareOperationName(const std::vector<StoredShareOperation>& ope
     });
 }
 
-bool HoldsEarlierShareData(wxSQLite3Database& db) {
-    if (HasDecimalShareCosts(db)) return true;
-    const std::vector<StoredShareOperation> operations = ReadStoredShareOperations(db);
+// The share operations' forms that the rows alone tell; their cash twins are looked for in the read
+// of the posted rows (PostedRowsHoldEarlierForms).
+bool HoldsEarlierShareData(const std::vector<StoredShareOperation>& operations) {
     return !ShareNamesNotInCapitals(operations).empty() || !DividendsKeptInNotes(operations).empty() ||
-           HoldsEarlierShareOperationName(operations) ||
-           !CashTwinsNamingAnEarlierShareName(db, operations).empty();
+           HoldsEarlierShareOperationName(operations);
 }
 
 // The other rows of earlier versions that steps convert, each step's condition on its own rows: the
 // check of the final format asks each table once for any of them.
 // Booking dates that earlier versions wrote day first, "DD-MM-YYYY".
 const char* const kDayFirstBookingDates = "substr(DateComptabilisation, 3, 1) = '-'";
+// Booking dates from 2000 to 2099, compared as stored (the unary plus drops the column's numeric
+// affinity, which would turn the bounds into numbers): every text from "200" up to "20:" has a digit
+// third, so none is day first, and the check's posted rows pass a function call only with older or
+// other dates.
+const char* const kBookingDatesOfThisCentury =
+    "+DateComptabilisation >= '200' AND +DateComptabilisation < '20:'";
 // Pending booking dates that are not ISO dates, empty or short ones included.
 const char* const kPendingBookingDatesNotIso =
     "DateComptabilisation IS NULL OR substr(DateComptabilisation, 5, 1) <> '-'";
@@ -148,48 +154,130 @@ wxString Placeholders(size_t count) {
     return text;
 }
 
-std::vector<EarlierRows> EarlierRowForms() {
+std::vector<wxString> RenamedInstrumentNames() {
     std::vector<wxString> renamed;
     for (const auto& rename : kRenamedInstruments)
         renamed.push_back(rename[0]);
-    std::vector<wxString> withOldDeposit = renamed;
-    withOldDeposit.push_back(kOldDepositInstrument);
+    return renamed;
+}
 
-    // Posted rows: renamed instruments, blanks stored as NULL, group categories under an earlier or a
-    // translated name, day-first booking dates. An earlier name that is also an instrument or a
-    // category of the year is the user's own, which the check leaves alone: converting it at every
-    // opening would change what the user wrote.
-    EarlierRows posted{"Mouvements", "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")",
-                       withOldDeposit};
-    posted.condition += " OR (Instrument IN (" + Placeholders(std::size(kOldPostedInstruments)) +
-                        ") AND Instrument NOT IN (SELECT Instrument FROM Instruments))";
-    for (const char* name : kOldPostedInstruments)
-        posted.values.push_back(name);
-    posted.condition += " OR Nature IS NULL OR NumGrandLivre IS NULL OR NoteDetail IS NULL";
-    std::vector<wxString> categories{kOldExpenseReportCategory, Tr(kOpComp)};
-    posted.condition += " OR (Categorie IN (?, ?) AND Categorie NOT IN (SELECT Categorie FROM Categories))";
-    for (const char* group : {kGroupedDebits, kGroupedCredits})
-        if (Tr(group) != group) {
-            categories.push_back(Tr(group));
-            posted.condition += " OR Categorie = ?";
-        }
-    posted.condition += wxString(" OR ") + kDayFirstBookingDates;
-    posted.values.insert(posted.values.end(), categories.begin(), categories.end());
+std::vector<wxString> Joined(std::vector<wxString> first, const std::vector<wxString>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
 
+// Posted rows: renamed instruments, blanks stored as NULL, group categories under an earlier or a
+// translated name, day-first booking dates. An earlier name that is also an instrument or a category
+// of the year is the user's own, which the check leaves alone: converting it at every opening would
+// change what the user wrote. The check tests every posted row of the year, so the cheapest tests
+// come first and a row meets each list once: one lookup tells whether its instrument or its category
+// is any earlier name at all, and only such a row asks which one and looks in the year's list.
+EarlierRows PostedEarlierRows(const YearFormatWords& words) {
+    const std::vector<wxString> alwaysEarlier = Joined(RenamedInstrumentNames(), {kOldDepositInstrument});
+    std::vector<wxString> ownIfListed(std::begin(kOldPostedInstruments), std::end(kOldPostedInstruments));
+    const std::vector<wxString> instruments = Joined(alwaysEarlier, ownIfListed);
+    EarlierRows posted{"Mouvements", "Nature IS NULL OR NumGrandLivre IS NULL OR NoteDetail IS NULL", {}};
+    posted.condition += " OR (Instrument IN (" + Placeholders(instruments.size()) + ") AND (Instrument IN (" +
+                        Placeholders(alwaysEarlier.size()) +
+                        ") OR Instrument NOT IN (SELECT Instrument FROM Instruments)))";
+    posted.values = Joined(instruments, alwaysEarlier);
+
+    std::vector<wxString> translatedGroups;
+    if (words.groupedDebits != kGroupedDebits) translatedGroups.push_back(words.groupedDebits);
+    if (words.groupedCredits != kGroupedCredits) translatedGroups.push_back(words.groupedCredits);
+    const std::vector<wxString> categories =
+        Joined({kOldExpenseReportCategory, words.opComp}, translatedGroups);
+    posted.condition += " OR (Categorie IN (" + Placeholders(categories.size()) + ") AND (";
+    if (!translatedGroups.empty())
+        posted.condition += "Categorie IN (" + Placeholders(translatedGroups.size()) + ") OR ";
+    posted.condition += "Categorie NOT IN (SELECT Categorie FROM Categories)))";
+    posted.values = Joined(Joined(posted.values, categories), translatedGroups);
+
+    posted.condition +=
+        wxString(" OR (NOT (") + kBookingDatesOfThisCentury + ") AND " + kDayFirstBookingDates + ")";
+    return posted;
+}
+
+// The forms of the tables other than the posted rows.
+std::vector<EarlierRows> EarlierRowForms() {
+    const std::vector<wxString> renamed = RenamedInstrumentNames();
+    const std::vector<wxString> withOldDeposit = Joined(renamed, {kOldDepositInstrument});
     EarlierRows pending{"MouvementsEnAttente",
                         "Instrument IN (" + Placeholders(renamed.size()) + ") OR (" +
                             kPendingWithoutDirection + ") OR " + kPendingBookingDatesNotIso,
                         renamed};
     const wxString oldInstruments = "Instrument IN (" + Placeholders(withOldDeposit.size()) + ")";
-    return {posted,
-            pending,
+    return {pending,
             {"MouvementsType", oldInstruments, withOldDeposit},
             {"Instruments", oldInstruments, withOldDeposit},
             {"DBTerms", "en IN (" + Placeholders(renamed.size()) + ")", renamed}};
 }
 
-bool HoldsEarlierRows(wxSQLite3Database& db) {
-    if (HoldsEarlierShareData(db)) return true;
+// A JSON array of `texts` (for json_each): quotes, backslashes and control characters escaped.
+wxString JsonArray(const std::vector<wxString>& texts) {
+    wxString json = "[";
+    for (const wxString& text : texts) {
+        if (json.size() > 1) json += ',';
+        json += '"';
+        for (const wxUniChar c : text) {
+            if (c == '"' || c == '\\')
+                json << '\\' << c;
+            else if (c.GetValue() < 0x20)
+                json += wxString::Format("\\u%04x", static_cast<unsigned>(c.GetValue()));
+            else
+                json += c;
+        }
+        json += '"';
+    }
+    return json + "]";
+}
+
+wxString JsonArray(const std::vector<long long>& numbers) {
+    wxString json = "[";
+    for (long long number : numbers)
+        json += wxString::Format(json.size() > 1 ? ",%lld" : "%lld", number);
+    return json + "]";
+}
+
+// The posted rows of an earlier form and the rows that may be the cash twins of the share operations,
+// in one read of the year's largest table (reached per account and day, the twins cost as much as the
+// read of every row). The twins' accounts, days and amounts are bound as JSON arrays: the statement
+// keeps three values however many operations the year holds.
+bool PostedRowsHoldEarlierForms(wxSQLite3Database& db, const std::vector<StoredShareOperation>& operations,
+                                const YearFormatWords& words) {
+    const EarlierRows posted = PostedEarlierRows(words);
+    const CashTwinKeys twins = CashTwinKeysOf(operations);
+    const wxString earlier = "(" + posted.condition + ")";
+    wxString sql = "SELECT " + earlier +
+                   ", Ordinal, Compte, DateOperation, CAST(Montant AS INTEGER), Note FROM Mouvements WHERE " +
+                   earlier;
+    if (!twins.days.empty())
+        sql += " OR (Compte IN (SELECT value FROM json_each(?)) AND DateOperation IN (SELECT value FROM "
+               "json_each(?)) AND CAST(Montant AS INTEGER) IN (SELECT value FROM json_each(?)))";
+    wxSQLite3Statement st = db.PrepareStatement(sql + " ORDER BY Ordinal");
+    int i = 1;
+    for (int twice = 0; twice < 2; ++twice)
+        for (const wxString& value : posted.values)
+            st.Bind(i++, value);
+    if (!twins.days.empty()) {
+        st.Bind(i++, JsonArray(twins.accounts));
+        st.Bind(i++, JsonArray(twins.days));
+        st.Bind(i++, JsonArray(twins.amounts));
+    }
+    std::vector<PostedCashRow> cash;
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+        if (rs.GetInt(0) == 1) return true;
+        cash.push_back({rs.GetAsString(1), rs.GetAsString(2), rs.GetAsString(3),
+                        rs.IsNull(5) ? wxString() : rs.GetAsString(5), rs.GetInt64(4).GetValue()});
+    }
+    return !CashTwinsAmong(operations, cash).empty();
+}
+
+bool HoldsEarlierRows(wxSQLite3Database& db, const YearFormatWords& words) {
+    if (HasDecimalShareCosts(db)) return true;
+    const std::vector<StoredShareOperation> operations = ReadStoredShareOperations(db);
+    if (HoldsEarlierShareData(operations) || PostedRowsHoldEarlierForms(db, operations, words)) return true;
     for (const EarlierRows& form : EarlierRowForms()) {
         wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM " + QuotedName(form.table) + " WHERE " +
                                                     form.condition + " LIMIT 1");
@@ -881,9 +969,9 @@ bool HasEveryIndex(wxSQLite3Database& probe) {
 
 // Every final table, column and index, and no data in a form the chain still converts. A change here,
 // or in a step, raises kYearFormatRules.
-bool IsInFinalFormat(wxSQLite3Database& probe) {
+bool IsInFinalFormat(wxSQLite3Database& probe, const YearFormatWords& words) {
     return probe.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'") > 0 &&
-           MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe);
+           MissingYearSchemaParts(probe).empty() && HasEveryIndex(probe) && !HoldsEarlierRows(probe, words);
 }
 
 bool IsFileInFinalFormat(const wxString& path, wxSQLite3Database* given) {
@@ -897,21 +985,17 @@ bool IsFileInFinalFormat(const wxString& path, wxSQLite3Database* given) {
             if (db.IsOpen()) db.Close();
         }
     } closing{probe};
-    return IsInFinalFormat(probe);
+    return IsInFinalFormat(probe, YearFormatWordsNow());
 }
 
 // Every yearly file is checked at each start-up, the open year too: one found final and unchanged
 // since is not opened again (its rows are scanned for earlier forms, a read of the whole table).
 // An error of the read reaches the caller.
-// The file is also marked final for this process, so that its own writes keep it known final to the
-// next start (RememberYearsKeptFinal at the closing).
-bool IsFileFoundInFinalFormat(const wxString& path, wxSQLite3Database* probe = nullptr) {
-    const wxString asLeft = FileStateAsLeft(path);
-    // One connection for every look.
-    const bool final = RecallOrCheckFinalFormat(path, [&] { return IsFileInFinalFormat(path, probe); });
-    // Not marked when another program changed the file during the look.
-    if (final && FileStateAsLeft(path) == asLeft) NoteFoundFinal(path, asLeft);
-    return final;
+bool IsFileFoundInFinalFormat(const wxString& path) {
+    const YearFormatCheck check(ResolveFile(path));
+    const std::optional<YearFileFormat> known = check.Known();
+    const bool final = known ? *known == YearFileFormat::Final : IsFileInFinalFormat(path, nullptr);
+    return check.Record(final ? YearFileFormat::Final : YearFileFormat::NotFinal) == YearFileFormat::Final;
 }
 
 // A year the chain has just brought to the final format is found so on the connection the chain
@@ -922,7 +1006,7 @@ void RememberUpgradedYear(wxSQLite3Database& db, const wxString& path) {
     const wxString state = YearFileStateNow(path), asLeft = FileStateAsLeft(path);
     if (state.empty()) return;
     try {
-        if (!IsInFinalFormat(db)) return;
+        if (!IsInFinalFormat(db, YearFormatWordsNow())) return;
     } catch (const wxSQLite3Exception&) {
         return;
     }
@@ -933,9 +1017,63 @@ void RememberUpgradedYear(wxSQLite3Database& db, const wxString& path) {
 } // namespace
 
 YearFileFormat CheckYearFileFormat(const wxString& path, wxSQLite3Database* probe) {
+    return YearFormatCheck(ResolveFile(path)).Check(probe);
+}
+
+YearFormatCheck::YearFormatCheck(const ResolvedFile& file) : m_file(file), m_exists(wxFileExists(file.path)) {
+    if (!m_exists) return;
+    // Taken before the read: a write during it leaves a state its answer may not stand for.
+    m_asLeft = FileStateAsLeft(file.path);
+    m_stateNow = YearFileStateNow(file.path);
+    m_knownFinal = WasFoundInFinalFormat(file, m_stateNow);
+}
+
+std::optional<YearFileFormat> YearFormatCheck::Known() const {
+    if (!m_exists) return YearFileFormat::NotFinal;
+    if (m_knownFinal) return YearFileFormat::Final;
+    return std::nullopt;
+}
+
+YearFileFormat YearFormatCheck::Check(wxSQLite3Database* probe) const {
+    if (const std::optional<YearFileFormat> known = Known()) return Record(*known);
     try {
-        if (!wxFileExists(path)) return YearFileFormat::NotFinal;
-        return IsFileFoundInFinalFormat(path, probe) ? YearFileFormat::Final : YearFileFormat::NotFinal;
+        return Record(IsFileInFinalFormat(m_file.path, probe) ? YearFileFormat::Final
+                                                              : YearFileFormat::NotFinal);
+    } catch (const wxSQLite3Exception& e) {
+        return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
+    }
+}
+
+YearFileFormat YearFormatCheck::Record(YearFileFormat found) const {
+    if (found != YearFileFormat::Final || !m_exists) return found;
+    if (!m_knownFinal) RememberFoundInFinalFormat(m_file, m_stateNow);
+    // The file is also marked final for this process, so that its own writes keep it known final to
+    // the next start (RememberYearsKeptFinal at the closing); not when another program changed it
+    // during the read.
+    if (FileStateAsLeft(m_file.path) == m_asLeft) NoteFoundFinal(m_file.path, m_asLeft);
+    return found;
+}
+
+YearFormatWords YearFormatWordsNow() {
+    return {Tr(kGroupedDebits), Tr(kGroupedCredits), Tr(kOpComp)};
+}
+
+std::optional<YearFileFormat> ReadYearFileFormatAside(const wxString& path, const YearFormatWords& words) {
+    // A file gone or unreadable meanwhile is not final, as for the check in one step.
+    if (!wxFileName::IsFileReadable(path)) return YearFileFormat::NotFinal;
+    try {
+        wxSQLite3Database probe;
+        OpenDatabaseAsFound(probe, path);
+        sqlite3* handle = SqliteHandle::Of(probe);
+        if (sqlite3_exec(handle, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(handle);
+            if (code == SQLITE_READONLY_ROLLBACK) return std::nullopt;
+            return (code & 0xff) == SQLITE_BUSY ? YearFileFormat::InUse : YearFileFormat::NotFinal;
+        }
+        const bool final = IsInFinalFormat(probe, words);
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        return final ? YearFileFormat::Final : YearFileFormat::NotFinal;
     } catch (const wxSQLite3Exception& e) {
         return IsLockedByAnotherProgram(e) ? YearFileFormat::InUse : YearFileFormat::NotFinal;
     }

@@ -6,9 +6,11 @@
 // the step in progress, keeps the steps committed before it, and the next pass resumes.
 #pragma once
 
+#include "common/FilesAsLeft.h"
 #include "common/WorkProgress.h"
 
 #include <functional>
+#include <optional>
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -62,6 +64,47 @@ bool IsYearFileInFinalFormat(const wxString& path);
 // read; otherwise on a connection of the check's own.
 enum class YearFileFormat { Final, NotFinal, InUse };
 YearFileFormat CheckYearFileFormat(const wxString& path, wxSQLite3Database* probe = nullptr);
+
+// The same check in its steps, for an opening that reads several years at once. The cache of checked
+// years is read when the check is made and written by Record, both on the opening's thread; the
+// read between may be made elsewhere (ReadYearFileFormatAside).
+class YearFormatCheck {
+public:
+    explicit YearFormatCheck(const ResolvedFile& file);
+    // The format known without reading the file: a missing file is not final, a file the cache knows
+    // final in its state now is.
+    std::optional<YearFileFormat> Known() const;
+    // As CheckYearFileFormat: the file read on `probe` (or a connection of its own) unless its format
+    // is known, and what was found recorded.
+    YearFileFormat Check(wxSQLite3Database* probe) const;
+    // What a read of the file found, recorded as Check records it: a file found final is remembered
+    // (when it did not change during the read) and taken as the program's own. Returns `found`.
+    YearFileFormat Record(YearFileFormat found) const;
+
+private:
+    ResolvedFile m_file;
+    bool m_exists = false;
+    wxString m_asLeft;   // FileStateAsLeft before the read
+    wxString m_stateNow; // YearFileStateNow before the read
+    bool m_knownFinal = false;
+};
+
+// The words of the check that depend on the language (the group categories under the names earlier
+// versions stored), translated where translations are looked up, for a read made on another thread.
+struct YearFormatWords {
+    wxString groupedDebits;
+    wxString groupedCredits;
+    wxString opComp;
+};
+YearFormatWords YearFormatWordsNow();
+
+// The read of a year's format alone, on any thread: on a connection of its own, with `words`, and
+// touching nothing the process shares (no window, no log, no translation, no cache of checked
+// years). The file's read lock is taken first through SQLite itself, so that another program's lock
+// (once the busy timeout is over) and a file that is no database are told without an exception;
+// the lock is then held to the end of the check. Empty when a journal beside the file is to be
+// rolled back first: that recovery writes, which is for YearFormatCheck::Check on the opening's thread.
+std::optional<YearFileFormat> ReadYearFileFormatAside(const wxString& path, const YearFormatWords& words);
 
 // Creates or upgrades the yearly file at `path` on the given connection, which is left open on
 // the file after success (except for UpToDate, which leaves it as it was) and closed after a

@@ -3,16 +3,25 @@
 #include "datastore/CheckedYearFiles.h"
 #include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
+#include "datastore/GeneralUpgrade.h"
 #include "datastore/YearUpgrade.h"
+#include "tests/datastore/RecordingGeneralHooks.h"
 #include "tests/support/OtherProgramLock.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -301,3 +310,111 @@ TEST_F(CheckedYearFilesTest, AnUnwritableCacheFolderIsSilent) {
 }
 
 } // namespace
+
+namespace {
+
+// The opening's hooks around the check of the years: where it says how far it is, and the years it
+// names as held by another program.
+class YearChecksHooks : public RecordingGeneralHooks {
+public:
+    WorkProgress YearChecksStarted() override { return shown.Progress(); }
+    void YearFileInUse(const wxString& path) override { inUse.push_back(path); }
+    RecordingProgress shown;
+    std::vector<wxString> inUse;
+};
+
+std::vector<wxString> Listed(const wxArrayString& files) {
+    return {files.begin(), files.end()};
+}
+
+} // namespace
+
+// Years the list does not know are read side by side, and what they hold is taken as a check of one
+// year after another takes it, in the years' order: a year of an earlier format and a file that is no
+// database go through the upgrade, a year another program holds is named once the checks are over and
+// left out, the final ones are remembered and taken as the program's own. While the held year waits
+// for its lock, the years after it are read.
+TEST_F(CheckedYearFilesTest, YearsNotKnownAreReadSideBySideAndTakenInTheYearsOrder) {
+    ForgetFilesAsLeft();
+    const auto path = [&](const char* label) { return folder.Path(wxString("Quendrix") + label + ".db"); };
+    const char* const labels[] = {"2019", "2020", "2021", "2022", "2023", "2024"};
+    ASSERT_TRUE(wxFile(path("2019"), wxFile::write).Write("not a database", 14));
+    for (const char* label : labels)
+        if (wxString(label) != "2019") MakeYearDatabase(path(label), wxString(label) != "2021");
+    wxArrayString files;
+    for (const char* label : labels)
+        files.Add(path(label));
+    // A new run in another user account, which has checked 2024 alone.
+    ForgetFilesAsLeft();
+    if (wxFileExists(YearFilesMemoPath())) {
+        ASSERT_TRUE(wxRemoveFile(YearFilesMemoPath()));
+    }
+    ASSERT_TRUE(IsYearFileInFinalFormat(path("2024")));
+
+    YearChecksHooks hooks;
+    {
+        OtherProgramExclusiveLock lock(path("2022"));
+        ASSERT_TRUE(lock.Holds());
+        EXPECT_EQ(Listed(UpgradeOutdatedYearFiles(files, "Quendrix", hooks)),
+                  std::vector<wxString>{path("2022")});
+    }
+    EXPECT_EQ(hooks.inUse, std::vector<wxString>{path("2022")});
+    EXPECT_EQ(Listed(hooks.upgradedYears), (std::vector<wxString>{path("2019"), path("2021")}));
+    for (const char* label : labels) {
+        const bool final =
+            wxString(label) != "2019" && wxString(label) != "2021" && wxString(label) != "2022";
+        EXPECT_EQ(WasFoundInFinalFormat(path(label)), final) << label;
+        EXPECT_EQ(FinalAsLeftByThisProcess(path(label)), final) << label;
+    }
+
+    // A machine of one core reads one year at a time.
+    if (std::thread::hardware_concurrency() > 1) {
+        const auto waiting =
+            std::find_if(hooks.shown.seen.begin(), hooks.shown.seen.end(), [](const auto& s) {
+                return s.part == "Checking the format of year 2022 (4 of 6)" &&
+                       std::abs(s.done - 5.0 / 6) < 1e-9;
+            });
+        EXPECT_NE(waiting, hooks.shown.seen.end()) << "no year after 2022 was read while it waited";
+    }
+    ForgetFilesAsLeft();
+}
+
+// A year a killed write left with its journal is brought back to its last commit before it is read,
+// which writes: that year is read on the opening's thread, found as its last commit left it, while
+// the others are read beside one another.
+TEST_F(CheckedYearFilesTest, AYearAKilledWriteLeftWithItsJournalIsBroughtBackBeforeItIsRead) {
+    const wxString other = folder.Path("Quendrix2024.db");
+    MakeYearDatabase(other);
+    MakeYearDatabase(year);
+    if (wxFileExists(YearFilesMemoPath())) {
+        ASSERT_TRUE(wxRemoveFile(YearFilesMemoPath()));
+    }
+    // Many rows written with a cache so small that changed pages reach the file before the commit,
+    // and the writer dies before committing.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(year.utf8_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+        const char* sql =
+            "PRAGMA cache_size = 10; BEGIN; INSERT INTO Mouvements (Ordinal, Compte, Tier, Note) "
+            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 2000) "
+            "SELECT 100000 + k, 'Compte courant', 'Paul', hex(randomblob(200)) FROM n;";
+        _exit(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(wxFileExists(year + "-journal"));
+
+    YearChecksHooks hooks;
+    wxArrayString files;
+    files.Add(other);
+    files.Add(year);
+    EXPECT_TRUE(UpgradeOutdatedYearFiles(files, "Quendrix", hooks).IsEmpty());
+    EXPECT_TRUE(hooks.upgradedYears.IsEmpty()) << "a year whose last commit is final taken for an older one";
+    EXPECT_FALSE(wxFileExists(year + "-journal"));
+    wxSQLite3Database db;
+    db.Open(year, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Ordinal > 100000"), 0);
+}

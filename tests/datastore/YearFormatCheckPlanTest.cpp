@@ -1,12 +1,17 @@
 // The check of a year's format runs at every start that does not know the year, on years of
 // 100,000 rows: SQLite must reach each table the way the check means to, never by an index it builds
 // for the read, nor by reading the transactions once per row of another table. The plans are asked
-// of SQLite for every statement the check (and a pass of the upgrade) actually runs.
+// of SQLite for every statement the check (and a pass of the upgrade) actually runs. The one read of
+// the posted rows must still find every earlier form they can hold, the share operations' cash twins
+// among them.
 #include "datastore/YearUpgrade.h"
 
 #include "common/SqliteHandle.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
+
+#include <wx/filefn.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <functional>
@@ -80,11 +85,11 @@ std::string RowTableOfLoop(const std::string& sql, const std::string& loop) {
 }
 
 // What the plans of the statements run show: reads through an automatic index, whole reads of a row
-// table nested in a loop over another table or in a subquery run per row, and the whole reads of
-// each row table, counted over every run.
+// table nested in a loop over another table or in a subquery run per row, and the whole reads and the
+// searches of each row table, counted over every run.
 struct PlanFindings {
     std::vector<std::string> automatic, nestedScans;
-    std::map<std::string, int> wholeReads;
+    std::map<std::string, int> wholeReads, searches;
 };
 
 PlanFindings Examine(wxSQLite3Database& db, const std::vector<std::string>& runs) {
@@ -101,6 +106,11 @@ PlanFindings Examine(wxSQLite3Database& db, const std::vector<std::string>& runs
         for (const PlanStep& step : steps) {
             if (step.detail.find("AUTOMATIC") != std::string::npos)
                 findings.automatic.push_back(step.detail + " in " + sql);
+            if (step.detail.rfind("SEARCH ", 0) == 0) {
+                const std::string table =
+                    RowTableOfLoop(sql, step.detail.substr(7, step.detail.find(' ', 7) - 7));
+                if (!table.empty()) ++findings.searches[table];
+            }
             if (step.detail.rfind("SCAN ", 0) != 0) continue;
             const std::string table =
                 RowTableOfLoop(sql, step.detail.substr(5, step.detail.find(' ', 5) - 5));
@@ -137,14 +147,16 @@ protected:
         db.ExecuteUpdate("UPDATE ComptesTitres SET CompteAssocie = 'Compte joint' WHERE Compte = 'PEA'");
         const char* const operations[][3] = {
             {"Buy", "5", "50000"}, {"Sell", "-2", "30000"}, {"Dividends", "", ""}};
+        // Written from UTF-8: a narrow literal would reach the rows through the C locale, as nothing.
+        const wxString share = wxString::FromUTF8("L'ORÉAL");
         int ordinal = 1;
         for (int month = 1; month <= 12; ++month)
             for (const auto& operation : operations) {
                 const wxString date = wxString::Format("2025-%02d-%02d", month, 3 + (ordinal % 20));
-                AddShareOperation(db, ordinal++, "PEA", date, operation[0], "L'ORÉAL", wxAtoi(operation[1]),
+                AddShareOperation(db, ordinal++, "PEA", date, operation[0], share, wxAtoi(operation[1]),
                                   wxAtoi(operation[2]), 100);
                 AddMovement(db, MovementTable::Posted,
-                            Movement(ordinal++, "Compte joint", date, 50100, "D", "5 L'ORÉAL"));
+                            Movement(ordinal++, "Compte joint", date, 50100, "D", "5 " + share));
                 AddMovement(db, MovementTable::Pending,
                             Movement(ordinal++, "Compte joint", date.Left(4) + "-12-28", 1000, "D", "rent"));
             }
@@ -166,6 +178,7 @@ TEST_F(YearFormatCheckPlanTest, TheCheckReadsEachTableOnceAndNeverThroughAnIndex
     for (const char* table : kRowTables)
         EXPECT_LE(found.wholeReads[table], 1) << table << " read whole more than once";
     EXPECT_EQ(found.wholeReads["Mouvements"], 1) << "the check must look at every posted row";
+    EXPECT_EQ(found.searches["Mouvements"], 0) << "the cash twins are looked for in that read";
 }
 
 // The probes of a pass of the upgrade over the same year, which decide what each step changes.
@@ -179,6 +192,75 @@ TEST_F(YearFormatCheckPlanTest, AnUpgradePassNeverReadsThroughAnIndexItBuildsNor
     PlanFindings found = Examine(db, runs);
     EXPECT_TRUE(found.automatic.empty()) << found.automatic.front();
     EXPECT_TRUE(found.nestedScans.empty()) << found.nestedScans.front();
+}
+
+// Each case changes the final year (a copy of it) where an earlier version would have left its own
+// form, or where the user wrote what only looks like one. Row 2 is the cash twin of the purchase of
+// 5 L'ORÉAL (row 1, 500.00 and 1.00 of fees) on 2025-01-04.
+TEST_F(YearFormatCheckPlanTest, TheOneReadOfThePostedRowsFindsEachEarlierFormAndOnlyThose) {
+    struct Case {
+        const char* change; // statements apart by ';'
+        bool final;
+        bool french = false; // the check run with the French catalog
+    };
+    const Case cases[] = {
+        // Day-first booking dates, one starting as this century's ISO dates do.
+        {"UPDATE Mouvements SET DateComptabilisation = '20-01-2025' WHERE Ordinal = 2", false},
+        {"UPDATE Mouvements SET DateComptabilisation = '31-12-1999' WHERE Ordinal = 2", false},
+        {"UPDATE Mouvements SET DateComptabilisation = '1999-12-31' WHERE Ordinal = 2", true},
+        {"UPDATE Mouvements SET DateComptabilisation = '2100-01-04' WHERE Ordinal = 2", true},
+        {"UPDATE Mouvements SET NumGrandLivre = NULL WHERE Ordinal = 2", false},
+        {"UPDATE Mouvements SET Instrument = 'Deposit (Check, cash)' WHERE Ordinal = 2", false},
+        // An earlier instrument or category name that the year lists is the user's own.
+        {"UPDATE Mouvements SET Instrument = 'Paypal' WHERE Ordinal = 2", false},
+        {"INSERT INTO Instruments (Instrument) VALUES ('Paypal');"
+         "UPDATE Mouvements SET Instrument = 'Paypal' WHERE Ordinal = 2",
+         true},
+        {"UPDATE Mouvements SET Categorie = 'Note de frais' WHERE Ordinal = 2", false},
+        {"INSERT INTO Categories (Categorie) VALUES ('Note de frais');"
+         "UPDATE Mouvements SET Categorie = 'Note de frais' WHERE Ordinal = 2",
+         true},
+        // Group categories under their translated name, listed or not.
+        {"INSERT INTO Categories (Categorie) VALUES ('Débits groupés');"
+         "UPDATE Mouvements SET Categorie = 'Débits groupés' WHERE Ordinal = 2",
+         false, true},
+        {"UPDATE Mouvements SET Categorie = 'Débits groupés' WHERE Ordinal = 2", true},
+        // The twin under the share's name as typed; the same note with another amount, day or
+        // account, or beside the twin as stored, is the user's text.
+        {"UPDATE Mouvements SET Note = '5 l''oréal' WHERE Ordinal = 2", false},
+        {"UPDATE Mouvements SET Note = '5 l''oréal' WHERE Ordinal = 2", false, true},
+        {"UPDATE Mouvements SET Note = '5 l''oréal', Montant = 50101 WHERE Ordinal = 2", true},
+        {"UPDATE Mouvements SET Note = '5 l''oréal', DateOperation = '2025-01-05' WHERE Ordinal = 2", true},
+        {"UPDATE Mouvements SET Note = '5 l''oréal', Compte = 'Livret' WHERE Ordinal = 2", true},
+        {"INSERT INTO Mouvements SELECT 1000, Compte, DateComptabilisation, DateOperation, Instrument, Tier, "
+         "DebitCredit, Montant, Categorie, Rapprochement, '5 l''oréal', Nature, NumGrandLivre, NoteDetail, "
+         "DateValidationRap FROM Mouvements WHERE Ordinal = 2",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const wxString copy = folder.Path("Quendrix2024.db");
+        ASSERT_TRUE(wxCopyFile(path, copy));
+        {
+            wxSQLite3Database db;
+            db.Open(copy);
+            for (const wxString& statement : wxSplit(wxString::FromUTF8(c.change), ';'))
+                db.ExecuteUpdate(statement);
+        }
+        bool french = false;
+        if (c.french) {
+            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+            auto* translations = new wxTranslations;
+            wxTranslations::Set(translations);
+            translations->SetLanguage("fr");
+            french = translations->AddCatalog("fr_FR");
+        }
+        const bool final = IsYearFileInFinalFormat(copy);
+        if (c.french) wxTranslations::Set(nullptr);
+        EXPECT_EQ(c.french, french) << "the French catalog";
+        EXPECT_EQ(final, c.final);
+        wxRemoveFile(copy);
+    }
 }
 
 } // namespace
