@@ -368,6 +368,52 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     EXPECT_FALSE(dlg.GreyedNote()->IsShown());
 }
 
+// The first OK's totals widen columns of the empty list: the header's buttons move with the
+// lines, so the header is drawn anew with them, once, as the user sees it after the OK. Drawn
+// only line by line, the header stayed at its old widths over the widened columns.
+TEST_F(InterroTest, TheFirstOkDrawsTheWidenedHeaderWithTheLines) {
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        MovementRow group = Row(40, "2023-03-12", "Bakery", 3000, "", "ID7", "Grouped debits");
+        group.nature = "Global";
+        AddMovement(db, MovementTable::Posted, group);
+        MovementRow item = Row(41, "2023-03-12", "Bakery", 3000, "", "ID7", "Food");
+        item.nature = "Detail";
+        AddMovement(db, MovementTable::Posted, item);
+    }
+    // Every row of the open year holds grey rows (the note shows); the one noted "tyres" does not.
+    for (const bool grey : {true, false}) {
+        SCOPED_TRACE(grey ? "with grey rows" : "without grey rows");
+        Interro dlg(nullptr, data);
+        dlg.Show();
+        dlg.SetUpLists();
+        if (!grey) Get<wxTextCtrl>(dlg, Interro::ID_NOTE)->ChangeValue("tyres");
+        wxWindow* lines = dlg.Results()->GetTargetWindow();
+        wxWindow* header = nullptr;
+        for (wxWindow* child : dlg.Results()->GetChildren())
+            if (child != lines) header = child;
+        ASSERT_TRUE(lines && header);
+        ASSERT_TRUE(PumpUntil([&] { return lines->IsShownOnScreen() && header->IsShownOnScreen(); }));
+        PumpPending();
+        const int widthBefore = dlg.Results()->GetColumnWidth(4);
+        EventCounter headerPaints(header, wxEVT_PAINT), linePaints(lines, wxEVT_PAINT);
+        wxButton* ok = Get<wxButton>(dlg, wxID_OK);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+        dlg.Update();
+        ASSERT_TRUE(PumpUntil([&] { return linePaints.count >= 1; }));
+        PumpPending();
+        ASSERT_EQ(dlg.GreyedNote()->IsShown(), grey);
+        ASSERT_GT(dlg.Results()->GetColumnWidth(4), widthBefore) << "the totals widen the column";
+        EXPECT_GE(headerPaints.count, 1) << "the header drawn at its new widths";
+        // Beside the note, the window's own layout of it moves the list once more.
+        EXPECT_LE(headerPaints.count, grey ? 2 : 1);
+        SaveScreenshotIfAsked(grey ? "interro-first-ok-grey" : "interro-first-ok");
+    }
+}
+
 // In French the note about greyed rows is longer than the smallest screen is wide: shown, it is
 // wrapped inside the window, which stays inside the screen, whatever the screen.
 TEST_F(InterroTest, TheGreyedNoteFitsTheWindowInFrench) {
