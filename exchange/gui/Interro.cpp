@@ -103,15 +103,24 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
     // The Totals and Net lines are read whole: a shown column narrower than one of their texts
     // widens to it (the list scrolls sideways when the window is too narrow for them all).
     const ColumnHeaderWidth needs = ListHeaderWidth(this);
+    bool widened = false;
     for (const std::vector<wxString>& line : m_totals.lines)
         for (int column = 0; column < static_cast<int>(line.size()) && column < GetColumnCount(); ++column) {
-            // Set only when it grows: each setting lays the list out and repaints its header.
+            // Set only when it grows: each setting lays the list out again.
             const int width = GetColumnWidth(column);
             if (width <= 0 || line[column].empty()) continue;
             const int needed = needs(line[column]);
-            if (needed > width) SetColumnWidth(column, needed);
+            if (needed > width) {
+                SetColumnWidth(column, needed);
+                widened = true;
+            }
         }
-    Refill();
+    SetItemCount(Count());
+    // A widened column moves the header's buttons as well as the lines: both are drawn anew, once.
+    if (widened)
+        Refresh();
+    else
+        RefreshListLines(*this);
     // The list opens on its end: the Totals and Net lines are what a search is read for.
     if (Count() > 0) EnsureVisible(Count() - 1);
 }

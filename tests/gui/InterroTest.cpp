@@ -88,6 +88,22 @@ protected:
         data.latestMonth = 3;
     }
 
+    // A group row of the open year beside its one item, both for `tier` (added to the list when new):
+    // a result holding them shows the group row grey, with the note on grey rows.
+    void AddGroupWithItem(const wxString& tier) {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        wxSQLite3Statement add = db.PrepareStatement(
+            "INSERT INTO Tiers (Tier) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM Tiers WHERE Tier = ?1)");
+        add.Bind(1, tier);
+        add.ExecuteUpdate();
+        MovementRow group = Row(40, "2023-03-12", tier, 3000, "", "ID7", "Grouped debits");
+        group.nature = "Global";
+        AddMovement(db, MovementTable::Posted, group);
+        MovementRow item = Row(41, "2023-03-12", tier, 3000, "", "ID7", "Food");
+        item.nature = "Detail";
+        AddMovement(db, MovementTable::Posted, item);
+    }
     template <class T> T* Get(Interro& dlg, int id) { return dynamic_cast<T*>(dlg.FindWindow(id)); }
     std::vector<wxString> Column(Interro& dlg, int column) {
         std::vector<wxString> cells;
@@ -368,21 +384,48 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     EXPECT_FALSE(dlg.GreyedNote()->IsShown());
 }
 
+// The first OK's totals widen columns of the empty list: the header's buttons move with the
+// lines, so the header is drawn anew with them, once, as the user sees it after the OK. Drawn
+// only line by line, the header stayed at its old widths over the widened columns.
+TEST_F(InterroTest, TheFirstOkDrawsTheWidenedHeaderWithTheLines) {
+    AddGroupWithItem("Bakery");
+    // Every row of the open year holds grey rows (the note shows); the one noted "tyres" does not.
+    for (const bool grey : {true, false}) {
+        SCOPED_TRACE(grey ? "with grey rows" : "without grey rows");
+        Interro dlg(nullptr, data);
+        dlg.Show();
+        dlg.SetUpLists();
+        if (!grey) Get<wxTextCtrl>(dlg, Interro::ID_NOTE)->ChangeValue("tyres");
+        wxWindow* lines = dlg.Results()->GetTargetWindow();
+        wxWindow* header = nullptr;
+        for (wxWindow* child : dlg.Results()->GetChildren())
+            if (child != lines) header = child;
+        ASSERT_TRUE(lines && header);
+        ASSERT_TRUE(PumpUntil([&] { return lines->IsShownOnScreen() && header->IsShownOnScreen(); }));
+        PumpPending();
+        const int widthBefore = dlg.Results()->GetColumnWidth(4);
+        EventCounter headerPaints(header, wxEVT_PAINT), linePaints(lines, wxEVT_PAINT);
+        wxButton* ok = Get<wxButton>(dlg, wxID_OK);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+        dlg.Update();
+        ASSERT_TRUE(PumpUntil([&] { return linePaints.count >= 1; }));
+        PumpPending();
+        ASSERT_EQ(dlg.GreyedNote()->IsShown(), grey);
+        ASSERT_GT(dlg.Results()->GetColumnWidth(4), widthBefore) << "the totals widen the column";
+        EXPECT_GE(headerPaints.count, 1) << "the header drawn at its new widths";
+        // Beside the note, the window's own layout of it moves the list once more.
+        EXPECT_LE(headerPaints.count, grey ? 2 : 1);
+        SaveScreenshotIfAsked(grey ? "interro-first-ok-grey" : "interro-first-ok");
+    }
+}
+
 // In French the note about greyed rows is longer than the smallest screen is wide: shown, it is
 // wrapped inside the window, which stays inside the screen, whatever the screen.
 TEST_F(InterroTest, TheGreyedNoteFitsTheWindowInFrench) {
     FrenchCatalogScope french;
-    {
-        wxSQLite3Database db;
-        db.Open(data.yearFile);
-        db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Shop')");
-        MovementRow group = Row(40, "2023-03-12", "Shop", 3000, "", "ID7", "Grouped debits");
-        group.nature = "Global";
-        AddMovement(db, MovementTable::Posted, group);
-        MovementRow item = Row(41, "2023-03-12", "Shop", 3000, "", "ID7", "Food");
-        item.nature = "Detail";
-        AddMovement(db, MovementTable::Posted, item);
-    }
+    AddGroupWithItem("Shop");
     for (const wxSize screen : {wxSize(1024, 600), wxSize(1280, 1024)}) {
         SCOPED_TRACE(screen.x);
         SetWorkAreaOverride(screen);
