@@ -98,14 +98,11 @@ public:
         return seen;
     }
 
-    // Launches `argv` with `envp`; from the moment a statement row is seen in its top window,
-    // `typeKey` runs with the display and that window every `kKeyAgainMs` (a key typed from outside,
-    // again and again, as a user who types as soon as the rows show and goes on until something
-    // happens), until another top window of the child is on screen (the key's answer), or
-    // `limitSeconds` pass; then ends the child. The answer's time, from the spawn, is the first
-    // moment the child answered a key: the keys it dropped while its start-up still ran are not
-    // waited for.
-    static constexpr double kKeyAgainMs = 10;
+    // Launches `argv` with `envp`; the moment a statement row is seen in its top window, `typeKey`
+    // runs once with the display and that window (a key typed from outside, as a user who types as
+    // soon as the rows show), until another top window of the child is on screen (the key's answer),
+    // or `limitSeconds` pass; then ends the child. A key the child drops, rows on screen, is never
+    // answered: the turn then has no answer.
     Seen LaunchAndAnswer(char* const argv[], char* const envp[],
                          const std::function<void(Display*, Window)>& typeKey, double limitSeconds = 60) {
         Seen seen;
@@ -113,14 +110,13 @@ public:
         const pid_t pid = child.pid;
         if (pid < 0) return seen;
         Window window = 0;
-        double typedMs = -1;
         while (child.ElapsedMs() < limitSeconds * 1000) {
             if (!window) {
                 window = TopWindowOf(pid);
                 if (window) seen.mappedMs = child.ElapsedMs();
             }
             if (window && seen.rowMs < 0 && !RowsIn(window).empty()) {
-                seen.rowMs = typedMs = child.ElapsedMs();
+                seen.rowMs = child.ElapsedMs();
                 typeKey(m_display, window);
             } else if (seen.rowMs >= 0) {
                 if (const Window answer = TopWindowOf(pid, window)) {
@@ -132,10 +128,6 @@ public:
                     }
                     seen.answerTitle = TitleOf(answer);
                     break;
-                }
-                if (child.ElapsedMs() - typedMs >= kKeyAgainMs) {
-                    typedMs = child.ElapsedMs();
-                    typeKey(m_display, window);
                 }
             }
             int status = 0;

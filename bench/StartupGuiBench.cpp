@@ -324,11 +324,10 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
 // Eleven pairs, as above.
 BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Arg(0)->Arg(20000)->Iterations(11);
 
-// From launch to the first key answered: a Space typed as soon as the first statement row is on
-// screen, and again every 10 ms until the window it opens is on screen (the program's "New
-// transaction" dialog: once the book is open the keys go to that button). The program drops what is
-// typed while its opening still runs, so the first answer is the first moment it answers a key; work
-// moved past the first row would delay it. The floor answers the same way once its rows are shown:
+// From launch to the first key answered: a Space typed once, as soon as the first statement row is on
+// screen, until the window it opens is on screen (the program's "New transaction" dialog: once the
+// book is open the keys go to that button). Rows on screen, the key must be answered, not dropped;
+// work moved past the first row would delay the answer. The floor answers the same way once its rows are shown:
 // it reads the third parties' names with SQLite alone (the names the dialog offers) and shows a bare
 // dialog of the program's dialog's size and title. Both the program as it ships and the floor,
 // launched in turn and watched from outside; both answers must have the same size. The argument is

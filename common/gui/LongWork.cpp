@@ -166,7 +166,7 @@ LongWork::~LongWork() {
     }
     // What was typed or clicked during the work and is still queued goes too, while the work is
     // still under way for the filter.
-    DropWaitingInput();
+    if (!m_keepTypedInput) DropWaitingInput();
     g_innermost = nullptr;
     wxEvtHandler::RemoveFilter(&g_events);
 

@@ -31,11 +31,17 @@ public:
     // True while a close of the main window waits for the work to end.
     static bool CloseKept();
 
+    // Work that runs once the window shows its result (rows the user can act on) and that nothing
+    // showed as under way: what is typed meanwhile is aimed at what the user sees, and is taken once
+    // the work ends instead of being dropped. The toolkit keeps it queued until then.
+    void KeepTypedInput() { m_keepTypedInput = true; }
+
 private:
     friend class LongWorkEvents;
     wxTopLevelWindow* m_mainWindow;
     std::function<void()> m_closeKept;
     LongWork* m_outer;
+    bool m_keepTypedInput = false;
 };
 
 // Every timer of the program is one of these: its tick waits while long work runs.

@@ -35,6 +35,7 @@
 #include "statement/gui/StatementDisplay.h"
 
 #include <chrono>
+#include <optional>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -45,6 +46,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 
 namespace {
 
@@ -76,12 +78,17 @@ public:
                   }) {}
     ~PleaseWaitScope() {
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
+        if (m_keepTypedInput && !m_watch.Told()) m_work.KeepTypedInput();
     }
     PleaseWaitScope(const PleaseWaitScope&) = delete;
     PleaseWaitScope& operator=(const PleaseWaitScope&) = delete;
 
     // Between the step's parts: the box comes up before the next part when the delay is past.
     void Check() { m_watch.Check(); }
+
+    // The step runs with the result of the work on screen: unless the box came up, what the user
+    // types meanwhile is taken once the step ends.
+    void KeepTypedInputUnlessShown() { m_keepTypedInput = true; }
 
     WorkProgress Progress() { return WorkProgress(this); }
     void ShowProgress(const wxString& part, const wxString& detail, double done) override {
@@ -99,6 +106,7 @@ private:
     wxString m_part, m_detail;
     double m_done = 0;
     bool m_reported = false;
+    bool m_keepTypedInput = false;
     LongStepWatch m_watch;
 };
 
@@ -451,29 +459,41 @@ void Accounts::ShowOpenedYear() {
     PostingResult posting;
     wxString postingMessage, shortlistMessage;
     {
-        PleaseWaitScope wait(*this, _("Loading data"));
-        // Posting waits for any other program's lock on the files, as the list below does. A failed
-        // posting leaves every due row pending; a later opening posts it.
-        posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
-                                             General.exercisePeriod, NextYearFile);
-        // The display moves the shown account's due rows itself: the lock that kept the posting
-        // back may have gone by then, or it fails for the posting's cause, said once below.
-        m_display->moveFailuresToldByOpening = posting.failed;
-        wait.Check();
-        ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
-        m_display->moveFailuresToldByOpening = false;
-        if (posting.failed) {
-            // The display may have posted its own account's rows: what is said is what stays.
-            std::vector<DueInAccount> left = posting.due;
-            try {
-                left = DuePendingByAccount(*YearDatabase, PendingCutoffDate);
-            } catch (const wxSQLite3Exception&) {
-                // Unread: the rows are taken for still pending.
+        // No row is drawn while the work runs, whose end drops what was typed meanwhile: drawn then,
+        // a row would invite a key that goes unanswered. The rows are drawn as soon as it ends.
+        std::optional<wxWindowUpdateLocker> rowsHidden;
+        if (StatementList) rowsHidden.emplace(StatementList);
+        {
+            PleaseWaitScope wait(*this, _("Loading data"));
+            // Posting waits for any other program's lock on the files, as the list below does. A failed
+            // posting leaves every due row pending; a later opening posts it.
+            posting = PostDuePendingTransactions(*YearDatabase, *GeneralDatabase, PendingCutoffDate,
+                                                 General.exercisePeriod, NextYearFile);
+            // The display moves the shown account's due rows itself: the lock that kept the posting
+            // back may have gone by then, or it fails for the posting's cause, said once below.
+            m_display->moveFailuresToldByOpening = posting.failed;
+            wait.Check();
+            ShowYearDatabase(YearLabel, CurrentYearFile, DisplayedAccount);
+            m_display->moveFailuresToldByOpening = false;
+            if (posting.failed) {
+                // The display may have posted its own account's rows: what is said is what stays.
+                std::vector<DueInAccount> left = posting.due;
+                try {
+                    left = DuePendingByAccount(*YearDatabase, PendingCutoffDate);
+                } catch (const wxSQLite3Exception&) {
+                    // Unread: the rows are taken for still pending.
+                }
+                postingMessage = PostingFailureMessage(posting.due, left, posting.error);
             }
-            postingMessage = PostingFailureMessage(posting.due, left, posting.error);
         }
-        // Writing the list waits for any other program's lock on the files: under the box too.
-        wait.Check();
+        rowsHidden.reset();
+        if (StatementList) StatementList->Update();
+    }
+    {
+        // Writing the list waits for any other program's lock on the files: under the box too. The
+        // rows are on screen meanwhile, and a key typed at them is answered once the list is written.
+        PleaseWaitScope wait(*this, _("Loading data"));
+        wait.KeepTypedInputUnlessShown();
         shortlistMessage = LoadMostUsedShortlist();
     }
 

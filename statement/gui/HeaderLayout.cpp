@@ -118,6 +118,19 @@ std::vector<FontProbe> FontProbes(wxSizer* header, const std::map<wxWindow*, wxF
     return probes;
 }
 
+// Turns the toolkit with the user's input left queued: it is taken once the caller is done, neither
+// acted on in the middle nor lost (a key typed at the rows already on screen is answered). Before the
+// main loop runs (a test driving the window), a loop of its own turns the toolkit.
+void TurnToolkitKeepingInput() {
+    std::unique_ptr<wxEventLoopBase> ownLoop;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) {
+        ownLoop = std::make_unique<wxEventLoop>();
+        loop = ownLoop.get();
+    }
+    loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
+}
+
 // The toolkit applies a new font at its next frame, which a turn of the event loop may not reach
 // (a frame was drawn a moment ago, or the machine is busy): until then it measures every control
 // in the font it had, and the header would be arranged for the other size. The label whose width
@@ -132,16 +145,9 @@ void AwaitToolkitFont(const std::vector<FontProbe>& probes) {
         }
     // A change of a pixel or two could not be told from the toolkit's rounding.
     if (!probe || widest < 4) return;
-    // Before the main loop runs (a test driving the window), a loop of its own turns the toolkit.
-    std::unique_ptr<wxEventLoopBase> ownLoop;
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (!loop) {
-        ownLoop = std::make_unique<wxEventLoop>();
-        loop = ownLoop.get();
-    }
     for (const wxStopWatch waited; !ToolkitShowsNewFont(*probe) && waited.Time() < kToolkitFontWaitMs;) {
         wxMilliSleep(1);
-        loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
+        TurnToolkitKeepingInput();
     }
 }
 
@@ -569,10 +575,10 @@ bool HeaderLayout::FitsAt(int size) {
     if (listShown) f.StatementList->Hide();
     const std::vector<FontProbe> probes = FontProbes(f.HeaderSizer, m_toolkitFonts);
     ApplyGeneralSize(size);
-    // The toolkit measures the new texts only when it gets control back; user input stays blocked
+    // The toolkit measures the new texts only when it gets control back; user input stays queued
     // meanwhile, so no second press slips in. The header's least size, not where the layout put its
     // boxes: that holds before the window has been drawn in the new font.
-    wxSafeYield(&f, true);
+    TurnToolkitKeepingInput();
     AwaitToolkitFont(probes);
     // The toolkit gives a control's size in the new font only from now on: the sizes kept from
     // before, the command buttons' captions, the check boxes' room and the header's arrangement are

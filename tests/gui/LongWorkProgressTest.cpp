@@ -8,6 +8,7 @@
 
 #include "common/gui/ChoixDate.h"
 #include "common/gui/LongWork.h"
+#include "common/gui/TransactionList.h"
 #include "datastore/DataFolderLock.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/Years.h"
@@ -35,6 +36,7 @@
 #include <vector>
 #include <wx/filefn.h>
 #include <wx/gauge.h>
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
 
@@ -506,6 +508,43 @@ TEST_F(LongWorkInput, AClickDuringTheBoxIsDropped) {
     ASSERT_TRUE(ClickThroughServer(middle));
     EXPECT_TRUE(PumpUntil([&entry] { return entry.Shown(); }))
         << "the click opens nothing even after the work";
+}
+
+// Rows on screen mean the program takes keys: a Space typed the moment the first statement row is
+// drawn, at a start as a user makes it, opens the transaction dialog (the keys then go to New
+// transaction). The opening's work is over before its rows are drawn; a key typed during it would
+// be dropped.
+TEST_F(LongWorkProgress, ASpaceTypedWhenTheFirstRowIsDrawnOpensATransaction) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    Accounts* f = ShowFrame();
+    const wxRect area = f->GetScreenRect();
+    ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
+    WhenShown<MouvementCC> entry([](MouvementCC& d) { d.EndModal(wxID_CANCEL); });
+
+    struct FirstRowDrawn : wxEventFilter {
+        explicit FirstRowDrawn(Accounts* shown) : frame(shown) { wxEvtHandler::AddFilter(this); }
+        ~FirstRowDrawn() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            if (typed || event.GetEventType() != wxEVT_PAINT) return Event_Skip;
+            wxListCtrl* list = frame->StatementList;
+            auto* painted = wxDynamicCast(event.GetEventObject(), wxWindow);
+            if (!list || !painted || list->GetItemCount() < 1) return Event_Skip;
+            if (painted != list && painted->GetParent() != list) return Event_Skip;
+            typed = true;
+            workRanWhenDrawn = LongWork::Running();
+            sent = TypeKeyThroughServer("space");
+            return Event_Skip;
+        }
+        Accounts* frame;
+        bool typed = false, sent = false, workRanWhenDrawn = false;
+    } firstRow(f);
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_TRUE(PumpUntil([&firstRow] { return firstRow.typed; })) << "no statement row drawn";
+    EXPECT_TRUE(firstRow.sent);
+    EXPECT_FALSE(firstRow.workRanWhenDrawn) << "the rows were drawn while the opening's work still ran";
+    EXPECT_TRUE(PumpUntil([&entry] { return entry.Shown(); }))
+        << "the Space typed at the first row opened nothing";
 }
 
 } // namespace
