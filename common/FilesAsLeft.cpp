@@ -203,10 +203,6 @@ void BeforeCommitWriting(wxSQLite3Database& db, const wxArrayString& written) {
     if (!first.empty()) hook(db, first);
 }
 
-void NoteStateRecordedAgain(const wxString& path) {
-    NoteStateRecordedAgain(ResolveFile(path));
-}
-
 void NoteStateRecordedAgain(const ResolvedFile& file) {
     std::lock_guard<std::mutex> hold(g_lock);
     FilesFirstWritten().erase(file.resolved);
@@ -236,10 +232,6 @@ void ForgetFilesAsLeft() {
     LeftStates().clear();
     FinalStates().clear();
     FilesFirstWritten().clear();
-}
-
-wxString StateLeftByThisProcess(const wxString& path) {
-    return StateLeftByThisProcess(ResolveFile(path));
 }
 
 wxString StateLeftByThisProcess(const ResolvedFile& file) {

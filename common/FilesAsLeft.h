@@ -80,12 +80,10 @@ void SetFirstWriteHook(FirstWriteHook hook);
 // Called by the outermost transaction's commit with the files it writes, before the commit.
 void BeforeCommitWriting(wxSQLite3Database& db, const wxArrayString& written);
 // The file's state was recorded again since its first write: its next write calls the hook again.
-void NoteStateRecordedAgain(const wxString& path);
 void NoteStateRecordedAgain(const ResolvedFile& file);
 
 // Forgets every file noted: what a new run of the program knows (a forked child starting afresh).
 void ForgetFilesAsLeft();
 
 // The state the last commit of this process left the file in; empty when it wrote none.
-wxString StateLeftByThisProcess(const wxString& path);
 wxString StateLeftByThisProcess(const ResolvedFile& file);

@@ -234,10 +234,6 @@ bool NoteYearUnrecorded(const wxString& path) {
     return WriteLines(UnrecordedYearsPath(), paths);
 }
 
-bool IsYearUnrecorded(const wxString& path) {
-    return IsYearUnrecorded(ResolveFile(path));
-}
-
 bool IsYearUnrecorded(const ResolvedFile& file) {
     const std::vector<std::string> paths = UnrecordedYears();
     return std::find(paths.begin(), paths.end(), file.resolved.utf8_string()) != paths.end();

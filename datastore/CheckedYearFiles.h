@@ -59,7 +59,6 @@ void RememberYearsKeptFinal(const wxArrayString& files);
 // own beside the list, out of reach of its rules and of its size, so that the next opening checks them
 // again whatever their record says. Noting returns false when the file cannot be written.
 bool NoteYearUnrecorded(const wxString& path);
-bool IsYearUnrecorded(const wxString& path);
 bool IsYearUnrecorded(const ResolvedFile& file);
 // Their records were written again: the notes go.
 void ForgetYearsUnrecorded(const std::vector<ResolvedFile>& files);

@@ -113,11 +113,11 @@ TEST(WriteTransaction, AnotherProgramsWriteBeforeTheTransactionIsNotVouchedFor) 
     db.Open(path);
     NoteFileAsLeft(path, FileStateAsLeft(path));
     programWrites(db);
-    ASSERT_EQ(StateLeftByThisProcess(path), FileStateAsLeft(path)) << "the program's own write";
+    ASSERT_EQ(StateLeftByThisProcess(ResolveFile(path)), FileStateAsLeft(path)) << "the program's own write";
 
     otherProgramWrites();
     programWrites(db);
-    EXPECT_EQ(StateLeftByThisProcess(path), "") << "written by another program before the transaction";
+    EXPECT_EQ(StateLeftByThisProcess(ResolveFile(path)), "") << "written by another program before the transaction";
 
     // Another program holds the write lock when the transaction begins; it writes and commits while
     // the program waits (SQLite's busy handler is where the program waits).
@@ -144,7 +144,7 @@ TEST(WriteTransaction, AnotherProgramsWriteBeforeTheTransactionIsNotVouchedFor) 
     sqlite3_close(other);
     EXPECT_EQ(waiting.calls, 1) << "the program waited for the lock";
     EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM T"), 5);
-    EXPECT_EQ(StateLeftByThisProcess(path), "") << "written by another program while the program waited";
+    EXPECT_EQ(StateLeftByThisProcess(ResolveFile(path)), "") << "written by another program while the program waited";
     ForgetFilesAsLeft();
 }
 
@@ -196,7 +196,7 @@ TEST(WriteTransaction, OnlyTheFilesACommitChangedAreTakenAsWritten) {
         EXPECT_EQ(told, c.written);
         // The hook is told of a file once a run: forget what it was told.
         for (const wxString& path : {a, b})
-            NoteStateRecordedAgain(path);
+            NoteStateRecordedAgain(ResolveFile(path));
     }
     SetFirstWriteHook(nullptr);
     ForgetFilesAsLeft();

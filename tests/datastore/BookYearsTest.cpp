@@ -479,11 +479,11 @@ TEST_F(BookYearsTest, AYearPutBackAfterACrashIsCheckedAgainAndItsSharesCounted) 
         WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsTitres WHERE Ordinal = 61"});
     }
     EXPECT_EQ(recorded(), TextList({"1"})) << "the record stayed";
-    EXPECT_TRUE(IsYearUnrecorded(Year("2025")));
+    EXPECT_TRUE(IsYearUnrecorded(ResolveFile(Year("2025"))));
     CopyKeepingTimes(backupsAgain.Path("Quendrix2025.db"), Year("2025"));
     ForgetFilesAsLeft();
     EXPECT_EQ(Open().returned, Files({Year("2025")})) << "not trusted on its record";
-    EXPECT_FALSE(IsYearUnrecorded(Year("2025"))) << "recorded again as checked";
+    EXPECT_FALSE(IsYearUnrecorded(ResolveFile(Year("2025")))) << "recorded again as checked";
     ForgetFilesAsLeft();
     EXPECT_TRUE(Open().returned.empty());
 
@@ -520,7 +520,7 @@ TEST_F(BookYearsTest, AFolderReachedThroughALinkRecordsTheProgramsOwnWrites) {
     ForgetFilesAsLeft();
     EXPECT_EQ(Open().joined, Files({Year("2025")}));
     WriteAsTheProgram(Year("2025"), {"INSERT INTO Tiers (Tier) VALUES ('Boulangerie')"});
-    EXPECT_EQ(StateLeftByThisProcess(Year("2025")), FileStateAsLeft(Year("2025")));
+    EXPECT_EQ(StateLeftByThisProcess(ResolveFile(Year("2025"))), FileStateAsLeft(Year("2025")));
     RememberYearsAsLeft(general, Files({Year(""), Year("2025")}), "Quendrix");
 
     ForgetFilesAsLeft();
