@@ -12,9 +12,12 @@
 #include "reference/PaymentInstruments.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -253,12 +256,13 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
             // by the size of their files: the rows are then never moved while they are read.
             if (result.rows.empty()) {
                 const QueryForecast first = ForeseeQueryRows(db, query);
+                const double files = sizes[i] ? static_cast<double>(total - done + sizes[i]) / sizes[i] : 1.0;
                 // A quarter more: a forecast from a few hundred rows may fall short by a tenth, and
                 // room reserved and never used is never touched.
-                const double scale =
-                    (sizes[i] ? static_cast<double>(total - done + sizes[i]) / sizes[i] : 1.0) * 1.25;
+                const double scale = files * 1.25;
                 result.rows.Reserve(static_cast<size_t>(first.rows * scale),
                                     static_cast<size_t>(first.bytes * scale));
+                result.rows.Prepare(static_cast<size_t>(first.rows * files), static_cast<size_t>(first.bytes * files));
             }
             wxSQLite3Statement st = db.PrepareStatement(query.sql);
             BindQueryValues(st, query.values);
@@ -642,6 +646,33 @@ void QueryRows::Reserve(size_t rows, size_t bytes) {
     if (rows > m_rows.capacity()) m_rows.reserve(rows);
     // Never less than the capacity: a string's reserve would move its bytes to a smaller block.
     if (bytes > m_texts.capacity()) m_texts.reserve(bytes);
+}
+
+namespace {
+
+// Has the system give the pages of [start, start + length) now, in one call, rather than one fault
+// at a time as they are first written: fresh memory costs a fault a page (a few microseconds each,
+// several times that in a virtual machine), and a year's rows fill hundreds of pages. Pages
+// already present are left as they are. A system that does not know the request (before Linux
+// 5.14) answers it with an error, and the pages come by faults as before.
+void FaultInAtOnce(const void* start, size_t length) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(start) + length) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)length;
+#endif
+}
+
+} // namespace
+
+void QueryRows::Prepare(size_t rows, size_t bytes) {
+    FaultInAtOnce(m_rows.data() + m_rows.size(),
+                  std::min(rows, m_rows.capacity() - m_rows.size()) * sizeof(QueryRow));
+    FaultInAtOnce(m_texts.data() + m_texts.size(), std::min(bytes, m_texts.capacity() - m_texts.size()));
 }
 
 void QueryRows::FitForecast() {

@@ -107,6 +107,9 @@ public:
     void Foresee(uint64_t done, uint64_t total);
     // Room for `rows` rows and `bytes` bytes of texts, at once.
     void Reserve(size_t rows, size_t bytes);
+    // Of the room reserved, that of the next `rows` rows and `bytes` bytes (those a forecast
+    // expects) made ready at once; the rest stays untouched until it is written.
+    void Prepare(size_t rows, size_t bytes);
     // Gives back what a forecast reserved beyond twice the rows and texts held, no more than
     // growing by doubling would have left.
     void FitForecast();

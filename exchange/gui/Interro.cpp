@@ -181,6 +181,9 @@ Interro::Interro(wxWindow* parent, const InterroDTX& data)
     // screen's top-left corner.
     if (parent) SetSize(parent->GetSize());
     Move(0, 0);
+    KeepRoomForGreyedNote();
+    if (!parent) Fit(); // the note's room below the criteria, as the window was fitted without it
+    Bind(wxEVT_SIZE, &Interro::OnSize, this);
     // The window opens on its first criterion, where Return presses OK as in the other fields (the
     // toolkit would give the focus to a letter button, which Return would press instead).
     m_current->SetFocus();
@@ -272,9 +275,16 @@ void Interro::CreateControls() {
     periodBox->Add(datesBox, 0, wxALL, 3);
     auto* first = new wxBoxSizer(wxVERTICAL);
     first->Add(periodBox);
-    m_export = new wxButton(panel, ID_EXPORT, _("Export"));
+    // The Export button stands alone in a window of its own: when a control's state changes, the
+    // toolkit restyles and draws its neighbours too, and the letter and group buttons beside it were
+    // drawn again with it at each result.
+    auto* exportHolder = new wxWindow(panel, wxID_ANY);
+    m_export = new wxButton(exportHolder, ID_EXPORT, _("Export"));
     m_export->Disable();
-    first->Add(m_export, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 8);
+    auto* holderSizer = new wxBoxSizer(wxHORIZONTAL);
+    holderSizer->Add(m_export);
+    exportHolder->SetSizerAndFit(holderSizer);
+    first->Add(exportHolder, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 8);
     columns->Add(first, 0, wxALL, 4);
 
     const wxSize listSize(160, 155);
@@ -399,10 +409,12 @@ void Interro::CreateControls() {
     m_criteria->SetScrollRate(10, 0);
     FitCriteria();
     top->Add(m_criteria, 0, wxEXPAND);
-    m_greyedNote = new wxStaticText(this, wxID_ANY, wxGetTranslation(kGreyedNote));
+    // Blank until a result has grey rows. Its room is kept once the window has its width
+    // (KeepRoomForGreyedNote); until then it takes none.
+    m_greyedNote = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxST_NO_AUTORESIZE);
     m_greyedNote->SetFont(m_greyedNote->GetFont().Scaled(1.2f));
-    m_greyedNote->Hide();
-    top->Add(m_greyedNote, 0, wxALL, 4);
+    top->Add(m_greyedNote, 0, wxALL | wxEXPAND, 4);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* hint = new wxStaticText(this, wxID_ANY, _("Click-right to deselect"));
@@ -484,6 +496,7 @@ std::vector<wxString> Interro::FilesOfPeriod() const {
 
 void Interro::ClearResults() {
     ClearRows();
+    m_export->Disable();
     ShowGreyedNote(false);
 }
 
@@ -491,7 +504,6 @@ void Interro::ClearRows() {
     m_result = QueryResult();
     m_hasResult = false;
     m_list->Clear();
-    m_export->Disable();
 }
 
 void Interro::LoadLists() {
@@ -717,6 +729,11 @@ void Interro::FitCriteria() {
     m_criteria->SetMinSize(wxSize(std::min(needed.x, room), needed.y + std::max(bar, scrolls ? 12 : 0)));
     m_criteria->SetVirtualSize(needed);
     m_criteria->FitInside();
+    // Criteria that fit the screen never scroll (the window is never narrower than they are): no
+    // scrollbar is offered. Offered one, the toolkit would weigh showing it, and lay out and draw the
+    // whole panel again, whenever a control inside changes, as the Export button does at the first
+    // result.
+    m_criteria->ShowScrollbars(scrolls ? wxSHOW_SB_DEFAULT : wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
 }
 
 void Interro::OnGrouped(wxCommandEvent& event) {
@@ -952,11 +969,13 @@ bool Interro::RunQuery() {
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
     // The rows shown so far go before the new ones are read: a whole book's result would otherwise
-    // be held twice at the peak of a second OK. The note on grey rows stays until the new result
-    // says whether it still holds: hidden and shown again, it would lay the window out twice.
+    // be held twice at the peak of a second OK. The note on grey rows and the Export button stay
+    // as they are until the new result says whether they still hold: blanked or greyed and back
+    // again, they would be drawn twice.
     ClearRows();
     QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria);
     if (!result.ok) {
+        m_export->Disable();
         ShowGreyedNote(false);
         wxMessageBox(wxString::Format(_("The query could not read '%s':"), result.failedFile) + "\n" +
                          result.error,
@@ -977,18 +996,38 @@ bool Interro::RunQuery() {
     return true;
 }
 
+void Interro::KeepRoomForGreyedNote() {
+    // One line of it is wider than the smallest screen (and in French than most): it takes the
+    // window's width, in as many lines as it needs.
+    const int border = std::max(0, GetSize().x - GetClientSize().x);
+    const int room = std::max(std::min(GetClientSize().x, DisplayWorkArea().GetWidth() - border) - 8, 100);
+    if (room == m_greyedNoteWidth) return;
+    m_greyedNoteWidth = room;
+    m_greyedNote->SetLabel(wxGetTranslation(kGreyedNote));
+    m_greyedNote->Wrap(room);
+    m_greyedNoteText = m_greyedNote->GetLabel();
+    // The window keeps the note's room, written or blank, and the note is never shown or hidden:
+    // the toolkit lays out and draws a whole window again when one of its controls appears or
+    // goes, criteria and all, as a user's first OK with grey rows had it. Only the note's own lines
+    // are drawn when its text comes or goes. The room is its lines' height, measured in the note's
+    // own font (until the label is drawn, the toolkit measures it in the window's), and the
+    // window's width, which the note never holds wider.
+    int width = 0, height = 0;
+    m_greyedNote->GetTextExtent(m_greyedNoteText, &width, &height);
+    m_greyedNote->SetMinSize(wxSize(1, height));
+    if (!m_greyedNoteShown) m_greyedNote->SetLabel(wxString());
+}
+
+void Interro::OnSize(wxSizeEvent& event) {
+    // A window made narrower or wider by the user wraps the note again, before it is laid out.
+    if (m_greyedNoteWidth > 0) KeepRoomForGreyedNote();
+    event.Skip();
+}
+
 void Interro::ShowGreyedNote(bool shown) {
-    if (m_greyedNote->IsShown() == shown) return;
-    if (shown) {
-        // One line of it is wider than the smallest screen (and in French than most): it takes the
-        // window's width, in as many lines as it needs.
-        const int border = std::max(0, GetSize().x - GetClientSize().x);
-        const int room = std::min(GetClientSize().x, DisplayWorkArea().GetWidth() - border) - 8;
-        m_greyedNote->SetLabel(wxGetTranslation(kGreyedNote));
-        m_greyedNote->Wrap(std::max(room, 100));
-    }
-    m_greyedNote->Show(shown);
-    Layout();
+    if (m_greyedNoteShown == shown) return;
+    m_greyedNoteShown = shown;
+    m_greyedNote->SetLabel(shown ? m_greyedNoteText : wxString());
 }
 
 void Interro::OnOk(wxCommandEvent&) {

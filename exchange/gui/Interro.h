@@ -153,7 +153,7 @@ public:
     // The third parties a click chose (the clicked one and the similar names kept).
     const std::vector<wxString>& ChosenThirdParties() const { return m_thirdPartyCriteria; }
     wxStaticText* CountText() const { return m_count; }
-    // Says what the grey rows are; shown while the results hold one.
+    // Says what the grey rows are: written while the results hold one, blank in its room otherwise.
     wxStaticText* GreyedNote() const { return m_greyedNote; }
     wxStaticText* PeriodCaption() const { return m_periodCaption; }
     // Shows the kind's group tree instead of its plain list, as the "Grouped" box does.
@@ -169,9 +169,11 @@ private:
     void ShowGroups(const QueryNameList* rows);
     void FillInstruments(const std::vector<wxString>& stored);
     void ClearResults();
-    // The rows and what acts on them, the note on grey rows left as it is.
+    // The rows alone: the note on grey rows and the Export button left as they are.
     void ClearRows();
     void ShowGreyedNote(bool shown);
+    void KeepRoomForGreyedNote();
+    void OnSize(wxSizeEvent& event);
     void OnAccountChosen(wxCommandEvent&);
     void OnGrouped(wxCommandEvent&);
     void OnEditGroups(wxCommandEvent&);
@@ -234,6 +236,9 @@ private:
     wxBitmapButton *m_tierLetter = nullptr, *m_categoryLetter = nullptr;
     wxStaticText* m_count = nullptr;
     wxStaticText* m_greyedNote = nullptr;
+    int m_greyedNoteWidth = 0; // the width the note was last wrapped to
+    wxString m_greyedNoteText; // its text wrapped to that width
+    bool m_greyedNoteShown = false;
     wxTextCtrl *m_amount = nullptr, *m_note = nullptr;
     wxRadioButton *m_equal = nullptr, *m_below = nullptr, *m_above = nullptr;
     wxRadioButton *m_recYes = nullptr, *m_recNo = nullptr, *m_recAll = nullptr;

@@ -21,10 +21,12 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -361,7 +363,7 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     }
     Interro dlg(nullptr, data);
     dlg.SetUpLists();
-    EXPECT_FALSE(dlg.GreyedNote()->IsShown());
+    EXPECT_TRUE(dlg.GreyedNote()->GetLabel().empty());
     wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
     ASSERT_TRUE(dlg.RunQuery());
     EXPECT_EQ(Column(dlg, 0), (std::vector<wxString>{"40", "41", "42", "43", ""}));
@@ -373,6 +375,7 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     EXPECT_EQ(dlg.Results()->OnGetItemAttr(1), nullptr);
     EXPECT_EQ(dlg.Results()->OnGetItemAttr(3), nullptr) << "a group row without items counts as itself";
     EXPECT_TRUE(dlg.GreyedNote()->IsShown());
+    EXPECT_TRUE(dlg.GreyedNote()->GetLabel().StartsWith("Greyed items are"));
     dlg.Show();
     SaveScreenshotIfAsked("interro-composite");
     dlg.Hide();
@@ -381,7 +384,7 @@ TEST_F(InterroTest, ACompositeCountsOnceAndAnEmptyQuerySaysSo) {
     wxTEST_DIALOG(EXPECT_FALSE(dlg.RunQuery()),
                   ExpectMessage(wxOK, "No data corresponding to this query", "Message"));
     EXPECT_EQ(dlg.Results()->Count(), 0);
-    EXPECT_FALSE(dlg.GreyedNote()->IsShown());
+    EXPECT_TRUE(dlg.GreyedNote()->GetLabel().empty());
 }
 
 // The first OK's totals widen columns of the empty list: the header's buttons move with the
@@ -405,6 +408,7 @@ TEST_F(InterroTest, TheFirstOkDrawsTheWidenedHeaderWithTheLines) {
         PumpPending();
         const int widthBefore = dlg.Results()->GetColumnWidth(4);
         EventCounter headerPaints(header, wxEVT_PAINT), linePaints(lines, wxEVT_PAINT);
+
         wxButton* ok = Get<wxButton>(dlg, wxID_OK);
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
         click.SetEventObject(ok);
@@ -412,13 +416,126 @@ TEST_F(InterroTest, TheFirstOkDrawsTheWidenedHeaderWithTheLines) {
         dlg.Update();
         ASSERT_TRUE(PumpUntil([&] { return linePaints.count >= 1; }));
         PumpPending();
-        ASSERT_EQ(dlg.GreyedNote()->IsShown(), grey);
+        ASSERT_EQ(!dlg.GreyedNote()->GetLabel().empty(), grey);
         ASSERT_GT(dlg.Results()->GetColumnWidth(4), widthBefore) << "the totals widen the column";
         EXPECT_GE(headerPaints.count, 1) << "the header drawn at its new widths";
-        // Beside the note, the window's own layout of it moves the list once more.
+        // The grey rows make the result longer than the list: the scroll bar that comes with them
+        // narrows the header, drawn once more.
         EXPECT_LE(headerPaints.count, grey ? 2 : 1);
         SaveScreenshotIfAsked(grey ? "interro-first-ok-grey" : "interro-first-ok");
     }
+}
+
+// What the toolkit was asked to draw, window by window, while it exists.
+class PaintRecorder : public wxEventFilter {
+public:
+    PaintRecorder() { wxEvtHandler::AddFilter(this); }
+    ~PaintRecorder() override { wxEvtHandler::RemoveFilter(this); }
+    PaintRecorder(const PaintRecorder&) = delete;
+    PaintRecorder& operator=(const PaintRecorder&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT)
+            if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
+                painted.emplace_back(window, window->GetUpdateRegion());
+        return Event_Skip;
+    }
+    std::vector<std::pair<wxWindow*, wxRegion>> painted;
+};
+
+// A user's first OK draws the result, the note when it has grey rows, and the Export button it
+// enables: not the criteria again. The note's room is kept from the opening, so the list stays
+// where it was; laid out anew around the note (or around the panel's scrollbar that a control
+// changing inside made the toolkit weigh), the whole window was drawn again, lists and trees
+// included, which cost a first OK over one year a third of its drawing.
+TEST_F(InterroTest, TheFirstOkDrawsTheResultAndNotTheCriteria) {
+    AddGroupWithItem("Bakery");
+    // The window opens over the main window, with its size, as the Query button opens it.
+    std::unique_ptr<wxFrame> main(new wxFrame(nullptr, wxID_ANY, "Accounts", wxPoint(0, 0), DisplayWorkArea()));
+    main->Show();
+    for (const bool grey : {true, false}) {
+        SCOPED_TRACE(grey ? "with grey rows" : "without grey rows");
+        Interro dlg(main.get(), data);
+        dlg.Show();
+        dlg.SetUpLists();
+        if (!grey) Get<wxTextCtrl>(dlg, Interro::ID_NOTE)->ChangeValue("tyres");
+        wxWindow* lines = dlg.Results()->GetTargetWindow();
+        ASSERT_TRUE(PumpUntil([&] { return lines->IsShownOnScreen(); }));
+        PumpPending();
+        wxWindow* criteria = Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES)->GetParent();
+        std::vector<wxWindow*> choices; // the lists and trees the user chooses in
+        for (wxWindow* child : criteria->GetChildren())
+            if (child->IsShown() && (dynamic_cast<wxListBox*>(child) || dynamic_cast<wxTreeCtrl*>(child)))
+                choices.push_back(child);
+        ASSERT_GE(choices.size(), 5u);
+        const wxRect listBefore = dlg.Results()->GetRect();
+        EXPECT_TRUE(dlg.GreyedNote()->GetLabel().empty());
+
+        PaintRecorder recorder;
+        EventCounter linePaints(lines, wxEVT_PAINT);
+        wxButton* ok = Get<wxButton>(dlg, wxID_OK);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+        dlg.Update();
+        ASSERT_TRUE(PumpUntil([&] { return linePaints.count >= 1; }));
+        PumpPending();
+
+        ASSERT_GT(dlg.Results()->Count(), 0);
+        EXPECT_EQ(dlg.GreyedNote()->IsShown() && !dlg.GreyedNote()->GetLabel().empty(), grey);
+        EXPECT_EQ(dlg.Results()->GetRect(), listBefore) << "the list stays where it was";
+        EXPECT_TRUE(Get<wxButton>(dlg, Interro::ID_EXPORT)->IsEnabled());
+        // Criteria wider than the screen scroll sideways, and the toolkit then draws their panel
+        // whole when a control inside changes: the lists are looked at where the criteria fit.
+        if (criteria->GetVirtualSize().x > criteria->GetClientSize().x) continue;
+        for (const auto& [window, region] : recorder.painted)
+            for (wxWindow* choice : choices) {
+                EXPECT_NE(window, choice) << "a criterion list drawn again";
+                // The panel's area, or the window's under it, drawn again over a whole list. (The
+                // toolkit may join the Export button's area and the list's new scroll bar, drawn
+                // in one go, into one rectangle, which then crosses lists.)
+                wxRect where = choice->GetRect();
+                if (window == &dlg)
+                    where.Offset(criteria->GetPosition());
+                else if (window != criteria)
+                    continue;
+                EXPECT_NE(region.Contains(where), wxInRegion)
+                    << window->GetName() << " drawn again over the list at " << where.x << "," << where.y;
+            }
+        SaveScreenshotIfAsked(grey ? "interro-first-ok-grey-kept" : "interro-first-ok-kept");
+    }
+}
+
+// The note's room follows the window's width: a window the user makes narrower than the note's
+// lines wraps it again, to the new width, every line inside the window.
+TEST_F(InterroTest, TheGreyedNoteFollowsTheWindowsWidth) {
+    FrenchCatalogScope french;
+    AddGroupWithItem("Shop");
+    SetWorkAreaOverride(wxSize(1024, 600));
+    std::unique_ptr<wxFrame> main(new wxFrame(nullptr, wxID_ANY, "Accounts", wxPoint(0, 0), wxSize(1024, 600)));
+    main->Show();
+    {
+        Interro dlg(main.get(), data);
+        dlg.Show();
+        dlg.SetUpLists();
+        ASSERT_TRUE(PumpUntil([&] { return dlg.IsShownOnScreen(); }));
+        PumpPending();
+        const wxSize wide = dlg.GreyedNote()->GetSize();
+        // As narrow as the window lets the user make it: narrower than the note's lines were.
+        dlg.SetSize(wxSize(std::max(dlg.GetMinSize().x, 1), dlg.GetSize().y));
+        ASSERT_TRUE(PumpUntil([&] { return dlg.GetSize().x < 1024; }));
+        PumpPending();
+        ASSERT_LT(dlg.GetClientSize().x, wide.x + 8) << "a narrower window than the note's first lines";
+        wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
+        ASSERT_TRUE(dlg.RunQuery());
+        PumpPending();
+        const wxRect note = dlg.GreyedNote()->GetRect();
+        ASSERT_FALSE(dlg.GreyedNote()->GetLabel().empty());
+        EXPECT_LE(dlg.GreyedNote()->GetBestSize().x, note.width) << dlg.GreyedNote()->GetLabel();
+        EXPECT_LE(note.GetRight(), dlg.GetClientSize().x);
+        EXPECT_GE(note.height, dlg.GreyedNote()->GetBestSize().y) << "every line in the room kept";
+        SaveScreenshotIfAsked("interro-greyed-note-narrower");
+    }
+    SetWorkAreaOverride(wxSize());
 }
 
 // In French the note about greyed rows is longer than the smallest screen is wide: shown, it is
@@ -433,7 +550,7 @@ TEST_F(InterroTest, TheGreyedNoteFitsTheWindowInFrench) {
         dlg.SetUpLists();
         wxTEST_DIALOG(ChooseInList(Get<wxListBox>(dlg, Interro::ID_THIRD_PARTIES), "Shop"), ExpectNoDialog());
         ASSERT_TRUE(dlg.RunQuery());
-        ASSERT_TRUE(dlg.GreyedNote()->IsShown());
+        ASSERT_FALSE(dlg.GreyedNote()->GetLabel().empty());
         dlg.Show();
         dlg.Layout();
         const wxRect note = dlg.GreyedNote()->GetRect();
