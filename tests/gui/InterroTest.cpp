@@ -107,6 +107,15 @@ protected:
         AddMovement(db, MovementTable::Posted, item);
     }
     template <class T> T* Get(Interro& dlg, int id) { return dynamic_cast<T*>(dlg.FindWindow(id)); }
+    // A click on OK, as the button sends it, and the window asked to draw what it changed.
+    void PressOk(Interro& dlg) {
+        wxButton* ok = Get<wxButton>(dlg, wxID_OK);
+        ASSERT_TRUE(ok);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(click);
+        dlg.Update();
+    }
     std::vector<wxString> Column(Interro& dlg, int column) {
         std::vector<wxString> cells;
         for (long i = 0; i < dlg.Results()->Count(); ++i)
@@ -253,13 +262,8 @@ TEST_F(InterroTest, AnotherOkRepaintsTheLinesAndNotTheHeader) {
     dlg.Show();
     dlg.SetUpLists();
     ChooseInList(Get<wxListBox>(dlg, Interro::ID_PERIOD_LIST), "All");
-    wxButton* ok = Get<wxButton>(dlg, wxID_OK);
-    ASSERT_TRUE(ok);
     const auto pressOk = [&] {
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(ok);
-        ok->GetEventHandler()->ProcessEvent(click);
-        dlg.Update();
+        PressOk(dlg);
         PumpPending();
     };
     pressOk();
@@ -409,11 +413,7 @@ TEST_F(InterroTest, TheFirstOkDrawsTheWidenedHeaderWithTheLines) {
         const int widthBefore = dlg.Results()->GetColumnWidth(4);
         EventCounter headerPaints(header, wxEVT_PAINT), linePaints(lines, wxEVT_PAINT);
 
-        wxButton* ok = Get<wxButton>(dlg, wxID_OK);
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(ok);
-        ok->GetEventHandler()->ProcessEvent(click);
-        dlg.Update();
+        PressOk(dlg);
         ASSERT_TRUE(PumpUntil([&] { return linePaints.count >= 1; }));
         PumpPending();
         ASSERT_EQ(!dlg.GreyedNote()->GetLabel().empty(), grey);
@@ -472,11 +472,7 @@ TEST_F(InterroTest, TheFirstOkDrawsTheResultAndNotTheCriteria) {
 
         PaintRecorder recorder;
         EventCounter linePaints(lines, wxEVT_PAINT);
-        wxButton* ok = Get<wxButton>(dlg, wxID_OK);
-        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-        click.SetEventObject(ok);
-        ok->GetEventHandler()->ProcessEvent(click);
-        dlg.Update();
+        PressOk(dlg);
         ASSERT_TRUE(PumpUntil([&] { return linePaints.count >= 1; }));
         PumpPending();
 
