@@ -256,13 +256,14 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
             // by the size of their files: the rows are then never moved while they are read.
             if (result.rows.empty()) {
                 const QueryForecast first = ForeseeQueryRows(db, query);
-                const double files = sizes[i] ? static_cast<double>(total - done + sizes[i]) / sizes[i] : 1.0;
+                // This file and those still to read, as a multiple of this file.
+                const double ahead = sizes[i] ? static_cast<double>(total - done + sizes[i]) / sizes[i] : 1.0;
                 // A quarter more: a forecast from a few hundred rows may fall short by a tenth, and
                 // room reserved and never used is never touched.
-                const double scale = files * 1.25;
+                const double scale = ahead * 1.25;
                 result.rows.Reserve(static_cast<size_t>(first.rows * scale),
                                     static_cast<size_t>(first.bytes * scale));
-                result.rows.Prepare(static_cast<size_t>(first.rows * files), static_cast<size_t>(first.bytes * files));
+                result.rows.Prepare(static_cast<size_t>(first.rows * ahead), static_cast<size_t>(first.bytes * ahead));
             }
             wxSQLite3Statement st = db.PrepareStatement(query.sql);
             BindQueryValues(st, query.values);

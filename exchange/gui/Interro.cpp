@@ -1003,6 +1003,7 @@ void Interro::KeepRoomForGreyedNote() {
     const int room = std::max(std::min(GetClientSize().x, DisplayWorkArea().GetWidth() - border) - 8, 100);
     if (room == m_greyedNoteWidth) return;
     m_greyedNoteWidth = room;
+    const bool written = GreyedNoteWritten();
     m_greyedNote->SetLabel(wxGetTranslation(kGreyedNote));
     m_greyedNote->Wrap(room);
     m_greyedNoteText = m_greyedNote->GetLabel();
@@ -1015,7 +1016,7 @@ void Interro::KeepRoomForGreyedNote() {
     int width = 0, height = 0;
     m_greyedNote->GetTextExtent(m_greyedNoteText, &width, &height);
     m_greyedNote->SetMinSize(wxSize(1, height));
-    if (!m_greyedNoteShown) m_greyedNote->SetLabel(wxString());
+    if (!written) m_greyedNote->SetLabel(wxString());
 }
 
 void Interro::OnSize(wxSizeEvent& event) {
@@ -1024,9 +1025,12 @@ void Interro::OnSize(wxSizeEvent& event) {
     event.Skip();
 }
 
+bool Interro::GreyedNoteWritten() const {
+    return !m_greyedNote->GetLabel().empty();
+}
+
 void Interro::ShowGreyedNote(bool shown) {
-    if (m_greyedNoteShown == shown) return;
-    m_greyedNoteShown = shown;
+    if (GreyedNoteWritten() == shown) return;
     m_greyedNote->SetLabel(shown ? m_greyedNoteText : wxString());
 }
 

@@ -172,6 +172,7 @@ private:
     // The rows alone: the note on grey rows and the Export button left as they are.
     void ClearRows();
     void ShowGreyedNote(bool shown);
+    bool GreyedNoteWritten() const;
     void KeepRoomForGreyedNote();
     void OnSize(wxSizeEvent& event);
     void OnAccountChosen(wxCommandEvent&);
@@ -238,7 +239,6 @@ private:
     wxStaticText* m_greyedNote = nullptr;
     int m_greyedNoteWidth = 0; // the width the note was last wrapped to
     wxString m_greyedNoteText; // its text wrapped to that width
-    bool m_greyedNoteShown = false;
     wxTextCtrl *m_amount = nullptr, *m_note = nullptr;
     wxRadioButton *m_equal = nullptr, *m_below = nullptr, *m_above = nullptr;
     wxRadioButton *m_recYes = nullptr, *m_recNo = nullptr, *m_recAll = nullptr;
