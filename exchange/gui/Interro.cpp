@@ -28,6 +28,7 @@
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -90,6 +91,129 @@ QueryResultList::QueryResultList(wxWindow* parent, wxWindowID id)
     for (int i = 0; i < kQueryCellCount; ++i)
         AppendColumn(headings[i], i >= 6 && i <= 7 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                      widths[i] > 0 ? std::max(widths[i], headerWidth(headings[i])) : 0);
+    GetTargetWindow()->Bind(wxEVT_PAINT, &QueryResultList::OnPaintLines, this);
+    // The list lays its lines out when idle, before the idle event reaches its lines' window.
+    GetTargetWindow()->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        m_layoutPending = false;
+        event.Skip();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        m_layoutPending = true;
+        event.Skip();
+    });
+}
+
+int QueryResultList::CharWidth(wxDC& dc, wxUniChar c) {
+    auto known = m_charWidths.find(c.GetValue());
+    if (known == m_charWidths.end()) {
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(wxString(c), &w, &h);
+        known = m_charWidths.emplace(c.GetValue(), w).first;
+    }
+    return known->second;
+}
+
+int QueryResultList::TextWidthUpTo(wxDC& dc, const wxString& text, int room) {
+    // Shaped together, characters take the room they take apart, or less where the font draws a
+    // pair closer; the few pairs drawn further apart gain a pixel, which the margin covers.
+    constexpr int kMargin = 2;
+    int bound = 0;
+    for (const wxUniChar c : text) {
+        bound += CharWidth(dc, c);
+        if (bound + kMargin > room) {
+            wxCoord w = 0, h = 0;
+            dc.GetTextExtent(text, &w, &h);
+            return w;
+        }
+    }
+    return bound;
+}
+
+void QueryResultList::OnPaintLines(wxPaintEvent& event) {
+    wxWindow* const lines = GetTargetWindow();
+    const long count = GetItemCount();
+    // Lines the list has not laid out since their count, a column's width or the list's size
+    // changed are left to the list: it lays them out then (drawing nothing) and asks for them
+    // again, as it does for itself.
+    if (count == 0 || m_layoutPending) {
+        m_layoutPending = false;
+        event.Skip();
+        return;
+    }
+    if (!m_measuredFont.IsSameAs(lines->GetFont())) {
+        wxClientDC measure(lines);
+        measure.SetFont(lines->GetFont());
+        wxCoord w = 0;
+        measure.GetTextExtent("H", &w, &m_textHeight);
+        m_charWidths.clear();
+        m_measuredFont = lines->GetFont();
+    }
+    // The list's line: its font's height and the list's margin above and below the text.
+    const int lineHeight = m_textHeight + 6;
+    // The lines the paint asks for, in the list's own coordinates.
+    const wxRect asked = lines->GetUpdateRegion().GetBox();
+    int top = 0, bottom = 0;
+    CalcUnscrolledPosition(asked.x, asked.y, nullptr, &top);
+    CalcUnscrolledPosition(asked.x, asked.GetBottom(), nullptr, &bottom);
+    const long from = std::max(0, top / lineHeight);
+    const long to = std::min<long>(count - 1, bottom / lineHeight);
+    // A selected line, or the one the keys move from, is drawn by the list itself, with the
+    // theme's selection and focus marks; a result as an OK shows it has neither.
+    for (long line = from; line <= to; ++line)
+        if (GetItemState(line, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED) != 0) {
+            event.Skip();
+            return;
+        }
+    wxPaintDC dc(lines);
+    PrepareDC(dc);
+    dc.SetFont(lines->GetFont());
+    for (long line = from; line <= to; ++line) {
+        const wxItemAttr* const attr = OnGetItemAttr(line);
+        dc.SetTextForeground(attr && attr->HasTextColour() ? attr->GetTextColour() : GetForegroundColour());
+        const int lineTop = static_cast<int>(line) * lineHeight;
+        const int y = lineTop + lineHeight / 2 - (m_textHeight + 1) / 2;
+        int x = 2; // the list's margin before its first column
+        for (int column = 0; column < GetColumnCount(); ++column) {
+            const int width = GetColumnWidth(column);
+            const int start = x;
+            x += width;
+            // Each column keeps 8 pixels between its text and the next column.
+            const int room = width - 8;
+            if (room <= 0) continue;
+            const wxString text = OnGetItemText(line, column);
+            if (text.empty()) continue;
+            const bool right = column == 6 || column == 7;
+            int w = 0;
+            if (right) {
+                wxCoord measured = 0, h = 0;
+                dc.GetTextExtent(text, &measured, &h);
+                w = measured;
+            } else {
+                w = TextWidthUpTo(dc, text, room);
+            }
+            if (w <= room) {
+                dc.DrawText(text, right ? start + room - w : start, y);
+                continue;
+            }
+            // Too long for its column: cut, and ended by as much of an ellipsis as fits.
+            wxDCClipper clipper(dc, start, y, room, m_textHeight);
+            wxString ellipsis("...");
+            wxCoord ellipsisWidth = 0, h = 0;
+            dc.GetTextExtent(ellipsis, &ellipsisWidth, &h);
+            wxString drawn = text;
+            while (drawn.length() > 1) {
+                w -= CharWidth(dc, drawn.Last());
+                drawn.RemoveLast();
+                if (w + ellipsisWidth <= room) break;
+            }
+            while (!ellipsis.empty() && w + ellipsisWidth > room) {
+                ellipsis.RemoveLast();
+                dc.GetTextExtent(ellipsis, &ellipsisWidth, &h);
+            }
+            dc.DrawText(drawn, start, y);
+            dc.DrawText(ellipsis, start + w, y);
+        }
+    }
 }
 
 void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
@@ -116,6 +240,7 @@ void QueryResultList::Show(QueryResult&& result, int dateOrder, bool comma) {
             }
         }
     SetItemCount(Count());
+    m_layoutPending = true;
     // A widened column moves the header's buttons as well as the lines: both are drawn anew, once.
     if (widened)
         Refresh();
@@ -133,6 +258,7 @@ void QueryResultList::Clear() {
 
 void QueryResultList::Refill() {
     SetItemCount(Count());
+    m_layoutPending = true;
     RefreshListLines(*this);
 }
 

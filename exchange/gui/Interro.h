@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <unordered_map>
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -70,12 +71,28 @@ protected:
     wxString OnGetItemText(long item, long column) const override;
 
 private:
+    // Draws the lines in view as the toolkit's generic list does, measuring only the texts whose
+    // place depends on their width (those aligned right, and those that may not fit their column):
+    // the generic list measures every cell and clips it twice, most of each paint of a long result.
+    void OnPaintLines(wxPaintEvent& event);
+    // The width of `text` in the lines' font (`dc`'s), or a bound above it from the widths of its
+    // characters (measured once each) when that bound already shows the text fits `room`.
+    int TextWidthUpTo(wxDC& dc, const wxString& text, int room);
+    // One character's width in the lines' font, measured the first time only.
+    int CharWidth(wxDC& dc, wxUniChar c);
+
     QueryRows m_rows;
     QueryTotals m_totals;
     mutable wxItemAttr m_greyed;
     mutable wxItemAttr m_net;
     int m_dateOrder = 1;
     bool m_comma = true;
+    // The lines' font, its text's height and each character's width in it, measured once.
+    wxFont m_measuredFont;
+    wxCoord m_textHeight = 0;
+    std::unordered_map<wxUniChar::value_type, int> m_charWidths;
+    // Set when the list's lines must be laid out again before they are drawn.
+    bool m_layoutPending = true;
 };
 
 class Interro : public wxDialog {

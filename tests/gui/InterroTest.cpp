@@ -23,6 +23,13 @@
 #include <map>
 #include <memory>
 #include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+#include <wx/sizer.h>
+#include <cstring>
+#include <wx/settings.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
@@ -424,6 +431,147 @@ TEST_F(InterroTest, TheFirstOkDrawsTheWidenedHeaderWithTheLines) {
         EXPECT_LE(headerPaints.count, grey ? 2 : 1);
         SaveScreenshotIfAsked(grey ? "interro-first-ok-grey" : "interro-first-ok");
     }
+}
+
+// The pixels the screen shows in `window`'s client area, read from a picture of the screen.
+wxImage ScreenPixels(wxWindow* window) {
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    const wxString path = wxFileName::CreateTempFileName("qx-lines") + ".png";
+    const wxString cropText = wxString::Format("%dx%d+%d+%d", size.x, size.y, origin.x, origin.y);
+    const wxScopedCharBuffer crop = cropText.utf8_str();
+    const wxScopedCharBuffer pathText = path.utf8_str();
+    const char* argv[] = {"/usr/bin/import", "-window", "root", "-crop", crop.data(), pathText.data(), nullptr};
+    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    {
+        wxLogNull quiet;
+        image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    wxRemoveFile(path);
+    wxRemoveFile(path.BeforeLast('.'));
+    return image;
+}
+
+// The toolkit's own list over the result list's cells, columns and font: what the result list,
+// which draws its lines itself, must show pixel for pixel.
+class ToolkitDrawnLines : public wxListCtrl {
+public:
+    ToolkitDrawnLines(wxWindow* parent, QueryResultList& shown)
+        : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, shown.GetSize(),
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
+          m_shown(shown) {
+        SetFont(shown.GetFont());
+        for (int c = 0; c < shown.GetColumnCount(); ++c) {
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
+            shown.GetColumn(c, column);
+            AppendColumn(column.GetText(), column.GetAlign(), shown.GetColumnWidth(c));
+        }
+        SetItemCount(shown.GetItemCount());
+    }
+    wxString OnGetItemText(long item, long column) const override {
+        return m_shown.GetColumnWidth(static_cast<int>(column)) > 0 ? m_shown.Cell(item, static_cast<int>(column))
+                                                                     : wxString();
+    }
+    wxItemAttr* OnGetItemAttr(long item) const override { return m_shown.OnGetItemAttr(item); }
+
+private:
+    QueryResultList& m_shown;
+};
+
+// The result list draws its lines itself, measuring only what it must: what it shows is what the
+// toolkit's list draws of the same cells, grey rows, the Net line in its colour, a text too long for
+// its column cut with an ellipsis, amounts aligned right, a selected line with and without the
+// focus, and the lines scrolled to the end.
+TEST_F(InterroTest, TheResultListDrawsItsLinesAsTheToolkitsListDoes) {
+    QueryResult result;
+    QueryRows& rows = result.rows;
+    for (int i = 0; i < 40; ++i) {
+        QueryRow row;
+        row.ordinal = 100 + i;
+        row.operationDate = rows.Store(std::string_view(i < 20 ? "2023-03-01" : "2023-04-15"));
+        row.bookingDate = row.operationDate;
+        row.account = rows.Store(std::string_view("Checking"));
+        row.thirdParty = rows.Store(wxString(i % 3 ? "Bakery" : "Garage Dupont et Fils, pneus et vidange"));
+        row.category = rows.Store(std::string_view(i % 5 ? "Food" : "Grouped debits"));
+        row.note = rows.Store(wxString::Format(
+            wxString::FromUTF8("Note %d: tyres; winter \u00e9t\u00e9 \u2014 receipt kept in the blue folder"), i));
+        row.mark = rows.Store(std::string_view(i % 4 ? "" : "R"));
+        row.cents = 12345 * (i + 1);
+        row.credit = i % 7 == 0;
+        row.groupAside = i % 5 == 0;
+        rows.Add(row);
+        if (row.groupAside)
+            ++result.groupRowsAside;
+        else
+            (row.credit ? result.creditCents : result.debitCents) += row.cents;
+    }
+    result.ok = true;
+    // One above the other in one window: the theme marks lines of an active window only.
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "lines", wxPoint(0, 0), wxSize(1000, 580));
+    auto* list = new QueryResultList(frame, wxID_ANY);
+    list->Show(std::move(result), 1, true);
+    auto* reference = new ToolkitDrawnLines(frame, *list);
+    // The keys stay in a field of the window's: neither list has the focus or a line it moves from.
+    auto* field = new wxTextCtrl(frame, wxID_ANY);
+    frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    frame->GetSizer()->Add(field, 0, wxEXPAND);
+    for (wxListCtrl* l : {static_cast<wxListCtrl*>(list), static_cast<wxListCtrl*>(reference)}) {
+        l->SetMinSize(wxSize(990, 250));
+        frame->GetSizer()->Add(l, 0);
+    }
+    frame->Layout();
+    frame->Show();
+    field->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return field->HasFocus(); }));
+    ASSERT_TRUE(PumpUntil([&] { return list->GetTargetWindow()->IsShownOnScreen() &&
+                                       reference->GetTargetWindow()->IsShownOnScreen(); }));
+    ASSERT_EQ(list->GetTargetWindow()->GetClientSize(), reference->GetTargetWindow()->GetClientSize());
+    list->EnsureVisible(0); // the result opens on its end
+    // As a result the list takes: no line the keys move from.
+    reference->SetItemCount(0);
+    reference->SetItemCount(list->GetItemCount());
+    const auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (wxListCtrl* l : {static_cast<wxListCtrl*>(list), static_cast<wxListCtrl*>(reference)}) {
+            l->GetTargetWindow()->Refresh();
+            l->GetTargetWindow()->Update();
+        }
+        PumpPending();
+        const wxImage drawn = ScreenPixels(list->GetTargetWindow());
+        const wxImage expected = ScreenPixels(reference->GetTargetWindow());
+        ASSERT_TRUE(drawn.IsOk() && expected.IsOk());
+        ASSERT_EQ(drawn.GetSize(), expected.GetSize());
+        // A glyph's faint edge that the toolkit's list clips at a column's start may show a
+        // shade lighter: a difference that counts is one a reader sees.
+        int differing = 0, darkPixels = 0;
+        const auto apart = [](unsigned char a, unsigned char b) { return std::abs(a - b) > 16; };
+        // Left of the scroll bar, which the toolkit draws over the lines a moment after a scroll.
+        const int width = drawn.GetWidth() - std::max(16, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X));
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < width; ++x) {
+                if (apart(drawn.GetRed(x, y), expected.GetRed(x, y)) ||
+                    apart(drawn.GetGreen(x, y), expected.GetGreen(x, y)) ||
+                    apart(drawn.GetBlue(x, y), expected.GetBlue(x, y)))
+                    ++differing;
+                if (drawn.GetRed(x, y) < 100) ++darkPixels;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(darkPixels, 500) << "lines of text are drawn";
+    };
+    compare("the first lines");
+    for (wxListCtrl* l : {static_cast<wxListCtrl*>(list), static_cast<wxListCtrl*>(reference)})
+        l->EnsureVisible(l->GetItemCount() - 1);
+    compare("scrolled to the totals");
+    // A selected line, and the one the keys move from, keep the theme's marks.
+    for (wxListCtrl* l : {static_cast<wxListCtrl*>(list), static_cast<wxListCtrl*>(reference)})
+        l->SetItemState(38, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    compare("a line selected");
+    SaveScreenshotIfAsked("interro-lines-drawn");
+    frame->Destroy();
+    PumpPending();
 }
 
 // What the toolkit was asked to draw, window by window, while it exists.
