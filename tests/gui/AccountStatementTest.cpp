@@ -55,26 +55,11 @@ namespace {
 
 const wxString kNoRowsMessage = "No transactions recorded for the period\n\n ";
 
-// The darkest grey level (0 black, 255 white) of the pixels the screen shows where a text is, read
-// from a picture of the screen (the toolkit's screen context does not see the top-level windows).
+// The darkest grey level (0 black, 255 white) of the pixels the screen shows where a text is.
 int DarkestDrawnLevel(wxWindow* text) {
     const wxRect r = text->GetScreenRect();
     if (!text->IsShownOnScreen() || r.IsEmpty()) return 255;
-    const wxString path = wxFileName::CreateTempFileName("qx-drawn") + ".png";
-    const wxString crop = wxString::Format("%dx%d+%d+%d", r.width, r.height, r.x, r.y);
-    const wxScopedCharBuffer cropText = crop.utf8_str();
-    const wxScopedCharBuffer pathText = path.utf8_str();
-    const char* argv[] = {"/usr/bin/import", "-window",       "root", "-crop",
-                          cropText.data(),   pathText.data(), nullptr};
-    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxImage image;
-    {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
-    wxRemoveFile(path);
-    wxRemoveFile(path.BeforeLast('.'));
+    const wxImage image = ScreenPixels(r);
     int darkest = 255;
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x)

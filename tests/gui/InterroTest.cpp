@@ -433,25 +433,9 @@ TEST_F(InterroTest, TheFirstOkDrawsTheWidenedHeaderWithTheLines) {
     }
 }
 
-// The pixels the screen shows in `window`'s client area, read from a picture of the screen.
+// The pixels the screen shows in `window`'s client area.
 wxImage ScreenPixels(wxWindow* window) {
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    const wxString path = wxFileName::CreateTempFileName("qx-lines") + ".png";
-    const wxString cropText = wxString::Format("%dx%d+%d+%d", size.x, size.y, origin.x, origin.y);
-    const wxScopedCharBuffer crop = cropText.utf8_str();
-    const wxScopedCharBuffer pathText = path.utf8_str();
-    const char* argv[] = {"/usr/bin/import", "-window", "root", "-crop", crop.data(), pathText.data(), nullptr};
-    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxImage image;
-    {
-        wxLogNull quiet;
-        image.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
-    wxRemoveFile(path);
-    wxRemoveFile(path.BeforeLast('.'));
-    return image;
+    return ScreenPixels(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
 }
 
 // The toolkit's own list over the result list's cells, columns and font: what the result list,
