@@ -73,6 +73,9 @@ const GroupSource kGroupSources[3] = {{GroupKind::Accounts, "CompositeAccounts",
                                       {GroupKind::ThirdParties, "CompositeTiers", "CompositeTier"},
                                       {GroupKind::Categories, "CompositeCategories", "CompositeCategorie"}};
 
+// The debit and credit columns: amounts, aligned right.
+bool AlignedRight(int column) { return column == 6 || column == 7; }
+
 wxDateTime FromIso(const wxString& iso) {
     wxDateTime d;
     d.ParseFormat(iso, "%Y-%m-%d");
@@ -89,7 +92,7 @@ QueryResultList::QueryResultList(wxWindow* parent, wxWindowID id)
     // A shown column is never narrower than its header's whole text, in either language.
     const ColumnHeaderWidth headerWidth = ListHeaderWidth(this);
     for (int i = 0; i < kQueryCellCount; ++i)
-        AppendColumn(headings[i], i >= 6 && i <= 7 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+        AppendColumn(headings[i], AlignedRight(i) ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                      widths[i] > 0 ? std::max(widths[i], headerWidth(headings[i])) : 0);
     GetTargetWindow()->Bind(wxEVT_PAINT, &QueryResultList::OnPaintLines, this);
     // The list lays its lines out when idle, before the idle event reaches its lines' window.
@@ -182,7 +185,7 @@ void QueryResultList::OnPaintLines(wxPaintEvent& event) {
             if (room <= 0) continue;
             const wxString text = OnGetItemText(line, column);
             if (text.empty()) continue;
-            const bool right = column == 6 || column == 7;
+            const bool right = AlignedRight(column);
             int w = 0;
             if (right) {
                 wxCoord measured = 0, h = 0;

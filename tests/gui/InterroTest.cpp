@@ -23,12 +23,8 @@
 #include <map>
 #include <memory>
 #include <gtest/gtest.h>
-#include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/log.h>
-#include <wx/utils.h>
 #include <wx/sizer.h>
-#include <cstring>
 #include <wx/settings.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -467,8 +463,8 @@ private:
 
 // The result list draws its lines itself, measuring only what it must: what it shows is what the
 // toolkit's list draws of the same cells, grey rows, the Net line in its colour, a text too long for
-// its column cut with an ellipsis, amounts aligned right, a selected line with and without the
-// focus, and the lines scrolled to the end.
+// its column cut with an ellipsis, amounts aligned right, the lines scrolled to the end, and a
+// selected line, which the toolkit's list draws for it.
 TEST_F(InterroTest, TheResultListDrawsItsLinesAsTheToolkitsListDoes) {
     QueryResult result;
     QueryRows& rows = result.rows;
