@@ -124,6 +124,11 @@ int64_t ResultBytes::Integer(int column) {
     return sqlite3_value_int64(sqlite3_column_value(m_statement, column));
 }
 
+int ResultBytes::Type(int column) {
+    if (!m_statement) return m_rows.GetColumnType(column);
+    return sqlite3_column_type(m_statement, column);
+}
+
 wxString GetNextOrdinal(wxSQLite3Database& generalDb) {
     const long long next = ReserveOrdinals(generalDb, 1);
     return next < 0 ? wxString("-1") : wxString::Format("%lld", next);

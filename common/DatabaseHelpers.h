@@ -38,6 +38,9 @@ public:
     bool NextRow();
     std::string_view Bytes(int column);
     int64_t Integer(int column);
+    // The value's storage class (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or
+    // SQLITE_NULL); asked before Bytes, which may convert a number to text.
+    int Type(int column);
 
 private:
     wxSQLite3Database* m_db;

@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <set>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wx/datetime.h>
@@ -93,6 +96,35 @@ void BindQueryValues(wxSQLite3Statement& st, const std::vector<QueryValue>& valu
         else
             st.Bind(at, v.text);
     }
+}
+
+// SQLite's order of storage classes in an ORDER BY: NULL, then numbers, then texts, then blobs.
+uint8_t QueryDateRank(int type) {
+    switch (type) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return 1;
+    case SQLITE_TEXT:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+// The transaction dates of two rows as SQLite's ORDER BY DateOperation compares them: by rank,
+// numbers by value, texts (BINARY collation) and blobs by their bytes.
+int CompareOperationDates(const QueryRows& rows, const QueryRow& a, const QueryRow& b) {
+    if (a.operationDateRank != b.operationDateRank) return a.operationDateRank < b.operationDateRank ? -1 : 1;
+    const std::string_view x = rows.Bytes(a.operationDate), y = rows.Bytes(b.operationDate);
+    if (a.operationDateRank == 1) {
+        const double u = std::strtod(std::string(x).c_str(), nullptr);
+        const double v = std::strtod(std::string(y).c_str(), nullptr);
+        return u < v ? -1 : u > v ? 1 : 0;
+    }
+    const int c = x.compare(y);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 bool SortableColumn(const wxString& column) {
@@ -177,7 +209,7 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
         query.values.push_back({false, criteria.endIso, 0});
     }
     query.sql = wxString("SELECT ") + kRowColumns + ", " + LoneGroupHeadCondition("Mouvements") +
-                " FROM Mouvements" + where + " ORDER BY DateOperation, Ordinal";
+                " FROM Mouvements" + where;
     if (!where.empty()) query.condition = where.Mid(wxStrlen(" WHERE "));
     return query;
 }
@@ -272,10 +304,13 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
             // Texts repeated from the row before (dates in date order, an account's rows) are kept once.
             QueryText booking, operation, account, instrument, category, mark;
             QueryRows& rows = result.rows;
+            const size_t firstOfFile = rows.size();
             while (columns.NextRow()) {
                 QueryRow row;
                 row.ordinal = columns.Integer(0);
                 row.bookingDate = rows.StoreOrReuse(columns.Bytes(1), booking);
+                // The kind of value before its bytes: reading them may convert a number to text.
+                row.operationDateRank = QueryDateRank(columns.Type(2));
                 row.operationDate = rows.StoreOrReuse(columns.Bytes(2), operation);
                 row.account = rows.StoreOrReuse(columns.Bytes(3), account);
                 row.instrument = rows.StoreOrReuse(columns.Bytes(4), instrument);
@@ -301,6 +336,16 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 else if (!row.valueRow)
                     (row.credit ? result.creditCents : result.debitCents) += row.cents;
             }
+            // The file's rows in order of date and number (the number is the table's key, so no
+            // two rows tie), as SQLite's ORDER BY would give them. Rows kept in the order they
+            // were entered are mostly in that order already.
+            const auto byDateAndNumber = [&rows](const QueryRow& a, const QueryRow& b) {
+                const int c = CompareOperationDates(rows, a, b);
+                return c != 0 ? c < 0 : a.ordinal < b.ordinal;
+            };
+            std::vector<QueryRow>& ofFile = rows.Ordered();
+            if (!std::is_sorted(ofFile.begin() + firstOfFile, ofFile.end(), byDateAndNumber))
+                std::sort(ofFile.begin() + firstOfFile, ofFile.end(), byDateAndNumber);
         } catch (const wxSQLite3Exception& e) {
             result = QueryResult();
             result.failedFile = path;
@@ -312,7 +357,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     // Yearly files given oldest first are mostly in order already: then nothing moves.
     const QueryRows& texts = result.rows;
     const auto byDate = [&texts](const QueryRow& a, const QueryRow& b) {
-        return texts.Bytes(a.operationDate) < texts.Bytes(b.operationDate);
+        return CompareOperationDates(texts, a, b) < 0;
     };
     std::vector<QueryRow>& rows = result.rows.Ordered();
     if (!std::is_sorted(rows.begin(), rows.end(), byDate)) std::stable_sort(rows.begin(), rows.end(), byDate);

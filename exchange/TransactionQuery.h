@@ -49,8 +49,9 @@ struct BuiltQuery {
     std::vector<QueryValue> values;
     wxString condition; // the WHERE clause's condition alone (its values are `values`); empty: none
 };
-// "SELECT <columns> FROM Mouvements [WHERE ...] ORDER BY DateOperation, Ordinal". An operator
-// outside "=", "<", ">" throws std::invalid_argument.
+// "SELECT <columns> FROM Mouvements [WHERE ...]". The rows are put in order of DateOperation and
+// Ordinal in memory (RunTransactionQuery): SQLite's sort would copy every row into memory of its
+// own first. An operator outside "=", "<", ">" throws std::invalid_argument.
 BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria);
 
 // A text of a result's pool: bytes [offset, offset + length) of UTF-8.
@@ -69,6 +70,9 @@ struct QueryRow {
     QueryText mark; // Rapprochement
     QueryText note;
     bool credit = false; // DebitCredit "C"; any other value counts as a debit
+    // Where the transaction date's kind of value stands in SQLite's order (QueryDateRank): a date
+    // that is not a text, as a damaged or foreign file may hold, is ordered as SQLite would.
+    uint8_t operationDateRank = 2;
     // A composite's group row (IsGroupCategory, Nature "Global"), listed beside its items, which the
     // query lists too, or a half of a split item (Nature "Split"), listed beside the item: shown grey
     // and out of the totals. A group row without items counts as itself.

@@ -549,6 +549,83 @@ TEST(QueryYearsTest, TheForecastReadsNoWholeTable) {
     }
 }
 
+// Rows entered out of date order, some through an account's index, and dates a damaged or foreign
+// file may hold (none, numbers, bytes) come in SQLite's own order of date and number, each file's
+// rows before a later file's on the same date; and SQLite is never asked to sort them, which would
+// copy every row into memory of its own first.
+TEST(QueryYearsTest, RowsComeInSqlitesDateOrderWithoutItsSort) {
+    TempDataFolder temp;
+    const std::vector<wxString> files = {temp.Path("Qx2022.db"), temp.Path("Qx2023.db")};
+    for (size_t f = 0; f < files.size(); ++f) {
+        MakeYearDatabase(files[f]);
+        wxSQLite3Database db;
+        db.Open(files[f]);
+        const long long base = static_cast<long long>(f + 1) * 100;
+        // Numbers ahead of their dates; the second file repeats dates of the first.
+        const std::vector<std::pair<long long, wxString>> dated = {
+            {9, "2023-03-01"}, {2, "2023-01-15"}, {7, "2023-03-01"}, {4, "2022-12-31"},
+            {1, "2023-03-01"}, {8, "2023-01-15"}, {3, "2023-02-01"}};
+        for (const auto& [ordinal, date] : dated)
+            AddMovement(db, MovementTable::Posted,
+                        Row(base + ordinal, date, "Shop", 100 + ordinal, "", "",
+                            ordinal % 2 ? "Checking" : "Savings"));
+        db.ExecuteUpdate(wxString::Format(
+            "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, Tier, DebitCredit, Montant) VALUES "
+            "(%lld, 'Checking', NULL, 'Shop', 'D', 1), (%lld, 'Savings', 20230101, 'Shop', 'D', 2), "
+            "(%lld, 'Checking', 5.5, 'Shop', 'D', 3), (%lld, 'Savings', x'00', 'Shop', 'D', 4), "
+            "(%lld, 'Checking', '10', 'Shop', 'D', 5)",
+            base + 50, base + 40, base + 30, base + 20, base + 10));
+    }
+    wxSQLite3Database sqlite;
+    sqlite.Open(":memory:");
+    for (size_t f = 0; f < files.size(); ++f) {
+        wxSQLite3Statement attach = sqlite.PrepareStatement(wxString::Format("ATTACH ? AS f%zu", f));
+        attach.Bind(1, files[f]);
+        attach.ExecuteUpdate();
+    }
+    struct Case {
+        const char* what;
+        QueryCriteria criteria;
+        const char* condition;
+    };
+    QueryCriteria accounts, dear;
+    accounts.accounts = {"Savings", "Checking"}; // read through the index of account and date
+    dear.hasAmount = true;
+    dear.amountOperator = ">";
+    dear.amountCents = 104;
+    for (const Case& c : {Case{"every row", QueryCriteria(), "1"},
+                          Case{"two accounts", accounts, "Compte IN ('Savings', 'Checking')"},
+                          Case{"an amount", dear, "Montant > 104"}}) {
+        SCOPED_TRACE(c.what);
+        wxSQLite3ResultSet expected = sqlite.ExecuteQuery(wxString::Format(
+            "SELECT Ordinal FROM (SELECT 0 AS f, * FROM f0.Mouvements UNION ALL SELECT 1, * FROM "
+            "f1.Mouvements) WHERE %s ORDER BY DateOperation, f, Ordinal",
+            c.condition));
+        std::vector<long long> ordinals;
+        while (expected.NextRow())
+            ordinals.push_back(expected.GetInt64(0).GetValue());
+        ASSERT_GT(ordinals.size(), 4u);
+        const QueryResult r = RunTransactionQuery(files, c.criteria);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(Ordinals(r), ordinals);
+
+        wxSQLite3Database db;
+        db.Open(files[0]);
+        const BuiltQuery query = BuildTransactionQuery(c.criteria);
+        wxSQLite3Statement explain = db.PrepareStatement("EXPLAIN QUERY PLAN " + query.sql);
+        for (size_t i = 0; i < query.values.size(); ++i) {
+            const QueryValue& v = query.values[i];
+            if (v.isNumber)
+                explain.Bind(static_cast<int>(i + 1), static_cast<wxLongLong>(v.number));
+            else
+                explain.Bind(static_cast<int>(i + 1), v.text);
+        }
+        wxSQLite3ResultSet plan = explain.ExecuteQuery();
+        while (plan.NextRow())
+            EXPECT_EQ(plan.GetAsString(3).Find("TEMP B-TREE"), wxNOT_FOUND) << plan.GetAsString(3);
+    }
+}
+
 TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {
     TempDataFolder temp;
     MakeYearDatabase(temp.Path("Qx2021-2022.db"));
