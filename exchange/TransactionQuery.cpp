@@ -301,7 +301,8 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
             BindQueryValues(st, query.values);
             wxSQLite3ResultSet rs = st.ExecuteQuery();
             ResultBytes columns(db, rs);
-            // Texts repeated from the row before (dates in date order, an account's rows) are kept once.
+            // Texts repeated from the row before (the dates of rows entered in date order, an account's
+            // rows) are kept once.
             QueryText booking, operation, account, instrument, category, mark;
             QueryRows& rows = result.rows;
             const size_t firstOfFile = rows.size();

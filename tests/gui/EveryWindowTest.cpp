@@ -39,6 +39,7 @@
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/KeyboardCheck.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/MenuWalk.h"
@@ -103,12 +104,7 @@ wxString PictureFolder(const wxString& language) {
 // screen context does not see the other top-level windows).
 void SavePicture(const wxRect& onScreen, const wxString& path) {
     const wxRect rect = wxRect(onScreen).Intersect(wxRect(wxGetDisplaySize()));
-    if (rect.IsEmpty()) return;
-    const wxString crop = wxString::Format("%dx%d+%d+%d", rect.width, rect.height, rect.x, rect.y);
-    const wxScopedCharBuffer cropText = crop.utf8_str();
-    const wxScopedCharBuffer pathText = path.utf8_str();
-    const char* argv[] = {"/usr/bin/import", "-window", "root", "-crop", cropText.data(), pathText.data(), nullptr};
-    wxExecute(const_cast<char**>(argv), wxEXEC_SYNC);
+    if (!rect.IsEmpty()) SaveScreenArea(rect, path);
 }
 
 // Where the X server shows the top-level window of that title (the largest one when several have

@@ -22,13 +22,18 @@ void SaveScreenshotIfAsked(const wxString& name) {
     wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE);
 }
 
-wxImage ScreenPixels(const wxRect& area) {
-    const wxString path = wxFileName::CreateTempFileName("qx-screen") + ".png";
+void SaveScreenArea(const wxRect& area, const wxString& path) {
     const wxString crop = wxString::Format("%dx%d+%d+%d", area.width, area.height, area.x, area.y);
     const wxScopedCharBuffer cropText = crop.utf8_str();
     const wxScopedCharBuffer pathText = path.utf8_str();
     const char* argv[] = {"/usr/bin/import", "-window", "root", "-crop", cropText.data(), pathText.data(), nullptr};
+    // Not disabling the windows while the tool runs, as above.
     wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE);
+}
+
+wxImage ScreenPixels(const wxRect& area) {
+    const wxString path = wxFileName::CreateTempFileName("qx-screen") + ".png";
+    SaveScreenArea(area, path);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage image;
     {
