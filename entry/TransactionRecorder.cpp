@@ -142,6 +142,21 @@ std::vector<PendingCopy> FindPendingCopies(wxSQLite3Database& yearDb, const Move
     return copies;
 }
 
+// The note a value row's amount generates ("Recorded value: 6150,00"): the statement reads the
+// account's value from it, and the dialog opens the row with it.
+wxString RecordedValueNote(const wxString& cents) {
+    return wxGetTranslation("Recorded value: ") + CentsTextToAmountText(cents, true);
+}
+
+// Whether a value row's note field holds no note of the user's own: empty, or the note `cents`
+// generates, however the amount after the prefix is written ("6 100,00", "6100.00").
+bool GeneratedValueNote(const wxString& note, const wxString& cents) {
+    if (note.empty() || note == RecordedValueNote(cents)) return true;
+    wxString amount;
+    if (!note.StartsWith(wxGetTranslation("Recorded value: "), &amount)) return false;
+    return !amount.Strip(wxString::both).empty() && AmountTextToCentsText(amount, true) == cents;
+}
+
 } // namespace
 
 long LastMemberCardNumber(wxSQLite3Database& yearDb) { return LastCardNumber(yearDb); }
@@ -194,7 +209,7 @@ RecordOutcome RecordNew(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
     row.categorie = StoredCategory(StoredTerm(input.category, context.termsTranslated, context.termsEnglish));
     row.rapprochement = input.reconciliationMark;
     if (input.instrument == kUpdateValue || input.instrument == kYearEndValue) {
-        row.note = wxGetTranslation("Recorded value: ") + CentsTextToAmountText(row.montant, true);
+        row.note = RecordedValueNote(row.montant);
         row.rapprochement = "r";
     }
     if (!input.note.empty()) row.note = input.note;
@@ -319,6 +334,12 @@ ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryCon
     const wxString category = StoredTerm(input.category, context.termsTranslated, context.termsEnglish);
     const wxString direction = DirectionOf(context, instrument, opening.debitCredit);
     const wxString booking = BookingDateFor(yearDb, opening.compte, instrument, date);
+    // A value row's note records its value: a new amount writes the note it generates, unless the
+    // user typed a note of their own.
+    wxString note = input.note;
+    if ((instrument == kUpdateValue || instrument == kYearEndValue) && montant != opening.montant &&
+        GeneratedValueNote(input.note, opening.montant))
+        note = RecordedValueNote(montant);
 
     // The row's own change, and the part of it its pending copies receive.
     Assignments rowSet, copySet;
@@ -354,9 +375,9 @@ ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryCon
     else if (!opening.rapprochement.empty() && input.reconciliationMark.empty())
         mark.clear();
     if (mark != opening.rapprochement) rowSet.Set("Rapprochement", mark);
-    if (input.note != opening.note) {
-        rowSet.Set("Note", input.note);
-        copySet.Set("Note", input.note);
+    if (note != opening.note) {
+        rowSet.Set("Note", note);
+        copySet.Set("Note", note);
     }
 
     if (!rowSet.Empty()) {
@@ -370,11 +391,11 @@ ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryCon
         out.written = rowSet.Run(yearDb, mainSchema, table, opening.ordinal) == 1;
         if (out.written && date != opening.dateOperation) out.reload = true;
         // The items of a group share its reference: they follow a new one.
-        if (groupRow && input.note != opening.note) {
+        if (groupRow && note != opening.note) {
             wxSQLite3Statement st = yearDb.PrepareStatement(wxString::Format(
                 "UPDATE %s SET Note = ? WHERE Compte = ? AND Note = ? AND Nature IN ('Detail', 'Multi', 'Split')",
                 MovementTableName(table)));
-            st.Bind(1, input.note);
+            st.Bind(1, note);
             st.Bind(2, opening.compte);
             st.Bind(3, opening.note);
             st.ExecuteUpdate();
@@ -388,7 +409,7 @@ ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryCon
             }
             if (montant != opening.montant) twinSet.Set("Montant", montant);
             if (mark != opening.rapprochement) twinSet.Set("Rapprochement", mark);
-            if (input.note != opening.note) twinSet.Set("Note", input.note);
+            if (note != opening.note) twinSet.Set("Note", note);
             if (tier != opening.tier) twinSet.Set("Compte", tier);
             if (instrument != opening.instrument &&
                 (instrument == kTransferSent || instrument == kTransferReceived)) {
@@ -428,7 +449,7 @@ ModificationOutcome RecordModification(wxSQLite3Database& yearDb, const EntryCon
         out.row.tier = tier;
         out.row.categorie = category;
         out.row.rapprochement = mark;
-        out.row.note = input.note;
+        out.row.note = note;
         if (changeFlags.ledgerNumberChanged)
             out.row.numGrandLivre =
                 Trimmed(input.ledgerNumber).empty() ? wxString("0") : Trimmed(input.ledgerNumber);

@@ -5,6 +5,7 @@
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
 #include "datastore/YearSchema.h"
+#include "statement/TransactionDialogOpening.h"
 #include "tests/entry/EntryFixture.h"
 
 #include <cstdlib>
@@ -307,6 +308,81 @@ TEST(RecordModification, AFailedUpdateLeavesEverythingAsItWas) {
         EXPECT_EQ(f.Dump("Mouvements"), posted);
         EXPECT_EQ(f.Dump("MouvementsEnAttente"), pending);
     }
+}
+
+// A value row's note records the value the statement and the dialog read back: a new amount writes
+// the note it generates, unless the user typed a note of their own.
+TEST(RecordModification, AValueRowsNewAmountWritesItsNoteUnlessTheUserTypedOne) {
+    struct Case {
+        const char* instrument;
+        const char* storedCents;
+        const char* storedNote; // the field as the dialog opens it
+        const char* typedNote;  // nullptr: left as it opened
+        const char* amount;
+        const char* expectedNote;
+    };
+    const Case cases[] = {
+        {"Update value", "610000", "Recorded value: 6100,00", nullptr, "6150,00", "Recorded value: 6150,00"},
+        {"Year-end value", "580000", "Recorded value: 5800,00", nullptr, "5900,00",
+         "Recorded value: 5900,00"},
+        // The former amount written another way is still the note it generates.
+        {"Update value", "610000", "Recorded value: 6 100.00", nullptr, "6 150,00",
+         "Recorded value: 6150,00"},
+        {"Update value", "610000", "", nullptr, "6150,00", "Recorded value: 6150,00"},
+        // The user's own note, kept as it stood or typed with the new amount.
+        {"Update value", "610000", "Valued by the bank", nullptr, "6150,00", "Valued by the bank"},
+        {"Update value", "610000", "Recorded value: 6000,00", nullptr, "6150,00", "Recorded value: 6000,00"},
+        {"Year-end value", "580000", "Recorded value: 5800,00", "Statement of 31 December", "5900,00",
+         "Statement of 31 December"},
+        {"Update value", "610000", "Recorded value: 6100,00", "Recorded value: 6149,00", "6150,00",
+         "Recorded value: 6149,00"},
+        // The amount unchanged: the note as the user left it.
+        {"Update value", "610000", "Recorded value: 6100,00", "Checked", "6100,00", "Checked"},
+        // Not a value row: its note is only ever the user's.
+        {"Check", "610000", "Recorded value: 6100,00", nullptr, "6150,00", "Recorded value: 6100,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("%s '%s' -> %s", c.instrument, c.storedNote, c.amount).utf8_string());
+        EntryFixture f;
+        f.Store(MovementTable::Posted, "1", "A", "2024-06-30", c.instrument, "Assureur", c.storedCents,
+                c.instrument);
+        wxSQLite3Statement st = f.year.PrepareStatement(
+            "UPDATE Mouvements SET DebitCredit = 'C', Rapprochement = 'r', Note = ? WHERE Ordinal = 1");
+        st.Bind(1, c.storedNote);
+        st.ExecuteUpdate();
+        const MovementRow stored = f.Row("1");
+        EntryInput in = Opening(stored);
+        in.amountText = c.amount;
+        ChangeFlags flags;
+        flags.amountChanged = true;
+        if (c.typedNote) {
+            in.note = c.typedNote;
+            flags.noteChanged = true;
+        }
+        Answer no(false);
+        const ModificationOutcome out = Modify(f, stored, in, flags, no);
+        const MovementRow now = f.Row("1");
+        EXPECT_EQ(now.note, c.expectedNote);
+        EXPECT_EQ(out.row.note, c.expectedNote);
+        EXPECT_EQ(now.montant, AmountTextToCentsText(c.amount, true));
+    }
+}
+
+// The dialog opens an "Update value" row with the value its note holds: after a new amount, that
+// is the new amount.
+TEST(RecordModification, AModifiedUpdateValueRowOpensWithItsNewValue) {
+    EntryFixture f;
+    f.Store(MovementTable::Posted, "1", "A", "2024-06-30", "Update value", "Assureur", "610000",
+            "Update value");
+    f.year.ExecuteUpdate("UPDATE Mouvements SET DebitCredit = 'C', Note = 'Recorded value: 6100,00'");
+    const MovementRow stored = f.Row("1");
+    EntryInput in = Opening(stored);
+    in.amountText = "6150,00";
+    ChangeFlags flags;
+    flags.amountChanged = true;
+    Answer no(false);
+    Modify(f, stored, in, flags, no);
+    EXPECT_EQ(EntryFieldsOfRow(f.Row("1"), true).amountText, "6150,00");
 }
 
 } // namespace
