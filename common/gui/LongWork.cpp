@@ -1,6 +1,8 @@
 #include "common/gui/LongWork.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <dlfcn.h>
 #include <utility>
 #include <vector>
 #include <wx/app.h>
@@ -41,6 +43,32 @@ void DropWaitingInput() {
     }
 }
 
+// The display server's clock now, in the time of its input events, or 0 when it cannot be read (a
+// display that is no X server). Asked through the shown window `shown`: the answer comes after every
+// request the program made before (the window's showing among them), and after every input event
+// the server made before it, which the program receives first.
+uint32_t ServerTimeAfterShowing(wxWindow* shown) {
+    using WidgetWindow = void* (*)(void*);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using ServerTime = uint32_t (*)(void*);
+    static const auto widgetWindow =
+        reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto x11WindowType =
+        reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_type"));
+    static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto serverTime =
+        reinterpret_cast<ServerTime>(dlsym(RTLD_DEFAULT, "gdk_x11_get_server_time"));
+    if (!widgetWindow || !x11WindowType || !isA || !serverTime || !shown || !shown->GetHandle()) return 0;
+    // A top-level window of the toolkit's X backend, which watches its own properties: the time is
+    // read from the change of one of them.
+    void* window = widgetWindow(shown->GetHandle());
+    if (!window || !isA(window, x11WindowType())) return 0;
+    return serverTime(window);
+}
+
+void OnQuestionShown(wxShowEvent& event);
+
 // The modal windows open now. The toolkit's own message boxes are not among the windows wx lists,
 // so each is followed from its showing to its end; one that a test answered without showing it is
 // gone by the time it is looked at. A window that was already up when the work began (the dialog
@@ -54,6 +82,23 @@ public:
     bool QuestionOpen() {
         Forget();
         return std::any_of(m_open.begin(), m_open.end(), [](const Open& o) { return o.askedByWork; });
+    }
+    // Input the server made before the question the work asks now was on the screen: typed or
+    // clicked before the user could see it, and aimed at what was there then.
+    bool MadeBeforeQuestionShowed(const wxEvent& event) {
+        Forget();
+        const auto question =
+            std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& o) { return o.askedByWork; });
+        if (question == m_open.rend() || question->shownAt == 0 || event.GetTimestamp() == 0) return false;
+        // The server's clock counts milliseconds in 32 bits and wraps around. Input of the very
+        // millisecond the question showed in was made before it, or too soon to answer it.
+        const uint32_t made = static_cast<uint32_t>(event.GetTimestamp());
+        return static_cast<int32_t>(made - question->shownAt) <= 0;
+    }
+    void NoteShown(wxDialog* dialog) {
+        for (Open& o : m_open)
+            if (o.dialog.get() == dialog && o.askedByWork && o.shownAt == 0)
+                o.shownAt = ServerTimeAfterShowing(dialog);
     }
     // Any modal window is up, one shown before these were followed included.
     bool AnyOpen() {
@@ -69,10 +114,14 @@ protected:
     int Enter(wxDialog* dialog) override {
         // A question the work asks never takes a key typed before it showed.
         if (g_innermost && !QuestionOpen()) DropWaitingInput();
-        m_open.push_back({dialog, g_innermost != nullptr});
+        m_open.push_back({dialog, g_innermost != nullptr, 0});
+        // Nor one that reaches the server while the question comes up: the toolkit gives the keys to
+        // the question whichever window of the program they were typed at.
+        if (g_innermost) dialog->Bind(wxEVT_SHOW, &OnQuestionShown);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
+        dialog->Unbind(wxEVT_SHOW, &OnQuestionShown);
         const auto it = std::find_if(m_open.begin(), m_open.end(),
                                      [dialog](const Open& o) { return o.dialog.get() == dialog; });
         if (it != m_open.end()) m_open.erase(it);
@@ -82,6 +131,7 @@ private:
     struct Open {
         wxWeakRef<wxDialog> dialog;
         bool askedByWork;
+        uint32_t shownAt; // the server's clock once a question was shown, 0 before or when unknown
     };
     void Forget() {
         m_open.erase(std::remove_if(m_open.begin(), m_open.end(), [](const Open& o) { return !o.dialog; }),
@@ -93,6 +143,11 @@ private:
 ModalWindows& Modals() {
     static ModalWindows modals;
     return modals;
+}
+
+void OnQuestionShown(wxShowEvent& event) {
+    event.Skip();
+    if (event.IsShown()) Modals().NoteShown(wxDynamicCast(event.GetEventObject(), wxDialog));
 }
 
 bool BackInEventLoop() {
@@ -118,9 +173,11 @@ void CloseOnceBackInLoop(wxIdleEvent& event) {
 class LongWorkEvents final : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {
-        // A question the work asks is answered as usual: the toolkit keeps every other window from
-        // input while it is up.
-        if (!g_innermost || Modals().QuestionOpen()) return Event_Skip;
+        if (!g_innermost) return Event_Skip;
+        // A question the work asks is answered as usual (the toolkit keeps every other window from
+        // input while it is up), never by what was typed or clicked before it showed.
+        if (Modals().QuestionOpen())
+            return IsInput(event) && Modals().MadeBeforeQuestionShowed(event) ? Event_Processed : Event_Skip;
         if (event.GetEventType() == wxEVT_CLOSE_WINDOW) {
             // The close box of any other window (the please-wait box's own) is only dropped.
             KeepClose(wxDynamicCast(event.GetEventObject(), wxTopLevelWindow));

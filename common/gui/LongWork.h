@@ -9,7 +9,8 @@
 //   cancelled);
 // - the program's timers (ProgramTimer) wait: a repeating one ticks again after the work, a single
 //   shot that came due meanwhile fires right after it.
-// A question the work asks (a modal window) takes its answers as usual. Scopes nest: the outermost
+// A question the work asks (a modal window) takes its answers as usual, but no key or click the
+// display server made before the question was shown: the user could not see it then. Scopes nest: the outermost
 // one ends the work.
 #pragma once
 

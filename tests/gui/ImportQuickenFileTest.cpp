@@ -25,9 +25,12 @@
 #include "tests/support/gui/WhenShown.h"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/eventfilter.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/utils.h>
@@ -35,6 +38,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/wxsqlite3.h>
 
@@ -582,6 +586,119 @@ TEST_F(ImportCommand, ShownForRealAKeyTypedDuringTheImportAnswersNoLaterQuestion
     y.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
     EXPECT_EQ(ColumnTexts(y, "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Livret'"),
               std::vector<wxString>{"201"});
+}
+
+// Keys that reach the display server while a question of the import comes up, before it is on the
+// screen, answer nothing, whichever window of the program they were typed at: Alt+C, Escape and x
+// typed as the question about the first record comes up right after Import, and x and Escape typed
+// as the next question comes up two records later, right after the OK of the first. Each question
+// waits for the user, and the import ends whole.
+TEST_F(ImportCommand, ShownForRealKeysTypedAsAQuestionComesUpAnswerNothing) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    {
+        wxSQLite3Database y;
+        y.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddCashAccount(y, "Livret", "Savings", 1);
+    }
+    const wxString qif = drives.Path("bank.qif");
+    std::string records = "!Type:Bank\nD3/1/24\nT-2\nPGrocer\nNQQQ\n^\nD3/1/24\nT-1\nPBaker\n^\n"
+                          "D3/2/24\nT-3\nPGarage\nNRRR\n^\n";
+    for (int i = 0; i < 5; ++i)
+        records += "D3/3/24\nT-1\nPBaker\n^\n";
+    WriteFile(qif, records);
+    Accounts* f = StartFrame();
+
+    // The keys of each question, typed through the server from inside its showing: the toolkit has
+    // not yet put it on the screen, and reads them once it has.
+    const std::map<wxString, std::vector<std::pair<const char*, const char*>>> typedAsItComes = {
+        {"QQQ", {{"Alt_L", "c"}, {nullptr, "Escape"}, {nullptr, "x"}}},
+        {"RRR", {{nullptr, "x"}, {nullptr, "Escape"}}}};
+    class TypeAsQuestionComes : public wxEventFilter {
+    public:
+        explicit TypeAsQuestionComes(const decltype(typedAsItComes)& keys) : m_keys(keys) {
+            wxEvtHandler::AddFilter(this);
+        }
+        ~TypeAsQuestionComes() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            auto* ask = dynamic_cast<TranslateTransactionCodes*>(event.GetEventObject());
+            if (event.GetEventType() != wxEVT_SHOW || !ask || !static_cast<wxShowEvent&>(event).IsShown())
+                return Event_Skip;
+            const auto keys = m_keys.find(ask->CodeText->GetLabel());
+            if (keys == m_keys.end() || !m_done.insert(keys->first).second) return Event_Skip;
+            for (const auto& [modifier, key] : keys->second)
+                typed += TypeKeyThroughServer(modifier, key) ? 1 : 0;
+            return Event_Skip;
+        }
+        int typed = 0;
+
+    private:
+        const decltype(typedAsItComes)& m_keys;
+        std::set<wxString> m_done;
+    } typing(typedAsItComes);
+
+    MessagesAnswered messages;
+    std::vector<wxString> waited; // the questions still waiting for the user once they had the keys
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* ask = dynamic_cast<TranslateTransactionCodes*>(window);
+            if (!ask || !ask->IsModal() || ask->GetClientData()) continue;
+            ask->SetClientData(ask); // handled
+            // Quiet while it answers, so that the program can be seen quiet; on for the next one.
+            watch.Stop();
+            struct Again {
+                wxTimer& timer;
+                ~Again() { timer.Start(20); }
+            } again{watch};
+            const StepsRunning running;
+            ask->Raise();
+            EXPECT_TRUE(PumpUntil([&] { return !ask->IsModal() || ReadyForKeys(ask); }));
+            EXPECT_TRUE(PumpPending());
+            if (!ask->IsModal()) return;
+            waited.push_back(ask->CodeText->GetLabel());
+            // Answered by the user: the code kept, then a real click on OK.
+            ask->KeepQuickenCode();
+            const wxRect ok = ask->OkButton->GetScreenRect();
+            const wxPoint middle = ok.GetPosition() + ok.GetSize() / 2;
+            EXPECT_TRUE(MovePointerTo(middle));
+            EXPECT_TRUE(ClickThroughServer(middle));
+            EXPECT_TRUE(PumpUntil([&] { return !ask->IsModal(); }));
+            return;
+        }
+    });
+    watch.Start(20);
+    bool importEnded = false, closedByTheKeys = false;
+    WhenShown<ImportQuickenFile> import([&](ImportQuickenFile& dlg) {
+        dlg.Data.CurrentYear = 2024;
+        dlg.LoadFile(qif);
+        dlg.ChooseAccount(dlg.AccountChoice->FindString("Livret"));
+        ASSERT_TRUE(dlg.ImportButton->IsEnabled());
+        dlg.Raise();
+        ASSERT_TRUE(PumpUntil([&] { return ReadyForKeys(&dlg); }));
+        const wxRect button = dlg.ImportButton->GetScreenRect();
+        const wxPoint middle = button.GetPosition() + button.GetSize() / 2;
+        ASSERT_TRUE(MovePointerTo(middle));
+        ASSERT_TRUE(ClickThroughServer(middle));
+        importEnded = PumpUntil([&] { return !messages.messages.empty(); });
+        watch.Stop(); // its ticks would keep the program from ever being quiet
+        EXPECT_TRUE(PumpPending());
+        closedByTheKeys = !dlg.IsModal();
+        if (!closedByTheKeys) dlg.EndModal(wxID_CANCEL);
+    });
+    ChooseMenuCommand(f, frameid::ImportQif);
+    watch.Stop();
+    ASSERT_TRUE(import.Shown());
+    EXPECT_TRUE(importEnded) << "the import never ended";
+    EXPECT_EQ(typing.typed, 5);
+    EXPECT_EQ(waited, (std::vector<wxString>{"QQQ", "RRR"}))
+        << "a key typed before a question showed answered it";
+    EXPECT_FALSE(closedByTheKeys);
+    EXPECT_EQ(messages.messages, std::vector<wxString>{"Processing terminated.\n\n8 transactions were "
+                                                       "recorded in account 'Livret' of year 2024"});
+    wxSQLite3Database y;
+    y.Open(Folder() + "Quendrix2024.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(ColumnTexts(y, "SELECT COUNT(*) FROM Mouvements WHERE Compte = 'Livret'"),
+              std::vector<wxString>{"8"});
 }
 
 } // namespace
