@@ -552,7 +552,9 @@ TEST(QueryYearsTest, TheForecastReadsNoWholeTable) {
 // Rows entered out of date order, some through an account's index, and dates a damaged or foreign
 // file may hold (none, numbers, bytes) come in SQLite's own order of date and number, each file's
 // rows before a later file's on the same date; and SQLite is never asked to sort them, which would
-// copy every row into memory of its own first.
+// copy every row into memory of its own first. Each file holds rows of one date in both accounts,
+// which the account's index reads one account after the other, and more rows than a sort keeps in
+// the order it reads them.
 TEST(QueryYearsTest, RowsComeInSqlitesDateOrderWithoutItsSort) {
     TempDataFolder temp;
     const std::vector<wxString> files = {temp.Path("Qx2022.db"), temp.Path("Qx2023.db")};
@@ -569,6 +571,11 @@ TEST(QueryYearsTest, RowsComeInSqlitesDateOrderWithoutItsSort) {
             AddMovement(db, MovementTable::Posted,
                         Row(base + ordinal, date, "Shop", 100 + ordinal, "", "",
                             ordinal % 2 ? "Checking" : "Savings"));
+        // Three dates shared by both accounts, the numbers of each date alternating between them.
+        for (long long ordinal = 60; ordinal < 84; ++ordinal)
+            AddMovement(db, MovementTable::Posted,
+                        Row(base + ordinal, wxString::Format("2023-0%lld-10", 4 + ordinal % 3), "Shop",
+                            100 + ordinal, "", "", ordinal / 3 % 2 ? "Checking" : "Savings"));
         db.ExecuteUpdate(wxString::Format(
             "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, Tier, DebitCredit, Montant) VALUES "
             "(%lld, 'Checking', NULL, 'Shop', 'D', 1), (%lld, 'Savings', 20230101, 'Shop', 'D', 2), "
@@ -604,7 +611,7 @@ TEST(QueryYearsTest, RowsComeInSqlitesDateOrderWithoutItsSort) {
         std::vector<long long> ordinals;
         while (expected.NextRow())
             ordinals.push_back(expected.GetInt64(0).GetValue());
-        ASSERT_GT(ordinals.size(), 4u);
+        ASSERT_GT(ordinals.size(), 32u);
         const QueryResult r = RunTransactionQuery(files, c.criteria);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(Ordinals(r), ordinals);
