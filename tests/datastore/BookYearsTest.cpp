@@ -649,7 +649,9 @@ TEST_F(BookYearsTest, RowsOfTwoCopiesUnderOneNumberAreTwoTransactionsAtAChangeOf
 // Copy A records a rent under 30 and its New year > Creation carries it into 2025 under that number;
 // copy B, apart, records its own rent of the same account and landlord under 30 in 2024. B's 2024 put
 // into A holds no copy of A's rent (its values are not the ones the creation recorded): B's row takes
-// a new number, and the Update then moves it into 2025 beside A's.
+// a new number, and the Update then moves it into 2025 beside A's. A year the join or an Update
+// only read, its write lock held, stays trusted by the next opening, even after a run ended without
+// its closing.
 TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsAnotherTransaction) {
     MakeYearDatabase(Year("2024"));
     {
@@ -683,8 +685,13 @@ TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsA
     ForgetFilesAsLeft();
     const BookYearsResult opened = Open();
     EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.returned, Files({Year("2024")}));
     EXPECT_EQ(opened.renumbered, Files({Year("2024")}));
     EXPECT_EQ(SharedNumbers(years), Texts());
+    // The run ends there without its closing: the join recorded each year as it left it, 2025 only
+    // read, and the next opening trusts both.
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().returned, Files({}));
 
     wxSQLite3Database year2024, year2025;
     const NextYearSyncResult synced = UpdateFrom2024(year2024, year2025);
@@ -694,6 +701,20 @@ TEST_F(BookYearsTest, ARowOfAnotherCopyUnderTheNumberOfARowTheCreationCarriedIsA
         QueryRows(year2025, "SELECT DateOperation, Montant FROM MouvementsEnAttente ORDER BY DateOperation"),
         TextList({"2025-01-03|70000", "2025-02-03|65000"}));
     EXPECT_EQ(SharedNumbers(years), Texts());
+
+    // The closing; then a run whose New year > Update finds the next year up to date writes neither
+    // year, and ends without its closing: the next opening trusts both.
+    year2024.Close();
+    year2025.Close();
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    ForgetFilesAsLeft();
+    EXPECT_TRUE(Open().returned.empty());
+    wxSQLite3Database upToDate;
+    const NextYearSyncResult again = UpdateFrom2024(upToDate);
+    EXPECT_EQ(again.outcome, NextYearSyncResult::Outcome::UpToDate) << again.error;
+    upToDate.Close();
+    ForgetFilesAsLeft();
+    EXPECT_EQ(Open().returned, Files({}));
 }
 
 // The rows of a transaction table of a year, by their note: "<note>|<amount>".
