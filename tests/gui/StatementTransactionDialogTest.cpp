@@ -512,6 +512,32 @@ TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRo
     EXPECT_EQ(f->BalanceToDateText->GetLabel(), "2000,00");
 }
 
+// A year-end value modified from 5800,00 to 5900,00: its note says the new value, and the header's
+// Reconciled, which the statement takes from that note, follows at once and when the statement is
+// listed again from the file.
+TEST_F(StatementTransactionDialog, AModifiedYearEndValueMovesTheReconciledBalance) {
+    book.AddAccount({"Vie", "Life Insurance", 0, "Y", "Y", 0, "EUR", "5"});
+    book.AddRow({10, "Vie", "2024-01-10", 100000, "C", "Transfer received", "Courant", "Food", "R"});
+    book.AddRow({11, "Vie", "2024-03-31", 580000, "C", "Year-end value", "Assureur", "Year-end value", "r"});
+    book.db.ExecuteUpdate("UPDATE Mouvements SET Note = 'Recorded value: 5800,00' WHERE Ordinal = 11");
+    book.AddRow({12, "Vie", "2024-04-10", 40000, "C", "Transfer received", "Courant", "Food", "R"});
+    Show("Vie", "Life Insurance");
+    Accounts* f = frame.get();
+    ASSERT_EQ(f->ReconciledText->GetLabel(), "6200,00");
+    wxTEST_DIALOG(f->OpenCashTransactionForRow(LineOf("11")), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
+                      d->DeferredSetUp();
+                      EXPECT_EQ(d->AmountText->GetValue(), "5800,00");
+                      d->AmountText->SetValue("5900,00");
+                      return PressOk(d);
+                  }));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Mouvements WHERE Ordinal = 11 AND Montant = 590000 AND "
+                    "Note = 'Recorded value: 5900,00'"),
+              1);
+    EXPECT_EQ(f->ReconciledText->GetLabel(), "6300,00");
+    Show("Vie", "Life Insurance");
+    EXPECT_EQ(f->ReconciledText->GetLabel(), "6300,00");
+}
+
 // From the dialog's transfer button into a life-insurance account, from a checking account and from
 // a loan: the account named as third party is accepted, both sides carry the Investment category,
 // and the life-insurance statement lists the deposits.
