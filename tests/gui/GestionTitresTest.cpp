@@ -10,6 +10,7 @@
 #include "tests/support/gui/MessageExpectation.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/RunModal.h"
+#include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -265,6 +266,66 @@ TEST_F(GestionTitresTest, ReturnInAFieldOfAFilledFormAddsOrModifiesTheShare) {
     });
     EXPECT_EQ(ended, wxID_OK);
     EXPECT_EQ(GridNames(), TextList({"ACME", "BOEING", "BOLT", "CIRRUS", "ORANGE", "ZODIAC"}));
+}
+
+// The window shown for real and a filled form: a click into the name or ISIN field, then Return, both
+// through the display server as a user makes them, adds the share (or modifies a loaded one) as
+// Return does in a field reached by Tab; the window stays open. The window is not made the active
+// one first: the click alone gives the field the keys, and wx hears nothing of that focus.
+TEST_F(GestionTitresTest, ReturnAfterAClickInAFieldAddsOrModifiesTheShare) {
+    struct Case {
+        const char* name;
+        const char* isin;
+        wxWindow* field; // where the user clicks
+    } cases[] = {{"DELTA", "FR0000000004", dialog->NameText}, {"EPSILON", "FR0000000005", dialog->IsinText}};
+    for (const Case& c : cases)
+        Serve(wxString::Format("/actions/cours/%s-%s,FR.html", wxString(c.name).Lower(), c.isin),
+              "<p>Cotation du 12/06/2023 - 17:35</p><p>+0,52% 12,34</p>");
+    const auto clickThenReturn = [this](wxWindow* field) {
+        // Where the field is once the list grew by the share added before.
+        if (!PumpPending()) return ::testing::AssertionFailure() << "the window never settled";
+        const wxRect rect = field->GetScreenRect();
+        const wxPoint middle = rect.GetPosition() + rect.GetSize() / 2;
+        if (!KeysFollowPointerThroughServer()) return ::testing::AssertionFailure() << "no display server";
+        if (!MovePointerTo(middle)) return ::testing::AssertionFailure() << "the pointer never came";
+        if (!ClickThroughServer(middle))
+            return ::testing::AssertionFailure() << "no click through the server";
+        if (!PumpUntil([&] { return ToolkitFocusWithin(field); }))
+            return ::testing::AssertionFailure() << "the click never gave the field the keys";
+        if (!TypeKeyThroughServer("Return")) return ::testing::AssertionFailure() << "no Return typed";
+        return ::testing::AssertionSuccess();
+    };
+    dialog->Hide();
+    const int ended = RunModal(*dialog, [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Fill(c.name, "Euronext", c.isin, "EUR");
+            ASSERT_TRUE(dialog->AddButton->IsEnabled());
+            ASSERT_TRUE(clickThenReturn(c.field));
+            const wxString count = wxString::Format("SELECT COUNT(*) FROM Titres WHERE Nom = '%s'", c.name);
+            wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([&] {
+                              return !dialog->IsShown() ||
+                                     (general.ExecuteScalar(count) == 1 && !dialog->LookupRunning());
+                          })),
+                          ExpectMessage(wxOK, "Added"));
+            ASSERT_TRUE(dialog->IsShown()) << "Return closed the window";
+            EXPECT_EQ(general.ExecuteScalar(count), 1);
+        }
+        ClickRow(static_cast<int>(GridNames().Index("ORANGE")));
+        dialog->CurrencyCombo->SetValue("USD");
+        ASSERT_TRUE(dialog->ModifyButton->IsEnabled());
+        ASSERT_TRUE(clickThenReturn(dialog->IsinText));
+        EXPECT_TRUE(RunEventLoopUntil([&] {
+            return !dialog->IsShown() ||
+                   general.ExecuteScalar("SELECT COUNT(*) FROM Titres WHERE Devise = 'USD'") == 2;
+        }));
+        ASSERT_TRUE(dialog->IsShown()) << "Return closed the window";
+        EXPECT_EQ(
+            general.ExecuteScalar("SELECT COUNT(*) FROM Titres WHERE Nom = 'ORANGE' AND Devise = 'USD'"), 1);
+        Click(dialog->FinishedButton);
+    });
+    EXPECT_EQ(ended, wxID_OK);
+    EXPECT_EQ(GridNames(), TextList({"BOEING", "DELTA", "EPSILON", "ORANGE", "ZODIAC"}));
 }
 
 } // namespace

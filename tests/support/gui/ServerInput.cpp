@@ -74,6 +74,14 @@ bool TypeKeyThroughServer(const char* modifier, const char* key) {
     return true;
 }
 
+bool KeysFollowPointerThroughServer() {
+    Connection display(XOpenDisplay(nullptr));
+    if (!display) return false;
+    XSetInputFocus(display.get(), PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display.get(), False);
+    return true;
+}
+
 bool ClickThroughServer(const wxPoint& screenPoint) {
     using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
     using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);

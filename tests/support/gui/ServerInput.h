@@ -13,5 +13,8 @@ bool RequestCloseThroughServer(wxWindow* topLevel);
 bool TypeKeyThroughServer(const char* key, bool ctrl = false);
 // The same with the key of the X key symbol `modifier` ("Alt_L") held.
 bool TypeKeyThroughServer(const char* modifier, const char* key);
+// Gives the keyboard to whichever window is under the pointer, as a window manager that focuses
+// nothing does: a window of the program then takes keys without being the active window.
+bool KeysFollowPointerThroughServer();
 // Moves the pointer to the point of the screen and presses and releases the first mouse button there.
 bool ClickThroughServer(const wxPoint& screenPoint);
