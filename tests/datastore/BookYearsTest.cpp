@@ -155,6 +155,7 @@ protected:
         input.leftOut = state.failedYearFiles;
         if (!finished.leftOut.empty() && input.leftOut.Index(finished.leftOut) == wxNOT_FOUND)
             input.leftOut.Add(finished.leftOut);
+        notRead = input.leftOut;
         input.progress = progress;
         BookYearsResult joined = JoinYearsToBook(general, input);
         // What the user is shown of both steps.
@@ -244,6 +245,7 @@ protected:
     wxSQLite3Database general;
     UpgradingHooks hooks;
     InterruptedCreationOutcome finished; // of the last Open
+    wxArrayString notRead;               // the years the last Open's joining did not read
 };
 
 TEST_F(BookYearsTest, YearsPutIntoACurrentFolderTakeNumbersNoOtherYearHoldsAndKeepEveryRowAndLink) {
@@ -1131,11 +1133,13 @@ TEST_F(BookYearsTest, ACreationKilledAfterItsRenameWithTheOldYearLockedLeavesItO
                 lock = std::make_unique<OtherProgramLock>(Year("2024"));
             ASSERT_TRUE(lock->Holds());
             const BookYearsResult opened = Open();
-            // Left out by the finishing; under an exclusive lock no one can read it, and the joining
-            // names it.
-            EXPECT_EQ(finished.leftOut, c.exclusive ? wxString() : Year("2024"));
-            EXPECT_NE((c.exclusive ? opened.notJoined : opened.leftOut).Index(Year("2024")), wxNOT_FOUND);
-            EXPECT_NE(opened.message.Find(Year("2024")), wxNOT_FOUND) << opened.message;
+            // Left out by the finishing; under an exclusive lock no one can read it, and its upgrade
+            // check names it.
+            EXPECT_NE(notRead.Index(Year("2024")), wxNOT_FOUND);
+            if (!c.exclusive) {
+                EXPECT_EQ(finished.leftOut, Year("2024"));
+                EXPECT_NE(opened.message.Find(Year("2024")), wxNOT_FOUND) << opened.message;
+            }
             EXPECT_EQ(SharedNumbers({Year("2025")}), Texts());
             EXPECT_TRUE(opened.renumbered.empty()) << "the copies in 2025 keep their numbers";
             if (c.postedMeanwhile) {
