@@ -712,12 +712,32 @@ bool RecordStates(wxSQLite3Database& generalDb, const std::vector<YearLeftAs>& y
 // and before a year is renumbered (the records name the rows by their numbers in the year they left);
 // any year gives up the copies of moves an earlier version recorded only in the general base.
 // A year whose rows could not be taken out is left out, as a year whose upgrade failed: read with
-// them, it would count them twice.
+// them, it would count them twice. So is an entering year while a later year is out of reach (`out`:
+// another program's lock, a failed upgrade, each with what the user is told of it): the records and
+// copies that later year holds are not known.
+struct YearOutOfReach {
+    BookYear year;
+    wxString cause; // empty when the result's message names it already
+};
+
 void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileState>& years,
-                          std::vector<bool>& isNew, std::vector<bool>& returned, BookYearsResult& result) {
+                          std::vector<bool>& isNew, std::vector<bool>& returned,
+                          const std::vector<YearOutOfReach>& out, BookYearsResult& result) {
     std::vector<MovedRowsYear> moved;
-    for (size_t i = 0; i < years.size(); ++i)
-        moved.push_back({years[i], isNew[i] || returned[i]});
+    MovedRowsOutcome beforeOut;
+    for (size_t i = 0; i < years.size(); ++i) {
+        const bool entering = isNew[i] || returned[i];
+        const auto later = std::find_if(out.begin(), out.end(), [&years, i](const YearOutOfReach& o) {
+            return o.year.label > years[i].label;
+        });
+        if (entering && later != out.end()) {
+            beforeOut.leftOut.push_back(years[i].path);
+            if (beforeOut.message.empty())
+                beforeOut.message = MovedRowsNotCheckedMessage(years[i].path, later->cause);
+            continue;
+        }
+        moved.push_back({years[i], entering});
+    }
     int startMonth = 0, endMonth = 0;
     try {
         if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) startMonth = endMonth = 0;
@@ -727,6 +747,8 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
     }
     // First the moves an earlier version recorded only in the general base: trusted years too.
     MovedRowsOutcome outcome = TakeOutCopiesOnlyTheBookRecorded(generalDb, moved);
+    outcome.leftOut.insert(outcome.leftOut.begin(), beforeOut.leftOut.begin(), beforeOut.leftOut.end());
+    if (!beforeOut.message.empty()) outcome.message = beforeOut.message;
     for (MovedRowsYear& year : moved)
         if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), year.path) != outcome.leftOut.end())
             year.entering = false; // left out below: not written again
@@ -739,7 +761,8 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
     result.keptRows = outcome.kept;
     result.possibleDoubles = PossibleDoublesMessage(outcome.kept);
     if (outcome.leftOut.empty()) return;
-    if (result.message.empty()) result.message = outcome.message;
+    // The year left out first: a lock that kept a later year from joining, named already, is why.
+    result.message = result.message.empty() ? outcome.message : outcome.message + "\n\n" + result.message;
     for (size_t i = years.size(); i-- > 0;) {
         if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), years[i].path) == outcome.leftOut.end())
             continue;
@@ -809,6 +832,11 @@ void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& data
     }
 }
 
+void ForgetYearAsLeft(wxSQLite3Database& db, const wxString& generalSchema, const wxString& yearPath) {
+    YearRecords(db, generalSchema, wxArrayString(1, wxFileName(yearPath).GetFullName()), true);
+    NoteFileAsLeft(yearPath, wxString());
+}
+
 long long RaiseOrdinalCounter(wxSQLite3Database& generalDb, long long used) {
     const auto read = [&generalDb](bool& hasRow) {
         wxSQLite3ResultSet counter = generalDb.ExecuteQuery("SELECT MAX(Ordinal), COUNT(*) FROM Ordinals");
@@ -860,8 +888,16 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         // Each year is taken once from the folder's list, its path resolved and its label made then;
         // every later step takes those values.
         std::vector<YearFileState> years;
+        std::vector<YearOutOfReach> out;
         for (const BookYear& listed : BookYearsOf(input.databaseFiles, input.dataFolderName)) {
-            if (input.leftOut.Index(listed.path) != wxNOT_FOUND || !wxFileExists(listed.path)) continue;
+            if (!wxFileExists(listed.path)) continue;
+            if (input.leftOut.Index(listed.path) != wxNOT_FOUND) {
+                wxString cause =
+                    _("The file 'F*ile' of a later year is left out: what it holds is not known now.");
+                cause.Replace("F*ile", listed.path);
+                out.push_back({listed, cause});
+                continue;
+            }
             try {
                 // Taken before the read: a write meanwhile leaves the year to be checked again.
                 YearFileState year = ReadYearFile(listed, FileStatesNow(listed.path), bookId);
@@ -871,6 +907,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
                 // Not a database: its upgrade has named it. Another program's lock: its numbers are
                 // not known, so it cannot join now.
                 if (!IsLockedByAnotherProgram(e)) continue;
+                out.push_back({listed, result.message.empty() ? wxString() : FileInUseMessage(listed.path)});
                 result.notJoined.Add(listed.path);
                 if (result.message.empty())
                     result.message = KeptFromJoiningMessage(FileInUseMessage(listed.path));
@@ -904,7 +941,7 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
 
         // Before the test for entering years: a move an earlier version recorded only in the general
         // base may have left its copy in a trusted year.
-        TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
+        TakeOutRowsThatMoved(generalDb, years, isNew, returned, out, result);
         if (anyEntering) {
             // The long part of a joining: the rows of the years compared (a tenth of the work), the
             // rows of each year renumbered, the shares counted again (the last twentieth).

@@ -81,6 +81,11 @@ void RememberYearsAsLeft(wxSQLite3Database& generalDb, const wxArrayString& data
 // not match it. The opening calls it before any year is written; JoinYearsToBook does too.
 void WatchBookYears(const wxString& generalPath, const wxString& dataFolderName);
 
+// Drops the record of the year at `yearPath` as the program left it, from the general database attached
+// to `db` under `generalSchema`, in the connection's open transaction: until it joins again, the book
+// checks the year as one that entered it (its rows that moved are taken out then). Errors throw.
+void ForgetYearAsLeft(wxSQLite3Database& db, const wxString& generalSchema, const wxString& yearPath);
+
 // Raises the counter of Ordinals to `used` when it is lower (a missing row is made), in a
 // transaction of its own; a counter that is not lower is only read, so that another program holding
 // the general base's write lock keeps nothing from opening. Gives the counter's value afterwards.

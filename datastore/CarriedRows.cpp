@@ -229,15 +229,13 @@ void AddRecords(wxSQLite3Database& db, const char* table, const MovedRowsYear& f
             records.push_back({moved, rs.GetInt64(1).GetValue(), rs.GetAsString(2)});
 }
 
-// The records of rows that left the year `from` for `to`, as `to`'s file holds them. A receiving year
-// that cannot be read now vouches for nothing: the rows stay where they are.
+// The records of rows that left the year `from` for `to`, as `to`'s file holds them. Errors throw: a
+// receiving year that cannot be read now may hold records, and the year they name is not to be read
+// with the rows they took out of it.
 void ReadRecords(const MovedRowsYear& from, const MovedRowsYear& to, std::vector<MoveRecord>& records) {
-    try {
-        wxSQLite3Database db;
-        OpenDatabase(db, to.path, WXSQLITE_OPEN_READONLY);
-        if (TableExists(db, kMoveRecordTable)) AddRecords(db, kMoveRecordTable, from, to, records);
-    } catch (const wxSQLite3Exception&) {
-    }
+    wxSQLite3Database db;
+    OpenDatabase(db, to.path, WXSQLITE_OPEN_READONLY);
+    if (TableExists(db, kMoveRecordTable)) AddRecords(db, kMoveRecordTable, from, to, records);
 }
 
 // The rows of a year under a record's number, each with whether it holds exactly the values the row
@@ -291,13 +289,63 @@ wxString DescribeRow(wxSQLite3Database& db, const wxString& label, const char* t
            amount;
 }
 
-// `files`: the year's file, then the next year's when it was attached (its lock stops the write too).
-wxString LeftOutMessage(const wxSQLite3Exception& e, const wxArrayString& files) {
+} // namespace
+
+wxString MovedRowsLeftOutMessage(const wxString& yearPath, const wxString& cause) {
     wxString text =
         _("The transactions that moved from the file F*ile to a later year could not be taken out "
           "of it: the year is left out until they can be, so that none counts twice.");
-    text.Replace("F*ile", files[0]);
-    return WithCause(text, FailureCauseIn(e, files));
+    text.Replace("F*ile", yearPath);
+    return WithCause(text, cause);
+}
+
+wxString MovedRowsNotCheckedMessage(const wxString& yearPath, const wxString& cause) {
+    wxString text =
+        _("Whether transactions moved from the file F*ile to a later year could not be checked: the "
+          "year is left out until it can be, so that none counts twice.");
+    text.Replace("F*ile", yearPath);
+    return WithCause(text, cause);
+}
+
+namespace {
+
+// What an entering year gives up: the rows under the numbers of records that hold exactly the recorded
+// values, and the creation's copies without record; the rows under a recorded number with other values
+// are kept. Read only: the same reading inside the write transaction decides what is written.
+struct TakeOutPlan {
+    std::vector<std::pair<const char*, long long>> removed; // table, rowid
+    std::vector<KeptRow> kept;
+};
+
+TakeOutPlan PlanTakeOut(wxSQLite3Database& db, const MovedRowsYear& year,
+                        const std::vector<MoveRecord>& records, bool withNext, const MovingCuts& cuts) {
+    TakeOutPlan plan;
+    std::set<std::pair<wxString, long long>> recorded;
+    RowsUnderRecords rowsUnder(db, "main");
+    for (const MoveRecord& record : records) {
+        if (!TableExists(db, record.table)) continue;
+        recorded.insert({record.table, record.number});
+        for (const auto& [rowid, moved] : rowsUnder.Of(record)) {
+            if (moved)
+                plan.removed.emplace_back(record.table, rowid);
+            else
+                plan.kept.push_back({year.path, record.table, rowid, record.number,
+                                     DescribeRow(db, year.label, record.table, rowid)});
+        }
+    }
+    if (!withNext) return plan;
+    const wxString attachedSchema = YearSchemaName(YearFile::Attached);
+    for (const char* table : kCarriedTables) {
+        if (!TableExists(db, table)) continue;
+        wxSQLite3Statement st = db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
+        st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        // A recorded number was decided by its record.
+        while (rs.NextRow())
+            if (!recorded.count({table, rs.GetInt64(1).GetValue()}))
+                plan.removed.emplace_back(table, rs.GetInt64(0).GetValue());
+    }
+    return plan;
 }
 
 } // namespace
@@ -306,13 +354,27 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
     MovedRowsOutcome outcome;
     for (const MovedRowsYear& year : years) {
         if (!year.entering) continue;
+        const auto leaveOut = [&outcome, &year](const wxString& message) {
+            outcome.leftOut.push_back(year.path);
+            if (outcome.message.empty()) outcome.message = message;
+        };
         std::vector<MoveRecord> records;
         const MovedRowsYear* next = nullptr;
+        bool checked = true;
         for (const MovedRowsYear& later : years) {
             if (later.label <= year.label) continue;
-            ReadRecords(year, later, records);
+            try {
+                ReadRecords(year, later, records);
+            } catch (const wxSQLite3Exception& e) {
+                wxArrayString files;
+                files.Add(later.path);
+                leaveOut(MovedRowsNotCheckedMessage(year.path, FailureCauseIn(e, files)));
+                checked = false;
+                break;
+            }
             if (PreviousYearLabel(later.label) == year.label) next = &later;
         }
+        if (!checked) continue;
         MovingCuts cuts;
         if (next) {
             try {
@@ -324,70 +386,52 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
         }
         if (records.empty() && !next) continue;
 
-        std::vector<KeptRow> kept;
-        int removed = 0;
+        wxSQLite3Database db;
+        std::unique_ptr<AttachedYear> attached;
+        TakeOutPlan plan;
         try {
-            wxSQLite3Database db;
+            // Read first: a year that holds no row to take out is not written, and no lock of another
+            // program's on it keeps it out.
             OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
-            std::unique_ptr<AttachedYear> attached;
             if (next) attached = std::make_unique<AttachedYear>(db, next->path);
-            WriteTransaction tr(db);
-            wxSQLite3Statement remove[3];
-            const auto removeRow = [&](const char* table, long long rowid) {
-                const size_t t = std::find_if(std::begin(kMovedTables), std::end(kMovedTables),
-                                              [table](const char* k) { return wxString(k) == table; }) -
-                                 std::begin(kMovedTables);
-                if (!remove[t].IsOk())
-                    remove[t] =
-                        db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
-                remove[t].Reset();
-                remove[t].Bind(1, wxLongLong(rowid));
-                removed += remove[t].ExecuteUpdate();
-            };
-
-            std::set<std::pair<wxString, long long>> recorded;
-            RowsUnderRecords rowsUnder(db, "main");
-            for (const MoveRecord& record : records) {
-                if (!TableExists(db, record.table)) continue;
-                recorded.insert({record.table, record.number});
-                for (const auto& [rowid, moved] : rowsUnder.Of(record)) {
-                    if (moved)
-                        removeRow(record.table, rowid);
-                    else
-                        kept.push_back({year.path, record.table, rowid, record.number,
-                                        DescribeRow(db, year.label, record.table, rowid)});
-                }
-            }
-
-            if (next) {
-                const wxString attachedSchema = YearSchemaName(YearFile::Attached);
-                for (const char* table : kCarriedTables) {
-                    if (!TableExists(db, table)) continue;
-                    std::vector<std::pair<long long, long long>> copies; // rowid, number
-                    {
-                        wxSQLite3Statement st =
-                            db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
-                        st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
-                        wxSQLite3ResultSet rs = st.ExecuteQuery();
-                        while (rs.NextRow())
-                            copies.emplace_back(rs.GetInt64(0).GetValue(), rs.GetInt64(1).GetValue());
-                    }
-                    // A recorded number was decided by its record.
-                    for (const auto& [rowid, number] : copies)
-                        if (!recorded.count({table, number})) removeRow(table, rowid);
-                }
-            }
-            tr.Commit();
+            plan = PlanTakeOut(db, year, records, next != nullptr, cuts);
         } catch (const wxSQLite3Exception& e) {
-            outcome.leftOut.push_back(year.path);
             wxArrayString files;
             files.Add(year.path);
             if (next) files.Add(next->path);
-            if (outcome.message.empty()) outcome.message = LeftOutMessage(e, files);
+            leaveOut(MovedRowsNotCheckedMessage(year.path, FailureCauseIn(e, files)));
             continue;
         }
+        int removed = 0;
+        if (!plan.removed.empty()) {
+            try {
+                WriteTransaction tr(db);
+                // Read again under the write lock: the file may have changed since.
+                plan = PlanTakeOut(db, year, records, next != nullptr, cuts);
+                wxSQLite3Statement remove[3];
+                for (const auto& [table, rowid] : plan.removed) {
+                    const size_t t =
+                        std::find_if(std::begin(kMovedTables), std::end(kMovedTables),
+                                     [table = table](const char* k) { return wxString(k) == table; }) -
+                        std::begin(kMovedTables);
+                    if (!remove[t].IsOk())
+                        remove[t] =
+                            db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
+                    remove[t].Reset();
+                    remove[t].Bind(1, wxLongLong(rowid));
+                    removed += remove[t].ExecuteUpdate();
+                }
+                tr.Commit();
+            } catch (const wxSQLite3Exception& e) {
+                wxArrayString files;
+                files.Add(year.path);
+                if (next) files.Add(next->path);
+                leaveOut(MovedRowsLeftOutMessage(year.path, FailureCauseIn(e, files)));
+                continue;
+            }
+        }
         outcome.removed += removed;
-        outcome.kept.insert(outcome.kept.end(), kept.begin(), kept.end());
+        outcome.kept.insert(outcome.kept.end(), plan.kept.begin(), plan.kept.end());
     }
     return outcome;
 }
@@ -403,7 +447,16 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
             AddRecords(generalDb, kGeneralRecordTable, from, to, records);
             if (records.empty()) continue;
             std::vector<MoveRecord> travelling;
-            ReadRecords(from, to, travelling);
+            try {
+                ReadRecords(from, to, travelling);
+            } catch (const wxSQLite3Exception& e) {
+                outcome.leftOut.push_back(from.path);
+                wxArrayString files;
+                files.Add(to.path);
+                if (outcome.message.empty())
+                    outcome.message = MovedRowsNotCheckedMessage(from.path, FailureCauseIn(e, files));
+                break;
+            }
             records.erase(std::remove_if(records.begin(), records.end(),
                                          [&travelling](const MoveRecord& r) {
                                              return std::any_of(travelling.begin(), travelling.end(),
@@ -459,7 +512,8 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                 wxArrayString files;
                 files.Add(from.path);
                 files.Add(to.path);
-                if (outcome.message.empty()) outcome.message = LeftOutMessage(e, files);
+                if (outcome.message.empty())
+                    outcome.message = MovedRowsLeftOutMessage(from.path, FailureCauseIn(e, files));
                 break;
             }
         }

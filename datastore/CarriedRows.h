@@ -120,7 +120,9 @@ struct MovedRowsOutcome {
 
 // What the joining does before it reads the rows of the years: each entering year gives up the rows
 // that moved out of it to a year of `years` (by the records, then, without record, the creation's
-// copies the next year holds equal in every column), in one transaction per year. `startMonth` and
+// copies the next year holds equal in every column), in one transaction per year, opened only when
+// the reading found a row to take out: a year with none is not written. A year whose records or
+// rows cannot be read now, or whose rows cannot be taken out, is left out. `startMonth` and
 // `endMonth` are the book's fiscal months (0 when none is stored: no creation ran, so no copy is
 // taken out without record).
 MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int startMonth, int endMonth);
@@ -133,6 +135,12 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
 // whose receiving year is missing or holds the row no more takes nothing out.
 MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                                                   const std::vector<MovedRowsYear>& years);
+
+// What the user is told of a year left out because the rows that moved out of it to a later year
+// could not be taken out (a write failed), and because whether any did could not be checked (a read
+// failed: the year's or a later year's file), `cause` saying why.
+wxString MovedRowsLeftOutMessage(const wxString& yearPath, const wxString& cause);
+wxString MovedRowsNotCheckedMessage(const wxString& yearPath, const wxString& cause);
 
 // What the user is told of the rows kept as possible doubles; empty when there is none.
 wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept);

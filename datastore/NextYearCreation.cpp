@@ -5,6 +5,7 @@
 #include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
 #include "datastore/AttachedYear.h"
+#include "datastore/BookYears.h"
 #include "datastore/CarriedRows.h"
 #include "datastore/FiscalYear.h"
 #include "datastore/YearFiles.h"
@@ -22,6 +23,8 @@
 #include <wx/filename.h>
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
+
+#include <sqlite3.h>
 
 const char* const kNextYearCreationFailedMessage = "Create base for year plus 1 failed";
 
@@ -265,34 +268,92 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
     return result;
 }
 
-void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArrayString& bookFiles,
-                                       wxSQLite3Database& generalDb) {
+namespace {
+
+// The failure says nothing of the files' content: a lock, a full disk, a file that cannot be written
+// now. A file that is no year of this format fails otherwise, and its upgrade names it.
+bool IsPassingFailure(const wxSQLite3Exception& e) {
+    switch (e.GetErrorCode() & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:
+    case SQLITE_MISMATCH:
+    case SQLITE_FORMAT:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// While the old year cannot be written, the carry is recorded where it can be: in the new year and the
+// general base, the old year being read only, and the book forgets the old year as it left it. Until
+// the rows leave it, the old year joins the book only as a year that entered it, whose rows that moved
+// go by these records, even those the new year has posted or changed meanwhile. Best effort: without
+// them, the next opening finds the copies as they are then.
+void RecordCarryWithoutTheOldYear(const wxString& oldPath, const wxString& newPath,
+                                  const wxString& generalPath, const MovingCuts& cuts,
+                                  const CarryLabels& labels) {
+    if (generalPath.empty()) return;
+    try {
+        wxSQLite3Database newDb;
+        OpenDatabase(newDb, newPath, WXSQLITE_OPEN_READWRITE);
+        AttachedYear attached(newDb, oldPath);
+        AttachedGeneralBase general(newDb, generalPath);
+        const wxString old = YearSchemaName(YearFile::Attached);
+        // Deferred: the old year is only read, and another program's write lock on it allows that.
+        WriteTransaction tr(newDb, WXSQLITE_TRANSACTION_DEFERRED);
+        for (const char* table : kCarriedTables) {
+            const bool pending = wxString(table) == kCarriedTables[0];
+            const int cutIndex = pending ? 1 : 2;
+            MoveRecorder recorder(newDb, table, old, "main", AttachedGeneralBase::Schema(), labels.from,
+                                  labels.to);
+            recorder.RecordAll("SELECT Ordinal FROM (" + CopiedRowsSql(newDb, table, old, "main", cutIndex) +
+                                   ")",
+                               cutIndex, pending ? cuts.pending : cuts.shares);
+        }
+        ForgetYearAsLeft(newDb, AttachedGeneralBase::Schema(), oldPath);
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+    }
+}
+
+} // namespace
+
+InterruptedCreationOutcome FinishInterruptedNextYearCreation(const wxString& dataFolder,
+                                                             const wxArrayString& bookFiles,
+                                                             wxSQLite3Database& generalDb) {
+    InterruptedCreationOutcome outcome;
     wxArrayString leftovers;
     if (wxDirExists(dataFolder)) wxDir::GetAllFiles(dataFolder, &leftovers, "*.db.creating", wxDIR_FILES);
     const wxString dataFolderName = DataFolderNameOf(generalDb);
     for (const wxString& leftover : leftovers)
         if (IsBookYearFile(leftover.BeforeLast('.'), dataFolderName)) RemoveFiles(leftover);
 
+    wxString before, newest;
+    bool beforeRead = false;
     try {
         // No fiscal year stored: no creation has run in this folder.
         int startMonth = 0, endMonth = 0;
-        if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) return;
+        if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) return outcome;
         // A creation only ever makes the newest year of the book, from the one before it. The years
         // are taken under the book's months: a "2024-2025" file in a calendar-year book is no year
         // of it, and taken as one it would hide the two years a creation left.
         std::vector<wxString> years;
         for (const wxString& file : BookYearFiles(bookFiles, dataFolderName, startMonth))
             years.push_back(file);
-        if (years.size() < 2) return;
+        if (years.size() < 2) return outcome;
         std::sort(years.begin(), years.end());
-        const wxString& newest = years[years.size() - 1];
-        const wxString& before = years[years.size() - 2];
-        const wxString newLabel = LabelInFileName(newest);
-        const wxString oldLabel = LabelInFileName(before);
-        if (PreviousYearLabel(newLabel) != oldLabel) return;
+        const wxString newLabel = LabelInFileName(years[years.size() - 1]);
+        const wxString oldLabel = LabelInFileName(years[years.size() - 2]);
+        if (PreviousYearLabel(newLabel) != oldLabel) return outcome;
         const MovingCuts cuts = CutsOfCreation(oldLabel, newLabel, startMonth, endMonth);
+        newest = years[years.size() - 1];
+        before = years[years.size() - 2];
         wxSQLite3Database oldDb;
         OpenDatabase(oldDb, before, WXSQLITE_OPEN_READWRITE);
+        // An older year that cannot be read now is read by no one: the joining names it.
+        oldDb.ExecuteScalar("SELECT COUNT(*) FROM main.sqlite_master");
+        beforeRead = true;
         AttachedYear attached(oldDb, newest);
         const wxString generalPath = MainFileOf(generalDb);
         std::unique_ptr<AttachedGeneralBase> general;
@@ -308,15 +369,30 @@ void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArray
             st.Bind(1, pending ? cuts.pending : cuts.shares);
             anyCopy = anyCopy || st.ExecuteScalar() != 0;
         }
-        if (!anyCopy) return;
-        WriteTransaction tr(oldDb);
-        RemoveMovedRows(oldDb, cuts, {oldLabel, newLabel}, general != nullptr);
-        tr.Commit();
-    } catch (const wxSQLite3Exception&) {
-        // Files of another format, or one that cannot be written now: left as they are.
+        if (!anyCopy) return outcome;
+        try {
+            WriteTransaction tr(oldDb);
+            RemoveMovedRows(oldDb, cuts, {oldLabel, newLabel}, general != nullptr);
+            tr.Commit();
+        } catch (const wxSQLite3Exception& e) {
+            // Read with the rows the new year holds, the old year would count them twice: it is left out.
+            outcome.leftOut = before;
+            outcome.message = MovedRowsLeftOutMessage(before, FailureCause(e, oldDb));
+            RecordCarryWithoutTheOldYear(before, newest, generalPath, cuts, {oldLabel, newLabel});
+        }
+    } catch (const wxSQLite3Exception& e) {
+        // A newer year that cannot be read now may hold the rows of a creation stopped after its rename:
+        // the old year is left out until it can be. Files of another format are left as they are.
+        if (beforeRead && IsPassingFailure(e)) {
+            wxArrayString files;
+            files.Add(newest);
+            outcome.leftOut = before;
+            outcome.message = MovedRowsNotCheckedMessage(before, FailureCauseIn(e, files));
+        }
     } catch (const std::invalid_argument&) {
         // Months or labels no creation could have used.
     }
+    return outcome;
 }
 
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName) {

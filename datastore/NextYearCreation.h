@@ -67,10 +67,19 @@ NextYearCreationResult CreateNextYearDatabase(const NextYearCreationInput& input
 // rename), the older year gives up those rows (every column equal: CopiedRowsSql), each recorded
 // as moved; with none to give up nothing is written. Rows before the cuts are never taken, so a
 // yearly file copied under the next year's name loses nothing. The fiscal months come from
-// `generalDb`; with none stored nothing is done. Best effort: a failure leaves the files as they
-// were, and the next opening tries again.
-void FinishInterruptedNextYearCreation(const wxString& dataFolder, const wxArrayString& bookFiles,
-                                       wxSQLite3Database& generalDb);
+// `generalDb`; with none stored nothing is done. A failure leaves the files as they were, and the
+// next opening tries again; when the older year may hold such rows (they could not be taken out, or
+// the files could not be read now) it is left out, to be read neither by the opening nor by the joining
+// of the book's years, and the outcome says so. Rows that could not be taken out are recorded as moved
+// where that can be written (the newer year and the general base), the older year then joining again
+// as a year that entered the book, so that none the newer year posts meanwhile comes back.
+struct InterruptedCreationOutcome {
+    wxString leftOut; // the older year's file, not to be read now; empty when none
+    wxString message; // what the user is told of it, naming the file and the cause
+};
+InterruptedCreationOutcome FinishInterruptedNextYearCreation(const wxString& dataFolder,
+                                                             const wxArrayString& bookFiles,
+                                                             wxSQLite3Database& generalDb);
 
 // The report of a creation, translated, with the labels and the new file's name in place.
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName);

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -145,13 +146,24 @@ protected:
         GeneralDatabaseOptions options;
         options.today = "2025-06-15";
         EXPECT_TRUE(CreateOrUpgradeGeneralDatabase(general, Year(""), state, hooks, options));
-        FinishInterruptedNextYearCreation(wxFileName(Year("")).GetPath(), state.databaseFileList, general);
+        // As the window does: an older year left out by the finishing is not read.
+        finished = FinishInterruptedNextYearCreation(wxFileName(Year("")).GetPath(), state.databaseFileList,
+                                                     general);
         BookYearsInput input;
         input.databaseFiles = state.databaseFileList;
         input.dataFolderName = "Quendrix";
         input.leftOut = state.failedYearFiles;
+        if (!finished.leftOut.empty() && input.leftOut.Index(finished.leftOut) == wxNOT_FOUND)
+            input.leftOut.Add(finished.leftOut);
+        notRead = input.leftOut;
         input.progress = progress;
-        return JoinYearsToBook(general, input);
+        BookYearsResult joined = JoinYearsToBook(general, input);
+        // What the user is shown of both steps.
+        if (!finished.leftOut.empty()) {
+            joined.leftOut.Insert(finished.leftOut, 0);
+            joined.message = WithCause(finished.message, joined.message);
+        }
+        return joined;
     }
 
     // The current year of the folder, its counter at its highest number (48).
@@ -232,6 +244,8 @@ protected:
     wxString throughLink; // when set, the data folder is reached through this link
     wxSQLite3Database general;
     UpgradingHooks hooks;
+    InterruptedCreationOutcome finished; // of the last Open
+    wxArrayString notRead;               // the years the last Open's joining did not read
 };
 
 TEST_F(BookYearsTest, YearsPutIntoACurrentFolderTakeNumbersNoOtherYearHoldsAndKeepEveryRowAndLink) {
@@ -1083,6 +1097,184 @@ TEST_F(BookYearsTest, AYearWhoseMovedRowsCannotBeTakenOutIsLeftOutAndNamed) {
     EXPECT_TRUE(opened.leftOut.empty());
     EXPECT_EQ(opened.message, "");
     EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), Texts{"rent|-100000"});
+}
+
+// New year > Creation killed right after its rename: 2025 is in place with the rent, the salary and the
+// purchase it carried, 2024 still holds them, nothing is recorded yet. At the next opening another
+// program holds 2024: the rows cannot leave it, so it is left out and named, and the opening goes on
+// with 2025 (which posts the due rent and salary under new numbers). Once the lock goes, every row
+// stands once and the purchase is held once. Under an exclusive lock 2024 cannot even be read.
+TEST_F(BookYearsTest, ACreationKilledAfterItsRenameWithTheOldYearLockedLeavesItOutThenCountsEveryRowOnce) {
+    const struct {
+        const char* what;
+        bool exclusive;
+        bool postedMeanwhile; // the opening of 2025 posted the carried rows while 2024 was out
+    } cases[] = {
+        {"a write lock, 2025 posting meanwhile", false, true},
+        {"a write lock", false, false},
+        {"an exclusive lock", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        general.ExecuteUpdate(
+            "INSERT INTO Titres (Nom, Nombre, NombrePamp, PAMP) VALUES ('AIR LIQUIDE', 0, 0, 0)");
+        MakeOldYear({{51, "2025-01-05"}, {52, "2025-01-25"}});
+        {
+            wxSQLite3Database db;
+            db.Open(Year("2024"));
+            AddShareOperation(db, 61, "PEA", "2025-02-03", "Buy", "AIR LIQUIDE", 10, 140975, 0);
+        }
+        ASSERT_EQ(Open().message, "");
+        general.Close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            NextYearCreationInput input;
+            input.oldPath = Year("2024");
+            input.newPath = Year("2025");
+            input.generalPath = Year("");
+            input.oldLabel = "2024";
+            input.newLabel = "2025";
+            input.afterStep = [](const char* step) {
+                if (wxString(step) == "renamed") _exit(0);
+            };
+            CreateNextYearDatabase(input);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not stopped after the rename";
+        ForgetFilesAsLeft();
+        {
+            std::unique_ptr<HoldingChild> lock;
+            if (c.exclusive)
+                lock = std::make_unique<OtherProgramExclusiveLock>(Year("2024"));
+            else
+                lock = std::make_unique<OtherProgramLock>(Year("2024"));
+            ASSERT_TRUE(lock->Holds());
+            const BookYearsResult opened = Open();
+            // Left out by the finishing; under an exclusive lock no one can read it, and its upgrade
+            // check names it.
+            EXPECT_NE(notRead.Index(Year("2024")), wxNOT_FOUND);
+            if (!c.exclusive) {
+                EXPECT_EQ(finished.leftOut, Year("2024"));
+                EXPECT_NE(opened.message.Find(Year("2024")), wxNOT_FOUND) << opened.message;
+            }
+            EXPECT_EQ(SharedNumbers({Year("2025")}), Texts());
+            EXPECT_TRUE(opened.renumbered.empty()) << "the copies in 2025 keep their numbers";
+            if (c.postedMeanwhile) {
+                ASSERT_EQ(PostAtTheOpening("2025", "2025-03-15").postedInOpenYear, 2);
+                EXPECT_EQ(NotesOf(Year("2025"), "MouvementsEnAttente"), Texts());
+            }
+            RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+            lock->Quit();
+        }
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(finished.leftOut, "");
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), (Texts{"rent|-100000", "salary|247000"}));
+        EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts());
+        EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025")}), Texts());
+        EXPECT_EQ(AirLiquideHeldForATransfer(Files({Year(""), Year("2024"), Year("2025")})), 10);
+    }
+}
+
+// A backup of 2024 put back after New year > Creation carried its rent into 2025, while another program
+// holds 2025's exclusive lock: 2025 cannot be read, nor the record of the move it holds. 2024 is not
+// read with the rent in it: it is left out and named, by the opening (the finishing of a creation reads
+// both years) and by the joining alone, and it joins once the lock has gone, the rent counted once.
+TEST_F(BookYearsTest, AYearPutBackWhileTheYearItsRowsMovedToIsLockedIsLeftOutAndNamed) {
+    for (const bool joiningAlone : {false, true}) {
+        SCOPED_TRACE(joiningAlone ? "the joining alone" : "the opening");
+        TearDownBook();
+        CreateThenPutBackARentOfTheOldYear();
+        {
+            OtherProgramExclusiveLock lock(Year("2025"));
+            ASSERT_TRUE(lock.Holds());
+            wxArrayString leftOut;
+            wxString message;
+            if (joiningAlone) {
+                BookYearsInput input;
+                input.databaseFiles = Files({Year(""), Year("2024"), Year("2025")});
+                input.dataFolderName = "Quendrix";
+                const BookYearsResult joined = JoinYearsToBook(general, input);
+                leftOut = joined.leftOut;
+                message = joined.message;
+                EXPECT_NE(joined.notJoined.Index(Year("2025")), wxNOT_FOUND);
+                EXPECT_NE(message.Find(FileInUseMessage(Year("2025"))), wxNOT_FOUND) << message;
+            } else {
+                const BookYearsResult opened = Open();
+                leftOut = opened.leftOut;
+                message = opened.message;
+            }
+            EXPECT_EQ(leftOut, Files({Year("2024")}));
+            EXPECT_TRUE(message.StartsWith(MovedRowsNotCheckedMessage(Year("2024"), wxString()))) << message;
+            EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts{"rent|-100000"});
+        }
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_TRUE(opened.leftOut.empty());
+        EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025")}), Texts{"rent|-100000"});
+    }
+}
+
+// The take-out reads the records of every later year: one that cannot be read when it is asked (a lock
+// taken after the joining read the year) leaves the entering year out, even in a book that never ran a
+// creation.
+TEST_F(BookYearsTest, ARecordThatCannotBeReadLeavesTheEnteringYearOut) {
+    CreateThenPutBackARentOfTheOldYear();
+    OtherProgramExclusiveLock lock(Year("2025"));
+    ASSERT_TRUE(lock.Holds());
+    std::vector<MovedRowsYear> years(2);
+    static_cast<BookYear&>(years[0]) = BookYearsOf(Files({Year("2024")}), "Quendrix")[0];
+    static_cast<BookYear&>(years[1]) = BookYearsOf(Files({Year("2025")}), "Quendrix")[0];
+    years[0].entering = true;
+    const MovedRowsOutcome outcome = TakeOutMovedRows(years, 0, 0);
+    EXPECT_EQ(outcome.leftOut, std::vector<wxString>{Year("2024")});
+    EXPECT_NE(outcome.message.Find(FileInUseMessage(Year("2025"))), wxNOT_FOUND) << outcome.message;
+}
+
+// A year from another data folder (no creation, no record) put back beside the year after it while
+// another program reads or writes it: nothing moved out of it, so nothing is written there, it is not
+// left out, and no message speaks of rows that moved.
+TEST_F(BookYearsTest, AYearWithNothingToTakeOutIsNotWrittenForIt) {
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "another program writes it" : "another program reads it");
+        TearDownBook();
+        MakeOldYear({{51, "2025-01-05"}});
+        Open();
+        CreateNextYear("2024", "2025");
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        MakeYearDatabase(Year("2023"));
+        {
+            wxSQLite3Database db;
+            db.Open(Year("2023"));
+            AddAccount(db, "Compte courant", "Checking", 0);
+            AddMovement(db, MovementTable::Pending,
+                        Movement(91, "Compte courant", "2023-12-01", -300, "D", "bread"));
+            AddMovement(db, MovementTable::Posted,
+                        Movement(90, "Compte courant", "2023-06-01", -400, "D", "cake"));
+        }
+        const wxString before = Dump(Year("2023"));
+        ForgetFilesAsLeft();
+        BookYearsResult opened;
+        {
+            std::unique_ptr<HoldingChild> other;
+            if (writing)
+                other = std::make_unique<OtherProgramLock>(Year("2023"));
+            else
+                other = std::make_unique<OtherProgramReadLock>(Year("2023"));
+            ASSERT_TRUE(other->Holds());
+            opened = Open();
+            EXPECT_EQ(Dump(Year("2023")), before);
+            other->Quit();
+        }
+        EXPECT_TRUE(opened.leftOut.empty());
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(opened.joined, Files({Year("2023")}));
+    }
 }
 
 // A record of a move is only ever the program's own for the tables rows move from: one that names
