@@ -24,6 +24,8 @@ pid_t Start(const wxString& file, const std::string& statements, bool hold, int&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // Its words for a refusal are SQLite's; the result code tells the test what happened.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string path(file.utf8_str().data());
     const char* argv[] = {kProgram, path.c_str(), statements.c_str(), hold ? "hold" : nullptr, nullptr};
     pid_t pid = -1;
