@@ -78,7 +78,8 @@ FileStates StatesThrough(sqlite3* handle, const char* schema, const wxString& pa
     struct stat st;
     unsigned char header[100];
     // A file shorter than its header (an empty file SQLite has not written yet) has no state.
-    if (::stat(path.utf8_str().data(), &st) != 0 || file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+    if (::stat(path.utf8_str().data(), &st) != 0 ||
+        file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
         return {};
     // The header's change counter and schema cookie change at every commit and schema change; the
     // size and time of change with any write.

@@ -224,7 +224,8 @@ wxString MakeTwoTableFile(const TempDataFolder& folder) {
 // file as last committed, leaving the program's journal (once it changed pages) where it is: a reader
 // that took it for a crash's journal would roll the program's work back under it.
 void ExpectOthersKeptOut(const wxString& path, bool pagesChanged) {
-    const OtherProcessResult write = RunInOtherProcess(path, "BEGIN IMMEDIATE; INSERT INTO T VALUES (2); COMMIT");
+    const OtherProcessResult write =
+        RunInOtherProcess(path, "BEGIN IMMEDIATE; INSERT INTO T VALUES (2); COMMIT");
     EXPECT_EQ(write.code, SQLITE_BUSY) << "another program wrote beside the program's transaction";
     const OtherProcessResult read = RunInOtherProcess(path, "SELECT COUNT(*) FROM T");
     EXPECT_EQ(read.code, SQLITE_OK);
@@ -254,7 +255,8 @@ TEST(WriteTransaction, AnotherProgramIsKeptOutUntilTheTransactionEnds) {
         std::function<void(const wxString& path)> meanwhile;
     } cases[] = {
         {"the transaction alone", [](const wxString&) {}},
-        {"the file's state taken meanwhile, as the book's years are", [](const wxString& path) { FileStatesNow(path); }},
+        {"the file's state taken meanwhile, as the book's years are",
+         [](const wxString& path) { FileStatesNow(path); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

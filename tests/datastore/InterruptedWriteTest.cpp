@@ -280,10 +280,12 @@ TEST_F(InterruptedWrite, AnUnusedSuperJournalGoesWithEveryFileItListsLocked) {
     {
         WritesTriedBeside tries(superJournal, years[1], years[0]);
         wxArrayString files;
-        for (const wxString& path : {data.GeneralPath(), years[0], years[1]}) files.Add(path);
+        for (const wxString& path : {data.GeneralPath(), years[0], years[1]})
+            files.Add(path);
         RecoverInterruptedFiles(files);
         ASSERT_FALSE(tries.Codes().empty()) << "the second file's lock was taken";
-        for (const int code : tries.Codes()) EXPECT_EQ(code, SQLITE_BUSY) << "another program wrote the first file";
+        for (const int code : tries.Codes())
+            EXPECT_EQ(code, SQLITE_BUSY) << "another program wrote the first file";
     }
     EXPECT_FALSE(wxFileName::FileExists(superJournal));
     wxSQLite3Database db;

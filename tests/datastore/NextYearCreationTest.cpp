@@ -151,11 +151,13 @@ TEST_F(NextYearCreationTest, TheOldYearStaysLockedWhileItIsCopiedAndWhileItsRows
         [](unsigned, void* context, void*, void* text) {
             auto* w = static_cast<Watch*>(context);
             const std::string sql = static_cast<const char*>(text);
-            if (sqlite3_get_autocommit(w->handle) || (sql.rfind("INSERT", 0) != 0 && sql.rfind("DELETE", 0) != 0))
+            if (sqlite3_get_autocommit(w->handle) ||
+                (sql.rfind("INSERT", 0) != 0 && sql.rfind("DELETE", 0) != 0))
                 return 0;
             w->tries.emplace_back(
                 sql.substr(0, 40),
-                RunInOtherProcess(w->oldPath, "BEGIN IMMEDIATE; INSERT INTO Tiers (Tier) VALUES ('Other'); COMMIT")
+                RunInOtherProcess(w->oldPath,
+                                  "BEGIN IMMEDIATE; INSERT INTO Tiers (Tier) VALUES ('Other'); COMMIT")
                     .code);
             return 0;
         },
