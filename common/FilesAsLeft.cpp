@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <climits>
-#include <fcntl.h>
 #include <map>
 #include <set>
 #include <string>
 #include <mutex>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
@@ -64,15 +62,25 @@ void Note(std::map<wxString, wxString>& states, const wxString& resolved, const 
 
 } // namespace
 
-FileStates FileStatesNow(const wxString& path) {
+namespace {
+
+// The state of the file of `schema` on a connection that holds a lock on it, so that no one writes it
+// while it is read. Its size and times come from its path, its header through the connection's own
+// file: a descriptor of the process's own, once closed, would take every lock of the process on the
+// file with it (POSIX locks belong to the process and the file, not to the descriptor), where SQLite
+// keeps its descriptors open while any of its connections holds a lock.
+FileStates StatesThrough(sqlite3* handle, const char* schema, const wxString& path) {
     if (path.empty() || wxFileName::FileExists(path + "-journal")) return {};
-    const int fd = ::open(path.utf8_str().data(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(handle, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return {};
     struct stat st;
     unsigned char header[100];
-    const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
-    ::close(fd);
-    if (!ok) return {};
+    // A file shorter than its header (an empty file SQLite has not written yet) has no state.
+    if (::stat(path.utf8_str().data(), &st) != 0 ||
+        file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK)
+        return {};
     // The header's change counter and schema cookie change at every commit and schema change; the
     // size and time of change with any write.
     char portable[128];
@@ -85,6 +93,26 @@ FileStates FileStatesNow(const wxString& path) {
                   static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_ctim.tv_sec),
                   st.st_ctim.tv_nsec);
     return {portable, wxString(identity) + portable};
+}
+
+} // namespace
+
+FileStates FileStatesNow(const wxString& path) {
+    if (path.empty() || wxFileName::FileExists(path + "-journal")) return {};
+    // A connection of the same SQLite as every other of the process: while one of them holds a lock on
+    // the file, SQLite shares it with this one and keeps its descriptor open past its close. Its read
+    // transaction keeps writers out while the state is read; it does not wait for a lock that keeps
+    // readers out (another program's commit or exclusive lock), and the state is then not known. Read
+    // only, it never plays a journal back.
+    sqlite3* db = nullptr;
+    FileStates states;
+    if (sqlite3_open_v2(path.utf8_str().data(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        states = StatesThrough(db, "main", path);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return states;
 }
 
 wxString FileStateAsLeft(const wxString& path, FileStateView view) {
@@ -116,10 +144,13 @@ ResolvedFile ResolveFile(const wxString& path) {
 std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db) {
     std::vector<std::pair<wxString, wxString>> states;
     try {
+        // Through the transaction's own files, under the locks it holds.
+        sqlite3* handle = SqliteHandle::Of(db);
         wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA database_list");
         while (rs.NextRow()) {
             const wxString file = rs.GetAsString(2);
-            if (!file.empty()) states.emplace_back(file, FileStateAsLeft(file));
+            if (!file.empty())
+                states.emplace_back(file, StatesThrough(handle, rs.GetAsString(1).utf8_str(), file).portable);
         }
     } catch (const wxSQLite3Exception&) {
     }

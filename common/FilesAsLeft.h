@@ -23,7 +23,10 @@ enum class FileStateView { Portable, WithIdentity };
 wxString FileStateAsLeft(const wxString& path, FileStateView view = FileStateView::Portable);
 
 // Both views of the file's state, from one look at the file: what a caller that keeps the state in
-// both places (the book's record and the user's cache) takes once, before it reads the file.
+// both places (the book's record and the user's cache) takes once, before it reads the file. The file
+// is looked at by its path and through SQLite, never through a descriptor of its own, whose closing
+// would drop the locks the process's connections hold on it; empty too while another program's lock
+// keeps readers out.
 struct FileStates {
     wxString portable;
     wxString withIdentity;
@@ -43,7 +46,8 @@ struct ResolvedFile {
 };
 ResolvedFile ResolveFile(const wxString& path);
 
-// The state of each file of the connection (main and attached) now, as a transaction begins.
+// The state of each file of the connection (main and attached) now, as a transaction begins: read
+// through the transaction's own files, under its locks.
 std::vector<std::pair<wxString, wxString>> StatesOfFiles(wxSQLite3Database& db);
 // The files (main and attached) the connection's open transaction has written to; called before its
 // commit.

@@ -1003,7 +1003,9 @@ bool IsFileFoundInFinalFormat(const wxString& path) {
 // it. The check runs rather than taking the chain's word, so that a row the chain cannot convert
 // keeps the year checked at each start. What the cache cannot keep only costs that read.
 void RememberUpgradedYear(wxSQLite3Database& db, const wxString& path) {
-    const wxString state = YearFileStateNow(path), asLeft = FileStateAsLeft(path);
+    // Both views from one look: each look at the file opens a connection of its own.
+    const FileStates states = FileStatesNow(path);
+    const wxString &state = states.withIdentity, &asLeft = states.portable;
     if (state.empty()) return;
     try {
         if (!IsInFinalFormat(db, YearFormatWordsNow())) return;
@@ -1023,8 +1025,9 @@ YearFileFormat CheckYearFileFormat(const wxString& path, wxSQLite3Database* prob
 YearFormatCheck::YearFormatCheck(const ResolvedFile& file) : m_file(file), m_exists(wxFileExists(file.path)) {
     if (!m_exists) return;
     // Taken before the read: a write during it leaves a state its answer may not stand for.
-    m_asLeft = FileStateAsLeft(file.path);
-    m_stateNow = YearFileStateNow(file.path);
+    const FileStates states = FileStatesNow(file.path);
+    m_asLeft = states.portable;
+    m_stateNow = states.withIdentity;
     m_knownFinal = WasFoundInFinalFormat(file, m_stateNow);
 }
 
@@ -1049,8 +1052,9 @@ YearFileFormat YearFormatCheck::Record(YearFileFormat found) const {
     if (!m_knownFinal) RememberFoundInFinalFormat(m_file, m_stateNow);
     // The file is also marked final for this process, so that its own writes keep it known final to
     // the next start (RememberYearsKeptFinal at the closing); not when another program changed it
-    // during the read.
-    if (FileStateAsLeft(m_file.path) == m_asLeft) NoteFoundFinal(m_file.path, m_asLeft);
+    // during the read. A year the list knows final was not read: the state taken then stands, and a
+    // change since only makes the mark not match.
+    if (m_knownFinal || FileStateAsLeft(m_file.path) == m_asLeft) NoteFoundFinal(m_file.path, m_asLeft);
     return found;
 }
 

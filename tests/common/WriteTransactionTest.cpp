@@ -1,13 +1,17 @@
 #include "common/WriteTransaction.h"
 
+#include "common/DatabaseOpening.h"
 #include "common/FilesAsLeft.h"
 #include "common/SqliteHandle.h"
+#include "tests/support/OtherProcess.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 #include <wx/filename.h>
 
@@ -203,3 +207,154 @@ TEST(WriteTransaction, OnlyTheFilesACommitChangedAreTakenAsWritten) {
 }
 
 } // namespace
+
+namespace {
+
+// A file with the program's rows in T and what a later step of the same work writes in U.
+wxString MakeTwoTableFile(const TempDataFolder& folder) {
+    const wxString path = folder.Path("t.db");
+    wxSQLite3Database db;
+    OpenDatabase(db, path);
+    db.ExecuteUpdate("CREATE TABLE T (V INT)");
+    db.ExecuteUpdate("CREATE TABLE U (B BLOB)");
+    return path;
+}
+
+// While the program's transaction stands, another program's write is refused, and a reader reads the
+// file as last committed, leaving the program's journal (once it changed pages) where it is: a reader
+// that took it for a crash's journal would roll the program's work back under it.
+void ExpectOthersKeptOut(const wxString& path, bool pagesChanged) {
+    const OtherProcessResult write =
+        RunInOtherProcess(path, "BEGIN IMMEDIATE; INSERT INTO T VALUES (2); COMMIT");
+    EXPECT_EQ(write.code, SQLITE_BUSY) << "another program wrote beside the program's transaction";
+    const OtherProcessResult read = RunInOtherProcess(path, "SELECT COUNT(*) FROM T");
+    EXPECT_EQ(read.code, SQLITE_OK);
+    EXPECT_EQ(read.output, "0\n");
+    if (pagesChanged) {
+        EXPECT_TRUE(wxFileExists(path + "-journal")) << "a reader rolled the program's journal back";
+    }
+}
+
+// Whether another program can take the file's write lock now (beside a reader, as SQLite allows).
+bool WriteLockFree(const wxString& path) {
+    return RunInOtherProcess(path, "BEGIN IMMEDIATE; ROLLBACK").code == SQLITE_OK;
+}
+
+// The rows of the file, read by another program once nothing holds it.
+std::string RowsOf(const wxString& path) {
+    return RunInOtherProcess(path, "SELECT V FROM T; SELECT COUNT(*) FROM U").output;
+}
+
+} // namespace
+
+// SQLite's locks are POSIX locks, which a process loses on a file as soon as any descriptor of it
+// closes: whatever the process does while its transaction stands must not let them go.
+TEST(WriteTransaction, AnotherProgramIsKeptOutUntilTheTransactionEnds) {
+    const struct {
+        const char* what;
+        std::function<void(const wxString& path)> meanwhile;
+    } cases[] = {
+        {"the transaction alone", [](const wxString&) {}},
+        {"the file's state taken meanwhile, as the book's years are",
+         [](const wxString& path) { FileStatesNow(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder folder;
+        const wxString path = MakeTwoTableFile(folder);
+        wxSQLite3Database db;
+        OpenDatabase(db, path);
+        const FileStates before = FileStatesNow(path);
+        {
+            WriteTransaction tr(db);
+            c.meanwhile(path);
+            ExpectOthersKeptOut(path, false);
+            // Read through SQLite under the transaction's own lock: the file as it was.
+            EXPECT_EQ(FileStatesNow(path).withIdentity, before.withIdentity);
+            db.ExecuteUpdate("INSERT INTO T VALUES (1)");
+            c.meanwhile(path);
+            ExpectOthersKeptOut(path, true);
+            EXPECT_NO_THROW(tr.Commit());
+        }
+        EXPECT_EQ(RowsOf(path), "1\n0\n");
+        EXPECT_TRUE(WriteLockFree(path)) << "the file stayed locked";
+    }
+}
+
+// A step that fails keeps the work's locks until its guard ends and lets them go then: another
+// program neither writes beside the work nor rolls its journal back meanwhile, and the work done again
+// once the fault is gone records its row once.
+TEST(WriteTransaction, AFailedStepKeepsTheFileLockedUntilTheGuardEnds) {
+    std::unique_ptr<HeldInOtherProcess> reader;
+    const struct {
+        const char* what;
+        std::function<void(wxSQLite3Database& db, const wxString& path)> fault;
+        std::function<bool(const wxSQLite3Exception& e)> reported;
+        std::function<void(wxSQLite3Database& db, const wxString& path)> mend;
+        bool atCommit;
+    } cases[] = {
+        {"another program's trigger refuses the step",
+         [](wxSQLite3Database&, const wxString& path) {
+             ASSERT_EQ(RunInOtherProcess(path, "CREATE TRIGGER Refuse BEFORE INSERT ON U "
+                                               "BEGIN SELECT RAISE(ABORT, 'Not now'); END")
+                           .code,
+                       SQLITE_OK);
+         },
+         IsRefusedByTrigger,
+         [](wxSQLite3Database&, const wxString& path) {
+             EXPECT_EQ(RunInOtherProcess(path, "DROP TRIGGER Refuse").code, SQLITE_OK);
+         },
+         false},
+        {"the disk is full",
+         [](wxSQLite3Database& db, const wxString&) {
+             const int pages = db.ExecuteScalar("PRAGMA page_count");
+             db.ExecuteQuery(wxString::Format("PRAGMA max_page_count = %d", pages));
+         },
+         IsDiskFull,
+         [](wxSQLite3Database& db, const wxString&) { db.ExecuteQuery("PRAGMA max_page_count = 1000000"); },
+         false},
+        {"another program reads the file at the commit",
+         [&reader](wxSQLite3Database& db, const wxString& path) {
+             db.SetBusyTimeout(100);
+             reader = std::make_unique<HeldInOtherProcess>(path, "BEGIN; SELECT COUNT(*) FROM T");
+             EXPECT_EQ(reader->Output(), "0\n");
+         },
+         IsLockedByAnotherProgram,
+         [&reader](wxSQLite3Database&, const wxString&) { EXPECT_EQ(reader->Release(), SQLITE_OK); },
+         true},
+    };
+    // The work: a row, then a step that needs room.
+    const auto work = [](wxSQLite3Database& db) {
+        db.ExecuteUpdate("INSERT INTO T VALUES (1)");
+        db.ExecuteUpdate("INSERT INTO U SELECT randomblob(30000) FROM T");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder folder;
+        const wxString path = MakeTwoTableFile(folder);
+        wxSQLite3Database db;
+        OpenDatabase(db, path);
+        c.fault(db, path);
+        {
+            WriteTransaction tr(db);
+            try {
+                work(db);
+                ExpectOthersKeptOut(path, true);
+                tr.Commit();
+                ADD_FAILURE() << "the work was done in spite of the fault";
+            } catch (const wxSQLite3Exception& e) {
+                EXPECT_TRUE(c.reported(e)) << e.GetMessage();
+                if (!c.atCommit) {
+                    ASSERT_FALSE(db.GetAutoCommit()) << "the transaction ended with the step";
+                    ExpectOthersKeptOut(path, true);
+                }
+            }
+        }
+        EXPECT_TRUE(WriteLockFree(path)) << "the file stayed locked";
+        c.mend(db, path);
+        WriteTransaction tr(db);
+        work(db);
+        EXPECT_NO_THROW(tr.Commit());
+        EXPECT_EQ(RowsOf(path), "1\n1\n");
+    }
+}

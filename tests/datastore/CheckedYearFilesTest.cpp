@@ -137,13 +137,21 @@ TEST_F(CheckedYearFilesTest, TheOpeningsCheckOfAnUpToDateYearIsRememberedAndNotR
     ASSERT_EQ(UpgradeYearDatabase(db, year, settings, progress).outcome, YearUpgradeResult::Outcome::UpToDate);
     EXPECT_TRUE(WasFoundInFinalFormat(year));
 
-    // Another program holding the file so that nobody can read it leaves the file as it was: the
-    // answer comes from the list, and a read would have failed on the lock.
-    OtherProgramExclusiveLock lock(year);
-    ASSERT_TRUE(WasFoundInFinalFormat(year)) << "the lock changed the file's state";
+    // The answer comes from the list: the year is not opened again.
+    if (db.IsOpen()) db.Close();
     const YearUpgradeResult again = UpgradeYearDatabase(db, year, settings, progress);
     EXPECT_TRUE(again.Ok()) << again.error;
     EXPECT_EQ(again.outcome, YearUpgradeResult::Outcome::UpToDate);
+    EXPECT_FALSE(db.IsOpen()) << "the year was read again";
+
+    // Its state is read through SQLite, which another program's lock that keeps readers out keeps
+    // out too: the year is not known then, and known again once the lock goes, which changed nothing.
+    {
+        OtherProgramExclusiveLock lock(year);
+        ASSERT_TRUE(lock.Holds());
+        EXPECT_FALSE(WasFoundInFinalFormat(year)) << "a state read under another program's exclusive lock";
+    }
+    EXPECT_TRUE(WasFoundInFinalFormat(year)) << "the lock changed the file's state";
 }
 
 // A year found final and then written by the program only (which writes the final format alone) is

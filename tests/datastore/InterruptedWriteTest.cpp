@@ -1,12 +1,15 @@
 // A write over several yearly files killed in its commit, as a crash or a power cut ends it: the
 // older years keep a hot journal beside them, which only a read-write connection can play back.
 #include "datastore/RenamesAcrossYears.h"
+#include "common/DatabaseOpening.h"
+#include "common/FilesAsLeft.h"
 #include "datastore/GeneralDatabase.h"
 #include "exchange/TransactionQuery.h"
 
 #include "tests/datastore/RecordingGeneralHooks.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/OtherProcess.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/WxStringPrinter.h"
 
@@ -231,6 +234,63 @@ TEST_F(InterruptedWrite, ASuperJournalListingAFileAnotherProgramHoldsStaysUntilN
     ASSERT_NO_FATAL_FAILURE(OpenAsTheProgramDoes());
     EXPECT_FALSE(wxFileName::FileExists(superJournal));
     ExpectEveryFileCommitted();
+}
+
+// While a super-journal is on the disk, each statement of the connections the process opens on one
+// file from now on is followed by another program's try to write another file: what each try got.
+class WritesTriedBeside {
+public:
+    WritesTriedBeside(const wxString& superJournal, const wxString& watched, const wxString& written)
+        : m_superJournal(superJournal), m_watched(ResolvedPath(watched)), m_written(written) {
+        s_current = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Watch));
+    }
+    ~WritesTriedBeside() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Watch));
+        s_current = nullptr;
+    }
+    const std::vector<int>& Codes() const { return m_codes; }
+
+private:
+    static int Watch(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (s_current && file && wxString::FromUTF8(file) == s_current->m_watched)
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &OnStatement, s_current);
+        return SQLITE_OK;
+    }
+    static int OnStatement(unsigned, void* context, void*, void*) {
+        auto* self = static_cast<WritesTriedBeside*>(context);
+        if (wxFileName::FileExists(self->m_superJournal))
+            self->m_codes.push_back(RunInOtherProcess(self->m_written, "BEGIN IMMEDIATE; INSERT INTO Tiers "
+                                                                       "(Tier) VALUES ('Other'); COMMIT")
+                                        .code);
+        return 0;
+    }
+    static WritesTriedBeside* s_current;
+    wxString m_superJournal, m_watched, m_written;
+    std::vector<int> m_codes;
+};
+WritesTriedBeside* WritesTriedBeside::s_current = nullptr;
+
+// A super-journal goes only under the write lock of every file it lists, which a commit still running
+// holds: each lock, once taken, stays while the next ones are taken, up to the removal.
+TEST_F(InterruptedWrite, AnUnusedSuperJournalGoesWithEveryFileItListsLocked) {
+    const std::vector<wxString> years = Years();
+    const wxString superJournal = WriteSuperJournal(JournalsOf({years[0], years[1]}));
+    {
+        WritesTriedBeside tries(superJournal, years[1], years[0]);
+        wxArrayString files;
+        for (const wxString& path : {data.GeneralPath(), years[0], years[1]})
+            files.Add(path);
+        RecoverInterruptedFiles(files);
+        ASSERT_FALSE(tries.Codes().empty()) << "the second file's lock was taken";
+        for (const int code : tries.Codes())
+            EXPECT_EQ(code, SQLITE_BUSY) << "another program wrote the first file";
+    }
+    EXPECT_FALSE(wxFileName::FileExists(superJournal));
+    wxSQLite3Database db;
+    db.Open(years[0], wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM Tiers WHERE Tier = 'Other'"), 0);
 }
 
 // A super-journal that cannot be read whole may be one another program is writing now, before any of

@@ -1,6 +1,7 @@
 #include "datastore/NextYearCreation.h"
 
 #include "common/DatabaseHelpers.h"
+#include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 
 #include "tests/support/SqlFixture.h"
@@ -10,7 +11,9 @@
 
 #include "datastore/GeneralDatabase.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/OtherProcess.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -125,6 +128,51 @@ TEST_F(NextYearCreationTest, TheNewYearGetsTheListsAndNextYearsRowsWhichLeaveThe
     EXPECT_EQ(CreateNextYearDatabase(db, input).outcome, NextYearCreationResult::Outcome::AlreadyExists);
     EXPECT_EQ(DumpDatabase(db), oldBefore);
     EXPECT_EQ(DumpDatabase(next), nextBefore);
+}
+
+// The old year keeps the write lock Creation takes while the new year is copied from it, and while the
+// rows that moved leave it: a row another program wrote meanwhile would be in neither the copy nor
+// the rows the old year gives up, or the old year's journal rolled back under Creation.
+TEST_F(NextYearCreationTest, TheOldYearStaysLockedWhileItIsCopiedAndWhileItsRowsLeave) {
+    MakeOpenYear("2024");
+    Posted(1, "2024-06-01");
+    Pending(2, "2025-02-01");
+    input.newLabel = "2025";
+    input.newPath = folder.Path("Quendrix2025.db");
+    struct Watch {
+        sqlite3* handle;
+        wxString oldPath;
+        std::vector<std::pair<std::string, int>> tries; // statement, what another program's write got
+    } watch{SqliteHandle::Of(db), input.oldPath, {}};
+    // Another program tries to write the old year as each statement of Creation's transactions that
+    // copies or takes out rows begins.
+    sqlite3_trace_v2(
+        watch.handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* text) {
+            auto* w = static_cast<Watch*>(context);
+            const std::string sql = static_cast<const char*>(text);
+            if (sqlite3_get_autocommit(w->handle) ||
+                (sql.rfind("INSERT", 0) != 0 && sql.rfind("DELETE", 0) != 0))
+                return 0;
+            w->tries.emplace_back(
+                sql.substr(0, 40),
+                RunInOtherProcess(w->oldPath,
+                                  "BEGIN IMMEDIATE; INSERT INTO Tiers (Tier) VALUES ('Other'); COMMIT")
+                    .code);
+            return 0;
+        },
+        &watch);
+    const NextYearCreationResult result = CreateNextYearDatabase(db, input);
+    sqlite3_trace_v2(watch.handle, 0, nullptr, nullptr);
+    ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
+    ASSERT_FALSE(watch.tries.empty());
+    EXPECT_TRUE(std::any_of(watch.tries.begin(), watch.tries.end(),
+                            [](const auto& t) { return t.first.rfind("DELETE", 0) == 0; }))
+        << "the rows that moved left the old year";
+    for (const auto& [sql, code] : watch.tries)
+        EXPECT_EQ(code, SQLITE_BUSY) << "another program wrote the old year during " << sql;
+    EXPECT_EQ(ColumnTexts(db, "SELECT COUNT(*) FROM Tiers WHERE Tier = 'Other'"), (Rows{"0"}));
+    EXPECT_EQ(Notes(db, "MouvementsEnAttente"), Rows{});
 }
 
 TEST_F(NextYearCreationTest, ASplitFiscalYearKeepsItsOwnMonthsAndSharesSplitOnFirstJanuary) {
