@@ -29,6 +29,7 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -170,6 +171,16 @@ void QueryResultList::OnPaintLines(wxPaintEvent& event) {
     wxPaintDC dc(lines);
     PrepareDC(dc);
     dc.SetFont(lines->GetFont());
+    // A text is drawn by the device's graphics context, with the font and colour the device gave it,
+    // where the device has one: the device's own DrawText measures every text it draws again (for a
+    // bounding box the list never asks for), as much work as drawing it.
+    wxGraphicsContext* const gc = dc.GetGraphicsContext();
+    const auto draw = [&dc, gc](const wxString& text, int x, int y) {
+        if (gc)
+            gc->DrawText(text, x, y);
+        else
+            dc.DrawText(text, x, y);
+    };
     for (long line = from; line <= to; ++line) {
         const wxItemAttr* const attr = OnGetItemAttr(line);
         dc.SetTextForeground(attr && attr->HasTextColour() ? attr->GetTextColour() : GetForegroundColour());
@@ -195,7 +206,7 @@ void QueryResultList::OnPaintLines(wxPaintEvent& event) {
                 w = TextWidthUpTo(dc, text, room);
             }
             if (w <= room) {
-                dc.DrawText(text, right ? start + room - w : start, y);
+                draw(text, right ? start + room - w : start, y);
                 continue;
             }
             // Too long for its column: cut, and ended by as much of an ellipsis as fits.
@@ -213,8 +224,8 @@ void QueryResultList::OnPaintLines(wxPaintEvent& event) {
                 ellipsis.RemoveLast();
                 dc.GetTextExtent(ellipsis, &ellipsisWidth, &h);
             }
-            dc.DrawText(drawn, start, y);
-            dc.DrawText(ellipsis, start + w, y);
+            draw(drawn, start, y);
+            draw(ellipsis, start + w, y);
         }
     }
 }
