@@ -270,6 +270,15 @@ void QueryResultList::Clear() {
     Refill();
 }
 
+QueryRows QueryResultList::TakeRows() {
+    QueryRows taken;
+    taken.Swap(m_rows);
+    taken.Empty();
+    m_totals = QueryTotals();
+    Refill();
+    return taken;
+}
+
 void QueryResultList::Refill() {
     SetItemCount(Count());
     m_layoutPending = true;
@@ -640,10 +649,13 @@ void Interro::ClearResults() {
     ShowGreyedNote(false);
 }
 
-void Interro::ClearRows() {
+void Interro::ClearRows(QueryRows* room) {
     m_result = QueryResult();
     m_hasResult = false;
-    m_list->Clear();
+    if (room)
+        *room = m_list->TakeRows();
+    else
+        m_list->Clear();
 }
 
 void Interro::LoadLists() {
@@ -1109,11 +1121,13 @@ bool Interro::RunQuery() {
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
     // The rows shown so far go before the new ones are read: a whole book's result would otherwise
-    // be held twice at the peak of a second OK. The note on grey rows and the Export button stay
-    // as they are until the new result says whether they still hold: blanked or greyed and back
-    // again, they would be drawn twice.
-    ClearRows();
-    QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria);
+    // be held twice at the peak of a second OK. Their memory holds the new ones: given back and
+    // asked for again, each of its pages would cost the system a fault at every OK. The note on
+    // grey rows and the Export button stay as they are until the new result says whether they
+    // still hold: blanked or greyed and back again, they would be drawn twice.
+    QueryRows room;
+    ClearRows(&room);
+    QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria, std::move(room));
     if (!result.ok) {
         m_export->Disable();
         ShowGreyedNote(false);

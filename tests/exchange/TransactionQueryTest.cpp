@@ -461,6 +461,60 @@ TEST(QueryYearsTest, RowsForeseenFromTheFirstYearsAreAllKeptAndNoRoomIsLeftOver)
     }
 }
 
+// An OK after another writes its rows into the memory of the rows it replaces: the same rows as a
+// query of its own, in that memory, and no more of it kept than twice what a smaller result needs.
+TEST(QueryYearsTest, AnEarlierResultsRoomHoldsTheNextResult) {
+    TempDataFolder temp;
+    std::vector<wxString> files;
+    for (int year : {2020, 2021}) {
+        const wxString path = temp.Path(wxString::Format("Qx%d.db", year));
+        MakeYearDatabase(path);
+        files.push_back(path);
+        wxSQLite3Database db;
+        db.Open(path);
+        wxSQLite3Statement insert = db.PrepareStatement(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+            "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
+            "DebitCredit, Montant, Categorie, Note) SELECT ? * 10000 + i, 'Checking', "
+            "printf('%d-%02d-%02d', ?, i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', i, 'Food', "
+            "'Receipt ' || i FROM n");
+        insert.Bind(1, year);
+        insert.Bind(2, year);
+        insert.ExecuteUpdate();
+    }
+    const auto sameRows = [](const QueryResult& a, const QueryResult& b) {
+        if (a.rows.size() != b.rows.size() || a.debitCents != b.debitCents) return false;
+        for (size_t i = 0; i < a.rows.size(); ++i)
+            if (a.rows[i].ordinal != b.rows[i].ordinal ||
+                a.rows.Bytes(a.rows[i].note) != b.rows.Bytes(b.rows[i].note) ||
+                a.rows.Bytes(a.rows[i].operationDate) != b.rows.Bytes(b.rows[i].operationDate))
+                return false;
+        return true;
+    };
+    QueryCriteria few;
+    few.hasAmount = true;
+    few.amountOperator = ">";
+    few.amountCents = 1490;
+    const std::vector<QueryCriteria> criteria = {QueryCriteria(), few};
+
+    QueryResult earlier = RunTransactionQuery(files, QueryCriteria());
+    ASSERT_EQ(earlier.rows.size(), 3000u);
+    const QueryRow* room = &earlier.rows[0];
+    for (const QueryCriteria& c : criteria) {
+        const QueryResult alone = RunTransactionQuery(files, c);
+        QueryResult next = RunTransactionQuery(files, c, std::move(earlier.rows));
+        ASSERT_TRUE(next.ok) << next.error;
+        EXPECT_TRUE(sameRows(next, alone)) << next.rows.size();
+        if (c.hasAmount) {
+            EXPECT_EQ(next.rows.size(), 20u);
+            EXPECT_LE(next.rows.MemoryBytes(), 2 * next.rows.size() * (sizeof(QueryRow) + 40));
+        } else {
+            EXPECT_EQ(&next.rows[0], room) << "the rows were not written into the earlier ones' memory";
+        }
+        earlier = std::move(next);
+    }
+}
+
 // The first year's rows are foreseen before it is read, from rows spread over its table: near
 // what the query then gives, for a criterion matching many rows or few, rows written in a
 // repeating pattern, and a table whose keys have gaps; nothing for a file with no match or no row.
