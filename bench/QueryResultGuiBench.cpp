@@ -32,7 +32,14 @@
 #include <wx/textctrl.h>
 #include <wx/wxsqlite3.h>
 #include <sqlite3.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/stdpaths.h>
+
+extern char** environ;
 
 namespace {
 
@@ -178,6 +185,27 @@ Accounts* StartProgram(const wxString& driveRoot) {
     return frame;
 }
 
+// The program's copy of the book as a user finds it after a first start: the first start posts the
+// pending rows that have fallen due and writes its caches, which changes the rows both sides read.
+// Done once per copy, in a process of its own (this program, --start-program-on), before either
+// side reads the copy: the raw side's process must not hold the program's memory.
+void StartedOnceBefore(const wxString& driveRoot) {
+    const wxString marker = driveRoot + "/started-once";
+    if (wxFileExists(marker)) return;
+    const std::string self = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    const std::string option = "--start-program-on=" + driveRoot.utf8_string();
+    char* const arguments[] = {const_cast<char*>(self.c_str()), const_cast<char*>(option.c_str()), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, arguments, environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "benchmark stopped: the program's first start on %s failed\n",
+                     driveRoot.utf8_str().data());
+        std::_Exit(4);
+    }
+    wxFile(marker, wxFile::write).Close();
+}
+
 // The book of a benchmark: 12 or 5 years (the open year alone reads the newest of five), its dates
 // in order or shuffled among each year's rows.
 BenchBookSize BookOf(const benchmark::State& state) {
@@ -193,6 +221,7 @@ void BM_QueryResultWindow(benchmark::State& state) {
     const BenchBookSize size = BookOf(state);
     // The program's own copy of the book, which both sides read: the program writes at its opening.
     const wxString driveRoot = BenchBookProgramCopy(size);
+    StartedOnceBefore(driveRoot);
     const wxString folder = driveRoot + "/Quendrix/";
     const std::vector<wxString> labels = BenchBookYearLabels(size);
     std::vector<wxString> files;
@@ -315,5 +344,20 @@ BENCHMARK_BESIDE_RAW(BM_QueryResultWindow)
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string first = argc == 2 ? argv[1] : "";
+    const std::string startOn = "--start-program-on=";
+    if (first.rfind(startOn, 0) == 0) {
+        // The program's first start on its copy of a book (StartedOnceBefore): started, then closed.
+        wxApp::SetInstance(new wxApp);
+        char* none[] = {argv[0], nullptr};
+        int count = 1;
+        if (!wxEntryStart(count, none)) return 2;
+        FailOnModalWindows();
+        Accounts* frame = StartProgram(wxString::FromUTF8(first.substr(startOn.size())));
+        frame->Destroy();
+        wxTheApp->Yield();
+        wxEntryCleanup();
+        return 0;
+    }
     return RunGuiBenchmarks(argc, argv);
 }
