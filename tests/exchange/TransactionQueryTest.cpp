@@ -37,6 +37,25 @@ std::vector<long long> Ordinals(const QueryResult& result) {
     return ordinals;
 }
 
+// A new yearly file at `path` holding `count` debits of the year numbered from year * 10000 + 1, the
+// i-th of i cents, at a date and with a shop and a receipt that vary with i.
+void MakeYearOfShopRows(const wxString& path, int year, int count) {
+    MakeYearDatabase(path);
+    if (count <= 0) return;
+    wxSQLite3Database db;
+    db.Open(path);
+    wxSQLite3Statement insert = db.PrepareStatement(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
+        "DebitCredit, Montant, Categorie, Note) SELECT ? * 10000 + i, 'Checking', "
+        "printf('%d-%02d-%02d', ?, i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', i, 'Food', "
+        "'Receipt ' || i FROM n");
+    insert.Bind(1, count);
+    insert.Bind(2, year);
+    insert.Bind(3, year);
+    insert.ExecuteUpdate();
+}
+
 class TransactionQueryTest : public ::testing::Test {
 protected:
     TempDataFolder temp;
@@ -430,20 +449,8 @@ TEST(QueryYearsTest, RowsForeseenFromTheFirstYearsAreAllKeptAndNoRoomIsLeftOver)
         for (size_t y = 0; y < spreads[s].size(); ++y) {
             const int year = 2012 + static_cast<int>(y);
             const wxString path = temp.Path(wxString::Format("Qx%zu-%d.db", s, year));
-            MakeYearDatabase(path);
+            MakeYearOfShopRows(path, year, spreads[s][y]);
             files.push_back(path);
-            wxSQLite3Database db;
-            db.Open(path);
-            wxSQLite3Statement insert = db.PrepareStatement(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
-                "DebitCredit, Montant, Categorie, Note) SELECT ? * 10000 + i, 'Checking', "
-                "printf('%d-%02d-%02d', ?, i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', i, 'Food', "
-                "'Receipt ' || i FROM n");
-            insert.Bind(1, spreads[s][y]);
-            insert.Bind(2, year);
-            insert.Bind(3, year);
-            if (spreads[s][y] > 0) insert.ExecuteUpdate();
             expectedRows += spreads[s][y];
             expectedCents += static_cast<long long>(spreads[s][y]) * (spreads[s][y] + 1) / 2;
         }
@@ -468,19 +475,8 @@ TEST(QueryYearsTest, AnEarlierResultsRoomHoldsTheNextResult) {
     std::vector<wxString> files;
     for (int year : {2020, 2021}) {
         const wxString path = temp.Path(wxString::Format("Qx%d.db", year));
-        MakeYearDatabase(path);
+        MakeYearOfShopRows(path, year, 1500);
         files.push_back(path);
-        wxSQLite3Database db;
-        db.Open(path);
-        wxSQLite3Statement insert = db.PrepareStatement(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
-            "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
-            "DebitCredit, Montant, Categorie, Note) SELECT ? * 10000 + i, 'Checking', "
-            "printf('%d-%02d-%02d', ?, i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', i, 'Food', "
-            "'Receipt ' || i FROM n");
-        insert.Bind(1, year);
-        insert.Bind(2, year);
-        insert.ExecuteUpdate();
     }
     const auto sameRows = [](const QueryResult& a, const QueryResult& b) {
         if (a.rows.size() != b.rows.size() || a.debitCents != b.debitCents) return false;
