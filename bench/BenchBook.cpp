@@ -403,6 +403,29 @@ void FillYear(wxSQLite3Database& db, int year, bool newest, const BenchBookSize&
     tr.Commit();
 }
 
+// Deals the year's transaction dates out again among its rows, the same way at every making.
+void ShuffleDates(wxSQLite3Database& db, int year) {
+    std::vector<long long> ordinals;
+    std::vector<wxString> dates;
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT Ordinal, DateOperation FROM Mouvements ORDER BY Ordinal");
+    while (rs.NextRow()) {
+        ordinals.push_back(rs.GetInt64(0).GetValue());
+        dates.push_back(rs.GetString(1));
+    }
+    rs.Finalize();
+    std::mt19937 rng(static_cast<unsigned>(year));
+    std::shuffle(dates.begin(), dates.end(), rng);
+    WriteTransaction tr(db);
+    wxSQLite3Statement st = db.PrepareStatement("UPDATE Mouvements SET DateOperation = ? WHERE Ordinal = ?");
+    for (size_t i = 0; i < ordinals.size(); ++i) {
+        st.Bind(1, dates[i]);
+        st.Bind(2, wxLongLong(ordinals[i]));
+        st.ExecuteUpdate();
+        st.Reset();
+    }
+    tr.Commit();
+}
+
 void MakeBook(const wxString& dataFolder, const BenchBookSize& size) {
     if (!wxFileName::Mkdir(dataFolder, 0700, wxPATH_MKDIR_FULL)) Fail("cannot make " + dataFolder);
     wxSQLite3Database general;
@@ -425,6 +448,7 @@ void MakeBook(const wxString& dataFolder, const BenchBookSize& size) {
         long year_ = 0;
         label.ToLong(&year_);
         FillYear(year, int(year_), label == BenchBookYearLabels(size).back(), size, ordinal);
+        if (size.shuffledDates) ShuffleDates(year, int(year_));
         year.Close();
     }
     WriteTransaction tr(general);
@@ -462,6 +486,7 @@ wxString BenchBookDriveRoot(const BenchBookSize& asked) {
                          size.accounts, size.thirdParties, LastYearOf(size));
     if (size.newestYearExtraThirdParties > 0)
         name += wxString::Format("-x%d", size.newestYearExtraThirdParties);
+    if (size.shuffledDates) name += "-shuffled";
     return CacheRoot() + name;
 }
 
@@ -489,6 +514,27 @@ wxString BenchBookDataFolder(const BenchBookSize& asked) {
     std::fprintf(stderr, "benchmark book: made in %.1f s\n",
                  (wxDateTime::UNow() - start).GetMilliseconds().ToDouble() / 1000);
     return dataFolder;
+}
+
+wxString BenchBookProgramCopy(const BenchBookSize& asked) {
+    const BenchBookSize size = MadeSize(asked);
+    const wxString book = BenchBookDataFolder(size);
+    const wxString root = BenchBookDriveRoot(size) + "-program";
+    if (wxDirExists(root)) return root;
+    // Copied aside, then renamed into place in one step: a copy found in the cache is complete.
+    std::string pattern = (CacheRoot() + ".copying-XXXXXX").utf8_string();
+    if (!mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
+    const wxString making = wxString::FromUTF8(pattern.c_str());
+    const wxString copy = making + "/Quendrix/";
+    if (!wxFileName::Mkdir(copy, 0700)) Fail("cannot make " + copy);
+    CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(copy));
+    for (const wxString& label : BenchBookYearLabels(size))
+        CopyBenchFile(BenchBookYearFile(book, label), BenchBookYearFile(copy, label));
+    if (std::rename(pattern.c_str(), root.utf8_str().data()) != 0) {
+        wxFileName::Rmdir(making, wxPATH_RMDIR_RECURSIVE);
+        if (!wxDirExists(root)) Fail("cannot rename the copy into place");
+    }
+    return root;
 }
 
 std::vector<wxString> BenchBookYearLabels(const BenchBookSize& size) {

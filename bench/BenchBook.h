@@ -40,6 +40,10 @@ struct BenchBookSize {
     // association, a QIF history); no row names them.
     int newestYearExtraThirdParties = 0;
     int lastYear = 0; // the label of the newest year; 0 for the current calendar year
+    // The transaction dates of each year dealt out again among its rows at random, so that no year's
+    // rows are stored in date order (rows are otherwise entered in date order): what is read in date
+    // order must be sorted.
+    bool shuffledDates = false;
 };
 
 // QX_BENCH_SMOKE set: the run only checks that every benchmark runs to its end (the test suite's
@@ -57,6 +61,12 @@ BenchBookSize TwelveYearBook();
 wxString BenchBookDataFolder(const BenchBookSize& size = BenchBookSize());
 // The folder the data folder lies in: the "drive" to give the program in QUENDRIX_DRIVES.
 wxString BenchBookDriveRoot(const BenchBookSize& size = BenchBookSize());
+
+// The drive root of a copy of the book kept in the cache beside it ("<book>-program"), made on first
+// use: for a benchmark that starts the program itself on it, since the program writes at its
+// opening (its caches, the most used names). The copy's first start does those writes; every start
+// after it finds the book as a user does from day to day.
+wxString BenchBookProgramCopy(const BenchBookSize& size = BenchBookSize());
 
 // The labels of the book's years, oldest first ("2017" ... "2026").
 std::vector<wxString> BenchBookYearLabels(const BenchBookSize& size = BenchBookSize());

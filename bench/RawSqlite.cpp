@@ -392,25 +392,28 @@ ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn) {
     return Tally(db, sql, sumColumn, true);
 }
 
-ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where) {
+ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where, bool sorted,
+                                std::vector<long long>* ordinals) {
     const std::string sql =
         "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
         "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature FROM Mouvements WHERE " +
-        where + " ORDER BY DateOperation, Ordinal";
+        where + (sorted ? " ORDER BY DateOperation, Ordinal" : "");
     enum { kOrdinal = 0, kInstrument = 4, kAmount = 7, kCategory = 8, kNature = 11, kColumns = 12 };
     const auto is = [](const unsigned char* text, const char* word) {
         return text && std::strcmp(reinterpret_cast<const char*>(text), word) == 0;
     };
     ReadTally tally;
     size_t bytes = 0;
-    long long ordinals = 0;
+    long long numbers = 0;
     for (const wxString& file : files) {
         sqlite3* db = OpenRawSqlite(file, RawOpening::ReadOnlyQuery);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            ordinals += sqlite3_column_int64(st, kOrdinal);
+            const long long ordinal = sqlite3_column_int64(st, kOrdinal);
+            numbers += ordinal;
+            if (ordinals) ordinals->push_back(ordinal);
             const long long cents = sqlite3_column_int64(st, kAmount);
             const unsigned char* texts[kColumns] = {};
             for (int c = 1; c < kColumns; ++c) {
@@ -432,7 +435,7 @@ ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::s
         CloseRawSqlite(db);
     }
     benchmark::DoNotOptimize(bytes);
-    benchmark::DoNotOptimize(ordinals);
+    benchmark::DoNotOptimize(numbers);
     return tally;
 }
 

@@ -155,11 +155,15 @@ ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int
 // The query window's read of the movements matching `where` (a condition written out for SQLite
 // alone), file after file, each opened as the query opens it (RawOpening::ReadOnlyQuery): the same
 // columns in the same order, each value read once in the type the schema gives it (the number and the
-// amount as integers, the rest as text), with no column added to the statement. The sum is what the
+// amount as integers, the rest as text), with no column added to the statement. Each file's rows
+// come as SQLite finds them, which on a book entered in date order is the query's order (date, then
+// number); `sorted` adds SQLite's ORDER BY on those two, for a book whose rows are in no order of
+// date. `ordinals`, when given, receives the rows' numbers in the order read. The sum is what the
 // query counts, decided from the row's own values: a composite once, through its items (a group's
 // head row, a group category on a "Global" row, and the halves of a split item are listed but stay
 // out of the sum), and a recorded value ("Update value", "Year-end value") listed but not summed.
-ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where);
+ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where, bool sorted,
+                                std::vector<long long>* ordinals = nullptr);
 
 // The columns of Mouvements in the schema's order, as the raw side names them (asCopied false) or
 // copies a moved row: a new number from `numberExpression`, the validation date emptied, the other

@@ -66,14 +66,15 @@ void BM_QueryAllYears(benchmark::State& state) {
     const BenchBookSize size = Book(state.range(0));
     const std::vector<wxString> files = YearFiles(size);
     const Case c = CaseOf(state.range(1));
-    // SQLite alone: one pass over each file, the same rows in the same order, summed as they come.
+    // SQLite alone: one pass over each file, the same rows in the same order, summed as they come
+    // (the book's rows are entered in date order: SQLite finds them in the query's order).
     RunBesideRaw(state, {[&] {
                              const QueryResult result = RunTransactionQuery(files, c.criteria);
                              if (!result.ok) state.SkipWithError(result.error.utf8_string().c_str());
                              return ReadTally{static_cast<long long>(result.rows.size()),
                                               result.debitCents + result.creditCents};
                          },
-                         [&] { return RawQueryPassOverFiles(files, c.where); }});
+                         [&] { return RawQueryPassOverFiles(files, c.where, false); }});
 }
 
 const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Compte"},

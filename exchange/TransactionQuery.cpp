@@ -264,7 +264,13 @@ QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& quer
 }
 
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
+    return RunTransactionQuery(files, criteria, QueryRows());
+}
+
+QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria, QueryRows&& room) {
     QueryResult result;
+    room.Empty();
+    result.rows.Swap(room);
     const BuiltQuery query = BuildTransactionQuery(criteria);
     // The years still to read are foreseen like those read so far, by the size of their files, and
     // room made for them at once: grown by doubling, a whole book's rows and texts would be copied
@@ -731,6 +737,11 @@ void QueryRows::Clear() {
     // Their memory too: a cleared result of a whole book must not keep hundreds of megabytes.
     std::vector<QueryRow>().swap(m_rows);
     std::string().swap(m_texts);
+}
+
+void QueryRows::Empty() {
+    m_rows.clear();
+    m_texts.clear();
 }
 
 void QueryRows::Swap(QueryRows& other) noexcept {

@@ -122,6 +122,11 @@ public:
     std::vector<QueryRow>& Ordered() { return m_rows; }
     // Empties the rows and gives their memory back.
     void Clear();
+    // Empties the rows and keeps their memory, as room for the next result.
+    void Empty();
+    // Bytes of the room held for texts, for the tests.
+    size_t TextRoom() const { return m_texts.capacity(); }
+    size_t RowRoom() const { return m_rows.capacity(); }
     void Swap(QueryRows& other) noexcept;
     // Bytes of memory held (rows and texts), for the benchmarks.
     size_t MemoryBytes() const { return m_rows.capacity() * sizeof(QueryRow) + m_texts.capacity(); }
@@ -155,6 +160,10 @@ QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& quer
 // Runs the query on each file in turn, read-only; a path that is not a file is skipped. The rows
 // come in date order (files earlier in the list first on equal dates). On a failure no row is kept.
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria);
+// The same, the rows written into `room`, the rows of an earlier result (emptied first): memory
+// already in the process's hands, which the system need not give again page by page. The room
+// beyond twice what the result holds is given back.
+QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria, QueryRows&& room);
 
 // The book's years among the data folder's files (IsBookYearFile: never the general base nor a file
 // that is not the book's), sorted.

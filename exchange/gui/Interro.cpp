@@ -29,6 +29,7 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -170,6 +171,16 @@ void QueryResultList::OnPaintLines(wxPaintEvent& event) {
     wxPaintDC dc(lines);
     PrepareDC(dc);
     dc.SetFont(lines->GetFont());
+    // A text is drawn by the device's graphics context, with the font and colour the device gave it,
+    // where the device has one: the device's own DrawText measures every text it draws again (for a
+    // bounding box the list never asks for), as much work as drawing it.
+    wxGraphicsContext* const gc = dc.GetGraphicsContext();
+    const auto draw = [&dc, gc](const wxString& text, int x, int y) {
+        if (gc)
+            gc->DrawText(text, x, y);
+        else
+            dc.DrawText(text, x, y);
+    };
     for (long line = from; line <= to; ++line) {
         const wxItemAttr* const attr = OnGetItemAttr(line);
         dc.SetTextForeground(attr && attr->HasTextColour() ? attr->GetTextColour() : GetForegroundColour());
@@ -195,7 +206,7 @@ void QueryResultList::OnPaintLines(wxPaintEvent& event) {
                 w = TextWidthUpTo(dc, text, room);
             }
             if (w <= room) {
-                dc.DrawText(text, right ? start + room - w : start, y);
+                draw(text, right ? start + room - w : start, y);
                 continue;
             }
             // Too long for its column: cut, and ended by as much of an ellipsis as fits.
@@ -213,8 +224,8 @@ void QueryResultList::OnPaintLines(wxPaintEvent& event) {
                 ellipsis.RemoveLast();
                 dc.GetTextExtent(ellipsis, &ellipsisWidth, &h);
             }
-            dc.DrawText(drawn, start, y);
-            dc.DrawText(ellipsis, start + w, y);
+            draw(drawn, start, y);
+            draw(ellipsis, start + w, y);
         }
     }
 }
@@ -257,6 +268,15 @@ void QueryResultList::Clear() {
     m_rows.Clear();
     m_totals = QueryTotals();
     Refill();
+}
+
+QueryRows QueryResultList::TakeRows() {
+    QueryRows taken;
+    taken.Swap(m_rows);
+    taken.Empty();
+    m_totals = QueryTotals();
+    Refill();
+    return taken;
 }
 
 void QueryResultList::Refill() {
@@ -629,10 +649,13 @@ void Interro::ClearResults() {
     ShowGreyedNote(false);
 }
 
-void Interro::ClearRows() {
+void Interro::ClearRows(QueryRows* room) {
     m_result = QueryResult();
     m_hasResult = false;
-    m_list->Clear();
+    if (room)
+        *room = m_list->TakeRows();
+    else
+        m_list->Clear();
 }
 
 void Interro::LoadLists() {
@@ -1098,11 +1121,13 @@ bool Interro::RunQuery() {
     const QueryCriteria criteria = Criteria(ok);
     if (!ok) return false;
     // The rows shown so far go before the new ones are read: a whole book's result would otherwise
-    // be held twice at the peak of a second OK. The note on grey rows and the Export button stay
-    // as they are until the new result says whether they still hold: blanked or greyed and back
-    // again, they would be drawn twice.
-    ClearRows();
-    QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria);
+    // be held twice at the peak of a second OK. Their memory holds the new ones: given back and
+    // asked for again, each of its pages would cost the system a fault at every OK. The note on
+    // grey rows and the Export button stay as they are until the new result says whether they
+    // still hold: blanked or greyed and back again, they would be drawn twice.
+    QueryRows room;
+    ClearRows(&room);
+    QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria, std::move(room));
     if (!result.ok) {
         m_export->Disable();
         ShowGreyedNote(false);

@@ -62,6 +62,8 @@ public:
     QueryRows& Rows() { return m_rows; }
     void Refill();
     void Clear();
+    // Empties the list and hands its rows over, emptied, their memory kept for the next result.
+    QueryRows TakeRows();
 
     // A composite's group row is shown grey beside its items, the Net line in its sign's colour;
     // other rows keep the list's colours.
@@ -186,8 +188,9 @@ private:
     void ShowGroups(const QueryNameList* rows);
     void FillInstruments(const std::vector<wxString>& stored);
     void ClearResults();
-    // The rows alone: the note on grey rows and the Export button left as they are.
-    void ClearRows();
+    // The rows alone: the note on grey rows and the Export button left as they are. `room`, when
+    // given, receives the rows' memory for the next result instead of its being given back.
+    void ClearRows(QueryRows* room = nullptr);
     void ShowGreyedNote(bool shown);
     bool GreyedNoteWritten() const;
     void KeepRoomForGreyedNote();

@@ -37,6 +37,25 @@ std::vector<long long> Ordinals(const QueryResult& result) {
     return ordinals;
 }
 
+// A new yearly file at `path` holding `count` debits of the year numbered from year * 10000 + 1, the
+// i-th of i cents, at a date and with a shop and a receipt that vary with i.
+void MakeYearOfShopRows(const wxString& path, int year, int count) {
+    MakeYearDatabase(path);
+    if (count <= 0) return;
+    wxSQLite3Database db;
+    db.Open(path);
+    wxSQLite3Statement insert = db.PrepareStatement(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
+        "DebitCredit, Montant, Categorie, Note) SELECT ? * 10000 + i, 'Checking', "
+        "printf('%d-%02d-%02d', ?, i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', i, 'Food', "
+        "'Receipt ' || i FROM n");
+    insert.Bind(1, count);
+    insert.Bind(2, year);
+    insert.Bind(3, year);
+    insert.ExecuteUpdate();
+}
+
 class TransactionQueryTest : public ::testing::Test {
 protected:
     TempDataFolder temp;
@@ -430,20 +449,8 @@ TEST(QueryYearsTest, RowsForeseenFromTheFirstYearsAreAllKeptAndNoRoomIsLeftOver)
         for (size_t y = 0; y < spreads[s].size(); ++y) {
             const int year = 2012 + static_cast<int>(y);
             const wxString path = temp.Path(wxString::Format("Qx%zu-%d.db", s, year));
-            MakeYearDatabase(path);
+            MakeYearOfShopRows(path, year, spreads[s][y]);
             files.push_back(path);
-            wxSQLite3Database db;
-            db.Open(path);
-            wxSQLite3Statement insert = db.PrepareStatement(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, "
-                "DebitCredit, Montant, Categorie, Note) SELECT ? * 10000 + i, 'Checking', "
-                "printf('%d-%02d-%02d', ?, i % 12 + 1, i % 28 + 1), '', 'Shop ' || (i % 7), 'D', i, 'Food', "
-                "'Receipt ' || i FROM n");
-            insert.Bind(1, spreads[s][y]);
-            insert.Bind(2, year);
-            insert.Bind(3, year);
-            if (spreads[s][y] > 0) insert.ExecuteUpdate();
             expectedRows += spreads[s][y];
             expectedCents += static_cast<long long>(spreads[s][y]) * (spreads[s][y] + 1) / 2;
         }
@@ -458,6 +465,49 @@ TEST(QueryYearsTest, RowsForeseenFromTheFirstYearsAreAllKeptAndNoRoomIsLeftOver)
             << s;
         // Each row holds under 40 bytes of texts here (dates, "Shop n", "Receipt n").
         EXPECT_LE(r.rows.MemoryBytes(), 2 * r.rows.size() * (sizeof(QueryRow) + 40)) << s;
+    }
+}
+
+// An OK after another writes its rows into the memory of the rows it replaces: the same rows as a
+// query of its own, in that memory, and no more of it kept than twice what a smaller result needs.
+TEST(QueryYearsTest, AnEarlierResultsRoomHoldsTheNextResult) {
+    TempDataFolder temp;
+    std::vector<wxString> files;
+    for (int year : {2020, 2021}) {
+        const wxString path = temp.Path(wxString::Format("Qx%d.db", year));
+        MakeYearOfShopRows(path, year, 1500);
+        files.push_back(path);
+    }
+    const auto sameRows = [](const QueryResult& a, const QueryResult& b) {
+        if (a.rows.size() != b.rows.size() || a.debitCents != b.debitCents) return false;
+        for (size_t i = 0; i < a.rows.size(); ++i)
+            if (a.rows[i].ordinal != b.rows[i].ordinal ||
+                a.rows.Bytes(a.rows[i].note) != b.rows.Bytes(b.rows[i].note) ||
+                a.rows.Bytes(a.rows[i].operationDate) != b.rows.Bytes(b.rows[i].operationDate))
+                return false;
+        return true;
+    };
+    QueryCriteria few;
+    few.hasAmount = true;
+    few.amountOperator = ">";
+    few.amountCents = 1490;
+    const std::vector<QueryCriteria> criteria = {QueryCriteria(), few};
+
+    QueryResult earlier = RunTransactionQuery(files, QueryCriteria());
+    ASSERT_EQ(earlier.rows.size(), 3000u);
+    const QueryRow* room = &earlier.rows[0];
+    for (const QueryCriteria& c : criteria) {
+        const QueryResult alone = RunTransactionQuery(files, c);
+        QueryResult next = RunTransactionQuery(files, c, std::move(earlier.rows));
+        ASSERT_TRUE(next.ok) << next.error;
+        EXPECT_TRUE(sameRows(next, alone)) << next.rows.size();
+        if (c.hasAmount) {
+            EXPECT_EQ(next.rows.size(), 20u);
+            EXPECT_LE(next.rows.MemoryBytes(), 2 * next.rows.size() * (sizeof(QueryRow) + 40));
+        } else {
+            EXPECT_EQ(&next.rows[0], room) << "the rows were not written into the earlier ones' memory";
+        }
+        earlier = std::move(next);
     }
 }
 
