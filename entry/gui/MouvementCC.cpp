@@ -1248,6 +1248,9 @@ void MouvementCC::ShowGroupFields(const CompositeAnswer& answer) {
     Data.Instrument = g.instrument;
     m_filling = true;
     InstrumentText->ChangeValue(g.instrumentLabel);
+    // The list highlights the instrument the field now holds, not the one chosen before the items.
+    const int instrumentRow = InstrumentList->FindString(g.instrumentLabel, true);
+    if (instrumentRow != InstrumentList->GetSelection()) InstrumentList->SetSelection(instrumentRow);
     PutCategory(g.category);
     AmountText->ChangeValue(g.amountText);
     NoteText->ChangeValue(g.note);
@@ -1365,6 +1368,7 @@ void MouvementCC::EditCompositeAmount() {
             AmountText->ChangeValue(wxString());
             NoteText->ChangeValue(wxString());
             InstrumentText->ChangeValue(wxString());
+            if (InstrumentList->GetSelection() != wxNOT_FOUND) InstrumentList->SetSelection(wxNOT_FOUND);
             CategoryText->ChangeValue(wxString());
             m_filling = false;
             Data.Categorie.clear();

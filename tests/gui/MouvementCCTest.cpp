@@ -1286,6 +1286,25 @@ TEST_F(MouvementCCTest, ANewCompositeAmountIsRecordedWithItsItemsAtOk) {
     EXPECT_EQ(thirdParties.Index("Martin"), wxNOT_FOUND);
 }
 
+// The instrument chosen before a composite amount gives way to its items' instrument: the list
+// highlights what the field shows, not the instrument the field no longer holds.
+TEST_F(MouvementCCTest, AfterACompositeAmountTheInstrumentListHighlightsTheFieldsInstrument) {
+    MouvementCCDTX data = Data("A", "Checking");
+    Run(data, [&](MouvementCC& d) {
+        PickDay(d, "2024-03-15");
+        ChooseInList(d.InstrumentList, "Check deposit");
+        ASSERT_EQ(d.InstrumentText->GetValue(), "Check deposit");
+        wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
+                          c->ReferenceText->SetValue("Remise 13");
+                          ChooseRadio(c->CreditButton);
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Martin", "10,00"));
+                      }));
+        EXPECT_EQ(d.InstrumentText->GetValue(), "Check");
+        EXPECT_EQ(d.InstrumentList->GetStringSelection(), "Check");
+        ClickButton(d.AbandonButton);
+    });
+}
+
 // Last year's file opened in June of this year: a new item's calendar offers the open year and
 // opens on the transaction's day, or on the dialog's calendar day until one is taken.
 TEST_F(MouvementCCTest, ACompositeItemIsDatedInTheTransactionsYearWhateverToday) {
