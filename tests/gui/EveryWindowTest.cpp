@@ -1572,6 +1572,30 @@ protected:
                 << at << "the click on the current account's line showed " << f->DisplayedAccount.utf8_string();
             ExpectHeaderWhole(f, at + "its current account after it");
             SaveScreenshotIfAsked(wxString::Format("header-%s-%d-after-share", language, opened));
+            {
+                // The transaction dialog of the current account: every instrument read whole.
+                WindowInspector inspector(language + "-transaction-instruments");
+                InspectingHook hook(inspector);
+                bool seen = false;
+                hook.FollowWith("MouvementCC", [&](wxDialog* d) {
+                    auto* entry = dynamic_cast<MouvementCC*>(d);
+                    ASSERT_TRUE(entry);
+                    ASSERT_TRUE(PumpUntil([entry] { return !entry->InstrumentList->IsEmpty(); }));
+                    PumpPending();
+                    seen = true;
+                    // The toolkit's padding of a row on each side.
+                    for (const wxString& instrument : entry->InstrumentList->GetStrings()) {
+                        const int needed = entry->InstrumentList->GetTextExtent(instrument).x + 10;
+                        EXPECT_GE(ListRowsWidth(entry->InstrumentList), needed)
+                            << at << "the instrument " << instrument.utf8_string() << " is cut";
+                    }
+                    SaveScreenshotIfAsked(wxString::Format("transaction-%s-%d", language, opened));
+                });
+                wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
+                press.SetEventObject(f->NewTransactionButton);
+                f->ProcessWindowEvent(press);
+                EXPECT_TRUE(seen) << at << "New transaction opened no dialog";
+            }
             CloseFrame();
 
             ShowFirst({pro, "Checking Pro"});
