@@ -1554,8 +1554,9 @@ protected:
             ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Buy, "40", "640000", "1250", "", purchase));
             RecordShareOperation(year, general, purchase, kLongAccount);
         }
-        for (const int size : {FontSizes::kMinSize, 11}) {
+        for (int size = FontSizes::kMinSize; size <= 11; ++size) {
             const std::string at = wxString::Format("%s at %d points: ", language, size).utf8_string();
+            const bool pictured = size == FontSizes::kMinSize || size == 11;
             {
                 wxSQLite3Database general;
                 general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
@@ -1571,7 +1572,7 @@ protected:
             ASSERT_TRUE(ClickWithPointer(f->AccountTitleText, [f] { return f->DisplayedAccount == kLongAccount; }))
                 << at << "the click on the current account's line showed " << f->DisplayedAccount.utf8_string();
             ExpectHeaderWhole(f, at + "its current account after it");
-            SaveScreenshotIfAsked(wxString::Format("header-%s-%d-after-share", language, opened));
+            if (pictured) SaveScreenshotIfAsked(wxString::Format("header-%s-%d-after-share", language, opened));
             {
                 // The transaction dialog of the current account: every instrument read whole.
                 WindowInspector inspector(language + "-transaction-instruments");
@@ -1589,7 +1590,7 @@ protected:
                         EXPECT_GE(ListRowsWidth(entry->InstrumentList), needed)
                             << at << "the instrument " << instrument.utf8_string() << " is cut";
                     }
-                    SaveScreenshotIfAsked(wxString::Format("transaction-%s-%d", language, opened));
+                    if (pictured) SaveScreenshotIfAsked(wxString::Format("transaction-%s-%d", language, opened));
                 });
                 wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
                 press.SetEventObject(f->NewTransactionButton);
@@ -1598,24 +1599,40 @@ protected:
             }
             CloseFrame();
 
-            ShowFirst({pro, "Checking Pro"});
-            WindowInspector inspector(language + "-header-behind-message");
-            InspectingHook hook(inspector);
-            bool behind = false;
-            hook.whileMessageShown = [&](const wxString& message) {
-                Accounts* shown = frame.get();
-                if (!shown || !shown->StatementList || !shown->StatementList->IsShownOnScreen()) return;
-                behind = true;
-                // The message's own loop lets the window draw itself behind it.
-                PumpPending();
-                ExpectHeaderWhole(shown, at + "behind \"" + message.utf8_string() + "\"");
-                SaveScreenshotIfAsked(wxString::Format("header-%s-%d-behind-message", language, size));
+            // Behind the opening's message about an account without transactions, and once it is
+            // answered.
+            struct Opening {
+                const char* name;
+                wxString account;
+                wxString today;
             };
-            f = Start(locale);
-            ASSERT_EQ(f->DisplayedAccount, pro);
-            EXPECT_TRUE(behind) << at << "the opening showed no message over the statement";
-            ExpectHeaderWhole(f, at + "the opening's message answered");
-            CloseFrame();
+            for (const Opening& opening : {Opening{"no-transaction", pro, "2024-06-15"}}) {
+                const std::string where = at + opening.name + ", ";
+                ShowFirst({opening.account, "Checking"});
+                WindowInspector inspector(language + "-header-behind-message");
+                InspectingHook hook(inspector);
+                bool behind = false;
+                hook.whileMessageShown = [&](const wxString& message) {
+                    Accounts* shown = frame.get();
+                    if (!shown || !shown->StatementList || !shown->StatementList->IsShownOnScreen()) return;
+                    behind = true;
+                    // The message's own loop lets the window draw itself behind it.
+                    PumpPending();
+                    ExpectHeaderWhole(shown, where + "behind \"" + message.utf8_string() + "\"");
+                    if (pictured)
+                        SaveScreenshotIfAsked(
+                            wxString::Format("header-%s-%d-behind-%s", language, size, opening.name));
+                };
+                setenv("LC_ALL", locale, 1);
+                wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+                f = ShowFrame(opening.today);
+                f->RunStartupSequence();
+                PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); });
+                ASSERT_EQ(f->DisplayedAccount, opening.account) << where;
+                EXPECT_TRUE(behind) << where << "the opening showed no message over the statement";
+                ExpectHeaderWhole(f, where + "the opening's messages answered");
+                CloseFrame();
+            }
         }
     }
 };
