@@ -434,7 +434,8 @@ void MouvementCC::FitToWorkArea() {
     giveUp(columns[0], columns[0].leastText);
     // The hint over the calendar (the French one is wider than the calendar) goes on more lines.
     const int calendarWidth = Calendar->GetBestSize().GetWidth();
-    if (excess() > 0 && DateCaption->GetBestSize().GetWidth() > calendarWidth) DateCaption->Wrap(calendarWidth);
+    if (excess() > 0 && DateCaption->GetBestSize().GetWidth() > calendarWidth)
+        DateCaption->Wrap(calendarWidth);
     giveUp(columns[1], std::min(instrumentsLeast, instrumentsWhole));
     giveUp(columns[3], columns[3].leastList - 20);
     // Only where nothing else is left to give may the instruments' list go below its longest name.

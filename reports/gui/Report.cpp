@@ -841,7 +841,8 @@ void Report::OpenDetailList() {
     detail.IncludePending = c.includePending;
     for (const wxString& category : c.excludedCategories)
         detail.ExcludedCategories.Add(category);
-    if (c.month >= 0 && c.month < kReportColumns) detail.ColumnLabel = ColumnHeading(Data.Request, c.month, MonthNamesInSentence());
+    if (c.month >= 0 && c.month < kReportColumns)
+        detail.ColumnLabel = ColumnHeading(Data.Request, c.month, MonthNamesInSentence());
     detail.CommaSeparator = Data.CommaSeparator;
     detail.DateOrder = Data.DateOrder;
     detail.RowColour0 = Data.RowColour0;

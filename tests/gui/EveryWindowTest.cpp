@@ -1506,11 +1506,12 @@ protected:
         wxStaticText* name = f->AccountNameText;
         const int whole = name->GetTextExtent(name->GetLabel()).GetWidth();
         const int missing = whole - name->GetSize().GetWidth();
-        const int lineRight = f->AccountLineSizer->GetPosition().x + f->AccountLineSizer->GetSize().GetWidth();
+        const int lineRight =
+            f->AccountLineSizer->GetPosition().x + f->AccountLineSizer->GetSize().GetWidth();
         if (name->IsShown() && missing > 0 &&
             lineRight + missing <= f->GetClientSize().GetWidth() - FontSizes::kHeaderSideMargins)
-            faults.push_back(wxString::Format("the account's name is cut by %d px, its line ending at x %d", missing,
-                                              lineRight));
+            faults.push_back(wxString::Format("the account's name is cut by %d px, its line ending at x %d",
+                                              missing, lineRight));
         if (!FontSizes::CanShrink(f->General.preferences.applicationFontSize) &&
             f->GeneralFontSmallerButton->IsEnabled())
             faults.push_back("\u2212 offered at the smallest size");
@@ -1560,19 +1561,21 @@ protected:
             {
                 wxSQLite3Database general;
                 general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-                general.ExecuteUpdate(
-                    wxString::Format("UPDATE Preferences SET ApplicationFontSize = %d, MaxApplicationFontSize = 30",
-                                     size));
+                general.ExecuteUpdate(wxString::Format(
+                    "UPDATE Preferences SET ApplicationFontSize = %d, MaxApplicationFontSize = 30", size));
             }
             ShowFirst({pea, "Stocks"});
             Accounts* f = Start(locale);
             ASSERT_EQ(f->DisplayedAccount, pea);
             const int opened = f->General.preferences.applicationFontSize;
             ExpectHeaderWhole(f, at + "the share account first");
-            ASSERT_TRUE(ClickWithPointer(f->AccountTitleText, [f] { return f->DisplayedAccount == kLongAccount; }))
-                << at << "the click on the current account's line showed " << f->DisplayedAccount.utf8_string();
+            ASSERT_TRUE(
+                ClickWithPointer(f->AccountTitleText, [f] { return f->DisplayedAccount == kLongAccount; }))
+                << at << "the click on the current account's line showed "
+                << f->DisplayedAccount.utf8_string();
             ExpectHeaderWhole(f, at + "its current account after it");
-            if (pictured) SaveScreenshotIfAsked(wxString::Format("header-%s-%d-after-share", language, opened));
+            if (pictured)
+                SaveScreenshotIfAsked(wxString::Format("header-%s-%d-after-share", language, opened));
             {
                 // The transaction dialog of the current account: every instrument read whole.
                 WindowInspector inspector(language + "-transaction-instruments");
@@ -1590,7 +1593,8 @@ protected:
                         EXPECT_GE(ListRowsWidth(entry->InstrumentList), needed)
                             << at << "the instrument " << instrument.utf8_string() << " is cut";
                     }
-                    if (pictured) SaveScreenshotIfAsked(wxString::Format("transaction-%s-%d", language, opened));
+                    if (pictured)
+                        SaveScreenshotIfAsked(wxString::Format("transaction-%s-%d", language, opened));
                 });
                 wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
                 press.SetEventObject(f->NewTransactionButton);

@@ -630,10 +630,12 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
             if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
                 return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
             if (!ToolkitFocusWithin(type))
-                return ::testing::AssertionFailure() << "the keys left the type list at " << type->GetValue().utf8_string();
+                return ::testing::AssertionFailure()
+                       << "the keys left the type list at " << type->GetValue().utf8_string();
         }
         if (type->GetValue() != wanted)
-            return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
+            return ::testing::AssertionFailure()
+                   << "the arrows stopped at " << type->GetValue().utf8_string();
         return ::testing::AssertionSuccess();
     };
     const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
@@ -667,8 +669,9 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
                       EXPECT_TRUE(groupsOpened) << DescribeWindow(d).utf8_string();
                       EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
                   })
-            .ThenMessage("Without an account, it is impossible to use this application.\n\nTo add an account, "
-                         "use menu entry 'Management/Accounts (Add)'");
+            .ThenMessage(
+                "Without an account, it is impossible to use this application.\n\nTo add an account, "
+                "use menu entry 'Management/Accounts (Add)'");
         f->RunStartupSequence();
     }
     ASSERT_TRUE(groupsOpened);
@@ -681,7 +684,8 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
                   [&added](wxDialog* d) {
                       ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
                       Key(WXK_SPACE);
-                      EXPECT_TRUE(PumpUntil([&added] { return added; }, kKeyArrives)) << "Add opened no account";
+                      EXPECT_TRUE(PumpUntil([&added] { return added; }, kKeyArrives))
+                          << "Add opened no account";
                       EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
                   })
             .Then("account", [&added](wxDialog* d) {
@@ -701,8 +705,8 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
         wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
         f->ProcessWindowEvent(command);
     }
-    ASSERT_TRUE(PumpUntil([f] { return f->DisplayedAccount == "Compte courant" && IsMapped(f->StatementList); },
-                          kKeyArrives));
+    ASSERT_TRUE(PumpUntil(
+        [f] { return f->DisplayedAccount == "Compte courant" && IsMapped(f->StatementList); }, kKeyArrives));
     ASSERT_TRUE(PumpUntil([f] { return ReadyForKeys(f); }, kKeyArrives));
     wxWindow* focus = wxWindow::FindFocus();
     bool begun = false;
@@ -1067,7 +1071,8 @@ TEST_F(Keyboard, InFrenchTheListNamesItsMonthInLowerCaseAndTheHeadingKeepsItsCap
     for (int i = 0; i < 40 && report->Model().RowText(report->Model().CursorRow()) != "Food"; ++i) {
         const size_t before = report->Model().CursorRow();
         Key(WXK_DOWN);
-        ASSERT_TRUE(PumpUntil([report, before] { return report->Model().CursorRow() != before; }, kKeyArrives));
+        ASSERT_TRUE(
+            PumpUntil([report, before] { return report->Model().CursorRow() != before; }, kKeyArrives));
     }
     ASSERT_EQ(report->Model().RowText(report->Model().CursorRow()), "Food");
     ASSERT_EQ(report->Model().CursorColumn(), 0) << "the keyboard's cell is not in January";
