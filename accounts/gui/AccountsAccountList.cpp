@@ -48,6 +48,9 @@ void ShowAccountAfterChanges(Accounts& frame, const wxString& deleted, const std
                 frame.BuildAccountHeader(frame.DisplayedAccount, frame.DisplayedAccountType);
                 frame.MenuBar->Enable(frameid::ImportQif, true);
             }
+            // The book's first statement takes the keys as the opening's does: they were left on
+            // the frame while it had no account.
+            if (!headerBuilt) frame.GiveKeysToNewTransaction();
             break;
         }
     }

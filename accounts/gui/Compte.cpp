@@ -129,6 +129,8 @@ wxTextCtrl* CentredText(wxWindow* parent, int id, int width, const wxString& val
 // clang-format off
 wxBEGIN_EVENT_TABLE(Compte, wxDialog)
     EVT_COMBOBOX(ID_TYPE, Compte::OnTypeChosen)
+    EVT_COMBOBOX_CLOSEUP(ID_TYPE, Compte::OnTypeListClosed)
+    EVT_CHAR_HOOK(Compte::OnCharHook)
     EVT_COMBOBOX(ID_ASSOCIATED, Compte::OnOkRuleEvent)
     EVT_TEXT(ID_NAME, Compte::OnNameText)
     EVT_TEXT(ID_CURRENCY, Compte::OnCurrencyText)
@@ -612,10 +614,10 @@ void Compte::OnTypeChosen(wxCommandEvent&) {
     m_typeIndex = m_type->GetSelection();
     if (m_typeIndex == wxNOT_FOUND || static_cast<size_t>(m_typeIndex) >= m_typeNames.size()) return;
     m_data.TypeName = m_typeNames[m_typeIndex];
-    if (m_data.TypeName == "Consolidation") {
-        OpenConsolidation();
-        return;
-    }
+    // Choosing "Consolidation" opens the groups dialog, whose Cancel ends this one: an arrow or the
+    // wheel passing over it only moves. It acts on Return, on OK, or when the list's popup closes on
+    // it (a click on it there).
+    if (m_data.TypeName == "Consolidation") return;
     const RowChanges changes = RowsForChosenType(m_data.TypeName);
     ApplyRows(changes);
     if (changes.reloadCurrencies) {
@@ -802,6 +804,10 @@ AccountEntry Compte::Entry() const {
 
 void Compte::OnOk(wxCommandEvent&) {
     if (!m_data.YearDb || (m_data.IsExisting && !m_openedOnAccount)) return;
+    if (ConsolidationChosen()) {
+        OpenConsolidation();
+        return;
+    }
     if (!CheckAmounts()) return;
     AccountStoreRequest request;
     request.isExisting = m_data.IsExisting;
@@ -839,6 +845,31 @@ void Compte::OnOk(wxCommandEvent&) {
 void Compte::OnCancel(wxCommandEvent&) {
     SetReturnCode(wxID_CANCEL);
     EndDialog(wxID_CANCEL);
+}
+
+bool Compte::ConsolidationChosen() const {
+    return !m_data.IsExisting && m_type->IsShown() && m_data.TypeName == "Consolidation" &&
+           m_type->GetSelection() == m_typeIndex;
+}
+
+void Compte::OnTypeListClosed(wxCommandEvent& event) {
+    event.Skip();
+    // The toolkit closes the popup before it reports the entry clicked there: the choice is read
+    // once both have been handled.
+    CallAfter([this] {
+        if (IsShown() && ConsolidationChosen()) OpenConsolidation();
+    });
+}
+
+void Compte::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    wxWindow* focus = FindFocus();
+    const bool inTypeList = focus && (focus == m_type || m_type->IsDescendant(focus));
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && inTypeList && ConsolidationChosen()) {
+        OpenConsolidation();
+        return;
+    }
+    event.Skip();
 }
 
 void Compte::OpenConsolidation() {

@@ -74,6 +74,11 @@ private:
     void OpenConsolidation();
 
     void OnTypeChosen(wxCommandEvent& event);
+    // "Consolidation" is the type chosen in the list of a new account.
+    bool ConsolidationChosen() const;
+    void OnTypeListClosed(wxCommandEvent& event);
+    // Return in the type list acts on "Consolidation", which the arrows only reach.
+    void OnCharHook(wxKeyEvent& event);
     void OnNameText(wxCommandEvent& event);
     void OnAmountText(wxCommandEvent& event);
     // Reads the balance and the limit as typed; false, with a message and the field selected,

@@ -29,10 +29,15 @@ int NamesWidth(wxListBox* list, int least) {
 } // namespace
 
 int ListWidthForNames(const wxWindow* list, const wxArrayString& names, int least) {
-    int width = least;
-    for (const wxString& name : names)
-        width = std::max(width, list->GetTextExtent(name).x + kRowPadding + kScrollBarRoom);
+    const int width = std::max(least, RowsWidthForNames(list, names) + kScrollBarRoom);
     return std::min(width, DisplayWorkArea().x - 2 * kScreenMargin - 2 * kRowPadding);
+}
+
+int RowsWidthForNames(const wxWindow* list, const wxArrayString& names) {
+    int width = 0;
+    for (const wxString& name : names)
+        width = std::max(width, list->GetTextExtent(name).x + kRowPadding);
+    return width;
 }
 
 bool FitNameListToFont(wxListBox* list) {

@@ -16,3 +16,6 @@ void WidenListToNames(wxListBox* list, int usualWidth);
 // The width a list needs to show each of `names` whole in its font, with a row's padding and the
 // scroll bar's room: at least `least`, at most what the work area allows.
 int ListWidthForNames(const wxWindow* list, const wxArrayString& names, int least);
+// The same without the scroll bar's room, which the toolkit lays over the rows: the least a list
+// may be given where room is short and its names are still read whole.
+int RowsWidthForNames(const wxWindow* list, const wxArrayString& names);

@@ -246,6 +246,7 @@ void Accounts::ApplyGeneralDatabaseState() {
     OpeningHooks(*this, m_openingHooks).SetApplicationFont(ApplicationFont);
     ListFont = FrameFont;
     ListFont.SetPointSize(prefs.listControlFontSize);
+    m_header->OfferSizeButtons();
     PendingCutoffDate = General.pendingCutoffDate;
     MenuBar->Enable(frameid::SharesHistory, General.sharesHistoryEnabled);
     MenuBar->Enable(frameid::SharesPortfolio, General.sharesPortfolioEnabled);

@@ -134,12 +134,7 @@ void Accounts::RunStartupSequence() {
     // and captions never take the frame past the work area.
     if (StatementList) SetSize(DisplayWorkArea());
     Layout();
-    // The keys go to "New transaction", where the first key begins a transaction; the frame's own
-    // focus would hand them to its first button (Print).
-    if (NewTransactionButton && NewTransactionButton->IsShownOnScreen() && NewTransactionButton->IsEnabled())
-        NewTransactionButton->SetFocus();
-    else
-        SetFocus();
+    GiveKeysToNewTransaction();
 
     ProductWord = "Quendrix";
 
@@ -151,6 +146,14 @@ void Accounts::RunStartupSequence() {
                                                       CanonicalLocaleName, settings);
         UpdateCheck->Start();
     }
+}
+
+void Accounts::GiveKeysToNewTransaction() {
+    // The frame's own focus would hand the keys to its first button (Print).
+    if (NewTransactionButton && NewTransactionButton->IsShownOnScreen() && NewTransactionButton->IsEnabled())
+        NewTransactionButton->SetFocus();
+    else
+        SetFocus();
 }
 
 bool Accounts::CheckCatalogAtStartup(bool& secondPromptDue) {

@@ -362,6 +362,8 @@ void MouvementCC::FitToWorkArea() {
         }
     };
     setCaptions(transfer, composite);
+    // The hint over the calendar as the opener wrote it, on its own lines.
+    if (DateCaption->GetLabel() != Data.Hint) DateCaption->SetLabel(Data.Hint);
     const wxString bankCaption = _("Bank of client check");
     if (BankLabel->GetLabel() != bankCaption) BankLabel->SetLabel(bankCaption);
     // The columns' own borders, as designed (the reconciliation box keeps a wider one).
@@ -416,17 +418,28 @@ void MouvementCC::FitToWorkArea() {
     if (instrumentHeading) instrumentHeading->SetLabel(OnTwoLines(instrumentCaption));
     if (excess() <= 0) return;
     setBorders(2);
-    // Last, the columns close up to a pixel, then the columns of short names give up a little more.
+    // Last, the columns close up to a pixel, then give up a little more: the third parties' list,
+    // whose long names are cut already, down to its field's width; the instruments' list the room
+    // kept for a scroll bar, which the toolkit lays over its rows; the banks' list.
     if (excess() > 0) setBorders(1);
-    for (const Column& c : {columns[1], columns[3]}) {
-        if (excess() <= 0 || !c.list->IsShown()) continue;
-        // Only where nothing else is left to give (a "Checking Pro" account's bank column on the
-        // smallest screen) may the instruments' list go below its longest name.
-        const int least = (c.list == InstrumentList ? 120 : c.leastList) - 20;
+    const wxArrayString instruments = Data.InstrumentLabels ? *Data.InstrumentLabels : wxArrayString();
+    const int instrumentsWhole = RowsWidthForNames(InstrumentList, instruments);
+    const auto giveUp = [&excess](const Column& c, int least) {
+        if (excess() <= 0 || !c.list->IsShown()) return;
         const int width = std::max(least, c.list->GetMinSize().x - excess());
+        if (width >= c.list->GetMinSize().x) return;
         c.list->SetMinSize(wxSize(width, c.list->GetMinSize().y));
         c.text->SetMinSize(wxSize(std::min(c.text->GetMinSize().x, width), c.text->GetMinSize().y));
-    }
+    };
+    giveUp(columns[0], columns[0].leastText);
+    // The hint over the calendar (the French one is wider than the calendar) goes on more lines.
+    const int calendarWidth = Calendar->GetBestSize().GetWidth();
+    if (excess() > 0 && DateCaption->GetBestSize().GetWidth() > calendarWidth)
+        DateCaption->Wrap(calendarWidth);
+    giveUp(columns[1], std::min(instrumentsLeast, instrumentsWhole));
+    giveUp(columns[3], columns[3].leastList - 20);
+    // Only where nothing else is left to give may the instruments' list go below its longest name.
+    giveUp(columns[1], 100);
 }
 
 // ---- the dialog's one database transaction, and its one ending ----
@@ -1248,6 +1261,9 @@ void MouvementCC::ShowGroupFields(const CompositeAnswer& answer) {
     Data.Instrument = g.instrument;
     m_filling = true;
     InstrumentText->ChangeValue(g.instrumentLabel);
+    // The list highlights the instrument the field now holds, not the one chosen before the items.
+    const int instrumentRow = InstrumentList->FindString(g.instrumentLabel, true);
+    if (instrumentRow != InstrumentList->GetSelection()) InstrumentList->SetSelection(instrumentRow);
     PutCategory(g.category);
     AmountText->ChangeValue(g.amountText);
     NoteText->ChangeValue(g.note);
@@ -1365,6 +1381,7 @@ void MouvementCC::EditCompositeAmount() {
             AmountText->ChangeValue(wxString());
             NoteText->ChangeValue(wxString());
             InstrumentText->ChangeValue(wxString());
+            if (InstrumentList->GetSelection() != wxNOT_FOUND) InstrumentList->SetSelection(wxNOT_FOUND);
             CategoryText->ChangeValue(wxString());
             m_filling = false;
             Data.Categorie.clear();

@@ -1201,6 +1201,9 @@ void Interro::SortByColumn(int column) {
     const wxString clause = BuildTransactionOrderClause("Checking", m_sortColumn, m_sortOrder);
     SortQueryRows(m_list->Rows(), clause);
     m_list->Refill();
+    // A sort is read from its first row, whatever part of the list was in view before.
+    m_list->SetFocus();
+    if (m_list->Count() > 0) m_list->EnsureVisible(0);
 }
 
 void Interro::OnColumnClick(wxListEvent& event) {

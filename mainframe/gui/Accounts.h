@@ -71,6 +71,9 @@ public:
 
     // Start-up (runs once, from the one-shot start-up timer).
     void RunStartupSequence();
+    // The keys go to "New transaction", where the first key begins a transaction, once a statement
+    // is first shown; the frame itself takes them while that button is not offered.
+    void GiveKeysToNewTransaction();
     // The General font size stored in the data folder the start-up will open, before it is opened;
     // 0 when there is none yet.
     int StoredGeneralFontSize() const;

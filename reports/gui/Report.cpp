@@ -60,9 +60,30 @@ std::array<wxString, kReportColumns> MonthNames() {
             _("July"),    _("August"),  _("September"), _("October"), _("November"), _("December")};
 }
 
-// The heading over a column: the period (month 0) or a month, as the grid shows it.
-wxString ColumnHeading(const ReportRequest& request, int month) {
-    const std::array<wxString, kReportColumns> names = MonthNames();
+// The months as a sentence names them: French writes them in lower case there ("en janvier"), while
+// the grid's headings keep their capital.
+std::array<wxString, kReportColumns> MonthNamesInSentence() {
+    static const char* const months[] = {wxTRANSLATE_IN_CONTEXT("in a sentence", "January"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "February"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "March"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "April"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "May"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "June"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "July"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "August"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "September"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "October"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "November"),
+                                         wxTRANSLATE_IN_CONTEXT("in a sentence", "December")};
+    std::array<wxString, kReportColumns> names = MonthNames();
+    for (size_t month = 1; month < kReportColumns; ++month)
+        names[month] = wxGetTranslation(months[month - 1], wxString(), "in a sentence");
+    return names;
+}
+
+// The heading over a column: the period (month 0) or a month, as the grid shows it with `names`.
+wxString ColumnHeading(const ReportRequest& request, int month,
+                       const std::array<wxString, kReportColumns>& names = MonthNames()) {
     if (month <= 0 || month >= kReportColumns) return ReportPeriodHeading(request, names);
     const std::vector<int> order = ReportMonthOrderFor(request.startMonth);
     const size_t at = static_cast<size_t>(std::find(order.begin() + 1, order.end(), month) - order.begin());
@@ -820,7 +841,8 @@ void Report::OpenDetailList() {
     detail.IncludePending = c.includePending;
     for (const wxString& category : c.excludedCategories)
         detail.ExcludedCategories.Add(category);
-    if (c.month >= 0 && c.month < kReportColumns) detail.ColumnLabel = ColumnHeading(Data.Request, c.month);
+    if (c.month >= 0 && c.month < kReportColumns)
+        detail.ColumnLabel = ColumnHeading(Data.Request, c.month, MonthNamesInSentence());
     detail.CommaSeparator = Data.CommaSeparator;
     detail.DateOrder = Data.DateOrder;
     detail.RowColour0 = Data.RowColour0;

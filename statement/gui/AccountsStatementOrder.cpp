@@ -1,6 +1,7 @@
 // Putting the statement in order in the main window: the refill, the Reorder button, the column
 // sort, the bank-statement period, and the summary lines kept right without a refill.
 #include "mainframe/gui/Accounts.h"
+#include "statement/gui/HeaderLayout.h"
 #include "statement/gui/StatementDisplay.h"
 #include "statement/gui/StatementList.h"
 
@@ -114,11 +115,17 @@ void Accounts::SetStatementPeriod(int statementDay, bool active) {
                        "'Management/Accounts' to update this element in the account data"),
                      "Message", wxOK, this);
     }
-    // Rewriting the same caption would lay the header out again.
-    if (BankStatementCheck->GetLabel() != period.label) SetCheckLabel(BankStatementCheck, period.label);
     BankStatementCheck->Enable(period.enabled && !m_statement.IsConsolidated());
     m_statement.SetBankStatementOffered(period.enabled);
-    Layout();
+    // Rewriting the same caption would lay the header out again. A new one (the period named for
+    // the first time, or after a share account's header) may need more room than the header was
+    // fitted for: it is fitted again, as for any other text of it.
+    if (BankStatementCheck->GetLabel() != period.label) {
+        SetCheckLabel(BankStatementCheck, period.label);
+        m_header->FitToTexts();
+    } else {
+        Layout();
+    }
 }
 
 void Accounts::AdjustTotalsOnRemoval(long row) {

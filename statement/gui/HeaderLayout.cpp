@@ -323,7 +323,6 @@ void HeaderLayout::FitAssociatedTitle(int available) {
 void HeaderLayout::FitAccountName(int available) {
     Accounts& f = m_frame;
     wxStaticText* name = f.AccountNameText;
-    const int widest = f.WorkAreaSize.GetWidth() / 3;
     int others = f.AccountLineSizer->CalcMin().GetWidth() - name->GetEffectiveMinSize().GetWidth();
     // A share account's title gives way first, whatever it shows now: the name takes its room as if
     // the title's current account were cut to its least, so that the name is cut only when that is
@@ -337,7 +336,8 @@ void HeaderLayout::FitAccountName(int available) {
         others += least - title->GetEffectiveMinSize().GetWidth();
     }
     const int room = available - 2 * kWideBorder - others;
-    const int width = room >= widest ? widest : std::max(LeastNameWidth(name, name->GetFont()), room);
+    // The name takes the room its line has, and gives way only where the line would pass it.
+    const int width = std::max(LeastNameWidth(name, name->GetFont()), room);
     // Set again only when it changes: the toolkit lays the label out again at each setting.
     if (name->GetMaxSize().GetWidth() != width) name->SetMaxSize(wxSize(width, -1));
 }
@@ -617,14 +617,20 @@ void HeaderLayout::FitGeneralSizeToWorkArea() {
     int& size = m_frame.General.preferences.applicationFontSize;
     const int stored = size;
     size = FontSizes::OpeningSize(stored, [this](int candidate) { return FitsAt(candidate); });
-    // A size that did not fit leaves no room for a larger one, nor does the largest that fitted.
-    if (size < stored || size >= m_frame.General.preferences.maxApplicationFontSize)
-        m_frame.GeneralFontLargerButton->Disable();
-    // A size stored at a bound opens with the button that would pass it grey, as when it was reached.
-    m_frame.GeneralFontSmallerButton->Enable(FontSizes::CanShrink(size));
-    const int listSize = m_frame.General.preferences.listControlFontSize;
-    m_frame.ListFontSmallerButton->Enable(FontSizes::CanShrink(listSize));
-    m_frame.ListFontLargerButton->Enable(FontSizes::CanGrow(listSize));
+    OfferSizeButtons();
+    // A size that did not fit leaves no room for a larger one.
+    if (size < stored) m_frame.GeneralFontLargerButton->Disable();
+}
+
+void HeaderLayout::OfferSizeButtons() {
+    if (!m_frame.GeneralFontSmallerButton) return; // the header is not built yet
+    const UserPreferences& prefs = m_frame.General.preferences;
+    // The largest size that fitted leaves no room for a larger one; a size at a bound shows the
+    // button that would pass it grey, as when it was reached.
+    m_frame.GeneralFontLargerButton->Enable(prefs.applicationFontSize < prefs.maxApplicationFontSize);
+    m_frame.GeneralFontSmallerButton->Enable(FontSizes::CanShrink(prefs.applicationFontSize));
+    m_frame.ListFontSmallerButton->Enable(FontSizes::CanShrink(prefs.listControlFontSize));
+    m_frame.ListFontLargerButton->Enable(FontSizes::CanGrow(prefs.listControlFontSize));
 }
 
 void HeaderLayout::FitStatementList() {

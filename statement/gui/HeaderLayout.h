@@ -50,6 +50,9 @@ public:
     // screen (the stored size is kept for a larger screen); the size buttons enabled as the sizes
     // allow.
     void FitGeneralSizeToWorkArea();
+    // The size buttons enabled as the stored sizes allow, before the opening has fitted the General
+    // size to the screen: a message shown meanwhile has the header behind it.
+    void OfferSizeButtons();
     // The statement list's height after the header changed size.
     void FitStatementList();
 

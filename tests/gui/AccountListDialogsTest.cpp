@@ -463,10 +463,19 @@ TEST_F(AccountListDialogs, ConsolidationInTheAccountDialogCreatesTheAccountThrou
     account->Show();
     auto* type = wxDynamicCast(account->FindWindow(10175), wxComboBox);
     EXPECT_EQ(type->GetString(type->GetCount() - 1), "Consolidation");
+    // Chosen in the list's popup: the toolkit closes the popup, then reports the choice.
     type->SetSelection(type->GetCount() - 1);
+    wxCommandEvent closed(wxEVT_COMBOBOX_CLOSEUP, 10175);
+    closed.SetEventObject(type);
     wxCommandEvent chosen(wxEVT_COMBOBOX, 10175);
     chosen.SetEventObject(type);
-    wxTEST_DIALOG(account->GetEventHandler()->ProcessEvent(chosen), CreateFamily3());
+    wxTEST_DIALOG(
+        {
+            account->GetEventHandler()->ProcessEvent(closed);
+            account->GetEventHandler()->ProcessEvent(chosen);
+            EXPECT_TRUE(PumpUntil([account] { return !account->IsShown(); }));
+        },
+        CreateFamily3());
     EXPECT_EQ(account->GetReturnCode(), wxID_OK);
     EXPECT_EQ(account->GetData().AccountName, "Family3");
     EXPECT_EQ(f.names.Last(), "Family3");

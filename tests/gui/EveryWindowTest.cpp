@@ -48,6 +48,8 @@
 #include "tests/support/gui/WxTesting.h"
 
 #include <cstdlib>
+#include "statement/FontSizes.h"
+
 #include <functional>
 #include <iostream>
 #include <map>
@@ -1472,6 +1474,179 @@ TEST_F(EveryWindowLargestFont, TheShareAccountsNameStaysWholeAfterMinusAsAfterAR
     const Header restarted = header(f);
     EXPECT_TRUE(restarted.nameWhole);
     EXPECT_EQ(afterMinus.title, restarted.title) << "at " << size << " points";
+}
+
+// The header as the user sees it, at the smallest and the largest General size usual on a small
+// screen, in French and in English: a share account shown first, then its current account by a
+// click on its line; a "Checking Pro" account with no transaction shown first, behind the opening's
+// message and after it. In every state each control of the header lies inside the window and the
+// work area, and "−" is grey at the smallest size.
+class EveryWindowHeader : public EveryWindowLargestFont {
+protected:
+    // The controls of the frame (the statement list aside) that lie outside its client area or the
+    // work area, and "−" offered at the smallest size.
+    static std::vector<wxString> HeaderFaults(Accounts* f) {
+        std::vector<wxString> faults;
+        const wxRect client(f->ClientToScreen(wxPoint(0, 0)), f->GetClientSize());
+        const wxRect area = WorkArea();
+        std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+            for (wxWindow* child : window->GetChildren()) {
+                if (child->IsTopLevel() || child == f->StatementList || !child->IsShown()) continue;
+                const wxRect r = child->GetScreenRect();
+                if (!client.Contains(r) || !area.Contains(r))
+                    faults.push_back(DescribeWindow(child) + wxString::Format(" at %d,%d %dx%d, the window's "
+                                                                              "client area ends at x %d",
+                                                                              r.x, r.y, r.width, r.height,
+                                                                              client.GetRight()));
+                walk(child);
+            }
+        };
+        walk(f);
+        // The account's name is cut only where its line would pass the window.
+        wxStaticText* name = f->AccountNameText;
+        const int whole = name->GetTextExtent(name->GetLabel()).GetWidth();
+        const int missing = whole - name->GetSize().GetWidth();
+        const int lineRight =
+            f->AccountLineSizer->GetPosition().x + f->AccountLineSizer->GetSize().GetWidth();
+        if (name->IsShown() && missing > 0 &&
+            lineRight + missing <= f->GetClientSize().GetWidth() - FontSizes::kHeaderSideMargins)
+            faults.push_back(wxString::Format("the account's name is cut by %d px, its line ending at x %d",
+                                              missing, lineRight));
+        if (!FontSizes::CanShrink(f->General.preferences.applicationFontSize) &&
+            f->GeneralFontSmallerButton->IsEnabled())
+            faults.push_back("\u2212 offered at the smallest size");
+        return faults;
+    }
+
+    static void ExpectHeaderWhole(Accounts* f, const std::string& where) {
+        PumpUntil([f] { return HeaderFaults(f).empty(); });
+        for (const wxString& fault : HeaderFaults(f))
+            ADD_FAILURE() << where << ": " << fault.utf8_string();
+    }
+
+    void Run(const char* locale, const wxString& language) {
+        baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
+        // Balances of a few digits: the header is laid out with its four balances side by side
+        // wherever they fit.
+        MakeBase();
+        const wxString pea = wxString::FromUTF8("PEA Hélène");
+        const wxString pro = wxString::FromUTF8("Compte professionnel de l'atelier Dupont");
+        {
+            wxSQLite3Database year, general;
+            year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            AccountStoreRequest account;
+            account.entry.name = pea;
+            account.entry.typeName = "Stocks";
+            account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
+            account.entry.accountNumber = "0043";
+            account.entry.associatedAccount = kLongAccount;
+            ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+            DataFolderFixture::AddCashAccount(year, pro, "Checking Pro", 9);
+            general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+            while (TakeNextOrdinal(general) < 3) {
+            }
+            InsertShare(general, ShareEntry{"AIR LIQUIDE", "Euronext", "FR0000120073", "", "EUR"});
+            ShareOperationRow purchase;
+            purchase.compte = pea;
+            purchase.dateOperation = "2024-01-15";
+            purchase.operation = ShareOperationName(ShareOperationKind::Buy);
+            purchase.titre = "AIR LIQUIDE";
+            purchase.categorie = "Investments";
+            ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Buy, "40", "640000", "1250", "", purchase));
+            RecordShareOperation(year, general, purchase, kLongAccount);
+        }
+        for (int size = FontSizes::kMinSize; size <= 11; ++size) {
+            const std::string at = wxString::Format("%s at %d points: ", language, size).utf8_string();
+            const bool pictured = size == FontSizes::kMinSize || size == 11;
+            {
+                wxSQLite3Database general;
+                general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+                general.ExecuteUpdate(wxString::Format(
+                    "UPDATE Preferences SET ApplicationFontSize = %d, MaxApplicationFontSize = 30", size));
+            }
+            ShowFirst({pea, "Stocks"});
+            Accounts* f = Start(locale);
+            ASSERT_EQ(f->DisplayedAccount, pea);
+            const int opened = f->General.preferences.applicationFontSize;
+            ExpectHeaderWhole(f, at + "the share account first");
+            ASSERT_TRUE(
+                ClickWithPointer(f->AccountTitleText, [f] { return f->DisplayedAccount == kLongAccount; }))
+                << at << "the click on the current account's line showed "
+                << f->DisplayedAccount.utf8_string();
+            ExpectHeaderWhole(f, at + "its current account after it");
+            if (pictured)
+                SaveScreenshotIfAsked(wxString::Format("header-%s-%d-after-share", language, opened));
+            {
+                // The transaction dialog of the current account: every instrument read whole.
+                WindowInspector inspector(language + "-transaction-instruments");
+                InspectingHook hook(inspector);
+                bool seen = false;
+                hook.FollowWith("MouvementCC", [&](wxDialog* d) {
+                    auto* entry = dynamic_cast<MouvementCC*>(d);
+                    ASSERT_TRUE(entry);
+                    ASSERT_TRUE(PumpUntil([entry] { return !entry->InstrumentList->IsEmpty(); }));
+                    PumpPending();
+                    seen = true;
+                    // The toolkit's padding of a row on each side.
+                    for (const wxString& instrument : entry->InstrumentList->GetStrings()) {
+                        const int needed = entry->InstrumentList->GetTextExtent(instrument).x + 10;
+                        EXPECT_GE(ListRowsWidth(entry->InstrumentList), needed)
+                            << at << "the instrument " << instrument.utf8_string() << " is cut";
+                    }
+                    if (pictured)
+                        SaveScreenshotIfAsked(wxString::Format("transaction-%s-%d", language, opened));
+                });
+                wxCommandEvent press(wxEVT_BUTTON, frameid::NewTransactionButton);
+                press.SetEventObject(f->NewTransactionButton);
+                f->ProcessWindowEvent(press);
+                EXPECT_TRUE(seen) << at << "New transaction opened no dialog";
+            }
+            CloseFrame();
+
+            // Behind the opening's message about an account without transactions, and once it is
+            // answered.
+            struct Opening {
+                const char* name;
+                wxString account;
+                wxString today;
+            };
+            for (const Opening& opening : {Opening{"no-transaction", pro, "2024-06-15"}}) {
+                const std::string where = at + opening.name + ", ";
+                ShowFirst({opening.account, "Checking"});
+                WindowInspector inspector(language + "-header-behind-message");
+                InspectingHook hook(inspector);
+                bool behind = false;
+                hook.whileMessageShown = [&](const wxString& message) {
+                    Accounts* shown = frame.get();
+                    if (!shown || !shown->StatementList || !shown->StatementList->IsShownOnScreen()) return;
+                    behind = true;
+                    // The message's own loop lets the window draw itself behind it.
+                    PumpPending();
+                    ExpectHeaderWhole(shown, where + "behind \"" + message.utf8_string() + "\"");
+                    if (pictured)
+                        SaveScreenshotIfAsked(
+                            wxString::Format("header-%s-%d-behind-%s", language, size, opening.name));
+                };
+                setenv("LC_ALL", locale, 1);
+                wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+                f = ShowFrame(opening.today);
+                f->RunStartupSequence();
+                PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); });
+                ASSERT_EQ(f->DisplayedAccount, opening.account) << where;
+                EXPECT_TRUE(behind) << where << "the opening showed no message over the statement";
+                ExpectHeaderWhole(f, where + "the opening's messages answered");
+                CloseFrame();
+            }
+        }
+    }
+};
+
+TEST_F(EveryWindowHeader, WholeInEveryStateInFrench) {
+    Run("fr_FR.UTF-8", "fr");
+}
+
+TEST_F(EveryWindowHeader, WholeInEveryStateInEnglish) {
+    Run("C", "en");
 }
 
 // The names of every list box of the window that its list shows cut at the right edge, in the

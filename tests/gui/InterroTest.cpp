@@ -13,6 +13,7 @@
 #include "tests/support/gui/RunModal.h"
 #include "reference/gui/SimilarThirdParties.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
 #include "common/gui/ScreenMetrics.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -954,6 +955,55 @@ TEST_F(InterroTest, ChosenDatesTakeThePlaceOfThePeriodUntilCleared) {
     press(Interro::ID_CLEAR_DATES);
     EXPECT_EQ(usable(), all);
     EXPECT_EQ(months->GetSelection(), 2) << "the month chosen before the dates";
+}
+
+// A click of the pointer on the "Transaction date" heading of a result longer than the list: the
+// rows in ascending dates, and the list scrolled to the first of them (it opened on its totals).
+TEST_F(InterroTest, AClickOnTheDateHeadingSortsAndShowsTheFirstRow) {
+    {
+        wxSQLite3Database db;
+        db.Open(data.yearFile);
+        for (int i = 0; i < 60; ++i)
+            AddMovement(db, MovementTable::Posted,
+                        Row(1000 + i, wxString::Format("2023-02-%02d", 1 + i % 28), "Garage", 100 + i, ""));
+    }
+    Interro dlg(nullptr, data);
+    dlg.SetUpLists();
+    dlg.Show();
+    ChooseRadio(Get<wxRadioButton>(dlg, Interro::ID_ALL_YEARS));
+    ASSERT_TRUE(dlg.RunQuery());
+    QueryResultList* list = dlg.Results();
+    ASSERT_TRUE(PumpUntil([&] { return list->IsShownOnScreen() && list->GetTopItem() > 0; }))
+        << "the result does not open on its end";
+    // The heading's window is the list's own child, above its lines.
+    wxWindow* headings = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (child->IsShown() && child->GetPosition().y <= 0 && child->GetSize().y < list->GetSize().y / 3)
+            headings = child;
+    ASSERT_TRUE(headings) << "no heading window in the result list";
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list->GetColumn(1, heading));
+    ASSERT_EQ(heading.GetText(), "Transaction date");
+    int left = 0;
+    for (int column = 0; column < 1; ++column)
+        left += list->GetColumnWidth(column);
+    const wxRect area = headings->GetScreenRect();
+    const wxPoint middle(area.x + left + list->GetColumnWidth(1) / 2, area.y + area.height / 2);
+    // The rows are in ascending dates already, as the first click sorts them: the heading's event
+    // tells that the click came.
+    int clickedColumn = -1;
+    list->Bind(wxEVT_LIST_COL_CLICK, [&clickedColumn](wxListEvent& event) {
+        clickedColumn = event.GetColumn();
+        event.Skip();
+    });
+    ASSERT_TRUE(ClickThroughServer(middle));
+    ASSERT_TRUE(PumpUntil([&] { return clickedColumn != -1; })) << "the click did not reach the heading";
+    ASSERT_EQ(clickedColumn, 1);
+    EXPECT_EQ(list->Cell(0, 0), "20221") << "the earliest row is not first";
+    EXPECT_TRUE(PumpUntil([&] { return list->GetTopItem() == 0; }))
+        << "the list stays scrolled to row " << list->GetTopItem();
+    SaveScreenshotIfAsked("interro-sorted-by-date");
 }
 
 } // namespace

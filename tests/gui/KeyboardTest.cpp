@@ -9,6 +9,7 @@
 #include "datastore/gui/ProgramWindow.h"
 #include "common/gui/ScreenMetrics.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "accounts/gui/Composites.h"
 #include "accounts/gui/RevizizIrodazu.h"
 #include "entry/gui/MouvementCC.h"
 #include "pending/gui/DetailDesOperations.h"
@@ -613,6 +614,114 @@ TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
     spaceBegins("a later start");
 }
 
+// Arrows that only move: from the first type to the last ("Consolidation") and back, the account
+// dialog stays with the keys and opens no other window; Return on "Consolidation" opens the groups
+// dialog, whose Escape leaves the new book without an account. The account then added through
+// Management > Accounts is shown with the keys on "New transaction", as after the usual first start.
+TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesTheKeys) {
+    const wxString consolidation = wxGetTranslation("Consolidation");
+    // An arrow at a time, each seen to move the list, until it shows `wanted`.
+    const auto arrowTo = [](wxDialog* d, int key, const wxString& wanted) -> ::testing::AssertionResult {
+        auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+        if (!type) return ::testing::AssertionFailure() << "no type list";
+        for (int i = 0; i < 10 && type->GetValue() != wanted; ++i) {
+            const wxString before = type->GetValue();
+            Key(key);
+            if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+                return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
+            if (!ToolkitFocusWithin(type))
+                return ::testing::AssertionFailure()
+                       << "the keys left the type list at " << type->GetValue().utf8_string();
+        }
+        if (type->GetValue() != wanted)
+            return ::testing::AssertionFailure()
+                   << "the arrows stopped at " << type->GetValue().utf8_string();
+        return ::testing::AssertionSuccess();
+    };
+    const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
+    Accounts* f = ShowProgramWindowOnDay();
+    bool groupsOpened = false;
+    {
+        KeysOnly keys;
+        keys.Then("drive chooser",
+                  [](wxDialog*) {
+                      Key(WXK_DOWN);
+                      Key(WXK_RETURN);
+                  })
+            .Then("folder message", accept)
+            .Then("hints", accept)
+            .Then("fiscal year", accept)
+            .Then("first account message", accept)
+            .Then("account",
+                  [&](wxDialog* d) {
+                      ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+                      ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
+                      ASSERT_TRUE(arrowTo(d, WXK_UP, "Checking"));
+                      ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
+                      EXPECT_FALSE(groupsOpened) << "an arrow opened the groups dialog";
+                      Key(WXK_RETURN);
+                      EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
+                          << "Return on Consolidation opened nothing";
+                  })
+            .Then("groups",
+                  [&groupsOpened](wxDialog* d) {
+                      groupsOpened = dynamic_cast<Composites*>(d) != nullptr;
+                      EXPECT_TRUE(groupsOpened) << DescribeWindow(d).utf8_string();
+                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+                  })
+            .ThenMessage(
+                "Without an account, it is impossible to use this application.\n\nTo add an account, "
+                "use menu entry 'Management/Accounts (Add)'");
+        f->RunStartupSequence();
+    }
+    ASSERT_TRUE(groupsOpened);
+    ASSERT_TRUE(f->DisplayedAccount.empty());
+
+    {
+        bool added = false;
+        KeysOnly keys;
+        keys.Then("accounts management",
+                  [&added](wxDialog* d) {
+                      ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+                      Key(WXK_SPACE);
+                      EXPECT_TRUE(PumpUntil([&added] { return added; }, kKeyArrives))
+                          << "Add opened no account";
+                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+                  })
+            .Then("account", [&added](wxDialog* d) {
+                ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+                for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte courant"},
+                                        {10182, "100"},
+                                        {10184, "0"},
+                                        {10187, "1"},
+                                        {10189, "1"},
+                                        {10194, "Banque"}}) {
+                    ASSERT_TRUE(TabTo(d, id)) << id;
+                    ASSERT_TRUE(TypeIntoFocus(text)) << id;
+                }
+                added = KeyEnds(d, WXK_RETURN);
+                EXPECT_TRUE(added);
+            });
+        wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+        f->ProcessWindowEvent(command);
+    }
+    ASSERT_TRUE(PumpUntil(
+        [f] { return f->DisplayedAccount == "Compte courant" && IsMapped(f->StatementList); }, kKeyArrives));
+    ASSERT_TRUE(PumpUntil([f] { return ReadyForKeys(f); }, kKeyArrives));
+    wxWindow* focus = wxWindow::FindFocus();
+    bool begun = false;
+    KeysOnly keys;
+    keys.Then("transaction dialog", [&begun](wxDialog* d) {
+        begun = dynamic_cast<MouvementCC*>(d) != nullptr;
+        EXPECT_TRUE(begun) << DescribeWindow(d).utf8_string();
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
+    Key(WXK_SPACE);
+    EXPECT_TRUE(PumpUntil([&begun] { return begun; }, kKeyArrives))
+        << "Space began no transaction; the keys were on "
+        << (focus ? DescribeWindow(focus).utf8_string() : std::string("nothing"));
+}
+
 // The category manager: Return adds the typed name (its default button), Escape abandons.
 TEST_F(Keyboard, TheCategoryManagerAddsOnReturnAndAbandonsOnEscape) {
     Accounts* f = StartOnBase("C", "Quendrix");
@@ -929,6 +1038,47 @@ TEST_F(Keyboard, AReportCellIsReachedAndOpenedByKeys) {
     ASSERT_TRUE(PumpUntil([&listed] { return listed.size() == 2; }, kKeyArrives)) << "the Menu key listed nothing";
     EXPECT_TRUE(listed[1].Contains("during Jan-Dec")) << listed[1].utf8_string();
     SaveScreenshotIfAsked("keyboard-report-cell");
+}
+
+// In French the list of a month's transactions names the month inside its sentence, in lower case
+// ("en janvier"), while the report's own heading over that month keeps its capital ("Janvier").
+TEST_F(Keyboard, InFrenchTheListNamesItsMonthInLowerCaseAndTheHeadingKeepsItsCapital) {
+    // The ready book holds a transaction in January.
+    Accounts* f = StartOnBase("fr_FR.UTF-8", "QuendrixFR");
+    ASSERT_TRUE(f->CatalogLoaded);
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    wxString listed;
+    KeysOnly keys;
+    keys.Then("report parameters", [](wxDialog* d) { EXPECT_TRUE(KeyEnds(d, WXK_RETURN)); })
+        .Then("January's transactions", [&listed](wxDialog* d) {
+            auto* list = dynamic_cast<DetailDesOperations*>(d);
+            EXPECT_TRUE(list) << DescribeWindow(d).utf8_string();
+            if (list) listed = list->Label->GetLabel();
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+        });
+    wxCommandEvent command(wxEVT_MENU, frameid::ReportByCategory);
+    f->ProcessWindowEvent(command);
+    ASSERT_TRUE(PumpUntil([] { return ActiveReportFrame && ActiveReportFrame->Grid(); }, kKeyArrives));
+    Report* report = ActiveReportFrame;
+    ASSERT_TRUE(PumpUntil([report] { return ReadyForKeys(report); }, kKeyArrives));
+    PaintedTexts* headings = report->Grid()->ColLabels();
+    ASSERT_TRUE(PumpUntil([headings] { return !headings->LastPaintedTexts().empty(); }, kKeyArrives));
+    bool capital = false;
+    for (const PaintedText& painted : headings->LastPaintedTexts())
+        capital = capital || painted.text == "Janvier";
+    EXPECT_TRUE(capital) << "the report's heading over January is not \"Janvier\"";
+    // Down to the category of the book's transactions.
+    for (int i = 0; i < 40 && report->Model().RowText(report->Model().CursorRow()) != "Food"; ++i) {
+        const size_t before = report->Model().CursorRow();
+        Key(WXK_DOWN);
+        ASSERT_TRUE(
+            PumpUntil([report, before] { return report->Model().CursorRow() != before; }, kKeyArrives));
+    }
+    ASSERT_EQ(report->Model().RowText(report->Model().CursorRow()), "Food");
+    ASSERT_EQ(report->Model().CursorColumn(), 0) << "the keyboard's cell is not in January";
+    Key(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&listed] { return !listed.empty(); }, kKeyArrives)) << "Return listed nothing";
+    EXPECT_TRUE(listed.Contains(" en janvier ")) << listed.utf8_string();
 }
 
 // Each label's mnemonic letter, or a readable fault: none, or more than one.

@@ -26,6 +26,7 @@
 #include "tests/support/gui/PickerExpectations.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/Screenshot.h"
+#include "statement/StatementHeader.h"
 #include "tests/support/gui/LayoutCheck.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/ScriptedDialog.h"
@@ -37,6 +38,7 @@
 #include <wx/button.h>
 #include <wx/calctrl.h>
 #include <wx/checkbox.h>
+#include <optional>
 #include <wx/generic/calctrlg.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -696,24 +698,38 @@ TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEve
 }
 
 // On the smallest screen accepted, a plain checking account's instruments are read whole in their
-// list ("Deposit Check or Cash" the longest), the dialog still inside the screen.
+// list ("Deposit Check or Cash" the longest, "Dépôt chèque ou espèces" in French), the dialog still
+// inside the screen.
 TEST_F(MouvementCCTest, TheInstrumentsAreReadWholeOnTheSmallestScreen) {
-    SetWorkAreaOverride(wxSize(1024, 600));
-    MouvementCCDTX data = Data("A", "Checking");
-    data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
-    Run(data, [&](MouvementCC& d) {
-        ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d) && !d.InstrumentList->IsEmpty(); }));
-        PumpPending();
-        EXPECT_NE(d.InstrumentList->FindString("Deposit Check or Cash"), wxNOT_FOUND);
-        // The toolkit's padding of a row on each side.
-        for (const wxString& instrument : d.InstrumentList->GetStrings()) {
-            const int needed = d.InstrumentList->GetTextExtent(instrument).x + 10;
-            EXPECT_GE(d.InstrumentList->GetClientSize().x, needed) << instrument.utf8_string();
-        }
-        EXPECT_LT(d.GetScreenRect().width, 1024);
-        ClickButton(d.AbandonButton);
-    });
-    SetWorkAreaOverride(wxSize());
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        std::optional<FrenchCatalogScope> catalog;
+        if (french) catalog.emplace();
+        SetWorkAreaOverride(wxSize(1024, 600));
+        MouvementCCDTX data = Data("A", "Checking");
+        // The labels as the program shows them in the language: the stored names translated.
+        wxArrayString labels;
+        for (const wxString& name : instrumentNames)
+            labels.Add(wxGetTranslation(name));
+        data.InstrumentLabels = &labels;
+        data.Hint = BuildOtherYearMessage(data.FirstYear, data.LastYear, french ? "fr" : "en");
+        data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
+        Run(data, [&](MouvementCC& d) {
+            ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d) && !d.InstrumentList->IsEmpty(); }));
+            PumpPending();
+            const wxString longest = wxGetTranslation("Deposit Check or Cash");
+            EXPECT_NE(d.InstrumentList->FindString(longest), wxNOT_FOUND) << longest.utf8_string();
+            // The toolkit's padding of a row on each side.
+            for (const wxString& instrument : d.InstrumentList->GetStrings()) {
+                const int needed = d.InstrumentList->GetTextExtent(instrument).x + 10;
+                EXPECT_GE(ListRowsWidth(d.InstrumentList), needed) << instrument.utf8_string();
+            }
+            EXPECT_LT(d.GetScreenRect().width, 1024);
+            SaveScreenshotIfAsked(french ? "instruments-fr-1024x600" : "instruments-en-1024x600");
+            ClickButton(d.AbandonButton);
+        });
+        SetWorkAreaOverride(wxSize());
+    }
 }
 
 TEST_F(MouvementCCTest, CheckingProClientCheckBankIsStoredOnceAndBecomesTheNote) {
@@ -1284,6 +1300,25 @@ TEST_F(MouvementCCTest, ANewCompositeAmountIsRecordedWithItsItemsAtOk) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Tiers WHERE Tier IN ('Durand', 'Petit', 'Martin')"), 2);
     EXPECT_NE(thirdParties.Index("Petit"), wxNOT_FOUND);
     EXPECT_EQ(thirdParties.Index("Martin"), wxNOT_FOUND);
+}
+
+// The instrument chosen before a composite amount gives way to its items' instrument: the list
+// highlights what the field shows, not the instrument the field no longer holds.
+TEST_F(MouvementCCTest, AfterACompositeAmountTheInstrumentListHighlightsTheFieldsInstrument) {
+    MouvementCCDTX data = Data("A", "Checking");
+    Run(data, [&](MouvementCC& d) {
+        PickDay(d, "2024-03-15");
+        ChooseInList(d.InstrumentList, "Check deposit");
+        ASSERT_EQ(d.InstrumentText->GetValue(), "Check deposit");
+        wxTEST_DIALOG(ClickButton(d.CompositeButton), Composite([](CompositeAmount* c) {
+                          c->ReferenceText->SetValue("Remise 13");
+                          ChooseRadio(c->CreditButton);
+                          wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Martin", "10,00"));
+                      }));
+        EXPECT_EQ(d.InstrumentText->GetValue(), "Check");
+        EXPECT_EQ(d.InstrumentList->GetStringSelection(), "Check");
+        ClickButton(d.AbandonButton);
+    });
 }
 
 // Last year's file opened in June of this year: a new item's calendar offers the open year and

@@ -533,7 +533,10 @@ TEST_F(Opening, TheWindowFitsTheSmallestScreenAndALongNameNeverWidensIt) {
         // Every box of the header is inside the window, none cut at its right edge.
         EXPECT_LE(f->HeaderSizer->CalcMin().GetWidth(), f->GetClientSize().GetWidth());
         EXPECT_EQ(f->Header().IsCompact(), screen.compact);
-        EXPECT_LE(f->AccountNameText->GetSize().GetWidth(), screen.workArea.GetWidth() / 3);
+        // The name takes the room its line leaves it, up to the window's edge.
+        const wxRect name = f->AccountNameText->GetRect();
+        EXPECT_LE(name.GetRight(), f->GetClientSize().GetWidth());
+        EXPECT_GT(name.GetWidth(), screen.workArea.GetWidth() / 2);
         if (screen.compact) SaveScreenshotIfAsked("frame-1024x600");
         CloseFrame();
     }

@@ -3,6 +3,7 @@
 #include "common/gui/PaintedTexts.h"
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -282,4 +283,12 @@ std::vector<wxString> LayoutProblems(wxTopLevelWindow* top, const wxRect& workAr
                                    wxString::Format(" overlap (%dx%d)", overlap.width, overlap.height));
         }
     return problems;
+}
+
+int ListRowsWidth(wxListBox* list) {
+    // Found at run time, as the other calls of the toolkit the tests make: they are built against wx.
+    using AllocatedWidth = int (*)(void*);
+    static const auto width =
+        reinterpret_cast<AllocatedWidth>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    return width && list->m_treeview ? width(list->m_treeview) : list->GetClientSize().x;
 }

@@ -21,5 +21,10 @@ std::vector<wxString> LayoutProblems(wxTopLevelWindow* window, const wxRect& wor
 // cell or box it belongs in. Only what lies inside each window's client area counts.
 std::vector<wxString> PaintedTextProblems(wxWindow* top);
 
+class wxListBox;
+// The width the toolkit gives a list box's rows: its view, inside the list's frame and beside its
+// scroll bar (the list's own size holds both).
+int ListRowsWidth(wxListBox* list);
+
 // "ClassName 'label'" of a control or a window, for the messages.
 wxString DescribeWindow(const wxWindow* window);
