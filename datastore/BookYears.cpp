@@ -34,6 +34,10 @@ const char* const kBookIdentity = "BookIdentity";
 // The state of each year of the book as the program last left it (FileStateAsLeft), by file name, in
 // the general database: it travels with the book. A year that differs from it entered the book again.
 const char* const kYearsAsLeft = "BookYearsAsLeft";
+// The state of each year when the records of the moves of its rows were last checked against the
+// other years, by file name, in the general database: a pair of years neither of which changed since
+// is not read again.
+const char* const kMovesChecked = "MovedRowsChecked";
 
 // A year of the book as the joining reads it: its path, resolved path and label as the folder's list
 // gave them, and its state taken once, before it was read.
@@ -708,19 +712,75 @@ bool RecordStates(wxSQLite3Database& generalDb, const std::vector<YearLeftAs>& y
     }
 }
 
-// Each entering year gives up the rows that moved out of it to a later year, before any row is read
-// and before a year is renumbered (the records name the rows by their numbers in the year they left);
-// any year gives up the copies of moves an earlier version recorded only in the general base.
-// A year whose rows could not be taken out is left out, as a year whose upgrade failed: read with
-// them, it would count them twice.
-void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileState>& years,
-                          std::vector<bool>& isNew, std::vector<bool>& returned, BookYearsResult& result) {
+std::map<wxString, wxString> StatesOfTable(wxSQLite3Database& generalDb, const char* table) {
+    std::map<wxString, wxString> states;
+    if (!TableExists(generalDb, table)) return states;
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT Name, State FROM ") + table);
+    while (rs.NextRow())
+        states[rs.GetAsString(0)] = rs.GetAsString(1);
+    return states;
+}
+
+// Records the state of each year whose moves were checked at this joining, where it differs from the
+// one recorded; a general database that cannot be written now records nothing: checked again.
+void RecordMovesChecked(wxSQLite3Database& generalDb, const std::vector<std::pair<wxString, wxString>>& years) {
+    try {
+        const std::map<wxString, wxString> recorded = StatesOfTable(generalDb, kMovesChecked);
+        std::vector<std::pair<wxString, wxString>> changed;
+        for (const auto& [name, state] : years) {
+            const auto known = recorded.find(name);
+            if (!state.empty() && (known == recorded.end() || known->second != state))
+                changed.emplace_back(name, state);
+        }
+        if (changed.empty()) return;
+        WriteTransaction tr(generalDb);
+        generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kMovesChecked +
+                                " (Name TEXT PRIMARY KEY, State TEXT)");
+        wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") + kMovesChecked +
+                                                           " (Name, State) VALUES (?, ?)");
+        for (const auto& [name, state] : changed) {
+            st.Reset();
+            st.Bind(1, name);
+            st.Bind(2, state);
+            st.ExecuteUpdate();
+        }
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+    }
+}
+
+// Each pair of years of which one entered or changed since its moves were last checked settles the
+// records of the rows that moved between them, before any row is read and before a year is renumbered
+// (the records name the rows by their numbers): a copy of a moved row leaves the year it left, a row
+// lost by the year it went to comes back. A year whose rows could not be settled is left out, as a
+// year whose upgrade failed: read as it is, it would count a row twice or lose it. A year that keeps
+// a row under a recorded number, or takes one back, is read again as a year that returned: its rows
+// are compared with the book's, and its shares counted again. Gives the years whose moves were not
+// all checked.
+std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileState>& years,
+                                        std::vector<bool>& isNew, std::vector<bool>& returned,
+                                        BookYearsResult& result) {
+    std::map<wxString, wxString> checked;
+    try {
+        checked = StatesOfTable(generalDb, kMovesChecked);
+    } catch (const wxSQLite3Exception&) {
+        // Not known: every pair is checked.
+    }
     std::vector<MovedRowsYear> moved;
-    for (size_t i = 0; i < years.size(); ++i)
-        moved.push_back({years[i], isNew[i] || returned[i]});
+    for (size_t i = 0; i < years.size(); ++i) {
+        MovedRowsYear year;
+        static_cast<BookYear&>(year) = years[i];
+        year.entering = isNew[i] || returned[i];
+        const auto known = checked.find(wxFileName(years[i].path).GetFullName());
+        year.changed = years[i].state.portable.empty() || known == checked.end() ||
+                       known->second != years[i].state.portable;
+        moved.push_back(year);
+    }
     int startMonth = 0, endMonth = 0;
+    UserPreferences preferences;
     try {
         if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) startMonth = endMonth = 0;
+        LoadUserPreferences(generalDb, preferences);
     } catch (const wxSQLite3Exception&) {
         // No months stored: no creation ran in this book.
         startMonth = endMonth = 0;
@@ -729,28 +789,41 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
     MovedRowsOutcome outcome = TakeOutCopiesOnlyTheBookRecorded(generalDb, moved);
     for (MovedRowsYear& year : moved)
         if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), year.path) != outcome.leftOut.end())
-            year.entering = false; // left out below: not written again
-    const MovedRowsOutcome byReceivingYears = TakeOutMovedRows(moved, startMonth, endMonth);
-    outcome.kept = byReceivingYears.kept;
-    outcome.removed += byReceivingYears.removed;
-    outcome.leftOut.insert(outcome.leftOut.end(), byReceivingYears.leftOut.begin(),
-                           byReceivingYears.leftOut.end());
-    if (outcome.message.empty()) outcome.message = byReceivingYears.message;
+            year.entering = year.changed = false; // left out below: not written again
+    const MovedRowsOutcome byFiles = TakeOutMovedRows(moved, startMonth, endMonth);
+    outcome.kept.insert(outcome.kept.end(), byFiles.kept.begin(), byFiles.kept.end());
+    outcome.broughtBack = byFiles.broughtBack;
+    outcome.removed += byFiles.removed;
+    outcome.leftOut.insert(outcome.leftOut.end(), byFiles.leftOut.begin(), byFiles.leftOut.end());
+    outcome.unchecked.insert(outcome.unchecked.end(), byFiles.unchecked.begin(), byFiles.unchecked.end());
+    if (outcome.message.empty()) outcome.message = byFiles.message;
     result.keptRows = outcome.kept;
-    result.possibleDoubles = PossibleDoublesMessage(outcome.kept);
-    if (outcome.leftOut.empty()) return;
+    result.possibleDoubles = PossibleDoublesMessage(outcome.kept, preferences.dateOrder, preferences.separatorComma);
+    result.broughtBackRows = outcome.broughtBack;
+    result.broughtBack =
+        BroughtBackMessage(outcome.broughtBack, preferences.dateOrder, preferences.separatorComma);
+    std::set<wxString> unchecked(outcome.unchecked.begin(), outcome.unchecked.end());
+    for (size_t i = 0; i < years.size(); ++i) {
+        const auto touched = [&years, i](const auto& rows) {
+            return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.path == years[i].path; });
+        };
+        if (!isNew[i] && (touched(outcome.kept) || touched(outcome.broughtBack))) returned[i] = true;
+    }
+    if (outcome.leftOut.empty()) return unchecked;
     if (result.message.empty()) result.message = outcome.message;
     for (size_t i = years.size(); i-- > 0;) {
         if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), years[i].path) == outcome.leftOut.end())
             continue;
         result.leftOut.Add(years[i].path);
         result.notJoined.Add(years[i].path);
+        unchecked.insert(years[i].path);
         // Not as the program left it: checked again at the next opening.
         NoteFileAsLeft(years[i], wxString());
         years.erase(years.begin() + static_cast<std::ptrdiff_t>(i));
         isNew.erase(isNew.begin() + static_cast<std::ptrdiff_t>(i));
         returned.erase(returned.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    return unchecked;
 }
 
 // A row kept under a number whose move a later year recorded is a transaction of its own now: it
@@ -902,9 +975,11 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (const YearFileState& year : years)
             NoteFileAsLeft(year, year.state.portable);
 
-        // Before the test for entering years: a move an earlier version recorded only in the general
-        // base may have left its copy in a trusted year.
-        TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
+        // Before the test for entering years: a year that keeps or takes back a moved row is read again.
+        const std::set<wxString> movesUnchecked = TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
+        anyEntering = false;
+        for (size_t i = 0; i < years.size(); ++i)
+            anyEntering = anyEntering || isNew[i] || returned[i];
         if (anyEntering) {
             // The long part of a joining: the rows of the years compared (a tenth of the work), the
             // rows of each year renumbered, the shares counted again (the last twentieth).
@@ -984,8 +1059,14 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (const wxString& path : result.returned)
             entered.Add(path);
         const bool spellingForgotten = ForgetThirdPartiesSpelled(generalDb, entered);
-        if (!bookId.empty() && result.message.empty() && spellingForgotten)
-            RecordStates(generalDb, left, recorded);
+        if (!bookId.empty() && result.message.empty() && spellingForgotten &&
+            RecordStates(generalDb, left, recorded)) {
+            std::vector<std::pair<wxString, wxString>> checkedNow;
+            for (const auto& [year, state] : left)
+                if (!movesUnchecked.count(year.path))
+                    checkedNow.emplace_back(wxFileName(year.path).GetFullName(), state);
+            RecordMovesChecked(generalDb, checkedNow);
+        }
     }
     return result;
 }

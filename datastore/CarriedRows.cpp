@@ -9,6 +9,8 @@
 #include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
 
+#include "common/Dates.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -21,10 +23,11 @@
 const char* const kCarriedTables[2] = {"MouvementsEnAttente", "MouvementsTitres"};
 const char* const kMoveRecordTable = "MovedRows";
 
+const char* const kGeneralMoveRecordTable = "CarriedRows";
+
 namespace {
 
-// The book's own record, in the general base.
-const char* const kGeneralRecordTable = "CarriedRows";
+const char* const kGeneralRecordTable = kGeneralMoveRecordTable;
 
 // The tables rows move from; a record naming any other is none of the program's.
 const char* const kMovedTables[3] = {"Mouvements", "MouvementsEnAttente", "MouvementsTitres"};
@@ -127,65 +130,134 @@ wxString CopiedRowsSql(wxSQLite3Database& db, const wxString& table, const wxStr
            ")";
 }
 
-MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
-                           const wxString& toSchema, const wxString& generalSchema, const wxString& fromLabel,
-                           const wxString& toLabel)
-    : m_db(db), m_fromLabel(fromLabel), m_toLabel(toLabel) {
-    const char* known = MovedTable(table);
-    if (!known) throw std::invalid_argument("not a table rows move from");
-    m_table = known;
-    m_targets.push_back(toSchema + "." + kMoveRecordTable);
-    if (!generalSchema.empty()) m_targets.push_back(generalSchema + "." + kGeneralRecordTable);
-    m_select = "SELECT ?10, r.Ordinal, ?11, ?12, " + RowValuesSql(m_db, fromSchema, m_table, "r") + " FROM " +
-               fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal";
-}
-
 namespace {
 
-// `target`: "<schema>.<table of records>".
-void MakeRecordTable(wxSQLite3Database& db, const wxString& target) {
-    db.ExecuteUpdate(
-        "CREATE TABLE IF NOT EXISTS " + target +
-        " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
-        "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
-}
+// The columns of a record of this version, after the five an earlier version wrote.
+const char* const kArrivalColumns[3][2] = {
+    {"ToTable", "TEXT"}, {"ToOrdinal", "INTEGER"}, {"ToValues", "TEXT"}};
+const char* const kRecordColumns =
+    "TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, ToValues";
 
 } // namespace
 
+void MakeMoveRecordTable(wxSQLite3Database& db, const wxString& schema, const wxString& table) {
+    db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + schema + "." + table +
+                     " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
+                     "YearTo TEXT NOT NULL, RowValues TEXT, ToTable TEXT, ToOrdinal INTEGER, ToValues TEXT, "
+                     "PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+    const std::vector<wxString> columns = TableColumns(db, schema, table);
+    for (const auto& [column, type] : kArrivalColumns)
+        if (std::find(columns.begin(), columns.end(), column) == columns.end())
+            db.ExecuteUpdate("ALTER TABLE " + schema + "." + table + " ADD COLUMN " + column + " " + type);
+    // The joining reads the records of one pair of years: the key begins with the table and number.
+    db.ExecuteUpdate("CREATE INDEX IF NOT EXISTS " + schema + "." + table + "Years ON " + table +
+                     " (YearFrom, YearTo)");
+}
+
+MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
+                           const wxString& toSchema, const wxString& generalSchema, const wxString& fromLabel,
+                           const wxString& toLabel, const wxString& toTable)
+    : m_db(db), m_fromLabel(fromLabel), m_toLabel(toLabel), m_toSchema(toSchema), m_fromSchema(fromSchema) {
+    const char* known = MovedTable(table);
+    if (!known) throw std::invalid_argument("not a table rows move from");
+    m_table = known;
+    if (!toTable.empty()) {
+        const char* arriving = MovedTable(toTable);
+        if (!arriving) throw std::invalid_argument("not a table rows move to");
+        m_toTable = arriving;
+    }
+    m_targets.push_back(fromSchema + "." + kMoveRecordTable);
+    if (toSchema != fromSchema) m_targets.push_back(toSchema + "." + kMoveRecordTable);
+    if (!generalSchema.empty()) m_targets.push_back(generalSchema + "." + kGeneralRecordTable);
+    m_select = "SELECT ?10, r.Ordinal, ?11, ?12, " + RowValuesSql(m_db, fromSchema, m_table, "r") + ", ?13, ";
+}
+
 void MoveRecorder::MakeTables() {
-    // Made with the first record: a file no row moved into stays as it was.
+    // Made with the first record: a file no row moved into or out of stays as it was.
     if (m_tablesMade) return;
     for (const wxString& target : m_targets)
-        MakeRecordTable(m_db, target);
+        MakeMoveRecordTable(m_db, target.BeforeFirst('.'), target.AfterFirst('.'));
     m_tablesMade = true;
 }
 
-void MoveRecorder::Record(long long number) {
+void MoveRecorder::Record(long long number, long long toNumber) {
+    MakeTables();
+    m_anyArrival = true;
+    for (const wxString& target : m_targets) {
+        wxSQLite3Statement st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + target + " (" + kRecordColumns +
+                                                      ") " + m_select + "?2, NULL FROM " + m_fromSchema + "." +
+                                                      QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
+        st.Bind(1, wxLongLong(number));
+        st.Bind(2, wxLongLong(toNumber));
+        st.Bind(10, m_table);
+        st.Bind(11, m_fromLabel);
+        st.Bind(12, m_toLabel);
+        st.Bind(13, m_toTable);
+        st.ExecuteUpdate();
+    }
+}
+
+void MoveRecorder::RecordRemoved(long long number) {
     MakeTables();
     for (const wxString& target : m_targets) {
-        wxSQLite3Statement st =
-            m_db.PrepareStatement("INSERT OR REPLACE INTO " + target +
-                                  " (TableName, Ordinal, YearFrom, YearTo, RowValues) " + m_select + " = ?1");
+        wxSQLite3Statement st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + target + " (" + kRecordColumns +
+                                                      ") " + m_select + "NULL, NULL FROM " + m_fromSchema +
+                                                      "." + QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
         st.Bind(1, wxLongLong(number));
         st.Bind(10, m_table);
         st.Bind(11, m_fromLabel);
         st.Bind(12, m_toLabel);
+        st.Bind(13, wxString());
         st.ExecuteUpdate();
     }
 }
 
 void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxString& cut) {
     MakeTables();
+    m_anyArrival = true;
     for (const wxString& target : m_targets) {
-        wxSQLite3Statement st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + target +
-                                                      " (TableName, Ordinal, YearFrom, YearTo, RowValues) " +
-                                                      m_select + " IN (" + numbersSql + ")");
+        wxSQLite3Statement st = m_db.PrepareStatement(
+            "INSERT OR REPLACE INTO " + target + " (" + kRecordColumns + ") " + m_select + "r.Ordinal, NULL FROM " +
+            m_fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal IN (" + numbersSql + ")");
         st.Bind(cutIndex, cut);
         st.Bind(10, m_table);
         st.Bind(11, m_fromLabel);
         st.Bind(12, m_toLabel);
+        st.Bind(13, m_toTable);
         st.ExecuteUpdate();
     }
+}
+
+void MoveRecorder::Arrived() {
+    if (!m_anyArrival || m_toTable.empty()) return;
+    const wxString arrived = RowValuesSql(m_db, m_toSchema, m_toTable, "d");
+    for (const wxString& target : m_targets) {
+        // ToOrdinal is the record's: the row read has no column of that name.
+        wxSQLite3Statement st = m_db.PrepareStatement(
+            "UPDATE " + target + " SET ToValues = (SELECT " + arrived + " FROM " + m_toSchema + "." +
+            QuotedName(m_toTable) +
+            " d WHERE d.Ordinal = ToOrdinal) WHERE YearFrom = ?1 AND YearTo = ?2 AND TableName = ?3 AND "
+            "ToTable = ?4 AND ToValues IS NULL AND ToOrdinal IS NOT NULL");
+        st.Bind(1, m_fromLabel);
+        st.Bind(2, m_toLabel);
+        st.Bind(3, m_table);
+        st.Bind(4, m_toTable);
+        st.ExecuteUpdate();
+    }
+    if (m_toSchema == m_fromSchema) return;
+    // A row posted within the year it left took its number there: the record of that posting goes
+    // with it, so that a backup of that year from before the posting is known for a copy of it.
+    wxSQLite3Statement carry = m_db.PrepareStatement(
+        "INSERT OR REPLACE INTO " + m_toSchema + "." + kMoveRecordTable + " (" + kRecordColumns +
+        ") SELECT w.TableName, w.Ordinal, w.YearFrom, w.YearTo, w.RowValues, w.ToTable, w.ToOrdinal, "
+        "w.ToValues FROM " + m_fromSchema + "." + kMoveRecordTable + " w JOIN " + m_toSchema + "." +
+        kMoveRecordTable +
+        " r ON r.TableName = w.ToTable AND r.Ordinal = w.ToOrdinal AND r.YearFrom = w.YearFrom AND "
+        "r.YearTo = ?2 WHERE w.YearFrom = ?1 AND w.YearTo = ?1 AND w.ToTable = ?3");
+    carry.Bind(1, m_fromLabel);
+    carry.Bind(2, m_toLabel);
+    carry.Bind(3, m_table);
+    carry.ExecuteUpdate();
 }
 
 AttachedGeneralBase::AttachedGeneralBase(wxSQLite3Database& db, const wxString& path) : m_db(db) {
@@ -211,33 +283,71 @@ const char* AttachedGeneralBase::Schema() {
 namespace {
 
 struct MoveRecord {
-    const char* table;
+    const char* table; // the table the row left
     long long number;
+    wxString yearFrom, yearTo;
     wxString values;
+    bool toKnown = false;    // recorded by this version: where the row went is known
+    const char* toTable = nullptr; // null: the move only removed the row
+    long long toNumber = 0;
+    wxString toValues;
 };
 
-// The records `table` of `db` holds of rows that left the year `from` for `to`. Errors throw.
-void AddRecords(wxSQLite3Database& db, const char* table, const MovedRowsYear& from, const MovedRowsYear& to,
-                std::vector<MoveRecord>& records) {
-    wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT TableName, Ordinal, RowValues FROM ") +
-                                                table + " WHERE YearFrom = ? AND YearTo = ?");
-    st.Bind(1, from.label);
-    st.Bind(2, to.label);
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
-    while (rs.NextRow())
-        if (const char* moved = MovedTable(rs.GetAsString(0)))
-            records.push_back({moved, rs.GetInt64(1).GetValue(), rs.GetAsString(2)});
+using RecordKey = std::pair<const char*, long long>; // table (one of kMovedTables), number
+
+RecordKey KeyOf(const MoveRecord& record) {
+    return {record.table, record.number};
 }
 
-// The records of rows that left the year `from` for `to`, as `to`'s file holds them. A receiving year
-// that cannot be read now vouches for nothing: the rows stay where they are.
-void ReadRecords(const MovedRowsYear& from, const MovedRowsYear& to, std::vector<MoveRecord>& records) {
-    try {
-        wxSQLite3Database db;
-        OpenDatabase(db, to.path, WXSQLITE_OPEN_READONLY);
-        if (TableExists(db, kMoveRecordTable)) AddRecords(db, kMoveRecordTable, from, to, records);
-    } catch (const wxSQLite3Exception&) {
+// The records `table` of `db` holds of rows that left the year `from` for `to`; `oldFormatOnly`: only
+// those an earlier version wrote, without the table where the row went. Errors throw.
+void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& from, const wxString& to,
+                std::vector<MoveRecord>& records, bool oldFormatOnly = false) {
+    const std::vector<wxString> columns = TableColumns(db, "main", table);
+    const bool arrivals = std::find(columns.begin(), columns.end(), "ToValues") != columns.end();
+    if (oldFormatOnly && !arrivals) return AddRecords(db, table, from, to, records, false);
+    wxSQLite3Statement st = db.PrepareStatement(
+        "SELECT TableName, Ordinal, RowValues, " +
+        wxString(arrivals ? "ToTable, ToOrdinal, ToValues" : "NULL, NULL, NULL") + " FROM " + table +
+        " WHERE YearFrom = ? AND YearTo = ?" + (oldFormatOnly && arrivals ? " AND ToTable IS NULL" : ""));
+    st.Bind(1, from);
+    st.Bind(2, to);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+        const char* moved = MovedTable(rs.GetAsString(0));
+        if (!moved) continue;
+        MoveRecord record;
+        record.table = moved;
+        record.number = rs.GetInt64(1).GetValue();
+        record.yearFrom = from;
+        record.yearTo = to;
+        record.values = rs.GetAsString(2);
+        record.toKnown = !rs.IsNull(3);
+        if (record.toKnown) {
+            record.toTable = MovedTable(rs.GetAsString(3));
+            if (record.toTable) {
+                if (rs.IsNull(4) || rs.IsNull(5)) continue; // not a whole record: none of ours
+                record.toNumber = rs.GetInt64(4).GetValue();
+                record.toValues = rs.GetAsString(5);
+            } else if (!rs.GetAsString(3).empty()) {
+                continue;
+            }
+        }
+        records.push_back(record);
     }
+}
+
+// The records a year's file holds of moves from `from` to `to` (`to` == `from`: postings within it).
+void ReadFileRecords(wxSQLite3Database& db, const wxString& from, const wxString& to,
+                     std::vector<MoveRecord>& records) {
+    if (TableExists(db, kMoveRecordTable)) AddRecords(db, kMoveRecordTable, from, to, records);
+}
+
+std::set<RecordKey> KeysOf(const std::vector<MoveRecord>& records) {
+    std::set<RecordKey> keys;
+    for (const MoveRecord& record : records)
+        keys.insert(KeyOf(record));
+    return keys;
 }
 
 // The rows of a year under a record's number, each with whether it holds exactly the values the row
@@ -277,21 +387,25 @@ private:
     std::map<wxString, wxSQLite3Statement> m_statements; // by table and recorded columns
 };
 
-// "2025, Compte courant, 2025-02-01, Landlord, -52,00": what tells the user which row was kept.
-wxString DescribeRow(wxSQLite3Database& db, const wxString& label, const char* table, long long rowid) {
+// The year, account, date, third party (or share) and amount of a row, as stored.
+MovedRowText DescribeRow(wxSQLite3Database& db, const wxString& label, const char* table, long long rowid) {
+    MovedRowText text;
+    text.label = label;
     const bool shares = wxString(table) == "MouvementsTitres";
     wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT Compte, DateOperation, ") +
-                                                (shares ? "Titre, CoutTitres" : "Tier, Montant") + " FROM " +
+                                                (shares ? "Titre, CoutTitres" : "Tier, Montant") + " FROM main." +
                                                 table + " WHERE rowid = ?");
     st.Bind(1, wxLongLong(rowid));
     wxSQLite3ResultSet rs = st.ExecuteQuery();
-    if (!rs.NextRow()) return label;
-    const wxString amount = rs.IsNull(3) ? wxString() : CentsTextToAmountText(rs.GetAsString(3), true);
-    return label + ", " + rs.GetAsString(0) + ", " + rs.GetAsString(1) + ", " + rs.GetAsString(2) + ", " +
-           amount;
+    if (!rs.NextRow()) return text;
+    text.account = rs.GetAsString(0);
+    text.date = rs.GetAsString(1);
+    text.party = rs.GetAsString(2);
+    text.cents = rs.IsNull(3) ? wxString() : rs.GetAsString(3);
+    return text;
 }
 
-// `files`: the year's file, then the next year's when it was attached (its lock stops the write too).
+// `files`: the year's file, then the other file the step read (its lock stops the write too).
 wxString LeftOutMessage(const wxSQLite3Exception& e, const wxArrayString& files) {
     wxString text =
         _("The transactions that moved from the file F*ile to a later year could not be taken out "
@@ -300,19 +414,197 @@ wxString LeftOutMessage(const wxSQLite3Exception& e, const wxArrayString& files)
     return WithCause(text, FailureCauseIn(e, files));
 }
 
+wxString BroughtBackFailedMessage(const wxSQLite3Exception& e, const wxArrayString& files) {
+    wxString text = _("The transactions that moved into the file F*ile, which was put back from before their "
+                      "move, could not be brought back into it: the year is left out until they can be, so "
+                      "that none is lost.");
+    text.Replace("F*ile", files[0]);
+    return WithCause(text, FailureCauseIn(e, files));
+}
+
+// The column values of a record's text, each as SQLite's quote() wrote it; empty when the text is not
+// a record's.
+std::vector<std::pair<wxString, wxString>> RecordedValues(const wxString& values) {
+    std::vector<std::pair<wxString, wxString>> pairs;
+    const std::vector<wxString> columns = RecordedColumns(values);
+    size_t i = 0;
+    for (const wxString& column : columns) {
+        i += column.length() + 1;
+        size_t end = i;
+        if (end < values.length() && values[end] == '\'') {
+            for (++end;; ++end) {
+                if (values[end] != '\'') continue;
+                if (end + 1 < values.length() && values[end + 1] == '\'') {
+                    ++end;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+        } else if (end + 1 < values.length() && (values[end] == 'X' || values[end] == 'x') &&
+                   values[end + 1] == '\'') {
+            end = values.find('\'', end + 2) + 1;
+        } else {
+            while (end < values.length() && values[end] != wxUniChar(31))
+                ++end;
+        }
+        pairs.emplace_back(column, values.substr(i, end - i));
+        i = end + 1;
+    }
+    return pairs;
+}
+
+// Binds a value as SQLite's quote() wrote it, with its type: the record's text never reaches the
+// statement itself.
+void BindQuoted(wxSQLite3Statement& st, int index, const wxString& literal) {
+    if (literal == "NULL") {
+        st.BindNull(index);
+    } else if (literal.StartsWith("'")) {
+        wxString text = literal.Mid(1, literal.length() - 2);
+        text.Replace("''", "'");
+        st.Bind(index, text);
+    } else if (literal.StartsWith("X'") || literal.StartsWith("x'")) {
+        const wxString hex = literal.Mid(2, literal.length() - 3);
+        std::vector<unsigned char> bytes;
+        for (size_t k = 0; k + 1 < hex.length(); k += 2) {
+            unsigned long byte = 0;
+            hex.Mid(k, 2).ToULong(&byte, 16);
+            bytes.push_back(static_cast<unsigned char>(byte));
+        }
+        st.Bind(index, bytes.data(), static_cast<int>(bytes.size()));
+    } else {
+        long long integer = 0;
+        double real = 0;
+        if (literal.ToLongLong(&integer))
+            st.Bind(index, wxLongLong(integer));
+        else if (literal.ToCDouble(&real))
+            st.Bind(index, real);
+        else
+            st.Bind(index, literal);
+    }
+}
+
+// Writes a record into the year of `db`'s main file, as the other file holds it.
+void WriteRecord(wxSQLite3Database& db, const MoveRecord& record) {
+    wxSQLite3Statement st = db.PrepareStatement(wxString("INSERT OR REPLACE INTO main.") + kMoveRecordTable +
+                                                " (" + kRecordColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    st.Bind(1, wxString(record.table));
+    st.Bind(2, wxLongLong(record.number));
+    st.Bind(3, record.yearFrom);
+    st.Bind(4, record.yearTo);
+    st.Bind(5, record.values);
+    if (!record.toKnown) {
+        st.BindNull(6);
+        st.BindNull(7);
+        st.BindNull(8);
+    } else if (!record.toTable) {
+        st.Bind(6, wxString());
+        st.BindNull(7);
+        st.BindNull(8);
+    } else {
+        st.Bind(6, wxString(record.toTable));
+        st.Bind(7, wxLongLong(record.toNumber));
+        st.Bind(8, record.toValues);
+    }
+    st.ExecuteUpdate();
+}
+
+// The row a record says arrived, written into the year of `db`'s main file with the columns that
+// year's table has, under its number or, when another row of the year holds it (`numberTaken`), under
+// one SQLite gives. Gives its rowid.
+long long BringBack(wxSQLite3Database& db, const MoveRecord& record, bool numberTaken) {
+    const std::vector<wxString> columns = TableColumns(db, "main", record.toTable);
+    wxString names, marks;
+    std::vector<wxString> literals;
+    for (const auto& [column, literal] : RecordedValues(record.toValues)) {
+        if (std::find(columns.begin(), columns.end(), column) == columns.end()) continue;
+        if (numberTaken && column == "Ordinal") continue;
+        names << (names.empty() ? "" : ", ") << QuotedName(column);
+        marks << (marks.empty() ? "?" : ", ?");
+        literals.push_back(literal);
+    }
+    if (names.empty()) return 0;
+    wxSQLite3Statement st = db.PrepareStatement(wxString("INSERT INTO main.") + QuotedName(record.toTable) +
+                                                " (" + names + ") VALUES (" + marks + ")");
+    for (size_t k = 0; k < literals.size(); ++k)
+        BindQuoted(st, static_cast<int>(k + 1), literals[k]);
+    st.ExecuteUpdate();
+    return db.GetLastRowId().GetValue();
+}
+
+// What a year of the book is to do for the records of the pairs of years it is in.
+struct YearWork {
+    std::vector<MoveRecord> takeOut;   // its file is older than the move out of it
+    std::vector<MoveRecord> bringBack; // its file is older than the move into it
+    std::set<RecordKey> recorded;      // every number a record of a move out of it names
+};
+
+// Each pair of years of which one entered or changed, its records compared by table and number.
+// A pair whose files cannot be read now is decided at a later joining.
+std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, std::vector<wxString>& unchecked) {
+    std::vector<YearWork> work(years.size());
+    std::map<wxString, std::unique_ptr<wxSQLite3Database>> open;
+    const auto reader = [&open](const wxString& path) -> wxSQLite3Database& {
+        auto& db = open[path];
+        if (!db) {
+            db = std::make_unique<wxSQLite3Database>();
+            OpenDatabase(*db, path, WXSQLITE_OPEN_READONLY);
+        }
+        return *db;
+    };
+    for (size_t f = 0; f < years.size(); ++f) {
+        for (size_t t = 0; t < years.size(); ++t) {
+            const MovedRowsYear& from = years[f];
+            const MovedRowsYear& to = years[t];
+            if (to.label <= from.label) continue;
+            if (!from.entering && !from.changed && !to.entering && !to.changed) continue;
+            std::vector<MoveRecord> inTo, postingsInTo, inFrom;
+            try {
+                wxSQLite3Database& toDb = reader(to.path);
+                ReadFileRecords(toDb, from.label, to.label, inTo);
+                ReadFileRecords(toDb, from.label, from.label, postingsInTo);
+                wxSQLite3Database& fromDb = reader(from.path);
+                ReadFileRecords(fromDb, from.label, to.label, inFrom);
+                if (!postingsInTo.empty()) {
+                    std::vector<MoveRecord> postingsInFrom;
+                    ReadFileRecords(fromDb, from.label, from.label, postingsInFrom);
+                    const std::set<RecordKey> held = KeysOf(postingsInFrom);
+                    for (const MoveRecord& record : postingsInTo)
+                        if (!held.count(KeyOf(record))) inTo.push_back(record);
+                }
+            } catch (const wxSQLite3Exception&) {
+                open.erase(to.path);
+                open.erase(from.path);
+                unchecked.push_back(from.path);
+                unchecked.push_back(to.path);
+                continue;
+            }
+            const std::set<RecordKey> heldByFrom = KeysOf(inFrom), heldByTo = KeysOf(inTo);
+            for (const MoveRecord& record : inTo) {
+                work[f].recorded.insert(KeyOf(record));
+                if (!heldByFrom.count(KeyOf(record))) work[f].takeOut.push_back(record);
+            }
+            for (const MoveRecord& record : inFrom) {
+                work[f].recorded.insert(KeyOf(record));
+                if (!heldByTo.count(KeyOf(record)) && record.toTable) work[t].bringBack.push_back(record);
+            }
+        }
+    }
+    return work;
+}
+
 } // namespace
 
 MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int startMonth, int endMonth) {
     MovedRowsOutcome outcome;
-    for (const MovedRowsYear& year : years) {
-        if (!year.entering) continue;
-        std::vector<MoveRecord> records;
+    const std::vector<YearWork> work = DecidePairs(years, outcome.unchecked);
+    for (size_t y = 0; y < years.size(); ++y) {
+        const MovedRowsYear& year = years[y];
+        const YearWork& todo = work[y];
         const MovedRowsYear* next = nullptr;
-        for (const MovedRowsYear& later : years) {
-            if (later.label <= year.label) continue;
-            ReadRecords(year, later, records);
-            if (PreviousYearLabel(later.label) == year.label) next = &later;
-        }
+        if (year.entering)
+            for (const MovedRowsYear& later : years)
+                if (PreviousYearLabel(later.label) == year.label) next = &later;
         MovingCuts cuts;
         if (next) {
             try {
@@ -322,60 +614,76 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                 next = nullptr;
             }
         }
-        if (records.empty() && !next) continue;
+        if (todo.takeOut.empty() && todo.bringBack.empty() && !next) continue;
 
         std::vector<KeptRow> kept;
+        std::vector<BroughtBackRow> broughtBack;
         int removed = 0;
+        bool bringing = false;
         try {
             wxSQLite3Database db;
             OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
             std::unique_ptr<AttachedYear> attached;
             if (next) attached = std::make_unique<AttachedYear>(db, next->path);
-            WriteTransaction tr(db);
-            wxSQLite3Statement remove[3];
-            const auto removeRow = [&](const char* table, long long rowid) {
-                const size_t t = std::find_if(std::begin(kMovedTables), std::end(kMovedTables),
-                                              [table](const char* k) { return wxString(k) == table; }) -
-                                 std::begin(kMovedTables);
-                if (!remove[t].IsOk())
-                    remove[t] =
-                        db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
-                remove[t].Reset();
-                remove[t].Bind(1, wxLongLong(rowid));
-                removed += remove[t].ExecuteUpdate();
-            };
 
-            std::set<std::pair<wxString, long long>> recorded;
+            // Read first: a year with nothing to change is not written.
+            std::vector<std::pair<const char*, long long>> toRemove; // table, rowid
             RowsUnderRecords rowsUnder(db, "main");
-            for (const MoveRecord& record : records) {
+            for (const MoveRecord& record : todo.takeOut) {
                 if (!TableExists(db, record.table)) continue;
-                recorded.insert({record.table, record.number});
                 for (const auto& [rowid, moved] : rowsUnder.Of(record)) {
                     if (moved)
-                        removeRow(record.table, rowid);
+                        toRemove.emplace_back(record.table, rowid);
                     else
                         kept.push_back({year.path, record.table, rowid, record.number,
                                         DescribeRow(db, year.label, record.table, rowid)});
                 }
             }
-
             if (next) {
                 const wxString attachedSchema = YearSchemaName(YearFile::Attached);
                 for (const char* table : kCarriedTables) {
                     if (!TableExists(db, table)) continue;
-                    std::vector<std::pair<long long, long long>> copies; // rowid, number
-                    {
-                        wxSQLite3Statement st =
-                            db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
-                        st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
-                        wxSQLite3ResultSet rs = st.ExecuteQuery();
-                        while (rs.NextRow())
-                            copies.emplace_back(rs.GetInt64(0).GetValue(), rs.GetInt64(1).GetValue());
-                    }
+                    wxSQLite3Statement st = db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
+                    st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
+                    wxSQLite3ResultSet rs = st.ExecuteQuery();
                     // A recorded number was decided by its record.
-                    for (const auto& [rowid, number] : copies)
-                        if (!recorded.count({table, number})) removeRow(table, rowid);
+                    while (rs.NextRow())
+                        if (!todo.recorded.count({MovedTable(table), rs.GetInt64(1).GetValue()}))
+                            toRemove.emplace_back(MovedTable(table), rs.GetInt64(0).GetValue());
                 }
+            }
+            std::vector<bool> present(todo.bringBack.size(), false);
+            for (size_t k = 0; k < todo.bringBack.size(); ++k) {
+                const MoveRecord& record = todo.bringBack[k];
+                if (!TableExists(db, record.toTable)) continue;
+                wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT EXISTS (SELECT 1 FROM main.") +
+                                                            QuotedName(record.toTable) + " WHERE Ordinal = ?)");
+                st.Bind(1, wxLongLong(record.toNumber));
+                present[k] = st.ExecuteScalar() != 0;
+            }
+            if (toRemove.empty() && todo.takeOut.empty() && todo.bringBack.empty()) continue;
+
+            bringing = !todo.bringBack.empty();
+            WriteTransaction tr(db);
+            for (const auto& [table, rowid] : toRemove) {
+                wxSQLite3Statement remove =
+                    db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
+                remove.Bind(1, wxLongLong(rowid));
+                removed += remove.ExecuteUpdate();
+            }
+            if (!todo.takeOut.empty() || !todo.bringBack.empty())
+                MakeMoveRecordTable(db, "main", kMoveRecordTable);
+            for (const MoveRecord& record : todo.takeOut)
+                WriteRecord(db, record);
+            for (size_t k = 0; k < todo.bringBack.size(); ++k) {
+                const MoveRecord& record = todo.bringBack[k];
+                if (TableExists(db, record.toTable)) {
+                    const long long rowid = BringBack(db, record, present[k]);
+                    if (rowid)
+                            broughtBack.push_back({year.path, record.toTable, record.toNumber,
+                                               DescribeRow(db, year.label, record.toTable, rowid)});
+                }
+                WriteRecord(db, record);
             }
             tr.Commit();
         } catch (const wxSQLite3Exception& e) {
@@ -383,11 +691,13 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
             wxArrayString files;
             files.Add(year.path);
             if (next) files.Add(next->path);
-            if (outcome.message.empty()) outcome.message = LeftOutMessage(e, files);
+            if (outcome.message.empty())
+                outcome.message = bringing ? BroughtBackFailedMessage(e, files) : LeftOutMessage(e, files);
             continue;
         }
         outcome.removed += removed;
         outcome.kept.insert(outcome.kept.end(), kept.begin(), kept.end());
+        outcome.broughtBack.insert(outcome.broughtBack.end(), broughtBack.begin(), broughtBack.end());
     }
     return outcome;
 }
@@ -399,19 +709,27 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
     for (const MovedRowsYear& from : years) {
         for (const MovedRowsYear& to : years) {
             if (to.label <= from.label) continue;
+            if (!from.entering && !from.changed && !to.entering && !to.changed) continue;
             std::vector<MoveRecord> records;
-            AddRecords(generalDb, kGeneralRecordTable, from, to, records);
+            AddRecords(generalDb, kGeneralRecordTable, from.label, to.label, records, true);
             if (records.empty()) continue;
-            std::vector<MoveRecord> travelling;
-            ReadRecords(from, to, travelling);
+            // A record either file holds is decided by the files (TakeOutMovedRows).
+            std::set<RecordKey> inFiles;
+            for (const MovedRowsYear* year : {&from, &to}) {
+                try {
+                    wxSQLite3Database db;
+                    OpenDatabase(db, year->path, WXSQLITE_OPEN_READONLY);
+                    std::vector<MoveRecord> held;
+                    ReadFileRecords(db, from.label, to.label, held);
+                    const std::set<RecordKey> keys = KeysOf(held);
+                    inFiles.insert(keys.begin(), keys.end());
+                } catch (const wxSQLite3Exception&) {
+                    records.clear(); // decided at a later joining
+                    outcome.unchecked.push_back(year->path);
+                }
+            }
             records.erase(std::remove_if(records.begin(), records.end(),
-                                         [&travelling](const MoveRecord& r) {
-                                             return std::any_of(travelling.begin(), travelling.end(),
-                                                                [&r](const MoveRecord& t) {
-                                                                    return wxString(t.table) == r.table &&
-                                                                           t.number == r.number;
-                                                                });
-                                         }),
+                                         [&inFiles](const MoveRecord& r) { return inFiles.count(KeyOf(r)) != 0; }),
                           records.end());
             if (records.empty()) continue;
 
@@ -423,20 +741,31 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                 RowsUnderRecords inReceiving(db, receiving), inLeft(db, "main");
                 // Only a row the receiving year still holds as it moved vouches for the record: a row
                 // since posted there under another number, or changed, leaves the other year's as the
-                // only copy the book can trust.
-                const auto stillThere = [&inReceiving](const MoveRecord& record) {
+                // only copy the book can trust, kept and named.
+                std::vector<bool> stillThere;
+                bool anyThere = false;
+                for (const MoveRecord& record : records) {
                     const auto rows = inReceiving.Of(record);
-                    return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.second; });
-                };
-                if (std::none_of(records.begin(), records.end(), stillThere)) continue;
+                    stillThere.push_back(
+                        std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.second; }));
+                    anyThere = anyThere || stillThere.back();
+                    if (stillThere.back()) continue;
+                    for (const auto& [rowid, moved] : inLeft.Of(record)) {
+                        (void)moved;
+                        outcome.kept.push_back({from.path, record.table, rowid, record.number,
+                                                DescribeRow(db, from.label, record.table, rowid)});
+                    }
+                }
+                if (!anyThere) continue;
                 WriteTransaction tr(db);
-                MakeRecordTable(db, receiving + "." + kMoveRecordTable);
+                MakeMoveRecordTable(db, receiving, kMoveRecordTable);
                 wxSQLite3Statement write = db.PrepareStatement(
                     "INSERT OR IGNORE INTO " + receiving + "." + kMoveRecordTable +
                     " (TableName, Ordinal, YearFrom, YearTo, RowValues) VALUES (?, ?, ?, ?, ?)");
                 int removed = 0;
-                for (const MoveRecord& record : records) {
-                    if (!stillThere(record)) continue;
+                for (size_t k = 0; k < records.size(); ++k) {
+                    const MoveRecord& record = records[k];
+                    if (!stillThere[k]) continue;
                     write.Reset();
                     write.Bind(1, wxString(record.table));
                     write.Bind(2, wxLongLong(record.number));
@@ -467,7 +796,18 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
     return outcome;
 }
 
-wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept) {
+namespace {
+
+// "2024, Compte courant, 05-01-2025, Landlord, -1000,00": dates and amounts as the user reads them.
+wxString RowLine(const MovedRowText& text, int dateOrder, bool comma) {
+    const wxString amount = text.cents.empty() ? wxString() : CentsTextToAmountText(text.cents, comma);
+    return text.label + ", " + text.account + ", " + IsoToDisplayDate(text.date, dateOrder) + ", " + text.party +
+           ", " + amount;
+}
+
+} // namespace
+
+wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept, int dateOrder, bool comma) {
     if (kept.empty()) return wxString();
     wxString text =
         _("These transactions of a year put back were kept, though a later year holds a transaction "
@@ -475,6 +815,17 @@ wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept) {
           "delete those that are counted twice (year, account, date, third party, amount):");
     text << "\n";
     for (const KeptRow& row : kept)
-        text << "\n" << row.description;
+        text << "\n" << RowLine(row.text, dateOrder, comma);
+    return text;
+}
+
+wxString BroughtBackMessage(const std::vector<BroughtBackRow>& rows, int dateOrder, bool comma) {
+    if (rows.empty()) return wxString();
+    wxString text = _("These transactions had moved into a year whose file was put back from before their move: "
+                      "they were brought back into it. Check them, and delete those you had deleted since "
+                      "(year, account, date, third party, amount):");
+    text << "\n";
+    for (const BroughtBackRow& row : rows)
+        text << "\n" << RowLine(row.text, dateOrder, comma);
     return text;
 }

@@ -116,7 +116,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
         oldDb.ExecuteUpdate("PRAGMA " + next + ".synchronous = OFF");
         WriteTransaction tr(oldDb);
         for (const SchemaEntry& entry : schema) {
-            // The records of rows that moved into the old year stay with it.
+            // The records of the rows that moved into or out of the old year stay with it.
             if (entry.type != "table" || IsMovingTable(entry.name) || entry.name == kMoveRecordTable)
                 continue;
             const wxString columns = CopiedColumns(oldDb, entry.name);
@@ -170,8 +170,9 @@ int RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const Carr
         const wxString numbers =
             "SELECT Ordinal FROM (" + CopiedRowsSql(oldDb, table, "main", next, cutIndex) + ")";
         MoveRecorder recorder(oldDb, table, "main", next, general ? AttachedGeneralBase::Schema() : "",
-                              labels.from, labels.to);
+                              labels.from, labels.to, table);
         recorder.RecordAll(numbers, cutIndex, cut);
+        recorder.Arrived();
         removed += Exec(oldDb,
                         "DELETE FROM main." + wxString(table) + " WHERE rowid IN (SELECT RowKey FROM (" +
                             CopiedRowsSql(oldDb, table, "main", next, cutIndex) + "))",

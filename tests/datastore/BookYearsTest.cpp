@@ -920,7 +920,8 @@ TEST_F(BookYearsTest, AShareOperationThatMovedIsHeldOnceAndAChangedCopyIsNamedAs
         EXPECT_EQ(held(), TextList({c.held}));
         EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025")}), Texts());
         if (c.feeChanged) {
-            EXPECT_NE(opened.possibleDoubles.Find("2024, PEA, 2025-02-03, AIR LIQUIDE, 1409,75"), wxNOT_FOUND)
+            // In the user's order of dates, day first in this book.
+            EXPECT_NE(opened.possibleDoubles.Find("2024, PEA, 03-02-2025, AIR LIQUIDE, 1409,75"), wxNOT_FOUND)
                 << opened.possibleDoubles;
             wxSQLite3Database db;
             db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
@@ -975,8 +976,10 @@ TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGener
         TempDataFolder backups;
         CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
         CreateNextYear("2024", "2025");
-        // The earlier version's creation: no record in the receiving year.
+        // The earlier version's creation: no record in the receiving year, and none of where the rows
+        // went in the general base.
         WriteAsTheProgram(Year("2025"), {"DROP TABLE MovedRows"});
+        general.ExecuteUpdate("UPDATE CarriedRows SET ToTable = NULL, ToOrdinal = NULL, ToValues = NULL");
         if (c.goneFromReceivingYear)
             WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsEnAttente WHERE Ordinal = 51",
                                              "UPDATE MouvementsTitres SET Frais = 100 WHERE Ordinal = 61"});
@@ -1003,9 +1006,21 @@ TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGener
 
         const BookYearsResult opened = Open();
         EXPECT_EQ(opened.message, "");
-        EXPECT_TRUE(opened.returned.empty()) << "every year trusted";
         EXPECT_TRUE(opened.leftOut.empty());
         EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), c.pendingIn2024);
+        if (c.goneFromReceivingYear) {
+            // Kept, never silently: named, and under numbers of their own.
+            EXPECT_EQ(opened.returned, Files({Year("2024")}));
+            for (const char* row : {"2024, Compte courant, 05-01-2025, Landlord, -1000,00",
+                                    "2024, PEA, 03-02-2025, AIR LIQUIDE, 1409,75"})
+                EXPECT_NE(opened.possibleDoubles.Find(row), wxNOT_FOUND) << opened.possibleDoubles;
+            EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025"), Year("2026")}), Texts());
+            const BookYearsResult again = Open();
+            EXPECT_EQ(again.possibleDoubles, "") << "named once";
+        } else {
+            EXPECT_TRUE(opened.returned.empty()) << "every year trusted";
+            EXPECT_EQ(opened.possibleDoubles, "");
+        }
         EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025"), Year("2026")}), Texts{"rent|-100000"});
         const wxArrayString files = Files({Year(""), Year("2024"), Year("2025"), Year("2026")});
         EXPECT_EQ(AirLiquideHeldForATransfer(files), c.held);
