@@ -150,8 +150,9 @@ void MakeMoveRecordTable(wxSQLite3Database& db, const wxString& schema, const wx
         if (std::find(columns.begin(), columns.end(), column) == columns.end())
             db.ExecuteUpdate("ALTER TABLE " + schema + "." + table + " ADD COLUMN " + column + " " + type);
     // The joining reads the records of one pair of years: the key begins with the table and number.
+    // ToTable last: the records an earlier version wrote, without it, are found by the index alone.
     db.ExecuteUpdate("CREATE INDEX IF NOT EXISTS " + schema + "." + table + "Years ON " + table +
-                     " (YearFrom, YearTo)");
+                     " (YearFrom, YearTo, ToTable)");
 }
 
 MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
@@ -293,25 +294,35 @@ struct MoveRecord {
     wxString toValues;
 };
 
-using RecordKey = std::pair<const char*, long long>; // table (one of kMovedTables), number
+using RecordKey = std::pair<int, long long>; // the table's place in kMovedTables, the number
+
+int TableIndex(const char* table) {
+    for (size_t t = 0; t < std::size(kMovedTables); ++t)
+        if (wxString(kMovedTables[t]) == table) return static_cast<int>(t);
+    return -1;
+}
 
 RecordKey KeyOf(const MoveRecord& record) {
-    return {record.table, record.number};
+    return {TableIndex(record.table), record.number};
 }
 
 // The records `table` of `db` holds of rows that left the year `from` for `to`; `oldFormatOnly`: only
 // those an earlier version wrote, without the table where the row went. Errors throw.
 void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& from, const wxString& to,
-                std::vector<MoveRecord>& records, bool oldFormatOnly = false) {
+                std::vector<MoveRecord>& records, bool oldFormatOnly = false, const std::pair<int, long long>* key = nullptr) {
     const std::vector<wxString> columns = TableColumns(db, "main", table);
     const bool arrivals = std::find(columns.begin(), columns.end(), "ToValues") != columns.end();
-    if (oldFormatOnly && !arrivals) return AddRecords(db, table, from, to, records, false);
     wxSQLite3Statement st = db.PrepareStatement(
         "SELECT TableName, Ordinal, RowValues, " +
         wxString(arrivals ? "ToTable, ToOrdinal, ToValues" : "NULL, NULL, NULL") + " FROM " + table +
-        " WHERE YearFrom = ? AND YearTo = ?" + (oldFormatOnly && arrivals ? " AND ToTable IS NULL" : ""));
+        " WHERE YearFrom = ? AND YearTo = ?" + (oldFormatOnly && arrivals ? " AND ToTable IS NULL" : "") +
+        (key ? " AND TableName = ? AND Ordinal = ?" : ""));
     st.Bind(1, from);
     st.Bind(2, to);
+    if (key) {
+        st.Bind(3, wxString(kMovedTables[key->first]));
+        st.Bind(4, wxLongLong(key->second));
+    }
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     while (rs.NextRow()) {
         const char* moved = MovedTable(rs.GetAsString(0));
@@ -335,19 +346,6 @@ void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& fr
         }
         records.push_back(record);
     }
-}
-
-// The records a year's file holds of moves from `from` to `to` (`to` == `from`: postings within it).
-void ReadFileRecords(wxSQLite3Database& db, const wxString& from, const wxString& to,
-                     std::vector<MoveRecord>& records) {
-    if (TableExists(db, kMoveRecordTable)) AddRecords(db, kMoveRecordTable, from, to, records);
-}
-
-std::set<RecordKey> KeysOf(const std::vector<MoveRecord>& records) {
-    std::set<RecordKey> keys;
-    for (const MoveRecord& record : records)
-        keys.insert(KeyOf(record));
-    return keys;
 }
 
 // The rows of a year under a record's number, each with whether it holds exactly the values the row
@@ -539,8 +537,45 @@ struct YearWork {
     std::set<RecordKey> recorded;      // every number a record of a move out of it names
 };
 
-// Each pair of years of which one entered or changed, its records compared by table and number.
-// A pair whose files cannot be read now is decided at a later joining.
+// The keys of the records a year's file holds of moves from `from` to `to`, sorted: the table as its
+// place in kMovedTables (a record of another table is none of the program's) and the number.
+std::vector<RecordKey> ReadRecordKeys(wxSQLite3Database& db, const wxString& from, const wxString& to) {
+    std::vector<RecordKey> keys;
+    if (!TableExists(db, kMoveRecordTable)) return keys;
+    wxString which = "CASE TableName";
+    for (size_t t = 0; t < std::size(kMovedTables); ++t)
+        which << wxString::Format(" WHEN '%s' THEN %zu", kMovedTables[t], t);
+    wxSQLite3Statement st = db.PrepareStatement("SELECT " + which + " END, Ordinal FROM " + kMoveRecordTable +
+                                                " WHERE YearFrom = ? AND YearTo = ?");
+    st.Bind(1, from);
+    st.Bind(2, to);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow())
+        if (!rs.IsNull(0)) keys.emplace_back(rs.GetInt(0), rs.GetInt64(1).GetValue());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The whole record of a key a year's file holds; false when it is not one of the program's.
+bool ReadRecord(wxSQLite3Database& db, const RecordKey& key, const wxString& from, const wxString& to,
+                MoveRecord& record) {
+    std::vector<MoveRecord> found;
+    AddRecords(db, kMoveRecordTable, from, to, found, false, &key);
+    if (found.empty()) return false;
+    record = found.front();
+    return true;
+}
+
+// `a` less `b`, both sorted: one pass.
+std::vector<RecordKey> KeysNotIn(const std::vector<RecordKey>& a, const std::vector<RecordKey>& b) {
+    std::vector<RecordKey> rest;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(rest));
+    return rest;
+}
+
+// Each pair of years of which one entered or changed, the keys of its records compared in one pass;
+// only the records one file lacks are read whole. A pair whose files cannot be read now is decided at
+// a later joining.
 std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, std::vector<wxString>& unchecked) {
     std::vector<YearWork> work(years.size());
     std::map<wxString, std::unique_ptr<wxSQLite3Database>> open;
@@ -558,19 +593,30 @@ std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, std::
             const MovedRowsYear& to = years[t];
             if (to.label <= from.label) continue;
             if (!from.entering && !from.changed && !to.entering && !to.changed) continue;
-            std::vector<MoveRecord> inTo, postingsInTo, inFrom;
+            std::vector<MoveRecord> takeOut, bringBack;
+            std::vector<RecordKey> inTo, inFrom;
             try {
                 wxSQLite3Database& toDb = reader(to.path);
-                ReadFileRecords(toDb, from.label, to.label, inTo);
-                ReadFileRecords(toDb, from.label, from.label, postingsInTo);
                 wxSQLite3Database& fromDb = reader(from.path);
-                ReadFileRecords(fromDb, from.label, to.label, inFrom);
+                inTo = ReadRecordKeys(toDb, from.label, to.label);
+                inFrom = ReadRecordKeys(fromDb, from.label, to.label);
+                for (const RecordKey& key : KeysNotIn(inTo, inFrom)) {
+                    MoveRecord record;
+                    if (ReadRecord(toDb, key, from.label, to.label, record)) takeOut.push_back(record);
+                }
+                for (const RecordKey& key : KeysNotIn(inFrom, inTo)) {
+                    MoveRecord record;
+                    if (ReadRecord(fromDb, key, from.label, to.label, record) && record.toTable)
+                        bringBack.push_back(record);
+                }
+                // The postings within the year it left that gave moved rows their numbers there.
+                const std::vector<RecordKey> postingsInTo = ReadRecordKeys(toDb, from.label, from.label);
                 if (!postingsInTo.empty()) {
-                    std::vector<MoveRecord> postingsInFrom;
-                    ReadFileRecords(fromDb, from.label, from.label, postingsInFrom);
-                    const std::set<RecordKey> held = KeysOf(postingsInFrom);
-                    for (const MoveRecord& record : postingsInTo)
-                        if (!held.count(KeyOf(record))) inTo.push_back(record);
+                    const std::vector<RecordKey> postingsInFrom = ReadRecordKeys(fromDb, from.label, from.label);
+                    for (const RecordKey& key : KeysNotIn(postingsInTo, postingsInFrom)) {
+                        MoveRecord record;
+                        if (ReadRecord(toDb, key, from.label, from.label, record)) takeOut.push_back(record);
+                    }
                 }
             } catch (const wxSQLite3Exception&) {
                 open.erase(to.path);
@@ -579,15 +625,10 @@ std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, std::
                 unchecked.push_back(to.path);
                 continue;
             }
-            const std::set<RecordKey> heldByFrom = KeysOf(inFrom), heldByTo = KeysOf(inTo);
-            for (const MoveRecord& record : inTo) {
-                work[f].recorded.insert(KeyOf(record));
-                if (!heldByFrom.count(KeyOf(record))) work[f].takeOut.push_back(record);
-            }
-            for (const MoveRecord& record : inFrom) {
-                work[f].recorded.insert(KeyOf(record));
-                if (!heldByTo.count(KeyOf(record)) && record.toTable) work[t].bringBack.push_back(record);
-            }
+            work[f].recorded.insert(inTo.begin(), inTo.end());
+            work[f].recorded.insert(inFrom.begin(), inFrom.end());
+            work[f].takeOut.insert(work[f].takeOut.end(), takeOut.begin(), takeOut.end());
+            work[t].bringBack.insert(work[t].bringBack.end(), bringBack.begin(), bringBack.end());
         }
     }
     return work;
@@ -648,7 +689,7 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                     wxSQLite3ResultSet rs = st.ExecuteQuery();
                     // A recorded number was decided by its record.
                     while (rs.NextRow())
-                        if (!todo.recorded.count({MovedTable(table), rs.GetInt64(1).GetValue()}))
+                        if (!todo.recorded.count({TableIndex(table), rs.GetInt64(1).GetValue()}))
                             toRemove.emplace_back(MovedTable(table), rs.GetInt64(0).GetValue());
                 }
             }
@@ -719,9 +760,7 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                 try {
                     wxSQLite3Database db;
                     OpenDatabase(db, year->path, WXSQLITE_OPEN_READONLY);
-                    std::vector<MoveRecord> held;
-                    ReadFileRecords(db, from.label, to.label, held);
-                    const std::set<RecordKey> keys = KeysOf(held);
+                    const std::vector<RecordKey> keys = ReadRecordKeys(db, from.label, to.label);
                     inFiles.insert(keys.begin(), keys.end());
                 } catch (const wxSQLite3Exception&) {
                     records.clear(); // decided at a later joining
