@@ -771,6 +771,7 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
         MovedRowsYear year;
         static_cast<BookYear&>(year) = years[i];
         year.entering = isNew[i] || returned[i];
+        year.foreign = isNew[i];
         const auto known = checked.find(wxFileName(years[i].path).GetFullName());
         year.changed = years[i].state.portable.empty() || known == checked.end() ||
                        known->second != years[i].state.portable;

@@ -604,7 +604,9 @@ std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, std::
                     MoveRecord record;
                     if (ReadRecord(toDb, key, from.label, to.label, record)) takeOut.push_back(record);
                 }
-                for (const RecordKey& key : KeysNotIn(inFrom, inTo)) {
+                // A file from elsewhere in the place of the year the rows went to is not that year
+                // older than the move: what it lacks was never its own.
+                for (const RecordKey& key : to.foreign ? std::vector<RecordKey>() : KeysNotIn(inFrom, inTo)) {
                     MoveRecord record;
                     if (ReadRecord(fromDb, key, from.label, to.label, record) && record.toTable)
                         bringBack.push_back(record);

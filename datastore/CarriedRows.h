@@ -123,6 +123,7 @@ private:
 struct MovedRowsYear : BookYear {
     bool entering = false; // put back, copied in or new to the book: it may hold rows that moved
     bool changed = true;   // written since the moves of its rows were last checked, or never checked
+    bool foreign = false;  // never numbered by this book: no row that moved is brought back into it
 };
 
 // What tells the user which row it is.
