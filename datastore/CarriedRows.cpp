@@ -184,10 +184,14 @@ void MoveRecorder::MakeTables() {
 void MoveRecorder::Record(long long number, long long toNumber) {
     MakeTables();
     m_anyArrival = true;
-    for (const wxString& target : m_targets) {
-        wxSQLite3Statement st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + target + " (" + kRecordColumns +
-                                                      ") " + m_select + "?2, NULL FROM " + m_fromSchema + "." +
-                                                      QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
+    m_record.resize(m_targets.size());
+    for (size_t k = 0; k < m_targets.size(); ++k) {
+        wxSQLite3Statement& st = m_record[k];
+        if (!st.IsOk())
+            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns + ") " +
+                                       m_select + "?2, NULL FROM " + m_fromSchema + "." + QuotedName(m_table) +
+                                       " r WHERE r.Ordinal = ?1");
+        st.Reset();
         st.Bind(1, wxLongLong(number));
         st.Bind(2, wxLongLong(toNumber));
         st.Bind(10, m_table);
@@ -200,10 +204,14 @@ void MoveRecorder::Record(long long number, long long toNumber) {
 
 void MoveRecorder::RecordRemoved(long long number) {
     MakeTables();
-    for (const wxString& target : m_targets) {
-        wxSQLite3Statement st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + target + " (" + kRecordColumns +
-                                                      ") " + m_select + "NULL, NULL FROM " + m_fromSchema +
-                                                      "." + QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
+    m_removed.resize(m_targets.size());
+    for (size_t k = 0; k < m_targets.size(); ++k) {
+        wxSQLite3Statement& st = m_removed[k];
+        if (!st.IsOk())
+            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns + ") " +
+                                       m_select + "NULL, NULL FROM " + m_fromSchema + "." + QuotedName(m_table) +
+                                       " r WHERE r.Ordinal = ?1");
+        st.Reset();
         st.Bind(1, wxLongLong(number));
         st.Bind(10, m_table);
         st.Bind(11, m_fromLabel);

@@ -33,8 +33,8 @@
 #include <set>
 #include <vector>
 #include <wx/string.h>
+#include <wx/wxsqlite3.h>
 
-class wxSQLite3Database;
 
 // The tables a creation carries rows of.
 extern const char* const kCarriedTables[2]; // "MouvementsEnAttente", "MouvementsTitres"
@@ -95,6 +95,7 @@ private:
     wxSQLite3Database& m_db;
     wxString m_table, m_toTable, m_fromLabel, m_toLabel, m_select, m_toSchema, m_fromSchema;
     std::vector<wxString> m_targets;
+    std::vector<wxSQLite3Statement> m_record, m_removed; // by target, prepared at their first use
     bool m_tablesMade = false;
     bool m_anyArrival = false;
 };
