@@ -38,6 +38,13 @@ const char* MovedTable(const wxString& table) {
     return nullptr;
 }
 
+// The posted table for the pending one and the other way round; null for share operations.
+const char* OtherMovementTable(const char* table) {
+    if (wxString(table) == kMovedTables[0]) return kMovedTables[1];
+    if (wxString(table) == kMovedTables[1]) return kMovedTables[0];
+    return nullptr;
+}
+
 // The names of the columns a record holds, in its order; empty when the text is not a record's.
 std::vector<wxString> RecordedColumns(const wxString& values) {
     std::vector<wxString> columns;
@@ -680,14 +687,20 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
             // Read first: a year with nothing to change is not written.
             std::vector<std::pair<const char*, long long>> toRemove; // table, rowid
             RowsUnderRecords rowsUnder(db, "main");
-            for (const MoveRecord& record : todo.takeOut) {
-                if (!TableExists(db, record.table)) continue;
-                for (const auto& [rowid, moved] : rowsUnder.Of(record)) {
-                    if (moved)
-                        toRemove.emplace_back(record.table, rowid);
-                    else
-                        kept.push_back({year.path, record.table, rowid, record.number,
-                                        DescribeRow(db, year.label, record.table, rowid)});
+            for (const MoveRecord& moved : todo.takeOut) {
+                // A change of the pending cut-off moves a row between the posted and pending tables
+                // under its number: an older file may hold it in the other one.
+                for (const char* table : {moved.table, OtherMovementTable(moved.table)}) {
+                    if (!table || !TableExists(db, table)) continue;
+                    MoveRecord record = moved;
+                    record.table = table;
+                    for (const auto& [rowid, same] : rowsUnder.Of(record)) {
+                        if (same)
+                            toRemove.emplace_back(table, rowid);
+                        else
+                            kept.push_back({year.path, table, rowid, record.number,
+                                            DescribeRow(db, year.label, table, rowid)});
+                    }
                 }
             }
             if (next) {

@@ -992,6 +992,40 @@ TEST_F(BookYearsTest, ARowPostedWithinTheOldYearThenMovedIsKnownInABackupFromBef
     EXPECT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
 }
 
+// The pending cut-off moved forward in December 2024 posts the rent of 5 January 2025 within 2024
+// under its own number; 2025 is created and New year > Update moves the posted rent there. 2024 is
+// put back from a backup taken before the cut-off changed: its pending rent, under the number the
+// record names in the other table, is the same transaction and leaves it.
+TEST_F(BookYearsTest, ARowTheCutOffMovedToTheOtherTableIsKnownInABackupFromBefore) {
+    MakeOldYear({});
+    Open();
+    AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-05", -100000, "Landlord", "rent");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+    {
+        wxSQLite3Database year2024;
+        OpenDatabase(year2024, Year("2024"));
+        SharedLists lists;
+        ASSERT_EQ(ApplyPendingCutoff(year2024, "2024-12-20", "2025-01-10", lists).moved, 1u);
+    }
+    CreateNextYear("2024", "2025");
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
+
+    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
+}
+
 // Two copies of the book as it stood after New year > Creation; on the other computer, Update moved
 // the Phone Co bills of 2025 from 2024 into 2025. That 2025 is put into this copy, whose 2024, trusted,
 // still holds the bills: they leave 2024, and the next Update moves nothing.
