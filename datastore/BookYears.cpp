@@ -34,9 +34,9 @@ const char* const kBookIdentity = "BookIdentity";
 // The state of each year of the book as the program last left it (FileStateAsLeft), by file name, in
 // the general database: it travels with the book. A year that differs from it entered the book again.
 const char* const kYearsAsLeft = "BookYearsAsLeft";
-// The state of each year when the records of the moves of its rows were last checked against the
-// other years, by file name, in the general database: a pair of years neither of which changed since
-// is not read again.
+// The years whose records of moves were checked against the other years', by file name, with their
+// state then, in the general database: a pair of years of which neither entered since, nor was never
+// checked, is not read again.
 const char* const kMovesChecked = "MovedRowsChecked";
 
 // A year of the book as the joining reads it: its path, resolved path and label as the folder's list
@@ -721,35 +721,44 @@ std::map<wxString, wxString> StatesOfTable(wxSQLite3Database& generalDb, const c
     return states;
 }
 
-// Records the state of each year whose moves were checked at this joining, where it differs from the
-// one recorded; a general database that cannot be written now records nothing: checked again.
-void RecordMovesChecked(wxSQLite3Database& generalDb, const std::vector<std::pair<wxString, wxString>>& years) {
+// Notes the years whose moves were all checked at this joining (`checked`, with their state then),
+// and forgets those some pair of which could not be (`unchecked`): checked again at the next joining.
+// Writes only what differs; a general database that cannot be written now notes nothing.
+void RecordMovesChecked(wxSQLite3Database& generalDb, const std::vector<std::pair<wxString, wxString>>& checked,
+                        const std::vector<wxString>& unchecked) {
     try {
         const std::map<wxString, wxString> recorded = StatesOfTable(generalDb, kMovesChecked);
-        std::vector<std::pair<wxString, wxString>> changed;
-        for (const auto& [name, state] : years) {
-            const auto known = recorded.find(name);
-            if (!state.empty() && (known == recorded.end() || known->second != state))
-                changed.emplace_back(name, state);
-        }
-        if (changed.empty()) return;
+        std::vector<std::pair<wxString, wxString>> added;
+        for (const auto& [name, state] : checked)
+            if (!recorded.count(name)) added.emplace_back(name, state);
+        std::vector<wxString> dropped;
+        for (const wxString& name : unchecked)
+            if (recorded.count(name)) dropped.push_back(name);
+        if (added.empty() && dropped.empty()) return;
         WriteTransaction tr(generalDb);
         generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kMovesChecked +
                                 " (Name TEXT PRIMARY KEY, State TEXT)");
-        wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") + kMovesChecked +
-                                                           " (Name, State) VALUES (?, ?)");
-        for (const auto& [name, state] : changed) {
-            st.Reset();
-            st.Bind(1, name);
-            st.Bind(2, state);
-            st.ExecuteUpdate();
+        wxSQLite3Statement add = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") + kMovesChecked +
+                                                            " (Name, State) VALUES (?, ?)");
+        for (const auto& [name, state] : added) {
+            add.Reset();
+            add.Bind(1, name);
+            add.Bind(2, state);
+            add.ExecuteUpdate();
+        }
+        wxSQLite3Statement drop =
+            generalDb.PrepareStatement(wxString("DELETE FROM ") + kMovesChecked + " WHERE Name = ?");
+        for (const wxString& name : dropped) {
+            drop.Reset();
+            drop.Bind(1, name);
+            drop.ExecuteUpdate();
         }
         tr.Commit();
     } catch (const wxSQLite3Exception&) {
     }
 }
 
-// Each pair of years of which one entered or changed since its moves were last checked settles the
+// Each pair of years of which one entered, or was never checked, settles the
 // records of the rows that moved between them, before any row is read and before a year is renumbered
 // (the records name the rows by their numbers): a copy of a moved row leaves the year it left, a row
 // lost by the year it went to comes back. A year whose rows could not be settled is left out, as a
@@ -773,8 +782,9 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
         year.entering = isNew[i] || returned[i];
         year.foreign = isNew[i];
         const auto known = checked.find(wxFileName(years[i].path).GetFullName());
-        year.changed = years[i].state.portable.empty() || known == checked.end() ||
-                       known->second != years[i].state.portable;
+        // The program's own writes keep the records of a pair at both ends in one commit: only a year
+        // never checked since this version first read it is read for them, besides the entering ones.
+        year.changed = known == checked.end();
         moved.push_back(year);
     }
     int startMonth = 0, endMonth = 0;
@@ -1060,14 +1070,15 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (const wxString& path : result.returned)
             entered.Add(path);
         const bool spellingForgotten = ForgetThirdPartiesSpelled(generalDb, entered);
-        if (!bookId.empty() && result.message.empty() && spellingForgotten &&
-            RecordStates(generalDb, left, recorded)) {
-            std::vector<std::pair<wxString, wxString>> checkedNow;
+        std::vector<std::pair<wxString, wxString>> checkedNow;
+        if (!bookId.empty() && result.message.empty() && spellingForgotten && RecordStates(generalDb, left, recorded))
             for (const auto& [year, state] : left)
                 if (!movesUnchecked.count(year.path))
                     checkedNow.emplace_back(wxFileName(year.path).GetFullName(), state);
-            RecordMovesChecked(generalDb, checkedNow);
-        }
+        std::vector<wxString> uncheckedNames;
+        for (const wxString& path : movesUnchecked)
+            uncheckedNames.push_back(wxFileName(path).GetFullName());
+        RecordMovesChecked(generalDb, checkedNow, uncheckedNames);
     }
     return result;
 }

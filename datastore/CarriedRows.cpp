@@ -588,7 +588,7 @@ std::vector<RecordKey> KeysNotIn(const std::vector<RecordKey>& a, const std::vec
     return rest;
 }
 
-// Each pair of years of which one entered or changed, the keys of its records compared in one pass;
+// Each pair of years of which one entered or was never checked, the keys of its records compared in one pass;
 // only the records one file lacks are read whole. A pair whose files cannot be read now is decided at
 // a later joining.
 std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, std::vector<wxString>& unchecked) {

@@ -123,7 +123,7 @@ private:
 // A year of the book as the joining took it from the folder's list.
 struct MovedRowsYear : BookYear {
     bool entering = false; // put back, copied in or new to the book: it may hold rows that moved
-    bool changed = true;   // written since the moves of its rows were last checked, or never checked
+    bool changed = true;   // its records of moves never checked against the other years
     bool foreign = false;  // never numbered by this book: no row that moved is brought back into it
 };
 
@@ -163,7 +163,7 @@ struct MovedRowsOutcome {
 };
 
 // What the joining does before it reads the rows of the years: for each pair of years of `years` of
-// which one entered or changed, each record of a move between them is decided by which of the two
+// which one entered or was never checked (`changed`), each record of a move between them is decided by which of the two
 // files hold it (the header's comment), then, for an entering year, without record, the creation's
 // copies the next year holds equal in every column are taken out; one transaction per year written,
 // and none for a year with nothing to write. `startMonth` and `endMonth` are the book's fiscal months
@@ -172,7 +172,7 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
 
 // The same for the moves an earlier version recorded only in the general base `generalDb` (its
 // Creation's carries), whose copy a backup put back may have left in a year of the book: for each such
-// record of a pair of years of which one entered or changed, that neither year's file holds, and whose
+// record of a pair of years of which one entered or was never checked, that neither year's file holds, and whose
 // receiving year still holds the row as it moved, the record is written into that year, so that it
 // travels with the row from now on, and a row of the year it left holding exactly the recorded values
 // leaves it, in one transaction over both files. A receiving year that holds the row no more leaves a
