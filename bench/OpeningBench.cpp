@@ -199,8 +199,8 @@ BENCHMARK_BESIDE_RAW(BM_CheckYearsWithNoCache);
 // A copy of the book in `scratch`, each pair of its years holding `perPair` records of moves between
 // them at both ends and in the general base, as the moves of a book long in use leave them (every
 // record held by both files: there is nothing to do at a joining).
-void CopyBookWithMoveRecords(const wxString& book, const wxString& scratch, const std::vector<wxString>& labels,
-                             int perPair) {
+void CopyBookWithMoveRecords(const wxString& book, const wxString& scratch,
+                             const std::vector<wxString>& labels, int perPair) {
     CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(scratch));
     for (const wxString& label : labels)
         CopyBenchFile(BenchBookYearFile(book, label), BenchBookYearFile(scratch, label));
@@ -213,8 +213,9 @@ void CopyBookWithMoveRecords(const wxString& book, const wxString& scratch, cons
             const auto add = [&](wxSQLite3Database& db, const char* table) {
                 MakeMoveRecordTable(db, "main", table);
                 wxSQLite3Statement st = db.PrepareStatement(
-                    wxString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?3) "
-                             "INSERT INTO ") +
+                    wxString(
+                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?3) "
+                        "INSERT INTO ") +
                     table +
                     " (TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, ToValues) "
                     "SELECT 'MouvementsEnAttente', ?4 + i, ?1, ?2, 'Compte=''Compte ' || (i % 8) || '''' || "
@@ -269,7 +270,8 @@ void BM_JoinYearsToBookWithMoveRecords(benchmark::State& state) {
         // Every year joined and checked once, untimed: the book as its openings leave it.
         if (!JoinYearsToBook(side.general, side.input).message.empty())
             state.SkipWithError("the book's years did not join");
-        CopyBenchFile(BenchBookYearFile(side.folder, entered), aside + "/" + (&side == sides ? "with" : "without"));
+        CopyBenchFile(BenchBookYearFile(side.folder, entered),
+                      aside + "/" + (&side == sides ? "with" : "without"));
     }
     const auto join = [&](Side& side) {
         const BookYearsResult joined = JoinYearsToBook(side.general, side.input);

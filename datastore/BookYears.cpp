@@ -724,7 +724,8 @@ std::map<wxString, wxString> StatesOfTable(wxSQLite3Database& generalDb, const c
 // Notes the years whose moves were all checked at this joining (`checked`, with their state then),
 // and forgets those some pair of which could not be (`unchecked`): checked again at the next joining.
 // Writes only what differs; a general database that cannot be written now notes nothing.
-void RecordMovesChecked(wxSQLite3Database& generalDb, const std::vector<std::pair<wxString, wxString>>& checked,
+void RecordMovesChecked(wxSQLite3Database& generalDb,
+                        const std::vector<std::pair<wxString, wxString>>& checked,
                         const std::vector<wxString>& unchecked) {
     try {
         const std::map<wxString, wxString> recorded = StatesOfTable(generalDb, kMovesChecked);
@@ -738,8 +739,8 @@ void RecordMovesChecked(wxSQLite3Database& generalDb, const std::vector<std::pai
         WriteTransaction tr(generalDb);
         generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kMovesChecked +
                                 " (Name TEXT PRIMARY KEY, State TEXT)");
-        wxSQLite3Statement add = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") + kMovesChecked +
-                                                            " (Name, State) VALUES (?, ?)");
+        wxSQLite3Statement add = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") +
+                                                            kMovesChecked + " (Name, State) VALUES (?, ?)");
         for (const auto& [name, state] : added) {
             add.Reset();
             add.Bind(1, name);
@@ -809,14 +810,16 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
     outcome.unchecked.insert(outcome.unchecked.end(), byFiles.unchecked.begin(), byFiles.unchecked.end());
     if (outcome.message.empty()) outcome.message = byFiles.message;
     result.keptRows = outcome.kept;
-    result.possibleDoubles = PossibleDoublesMessage(outcome.kept, preferences.dateOrder, preferences.separatorComma);
+    result.possibleDoubles =
+        PossibleDoublesMessage(outcome.kept, preferences.dateOrder, preferences.separatorComma);
     result.broughtBackRows = outcome.broughtBack;
     result.broughtBack =
         BroughtBackMessage(outcome.broughtBack, preferences.dateOrder, preferences.separatorComma);
     std::set<wxString> unchecked(outcome.unchecked.begin(), outcome.unchecked.end());
     for (size_t i = 0; i < years.size(); ++i) {
         const auto touched = [&years, i](const auto& rows) {
-            return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.path == years[i].path; });
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const auto& row) { return row.path == years[i].path; });
         };
         if (!isNew[i] && (touched(outcome.kept) || touched(outcome.broughtBack))) returned[i] = true;
     }
@@ -987,7 +990,8 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             NoteFileAsLeft(year, year.state.portable);
 
         // Before the test for entering years: a year that keeps or takes back a moved row is read again.
-        const std::set<wxString> movesUnchecked = TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
+        const std::set<wxString> movesUnchecked =
+            TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
         anyEntering = false;
         for (size_t i = 0; i < years.size(); ++i)
             anyEntering = anyEntering || isNew[i] || returned[i];
@@ -1071,7 +1075,8 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
             entered.Add(path);
         const bool spellingForgotten = ForgetThirdPartiesSpelled(generalDb, entered);
         std::vector<std::pair<wxString, wxString>> checkedNow;
-        if (!bookId.empty() && result.message.empty() && spellingForgotten && RecordStates(generalDb, left, recorded))
+        if (!bookId.empty() && result.message.empty() && spellingForgotten &&
+            RecordStates(generalDb, left, recorded))
             for (const auto& [year, state] : left)
                 if (!movesUnchecked.count(year.path))
                     checkedNow.emplace_back(wxFileName(year.path).GetFullName(), state);

@@ -39,8 +39,8 @@ struct BookYearsResult {
         keptRows;             // rows kept under the number of a row that moved, their values changed since
     wxString possibleDoubles; // what the user is told of them; empty when there is none
     std::vector<BroughtBackRow>
-        broughtBackRows;      // rows brought back into a year put back from before they moved into it
-    wxString broughtBack;     // what the user is told of them; empty when there is none
+        broughtBackRows;  // rows brought back into a year put back from before they moved into it
+    wxString broughtBack; // what the user is told of them; empty when there is none
     bool sharesRecounted =
         false; // a year joined or returned: the shares held and their averages were counted again
 };

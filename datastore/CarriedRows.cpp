@@ -195,9 +195,9 @@ void MoveRecorder::Record(long long number, long long toNumber) {
     for (size_t k = 0; k < m_targets.size(); ++k) {
         wxSQLite3Statement& st = m_record[k];
         if (!st.IsOk())
-            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns + ") " +
-                                       m_select + "?2, NULL FROM " + m_fromSchema + "." + QuotedName(m_table) +
-                                       " r WHERE r.Ordinal = ?1");
+            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns +
+                                       ") " + m_select + "?2, NULL FROM " + m_fromSchema + "." +
+                                       QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
         st.Reset();
         st.Bind(1, wxLongLong(number));
         st.Bind(2, wxLongLong(toNumber));
@@ -215,9 +215,9 @@ void MoveRecorder::RecordRemoved(long long number) {
     for (size_t k = 0; k < m_targets.size(); ++k) {
         wxSQLite3Statement& st = m_removed[k];
         if (!st.IsOk())
-            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns + ") " +
-                                       m_select + "NULL, NULL FROM " + m_fromSchema + "." + QuotedName(m_table) +
-                                       " r WHERE r.Ordinal = ?1");
+            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns +
+                                       ") " + m_select + "NULL, NULL FROM " + m_fromSchema + "." +
+                                       QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
         st.Reset();
         st.Bind(1, wxLongLong(number));
         st.Bind(10, m_table);
@@ -232,9 +232,10 @@ void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxS
     MakeTables();
     m_anyArrival = true;
     for (const wxString& target : m_targets) {
-        wxSQLite3Statement st = m_db.PrepareStatement(
-            "INSERT OR REPLACE INTO " + target + " (" + kRecordColumns + ") " + m_select + "r.Ordinal, NULL FROM " +
-            m_fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal IN (" + numbersSql + ")");
+        wxSQLite3Statement st =
+            m_db.PrepareStatement("INSERT OR REPLACE INTO " + target + " (" + kRecordColumns + ") " +
+                                  m_select + "r.Ordinal, NULL FROM " + m_fromSchema + "." +
+                                  QuotedName(m_table) + " r WHERE r.Ordinal IN (" + numbersSql + ")");
         st.Bind(cutIndex, cut);
         st.Bind(10, m_table);
         st.Bind(11, m_fromLabel);
@@ -266,8 +267,8 @@ void MoveRecorder::Arrived() {
     wxSQLite3Statement carry = m_db.PrepareStatement(
         "INSERT OR REPLACE INTO " + m_toSchema + "." + kMoveRecordTable + " (" + kRecordColumns +
         ") SELECT w.TableName, w.Ordinal, w.YearFrom, w.YearTo, w.RowValues, w.ToTable, w.ToOrdinal, "
-        "w.ToValues FROM " + m_fromSchema + "." + kMoveRecordTable + " w JOIN " + m_toSchema + "." +
-        kMoveRecordTable +
+        "w.ToValues FROM " +
+        m_fromSchema + "." + kMoveRecordTable + " w JOIN " + m_toSchema + "." + kMoveRecordTable +
         " r ON r.TableName = w.ToTable AND r.Ordinal = w.ToOrdinal AND r.YearFrom = w.YearFrom AND "
         "r.YearTo = ?2 WHERE w.YearFrom = ?1 AND w.YearTo = ?1 AND w.ToTable = ?3");
     carry.Bind(1, m_fromLabel);
@@ -303,7 +304,7 @@ struct MoveRecord {
     long long number;
     wxString yearFrom, yearTo;
     wxString values;
-    bool toKnown = false;    // recorded by this version: where the row went is known
+    bool toKnown = false;          // recorded by this version: where the row went is known
     const char* toTable = nullptr; // null: the move only removed the row
     long long toNumber = 0;
     wxString toValues;
@@ -324,7 +325,8 @@ RecordKey KeyOf(const MoveRecord& record) {
 // The records `table` of `db` holds of rows that left the year `from` for `to`; `oldFormatOnly`: only
 // those an earlier version wrote, without the table where the row went. Errors throw.
 void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& from, const wxString& to,
-                std::vector<MoveRecord>& records, bool oldFormatOnly = false, const std::pair<int, long long>* key = nullptr) {
+                std::vector<MoveRecord>& records, bool oldFormatOnly = false,
+                const std::pair<int, long long>* key = nullptr) {
     const std::vector<wxString> columns = TableColumns(db, "main", table);
     const bool arrivals = std::find(columns.begin(), columns.end(), "ToValues") != columns.end();
     wxSQLite3Statement st = db.PrepareStatement(
@@ -406,8 +408,8 @@ MovedRowText DescribeRow(wxSQLite3Database& db, const wxString& label, const cha
     text.label = label;
     const bool shares = wxString(table) == "MouvementsTitres";
     wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT Compte, DateOperation, ") +
-                                                (shares ? "Titre, CoutTitres" : "Tier, Montant") + " FROM main." +
-                                                table + " WHERE rowid = ?");
+                                                (shares ? "Titre, CoutTitres" : "Tier, Montant") +
+                                                " FROM main." + table + " WHERE rowid = ?");
     st.Bind(1, wxLongLong(rowid));
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     if (!rs.NextRow()) return text;
@@ -629,7 +631,8 @@ std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, std::
                 // The postings within the year it left that gave moved rows their numbers there.
                 const std::vector<RecordKey> postingsInTo = ReadRecordKeys(toDb, from.label, from.label);
                 if (!postingsInTo.empty()) {
-                    const std::vector<RecordKey> postingsInFrom = ReadRecordKeys(fromDb, from.label, from.label);
+                    const std::vector<RecordKey> postingsInFrom =
+                        ReadRecordKeys(fromDb, from.label, from.label);
                     for (const RecordKey& key : KeysNotIn(postingsInTo, postingsInFrom)) {
                         MoveRecord record;
                         if (ReadRecord(toDb, key, from.label, from.label, record)) takeOut.push_back(record);
@@ -707,7 +710,8 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                 const wxString attachedSchema = YearSchemaName(YearFile::Attached);
                 for (const char* table : kCarriedTables) {
                     if (!TableExists(db, table)) continue;
-                    wxSQLite3Statement st = db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
+                    wxSQLite3Statement st =
+                        db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
                     st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
                     wxSQLite3ResultSet rs = st.ExecuteQuery();
                     // A recorded number was decided by its record.
@@ -720,8 +724,9 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
             for (size_t k = 0; k < todo.bringBack.size(); ++k) {
                 const MoveRecord& record = todo.bringBack[k];
                 if (!TableExists(db, record.toTable)) continue;
-                wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT EXISTS (SELECT 1 FROM main.") +
-                                                            QuotedName(record.toTable) + " WHERE Ordinal = ?)");
+                wxSQLite3Statement st =
+                    db.PrepareStatement(wxString("SELECT EXISTS (SELECT 1 FROM main.") +
+                                        QuotedName(record.toTable) + " WHERE Ordinal = ?)");
                 st.Bind(1, wxLongLong(record.toNumber));
                 present[k] = st.ExecuteScalar() != 0;
             }
@@ -744,7 +749,7 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                 if (TableExists(db, record.toTable)) {
                     const long long rowid = BringBack(db, record, present[k]);
                     if (rowid)
-                            broughtBack.push_back({year.path, record.toTable, record.toNumber,
+                        broughtBack.push_back({year.path, record.toTable, record.toNumber,
                                                DescribeRow(db, year.label, record.toTable, rowid)});
                 }
                 WriteRecord(db, record);
@@ -790,9 +795,10 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                     outcome.unchecked.push_back(year->path);
                 }
             }
-            records.erase(std::remove_if(records.begin(), records.end(),
-                                         [&inFiles](const MoveRecord& r) { return inFiles.count(KeyOf(r)) != 0; }),
-                          records.end());
+            records.erase(
+                std::remove_if(records.begin(), records.end(),
+                               [&inFiles](const MoveRecord& r) { return inFiles.count(KeyOf(r)) != 0; }),
+                records.end());
             if (records.empty()) continue;
 
             try {
@@ -863,8 +869,8 @@ namespace {
 // "2024, Compte courant, 05-01-2025, Landlord, -1000,00": dates and amounts as the user reads them.
 wxString RowLine(const MovedRowText& text, int dateOrder, bool comma) {
     const wxString amount = text.cents.empty() ? wxString() : CentsTextToAmountText(text.cents, comma);
-    return text.label + ", " + text.account + ", " + IsoToDisplayDate(text.date, dateOrder) + ", " + text.party +
-           ", " + amount;
+    return text.label + ", " + text.account + ", " + IsoToDisplayDate(text.date, dateOrder) + ", " +
+           text.party + ", " + amount;
 }
 
 } // namespace
@@ -883,9 +889,10 @@ wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept, int dateOrder,
 
 wxString BroughtBackMessage(const std::vector<BroughtBackRow>& rows, int dateOrder, bool comma) {
     if (rows.empty()) return wxString();
-    wxString text = _("These transactions had moved into a year whose file was put back from before their move: "
-                      "they were brought back into it. Check them, and delete those you had deleted since "
-                      "(year, account, date, third party, amount):");
+    wxString text =
+        _("These transactions had moved into a year whose file was put back from before their move: "
+          "they were brought back into it. Check them, and delete those you had deleted since "
+          "(year, account, date, third party, amount):");
     text << "\n";
     for (const BroughtBackRow& row : rows)
         text << "\n" << RowLine(row.text, dateOrder, comma);

@@ -35,7 +35,6 @@
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>
 
-
 // The tables a creation carries rows of.
 extern const char* const kCarriedTables[2]; // "MouvementsEnAttente", "MouvementsTitres"
 // The table of a year's file that records the rows that moved into it.
@@ -129,11 +128,11 @@ struct MovedRowsYear : BookYear {
 
 // What tells the user which row it is.
 struct MovedRowText {
-    wxString label;   // the year's
+    wxString label; // the year's
     wxString account;
-    wxString date;    // as stored: "YYYY-MM-DD"
-    wxString party;   // the third party, or the share of a share operation
-    wxString cents;   // the amount, as stored
+    wxString date;  // as stored: "YYYY-MM-DD"
+    wxString party; // the third party, or the share of a share operation
+    wxString cents; // the amount, as stored
 };
 
 // A row kept under a recorded number, its values other than those it moved with.
@@ -163,8 +162,8 @@ struct MovedRowsOutcome {
 };
 
 // What the joining does before it reads the rows of the years: for each pair of years of `years` of
-// which one entered or was never checked (`changed`), each record of a move between them is decided by which of the two
-// files hold it (the header's comment), then, for an entering year, without record, the creation's
+// which one entered or was never checked (`changed`), each record of a move between them is decided by which
+// of the two files hold it (the header's comment), then, for an entering year, without record, the creation's
 // copies the next year holds equal in every column are taken out; one transaction per year written,
 // and none for a year with nothing to write. `startMonth` and `endMonth` are the book's fiscal months
 // (0 when none is stored: no creation ran, so no copy is taken out without record).
@@ -172,8 +171,8 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
 
 // The same for the moves an earlier version recorded only in the general base `generalDb` (its
 // Creation's carries), whose copy a backup put back may have left in a year of the book: for each such
-// record of a pair of years of which one entered or was never checked, that neither year's file holds, and whose
-// receiving year still holds the row as it moved, the record is written into that year, so that it
+// record of a pair of years of which one entered or was never checked, that neither year's file holds, and
+// whose receiving year still holds the row as it moved, the record is written into that year, so that it
 // travels with the row from now on, and a row of the year it left holding exactly the recorded values
 // leaves it, in one transaction over both files. A receiving year that holds the row no more leaves a
 // copy in the year it left as the only one: it is kept, and named as a possible double.

@@ -834,8 +834,8 @@ TEST_F(BookYearsTest, ABackupFromBeforeAnUpdateOrAPostingIntoTheNextYearBringsNo
 
 // A row of `table` of the year `label`, numbered `number`, of the Phone Co or the landlord; each has a
 // note of its own, so that it is known wherever it moved.
-void AddRow(const wxString& path, MovementTable table, long long number, const wxString& date, long long cents,
-            const wxString& tier, const wxString& note) {
+void AddRow(const wxString& path, MovementTable table, long long number, const wxString& date,
+            long long cents, const wxString& tier, const wxString& note) {
     wxSQLite3Database db;
     OpenDatabase(db, path);
     WriteTransaction tr(db);
@@ -868,8 +868,8 @@ Texts RowsByTable(const std::vector<wxString>& years) {
 TEST_F(BookYearsTest, AMovedRowComesBackOnceWhicheverYearsFileComesBack) {
     const struct {
         const char* what;
-        bool byUpdate;     // else the rent is posted into 2025's file
-        bool bothPutBack;  // both years put back, then the rent deleted in 2024
+        bool byUpdate;    // else the rent is posted into 2025's file
+        bool bothPutBack; // both years put back, then the rent deleted in 2024
     } cases[] = {
         {"moved by the Update, 2025 put back, then 2024", true, false},
         {"posted into the next year, 2025 put back, then 2024", false, false},
@@ -907,15 +907,16 @@ TEST_F(BookYearsTest, AMovedRowComesBackOnceWhicheverYearsFileComesBack) {
             const BookYearsResult opened = Open();
             EXPECT_EQ(opened.message, "");
             EXPECT_EQ(opened.broughtBack, "");
-            EXPECT_EQ(RentsAndSalaries(years), (Texts{"phone of February|-3000", "phone of March|-3000",
-                                                      "rent|-100000"}));
+            EXPECT_EQ(RentsAndSalaries(years),
+                      (Texts{"phone of February|-3000", "phone of March|-3000", "rent|-100000"}));
             WriteAsTheProgram(Year("2024"), {"DELETE FROM MouvementsEnAttente WHERE Note = 'rent'"});
             for (int opening = 0; opening < 2; ++opening) {
                 ForgetFilesAsLeft();
                 const BookYearsResult again = Open();
                 EXPECT_EQ(again.message, "");
                 EXPECT_EQ(again.broughtBack, "");
-                EXPECT_EQ(RentsAndSalaries(years), (Texts{"phone of February|-3000", "phone of March|-3000"}));
+                EXPECT_EQ(RentsAndSalaries(years),
+                          (Texts{"phone of February|-3000", "phone of March|-3000"}));
             }
             continue;
         }
@@ -929,10 +930,12 @@ TEST_F(BookYearsTest, AMovedRowComesBackOnceWhicheverYearsFileComesBack) {
         EXPECT_EQ(SharedNumbers(years), Texts());
         EXPECT_EQ(opened.broughtBackRows.size(), c.byUpdate ? 3u : 1u);
         // Named in the user's order of dates (day first in this book), with the user's separator.
-        EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 05-01-2025, Landlord, -1000,00"), wxNOT_FOUND)
+        EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 05-01-2025, Landlord, -1000,00"),
+                  wxNOT_FOUND)
             << opened.broughtBack;
         if (c.byUpdate) {
-            EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"), wxNOT_FOUND)
+            EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                      wxNOT_FOUND)
                 << opened.broughtBack;
         }
         EXPECT_EQ(Open().broughtBack, "") << "named once";
@@ -1054,7 +1057,8 @@ TEST_F(BookYearsTest, CopiesUsedApartHoldEveryMovedRowOnce) {
     for (const char* label : {"", "2024", "2025"})
         CopyKeepingTimes(thisCopy.Path(wxString("Quendrix") + label + ".db"), Year(label));
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
-    ASSERT_EQ(NotesOf(Year("2024"), "Mouvements"), (Texts{"phone of February|-3000", "phone of March|-3000"}));
+    ASSERT_EQ(NotesOf(Year("2024"), "Mouvements"),
+              (Texts{"phone of February|-3000", "phone of March|-3000"}));
 
     CopyKeepingTimes(otherComputer.Path("Quendrix2025.db"), Year("2025"));
     ForgetFilesAsLeft();

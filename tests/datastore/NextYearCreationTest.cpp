@@ -416,12 +416,14 @@ TEST_F(NextYearCreationTest, TheNewFileHoldsWhatACopyOfTheWholeYearKeptAndNoMore
     for (const wxString& path : {input.newPath, input.oldPath}) {
         wxSQLite3Database year;
         year.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
-        EXPECT_EQ(ColumnTexts(year, "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo || ' ' || "
-                                    "ToTable || ' ' || ToOrdinal || ' ' || (ToValues = RowValues) FROM "
-                                    "MovedRows ORDER BY TableName, Ordinal"),
-                  (std::vector<wxString>{"MouvementsEnAttente 2 2024 2025 MouvementsEnAttente 2 1",
-                                         "MouvementsEnAttente 3 2024 2025 MouvementsEnAttente 3 1",
-                                         "MouvementsTitres 5 2024 2025 MouvementsTitres 5 1"}))
+        EXPECT_EQ(
+            ColumnTexts(year,
+                        "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo || ' ' || "
+                        "ToTable || ' ' || ToOrdinal || ' ' || (ToValues = RowValues) FROM "
+                        "MovedRows ORDER BY TableName, Ordinal"),
+            (std::vector<wxString>{"MouvementsEnAttente 2 2024 2025 MouvementsEnAttente 2 1",
+                                   "MouvementsEnAttente 3 2024 2025 MouvementsEnAttente 3 1",
+                                   "MouvementsTitres 5 2024 2025 MouvementsTitres 5 1"}))
             << path;
     }
     EXPECT_EQ(Contents(input.newPath, "MovedRows"), Contents(copyNew));

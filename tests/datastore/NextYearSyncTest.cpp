@@ -247,18 +247,18 @@ TEST_F(NextYearSyncTest, EachRowThatLeavesIsRecordedAtBothEndsWithWhereItWent) {
     Posted(31, "2025-01-01", "b1");
     const NextYearSyncResult result = Sync();
     ASSERT_EQ(result.outcome, NextYearSyncResult::Outcome::Updated) << result.error;
-    const char* const records =
-        "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || '>' || YearTo || ' ' || IFNULL(ToTable, '?') || "
-        "' ' || IFNULL(ToOrdinal, '-') || ' ' || "
-        "IFNULL(ToValues LIKE '%Compte=''Bank''%' AND ToValues LIKE '%Ordinal=' || ToOrdinal || char(31) || '%', '') "
-        "FROM T*able WHERE Ordinal != 1 ORDER BY TableName, Ordinal";
+    const char* const records = "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || '>' || YearTo || ' "
+                                "' || IFNULL(ToTable, '?') || "
+                                "' ' || IFNULL(ToOrdinal, '-') || ' ' || "
+                                "IFNULL(ToValues LIKE '%Compte=''Bank''%' AND ToValues LIKE '%Ordinal=' || "
+                                "ToOrdinal || char(31) || '%', '') "
+                                "FROM T*able WHERE Ordinal != 1 ORDER BY TableName, Ordinal";
     const auto of = [records](const char* table) {
         wxString sql = records;
         sql.Replace("T*able", table);
         return sql;
     };
-    const Rows expected = {"Mouvements 31 2024>2025 Mouvements 102 1",
-                           "MouvementsEnAttente 5 2024>2025  - ",
+    const Rows expected = {"Mouvements 31 2024>2025 Mouvements 102 1", "MouvementsEnAttente 5 2024>2025  - ",
                            "MouvementsEnAttente 20 2024>2025 MouvementsEnAttente 101 1"};
     EXPECT_EQ(ColumnTexts(year, of("MovedRows")), expected);
     EXPECT_EQ(ColumnTexts(next, of("MovedRows")), expected);

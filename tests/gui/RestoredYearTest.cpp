@@ -552,8 +552,9 @@ TEST_F(RestoredBook, ABackupOfTheNextYearFromBeforeTheUpdateGetsTheMovedRentBack
         for (const char* label : {"2024", "2025"}) {
             wxSQLite3Database db;
             db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
-            for (const wxString& row : QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
-                                                     "Note = 'rent' AND Tier = 'Landlord'"))
+            for (const wxString& row :
+                 QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
+                               "Note = 'rent' AND Tier = 'Landlord'"))
                 all.Add(wxString(label) + ": " + row);
         }
         return all;
