@@ -992,6 +992,12 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         // Before the test for entering years: a year that keeps or takes back a moved row is read again.
         const std::set<wxString> movesUnchecked =
             TakeOutRowsThatMoved(generalDb, years, isNew, returned, result);
+        // A row brought back under a number its year gave it stands below the counter too.
+        long long broughtBackHighest = 0;
+        for (const BroughtBackRow& row : result.broughtBackRows)
+            broughtBackHighest = std::max(broughtBackHighest, row.number);
+        if (broughtBackHighest > result.counter)
+            result.counter = RaiseOrdinalCounter(generalDb, broughtBackHighest);
         anyEntering = false;
         for (size_t i = 0; i < years.size(); ++i)
             anyEntering = anyEntering || isNew[i] || returned[i];

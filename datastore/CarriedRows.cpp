@@ -748,9 +748,13 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                 const MoveRecord& record = todo.bringBack[k];
                 if (TableExists(db, record.toTable)) {
                     const long long rowid = BringBack(db, record, present[k]);
-                    if (rowid)
-                        broughtBack.push_back({year.path, record.toTable, record.toNumber,
+                    if (rowid) {
+                        wxSQLite3Statement number = db.PrepareStatement(
+                            wxString("SELECT Ordinal FROM main.") + QuotedName(record.toTable) + " WHERE rowid = ?");
+                        number.Bind(1, wxLongLong(rowid));
+                        broughtBack.push_back({year.path, record.toTable, number.ExecuteScalar(),
                                                DescribeRow(db, year.label, record.toTable, rowid)});
+                    }
                 }
                 WriteRecord(db, record);
             }

@@ -148,7 +148,7 @@ struct KeptRow {
 struct BroughtBackRow {
     wxString path;
     wxString table;
-    long long number = 0;
+    long long number = 0; // the number it holds now
     MovedRowText text;
 };
 

@@ -958,6 +958,35 @@ TEST_F(BookYearsTest, AMovedRowComesBackOnceWhicheverYearsFileComesBack) {
     }
 }
 
+// The rent moved by New year > Update took 64 in 2025; 2025 is then put back from a backup taken
+// before, and another copy of the book had recorded a row of its own under 64 in it. The rent comes
+// back under a new number, which the counter then stands above.
+TEST_F(BookYearsTest, ARowBroughtBackUnderANumberItsYearHoldsTakesANewOneTheCounterStandsAbove) {
+    MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-05", -100000, "Landlord", "rent");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).pendingMoved, 1);
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    ASSERT_EQ(Counter(), 64);
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+    AddRow(Year("2025"), MovementTable::Pending, 64, "2025-06-01", -500, "Baker", "bread");
+    ForgetFilesAsLeft();
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_NE(opened.broughtBack.Find("Landlord"), wxNOT_FOUND) << opened.broughtBack;
+    EXPECT_EQ(RowsByTable(years), (Texts{"MouvementsEnAttente bread|-500", "MouvementsEnAttente rent|-100000"}));
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    EXPECT_GE(Counter(), HighestNumber(years));
+}
+
 // Before 2025 existed, the opening of 2024 on 10 January 2025 posted its pending rent of 5 January
 // within 2024 under a new number; 2025 was then created and New year > Update moved the posted rent
 // there. 2024 is put back from a backup taken before the posting: its pending rent is the same
