@@ -7,6 +7,7 @@
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
 #include "datastore/BookYears.h"
+#include "datastore/CarriedRows.h"
 #include "datastore/GeneralDatabase.h"
 #include "datastore/YearUpgrade.h"
 
@@ -194,5 +195,109 @@ void BM_CheckYearsWithNoCache(benchmark::State& state) {
     wxFileName::Rmdir(scratch, wxPATH_RMDIR_RECURSIVE);
 }
 BENCHMARK_BESIDE_RAW(BM_CheckYearsWithNoCache);
+
+// A copy of the book in `scratch`, each pair of its years holding `perPair` records of moves between
+// them at both ends and in the general base, as the moves of a book long in use leave them (every
+// record held by both files: there is nothing to do at a joining).
+void CopyBookWithMoveRecords(const wxString& book, const wxString& scratch,
+                             const std::vector<wxString>& labels, int perPair) {
+    CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(scratch));
+    for (const wxString& label : labels)
+        CopyBenchFile(BenchBookYearFile(book, label), BenchBookYearFile(scratch, label));
+    if (perPair == 0) return;
+    wxSQLite3Database general;
+    OpenBenchFile(general, BenchBookGeneralFile(scratch));
+    long long first = 900000000;
+    for (size_t f = 0; f < labels.size(); ++f) {
+        for (size_t t = f + 1; t < labels.size(); ++t, first += perPair) {
+            const auto add = [&](wxSQLite3Database& db, const char* table) {
+                MakeMoveRecordTable(db, "main", table);
+                wxSQLite3Statement st = db.PrepareStatement(
+                    wxString(
+                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?3) "
+                        "INSERT INTO ") +
+                    table +
+                    " (TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, ToValues) "
+                    "SELECT 'MouvementsEnAttente', ?4 + i, ?1, ?2, 'Compte=''Compte ' || (i % 8) || '''' || "
+                    "char(31) || 'Montant=' || (i * 37 % 100000) || char(31) || 'Note=''' || "
+                    "hex(randomblob(60)) || '''', 'MouvementsEnAttente', ?4 + i + 1000000, "
+                    "'Compte=''Compte ' || (i % 8) || '''' || char(31) || 'Montant=' || (i * 37 % 100000) "
+                    "FROM n");
+                st.Bind(1, labels[f]);
+                st.Bind(2, labels[t]);
+                st.Bind(3, perPair);
+                st.Bind(4, wxLongLong(first));
+                st.ExecuteUpdate();
+            };
+            for (const wxString& label : {labels[f], labels[t]}) {
+                wxSQLite3Database year;
+                OpenBenchFile(year, BenchBookYearFile(scratch, label));
+                add(year, kMoveRecordTable);
+            }
+            add(general, kGeneralMoveRecordTable);
+        }
+    }
+}
+
+// The opening's join of the 10-year book, every year trusted, each pair of its years holding
+// `records` records of moves (45,000 in the general base, 9,000 in each year's file), beside the same
+// join of the same book without any: no pair changed since the last joining, so no record is read.
+// With `entering` set, the fourth year is copied in afresh before each turn of both sides, untimed: it
+// entered the book, and its nine pairs are read on ours, the rest of the joining the same on both.
+void BM_JoinYearsToBookWithMoveRecords(benchmark::State& state) {
+    const int records = static_cast<int>(state.range(0));
+    const bool entering = state.range(1) != 0;
+    const BenchBookSize size;
+    const wxString book = BenchBookDataFolder(size);
+    const std::vector<wxString> labels = BenchBookYearLabels(size);
+    const wxString withRecords = MakeBenchScratchFolder(), without = MakeBenchScratchFolder();
+    CopyBookWithMoveRecords(book, withRecords, labels, records);
+    CopyBookWithMoveRecords(book, without, labels, 0);
+    const wxString entered = labels[std::min<size_t>(3, labels.size() - 1)];
+    // The entering year as it stands in each book, copied aside: a copy put back is a new file.
+    const wxString aside = MakeBenchScratchFolder();
+    struct Side {
+        wxString folder;
+        wxSQLite3Database general;
+        BookYearsInput input;
+    } sides[2];
+    sides[0].folder = withRecords;
+    sides[1].folder = without;
+    for (Side& side : sides) {
+        OpenBenchFile(side.general, BenchBookGeneralFile(side.folder));
+        side.input.databaseFiles = ListDatabaseFiles(side.folder);
+        side.input.dataFolderName = "Quendrix";
+        // Every year joined and checked once, untimed: the book as its openings leave it.
+        if (!JoinYearsToBook(side.general, side.input).message.empty())
+            state.SkipWithError("the book's years did not join");
+        CopyBenchFile(BenchBookYearFile(side.folder, entered),
+                      aside + "/" + (&side == sides ? "with" : "without"));
+    }
+    const auto join = [&](Side& side) {
+        const BookYearsResult joined = JoinYearsToBook(side.general, side.input);
+        if (!joined.message.empty() || !joined.broughtBack.empty() || !joined.possibleDoubles.empty())
+            state.SkipWithError("the join did more than read");
+        if (entering && joined.returned.size() != 1) state.SkipWithError("the year did not enter");
+        return ReadTally{static_cast<long long>(joined.returned.size() + labels.size()), joined.counter};
+    };
+    BesideRawSides turns;
+    turns.ours = [&] { return join(sides[0]); };
+    turns.raw = [&] { return join(sides[1]); };
+    if (entering) {
+        turns.beforeOurs = [&] { CopyBenchFile(aside + "/with", BenchBookYearFile(withRecords, entered)); };
+        turns.beforeRaw = [&] { CopyBenchFile(aside + "/without", BenchBookYearFile(without, entered)); };
+    }
+    RunBesideRaw(state, turns);
+    for (Side& side : sides)
+        side.general.Close();
+    for (const wxString& folder : {withRecords, without, aside})
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+BENCHMARK_BESIDE_RAW(BM_JoinYearsToBookWithMoveRecords)
+    ->ArgNames({"records", "entering"})
+    ->Args({1000, 0})
+    ->Args({250, 1})
+    ->Args({1000, 1})
+    ->Args({4000, 1});
 
 } // namespace

@@ -34,6 +34,10 @@ const char* const kBookIdentity = "BookIdentity";
 // The state of each year of the book as the program last left it (FileStateAsLeft), by file name, in
 // the general database: it travels with the book. A year that differs from it entered the book again.
 const char* const kYearsAsLeft = "BookYearsAsLeft";
+// The years whose records of moves were checked against the other years', by file name, with their
+// state then, in the general database: a pair of years of which neither entered since, nor was never
+// checked, is not read again.
+const char* const kMovesChecked = "MovedRowsChecked";
 
 // A year of the book as the joining reads it: its path, resolved path and label as the folder's list
 // gave them, and its state taken once, before it was read.
@@ -708,39 +712,107 @@ bool RecordStates(wxSQLite3Database& generalDb, const std::vector<YearLeftAs>& y
     }
 }
 
-// Each entering year gives up the rows that moved out of it to a later year, before any row is read
-// and before a year is renumbered (the records name the rows by their numbers in the year they left);
-// any year gives up the copies of moves an earlier version recorded only in the general base.
-// A year whose rows could not be taken out is left out, as a year whose upgrade failed: read with
-// them, it would count them twice. So is an entering year while a later year is out of reach (`out`:
-// another program's lock, a failed upgrade, each with what the user is told of it): the records and
-// copies that later year holds are not known.
+std::map<wxString, wxString> StatesOfTable(wxSQLite3Database& generalDb, const char* table) {
+    std::map<wxString, wxString> states;
+    if (!TableExists(generalDb, table)) return states;
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT Name, State FROM ") + table);
+    while (rs.NextRow())
+        states[rs.GetAsString(0)] = rs.GetAsString(1);
+    return states;
+}
+
+// Notes the years whose moves were all checked at this joining (`checked`, with their state then),
+// and forgets those some pair of which could not be (`unchecked`): checked again at the next joining.
+// Writes only what differs; a general database that cannot be written now notes nothing.
+void RecordMovesChecked(wxSQLite3Database& generalDb,
+                        const std::vector<std::pair<wxString, wxString>>& checked,
+                        const std::vector<wxString>& unchecked) {
+    try {
+        const std::map<wxString, wxString> recorded = StatesOfTable(generalDb, kMovesChecked);
+        std::vector<std::pair<wxString, wxString>> added;
+        for (const auto& [name, state] : checked)
+            if (!recorded.count(name)) added.emplace_back(name, state);
+        std::vector<wxString> dropped;
+        for (const wxString& name : unchecked)
+            if (recorded.count(name)) dropped.push_back(name);
+        if (added.empty() && dropped.empty()) return;
+        WriteTransaction tr(generalDb);
+        generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kMovesChecked +
+                                " (Name TEXT PRIMARY KEY, State TEXT)");
+        wxSQLite3Statement add = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") +
+                                                            kMovesChecked + " (Name, State) VALUES (?, ?)");
+        for (const auto& [name, state] : added) {
+            add.Reset();
+            add.Bind(1, name);
+            add.Bind(2, state);
+            add.ExecuteUpdate();
+        }
+        wxSQLite3Statement drop =
+            generalDb.PrepareStatement(wxString("DELETE FROM ") + kMovesChecked + " WHERE Name = ?");
+        for (const wxString& name : dropped) {
+            drop.Reset();
+            drop.Bind(1, name);
+            drop.ExecuteUpdate();
+        }
+        tr.Commit();
+    } catch (const wxSQLite3Exception&) {
+    }
+}
+
+// A year of the book that could not be read at this joining.
 struct YearOutOfReach {
     BookYear year;
     wxString cause; // empty when the result's message names it already
 };
 
-void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileState>& years,
-                          std::vector<bool>& isNew, std::vector<bool>& returned,
-                          const std::vector<YearOutOfReach>& out, BookYearsResult& result) {
+// Each pair of years of which one entered, or was never checked, settles the
+// records of the rows that moved between them, before any row is read and before a year is renumbered
+// (the records name the rows by their numbers): a copy of a moved row leaves the year it left, a row
+// lost by the year it went to comes back. A year whose rows could not be settled is left out, as a
+// year whose upgrade failed: read as it is, it would count a row twice or lose it. A year that keeps
+// a row under a recorded number, or takes one back, is read again as a year that returned: its rows
+// are compared with the book's, and its shares counted again. So is an entering year left out while a
+// later year is out of reach (`out`: another program's lock, a failed upgrade, each with what the user
+// is told of it): the records and copies that later year holds are not known. Gives the years whose
+// moves were not all checked.
+std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileState>& years,
+                                        std::vector<bool>& isNew, std::vector<bool>& returned,
+                                        const std::vector<YearOutOfReach>& out, BookYearsResult& result) {
+    std::map<wxString, wxString> checked;
+    try {
+        checked = StatesOfTable(generalDb, kMovesChecked);
+    } catch (const wxSQLite3Exception&) {
+        // Not known: every pair is checked.
+    }
     std::vector<MovedRowsYear> moved;
     MovedRowsOutcome beforeOut;
     for (size_t i = 0; i < years.size(); ++i) {
-        const bool entering = isNew[i] || returned[i];
+        MovedRowsYear year;
+        static_cast<BookYear&>(year) = years[i];
+        year.entering = isNew[i] || returned[i];
+        year.foreign = isNew[i];
+        const auto known = checked.find(wxFileName(years[i].path).GetFullName());
+        // The program's own writes keep the records of a pair at both ends in one commit: only a year
+        // never checked since this version first read it is read for them, besides the entering ones.
+        year.changed = known == checked.end();
+        // A year out of reach was not paired with this one: checked again once it is back.
+        if (!out.empty() && (year.entering || year.changed)) beforeOut.unchecked.push_back(year.path);
         const auto later = std::find_if(out.begin(), out.end(), [&years, i](const YearOutOfReach& o) {
             return o.year.label > years[i].label;
         });
-        if (entering && later != out.end()) {
+        if (year.entering && later != out.end()) {
             beforeOut.leftOut.push_back(years[i].path);
             if (beforeOut.message.empty())
                 beforeOut.message = MovedRowsNotCheckedMessage(years[i].path, later->cause);
             continue;
         }
-        moved.push_back({years[i], entering});
+        moved.push_back(year);
     }
     int startMonth = 0, endMonth = 0;
+    UserPreferences preferences;
     try {
         if (!ReadExerciseMonths(generalDb, startMonth, endMonth)) startMonth = endMonth = 0;
+        LoadUserPreferences(generalDb, preferences);
     } catch (const wxSQLite3Exception&) {
         // No months stored: no creation ran in this book.
         startMonth = endMonth = 0;
@@ -748,19 +820,36 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
     // First the moves an earlier version recorded only in the general base: trusted years too.
     MovedRowsOutcome outcome = TakeOutCopiesOnlyTheBookRecorded(generalDb, moved);
     outcome.leftOut.insert(outcome.leftOut.begin(), beforeOut.leftOut.begin(), beforeOut.leftOut.end());
+    outcome.unchecked.insert(outcome.unchecked.end(), beforeOut.unchecked.begin(), beforeOut.unchecked.end());
     if (!beforeOut.message.empty()) outcome.message = beforeOut.message;
     for (MovedRowsYear& year : moved)
-        if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), year.path) != outcome.leftOut.end())
-            year.entering = false; // left out below: not written again
-    const MovedRowsOutcome byReceivingYears = TakeOutMovedRows(moved, startMonth, endMonth);
-    outcome.kept = byReceivingYears.kept;
-    outcome.removed += byReceivingYears.removed;
-    outcome.leftOut.insert(outcome.leftOut.end(), byReceivingYears.leftOut.begin(),
-                           byReceivingYears.leftOut.end());
-    if (outcome.message.empty()) outcome.message = byReceivingYears.message;
+        if (std::find(outcome.leftOut.begin(), outcome.leftOut.end(), year.path) != outcome.leftOut.end()) {
+            // Left out below: its records are read for the other years, and it is not written again.
+            year.entering = year.changed = false;
+            year.leftOut = true;
+        }
+    const MovedRowsOutcome byFiles = TakeOutMovedRows(moved, startMonth, endMonth);
+    outcome.kept.insert(outcome.kept.end(), byFiles.kept.begin(), byFiles.kept.end());
+    outcome.broughtBack = byFiles.broughtBack;
+    outcome.removed += byFiles.removed;
+    outcome.leftOut.insert(outcome.leftOut.end(), byFiles.leftOut.begin(), byFiles.leftOut.end());
+    outcome.unchecked.insert(outcome.unchecked.end(), byFiles.unchecked.begin(), byFiles.unchecked.end());
+    if (outcome.message.empty()) outcome.message = byFiles.message;
     result.keptRows = outcome.kept;
-    result.possibleDoubles = PossibleDoublesMessage(outcome.kept);
-    if (outcome.leftOut.empty()) return;
+    result.possibleDoubles =
+        PossibleDoublesMessage(outcome.kept, preferences.dateOrder, preferences.separatorComma);
+    result.broughtBackRows = outcome.broughtBack;
+    result.broughtBack =
+        BroughtBackMessage(outcome.broughtBack, preferences.dateOrder, preferences.separatorComma);
+    std::set<wxString> unchecked(outcome.unchecked.begin(), outcome.unchecked.end());
+    for (size_t i = 0; i < years.size(); ++i) {
+        const auto touched = [&years, i](const auto& rows) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const auto& row) { return row.path == years[i].path; });
+        };
+        if (!isNew[i] && (touched(outcome.kept) || touched(outcome.broughtBack))) returned[i] = true;
+    }
+    if (outcome.leftOut.empty()) return unchecked;
     // The year left out first: a lock that kept a later year from joining, named already, is why.
     result.message = result.message.empty() ? outcome.message : outcome.message + "\n\n" + result.message;
     for (size_t i = years.size(); i-- > 0;) {
@@ -768,12 +857,14 @@ void TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vector<YearFileStat
             continue;
         result.leftOut.Add(years[i].path);
         result.notJoined.Add(years[i].path);
+        unchecked.insert(years[i].path);
         // Not as the program left it: checked again at the next opening.
         NoteFileAsLeft(years[i], wxString());
         years.erase(years.begin() + static_cast<std::ptrdiff_t>(i));
         isNew.erase(isNew.begin() + static_cast<std::ptrdiff_t>(i));
         returned.erase(returned.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    return unchecked;
 }
 
 // A row kept under a number whose move a later year recorded is a transaction of its own now: it
@@ -939,9 +1030,18 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (const YearFileState& year : years)
             NoteFileAsLeft(year, year.state.portable);
 
-        // Before the test for entering years: a move an earlier version recorded only in the general
-        // base may have left its copy in a trusted year.
-        TakeOutRowsThatMoved(generalDb, years, isNew, returned, out, result);
+        // Before the test for entering years: a year that keeps or takes back a moved row is read again.
+        const std::set<wxString> movesUnchecked =
+            TakeOutRowsThatMoved(generalDb, years, isNew, returned, out, result);
+        // A row brought back under a number its year gave it stands below the counter too.
+        long long broughtBackHighest = 0;
+        for (const BroughtBackRow& row : result.broughtBackRows)
+            broughtBackHighest = std::max(broughtBackHighest, row.number);
+        if (broughtBackHighest > result.counter)
+            result.counter = RaiseOrdinalCounter(generalDb, broughtBackHighest);
+        anyEntering = false;
+        for (size_t i = 0; i < years.size(); ++i)
+            anyEntering = anyEntering || isNew[i] || returned[i];
         if (anyEntering) {
             // The long part of a joining: the rows of the years compared (a tenth of the work), the
             // rows of each year renumbered, the shares counted again (the last twentieth).
@@ -1021,8 +1121,16 @@ BookYearsResult JoinYearsToBook(wxSQLite3Database& generalDb, const BookYearsInp
         for (const wxString& path : result.returned)
             entered.Add(path);
         const bool spellingForgotten = ForgetThirdPartiesSpelled(generalDb, entered);
-        if (!bookId.empty() && result.message.empty() && spellingForgotten)
-            RecordStates(generalDb, left, recorded);
+        std::vector<std::pair<wxString, wxString>> checkedNow;
+        if (!bookId.empty() && result.message.empty() && spellingForgotten &&
+            RecordStates(generalDb, left, recorded))
+            for (const auto& [year, state] : left)
+                if (!movesUnchecked.count(year.path))
+                    checkedNow.emplace_back(wxFileName(year.path).GetFullName(), state);
+        std::vector<wxString> uncheckedNames;
+        for (const wxString& path : movesUnchecked)
+            uncheckedNames.push_back(wxFileName(path).GetFullName());
+        RecordMovesChecked(generalDb, checkedNow, uncheckedNames);
     }
     return result;
 }

@@ -38,6 +38,9 @@ struct BookYearsResult {
     std::vector<KeptRow>
         keptRows;             // rows kept under the number of a row that moved, their values changed since
     wxString possibleDoubles; // what the user is told of them; empty when there is none
+    std::vector<BroughtBackRow>
+        broughtBackRows;  // rows brought back into a year put back from before they moved into it
+    wxString broughtBack; // what the user is told of them; empty when there is none
     bool sharesRecounted =
         false; // a year joined or returned: the shares held and their averages were counted again
 };
@@ -52,14 +55,18 @@ struct BookYearsResult {
 // cannot be read or raised, wxSQLite3Exception is thrown: numbers would be given twice.
 // A year that carries this book's mark but differs from the state the program last left it in (the
 // general database records it for each year: a backup put back, a year of another copy of the folder)
-// entered the book again: it is checked against the other years. First, each entering year gives up
-// the rows that moved out of it to a later year of the book (CarriedRows.h: by the record the move
-// left in the year it went to, or, without one, the creation's copy the next year holds equal in every
-// column), in a transaction of its own (any year, entering or not, gives up a copy of a move an earlier
-// version recorded only in the general base, when the year it went to still holds the row as it
-// moved); a row under a recorded number with other values is kept under
-// a new number and named in `possibleDoubles`; a year whose rows cannot be taken out now (a lock, a
-// read-only file, a full disk) is left out (`leftOut`) and named in the message. Of the numbers an
+// entered the book again: it is checked against the other years. First, each pair of years of which
+// one entered (or that this version never checked) settles the rows that moved between them
+// (CarriedRows.h, by which of the two files hold the record of each move): a copy left in the year a
+// row left goes, a row lost by the year it went to comes back and is named in `broughtBack`, and, for
+// an entering year without record, the creation's copy the next year holds equal in every column
+// goes; one transaction per year written. A row under a recorded number with other values is kept
+// under a new number and named in `possibleDoubles`, as is a copy a record of an earlier version in the
+// general base alone no longer vouches for; a year that keeps or takes back a row is read as one that
+// returned. A year whose rows cannot be settled now (a lock, a read-only file, a full disk) is left out
+// (`leftOut`) and named in the message, as is an entering year while the records of a later year cannot
+// be read (another program's lock, a year left out), the year left out named first; no year is written
+// for this step unless a row is to be taken out or brought back, or a record written. Of the numbers an
 // entering year then shares with another, the entering year's row takes a new one (of two entering
 // years, the later year's), whatever the rows' account and third party. With no state recorded (a book
 // of an earlier version) every year is checked once. Each year the book holds afterwards is recorded

@@ -9,6 +9,8 @@
 #include "datastore/YearFiles.h"
 #include "datastore/YearSchema.h"
 
+#include "common/Dates.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -21,10 +23,11 @@
 const char* const kCarriedTables[2] = {"MouvementsEnAttente", "MouvementsTitres"};
 const char* const kMoveRecordTable = "MovedRows";
 
+const char* const kGeneralMoveRecordTable = "CarriedRows";
+
 namespace {
 
-// The book's own record, in the general base.
-const char* const kGeneralRecordTable = "CarriedRows";
+const char* const kGeneralRecordTable = kGeneralMoveRecordTable;
 
 // The tables rows move from; a record naming any other is none of the program's.
 const char* const kMovedTables[3] = {"Mouvements", "MouvementsEnAttente", "MouvementsTitres"};
@@ -32,6 +35,13 @@ const char* const kMovedTables[3] = {"Mouvements", "MouvementsEnAttente", "Mouve
 const char* MovedTable(const wxString& table) {
     for (const char* known : kMovedTables)
         if (table == known) return known;
+    return nullptr;
+}
+
+// The posted table for the pending one and the other way round; null for share operations.
+const char* OtherMovementTable(const char* table) {
+    if (wxString(table) == kMovedTables[0]) return kMovedTables[1];
+    if (wxString(table) == kMovedTables[1]) return kMovedTables[0];
     return nullptr;
 }
 
@@ -127,65 +137,150 @@ wxString CopiedRowsSql(wxSQLite3Database& db, const wxString& table, const wxStr
            ")";
 }
 
-MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
-                           const wxString& toSchema, const wxString& generalSchema, const wxString& fromLabel,
-                           const wxString& toLabel)
-    : m_db(db), m_fromLabel(fromLabel), m_toLabel(toLabel) {
-    const char* known = MovedTable(table);
-    if (!known) throw std::invalid_argument("not a table rows move from");
-    m_table = known;
-    m_targets.push_back(toSchema + "." + kMoveRecordTable);
-    if (!generalSchema.empty()) m_targets.push_back(generalSchema + "." + kGeneralRecordTable);
-    m_select = "SELECT ?10, r.Ordinal, ?11, ?12, " + RowValuesSql(m_db, fromSchema, m_table, "r") + " FROM " +
-               fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal";
-}
-
 namespace {
 
-// `target`: "<schema>.<table of records>".
-void MakeRecordTable(wxSQLite3Database& db, const wxString& target) {
-    db.ExecuteUpdate(
-        "CREATE TABLE IF NOT EXISTS " + target +
-        " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
-        "YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
-}
+// The columns of a record of this version, after the five an earlier version wrote.
+const char* const kArrivalColumns[3][2] = {
+    {"ToTable", "TEXT"}, {"ToOrdinal", "INTEGER"}, {"ToValues", "TEXT"}};
+const char* const kRecordColumns =
+    "TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, ToValues";
 
 } // namespace
 
+void MakeMoveRecordTable(wxSQLite3Database& db, const wxString& schema, const wxString& table) {
+    db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS " + schema + "." + table +
+                     " (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
+                     "YearTo TEXT NOT NULL, RowValues TEXT, ToTable TEXT, ToOrdinal INTEGER, ToValues TEXT, "
+                     "PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+    const std::vector<wxString> columns = TableColumns(db, schema, table);
+    for (const auto& [column, type] : kArrivalColumns)
+        if (std::find(columns.begin(), columns.end(), column) == columns.end())
+            db.ExecuteUpdate("ALTER TABLE " + schema + "." + table + " ADD COLUMN " + column + " " + type);
+    // The joining reads the records of one pair of years: the key begins with the table and number.
+    // ToTable last: the records an earlier version wrote, without it, are found by the index alone.
+    db.ExecuteUpdate("CREATE INDEX IF NOT EXISTS " + schema + "." + table + "Years ON " + table +
+                     " (YearFrom, YearTo, ToTable)");
+}
+
+MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
+                           const wxString& toSchema, const wxString& generalSchema, const wxString& fromLabel,
+                           const wxString& toLabel, const wxString& toTable, bool atTheYearItLeft)
+    : m_db(db), m_fromLabel(fromLabel), m_toLabel(toLabel), m_toSchema(toSchema), m_fromSchema(fromSchema),
+      m_atTheYearItLeft(atTheYearItLeft) {
+    const char* known = MovedTable(table);
+    if (!known) throw std::invalid_argument("not a table rows move from");
+    m_table = known;
+    if (!toTable.empty()) {
+        const char* arriving = MovedTable(toTable);
+        if (!arriving) throw std::invalid_argument("not a table rows move to");
+        m_toTable = arriving;
+    }
+    if (atTheYearItLeft) m_targets.push_back(fromSchema + "." + kMoveRecordTable);
+    if (toSchema != fromSchema || !atTheYearItLeft) m_targets.push_back(toSchema + "." + kMoveRecordTable);
+    if (!generalSchema.empty()) m_targets.push_back(generalSchema + "." + kGeneralRecordTable);
+    m_select = "SELECT ?10, r.Ordinal, ?11, ?12, " + RowValuesSql(m_db, fromSchema, m_table, "r") + ", ?13, ";
+}
+
 void MoveRecorder::MakeTables() {
-    // Made with the first record: a file no row moved into stays as it was.
+    // Made with the first record: a file no row moved into or out of stays as it was.
     if (m_tablesMade) return;
     for (const wxString& target : m_targets)
-        MakeRecordTable(m_db, target);
+        MakeMoveRecordTable(m_db, target.BeforeFirst('.'), target.AfterFirst('.'));
     m_tablesMade = true;
 }
 
-void MoveRecorder::Record(long long number) {
+void MoveRecorder::Record(long long number, long long toNumber) {
     MakeTables();
-    for (const wxString& target : m_targets) {
-        wxSQLite3Statement st =
-            m_db.PrepareStatement("INSERT OR REPLACE INTO " + target +
-                                  " (TableName, Ordinal, YearFrom, YearTo, RowValues) " + m_select + " = ?1");
+    m_anyArrival = true;
+    m_record.resize(m_targets.size());
+    for (size_t k = 0; k < m_targets.size(); ++k) {
+        wxSQLite3Statement& st = m_record[k];
+        if (!st.IsOk())
+            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns +
+                                       ") " + m_select + "?2, NULL FROM " + m_fromSchema + "." +
+                                       QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
+        st.Reset();
+        st.Bind(1, wxLongLong(number));
+        st.Bind(2, wxLongLong(toNumber));
+        st.Bind(10, m_table);
+        st.Bind(11, m_fromLabel);
+        st.Bind(12, m_toLabel);
+        st.Bind(13, m_toTable);
+        st.ExecuteUpdate();
+    }
+}
+
+void MoveRecorder::RecordRemoved(long long number) {
+    MakeTables();
+    m_removed.resize(m_targets.size());
+    for (size_t k = 0; k < m_targets.size(); ++k) {
+        wxSQLite3Statement& st = m_removed[k];
+        if (!st.IsOk())
+            st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + m_targets[k] + " (" + kRecordColumns +
+                                       ") " + m_select + "NULL, NULL FROM " + m_fromSchema + "." +
+                                       QuotedName(m_table) + " r WHERE r.Ordinal = ?1");
+        st.Reset();
         st.Bind(1, wxLongLong(number));
         st.Bind(10, m_table);
         st.Bind(11, m_fromLabel);
         st.Bind(12, m_toLabel);
+        st.Bind(13, wxString());
         st.ExecuteUpdate();
     }
 }
 
 void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxString& cut) {
     MakeTables();
+    m_anyArrival = true;
     for (const wxString& target : m_targets) {
-        wxSQLite3Statement st = m_db.PrepareStatement("INSERT OR REPLACE INTO " + target +
-                                                      " (TableName, Ordinal, YearFrom, YearTo, RowValues) " +
-                                                      m_select + " IN (" + numbersSql + ")");
+        wxSQLite3Statement st =
+            m_db.PrepareStatement("INSERT OR REPLACE INTO " + target + " (" + kRecordColumns + ") " +
+                                  m_select + "r.Ordinal, NULL FROM " + m_fromSchema + "." +
+                                  QuotedName(m_table) + " r WHERE r.Ordinal IN (" + numbersSql + ")");
         st.Bind(cutIndex, cut);
         st.Bind(10, m_table);
         st.Bind(11, m_fromLabel);
         st.Bind(12, m_toLabel);
+        st.Bind(13, m_toTable);
         st.ExecuteUpdate();
     }
+}
+
+void MoveRecorder::Arrived() {
+    if (!m_anyArrival || m_toTable.empty()) return;
+    const wxString arrived = RowValuesSql(m_db, m_toSchema, m_toTable, "d");
+    for (const wxString& target : m_targets) {
+        // ToOrdinal is the record's: the row read has no column of that name.
+        wxSQLite3Statement st = m_db.PrepareStatement(
+            "UPDATE " + target + " SET ToValues = (SELECT " + arrived + " FROM " + m_toSchema + "." +
+            QuotedName(m_toTable) +
+            " d WHERE d.Ordinal = ToOrdinal) WHERE YearFrom = ?1 AND YearTo = ?2 AND TableName = ?3 AND "
+            "ToTable = ?4 AND ToValues IS NULL AND ToOrdinal IS NOT NULL");
+        st.Bind(1, m_fromLabel);
+        st.Bind(2, m_toLabel);
+        st.Bind(3, m_table);
+        st.Bind(4, m_toTable);
+        st.ExecuteUpdate();
+    }
+    if (m_toSchema == m_fromSchema) return;
+    // A year only read may hold no records, or an earlier version's, without where the rows went.
+    if (!m_atTheYearItLeft) {
+        const std::vector<wxString> columns = TableColumns(m_db, m_fromSchema, kMoveRecordTable);
+        if (std::find(columns.begin(), columns.end(), "ToTable") == columns.end()) return;
+    }
+    // A row posted within the year it left took its number there: the record of that posting goes
+    // with it, so that a backup of that year from before the posting is known for a copy of it.
+    wxSQLite3Statement carry = m_db.PrepareStatement(
+        "INSERT OR REPLACE INTO " + m_toSchema + "." + kMoveRecordTable + " (" + kRecordColumns +
+        ") SELECT w.TableName, w.Ordinal, w.YearFrom, w.YearTo, w.RowValues, w.ToTable, w.ToOrdinal, "
+        "w.ToValues FROM " +
+        m_fromSchema + "." + kMoveRecordTable + " w JOIN " + m_toSchema + "." + kMoveRecordTable +
+        " r ON r.TableName = w.ToTable AND r.Ordinal = w.ToOrdinal AND r.YearFrom = w.YearFrom AND "
+        "r.YearTo = ?2 WHERE w.YearFrom = ?1 AND w.YearTo = ?1 AND w.ToTable = ?3");
+    carry.Bind(1, m_fromLabel);
+    carry.Bind(2, m_toLabel);
+    carry.Bind(3, m_table);
+    carry.ExecuteUpdate();
 }
 
 AttachedGeneralBase::AttachedGeneralBase(wxSQLite3Database& db, const wxString& path) : m_db(db) {
@@ -211,31 +306,69 @@ const char* AttachedGeneralBase::Schema() {
 namespace {
 
 struct MoveRecord {
-    const char* table;
+    const char* table; // the table the row left
     long long number;
+    wxString yearFrom, yearTo;
     wxString values;
+    bool toKnown = false;          // recorded by this version: where the row went is known
+    const char* toTable = nullptr; // null: the move only removed the row
+    long long toNumber = 0;
+    wxString toValues;
 };
 
-// The records `table` of `db` holds of rows that left the year `from` for `to`. Errors throw.
-void AddRecords(wxSQLite3Database& db, const char* table, const MovedRowsYear& from, const MovedRowsYear& to,
-                std::vector<MoveRecord>& records) {
-    wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT TableName, Ordinal, RowValues FROM ") +
-                                                table + " WHERE YearFrom = ? AND YearTo = ?");
-    st.Bind(1, from.label);
-    st.Bind(2, to.label);
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
-    while (rs.NextRow())
-        if (const char* moved = MovedTable(rs.GetAsString(0)))
-            records.push_back({moved, rs.GetInt64(1).GetValue(), rs.GetAsString(2)});
+using RecordKey = std::pair<int, long long>; // the table's place in kMovedTables, the number
+
+int TableIndex(const char* table) {
+    for (size_t t = 0; t < std::size(kMovedTables); ++t)
+        if (wxString(kMovedTables[t]) == table) return static_cast<int>(t);
+    return -1;
 }
 
-// The records of rows that left the year `from` for `to`, as `to`'s file holds them. Errors throw: a
-// receiving year that cannot be read now may hold records, and the year they name is not to be read
-// with the rows they took out of it.
-void ReadRecords(const MovedRowsYear& from, const MovedRowsYear& to, std::vector<MoveRecord>& records) {
-    wxSQLite3Database db;
-    OpenDatabase(db, to.path, WXSQLITE_OPEN_READONLY);
-    if (TableExists(db, kMoveRecordTable)) AddRecords(db, kMoveRecordTable, from, to, records);
+RecordKey KeyOf(const MoveRecord& record) {
+    return {TableIndex(record.table), record.number};
+}
+
+// The records `table` of `db` holds of rows that left the year `from` for `to`; `oldFormatOnly`: only
+// those an earlier version wrote, without the table where the row went. Errors throw.
+void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& from, const wxString& to,
+                std::vector<MoveRecord>& records, bool oldFormatOnly = false,
+                const std::pair<int, long long>* key = nullptr) {
+    const std::vector<wxString> columns = TableColumns(db, "main", table);
+    const bool arrivals = std::find(columns.begin(), columns.end(), "ToValues") != columns.end();
+    wxSQLite3Statement st = db.PrepareStatement(
+        "SELECT TableName, Ordinal, RowValues, " +
+        wxString(arrivals ? "ToTable, ToOrdinal, ToValues" : "NULL, NULL, NULL") + " FROM " + table +
+        " WHERE YearFrom = ? AND YearTo = ?" + (oldFormatOnly && arrivals ? " AND ToTable IS NULL" : "") +
+        (key ? " AND TableName = ? AND Ordinal = ?" : ""));
+    st.Bind(1, from);
+    st.Bind(2, to);
+    if (key) {
+        st.Bind(3, wxString(kMovedTables[key->first]));
+        st.Bind(4, wxLongLong(key->second));
+    }
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+        const char* moved = MovedTable(rs.GetAsString(0));
+        if (!moved) continue;
+        MoveRecord record;
+        record.table = moved;
+        record.number = rs.GetInt64(1).GetValue();
+        record.yearFrom = from;
+        record.yearTo = to;
+        record.values = rs.GetAsString(2);
+        record.toKnown = !rs.IsNull(3);
+        if (record.toKnown) {
+            record.toTable = MovedTable(rs.GetAsString(3));
+            if (record.toTable) {
+                if (rs.IsNull(4) || rs.IsNull(5)) continue; // not a whole record: none of ours
+                record.toNumber = rs.GetInt64(4).GetValue();
+                record.toValues = rs.GetAsString(5);
+            } else if (!rs.GetAsString(3).empty()) {
+                continue;
+            }
+        }
+        records.push_back(record);
+    }
 }
 
 // The rows of a year under a record's number, each with whether it holds exactly the values the row
@@ -275,18 +408,22 @@ private:
     std::map<wxString, wxSQLite3Statement> m_statements; // by table and recorded columns
 };
 
-// "2025, Compte courant, 2025-02-01, Landlord, -52,00": what tells the user which row was kept.
-wxString DescribeRow(wxSQLite3Database& db, const wxString& label, const char* table, long long rowid) {
+// The year, account, date, third party (or share) and amount of a row, as stored.
+MovedRowText DescribeRow(wxSQLite3Database& db, const wxString& label, const char* table, long long rowid) {
+    MovedRowText text;
+    text.label = label;
     const bool shares = wxString(table) == "MouvementsTitres";
     wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT Compte, DateOperation, ") +
-                                                (shares ? "Titre, CoutTitres" : "Tier, Montant") + " FROM " +
-                                                table + " WHERE rowid = ?");
+                                                (shares ? "Titre, CoutTitres" : "Tier, Montant") +
+                                                " FROM main." + table + " WHERE rowid = ?");
     st.Bind(1, wxLongLong(rowid));
     wxSQLite3ResultSet rs = st.ExecuteQuery();
-    if (!rs.NextRow()) return label;
-    const wxString amount = rs.IsNull(3) ? wxString() : CentsTextToAmountText(rs.GetAsString(3), true);
-    return label + ", " + rs.GetAsString(0) + ", " + rs.GetAsString(1) + ", " + rs.GetAsString(2) + ", " +
-           amount;
+    if (!rs.NextRow()) return text;
+    text.account = rs.GetAsString(0);
+    text.date = rs.GetAsString(1);
+    text.party = rs.GetAsString(2);
+    text.cents = rs.IsNull(3) ? wxString() : rs.GetAsString(3);
+    return text;
 }
 
 } // namespace
@@ -309,41 +446,295 @@ wxString MovedRowsNotCheckedMessage(const wxString& yearPath, const wxString& ca
 
 namespace {
 
-// What an entering year gives up: the rows under the numbers of records that hold exactly the recorded
-// values, and the creation's copies without record; the rows under a recorded number with other values
-// are kept. Read only: the same reading inside the write transaction decides what is written.
-struct TakeOutPlan {
-    std::vector<std::pair<const char*, long long>> removed; // table, rowid
-    std::vector<KeptRow> kept;
+wxString BroughtBackFailedMessage(const wxSQLite3Exception& e, const wxArrayString& files) {
+    wxString text = _("The transactions that moved into the file F*ile, which was put back from before their "
+                      "move, could not be brought back into it: the year is left out until they can be, so "
+                      "that none is lost.");
+    text.Replace("F*ile", files[0]);
+    return WithCause(text, FailureCauseIn(e, files));
+}
+
+// The column values of a record's text, each as SQLite's quote() wrote it; empty when the text is not
+// a record's.
+std::vector<std::pair<wxString, wxString>> RecordedValues(const wxString& values) {
+    std::vector<std::pair<wxString, wxString>> pairs;
+    const std::vector<wxString> columns = RecordedColumns(values);
+    size_t i = 0;
+    for (const wxString& column : columns) {
+        i += column.length() + 1;
+        size_t end = i;
+        if (end < values.length() && values[end] == '\'') {
+            for (++end;; ++end) {
+                if (values[end] != '\'') continue;
+                if (end + 1 < values.length() && values[end + 1] == '\'') {
+                    ++end;
+                    continue;
+                }
+                ++end;
+                break;
+            }
+        } else if (end + 1 < values.length() && (values[end] == 'X' || values[end] == 'x') &&
+                   values[end + 1] == '\'') {
+            end = values.find('\'', end + 2) + 1;
+        } else {
+            while (end < values.length() && values[end] != wxUniChar(31))
+                ++end;
+        }
+        pairs.emplace_back(column, values.substr(i, end - i));
+        i = end + 1;
+    }
+    return pairs;
+}
+
+// Binds a value as SQLite's quote() wrote it, with its type: the record's text never reaches the
+// statement itself.
+void BindQuoted(wxSQLite3Statement& st, int index, const wxString& literal) {
+    if (literal == "NULL") {
+        st.BindNull(index);
+    } else if (literal.StartsWith("'")) {
+        wxString text = literal.Mid(1, literal.length() - 2);
+        text.Replace("''", "'");
+        st.Bind(index, text);
+    } else if (literal.StartsWith("X'") || literal.StartsWith("x'")) {
+        const wxString hex = literal.Mid(2, literal.length() - 3);
+        std::vector<unsigned char> bytes;
+        for (size_t k = 0; k + 1 < hex.length(); k += 2) {
+            unsigned long byte = 0;
+            hex.Mid(k, 2).ToULong(&byte, 16);
+            bytes.push_back(static_cast<unsigned char>(byte));
+        }
+        st.Bind(index, bytes.data(), static_cast<int>(bytes.size()));
+    } else {
+        long long integer = 0;
+        double real = 0;
+        if (literal.ToLongLong(&integer))
+            st.Bind(index, wxLongLong(integer));
+        else if (literal.ToCDouble(&real))
+            st.Bind(index, real);
+        else
+            st.Bind(index, literal);
+    }
+}
+
+// Writes a record into the year of `db`'s main file, as the other file holds it.
+void WriteRecord(wxSQLite3Database& db, const MoveRecord& record) {
+    wxSQLite3Statement st = db.PrepareStatement(wxString("INSERT OR REPLACE INTO main.") + kMoveRecordTable +
+                                                " (" + kRecordColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    st.Bind(1, wxString(record.table));
+    st.Bind(2, wxLongLong(record.number));
+    st.Bind(3, record.yearFrom);
+    st.Bind(4, record.yearTo);
+    st.Bind(5, record.values);
+    if (!record.toKnown) {
+        st.BindNull(6);
+        st.BindNull(7);
+        st.BindNull(8);
+    } else if (!record.toTable) {
+        st.Bind(6, wxString());
+        st.BindNull(7);
+        st.BindNull(8);
+    } else {
+        st.Bind(6, wxString(record.toTable));
+        st.Bind(7, wxLongLong(record.toNumber));
+        st.Bind(8, record.toValues);
+    }
+    st.ExecuteUpdate();
+}
+
+// The row a record says arrived, written into the year of `db`'s main file with the columns that
+// year's table has, under its number or, when another row of the year holds it (`numberTaken`), under
+// one SQLite gives. Gives its rowid.
+long long BringBack(wxSQLite3Database& db, const MoveRecord& record, bool numberTaken) {
+    const std::vector<wxString> columns = TableColumns(db, "main", record.toTable);
+    wxString names, marks;
+    std::vector<wxString> literals;
+    for (const auto& [column, literal] : RecordedValues(record.toValues)) {
+        if (std::find(columns.begin(), columns.end(), column) == columns.end()) continue;
+        if (numberTaken && column == "Ordinal") continue;
+        names << (names.empty() ? "" : ", ") << QuotedName(column);
+        marks << (marks.empty() ? "?" : ", ?");
+        literals.push_back(literal);
+    }
+    if (names.empty()) return 0;
+    wxSQLite3Statement st = db.PrepareStatement(wxString("INSERT INTO main.") + QuotedName(record.toTable) +
+                                                " (" + names + ") VALUES (" + marks + ")");
+    for (size_t k = 0; k < literals.size(); ++k)
+        BindQuoted(st, static_cast<int>(k + 1), literals[k]);
+    st.ExecuteUpdate();
+    return db.GetLastRowId().GetValue();
+}
+
+// What a year of the book is to do for the records of the pairs of years it is in.
+struct YearWork {
+    std::vector<MoveRecord> takeOut;   // its file is older than the move out of it
+    std::vector<MoveRecord> bringBack; // its file is older than the move into it
+    std::set<RecordKey> recorded;      // every number a record of a move out of it names
 };
 
-TakeOutPlan PlanTakeOut(wxSQLite3Database& db, const MovedRowsYear& year,
-                        const std::vector<MoveRecord>& records, bool withNext, const MovingCuts& cuts) {
-    TakeOutPlan plan;
-    std::set<std::pair<wxString, long long>> recorded;
-    RowsUnderRecords rowsUnder(db, "main");
-    for (const MoveRecord& record : records) {
-        if (!TableExists(db, record.table)) continue;
-        recorded.insert({record.table, record.number});
-        for (const auto& [rowid, moved] : rowsUnder.Of(record)) {
-            if (moved)
-                plan.removed.emplace_back(record.table, rowid);
-            else
-                plan.kept.push_back({year.path, record.table, rowid, record.number,
-                                     DescribeRow(db, year.label, record.table, rowid)});
+// The keys of the records a year's file holds of moves from `from` to `to`, sorted: the table as its
+// place in kMovedTables (a record of another table is none of the program's) and the number.
+std::vector<RecordKey> ReadRecordKeys(wxSQLite3Database& db, const wxString& from, const wxString& to) {
+    std::vector<RecordKey> keys;
+    if (!TableExists(db, kMoveRecordTable)) return keys;
+    wxString which = "CASE TableName";
+    for (size_t t = 0; t < std::size(kMovedTables); ++t)
+        which << wxString::Format(" WHEN '%s' THEN %zu", kMovedTables[t], t);
+    wxSQLite3Statement st = db.PrepareStatement("SELECT " + which + " END, Ordinal FROM " + kMoveRecordTable +
+                                                " WHERE YearFrom = ? AND YearTo = ?");
+    st.Bind(1, from);
+    st.Bind(2, to);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow())
+        if (!rs.IsNull(0)) keys.emplace_back(rs.GetInt(0), rs.GetInt64(1).GetValue());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The whole record of a key a year's file holds; false when it is not one of the program's.
+bool ReadRecord(wxSQLite3Database& db, const RecordKey& key, const wxString& from, const wxString& to,
+                MoveRecord& record) {
+    std::vector<MoveRecord> found;
+    AddRecords(db, kMoveRecordTable, from, to, found, false, &key);
+    if (found.empty()) return false;
+    record = found.front();
+    return true;
+}
+
+// `a` less `b`, both sorted: one pass.
+std::vector<RecordKey> KeysNotIn(const std::vector<RecordKey>& a, const std::vector<RecordKey>& b) {
+    std::vector<RecordKey> rest;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(rest));
+    return rest;
+}
+
+// Each pair of years of which one entered or was never checked, the keys of its records compared in one pass;
+// only the records one file lacks are read whole. A pair whose files cannot be read now is decided at
+// a later joining, save for an entering year that left: it is left out (`outcome`).
+std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, MovedRowsOutcome& outcome) {
+    std::vector<YearWork> work(years.size());
+    std::map<wxString, std::unique_ptr<wxSQLite3Database>> open;
+    const auto reader = [&open](const wxString& path) -> wxSQLite3Database& {
+        auto& db = open[path];
+        if (!db) {
+            db = std::make_unique<wxSQLite3Database>();
+            OpenDatabase(*db, path, WXSQLITE_OPEN_READONLY);
+        }
+        return *db;
+    };
+    for (size_t f = 0; f < years.size(); ++f) {
+        for (size_t t = 0; t < years.size(); ++t) {
+            const MovedRowsYear& from = years[f];
+            const MovedRowsYear& to = years[t];
+            if (to.label <= from.label) continue;
+            if (!from.entering && !from.changed && !to.entering && !to.changed) continue;
+            std::vector<MoveRecord> takeOut, bringBack;
+            std::vector<RecordKey> inTo, inFrom;
+            try {
+                wxSQLite3Database& toDb = reader(to.path);
+                wxSQLite3Database& fromDb = reader(from.path);
+                inTo = ReadRecordKeys(toDb, from.label, to.label);
+                inFrom = ReadRecordKeys(fromDb, from.label, to.label);
+                for (const RecordKey& key : KeysNotIn(inTo, inFrom)) {
+                    MoveRecord record;
+                    if (ReadRecord(toDb, key, from.label, to.label, record)) takeOut.push_back(record);
+                }
+                // A file from elsewhere in the place of the year the rows went to is not that year
+                // older than the move: what it lacks was never its own.
+                for (const RecordKey& key : to.foreign ? std::vector<RecordKey>() : KeysNotIn(inFrom, inTo)) {
+                    MoveRecord record;
+                    if (ReadRecord(fromDb, key, from.label, to.label, record) && record.toTable)
+                        bringBack.push_back(record);
+                }
+                // The postings within the year it left that gave moved rows their numbers there.
+                const std::vector<RecordKey> postingsInTo = ReadRecordKeys(toDb, from.label, from.label);
+                if (!postingsInTo.empty()) {
+                    const std::vector<RecordKey> postingsInFrom =
+                        ReadRecordKeys(fromDb, from.label, from.label);
+                    for (const RecordKey& key : KeysNotIn(postingsInTo, postingsInFrom)) {
+                        MoveRecord record;
+                        if (ReadRecord(toDb, key, from.label, from.label, record)) takeOut.push_back(record);
+                    }
+                }
+            } catch (const wxSQLite3Exception& e) {
+                open.erase(to.path);
+                open.erase(from.path);
+                // An entering year is not read while a later year's records of the rows that left it
+                // are not known: it could count them twice. A pair of trusted years waits.
+                if (from.entering && !from.leftOut &&
+                    std::find(outcome.leftOut.begin(), outcome.leftOut.end(), from.path) ==
+                        outcome.leftOut.end()) {
+                    wxArrayString files;
+                    files.Add(to.path);
+                    files.Add(from.path);
+                    outcome.leftOut.push_back(from.path);
+                    if (outcome.message.empty())
+                        outcome.message = MovedRowsNotCheckedMessage(from.path, FailureCauseIn(e, files));
+                }
+                outcome.unchecked.push_back(from.path);
+                outcome.unchecked.push_back(to.path);
+                continue;
+            }
+            work[f].recorded.insert(inTo.begin(), inTo.end());
+            work[f].recorded.insert(inFrom.begin(), inFrom.end());
+            work[f].takeOut.insert(work[f].takeOut.end(), takeOut.begin(), takeOut.end());
+            work[t].bringBack.insert(work[t].bringBack.end(), bringBack.begin(), bringBack.end());
         }
     }
-    if (!withNext) return plan;
-    const wxString attachedSchema = YearSchemaName(YearFile::Attached);
-    for (const char* table : kCarriedTables) {
-        if (!TableExists(db, table)) continue;
-        wxSQLite3Statement st = db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
-        st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
-        wxSQLite3ResultSet rs = st.ExecuteQuery();
-        // A recorded number was decided by its record.
-        while (rs.NextRow())
-            if (!recorded.count({table, rs.GetInt64(1).GetValue()}))
-                plan.removed.emplace_back(table, rs.GetInt64(0).GetValue());
+    return work;
+}
+
+// What a year is to change, as its file holds it now: the rows to take out (the copies its records
+// decided, then, for an entering year with its next year attached, the creation's copies without
+// record), the rows kept under a recorded number with other values, and, for each row to bring back,
+// whether another row of the year holds its number. Read only: the same reading under the write lock
+// decides what is written.
+struct YearPlan {
+    std::vector<std::pair<const char*, long long>> removed; // table, rowid
+    std::vector<KeptRow> kept;
+    std::vector<bool> numberTaken; // by row of YearWork::bringBack
+};
+
+YearPlan PlanYear(wxSQLite3Database& db, const MovedRowsYear& year, const YearWork& todo, bool withNext,
+                  const MovingCuts& cuts) {
+    YearPlan plan;
+    RowsUnderRecords rowsUnder(db, "main");
+    for (const MoveRecord& moved : todo.takeOut) {
+        // A change of the pending cut-off moves a row between the posted and pending tables
+        // under its number: an older file may hold it in the other one.
+        for (const char* table : {moved.table, OtherMovementTable(moved.table)}) {
+            if (!table || !TableExists(db, table)) continue;
+            MoveRecord record = moved;
+            record.table = table;
+            for (const auto& [rowid, same] : rowsUnder.Of(record)) {
+                if (same)
+                    plan.removed.emplace_back(table, rowid);
+                else
+                    plan.kept.push_back(
+                        {year.path, table, rowid, record.number, DescribeRow(db, year.label, table, rowid)});
+            }
+        }
+    }
+    if (withNext) {
+        const wxString attachedSchema = YearSchemaName(YearFile::Attached);
+        for (const char* table : kCarriedTables) {
+            if (!TableExists(db, table)) continue;
+            wxSQLite3Statement st = db.PrepareStatement(CopiedRowsSql(db, table, "main", attachedSchema, 1));
+            st.Bind(1, wxString(table) == kCarriedTables[0] ? cuts.pending : cuts.shares);
+            wxSQLite3ResultSet rs = st.ExecuteQuery();
+            // A recorded number was decided by its record.
+            while (rs.NextRow())
+                if (!todo.recorded.count({TableIndex(table), rs.GetInt64(1).GetValue()}))
+                    plan.removed.emplace_back(MovedTable(table), rs.GetInt64(0).GetValue());
+        }
+    }
+    plan.numberTaken.assign(todo.bringBack.size(), false);
+    for (size_t k = 0; k < todo.bringBack.size(); ++k) {
+        const MoveRecord& record = todo.bringBack[k];
+        if (!TableExists(db, record.toTable)) continue;
+        wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT EXISTS (SELECT 1 FROM main.") +
+                                                    QuotedName(record.toTable) + " WHERE Ordinal = ?)");
+        st.Bind(1, wxLongLong(record.toNumber));
+        plan.numberTaken[k] = st.ExecuteScalar() != 0;
     }
     return plan;
 }
@@ -352,29 +743,21 @@ TakeOutPlan PlanTakeOut(wxSQLite3Database& db, const MovedRowsYear& year,
 
 MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int startMonth, int endMonth) {
     MovedRowsOutcome outcome;
-    for (const MovedRowsYear& year : years) {
-        if (!year.entering) continue;
+    const std::vector<YearWork> work = DecidePairs(years, outcome);
+    for (size_t y = 0; y < years.size(); ++y) {
+        const MovedRowsYear& year = years[y];
+        const YearWork& todo = work[y];
+        if (year.leftOut ||
+            std::find(outcome.leftOut.begin(), outcome.leftOut.end(), year.path) != outcome.leftOut.end())
+            continue;
         const auto leaveOut = [&outcome, &year](const wxString& message) {
             outcome.leftOut.push_back(year.path);
             if (outcome.message.empty()) outcome.message = message;
         };
-        std::vector<MoveRecord> records;
         const MovedRowsYear* next = nullptr;
-        bool checked = true;
-        for (const MovedRowsYear& later : years) {
-            if (later.label <= year.label) continue;
-            try {
-                ReadRecords(year, later, records);
-            } catch (const wxSQLite3Exception& e) {
-                wxArrayString files;
-                files.Add(later.path);
-                leaveOut(MovedRowsNotCheckedMessage(year.path, FailureCauseIn(e, files)));
-                checked = false;
-                break;
-            }
-            if (PreviousYearLabel(later.label) == year.label) next = &later;
-        }
-        if (!checked) continue;
+        if (year.entering)
+            for (const MovedRowsYear& later : years)
+                if (PreviousYearLabel(later.label) == year.label) next = &later;
         MovingCuts cuts;
         if (next) {
             try {
@@ -384,36 +767,39 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                 next = nullptr;
             }
         }
-        if (records.empty() && !next) continue;
+        if (todo.takeOut.empty() && todo.bringBack.empty() && !next) continue;
 
+        wxArrayString files;
+        files.Add(year.path);
+        if (next) files.Add(next->path);
         wxSQLite3Database db;
         std::unique_ptr<AttachedYear> attached;
-        TakeOutPlan plan;
+        YearPlan plan;
         try {
-            // Read first: a year that holds no row to take out is not written, and no lock of another
+            // Read first: a year with nothing to change is not written, and no lock of another
             // program's on it keeps it out.
             OpenDatabase(db, year.path, WXSQLITE_OPEN_READWRITE);
             if (next) attached = std::make_unique<AttachedYear>(db, next->path);
-            plan = PlanTakeOut(db, year, records, next != nullptr, cuts);
+            plan = PlanYear(db, year, todo, next != nullptr, cuts);
         } catch (const wxSQLite3Exception& e) {
-            wxArrayString files;
-            files.Add(year.path);
-            if (next) files.Add(next->path);
-            leaveOut(MovedRowsNotCheckedMessage(year.path, FailureCauseIn(e, files)));
+            leaveOut(todo.bringBack.empty() ? MovedRowsNotCheckedMessage(year.path, FailureCauseIn(e, files))
+                                            : BroughtBackFailedMessage(e, files));
             continue;
         }
+        // Rows to take out or bring back make the year's commit; records alone only note that the
+        // year's file holds them now.
+        const bool rowsToChange = !plan.removed.empty() || !todo.bringBack.empty();
+        const bool recordsToWrite = !todo.takeOut.empty() || !todo.bringBack.empty();
         int removed = 0;
-        if (!plan.removed.empty()) {
+        std::vector<BroughtBackRow> broughtBack;
+        if (rowsToChange || recordsToWrite) {
             try {
                 WriteTransaction tr(db);
                 // Read again under the write lock: the file may have changed since.
-                plan = PlanTakeOut(db, year, records, next != nullptr, cuts);
+                plan = PlanYear(db, year, todo, next != nullptr, cuts);
                 wxSQLite3Statement remove[3];
                 for (const auto& [table, rowid] : plan.removed) {
-                    const size_t t =
-                        std::find_if(std::begin(kMovedTables), std::end(kMovedTables),
-                                     [table = table](const char* k) { return wxString(k) == table; }) -
-                        std::begin(kMovedTables);
+                    const int t = TableIndex(table);
                     if (!remove[t].IsOk())
                         remove[t] =
                             db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
@@ -421,17 +807,41 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                     remove[t].Bind(1, wxLongLong(rowid));
                     removed += remove[t].ExecuteUpdate();
                 }
+                if (recordsToWrite) MakeMoveRecordTable(db, "main", kMoveRecordTable);
+                for (const MoveRecord& record : todo.takeOut)
+                    WriteRecord(db, record);
+                for (size_t k = 0; k < todo.bringBack.size(); ++k) {
+                    const MoveRecord& record = todo.bringBack[k];
+                    if (TableExists(db, record.toTable)) {
+                        const long long rowid = BringBack(db, record, plan.numberTaken[k]);
+                        if (rowid) {
+                            wxSQLite3Statement number =
+                                db.PrepareStatement(wxString("SELECT Ordinal FROM main.") +
+                                                    QuotedName(record.toTable) + " WHERE rowid = ?");
+                            number.Bind(1, wxLongLong(rowid));
+                            broughtBack.push_back({year.path, record.toTable, number.ExecuteScalar(),
+                                                   DescribeRow(db, year.label, record.toTable, rowid)});
+                        }
+                    }
+                    WriteRecord(db, record);
+                }
                 tr.Commit();
             } catch (const wxSQLite3Exception& e) {
-                wxArrayString files;
-                files.Add(year.path);
-                if (next) files.Add(next->path);
-                leaveOut(MovedRowsLeftOutMessage(year.path, FailureCauseIn(e, files)));
-                continue;
+                if (rowsToChange) {
+                    leaveOut(todo.bringBack.empty()
+                                 ? MovedRowsLeftOutMessage(year.path, FailureCauseIn(e, files))
+                                 : BroughtBackFailedMessage(e, files));
+                    continue;
+                }
+                // Nothing to take out: the year is read as it is, and its records written at a later
+                // joining.
+                removed = 0;
+                outcome.unchecked.push_back(year.path);
             }
         }
         outcome.removed += removed;
         outcome.kept.insert(outcome.kept.end(), plan.kept.begin(), plan.kept.end());
+        outcome.broughtBack.insert(outcome.broughtBack.end(), broughtBack.begin(), broughtBack.end());
     }
     return outcome;
 }
@@ -443,29 +853,39 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
     for (const MovedRowsYear& from : years) {
         for (const MovedRowsYear& to : years) {
             if (to.label <= from.label) continue;
+            if (!from.entering && !from.changed && !to.entering && !to.changed) continue;
             std::vector<MoveRecord> records;
-            AddRecords(generalDb, kGeneralRecordTable, from, to, records);
+            AddRecords(generalDb, kGeneralRecordTable, from.label, to.label, records, true);
             if (records.empty()) continue;
-            std::vector<MoveRecord> travelling;
-            try {
-                ReadRecords(from, to, travelling);
-            } catch (const wxSQLite3Exception& e) {
-                outcome.leftOut.push_back(from.path);
-                wxArrayString files;
-                files.Add(to.path);
-                if (outcome.message.empty())
-                    outcome.message = MovedRowsNotCheckedMessage(from.path, FailureCauseIn(e, files));
-                break;
+            // A record either file holds is decided by the files (TakeOutMovedRows).
+            std::set<RecordKey> inFiles;
+            bool read = true;
+            for (const MovedRowsYear* year : {&from, &to}) {
+                try {
+                    wxSQLite3Database db;
+                    OpenDatabase(db, year->path, WXSQLITE_OPEN_READONLY);
+                    const std::vector<RecordKey> keys = ReadRecordKeys(db, from.label, to.label);
+                    inFiles.insert(keys.begin(), keys.end());
+                } catch (const wxSQLite3Exception& e) {
+                    read = false;
+                    outcome.unchecked.push_back(year->path);
+                    // An entering year is not read while the records of the rows that left it are not
+                    // known; a pair of trusted years is decided at a later joining.
+                    if (!from.entering) continue;
+                    wxArrayString files;
+                    files.Add(year->path);
+                    outcome.leftOut.push_back(from.path);
+                    if (outcome.message.empty())
+                        outcome.message = MovedRowsNotCheckedMessage(from.path, FailureCauseIn(e, files));
+                    break;
+                }
             }
-            records.erase(std::remove_if(records.begin(), records.end(),
-                                         [&travelling](const MoveRecord& r) {
-                                             return std::any_of(travelling.begin(), travelling.end(),
-                                                                [&r](const MoveRecord& t) {
-                                                                    return wxString(t.table) == r.table &&
-                                                                           t.number == r.number;
-                                                                });
-                                         }),
-                          records.end());
+            if (!read && from.entering) break;
+            if (!read) continue;
+            records.erase(
+                std::remove_if(records.begin(), records.end(),
+                               [&inFiles](const MoveRecord& r) { return inFiles.count(KeyOf(r)) != 0; }),
+                records.end());
             if (records.empty()) continue;
 
             try {
@@ -476,20 +896,31 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                 RowsUnderRecords inReceiving(db, receiving), inLeft(db, "main");
                 // Only a row the receiving year still holds as it moved vouches for the record: a row
                 // since posted there under another number, or changed, leaves the other year's as the
-                // only copy the book can trust.
-                const auto stillThere = [&inReceiving](const MoveRecord& record) {
+                // only copy the book can trust, kept and named.
+                std::vector<bool> stillThere;
+                bool anyThere = false;
+                for (const MoveRecord& record : records) {
                     const auto rows = inReceiving.Of(record);
-                    return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.second; });
-                };
-                if (std::none_of(records.begin(), records.end(), stillThere)) continue;
+                    stillThere.push_back(
+                        std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.second; }));
+                    anyThere = anyThere || stillThere.back();
+                    if (stillThere.back()) continue;
+                    for (const auto& [rowid, moved] : inLeft.Of(record)) {
+                        (void)moved;
+                        outcome.kept.push_back({from.path, record.table, rowid, record.number,
+                                                DescribeRow(db, from.label, record.table, rowid)});
+                    }
+                }
+                if (!anyThere) continue;
                 WriteTransaction tr(db);
-                MakeRecordTable(db, receiving + "." + kMoveRecordTable);
+                MakeMoveRecordTable(db, receiving, kMoveRecordTable);
                 wxSQLite3Statement write = db.PrepareStatement(
                     "INSERT OR IGNORE INTO " + receiving + "." + kMoveRecordTable +
                     " (TableName, Ordinal, YearFrom, YearTo, RowValues) VALUES (?, ?, ?, ?, ?)");
                 int removed = 0;
-                for (const MoveRecord& record : records) {
-                    if (!stillThere(record)) continue;
+                for (size_t k = 0; k < records.size(); ++k) {
+                    const MoveRecord& record = records[k];
+                    if (!stillThere[k]) continue;
                     write.Reset();
                     write.Bind(1, wxString(record.table));
                     write.Bind(2, wxLongLong(record.number));
@@ -521,7 +952,18 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
     return outcome;
 }
 
-wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept) {
+namespace {
+
+// "2024, Compte courant, 05-01-2025, Landlord, -1000,00": dates and amounts as the user reads them.
+wxString RowLine(const MovedRowText& text, int dateOrder, bool comma) {
+    const wxString amount = text.cents.empty() ? wxString() : CentsTextToAmountText(text.cents, comma);
+    return text.label + ", " + text.account + ", " + IsoToDisplayDate(text.date, dateOrder) + ", " +
+           text.party + ", " + amount;
+}
+
+} // namespace
+
+wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept, int dateOrder, bool comma) {
     if (kept.empty()) return wxString();
     wxString text =
         _("These transactions of a year put back were kept, though a later year holds a transaction "
@@ -529,6 +971,18 @@ wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept) {
           "delete those that are counted twice (year, account, date, third party, amount):");
     text << "\n";
     for (const KeptRow& row : kept)
-        text << "\n" << row.description;
+        text << "\n" << RowLine(row.text, dateOrder, comma);
+    return text;
+}
+
+wxString BroughtBackMessage(const std::vector<BroughtBackRow>& rows, int dateOrder, bool comma) {
+    if (rows.empty()) return wxString();
+    wxString text =
+        _("These transactions had moved into a year whose file was put back from before their move: "
+          "they were brought back into it. Check them, and delete those you had deleted since "
+          "(year, account, date, third party, amount):");
+    text << "\n";
+    for (const BroughtBackRow& row : rows)
+        text << "\n" << RowLine(row.text, dateOrder, comma);
     return text;
 }

@@ -1,4 +1,5 @@
 #include "datastore/GeneralUpgrade.h"
+#include "datastore/CarriedRows.h"
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
 
@@ -442,6 +443,9 @@ void UpgradeGeneralSchema(wxSQLite3Database& db, const GeneralUpgradeInput& inpu
     if (!ColumnExists(db, "Titres", "NombrePamp"))
         db.ExecuteUpdate("ALTER TABLE Titres ADD NombrePamp INT DEFAULT 0");
     AddPreferenceColumns(db, input.applicationFontSize);
+    // The records of moves as this version writes and reads them: where each row went, and an index
+    // by pair of years.
+    if (TableExists(db, kGeneralMoveRecordTable)) MakeMoveRecordTable(db, "main", kGeneralMoveRecordTable);
     if (!ColumnExists(db, "Preferences", "DisplayPageSetupDialog"))
         db.ExecuteUpdate("ALTER TABLE Preferences ADD DisplayPageSetupDialog TEXT DEFAULT 'Y'");
     tr.Commit();

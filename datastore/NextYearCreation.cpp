@@ -119,7 +119,7 @@ void BuildPrivateCopy(wxSQLite3Database& oldDb, const wxString& privatePath, con
         oldDb.ExecuteUpdate("PRAGMA " + next + ".synchronous = OFF");
         WriteTransaction tr(oldDb);
         for (const SchemaEntry& entry : schema) {
-            // The records of rows that moved into the old year stay with it.
+            // The records of the rows that moved into or out of the old year stay with it.
             if (entry.type != "table" || IsMovingTable(entry.name) || entry.name == kMoveRecordTable)
                 continue;
             const wxString columns = CopiedColumns(oldDb, entry.name);
@@ -173,8 +173,9 @@ int RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const Carr
         const wxString numbers =
             "SELECT Ordinal FROM (" + CopiedRowsSql(oldDb, table, "main", next, cutIndex) + ")";
         MoveRecorder recorder(oldDb, table, "main", next, general ? AttachedGeneralBase::Schema() : "",
-                              labels.from, labels.to);
+                              labels.from, labels.to, table);
         recorder.RecordAll(numbers, cutIndex, cut);
+        recorder.Arrived();
         removed += Exec(oldDb,
                         "DELETE FROM main." + wxString(table) + " WHERE rowid IN (SELECT RowKey FROM (" +
                             CopiedRowsSql(oldDb, table, "main", next, cutIndex) + "))",
@@ -273,6 +274,9 @@ namespace {
 // The failure says nothing of the files' content: a lock, a full disk, a file that cannot be written
 // now. A file that is no year of this format fails otherwise, and its upgrade names it.
 bool IsPassingFailure(const wxSQLite3Exception& e) {
+    // Our own checks of a file ("not a yearly database") throw wxSQLite3's code, whose low byte is no
+    // SQLite code.
+    if (e.GetExtendedErrorCode() == WXSQLITE_ERROR) return false;
     switch (e.GetErrorCode() & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -305,11 +309,14 @@ void RecordCarryWithoutTheOldYear(const wxString& oldPath, const wxString& newPa
         for (const char* table : kCarriedTables) {
             const bool pending = wxString(table) == kCarriedTables[0];
             const int cutIndex = pending ? 1 : 2;
+            // Recorded as every move is, save in the old year: the joining then finds the record only
+            // where the rows went, the old year's file older than the move, and takes the copies out.
             MoveRecorder recorder(newDb, table, old, "main", AttachedGeneralBase::Schema(), labels.from,
-                                  labels.to);
+                                  labels.to, table, false);
             recorder.RecordAll("SELECT Ordinal FROM (" + CopiedRowsSql(newDb, table, old, "main", cutIndex) +
                                    ")",
                                cutIndex, pending ? cuts.pending : cuts.shares);
+            recorder.Arrived();
         }
         ForgetYearAsLeft(newDb, AttachedGeneralBase::Schema(), oldPath);
         tr.Commit();

@@ -132,8 +132,11 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, bool general,
         // Each row that leaves for the next year is recorded with the values it leaves with: a backup
         // of this year put back later is known for a copy of it (CarriedRows.h).
         MoveRecorder recordPending(yearDb, "MouvementsEnAttente", "main", next, generalSchema, openLabel,
-                                   nextLabel);
-        MoveRecorder recordPosted(yearDb, "Mouvements", "main", next, generalSchema, openLabel, nextLabel);
+                                   nextLabel, "MouvementsEnAttente");
+        MoveRecorder recordRemoved(yearDb, "MouvementsEnAttente", "main", next, generalSchema, openLabel,
+                                   nextLabel, "");
+        MoveRecorder recordPosted(yearDb, "Mouvements", "main", next, generalSchema, openLabel, nextLabel,
+                                  "Mouvements");
         wxSQLite3Statement present = yearDb.PrepareStatement(SamePendingRowSql(next));
         wxSQLite3Statement removePending =
             yearDb.PrepareStatement("DELETE FROM main.MouvementsEnAttente WHERE Ordinal = ?");
@@ -163,22 +166,26 @@ void Sync(wxSQLite3Database& yearDb, wxSQLite3Database& generalDb, bool general,
             number = general ? TakeOrdinalBlock(yearDb, static_cast<long long>(toNumber), generalSchema)
                              : TakeOrdinalBlock(generalDb, static_cast<long long>(toNumber));
         for (size_t i = 0; i < pending.size(); ++i) {
-            recordPending.Record(pending[i]);
             if (alreadyThere[i]) {
+                // Nothing arrives: a backup of the next year from before it held the row still holds it.
+                recordRemoved.RecordRemoved(pending[i]);
                 removePending.Reset();
                 removePending.Bind(1, wxLongLong(pending[i]));
                 removePending.ExecuteUpdate();
                 ++result.pendingAlreadyThere;
             } else {
+                recordPending.Record(pending[i], number);
                 movePending.Move(pending[i], number++);
                 ++result.pendingMoved;
             }
         }
         for (long long ordinal : posted) {
-            recordPosted.Record(ordinal);
+            recordPosted.Record(ordinal, number);
             movePosted.Move(ordinal, number++);
             ++result.postedMoved;
         }
+        recordPending.Arrived();
+        recordPosted.Arrived();
     }
     tr.Commit();
 }

@@ -78,13 +78,18 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
             MovementMover toOpenYear(yearDb, {YearFile::Open, MovementTable::Posted}, pending);
             std::unique_ptr<MovementMover> toNextYear;
             std::unique_ptr<MoveRecorder> recordMove;
+            // A row posted within the year takes a new number there: recorded in the year's file, it
+            // travels with the posted row when Update moves it on (CarriedRows.h).
+            const wxString label = YearLabelEndingName(MainFileOf(yearDb));
+            MoveRecorder recordPosting(yearDb, "MouvementsEnAttente", "main", "main", "", label, label,
+                                       "Mouvements");
             if (anyNextYear) {
                 toNextYear = std::make_unique<MovementMover>(
                     yearDb, MovementPlace{YearFile::Attached, MovementTable::Posted}, pending);
                 recordMove = std::make_unique<MoveRecorder>(
                     yearDb, "MouvementsEnAttente", "main", YearSchemaName(YearFile::Attached),
-                    general ? AttachedGeneralBase::Schema() : "", YearLabelEndingName(MainFileOf(yearDb)),
-                    YearLabelEndingName(nextYearPath));
+                    general ? AttachedGeneralBase::Schema() : "", label, YearLabelEndingName(nextYearPath),
+                    "Mouvements");
             }
             // The numbers one at a time would give, taken as one block in one commit of the
             // general base: a commit per row made an opening with many due rows wait for minutes.
@@ -93,10 +98,12 @@ PostingResult PostDuePendingTransactions(wxSQLite3Database& yearDb, wxSQLite3Dat
                                        : TakeOrdinalBlock(generalDb, count);
             int inOpen = 0, inNext = 0;
             for (const DueRow& row : due) {
-                if (row.nextYear) recordMove->Record(row.ordinal);
+                (row.nextYear ? *recordMove : recordPosting).Record(row.ordinal, number);
                 (row.nextYear ? *toNextYear : toOpenYear).Move(row.ordinal, number++);
                 ++(row.nextYear ? inNext : inOpen);
             }
+            recordPosting.Arrived();
+            if (recordMove) recordMove->Arrived();
             result.postedInOpenYear = inOpen;
             result.postedInNextYear = inNext;
         }

@@ -277,9 +277,9 @@ void JoinYearsToTheBook(Accounts& frame) {
     // A year that still holds rows moved to a later year is not read, as a year whose upgrade failed.
     for (const wxString& path : joined.leftOut)
         if (frame.General.failedYearFiles.Index(path) == wxNOT_FOUND) frame.General.failedYearFiles.Add(path);
-    const wxString text = joined.message.empty() || joined.possibleDoubles.empty()
-                              ? joined.message + joined.possibleDoubles
-                              : joined.message + "\n\n" + joined.possibleDoubles;
+    wxString text;
+    for (const wxString& part : {joined.message, joined.broughtBack, joined.possibleDoubles})
+        if (!part.empty()) text << (text.empty() ? "" : "\n\n") << part;
     if (text.empty()) return;
     const bool busy = wxIsBusy();
     if (busy) wxEndBusyCursor();

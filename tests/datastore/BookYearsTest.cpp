@@ -867,6 +867,280 @@ TEST_F(BookYearsTest, ABackupFromBeforeAnUpdateOrAPostingIntoTheNextYearBringsNo
     }
 }
 
+// A row of `table` of the year `label`, numbered `number`, of the Phone Co or the landlord; each has a
+// note of its own, so that it is known wherever it moved.
+void AddRow(const wxString& path, MovementTable table, long long number, const wxString& date,
+            long long cents, const wxString& tier, const wxString& note) {
+    wxSQLite3Database db;
+    OpenDatabase(db, path);
+    WriteTransaction tr(db);
+    MovementRow row = Movement(number, "Compte courant", date, cents, "D", note);
+    row.tier = tier;
+    AddMovement(db, table, row);
+    tr.Commit();
+}
+
+// Every row of the years, posted or pending, each as "<table> <note>|<amount>": where a move left it.
+Texts RowsByTable(const std::vector<wxString>& years) {
+    Texts all;
+    for (const wxString& path : years)
+        for (const char* table : {"Mouvements", "MouvementsEnAttente"})
+            for (const wxString& row : NotesOf(path, table))
+                all.push_back(wxString(table) + " " + row);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// After the creation of 2025, 2024 gains a pending rent of January 2025 (63) and posted Phone Co bills
+// of February and March 2025 (64, 65), which New year > Update moves into 2025 under new numbers (or
+// the posting of an opening of 2024 on 10 January posts the rent into 2025's file). Backups of both
+// years are taken before the move. Then:
+// - 2025 alone is put back: the moved rows are in neither file, unless the joining brings them back
+//   into 2025 as the move wrote them, named to the user; the next opening names nothing;
+// - then 2024's backup from before that move: still once, and nothing moves a second time;
+// - or both years are put back and the rent deleted in 2024: neither file holds the record, and the
+//   rent stays deleted after two openings.
+TEST_F(BookYearsTest, AMovedRowComesBackOnceWhicheverYearsFileComesBack) {
+    const struct {
+        const char* what;
+        bool byUpdate;    // else the rent is posted into 2025's file
+        bool bothPutBack; // both years put back, then the rent deleted in 2024
+    } cases[] = {
+        {"moved by the Update, 2025 put back, then 2024", true, false},
+        {"posted into the next year, 2025 put back, then 2024", false, false},
+        {"moved by the Update, both put back, the rent deleted since", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        MakeOldYear({});
+        Open();
+        CreateNextYear("2024", "2025");
+        AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-05", -100000, "Landlord", "rent");
+        AddRow(Year("2024"), MovementTable::Posted, 64, "2025-02-15", -3000, "Phone Co", "phone of February");
+        AddRow(Year("2024"), MovementTable::Posted, 65, "2025-03-15", -3000, "Phone Co", "phone of March");
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
+        TempDataFolder backups;
+        for (const char* label : {"2024", "2025"})
+            CopyKeepingTimes(Year(label), backups.Path(wxString("Quendrix") + label + ".db"));
+        if (c.byUpdate) {
+            wxSQLite3Database year2024;
+            const NextYearSyncResult synced = UpdateFrom2024(year2024);
+            ASSERT_EQ(synced.pendingMoved + synced.postedMoved, 3) << synced.error;
+        } else {
+            ASSERT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 1);
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        const std::vector<wxString> years = {Year("2024"), Year("2025")};
+        const Texts moved = RowsByTable(years);
+        ASSERT_EQ(moved.size(), 3u);
+
+        if (c.bothPutBack) {
+            for (const char* label : {"2024", "2025"})
+                CopyKeepingTimes(backups.Path(wxString("Quendrix") + label + ".db"), Year(label));
+            ForgetFilesAsLeft();
+            const BookYearsResult opened = Open();
+            EXPECT_EQ(opened.message, "");
+            EXPECT_EQ(opened.broughtBack, "");
+            EXPECT_EQ(RentsAndSalaries(years),
+                      (Texts{"phone of February|-3000", "phone of March|-3000", "rent|-100000"}));
+            WriteAsTheProgram(Year("2024"), {"DELETE FROM MouvementsEnAttente WHERE Note = 'rent'"});
+            for (int opening = 0; opening < 2; ++opening) {
+                ForgetFilesAsLeft();
+                const BookYearsResult again = Open();
+                EXPECT_EQ(again.message, "");
+                EXPECT_EQ(again.broughtBack, "");
+                EXPECT_EQ(RentsAndSalaries(years),
+                          (Texts{"phone of February|-3000", "phone of March|-3000"}));
+            }
+            continue;
+        }
+
+        CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(opened.possibleDoubles, "");
+        EXPECT_EQ(RowsByTable(years), moved) << "each where the move wrote it";
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_EQ(opened.broughtBackRows.size(), c.byUpdate ? 3u : 1u);
+        // Named in the user's order of dates (day first in this book), with the user's separator.
+        EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 05-01-2025, Landlord, -1000,00"),
+                  wxNOT_FOUND)
+            << opened.broughtBack;
+        if (c.byUpdate) {
+            EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                      wxNOT_FOUND)
+                << opened.broughtBack;
+        }
+        EXPECT_EQ(Open().broughtBack, "") << "named once";
+
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        ForgetFilesAsLeft();
+        const BookYearsResult old = Open();
+        EXPECT_EQ(old.message, "");
+        EXPECT_EQ(old.broughtBack, "");
+        EXPECT_EQ(old.possibleDoubles, "");
+        EXPECT_EQ(RowsByTable(years), moved);
+        EXPECT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 0);
+        wxSQLite3Database year2024;
+        const NextYearSyncResult synced = UpdateFrom2024(year2024);
+        EXPECT_EQ(synced.pendingMoved + synced.pendingAlreadyThere, 0) << synced.error;
+        EXPECT_EQ(synced.postedMoved, c.byUpdate ? 0 : 2) << "only the bills the posting left in 2024";
+        year2024.Close();
+        EXPECT_EQ(RowsByTable(years), moved);
+        EXPECT_EQ(SharedNumbers(years), Texts());
+    }
+}
+
+// The rent moved by New year > Update took 64 in 2025; 2025 is then put back from a backup taken
+// before, and another copy of the book had recorded a row of its own under 64 in it. The rent comes
+// back under a new number, which the counter then stands above.
+TEST_F(BookYearsTest, ARowBroughtBackUnderANumberItsYearHoldsTakesANewOneTheCounterStandsAbove) {
+    MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-05", -100000, "Landlord", "rent");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).pendingMoved, 1);
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    ASSERT_EQ(Counter(), 64);
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+    AddRow(Year("2025"), MovementTable::Pending, 64, "2025-06-01", -500, "Baker", "bread");
+    ForgetFilesAsLeft();
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_NE(opened.broughtBack.Find("Landlord"), wxNOT_FOUND) << opened.broughtBack;
+    EXPECT_EQ(RowsByTable(years), (Texts{"MouvementsEnAttente bread|-500", "MouvementsEnAttente rent|-100000"}));
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    EXPECT_GE(Counter(), HighestNumber(years));
+}
+
+// Before 2025 existed, the opening of 2024 on 10 January 2025 posted its pending rent of 5 January
+// within 2024 under a new number; 2025 was then created and New year > Update moved the posted rent
+// there. 2024 is put back from a backup taken before the posting: its pending rent is the same
+// transaction, followed through the posting, and leaves it. The rent stands once, and no later
+// posting or Update moves it again.
+TEST_F(BookYearsTest, ARowPostedWithinTheOldYearThenMovedIsKnownInABackupFromBeforeThePosting) {
+    MakeOldYear({});
+    Open();
+    AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-05", -100000, "Landlord", "rent");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+    const PostingResult posted = PostAtTheOpening("2024", "2025-01-10");
+    ASSERT_EQ(posted.postedInOpenYear, 1) << posted.error;
+    CreateNextYear("2024", "2025");
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
+
+    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
+    EXPECT_EQ(PostAtTheOpening("2024", "2025-01-20").postedInNextYear, 0);
+    wxSQLite3Database year2024;
+    const NextYearSyncResult synced = UpdateFrom2024(year2024);
+    EXPECT_EQ(synced.pendingMoved + synced.pendingAlreadyThere + synced.postedMoved, 0) << synced.error;
+    year2024.Close();
+    EXPECT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
+}
+
+// The pending cut-off moved forward in December 2024 posts the rent of 5 January 2025 within 2024
+// under its own number; 2025 is created and New year > Update moves the posted rent there. 2024 is
+// put back from a backup taken before the cut-off changed: its pending rent, under the number the
+// record names in the other table, is the same transaction and leaves it.
+TEST_F(BookYearsTest, ARowTheCutOffMovedToTheOtherTableIsKnownInABackupFromBefore) {
+    MakeOldYear({});
+    Open();
+    AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-05", -100000, "Landlord", "rent");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+    {
+        wxSQLite3Database year2024;
+        OpenDatabase(year2024, Year("2024"));
+        SharedLists lists;
+        ASSERT_EQ(ApplyPendingCutoff(year2024, "2024-12-20", "2025-01-10", lists).moved, 1u);
+    }
+    CreateNextYear("2024", "2025");
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
+
+    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
+}
+
+// Two copies of the book as it stood after New year > Creation; on the other computer, Update moved
+// the Phone Co bills of 2025 from 2024 into 2025. That 2025 is put into this copy, whose 2024, trusted,
+// still holds the bills: they leave 2024, and the next Update moves nothing.
+TEST_F(BookYearsTest, CopiesUsedApartHoldEveryMovedRowOnce) {
+    MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    AddRow(Year("2024"), MovementTable::Posted, 63, "2025-02-15", -3000, "Phone Co", "phone of February");
+    AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
+    AddRow(Year("2025"), MovementTable::Pending, 65, "2025-04-15", -3000, "Phone Co", "phone of April");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
+    Open();
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    general.Close();
+    TempDataFolder thisCopy;
+    for (const char* label : {"", "2024", "2025"})
+        CopyKeepingTimes(Year(label), thisCopy.Path(wxString("Quendrix") + label + ".db"));
+    {
+        wxSQLite3Database year2024;
+        OpenDatabase(general, Year(""));
+        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 2);
+    }
+    general.Close();
+    TempDataFolder otherComputer;
+    CopyKeepingTimes(Year("2025"), otherComputer.Path("Quendrix2025.db"));
+    for (const char* label : {"", "2024", "2025"})
+        CopyKeepingTimes(thisCopy.Path(wxString("Quendrix") + label + ".db"), Year(label));
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(NotesOf(Year("2024"), "Mouvements"),
+              (Texts{"phone of February|-3000", "phone of March|-3000"}));
+
+    CopyKeepingTimes(otherComputer.Path("Quendrix2025.db"), Year("2025"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(opened.broughtBack, "");
+    const Texts once = {"Mouvements phone of February|-3000", "Mouvements phone of March|-3000",
+                        "MouvementsEnAttente phone of April|-3000"};
+    EXPECT_EQ(RowsByTable(years), once);
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    wxSQLite3Database year2024;
+    const NextYearSyncResult synced = UpdateFrom2024(year2024);
+    EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
+    year2024.Close();
+    EXPECT_EQ(RowsByTable(years), once);
+}
+
 // The year a row moved to is deleted (a creation made by mistake) and the old year is put back from
 // its backup: the record the general base keeps names a year that is not there, and a file put in its
 // place holds no record of the move. The old year's rows are the only copy: they stay.
@@ -955,7 +1229,8 @@ TEST_F(BookYearsTest, AShareOperationThatMovedIsHeldOnceAndAChangedCopyIsNamedAs
         EXPECT_EQ(held(), TextList({c.held}));
         EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025")}), Texts());
         if (c.feeChanged) {
-            EXPECT_NE(opened.possibleDoubles.Find("2024, PEA, 2025-02-03, AIR LIQUIDE, 1409,75"), wxNOT_FOUND)
+            // In the user's order of dates, day first in this book.
+            EXPECT_NE(opened.possibleDoubles.Find("2024, PEA, 03-02-2025, AIR LIQUIDE, 1409,75"), wxNOT_FOUND)
                 << opened.possibleDoubles;
             wxSQLite3Database db;
             db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
@@ -1010,8 +1285,10 @@ TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGener
         TempDataFolder backups;
         CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
         CreateNextYear("2024", "2025");
-        // The earlier version's creation: no record in the receiving year.
+        // The earlier version's creation: no record in the receiving year, and none of where the rows
+        // went in the general base.
         WriteAsTheProgram(Year("2025"), {"DROP TABLE MovedRows"});
+        general.ExecuteUpdate("UPDATE CarriedRows SET ToTable = NULL, ToOrdinal = NULL, ToValues = NULL");
         if (c.goneFromReceivingYear)
             WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsEnAttente WHERE Ordinal = 51",
                                              "UPDATE MouvementsTitres SET Frais = 100 WHERE Ordinal = 61"});
@@ -1038,9 +1315,21 @@ TEST_F(BookYearsTest, ACopyTheEarlierVersionKeptAfterABackupIsTakenOutByTheGener
 
         const BookYearsResult opened = Open();
         EXPECT_EQ(opened.message, "");
-        EXPECT_TRUE(opened.returned.empty()) << "every year trusted";
         EXPECT_TRUE(opened.leftOut.empty());
         EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), c.pendingIn2024);
+        if (c.goneFromReceivingYear) {
+            // Kept, never silently: named, and under numbers of their own.
+            EXPECT_EQ(opened.returned, Files({Year("2024")}));
+            for (const char* row : {"2024, Compte courant, 05-01-2025, Landlord, -1000,00",
+                                    "2024, PEA, 03-02-2025, AIR LIQUIDE, 1409,75"})
+                EXPECT_NE(opened.possibleDoubles.Find(row), wxNOT_FOUND) << opened.possibleDoubles;
+            EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025"), Year("2026")}), Texts());
+            const BookYearsResult again = Open();
+            EXPECT_EQ(again.possibleDoubles, "") << "named once";
+        } else {
+            EXPECT_TRUE(opened.returned.empty()) << "every year trusted";
+            EXPECT_EQ(opened.possibleDoubles, "");
+        }
         EXPECT_EQ(RentsAndSalaries({Year("2024"), Year("2025"), Year("2026")}), Texts{"rent|-100000"});
         const wxArrayString files = Files({Year(""), Year("2024"), Year("2025"), Year("2026")});
         EXPECT_EQ(AirLiquideHeldForATransfer(files), c.held);
@@ -1114,6 +1403,17 @@ TEST_F(BookYearsTest, ACreationKilledAfterItsRenameWithTheOldYearLockedLeavesItO
         {"a write lock", false, false},
         {"an exclusive lock", true, false},
     };
+    // The records of the carry a file holds as every move is recorded: where each row went, with the
+    // values it arrived with.
+    const auto carryRecords = [](const wxString& path, const char* table) {
+        wxSQLite3Database db;
+        db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        if (!db.TableExists(table)) return 0;
+        wxString sql = "SELECT COUNT(*) FROM T*able WHERE YearFrom = '2024' AND YearTo = '2025' AND "
+                       "ToTable = TableName AND ToOrdinal = Ordinal AND ToValues = RowValues";
+        sql.Replace("T*able", table);
+        return db.ExecuteScalar(sql);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TearDownBook();
@@ -1160,6 +1460,11 @@ TEST_F(BookYearsTest, ACreationKilledAfterItsRenameWithTheOldYearLockedLeavesItO
             if (!c.exclusive) {
                 EXPECT_EQ(finished.leftOut, Year("2024"));
                 EXPECT_NE(opened.message.Find(Year("2024")), wxNOT_FOUND) << opened.message;
+                // Recorded where it could be: 2025 and the book hold the records, 2024 does not, so
+                // the joining takes the copies out of 2024 whatever 2025 does with its rows meanwhile.
+                EXPECT_EQ(carryRecords(Year("2025"), "MovedRows"), 3);
+                EXPECT_EQ(carryRecords(Year(""), "CarriedRows"), 3);
+                EXPECT_EQ(carryRecords(Year("2024"), "MovedRows"), 0);
             }
             EXPECT_EQ(SharedNumbers({Year("2025")}), Texts());
             EXPECT_TRUE(opened.renumbered.empty()) << "the copies in 2025 keep their numbers";
@@ -1178,6 +1483,7 @@ TEST_F(BookYearsTest, ACreationKilledAfterItsRenameWithTheOldYearLockedLeavesItO
         EXPECT_EQ(NotesOf(Year("2024"), "MouvementsEnAttente"), Texts());
         EXPECT_EQ(SharedNumbers({Year("2024"), Year("2025")}), Texts());
         EXPECT_EQ(AirLiquideHeldForATransfer(Files({Year(""), Year("2024"), Year("2025")})), 10);
+        EXPECT_EQ(carryRecords(Year("2024"), "MovedRows"), 3) << "the move recorded at both ends";
     }
 }
 

@@ -460,17 +460,22 @@ TEST_F(NextYearCreationTest, TheNewFileHoldsWhatACopyOfTheWholeYearKeptAndNoMore
     ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
     EXPECT_EQ(result.pendingPorted, 2);
     EXPECT_EQ(result.shareOperationsPorted, 1);
-    // Beyond what a copy keeps, the new year holds the record of each row that moved into it.
-    {
-        wxSQLite3Database next;
-        next.Open(input.newPath, wxEmptyString, WXSQLITE_OPEN_READONLY);
-        EXPECT_EQ(ColumnTexts(next, "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo FROM "
-                                    "MovedRows ORDER BY TableName, Ordinal"),
-                  (std::vector<wxString>{"MouvementsEnAttente 2 2024 2025", "MouvementsEnAttente 3 2024 2025",
-                                         "MouvementsTitres 5 2024 2025"}));
+    // Beyond what a copy keeps, both years hold the record of each row that moved, with where it went.
+    for (const wxString& path : {input.newPath, input.oldPath}) {
+        wxSQLite3Database year;
+        year.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(
+            ColumnTexts(year,
+                        "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo || ' ' || "
+                        "ToTable || ' ' || ToOrdinal || ' ' || (ToValues = RowValues) FROM "
+                        "MovedRows ORDER BY TableName, Ordinal"),
+            (std::vector<wxString>{"MouvementsEnAttente 2 2024 2025 MouvementsEnAttente 2 1",
+                                   "MouvementsEnAttente 3 2024 2025 MouvementsEnAttente 3 1",
+                                   "MouvementsTitres 5 2024 2025 MouvementsTitres 5 1"}))
+            << path;
     }
     EXPECT_EQ(Contents(input.newPath, "MovedRows"), Contents(copyNew));
-    EXPECT_EQ(Contents(input.oldPath), Contents(copyOld));
+    EXPECT_EQ(Contents(input.oldPath, "MovedRows"), Contents(copyOld));
 
     // No free pages: the file is no larger than a packed copy of itself.
     wxSQLite3Database next;

@@ -237,6 +237,34 @@ TEST_F(NextYearSyncTest, MovedRowsTakeConsecutiveNumbersInTheirOrder) {
     EXPECT_EQ(GetNextOrdinal(general), "107");
 }
 
+// Each row that leaves is recorded in the year it left, in the year it went to and in the book, in the
+// Update's commit: the table and number it left, and those it got with the values it arrived with. A
+// row the next year held already (here under another number) is recorded as only removed.
+TEST_F(NextYearSyncTest, EachRowThatLeavesIsRecordedAtBothEndsWithWhereItWent) {
+    MakeYears("2024", "2025", 1, 12);
+    Pending(5, "2025-02-01", "ported by the creation"); // the next year's row 1, under another number
+    Pending(20, "2025-03-01", "p1");
+    Posted(31, "2025-01-01", "b1");
+    const NextYearSyncResult result = Sync();
+    ASSERT_EQ(result.outcome, NextYearSyncResult::Outcome::Updated) << result.error;
+    const char* const records = "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || '>' || YearTo || ' "
+                                "' || IFNULL(ToTable, '?') || "
+                                "' ' || IFNULL(ToOrdinal, '-') || ' ' || "
+                                "IFNULL(ToValues LIKE '%Compte=''Bank''%' AND ToValues LIKE '%Ordinal=' || "
+                                "ToOrdinal || char(31) || '%', '') "
+                                "FROM T*able WHERE Ordinal != 1 ORDER BY TableName, Ordinal";
+    const auto of = [records](const char* table) {
+        wxString sql = records;
+        sql.Replace("T*able", table);
+        return sql;
+    };
+    const Rows expected = {"Mouvements 31 2024>2025 Mouvements 102 1", "MouvementsEnAttente 5 2024>2025  - ",
+                           "MouvementsEnAttente 20 2024>2025 MouvementsEnAttente 101 1"};
+    EXPECT_EQ(ColumnTexts(year, of("MovedRows")), expected);
+    EXPECT_EQ(ColumnTexts(next, of("MovedRows")), expected);
+    EXPECT_EQ(ColumnTexts(general, of("CarriedRows")), expected);
+}
+
 TEST_F(NextYearSyncTest, AFailureInTheMiddleLeavesBothFilesAsTheyWere) {
     MakeYears("2024", "2025", 1, 12);
     year.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('New')");

@@ -540,6 +540,53 @@ TEST_F(RestoredBook, ABackupFromBeforeTheUpdateBringsNoMovedRentBack) {
     EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
 }
 
+// The same rent moved by New year > Update; then 2025 is put back from a backup taken before: the rent
+// is in neither file until the start brings it back into 2025, and says so, its date as the user
+// writes dates; the next start says nothing, and the Update has nothing to move.
+TEST_F(RestoredBook, ABackupOfTheNextYearFromBeforeTheUpdateGetsTheMovedRentBackAndSaysSo) {
+    MakeCurrentBook();
+    RecordSalaryAndRent(Year("2024"), 49, "2024-05-02", 5678, "2025-03-03", 65000);
+    SetCounter(50);
+    const auto rents = [this] {
+        wxArrayString all;
+        for (const char* label : {"2024", "2025"}) {
+            wxSQLite3Database db;
+            db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            for (const wxString& row :
+                 QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
+                               "Note = 'rent' AND Tier = 'Landlord'"))
+                all.Add(wxString(label) + ": " + row);
+        }
+        return all;
+    };
+    Accounts* f = StartFrame();
+    CloseFrame();
+    const wxString backup = drives.Drive('C') + "/Quendrix2025 before the update.db";
+    ASSERT_TRUE(wxCopyFile(Year("2025"), backup));
+    f = StartFrame();
+    wxString said;
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 was updated")) << said;
+    CloseFrame();
+    const wxArrayString once = rents();
+    ASSERT_EQ(once, TextList({"2025: 2025-03-03|65000"}));
+
+    ASSERT_TRUE(wxCopyFile(backup, Year("2025")));
+    ASSERT_EQ(rents(), wxArrayString()) << "lost without the record of its move";
+    f = ShowFrame();
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.Contains("brought back")) << said;
+    EXPECT_TRUE(said.Contains("2025, Compte courant, 03-03-2025, Landlord, 650,00")) << said;
+    EXPECT_EQ(rents(), once);
+    CloseFrame();
+    f = StartFrame();
+    EXPECT_EQ(rents(), once);
+    wxTEST_DIALOG(Command(f, frameid::NewYearUpdate), ExpectMessage(wxOK).Capture(&said));
+    EXPECT_TRUE(said.StartsWith("Base of 2025 is up to date")) << said;
+    EXPECT_EQ(rents(), once);
+    EXPECT_EQ(SharedNumbers(Years()), std::vector<wxString>());
+}
+
 // A year emptied while the program runs (a copy that went wrong): the switch says that it was made
 // a blank year, and the header names no account of the year shown before.
 TEST_F(RestoredYear, ASwitchToAnEmptiedYearSaysItWasMadeBlankAndNamesNoAccount) {
