@@ -657,13 +657,33 @@ void DropRecordsBeforeFirstWrite(wxSQLite3Database& db, const wxArrayString& fil
     }
 }
 
-std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
+// The names and states one of the general base's lists of years holds (`table` is ours, never input).
+std::map<wxString, wxString> StatesOfTable(wxSQLite3Database& generalDb, const char* table) {
     std::map<wxString, wxString> states;
-    if (!TableExists(generalDb, kYearsAsLeft)) return states;
-    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT Name, State FROM ") + kYearsAsLeft);
+    if (!TableExists(generalDb, table)) return states;
+    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT Name, State FROM ") + table);
     while (rs.NextRow())
         states[rs.GetAsString(0)] = rs.GetAsString(1);
     return states;
+}
+
+std::map<wxString, wxString> RecordedStates(wxSQLite3Database& generalDb) {
+    return StatesOfTable(generalDb, kYearsAsLeft);
+}
+
+// Writes these names with their states into such a list, inside the caller's transaction.
+void WriteStates(wxSQLite3Database& generalDb, const char* table,
+                 const std::vector<std::pair<wxString, wxString>>& states) {
+    generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + table +
+                            " (Name TEXT PRIMARY KEY, State TEXT)");
+    wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") + table +
+                                                       " (Name, State) VALUES (?, ?)");
+    for (const auto& [name, state] : states) {
+        st.Reset();
+        st.Bind(1, name);
+        st.Bind(2, state);
+        st.ExecuteUpdate();
+    }
 }
 
 // A year of the book and the state the program leaves it in, read once: the state that was found to be
@@ -692,16 +712,7 @@ bool RecordStates(wxSQLite3Database& generalDb, const std::vector<YearLeftAs>& y
     }
     try {
         WriteTransaction tr(generalDb);
-        generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kYearsAsLeft +
-                                " (Name TEXT PRIMARY KEY, State TEXT)");
-        wxSQLite3Statement st = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") +
-                                                           kYearsAsLeft + " (Name, State) VALUES (?, ?)");
-        for (const auto& [name, state] : changed) {
-            st.Reset();
-            st.Bind(1, name);
-            st.Bind(2, state);
-            st.ExecuteUpdate();
-        }
+        WriteStates(generalDb, kYearsAsLeft, changed);
         tr.Commit();
         for (const ResolvedFile& file : files)
             NoteStateRecordedAgain(file);
@@ -710,15 +721,6 @@ bool RecordStates(wxSQLite3Database& generalDb, const std::vector<YearLeftAs>& y
     } catch (const wxSQLite3Exception&) {
         return false;
     }
-}
-
-std::map<wxString, wxString> StatesOfTable(wxSQLite3Database& generalDb, const char* table) {
-    std::map<wxString, wxString> states;
-    if (!TableExists(generalDb, table)) return states;
-    wxSQLite3ResultSet rs = generalDb.ExecuteQuery(wxString("SELECT Name, State FROM ") + table);
-    while (rs.NextRow())
-        states[rs.GetAsString(0)] = rs.GetAsString(1);
-    return states;
 }
 
 // Notes the years whose moves were all checked at this joining (`checked`, with their state then),
@@ -737,16 +739,7 @@ void RecordMovesChecked(wxSQLite3Database& generalDb,
             if (recorded.count(name)) dropped.push_back(name);
         if (added.empty() && dropped.empty()) return;
         WriteTransaction tr(generalDb);
-        generalDb.ExecuteUpdate(wxString("CREATE TABLE IF NOT EXISTS ") + kMovesChecked +
-                                " (Name TEXT PRIMARY KEY, State TEXT)");
-        wxSQLite3Statement add = generalDb.PrepareStatement(wxString("INSERT OR REPLACE INTO ") +
-                                                            kMovesChecked + " (Name, State) VALUES (?, ?)");
-        for (const auto& [name, state] : added) {
-            add.Reset();
-            add.Bind(1, name);
-            add.Bind(2, state);
-            add.ExecuteUpdate();
-        }
+        WriteStates(generalDb, kMovesChecked, added);
         wxSQLite3Statement drop =
             generalDb.PrepareStatement(wxString("DELETE FROM ") + kMovesChecked + " WHERE Name = ?");
         for (const wxString& name : dropped) {

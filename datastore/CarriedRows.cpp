@@ -961,28 +961,31 @@ wxString RowLine(const MovedRowText& text, int dateOrder, bool comma) {
            text.party + ", " + amount;
 }
 
-} // namespace
-
-wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept, int dateOrder, bool comma) {
-    if (kept.empty()) return wxString();
-    wxString text =
-        _("These transactions of a year put back were kept, though a later year holds a transaction "
-          "that moved there from it under the same number: they were changed since. Check them, and "
-          "delete those that are counted twice (year, account, date, third party, amount):");
+// The introduction, then a line for each row.
+template <typename Row>
+wxString RowsMessage(wxString text, const std::vector<Row>& rows, int dateOrder, bool comma) {
     text << "\n";
-    for (const KeptRow& row : kept)
+    for (const Row& row : rows)
         text << "\n" << RowLine(row.text, dateOrder, comma);
     return text;
 }
 
+} // namespace
+
+wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept, int dateOrder, bool comma) {
+    if (kept.empty()) return wxString();
+    return RowsMessage(
+        _("These transactions of a year put back were kept, though a later year holds a transaction "
+          "that moved there from it under the same number: they were changed since. Check them, and "
+          "delete those that are counted twice (year, account, date, third party, amount):"),
+        kept, dateOrder, comma);
+}
+
 wxString BroughtBackMessage(const std::vector<BroughtBackRow>& rows, int dateOrder, bool comma) {
     if (rows.empty()) return wxString();
-    wxString text =
+    return RowsMessage(
         _("These transactions had moved into a year whose file was put back from before their move: "
           "they were brought back into it. Check them, and delete those you had deleted since "
-          "(year, account, date, third party, amount):");
-    text << "\n";
-    for (const BroughtBackRow& row : rows)
-        text << "\n" << RowLine(row.text, dateOrder, comma);
-    return text;
+          "(year, account, date, third party, amount):"),
+        rows, dateOrder, comma);
 }
