@@ -50,10 +50,10 @@
 
 namespace {
 
-// How long a step runs before the please-wait box comes up: a quick opening, the usual one, shows
-// none, and its first rows are not kept waiting for the box's own painting. A year of 100,000 rows
-// loads in about 350 ms: a shorter delay would flash the box just before its rows appear.
-constexpr std::chrono::milliseconds kPleaseWaitDelay{500};
+// How long a step runs before the please-wait box comes up: a quick step, the usual one, shows none,
+// and its first rows are not kept waiting for the box's own painting; a longer one has the box on
+// screen within 0.3 s, drawing included, so that the user never faces a window that seems stuck.
+constexpr std::chrono::milliseconds kPleaseWaitDelay{200};
 
 // The box tells a close asked for during the work, which waits for the work to end.
 void ShowClosingNotice(Accounts& frame) {
@@ -75,6 +75,12 @@ public:
                       // began.
                       if (m_reported) m_frame.PleaseWait->ShowProgress(m_part, m_detail, m_done);
                       if (LongWork::CloseKept()) ShowClosingNotice(m_frame);
+                  },
+                  kBusyTimeoutMs,
+                  // While SQLite works or waits for another program's lock, the box is drawn again, and a
+                  // close asked for meanwhile is told.
+                  [&frame] {
+                      if (frame.PleaseWait) frame.PleaseWait->KeepDrawn();
                   }) {}
     ~PleaseWaitScope() {
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
