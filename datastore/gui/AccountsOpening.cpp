@@ -54,6 +54,9 @@ namespace {
 // and its first rows are not kept waiting for the box's own painting; a longer one has the box on
 // screen within 0.3 s, drawing included, so that the user never faces a window that seems stuck.
 constexpr std::chrono::milliseconds kPleaseWaitDelay{200};
+// The same for work that runs once the rows are on screen, where a key typed at them is answered once
+// the work ends, unless the box came up: the box would drop it, so it waits longer.
+constexpr std::chrono::milliseconds kPleaseWaitBehindRowsDelay{500};
 
 // The box tells a close asked for during the work, which waits for the work to end.
 void ShowClosingNotice(Accounts& frame) {
@@ -66,9 +69,10 @@ void ShowClosingNotice(Accounts& frame) {
 class PleaseWaitScope final : public WorkProgressSink {
 public:
     // `work`: a connection of the step's own, watched as the frame's are (it may be opened by the step).
-    PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr)
+    PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr,
+                    std::chrono::milliseconds delay = kPleaseWaitDelay)
         : m_frame(frame), m_work(&frame, [&frame] { ShowClosingNotice(frame); }),
-          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, kPleaseWaitDelay,
+          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, delay,
                   [this, title] {
                       m_frame.PleaseWaitBox()->ShowWithTitle(title);
                       // The box may come up in the middle of a part: it names the part the work said it
@@ -498,7 +502,7 @@ void Accounts::ShowOpenedYear() {
     {
         // Writing the list waits for any other program's lock on the files: under the box too. The
         // rows are on screen meanwhile, and a key typed at them is answered once the list is written.
-        PleaseWaitScope wait(*this, _("Loading data"));
+        PleaseWaitScope wait(*this, _("Loading data"), nullptr, kPleaseWaitBehindRowsDelay);
         wait.KeepTypedInputUnlessShown();
         shortlistMessage = LoadMostUsedShortlist();
     }
