@@ -496,6 +496,9 @@ void Accounts::ShowOpenedYear() {
                 postingMessage = PostingFailureMessage(posting.due, left, posting.error);
             }
         }
+        // The header measured against the screen before the rows show: a key typed at the first rows
+        // is answered at once, not after it.
+        m_header->FitGeneralSizeToWorkArea();
         rowsHidden.reset();
         if (StatementList) StatementList->Update();
     }
@@ -507,7 +510,6 @@ void Accounts::ShowOpenedYear() {
         shortlistMessage = LoadMostUsedShortlist();
     }
 
-    m_header->FitGeneralSizeToWorkArea();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();
     MeasuresPending = true;
