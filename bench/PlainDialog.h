@@ -10,8 +10,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -26,7 +28,7 @@
 
 namespace plain {
 
-enum class Kind { Label, Field, Button, Check, Radio, Box, Choice, Combo, List, Names, Calendar, Tree, Other };
+enum class Kind { Label, Field, Button, Check, Radio, Box, Choice, Combo, List, Names, Calendar, Tree, Other, Picture };
 
 struct Control {
     Kind kind = Kind::Other;
@@ -57,9 +59,19 @@ inline void Describe(wxWindow* dialog, wxWindow* parent, const wxWindow* names, 
             c.label = field->GetValue();
         } else if (wxDynamicCast(child, wxCheckBox)) c.kind = Kind::Check;
         else if (wxDynamicCast(child, wxRadioButton)) c.kind = Kind::Radio;
-        else if (wxDynamicCast(child, wxButton)) c.kind = Kind::Button;
+        else if (auto* picture = wxDynamicCast(child, wxBitmapButton)) {
+            // Its label is the size of its picture, which the floor's takes blank.
+            c.kind = Kind::Picture;
+            const wxBitmap bitmap = picture->GetBitmap();
+            c.label = wxString::Format("%d %d", bitmap.IsOk() ? bitmap.GetWidth() : 16,
+                                       bitmap.IsOk() ? bitmap.GetHeight() : 16);
+        } else if (wxDynamicCast(child, wxButton)) c.kind = Kind::Button;
         else if (wxDynamicCast(child, wxChoice)) c.kind = Kind::Choice;
-        else if (wxDynamicCast(child, wxCalendarCtrl)) c.kind = Kind::Calendar;
+        else if (wxDynamicCast(child, wxGenericCalendarCtrl) || wxDynamicCast(child, wxCalendarCtrl)) {
+            // Its label is its style: how it shows and changes months.
+            c.kind = Kind::Calendar;
+            c.label = wxString::Format("%ld", child->GetWindowStyleFlag());
+        }
         else if (auto* list = wxDynamicCast(child, wxListBox)) {
             c.kind = child == names ? Kind::Names : Kind::List;
             for (unsigned row = 0; row < list->GetCount(); ++row)
@@ -77,6 +89,8 @@ inline void Describe(wxWindow* dialog, wxWindow* parent, const wxWindow* names, 
             }
         }
         out.push_back(c);
+        // A box's controls may be its children: they are the dialog's, at their places in it.
+        if (c.kind == Kind::Box) Describe(dialog, child, names, out);
     }
 }
 
@@ -153,7 +167,19 @@ inline void Build(wxDialog& dialog, const std::vector<Control>& controls, const 
         case Kind::Box: new wxStaticBox(&dialog, wxID_ANY, c.label, at, size); break;
         case Kind::Choice: new wxChoice(&dialog, wxID_ANY, at, size); break;
         case Kind::Combo: new wxComboBox(&dialog, wxID_ANY, c.label, at, size); break;
-        case Kind::Calendar: new wxCalendarCtrl(&dialog, wxID_ANY, wxDefaultDateTime, at, size); break;
+        case Kind::Calendar: {
+            long style = 0;
+            c.label.ToLong(&style);
+            new wxGenericCalendarCtrl(&dialog, wxID_ANY, wxDefaultDateTime, at, size, style);
+            break;
+        }
+        case Kind::Picture: {
+            long w = 16, h = 16;
+            c.label.BeforeFirst(' ').ToLong(&w);
+            c.label.AfterFirst(' ').ToLong(&h);
+            new wxBitmapButton(&dialog, wxID_ANY, wxBitmap(int(w), int(h)), at, size);
+            break;
+        }
         case Kind::List:
         case Kind::Names: {
             wxArrayString rows;

@@ -218,6 +218,7 @@ private:
     // it offers read by SQLite alone, then a dialog of its size and title on screen, holding its
     // controls built plainly when the program's were given.
     void Answer() {
+        Trace("answering");
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(std::getenv("QX_STARTUP_YEAR_FILE"), &db, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK)
@@ -231,10 +232,12 @@ private:
         sqlite3_close_v2(db);
         auto* dialog = new wxDialog(wxGetTopLevelParent(m_list), wxID_ANY, m_answerTitle, wxDefaultPosition,
                                     m_answerSize);
+        Trace("names read");
         if (!m_answerControls.empty()) {
             if (m_answerFont.IsOk()) dialog->SetFont(m_answerFont);
             plain::Build(*dialog, m_answerControls, m_names);
         }
+        Trace("controls built");
         dialog->Show();
         Trace(wxString::Format("answered, %zu names", m_names.size()));
     }

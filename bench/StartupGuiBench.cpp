@@ -109,6 +109,7 @@ private:
         auto* dialog = window ? wxDynamicCast(wxGetTopLevelParent(window), MouvementCC) : nullptr;
         if (!dialog || !dialog->ThirdPartyList || dialog->ThirdPartyList->GetCount() == 0) return;
         m_described = true;
+        Trace("transaction dialog painted with its names");
         CallAfter([this, dialog] {
             std::vector<plain::Control> controls;
             plain::Describe(dialog, dialog, dialog->ThirdPartyList, controls);
@@ -129,6 +130,7 @@ private:
             return;
         }
         m_clicked = true;
+        Trace("New transaction clicked");
         wxWindow* button = m_frame->NewTransactionButton;
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
