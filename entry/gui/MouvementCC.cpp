@@ -25,6 +25,8 @@
 #include "entry/DialogFields.h"
 #include "entry/EntrySession.h"
 #include "entry/gui/CompositeAmount.h"
+#include "common/TextHelpers.h"
+#include "datastore/SharedLists.h"
 #include "entry/gui/CompositeItemGrid.h"
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/Repetition.h"
@@ -600,6 +602,8 @@ void MouvementCC::DeferredSetUp() {
     m_setUpDone = true;
     m_timer.Stop();
     Safely([this] {
+        // The names a book may hold by the ten thousand, first needed here.
+        if (Data.ThirdPartiesToRead) SortIfUnsorted(Data.ThirdPartiesToRead->Of(*m_yearDb));
         if (m_modify && Data.RowHeight > 0) {
             const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
             const int y =
