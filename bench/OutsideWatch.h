@@ -43,8 +43,9 @@ public:
         // The rows in the column once the list is drawn, top to bottom, each by its colour: two
         // children showing the same rows in the same list show the same colours.
         std::vector<unsigned long> rows;
-        // LaunchAndAnswer: another top window of the child on screen after the key, with its title
-        // and size.
+        // LaunchAndAnswer: the key typed, then another top window of the child on screen after it,
+        // with its title and size.
+        double keyMs = -1;
         double answeredMs = -1;
         std::string answerTitle;
         int answerWidth = 0, answerHeight = 0;
@@ -117,6 +118,7 @@ public:
             }
             if (window && seen.rowMs < 0 && !RowsIn(window).empty()) {
                 seen.rowMs = child.ElapsedMs();
+                seen.keyMs = child.ElapsedMs();
                 typeKey(m_display, window);
             } else if (seen.rowMs >= 0) {
                 if (const Window answer = TopWindowOf(pid, window)) {

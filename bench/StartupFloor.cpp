@@ -6,6 +6,7 @@
 // own libraries. The benchmark gives it, through its environment, the program's layout, the
 // statement query with its values written in, and which of the query's columns each list column
 // shows.
+#include "bench/PlainDialog.h"
 #include "bench/StartupChild.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 #include <wx/dialog.h>
+#include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -144,6 +146,15 @@ public:
                 std::abort();
             m_answerSize = wxSize(static_cast<int>(answerWidth), static_cast<int>(answerHeight));
             m_answerTitle = given.AfterFirst(';');
+            // The controls the program's dialog shows, and its font (bench/PlainDialog.h).
+            if (const char* controls = std::getenv("QX_STARTUP_ANSWER_CONTROLS")) {
+                wxFFile file(wxString::FromUTF8(controls), "r");
+                wxString text;
+                if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8)) std::abort();
+                m_answerFont.SetNativeFontInfo(text.BeforeFirst('\n'));
+                m_answerControls = plain::FromText(text.AfterFirst('\n'));
+                if (m_answerControls.empty()) std::abort();
+            }
             frame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& key) {
                 if (key.GetKeyCode() != WXK_SPACE || m_keyTyped) return key.Skip();
                 m_keyTyped = true;
@@ -204,8 +215,10 @@ private:
     }
 
     // The least a program does to answer the key with the program's dialog: the third parties' names
-    // it offers read by SQLite alone, then a bare dialog of its size and title on screen.
+    // it offers read by SQLite alone, then a dialog of its size and title on screen, holding its
+    // controls built plainly when the program's were given.
     void Answer() {
+        Trace("answering");
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(std::getenv("QX_STARTUP_YEAR_FILE"), &db, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK)
@@ -219,6 +232,12 @@ private:
         sqlite3_close_v2(db);
         auto* dialog = new wxDialog(wxGetTopLevelParent(m_list), wxID_ANY, m_answerTitle, wxDefaultPosition,
                                     m_answerSize);
+        Trace("names read");
+        if (!m_answerControls.empty()) {
+            if (m_answerFont.IsOk()) dialog->SetFont(m_answerFont);
+            plain::Build(*dialog, m_answerControls, m_names);
+        }
+        Trace("controls built");
         dialog->Show();
         Trace(wxString::Format("answered, %zu names", m_names.size()));
     }
@@ -244,6 +263,8 @@ private:
     bool m_keyTyped = false;
     wxSize m_answerSize;
     wxString m_answerTitle;
+    wxFont m_answerFont;
+    std::vector<plain::Control> m_answerControls;
     std::vector<wxString> m_names;
 };
 

@@ -13,12 +13,15 @@
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
 #include "bench/OutsideWatch.h"
+#include "bench/PlainDialog.h"
 #include "bench/StartupChild.h"
 #include "bench/StatementBenchBook.h"
 #include "common/Dates.h"
 #include "common/TransactionLines.h"
+#include "common/gui/LongWork.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/gui/ProgramWindow.h"
+#include "entry/gui/MouvementCC.h"
 #include "mainframe/gui/Accounts.h"
 
 #include <algorithm>
@@ -39,6 +42,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/fs_arc.h>
@@ -61,15 +65,27 @@ using namespace startup;
 
 // The program as its application object starts it: its frame's own start-up timer runs the start-up
 // sequence, which shows the statement.
+// Given QX_STARTUP_DESCRIBE_ANSWER (a file), it opens instead, once its rows are painted, the
+// transaction dialog that a Space answers, as its New transaction button does, and once the dialog
+// is drawn with its lists filled, writes there the dialog's font and its controls (bench/PlainDialog.h)
+// for the floor to build the same, then ends.
 class ProgramApp : public ChildApp {
 public:
     bool OnInit() override {
         Trace("OnInit");
-        FailOnModalWindows();
+        if (const char* describe = std::getenv("QX_STARTUP_DESCRIBE_ANSWER"))
+            m_describeTo = describe;
+        else
+            FailOnModalWindows();
         m_frame = ShowProgramWindow();
         if (!m_frame) std::abort();
         Trace("frame shown");
         return true;
+    }
+
+    int FilterEvent(wxEvent& event) override {
+        if (!m_describeTo.empty()) DescribeAnswer(event);
+        return ChildApp::FilterEvent(event);
     }
 
 protected:
@@ -81,7 +97,49 @@ protected:
     }
 
 private:
+    void DescribeAnswer(wxEvent& event) {
+        if (!m_opened && event.GetEventType() == wxEVT_LIST_CACHE_HINT && m_frame &&
+            event.GetEventObject() == m_frame->StatementList) {
+            m_opened = true;
+            CallAfter([this] { ClickNewTransaction(); });
+        }
+        // Only the dialog's paints are looked at, once it has been asked for.
+        if (!m_clicked || m_described || event.GetEventType() != wxEVT_PAINT) return;
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* dialog = window ? wxDynamicCast(wxGetTopLevelParent(window), MouvementCC) : nullptr;
+        if (!dialog || !dialog->ThirdPartyList || dialog->ThirdPartyList->GetCount() == 0) return;
+        m_described = true;
+        Trace("transaction dialog painted with its names");
+        CallAfter([this, dialog] {
+            std::vector<plain::Control> controls;
+            plain::Describe(dialog, dialog, dialog->ThirdPartyList, controls);
+            const wxString text = dialog->GetFont().GetNativeFontInfoDesc() + "\n" + plain::ToText(controls);
+            if (std::FILE* f = std::fopen(m_describeTo.c_str(), "w")) {
+                const wxScopedCharBuffer utf8 = text.utf8_str();
+                std::fwrite(utf8.data(), 1, utf8.length(), f);
+                std::fclose(f);
+            }
+            _exit(0);
+        });
+    }
+
+    // Once the opening's work has ended, as a key typed at the rows is answered.
+    void ClickNewTransaction() {
+        if (LongWork::Running()) {
+            CallAfter([this] { ClickNewTransaction(); });
+            return;
+        }
+        m_clicked = true;
+        Trace("New transaction clicked");
+        wxWindow* button = m_frame->NewTransactionButton;
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+
     Accounts* m_frame = nullptr;
+    std::string m_describeTo;
+    bool m_opened = false, m_clicked = false, m_described = false;
 };
 
 // What a child showed, and, from the program, how its list was laid out.
@@ -324,14 +382,17 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
 // Eleven pairs, as above.
 BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Arg(0)->Arg(20000)->Iterations(11);
 
-// From launch to the first key answered: a Space typed once, as soon as the first statement row is on
+// The first key answered, from the key: a Space typed once, as soon as the first statement row is on
 // screen, until the window it opens is on screen (the program's "New transaction" dialog: once the
-// book is open the keys go to that button). Rows on screen, the key must be answered, not dropped;
-// work moved past the first row would delay the answer. The floor answers the same way once its rows are shown:
-// it reads the third parties' names with SQLite alone (the names the dialog offers) and shows a bare
-// dialog of the program's dialog's size and title. Both the program as it ships and the floor,
-// launched in turn and watched from outside; both answers must have the same size. The argument is
-// as above; "ours_row_ms" and "floor_row_ms" give each side's first row on screen (medians).
+// book is open the keys go to that button), timed from the key, not from the launch. Rows on screen,
+// the key must be answered, not dropped; work moved past the first row would delay the answer. The
+// floor answers the same way once its rows are shown: it reads the third parties' names with SQLite
+// alone (the names the dialog offers) and shows a dialog of the program's dialog's size and title
+// holding, built plainly (bench/PlainDialog.h), the controls that dialog shows, at their places and
+// sizes, with the same items, the list of names ending with every name it read. Both the program as
+// it ships and the floor, launched in turn and watched from outside; both answers must have the
+// same size. The argument is as above; "ours_row_ms" and "floor_row_ms" give each side's first row
+// on screen, "ours_launch_ms" and "floor_launch_ms" the answer from the launch (medians).
 void BM_LaunchToFirstKeyAnswered(benchmark::State& state) {
     const BookCopyOf& made = BookCopy(static_cast<int>(state.range(0)));
     OutsideWatch watch;
@@ -349,29 +410,41 @@ void BM_LaunchToFirstKeyAnswered(benchmark::State& state) {
     std::vector<std::string> programEnv = ChildEnvironment(made.root, {});
     std::vector<char*> programEnvp = Pointers(programEnv);
     char* programArgv[] = {program.data(), nullptr};
-    // The program's answer, untimed, tells the floor what window to answer with.
+    // The program's answer, untimed, tells the floor what window to answer with: its size and title
+    // from outside, its controls from the program started by this one, which opens the same dialog.
     const OutsideWatch::Seen learnt = watch.LaunchAndAnswer(programArgv, programEnvp.data(), PressSpace);
     if (learnt.answeredMs < 0) return skip("the program answered no Space typed once its rows were shown");
+    const std::string controls = (made.root + "answer-controls.txt").utf8_string();
+    std::remove(controls.c_str());
+    std::string failure;
+    Launch("--program", made.root, {"QX_STARTUP_DESCRIBE_ANSWER=" + controls, "QX_STARTUP_STAY=1"}, failure);
+    if (!wxFileName::FileExists(wxString::FromUTF8(controls)))
+        return skip("the program's transaction dialog could not be described: " + failure);
     std::vector<std::string> floorExtra = FloorEnvironment(made);
     floorExtra.push_back("QX_STARTUP_STAY=1");
     floorExtra.push_back("QX_STARTUP_ANSWER=" + std::to_string(learnt.answerWidth) + " " +
                          std::to_string(learnt.answerHeight) + ";" + learnt.answerTitle);
+    floorExtra.push_back("QX_STARTUP_ANSWER_CONTROLS=" + controls);
     std::vector<std::string> floorEnv = ChildEnvironment(made.root, floorExtra);
     std::vector<char*> floorEnvp = Pointers(floorEnv);
     std::string floorProgram = FloorProgram();
     char* floorArgv[] = {floorProgram.data(), nullptr};
-    std::vector<double> oursRow, floorRow;
-    const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& row) {
+    std::vector<double> oursRow, floorRow, oursLaunch, floorLaunch;
+    const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& row,
+                          std::vector<double>& launch) {
         const OutsideWatch::Seen seen = watch.LaunchAndAnswer(argv, envp, PressSpace);
         if (seen.rowMs >= 0) row.push_back(seen.rowMs);
         if (seen.answeredMs < 0) return ReadTally{0, 0};
-        SetTurnSeconds(seen.answeredMs / 1000);
+        launch.push_back(seen.answeredMs);
+        SetTurnSeconds((seen.answeredMs - seen.keyMs) / 1000);
         return ReadTally{1, static_cast<long long>(seen.answerWidth) * 100000 + seen.answerHeight};
     };
-    RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursRow); },
-                         [&] { return turn(floorArgv, floorEnvp.data(), floorRow); }});
+    RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursRow, oursLaunch); },
+                         [&] { return turn(floorArgv, floorEnvp.data(), floorRow, floorLaunch); }});
     state.counters["ours_row_ms"] = MedianOf(oursRow);
     state.counters["floor_row_ms"] = MedianOf(floorRow);
+    state.counters["ours_launch_ms"] = MedianOf(oursLaunch);
+    state.counters["floor_launch_ms"] = MedianOf(floorLaunch);
 }
 // Eleven pairs, as above.
 BENCHMARK_BESIDE_RAW(BM_LaunchToFirstKeyAnswered)->Arg(0)->Arg(20000)->Iterations(11);

@@ -27,7 +27,7 @@ void OpenWithSettings(wxSQLite3Database& db, const wxString& path, int flags, in
     sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, kMaxTextBytes);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    LongStepWatch::ConnectionOpened(db);
+    LongStepWatch::ConnectionOpened(db, busyTimeoutMs);
 }
 
 void RecoverInterruptedFile(const wxString& path) {

@@ -2,6 +2,7 @@
 
 #include "common/SqliteHandle.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -21,9 +22,9 @@ thread_local LongStepWatch* t_innermost = nullptr;
 } // namespace
 
 LongStepWatch::LongStepWatch(std::initializer_list<wxSQLite3Database*> connections, std::chrono::milliseconds delay,
-                             std::function<void()> onLong, int busyTimeoutMs)
+                             std::function<void()> onLong, int busyTimeoutMs, std::function<void()> whileLong)
     : m_deadline(Clock::now() + delay), m_onLong(std::move(onLong)), m_busyTimeoutMs(busyTimeoutMs),
-      m_outer(t_innermost) {
+      m_whileLong(std::move(whileLong)), m_outer(t_innermost) {
     for (wxSQLite3Database* db : connections) {
         if (!db) continue;
         sqlite3* handle = db->IsOpen() ? SqliteHandle::Of(*db) : nullptr;
@@ -38,7 +39,7 @@ void LongStepWatch::Hook(sqlite3* handle) {
     sqlite3_busy_handler(handle, &LongStepWatch::OnBusy, this);
 }
 
-void LongStepWatch::ConnectionOpened(wxSQLite3Database& db) {
+void LongStepWatch::ConnectionOpened(wxSQLite3Database& db, int busyTimeoutMs) {
     for (LongStepWatch* watch = t_innermost; watch; watch = watch->m_outer)
         for (Watched& w : watch->m_watched)
             if (w.db == &db) {
@@ -46,6 +47,15 @@ void LongStepWatch::ConnectionOpened(wxSQLite3Database& db) {
                 watch->Hook(w.handle);
                 return;
             }
+    // A connection of the step's own (a year it renumbers) may wait for another program's lock as
+    // long as the frame's: it is watched too. It may outlive the watch, so its hooks hold no pointer
+    // to it, only its busy timeout; one that does not wait keeps SQLite's own handling.
+    if (!t_innermost) return;
+    sqlite3* handle = SqliteHandle::Of(db);
+    sqlite3_progress_handler(handle, kStepsBetweenLooks, &LongStepWatch::OnProgressOfStep, nullptr);
+    if (busyTimeoutMs > 0)
+        sqlite3_busy_handler(handle, &LongStepWatch::OnBusyOfStep,
+                             reinterpret_cast<void*>(static_cast<std::intptr_t>(busyTimeoutMs)));
 }
 
 LongStepWatch::~LongStepWatch() {
@@ -64,15 +74,44 @@ void LongStepWatch::Check() {
     m_onLong();
     m_telling = false;
     m_told = true;
+    m_lastWhileLong = Clock::now();
 }
 
-int LongStepWatch::OnProgress(void* watch) {
-    static_cast<LongStepWatch*>(watch)->Check();
+void LongStepWatch::KeepTelling() {
+    if (!m_told || m_telling || !m_whileLong) return;
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastWhileLong < kWhileLongEvery) return;
+    m_telling = true;
+    m_whileLong();
+    m_telling = false;
+    m_lastWhileLong = Clock::now();
+}
+
+int LongStepWatch::OnProgress(void* data) {
+    auto* watch = static_cast<LongStepWatch*>(data);
+    watch->Check();
+    watch->KeepTelling();
     return 0; // never interrupts the step
+}
+
+int LongStepWatch::OnProgressOfStep(void*) {
+    if (LongStepWatch* watch = t_innermost) {
+        watch->Check();
+        watch->KeepTelling();
+    }
+    return 0;
 }
 
 int LongStepWatch::OnBusy(void* data, int count) {
     auto* watch = static_cast<LongStepWatch*>(data);
+    return BusyWait(watch, count, watch->m_busyTimeoutMs);
+}
+
+int LongStepWatch::OnBusyOfStep(void* timeoutMs, int count) {
+    return BusyWait(t_innermost, count, static_cast<int>(reinterpret_cast<std::intptr_t>(timeoutMs)));
+}
+
+int LongStepWatch::BusyWait(LongStepWatch* watch, int count, int timeoutMs) {
     int pause = 0;
     int before = 0;
     if (count < kPauseCount) {
@@ -82,10 +121,13 @@ int LongStepWatch::OnBusy(void* data, int count) {
         pause = kPauses[kPauseCount - 1];
         before = kPausedBefore[kPauseCount - 1] + pause * (count - (kPauseCount - 1));
     }
-    if (before + pause > watch->m_busyTimeoutMs) pause = watch->m_busyTimeoutMs - before;
+    if (before + pause > timeoutMs) pause = timeoutMs - before;
     if (pause <= 0) return 0;
-    // Told before the pause: the box is up while the step waits.
-    watch->Check();
+    // Told before the pause: the box is up, and drawn again, while the step waits.
+    if (watch) {
+        watch->Check();
+        watch->KeepTelling();
+    }
     sqlite3_sleep(pause);
     return 1;
 }

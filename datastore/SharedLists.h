@@ -24,6 +24,8 @@ public:
     // Emptied in place (dialogs' data objects point to it), to be read again when next asked for.
     void Forget();
     bool IsRead() const { return m_read; }
+    // The list as it stands, read or not: a pointer to it stays valid, Of fills it in place.
+    wxArrayString& AsItStands() { return m_names; }
 
 private:
     wxArrayString m_names;

@@ -50,10 +50,13 @@
 
 namespace {
 
-// How long a step runs before the please-wait box comes up: a quick opening, the usual one, shows
-// none, and its first rows are not kept waiting for the box's own painting. A year of 100,000 rows
-// loads in about 350 ms: a shorter delay would flash the box just before its rows appear.
-constexpr std::chrono::milliseconds kPleaseWaitDelay{500};
+// How long a step runs before the please-wait box comes up: a quick step, the usual one, shows none,
+// and its first rows are not kept waiting for the box's own painting; a longer one has the box on
+// screen within 0.3 s, drawing included, so that the user never faces a window that seems stuck.
+constexpr std::chrono::milliseconds kPleaseWaitDelay{200};
+// The same for work that runs once the rows are on screen, where a key typed at them is answered once
+// the work ends, unless the box came up: the box would drop it, so it waits longer.
+constexpr std::chrono::milliseconds kPleaseWaitBehindRowsDelay{500};
 
 // The box tells a close asked for during the work, which waits for the work to end.
 void ShowClosingNotice(Accounts& frame) {
@@ -66,15 +69,22 @@ void ShowClosingNotice(Accounts& frame) {
 class PleaseWaitScope final : public WorkProgressSink {
 public:
     // `work`: a connection of the step's own, watched as the frame's are (it may be opened by the step).
-    PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr)
+    PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr,
+                    std::chrono::milliseconds delay = kPleaseWaitDelay)
         : m_frame(frame), m_work(&frame, [&frame] { ShowClosingNotice(frame); }),
-          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, kPleaseWaitDelay,
+          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, delay,
                   [this, title] {
                       m_frame.PleaseWaitBox()->ShowWithTitle(title);
                       // The box may come up in the middle of a part: it names the part the work said it
                       // began.
                       if (m_reported) m_frame.PleaseWait->ShowProgress(m_part, m_detail, m_done);
                       if (LongWork::CloseKept()) ShowClosingNotice(m_frame);
+                  },
+                  kBusyTimeoutMs,
+                  // While SQLite works or waits for another program's lock, the box is drawn again, and a
+                  // close asked for meanwhile is told.
+                  [&frame] {
+                      if (frame.PleaseWait) frame.PleaseWait->KeepDrawn();
                   }) {}
     ~PleaseWaitScope() {
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
@@ -494,18 +504,20 @@ void Accounts::ShowOpenedYear() {
                 postingMessage = PostingFailureMessage(posting.due, left, posting.error);
             }
         }
+        // The header measured against the screen before the rows show: a key typed at the first rows
+        // is answered at once, not after it.
+        m_header->FitGeneralSizeToWorkArea();
         rowsHidden.reset();
         if (StatementList) StatementList->Update();
     }
     {
         // Writing the list waits for any other program's lock on the files: under the box too. The
         // rows are on screen meanwhile, and a key typed at them is answered once the list is written.
-        PleaseWaitScope wait(*this, _("Loading data"));
+        PleaseWaitScope wait(*this, _("Loading data"), nullptr, kPleaseWaitBehindRowsDelay);
         wait.KeepTypedInputUnlessShown();
         shortlistMessage = LoadMostUsedShortlist();
     }
 
-    m_header->FitGeneralSizeToWorkArea();
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();
     MeasuresPending = true;

@@ -85,6 +85,10 @@ void Information::ShowClosingNotice() {
     Refresh();
 }
 
+void Information::KeepDrawn() {
+    if (IsShown() && m_sinceDrawn.Time() >= kRedrawEveryMs) YieldToDrawing();
+}
+
 void Information::YieldToDrawing() {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
         loop->YieldFor(wxEVT_CATEGORY_UI);

@@ -29,6 +29,10 @@ public:
     void ShowProgress(const wxString& part, const wxString& detail, double done) override;
     // Under the rest: the program closes, as the user asked, once the step shown has ended.
     void ShowClosingNotice();
+    // Work that reports nothing for a while (a long statement, a wait for another program's lock)
+    // calls this as it goes: the windows are drawn again, not more often than the eye needs, and a
+    // close asked for meanwhile reaches the program, which tells it in the box.
+    void KeepDrawn();
 
     // The text in the box: the title again, since a title bar is not always drawn.
     wxStaticText* Text = nullptr;

@@ -25,6 +25,8 @@
 #include "entry/DialogFields.h"
 #include "entry/EntrySession.h"
 #include "entry/gui/CompositeAmount.h"
+#include "common/TextHelpers.h"
+#include "datastore/SharedLists.h"
 #include "entry/gui/CompositeItemGrid.h"
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/Repetition.h"
@@ -115,17 +117,21 @@ private:
 } // namespace
 
 int RunTransactionDialog(wxWindow* parent, MouvementCCDTX& data) {
-    MouvementCC dialog(parent, _("Financial account operation"));
+    MouvementCC dialog(parent, _("Financial account operation"), data.Font);
     dialog.Data.CopyFrom(data);
     const int result = dialog.ShowModal();
     data.CopyFrom(dialog.Data);
     return result;
 }
 
-MouvementCC::MouvementCC(wxWindow* parent, const wxString& title) : m_timer(this, ID_SETUP_TIMER) {
+MouvementCC::MouvementCC(wxWindow* parent, const wxString& title, const wxFont& font)
+    : m_timer(this, ID_SETUP_TIMER), m_madeInFont(font) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL, "dialog");
+    // Each control takes the font as it is made: changing it afterwards had every control measured
+    // and laid out again, one by one, the longest part of the dialog's first opening.
+    if (font.IsOk()) SetFont(font);
     CreateControls();
     SetIcon(CompiledIcon("ecb32.xpm"));
     FitToWorkArea();
@@ -520,7 +526,8 @@ bool MouvementCC::TransferDataToWindow() {
     m_groupHead = IsGroupCategory(Data.Categorie);
     DateCaption->SetLabel(Data.Hint);
     m_today = Data.Today.empty() ? TodayIso() : Data.Today;
-    if (Data.Font.IsOk()) ApplyFontRecursively(this, Data.Font);
+    if (Data.Font.IsOk() && !(m_madeInFont.IsOk() && SameFont(m_madeInFont, Data.Font)))
+        ApplyFontRecursively(this, Data.Font);
     if (!m_yearDb || !m_generalDb) {
         End(kResultAbandon, false);
         return wxDialog::TransferDataToWindow();
@@ -608,6 +615,8 @@ void MouvementCC::DeferredSetUp() {
     m_setUpDone = true;
     m_timer.Stop();
     Safely([this] {
+        // The names a book may hold by the ten thousand, first needed here.
+        if (Data.ThirdPartiesToRead) SortIfUnsorted(Data.ThirdPartiesToRead->Of(*m_yearDb));
         if (m_modify && Data.RowHeight > 0) {
             const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
             const int y =

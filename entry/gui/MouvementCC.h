@@ -79,7 +79,10 @@ public:
     static constexpr int kResultGroupDeleted = 5038;
     static constexpr int kResultReplaced = 5123;
 
-    MouvementCC(wxWindow* parent, const wxString& title);
+    // `font`: the font the opener will give the dialog (its data's Font), in which the controls are
+    // made and measured once; without it they are made in the toolkit's and given the data's font
+    // when the dialog is filled.
+    MouvementCC(wxWindow* parent, const wxString& title, const wxFont& font = wxNullFont);
     ~MouvementCC() override;
 
     bool TransferDataToWindow() override;
@@ -194,6 +197,7 @@ private:
     std::unique_ptr<ThirdPartyCompletion> m_completion;
     ProgramTimer m_timer;
     bool m_filled = false;
+    wxFont m_madeInFont; // the font the controls were made in, when the opener gave one
     bool m_setUpDone = false;
     bool m_modify = false;
     bool m_groupHead = false;

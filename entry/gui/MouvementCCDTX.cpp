@@ -46,6 +46,7 @@ void MouvementCCDTX::CopyFrom(const MouvementCCDTX& other) {
     RowHeight = other.RowHeight;
     NextYearDatabase = other.NextYearDatabase;
     ThirdParties = other.ThirdParties;
+    ThirdPartiesToRead = other.ThirdPartiesToRead;
     CardNumbersInUse = other.CardNumbersInUse;
     GeneralLedger = other.GeneralLedger;
     Categories = other.Categories;

@@ -12,6 +12,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+class OpenYearThirdParties;
 class wxSQLite3Database;
 
 class MouvementCCDTX : public wxObject {
@@ -62,6 +63,9 @@ public:
     int RowHeight = 0;
     wxString NextYearDatabase; // path of the following year's file, "" when there is none
     wxArrayString* ThirdParties = nullptr;
+    // When given, the list ThirdParties points to is read from the year (and sorted) by the dialog's
+    // deferred set-up, which first shows it, not before the dialog is on screen.
+    OpenYearThirdParties* ThirdPartiesToRead = nullptr;
     wxArrayString* CardNumbersInUse = nullptr;
     bool GeneralLedger = false;
     wxArrayString* Categories = nullptr;

@@ -82,7 +82,10 @@ void FillCommonDialogData(Accounts& f, MouvementCCDTX& d) {
     d.PrototypeBanks = &lists.prototypeBanks;
     d.Accounts = &lists.cashAccounts;
     d.Categories = &lists.categories;
-    d.ThirdParties = &lists.thirdParties.Of(*f.YearDatabase);
+    // Read by the dialog once it is on screen: a book's names are first read when the first dialog
+    // opens, and 20,000 of them held it back.
+    d.ThirdParties = &lists.thirdParties.AsItStands();
+    d.ThirdPartiesToRead = &lists.thirdParties;
     d.MostUsedThirdParties = &lists.mostUsedThirdParties;
     d.EnglishTerms = &lists.termsEnglish;
     d.TranslatedTerms = &lists.termsTranslated;
@@ -128,7 +131,6 @@ void Accounts::OpenNewCashTransaction() {
 
     MouvementCCDTX data;
     FillCommonDialogData(*this, data);
-    SortIfUnsorted(SharedLists.thirdParties.Of(*YearDatabase));
     data.Ordinal = "-1";
     data.NewTransaction = true;
     data.PreviousMonth = PreviousMonthCheck && PreviousMonthCheck->IsChecked();

@@ -10,6 +10,7 @@
 #include "tests/support/WxStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -130,6 +131,46 @@ TEST_F(LongStepWatchTest, TellsWhileWaitingForAnotherProgramsLockAndWaitsAsLongA
     other.Release();
     db.ExecuteUpdate("BEGIN IMMEDIATE");
     db.ExecuteUpdate("COMMIT");
+}
+
+// A connection the step opens itself, which the caller cannot name (a year the joining renumbers),
+// is watched as the named ones: its wait for another program's lock brings the call past the delay,
+// and once told the watch keeps calling `whileLong` while the wait goes on (the box is drawn again
+// meanwhile), the wait going on until the lock goes. The watch gone, the connection, still open,
+// calls nothing of it.
+TEST_F(LongStepWatchTest, AConnectionTheStepOpensItselfIsWatchedWhileItWaits) {
+    auto other = std::make_unique<OtherProgramReadLock>(path);
+    ASSERT_TRUE(other->Holds());
+    wxSQLite3Database own;
+    int told = 0, whileLong = 0;
+    bool committed = false;
+    {
+        LongStepWatch watch({&db}, milliseconds(50), [&] { ++told; }, kBusyTimeoutMs, [&] {
+            // Told again and again while the commit waits: the reader then ends.
+            if (++whileLong == 3) other.reset();
+        });
+        OpenDatabase(own, path, WXSQLITE_OPEN_READWRITE);
+        own.ExecuteUpdate("BEGIN IMMEDIATE");
+        own.ExecuteUpdate("INSERT INTO Mouvements VALUES (1)");
+        // The commit waits for the reader's lock.
+        try {
+            own.ExecuteUpdate("COMMIT");
+            committed = true;
+        } catch (const wxSQLite3Exception& e) {
+            ADD_FAILURE() << "the commit failed: " << e.GetMessage();
+            own.ExecuteUpdate("ROLLBACK");
+        }
+    }
+    EXPECT_EQ(told, 1) << "not told while the step's own connection waited";
+    EXPECT_EQ(whileLong, 3) << "the wait ended before the reader did";
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(other, nullptr);
+    const int whileLongInWatch = whileLong;
+    own.ExecuteUpdate("INSERT INTO Mouvements VALUES (2)");
+    EXPECT_EQ(own.ExecuteScalar(kLongQuery), 200000);
+    EXPECT_EQ(own.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 2);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(whileLong, whileLongInWatch);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ struct PaintedProgress : wxEventFilter {
         if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
         if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
             if (box->Notice->IsShown()) closingNoticeDrawn = true;
+            if (onPainted) onPainted(box);
             if (!box->Gauge->IsShown()) return Event_Skip;
             const wxString text = box->Detail->GetLabel();
             painted.push_back({box->GetTitle(), text.BeforeFirst('\n'), box->Gauge->GetValue()});
@@ -97,6 +98,7 @@ struct PaintedProgress : wxEventFilter {
 
     wxWindow* main;
     std::function<void(const wxString& title)> onShown;
+    std::function<void(Information* box)> onPainted; // each drawing of the box, before it is recorded
     std::vector<Painted> painted;
     std::vector<size_t> mainDrawnAt; // for each drawing of the main window, the box's drawings before it
     bool closingNoticeDrawn = false; // the box said the program closes after the work
@@ -413,6 +415,41 @@ TEST_F(LongWorkInput, ACloseDuringTheBoxStillAsksAboutReconciledRowsAndStaysOnCa
     EXPECT_FALSE(f->IsBeingDeleted());
     EXPECT_EQ(f->Statement().TotalsToDateLine(), -1);
     EXPECT_TRUE(wxFileExists(Folder() + kDataFolderLockName));
+    ExpectEveryRowOnce(3000);
+}
+
+// Another program reading the put-back year (a backup copying it) keeps the joining from writing the
+// year until it ends: the box is up while the joining waits for that lock, and is drawn again
+// meanwhile, so that a close asked then is told at once, the lock still held. Once the box has
+// said so, the lock goes; the work ends whole and the program closes.
+TEST_F(LongWorkInput, TheBoxIsDrawnWhileTheJoiningWaitsForAnotherProgramsReadLock) {
+    MakeBook(false);
+    Accounts* f = ShowFrame();
+    const wxRect area = f->GetScreenRect();
+    ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
+    auto lock = std::make_unique<OtherProgramReadLock>(Year("2023"));
+    ASSERT_TRUE(lock->Holds());
+    drawn = std::make_unique<PaintedProgress>(f);
+    bool closeSent = false, noticeWhileLocked = false;
+    drawn->onPainted = [&](Information* box) {
+        // The joining's box, not the one of the years' checks before it, which only read.
+        if (!lock || box->Detail->GetLabel().StartsWith("Checking the format")) return;
+        if (!closeSent) {
+            closeSent = RequestCloseThroughServer(f);
+        } else if (box->Notice->IsShown()) {
+            noticeWhileLocked = true;
+            lock.reset();
+        }
+    };
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    drawn->onPainted = nullptr;
+    EXPECT_TRUE(closeSent) << "no box was drawn while the joining waited for the lock";
+    EXPECT_TRUE(noticeWhileLocked) << "the close asked for was not told while the lock held the work";
+    lock.reset();
+    ASSERT_NE(frame.get(), nullptr) << "the window closed in the middle of the work";
+    EXPECT_EQ(f->DisplayedAccount, "Compte courant");
+    drawn.reset();
+    wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([this] { return !frame.get(); })), ExpectNoDialog());
     ExpectEveryRowOnce(3000);
 }
 

@@ -208,10 +208,11 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
                       EXPECT_EQ(d->Data.Compte, "Courant");
                       EXPECT_EQ(d->Data.AccountBank, "Banque Test");
                       EXPECT_EQ(d->Data.BalanceToDate, toDate);
-                      EXPECT_EQ(d->Data.ThirdParties->Item(0), "Auto");
                       EXPECT_TRUE(d->Data.NextYearDatabase.EndsWith("Quendrix2025.db"));
                       EXPECT_EQ(d->Data.FirstYear, 2024);
                       d->DeferredSetUp();
+                      // The list is sorted by the time the dialog shows it.
+                      EXPECT_EQ(d->Data.ThirdParties->Item(0), "Auto");
                       Enter(d, "2024-05-20", "Market", "12,50");
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();

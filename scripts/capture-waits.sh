@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Pictures every 100 ms of two starts the user waits on, on a copy of the 10-year bench book, each
+# with a close asked of the main window during the wait (bench/WaitCapture):
+#   putback  a year put back from a backup, whose numbers the book holds, renumbered while another
+#            program holds its read lock for 6 s;
+#   nocache  a start that knows none of the book's years (its list of checked years is empty).
+# usage: scripts/capture-waits.sh [build folder] [out folder] [case...]
+# The pictures (PNG) and each start's timeline.txt go to <out folder>/<case>/. The book is made under
+# $QX_BENCH_BOOKS (or /tmp/qx-bench-books) when missing, by a run of the benchmarks.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+out=${2:-/tmp/qx-wait-captures}
+shift $(( $# > 2 ? 2 : $# ))
+cases=("$@")
+[ ${#cases[@]} -gt 0 ] || cases=(putback nocache)
+books=${QX_BENCH_BOOKS:-/tmp/qx-bench-books}
+close_at=${QX_CAPTURE_CLOSE_AT:-2000}
+
+# The plain 10-year book (a variant with more third parties is named with more after its sizes).
+find_book() { ls -d "$books"/book*-10y-100000t-8a-300p-[0-9][0-9][0-9][0-9]/Quendrix 2>/dev/null | head -1; }
+book=$(find_book)
+if [ -z "$book" ]; then
+  "$build/bench/OpeningBench" --benchmark_filter=BM_CheckYearsWithNoCache >/dev/null
+  book=$(find_book)
+fi
+echo "book: $book"
+
+scratch=$(mktemp -d /tmp/qx-wait-capture.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+
+# A fresh copy of the book in $scratch/root/Quendrix, its cache of checked years in $scratch/cache.
+copy_book() {
+  rm -rf "$scratch/root" "$scratch/cache"
+  mkdir -p "$scratch/root/Quendrix" "$scratch/cache"
+  cp "$book"/Quendrix*.db "$scratch/root/Quendrix/"
+}
+
+run() { # out-dir capture-options...
+  local dir=$1; shift
+  rm -rf "$dir"; mkdir -p "$dir"
+  QUENDRIX_DRIVES="C=$scratch/root" LANG=C XDG_CACHE_HOME="$scratch/cache" \
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$build/bench/WaitCapture" "$@" "$dir" "$build/quendrix"
+}
+
+for case in "${cases[@]}"; do
+  copy_book
+  years=($(cd "$scratch/root/Quendrix" && ls Quendrix20*.db | sort))
+  case $case in
+  putback)
+    # One start joins the years and records them as the program left them; it is closed as a user
+    # closes it, once its rows are up.
+    run "$scratch/first" --close-at 5000 --for 30000 >/dev/null
+    first=${years[0]#Quendrix}; first=${first%.db}
+    putback="$scratch/root/Quendrix/Quendrix$((first - 1)).db"
+    # Last full year's file, as a copy of the book taken before that start left it, put back under a
+    # year the folder lacks: its numbers are the book's, and it takes new ones.
+    cp "$book/${years[8]}" "$putback"
+    run "$out/putback" --read-lock "$putback" --lock-ms 6000 --close-at "$close_at" --for 15000
+    ;;
+  nocache)
+    # The cache filled by nothing: every year is checked.
+    run "$out/nocache" --close-at "$close_at" --for 15000
+    ;;
+  *) echo "unknown case $case"; exit 2 ;;
+  esac
+  for ppm in "$out/$case"/*.ppm; do
+    convert "$ppm" "${ppm%.ppm}.png" && rm "$ppm"
+  done
+  echo "$case: $out/$case"
+  cat "$out/$case/timeline.txt"
+done
