@@ -365,7 +365,8 @@ protected:
         const wxRect rect = control->GetScreenRect();
         const wxPoint middle = rect.GetPosition() + rect.GetSize() / 2;
         if (!MovePointerTo(middle)) return ::testing::AssertionFailure() << "the pointer never came";
-        if (!ClickThroughServer(middle)) return ::testing::AssertionFailure() << "no click through the server";
+        if (!ClickThroughServer(middle))
+            return ::testing::AssertionFailure() << "no click through the server";
         if (!PumpUntil([&] { return ToolkitFocusWithin(control); }))
             return ::testing::AssertionFailure() << "the click never gave the control the keys";
         return ::testing::AssertionSuccess();
@@ -376,7 +377,8 @@ protected:
         const wxString before = field->GetValue();
         for (const wxUniChar c : text) {
             const char key[2] = {static_cast<char>(wxTolower(c)), 0};
-            const bool typed = wxIsupper(c) ? TypeKeyThroughServer("Shift_L", key) : TypeKeyThroughServer(key);
+            const bool typed =
+                wxIsupper(c) ? TypeKeyThroughServer("Shift_L", key) : TypeKeyThroughServer(key);
             if (!typed) return ::testing::AssertionFailure() << "no key typed for " << key;
         }
         if (!PumpUntil([&] { return field->GetValue() == before + text; }))
@@ -450,7 +452,9 @@ TEST_F(GestionTitresFromTheMenu, ReturnAfterAClickInATypedFormAddsTheShare) {
             const wxString name = wxString(c.name).Upper();
             // The page is served at once: well within the window's watchdog.
             const bool added = RunEventLoopUntil(
-                [&] { return !dialog.IsModal() || (Listed(*dialog.ShareGrid, name) && !dialog.LookupRunning()); },
+                [&] {
+                    return !dialog.IsModal() || (Listed(*dialog.ShareGrid, name) && !dialog.LookupRunning());
+                },
                 8000);
             stayedOpen = dialog.IsModal();
             ASSERT_TRUE(stayedOpen) << "the window closed, with " << dialog.GetReturnCode()
@@ -468,9 +472,10 @@ TEST_F(GestionTitresFromTheMenu, ReturnAfterAClickInATypedFormAddsTheShare) {
     EXPECT_EQ(messages.messages, std::vector<wxString>({"Added", "Added"}));
     wxSQLite3Database general;
     general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
-    EXPECT_EQ(QueryRows(general, "SELECT Nom, CodeISIN, Devise, Bourse FROM Titres WHERE Nom IN "
-                                 "('DELTA', 'EPSILON') ORDER BY Nom"),
-              TextList({"DELTA|FR0000000004|EUR|Euronext", "EPSILON|FR0000000005|" + currency + "|Euronext"}));
+    EXPECT_EQ(
+        QueryRows(general, "SELECT Nom, CodeISIN, Devise, Bourse FROM Titres WHERE Nom IN "
+                           "('DELTA', 'EPSILON') ORDER BY Nom"),
+        TextList({"DELTA|FR0000000004|EUR|Euronext", "EPSILON|FR0000000005|" + currency + "|Euronext"}));
 }
 
 } // namespace
