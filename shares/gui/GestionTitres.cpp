@@ -157,12 +157,13 @@ void GestionTitres::CreateControls() {
     ShowIdentificationFields(false);
     // Return in a field of the form acts on the typed share (Add, or Modify for a loaded one): the
     // default button, Finished, would close the window and drop it. The exchange field keeps its own
-    // Return, which adds the exchange.
+    // Return, which adds the exchange. The field is the one the key came to: wx's record of the focus
+    // misses a field that a click gave the keys while another window was the active one.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         const int key = event.GetKeyCode();
-        wxWindow* focus = FindFocus();
-        const bool inForm = focus && (focus == NameText || focus == IsinText || focus == CodeText ||
-                                      focus == CurrencyCombo || focus->GetParent() == CurrencyCombo);
+        auto* field = wxDynamicCast(event.GetEventObject(), wxWindow);
+        const bool inForm = field && (field == NameText || field == IsinText || field == CodeText ||
+                                      field == CurrencyCombo || field->GetParent() == CurrencyCombo);
         if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || !inForm) {
             event.Skip();
             return;

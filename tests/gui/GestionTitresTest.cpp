@@ -1,17 +1,23 @@
 #include "shares/gui/GestionTitres.h"
 
 #include "datastore/GeneralDatabase.h"
+#include "mainframe/FrameIds.h"
 #include "shares/QuotePages.h"
 #include "tests/support/Elapsed.h"
+#include "tests/support/DataFolderFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/SqlFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
+#include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/MenuWalk.h"
 #include "tests/support/gui/MessageExpectation.h"
+#include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/RunModal.h"
 #include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
+#include "tests/support/gui/WhenShown.h"
 #include "tests/support/gui/WxTesting.h"
 
 #include <fstream>
@@ -326,6 +332,150 @@ TEST_F(GestionTitresTest, ReturnAfterAClickInAFieldAddsOrModifiesTheShare) {
     });
     EXPECT_EQ(ended, wxID_OK);
     EXPECT_EQ(GridNames(), TextList({"BOEING", "DELTA", "EPSILON", "ORANGE", "ZODIAC"}));
+}
+
+} // namespace
+
+namespace {
+
+// The program started on a base, Management > Shares chosen from its menu, and the form filled by
+// keys and clicks through the display server, as a user fills it.
+class GestionTitresFromTheMenu : public DataFolderFrameTest {
+protected:
+    void SetUp() override {
+        DataFolderFrameTest::SetUp();
+        MakeReadyBase(Folder(), "Quendrix", "2024");
+        server = std::make_unique<LoopbackHttpServer>(drives.Path("site"));
+        savedSites = ActiveQuoteSiteSettings();
+        ASSERT_TRUE(server->IsRunning());
+        ActiveQuoteSiteSettings().euronextSite = server->Address();
+        ActiveQuoteSiteSettings().otherSite = server->Address();
+        ActiveQuoteSiteSettings().timeLimitSeconds = 2;
+    }
+    void TearDown() override {
+        ActiveQuoteSiteSettings() = savedSites;
+        server.reset();
+        DataFolderFrameTest::TearDown();
+    }
+    wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
+
+    // A click in the middle of the control, through the server.
+    static ::testing::AssertionResult ClickInto(wxWindow* control) {
+        if (!PumpPending()) return ::testing::AssertionFailure() << "the window never settled";
+        const wxRect rect = control->GetScreenRect();
+        const wxPoint middle = rect.GetPosition() + rect.GetSize() / 2;
+        if (!MovePointerTo(middle)) return ::testing::AssertionFailure() << "the pointer never came";
+        if (!ClickThroughServer(middle))
+            return ::testing::AssertionFailure() << "no click through the server";
+        if (!PumpUntil([&] { return ToolkitFocusWithin(control); }))
+            return ::testing::AssertionFailure() << "the click never gave the control the keys";
+        return ::testing::AssertionSuccess();
+    }
+    // Letters and digits typed key by key through the server, Shift held for a capital; done once
+    // the field shows them.
+    static ::testing::AssertionResult TypeInto(wxTextEntry* field, const wxString& text) {
+        const wxString before = field->GetValue();
+        for (const wxUniChar c : text) {
+            const char key[2] = {static_cast<char>(wxTolower(c)), 0};
+            const bool typed =
+                wxIsupper(c) ? TypeKeyThroughServer("Shift_L", key) : TypeKeyThroughServer(key);
+            if (!typed) return ::testing::AssertionFailure() << "no key typed for " << key;
+        }
+        if (!PumpUntil([&] { return field->GetValue() == before + text; }))
+            return ::testing::AssertionFailure() << "the field shows '" << field->GetValue() << "'";
+        return ::testing::AssertionSuccess();
+    }
+
+    static bool Listed(wxGrid& grid, const wxString& name) {
+        for (int r = 0; r < grid.GetNumberRows(); ++r)
+            if (grid.GetCellValue(r, 0) == name) return true;
+        return false;
+    }
+
+    std::unique_ptr<LoopbackHttpServer> server;
+    QuoteSiteSettings savedSites;
+};
+
+// A click into the name or the ISIN field of a form the user filled, then Return, adds the share
+// as Add does, and the window stays open; the window was opened from the menu, shown as the
+// program shows it, and the clicks alone gave its fields the keys.
+TEST_F(GestionTitresFromTheMenu, ReturnAfterAClickInATypedFormAddsTheShare) {
+    struct Case {
+        const char* name;
+        const char* isin;
+        bool inIsin; // else Return is typed after a click in the name field
+    } cases[] = {{"Delta", "FR0000000004", false}, {"Epsilon", "FR0000000005", true}};
+    for (const Case& c : cases)
+        server->Serve(wxString::Format("/actions/cours/%s-%s,FR.html", wxString(c.name).Lower(), c.isin),
+                      "<p>Cotation du 12/06/2023 - 17:35</p><p>+0,52% 12,34</p>");
+    Accounts* f = StartFrame();
+    MessagesAnswered messages;
+    bool stayedOpen = true;
+    wxString currency; // picked from the list for the second share
+    bool listOpened = false;
+    WhenShown<GestionTitres> shares([&](GestionTitres& dialog) {
+        ASSERT_TRUE(PumpUntil([&] { return IsMapped(&dialog); }));
+        dialog.CurrencyCombo->Bind(wxEVT_COMBOBOX_DROPDOWN, [&](wxCommandEvent& e) {
+            e.Skip();
+            listOpened = true;
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(ClickInto(dialog.NameText));
+            ASSERT_TRUE(TypeInto(dialog.NameText, c.name));
+            ASSERT_TRUE(ClickInto(dialog.ExchangeCombo));
+            ASSERT_TRUE(TypeInto(dialog.ExchangeCombo, "Euronext"));
+            ASSERT_TRUE(PumpUntil([&] { return dialog.IsinText->IsShownOnScreen(); }));
+            ASSERT_TRUE(ClickInto(dialog.IsinText));
+            ASSERT_TRUE(TypeInto(dialog.IsinText, c.isin));
+            if (c.inIsin) {
+                // The currency chosen in the list the combo's button opens, by keys.
+                ASSERT_TRUE(PumpPending());
+                const wxRect rect = dialog.CurrencyCombo->GetScreenRect();
+                const wxPoint button(rect.GetRight() - rect.height / 2, rect.y + rect.height / 2);
+                ASSERT_TRUE(MovePointerTo(button));
+                ASSERT_TRUE(ClickThroughServer(button));
+                ASSERT_TRUE(PumpUntil([&] { return listOpened; })) << "the list never opened";
+                ASSERT_TRUE(PumpPending());
+                ASSERT_TRUE(TypeKeyThroughServer("Down"));
+                ASSERT_TRUE(TypeKeyThroughServer("Return"));
+                ASSERT_TRUE(PumpUntil([&] { return !dialog.CurrencyCombo->GetValue().empty(); }))
+                    << "no currency chosen";
+                currency = dialog.CurrencyCombo->GetValue();
+            } else {
+                ASSERT_TRUE(ClickInto(dialog.CurrencyCombo));
+                ASSERT_TRUE(TypeInto(dialog.CurrencyCombo, "EUR"));
+            }
+            ASSERT_TRUE(dialog.AddButton->IsEnabled());
+            ASSERT_TRUE(ClickInto(c.inIsin ? static_cast<wxWindow*>(dialog.IsinText) : dialog.NameText));
+            ASSERT_TRUE(TypeKeyThroughServer("Return"));
+            const wxString name = wxString(c.name).Upper();
+            // The page is served at once: well within the window's watchdog.
+            const bool added = RunEventLoopUntil(
+                [&] {
+                    return !dialog.IsModal() || (Listed(*dialog.ShareGrid, name) && !dialog.LookupRunning());
+                },
+                8000);
+            stayedOpen = dialog.IsModal();
+            ASSERT_TRUE(stayedOpen) << "the window closed, with " << dialog.GetReturnCode()
+                                    << ", and the share was not added";
+            if (!added) {
+                dialog.EndModal(wxID_CANCEL);
+                FAIL() << "Return did not add the share";
+            }
+        }
+        dialog.EndModal(wxID_OK);
+    });
+    ChooseMenuCommand(f, frameid::Shares);
+    ASSERT_TRUE(shares.Shown());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(messages.messages, std::vector<wxString>({"Added", "Added"}));
+    wxSQLite3Database general;
+    general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(
+        QueryRows(general, "SELECT Nom, CodeISIN, Devise, Bourse FROM Titres WHERE Nom IN "
+                           "('DELTA', 'EPSILON') ORDER BY Nom"),
+        TextList({"DELTA|FR0000000004|EUR|Euronext", "EPSILON|FR0000000005|" + currency + "|Euronext"}));
 }
 
 } // namespace
