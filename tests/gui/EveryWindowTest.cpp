@@ -1734,6 +1734,17 @@ protected:
                 ASSERT_EQ(f->DisplayedAccount, kind.shown) << where;
                 EXPECT_GT(looked, 0) << where << "the start showed no box over the statement";
                 ExpectHeaderWhole(f, where + "its boxes answered");
+                // Each balance the header shows reads a figure or the placeholder of a provisional one.
+                for (const auto& [balance, heading] :
+                     {std::pair<wxStaticText*, wxStaticText*>{f->BalanceToDateText, f->BalancesHeading},
+                      {f->ToComeText, f->ToComeHeading},
+                      {f->ProjectedText, f->ProjectedHeading},
+                      {f->ReconciledText, f->ReconciledHeading}})
+                    if (balance->IsShownOnScreen()) {
+                        EXPECT_FALSE(balance->GetLabel().empty())
+                            << where << "its boxes answered: the balance under \""
+                            << heading->GetLabel().utf8_string() << "\" is blank";
+                    }
                 if (pictured)
                     SaveScreenshotIfAsked(wxString::Format("header-%s-%d-%s-after", language,
                                                            f->General.preferences.applicationFontSize,
