@@ -617,6 +617,9 @@ void Accounts::AskForFirstAccount(bool firstYear) {
     } else {
         display();
         prepare();
+        // The header's build writes its captions over the balances the display showed (the
+        // reconciled one left blank): the statement's balances are shown again.
+        if (!SharesStatementShown) ShowStatementBalances();
     }
     // The header fitted to the screen as every later opening fits it, once the first account's texts
     // are in: the dialogs before it let the toolkit measure the header with the texts it had then,

@@ -35,9 +35,12 @@
 #include "common/gui/ScreenMetrics.h"
 #include "statement/gui/RowMenu.h"
 #include "datastore/MovementMove.h"
+#include "datastore/NextYearCreation.h"
+#include "datastore/Startup.h"
 #include "datastore/YearSchema.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/gui/AccountDialogScripts.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/KeyboardCheck.h"
@@ -1476,11 +1479,34 @@ TEST_F(EveryWindowLargestFont, TheShareAccountsNameStaysWholeAfterMinusAsAfterAR
     EXPECT_EQ(afterMinus.title, restarted.title) << "at " << size << " points";
 }
 
-// The header as the user sees it, at the smallest and the largest General size usual on a small
-// screen, in French and in English: a share account shown first, then its current account by a
-// click on its line; a "Checking Pro" account with no transaction shown first, behind the opening's
-// message and after it. In every state each control of the header lies inside the window and the
-// work area, and "−" is grey at the smallest size.
+// A box of the start answered as its reader answers it (OK, or Yes to a question), once the header
+// behind it has been looked at. Its text is checked when given, in the language of the run.
+class MessageOverHeader : public wxExpectModalBase<wxMessageDialog, MessageOverHeader> {
+public:
+    explicit MessageOverHeader(const std::function<void(const wxString&)>& lookBehind,
+                               const wxString& text = wxString())
+        : m_lookBehind(&lookBehind), m_text(text) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* box) const override {
+        if (!m_text.empty()) {
+            EXPECT_EQ(box->GetMessage().utf8_string(), m_text.utf8_string());
+        }
+        (*m_lookBehind)(box->GetMessage());
+        return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return "message box \"" + m_text.Left(60) + "\""; }
+
+private:
+    const std::function<void(const wxString&)>* m_lookBehind;
+    wxString m_text;
+};
+
+// The header as the user sees it, at every General size from the smallest to 11 on a small screen,
+// in French and in English: a share account shown first, then its current account by a click on
+// its line; then each kind of start, behind every box it shows and once they are answered as a user
+// answers them. In every state each control of the header lies inside the window and the work
+// area, and "−" is grey at the smallest size.
 class EveryWindowHeader : public EveryWindowLargestFont {
 protected:
     // The controls of the frame (the statement list aside) that lie outside its client area or the
@@ -1524,49 +1550,127 @@ protected:
             ADD_FAILURE() << where << ": " << fault.utf8_string();
     }
 
+    // Each start begins on its own data folder, or on none.
+    void RemoveDataFolder() {
+        if (wxDirExists(DataFolder())) {
+            ASSERT_TRUE(wxFileName::Rmdir(DataFolder(), wxPATH_RMDIR_RECURSIVE));
+        }
+    }
+
+    void StoreGeneralSize(int size) {
+        wxSQLite3Database general;
+        general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        general.ExecuteUpdate(wxString::Format(
+            "UPDATE Preferences SET ApplicationFontSize = %d, MaxApplicationFontSize = 30", size));
+    }
+
+    // The family's book with a share account beside its current account, and a "Checking Pro"
+    // account with no transaction. Balances of a few digits: the header is laid out with its four
+    // balances side by side wherever they fit.
+    void MakeHeaderBook() {
+        RemoveDataFolder();
+        MakeBase();
+        wxSQLite3Database year, general;
+        year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        AccountStoreRequest account;
+        account.entry.name = kPea;
+        account.entry.typeName = "Stocks";
+        account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
+        account.entry.accountNumber = "0043";
+        account.entry.associatedAccount = kLongAccount;
+        ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
+        DataFolderFixture::AddCashAccount(year, kPro, "Checking Pro", 9);
+        general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        while (TakeNextOrdinal(general) < 3) {
+        }
+        InsertShare(general, ShareEntry{"AIR LIQUIDE", "Euronext", "FR0000120073", "", "EUR"});
+        ShareOperationRow purchase;
+        purchase.compte = kPea;
+        purchase.dateOperation = "2024-01-15";
+        purchase.operation = ShareOperationName(ShareOperationKind::Buy);
+        purchase.titre = "AIR LIQUIDE";
+        purchase.categorie = "Investments";
+        ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Buy, "40", "640000", "1250", "", purchase));
+        RecordShareOperation(year, general, purchase, kLongAccount);
+    }
+
+    // A start as the user meets it: the book it opens, made anew (none at a first start), the day on
+    // the clock, and the start with every box it shows answered, each in the order it comes.
+    struct StartKind {
+        const char* name;
+        const char* today;
+        bool atStoredSize; // a first start opens at the program's own size
+        wxString shown;    // the account shown once the boxes are answered
+        std::function<void()> makeBook;
+        std::function<void(Accounts*)> start;
+    };
+
+    std::vector<StartKind> StartKinds(const wxString& language) {
+        // What the user types for the first account.
+        const char* typed = "Compte courant de Madame Helene Dupont";
+        const auto noTransaction = [this] {
+            return MessageOverHeader(lookBehind,
+                                     wxGetTranslation("No transactions recorded for the period\n\n "));
+        };
+        const auto firstAccount = [this, typed] {
+            return std::make_pair(MessageOverHeader(lookBehind, wxGetTranslation(kFirstAccountText)),
+                                  NewCashAccount(wxGetTranslation("Checking"), typed, "100"));
+        };
+        return {
+            // The account shown first has no transaction: the opening says so over its statement.
+            {"no-transaction", "2024-06-15", true, kPro,
+             [this] {
+                 MakeHeaderBook();
+                 ShowFirst({kPro, "Checking Pro"});
+             },
+             [noTransaction](Accounts* f) { wxTEST_DIALOG(f->RunStartupSequence(), noTransaction()); }},
+            // A September-August book on the first day of its new year: the year is made from last
+            // year's, and the club's account has no transaction in it yet.
+            {"september-first-day", "2024-09-01", true,
+             wxString::FromUTF8("Association sportive et culturelle du quartier Saint-Éloi"),
+             [this, language] {
+                 RemoveDataFolder();
+                 MakeAssociationBase(language);
+             },
+             [this, noTransaction](Accounts* f) {
+                 wxTEST_DIALOG(
+                     f->RunStartupSequence(),
+                     MessageOverHeader(lookBehind,
+                                       NextYearCreationReport("2023-2024", "2024-2025",
+                                                              YearDatabaseFileName(baseName, "2024-2025"))),
+                     noTransaction());
+             }},
+            // The clock in 2027 on a book whose last year is 2024: the year of the clock is made blank,
+            // its first account asked for, then shown without a transaction.
+            {"2027", "2027-01-12", true, typed, [this] { MakeHeaderBook(); },
+             [firstAccount, noTransaction](Accounts* f) {
+                 const auto [message, account] = firstAccount();
+                 wxTEST_DIALOG(f->RunStartupSequence(), message, account, noTransaction());
+             }},
+            // The first start, on no data folder: the drive, the fiscal year and the first account.
+            {"first-start", "2024-06-15", false, typed, [this] { RemoveDataFolder(); },
+             [this, firstAccount](Accounts* f) {
+                 wxString folderMessage =
+                     wxGetTranslation("Annual data bases will be created in folder 'F*older'");
+                 folderMessage.Replace("F*older", DataFolder());
+                 const auto [message, account] = firstAccount();
+                 wxTEST_DIALOG(
+                     f->RunStartupSequence(), PickDrive("D"), MessageOverHeader(lookBehind, folderMessage),
+                     MessageOverHeader(lookBehind, FirstStartHintsText()), CalendarYear(), message, account);
+             }},
+        };
+    }
+
     void Run(const char* locale, const wxString& language) {
         baseName = language == "fr" ? "QuendrixFR" : "Quendrix";
-        // Balances of a few digits: the header is laid out with its four balances side by side
-        // wherever they fit.
-        MakeBase();
-        const wxString pea = wxString::FromUTF8("PEA Hélène");
-        const wxString pro = wxString::FromUTF8("Compte professionnel de l'atelier Dupont");
-        {
-            wxSQLite3Database year, general;
-            year.Open(DataFolder() + baseName + "2024.db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-            AccountStoreRequest account;
-            account.entry.name = pea;
-            account.entry.typeName = "Stocks";
-            account.entry.bank = wxString::FromUTF8("Caisse d'Épargne");
-            account.entry.accountNumber = "0043";
-            account.entry.associatedAccount = kLongAccount;
-            ASSERT_EQ(StoreAccount(year, account).outcome, StoreOutcome::Stored);
-            DataFolderFixture::AddCashAccount(year, pro, "Checking Pro", 9);
-            general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-            while (TakeNextOrdinal(general) < 3) {
-            }
-            InsertShare(general, ShareEntry{"AIR LIQUIDE", "Euronext", "FR0000120073", "", "EUR"});
-            ShareOperationRow purchase;
-            purchase.compte = pea;
-            purchase.dateOperation = "2024-01-15";
-            purchase.operation = ShareOperationName(ShareOperationKind::Buy);
-            purchase.titre = "AIR LIQUIDE";
-            purchase.categorie = "Investments";
-            ASSERT_TRUE(FillShareAmounts(ShareOperationKind::Buy, "40", "640000", "1250", "", purchase));
-            RecordShareOperation(year, general, purchase, kLongAccount);
-        }
         for (int size = FontSizes::kMinSize; size <= 11; ++size) {
             const std::string at = wxString::Format("%s at %d points: ", language, size).utf8_string();
             const bool pictured = size == FontSizes::kMinSize || size == 11;
-            {
-                wxSQLite3Database general;
-                general.Open(DataFolder() + baseName + ".db", wxEmptyString, WXSQLITE_OPEN_READWRITE);
-                general.ExecuteUpdate(wxString::Format(
-                    "UPDATE Preferences SET ApplicationFontSize = %d, MaxApplicationFontSize = 30", size));
-            }
-            ShowFirst({pea, "Stocks"});
+            MakeHeaderBook();
+            StoreGeneralSize(size);
+            ShowFirst({kPea, "Stocks"});
             Accounts* f = Start(locale);
-            ASSERT_EQ(f->DisplayedAccount, pea);
+            ASSERT_EQ(f->DisplayedAccount, kPea);
             const int opened = f->General.preferences.applicationFontSize;
             ExpectHeaderWhole(f, at + "the share account first");
             ASSERT_TRUE(
@@ -1603,42 +1707,57 @@ protected:
             }
             CloseFrame();
 
-            // Behind the opening's message about an account without transactions, and once it is
-            // answered.
-            struct Opening {
-                const char* name;
-                wxString account;
-                wxString today;
-            };
-            for (const Opening& opening : {Opening{"no-transaction", pro, "2024-06-15"}}) {
-                const std::string where = at + opening.name + ", ";
-                ShowFirst({opening.account, "Checking"});
-                WindowInspector inspector(language + "-header-behind-message");
-                InspectingHook hook(inspector);
-                bool behind = false;
-                hook.whileMessageShown = [&](const wxString& message) {
+            for (const StartKind& kind : StartKinds(language)) {
+                // The program's own size at a first start: tried once.
+                if (!kind.atStoredSize && size != 11) continue;
+                const std::string where = at + kind.name + " start, ";
+                kind.makeBook();
+                if (kind.atStoredSize) StoreGeneralSize(size);
+                int looked = 0;
+                lookBehind = [&](const wxString& message) {
                     Accounts* shown = frame.get();
                     if (!shown || !shown->StatementList || !shown->StatementList->IsShownOnScreen()) return;
-                    behind = true;
-                    // The message's own loop lets the window draw itself behind it.
+                    ++looked;
+                    // The box's own loop lets the window draw itself behind it.
                     PumpPending();
                     ExpectHeaderWhole(shown, where + "behind \"" + message.utf8_string() + "\"");
                     if (pictured)
                         SaveScreenshotIfAsked(
-                            wxString::Format("header-%s-%d-behind-%s", language, size, opening.name));
+                            wxString::Format("header-%s-%d-%s-behind-%d", language, size, kind.name, looked));
                 };
                 setenv("LC_ALL", locale, 1);
                 wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
-                f = ShowFrame(opening.today);
-                f->RunStartupSequence();
+                f = ShowFrame(kind.today);
+                kind.start(f);
                 PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); });
-                ASSERT_EQ(f->DisplayedAccount, opening.account) << where;
-                EXPECT_TRUE(behind) << where << "the opening showed no message over the statement";
-                ExpectHeaderWhole(f, where + "the opening's messages answered");
+                lookBehind = [](const wxString&) {};
+                ASSERT_EQ(f->DisplayedAccount, kind.shown) << where;
+                EXPECT_GT(looked, 0) << where << "the start showed no box over the statement";
+                ExpectHeaderWhole(f, where + "its boxes answered");
+                // Each balance the header shows reads a figure or the placeholder of a provisional one.
+                for (const auto& [balance, heading] :
+                     {std::pair<wxStaticText*, wxStaticText*>{f->BalanceToDateText, f->BalancesHeading},
+                      {f->ToComeText, f->ToComeHeading},
+                      {f->ProjectedText, f->ProjectedHeading},
+                      {f->ReconciledText, f->ReconciledHeading}})
+                    if (balance->IsShownOnScreen()) {
+                        EXPECT_FALSE(balance->GetLabel().empty())
+                            << where << "its boxes answered: the balance under \""
+                            << heading->GetLabel().utf8_string() << "\" is blank";
+                    }
+                if (pictured)
+                    SaveScreenshotIfAsked(wxString::Format("header-%s-%d-%s-after", language,
+                                                           f->General.preferences.applicationFontSize,
+                                                           kind.name));
                 CloseFrame();
             }
         }
     }
+
+    const wxString kPea = wxString::FromUTF8("PEA Hélène");
+    const wxString kPro = wxString::FromUTF8("Compte professionnel de l'atelier Dupont");
+    // Looks at the header behind a box of the start.
+    std::function<void(const wxString&)> lookBehind = [](const wxString&) {};
 };
 
 TEST_F(EveryWindowHeader, WholeInEveryStateInFrench) {

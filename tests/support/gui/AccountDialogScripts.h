@@ -24,10 +24,11 @@ inline CompteDTX FileAndListData(AccountsFixture& f) {
 
 // The account dialog filled with a new cash account of the type and confirmed; returns the
 // dialog's own return code. The savings account "Epargne" (10.50 opening balance) by default;
-// a limit is typed only when given (loans).
+// a limit is typed only when given (loans). The type is the one the list shows, translated in a
+// translated run.
 class NewCashAccount : public wxExpectModalBase<Compte, NewCashAccount> {
 public:
-    NewCashAccount(const char* type, const char* name, const char* balance, const char* limit = nullptr)
+    NewCashAccount(const wxString& type, const char* name, const char* balance, const char* limit = nullptr)
         : m_type(type), m_name(name), m_balance(balance), m_limit(limit) {}
 
 protected:
@@ -49,7 +50,7 @@ protected:
         dlg->GetEventHandler()->ProcessEvent(ok);
         return dlg->GetReturnCode();
     }
-    const char* m_type;
+    wxString m_type;
     const char* m_name;
     const char* m_balance;
     const char* m_limit;
