@@ -45,6 +45,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
 namespace {
@@ -2155,6 +2156,49 @@ TEST_F(BookYearsTest, AYearOfManyRowsKeepsItsOrderAndTheJoiningSaysHowFarItIs) {
     EXPECT_LT(numbered[numbered.size() - 2], 25000);
     EXPECT_EQ(shown.FirstStepBack(), -1);
     EXPECT_EQ(shown.seen.back().detail, "Counting the shares held");
+}
+
+// The rows the joining names are read as the user reads dates and amounts, in the run's language.
+TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
+    KeptRow kept;
+    kept.text = {"2024", "Compte courant", "2025-02-03", "Landlord", "-100050"};
+    BroughtBackRow back;
+    back.text = {"2025", "Compte courant", "2026-02-15", "Phone Co", "-3000"};
+    const struct Case {
+        bool french;
+        int dateOrder;
+        bool comma;
+        const char* keptLine;
+        const char* backLine;
+        const char* introWord; // a word of the translated introduction
+    } cases[] = {
+        {false, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
+         "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "brought back"},
+        {false, 2, false, "2024, Compte courant, 02-03-2025, Landlord, -1000.50",
+         "2025, Compte courant, 02-15-2026, Phone Co, -30.00", "brought back"},
+        {true, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
+         "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "rétablies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wxString::Format("french %d, order %d", c.french, c.dateOrder));
+        if (c.french) {
+            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(QX_BUILD_DIR);
+            auto* translations = new wxTranslations;
+            wxTranslations::Set(translations);
+            translations->SetLanguage("fr");
+            ASSERT_TRUE(translations->AddCatalog("fr_FR"));
+        }
+        const wxString doubles = PossibleDoublesMessage({kept}, c.dateOrder, c.comma);
+        const wxString brought = BroughtBackMessage({back}, c.dateOrder, c.comma);
+        if (c.french) wxTranslations::Set(nullptr);
+        EXPECT_TRUE(doubles.EndsWith(wxString("\n\n") + c.keptLine)) << doubles;
+        EXPECT_TRUE(brought.EndsWith(wxString("\n\n") + c.backLine)) << brought;
+        EXPECT_NE(brought.Find(wxString::FromUTF8(c.introWord)), wxNOT_FOUND) << brought;
+        // Never the stored form of the date.
+        EXPECT_EQ(doubles.Find("2025-02-03"), wxNOT_FOUND) << doubles;
+    }
+    EXPECT_EQ(PossibleDoublesMessage({}, 1, true), "");
+    EXPECT_EQ(BroughtBackMessage({}, 1, true), "");
 }
 
 } // namespace
