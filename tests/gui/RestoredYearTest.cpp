@@ -284,6 +284,19 @@ protected:
     wxString Folder() const { return drives.Drive('D') + "/Quendrix/"; }
     wxString Year(const wxString& label) const { return Folder() + "Quendrix" + label + ".db"; }
     std::vector<wxString> Years() const { return {Year("2023"), Year("2024"), Year("2025")}; }
+    // The rent of 2024 due in 2025 wherever it stands, by year then date.
+    wxArrayString Rents() const {
+        wxArrayString all;
+        for (const char* label : {"2024", "2025"}) {
+            wxSQLite3Database db;
+            db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            for (const wxString& row :
+                 QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
+                               "Note = 'rent' AND Tier = 'Landlord' ORDER BY DateOperation"))
+                all.Add(wxString(label) + ": " + row);
+        }
+        return all;
+    }
     long long Counter() const {
         wxSQLite3Database general;
         general.Open(Folder() + "Quendrix.db", wxEmptyString, WXSQLITE_OPEN_READONLY);
@@ -504,18 +517,7 @@ TEST_F(RestoredBook, ABackupFromBeforeTheUpdateBringsNoMovedRentBack) {
     MakeCurrentBook();
     RecordSalaryAndRent(Year("2024"), 49, "2024-05-02", 5678, "2025-03-03", 65000);
     SetCounter(50);
-    const auto rents = [this] {
-        wxArrayString all;
-        for (const char* label : {"2024", "2025"}) {
-            wxSQLite3Database db;
-            db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
-            for (const wxString& row :
-                 QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
-                               "Note = 'rent' AND Tier = 'Landlord' ORDER BY DateOperation"))
-                all.Add(wxString(label) + ": " + row);
-        }
-        return all;
-    };
+    const auto rents = [this] { return Rents(); };
     Accounts* f = StartFrame();
     ASSERT_EQ(f->YearLabel, "2024");
     CloseFrame();
@@ -547,18 +549,7 @@ TEST_F(RestoredBook, ABackupOfTheNextYearFromBeforeTheUpdateGetsTheMovedRentBack
     MakeCurrentBook();
     RecordSalaryAndRent(Year("2024"), 49, "2024-05-02", 5678, "2025-03-03", 65000);
     SetCounter(50);
-    const auto rents = [this] {
-        wxArrayString all;
-        for (const char* label : {"2024", "2025"}) {
-            wxSQLite3Database db;
-            db.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
-            for (const wxString& row :
-                 QueryRows(db, "SELECT DateOperation, Montant FROM MouvementsEnAttente WHERE "
-                               "Note = 'rent' AND Tier = 'Landlord'"))
-                all.Add(wxString(label) + ": " + row);
-        }
-        return all;
-    };
+    const auto rents = [this] { return Rents(); };
     Accounts* f = StartFrame();
     CloseFrame();
     const wxString backup = drives.Drive('C') + "/Quendrix2025 before the update.db";
