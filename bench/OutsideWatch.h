@@ -7,6 +7,8 @@
 #pragma once
 
 #include "common/TransactionLines.h"
+// After our headers: the X headers define words such as None as macros.
+#include "bench/WindowTitle.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -159,21 +161,7 @@ private:
     };
 
     // A top window's title as the toolkit gives it (UTF-8), empty when it has none.
-    std::string TitleOf(Window window) {
-        std::string title;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        const Atom name = XInternAtom(m_display, "_NET_WM_NAME", 0);
-        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", 0);
-        if (XGetWindowProperty(m_display, window, name, 0, 1024, 0, utf8, &type, &format, &items, &after,
-                               &data) == 0 &&
-            data && format == 8)
-            title.assign(reinterpret_cast<char*>(data), items);
-        if (data) XFree(data);
-        return title;
-    }
+    std::string TitleOf(Window window) { return WindowTitle(m_display, window); }
 
     // The viewable top window whose _NET_WM_PID is the child's, the largest when there are several,
     // `other` left aside.

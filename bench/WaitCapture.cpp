@@ -12,6 +12,8 @@
 // The pictures are written as OUTDIR/shot-NNNNN.ppm (half the screen's size; scripts/capture-waits.sh
 // turns them into PNG files), their times and windows in OUTDIR/timeline.txt, in milliseconds from
 // the launch. Runs under an X server (xvfb-run).
+#include "bench/WindowTitle.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,21 +45,6 @@ struct TopWindow {
     int width, height;
 };
 
-std::string TitleOf(Display* display, Window window) {
-    std::string title;
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom name = XInternAtom(display, "_NET_WM_NAME", 0);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", 0);
-    if (XGetWindowProperty(display, window, name, 0, 1024, 0, utf8, &type, &format, &items, &after, &data) == 0 &&
-        data && format == 8)
-        title.assign(reinterpret_cast<char*>(data), items);
-    if (data) XFree(data);
-    return title;
-}
-
 // The viewable top windows whose _NET_WM_PID is the child's, in stacking order.
 std::vector<TopWindow> TopWindowsOf(Display* display, pid_t pid) {
     std::vector<TopWindow> found;
@@ -75,7 +62,7 @@ std::vector<TopWindow> TopWindowsOf(Display* display, pid_t pid) {
             data && items == 1 && format == 32 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                found.push_back({children[i], TitleOf(display, children[i]), attributes.width, attributes.height});
+                found.push_back({children[i], WindowTitle(display, children[i]), attributes.width, attributes.height});
         }
         if (data) XFree(data);
     }
