@@ -324,6 +324,23 @@ int TableIndex(const char* table) {
     return -1;
 }
 
+// Takes rows of the moved tables out by their rowid, each table's statement prepared once.
+class RowRemover {
+public:
+    explicit RowRemover(wxSQLite3Database& db) : m_db(db) {}
+    int Remove(const char* table, long long rowid) {
+        wxSQLite3Statement& st = m_statements[table];
+        if (!st.IsOk()) st = m_db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
+        st.Reset();
+        st.Bind(1, wxLongLong(rowid));
+        return st.ExecuteUpdate();
+    }
+
+private:
+    wxSQLite3Database& m_db;
+    std::map<wxString, wxSQLite3Statement> m_statements;
+};
+
 RecordKey KeyOf(const MoveRecord& record) {
     return {TableIndex(record.table), record.number};
 }
@@ -797,16 +814,9 @@ MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int s
                 WriteTransaction tr(db);
                 // Read again under the write lock: the file may have changed since.
                 plan = PlanYear(db, year, todo, next != nullptr, cuts);
-                wxSQLite3Statement remove[3];
-                for (const auto& [table, rowid] : plan.removed) {
-                    const int t = TableIndex(table);
-                    if (!remove[t].IsOk())
-                        remove[t] =
-                            db.PrepareStatement(wxString("DELETE FROM main.") + table + " WHERE rowid = ?");
-                    remove[t].Reset();
-                    remove[t].Bind(1, wxLongLong(rowid));
-                    removed += remove[t].ExecuteUpdate();
-                }
+                RowRemover remover(db);
+                for (const auto& [table, rowid] : plan.removed)
+                    removed += remover.Remove(table, rowid);
                 if (recordsToWrite) MakeMoveRecordTable(db, "main", kMoveRecordTable);
                 for (const MoveRecord& record : todo.takeOut)
                     WriteRecord(db, record);
@@ -918,6 +928,7 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                     "INSERT OR IGNORE INTO " + receiving + "." + kMoveRecordTable +
                     " (TableName, Ordinal, YearFrom, YearTo, RowValues) VALUES (?, ?, ?, ?, ?)");
                 int removed = 0;
+                RowRemover remover(db);
                 for (size_t k = 0; k < records.size(); ++k) {
                     const MoveRecord& record = records[k];
                     if (!stillThere[k]) continue;
@@ -928,13 +939,8 @@ MovedRowsOutcome TakeOutCopiesOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                     write.Bind(4, to.label);
                     write.Bind(5, record.values);
                     write.ExecuteUpdate();
-                    for (const auto& [rowid, moved] : inLeft.Of(record)) {
-                        if (!moved) continue;
-                        wxSQLite3Statement remove = db.PrepareStatement(wxString("DELETE FROM main.") +
-                                                                        record.table + " WHERE rowid = ?");
-                        remove.Bind(1, wxLongLong(rowid));
-                        removed += remove.ExecuteUpdate();
-                    }
+                    for (const auto& [rowid, moved] : inLeft.Of(record))
+                        if (moved) removed += remover.Remove(record.table, rowid);
                 }
                 tr.Commit();
                 outcome.removed += removed;
