@@ -10,11 +10,24 @@ screen=$1
 shift
 dir=$(mktemp -d "${TMPDIR:-/tmp}/qx-display.XXXXXX")
 server=
+# The server is asked to end, and made to if it has not within ten seconds: a run whose cases have
+# all ended must never wait on its server until ctest's time limit.
 stop() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    if [ -n "$server" ] && kill "$server" 2>/dev/null; then
+        waited=0
+        while kill -0 "$server" 2>/dev/null && [ $waited -lt 100 ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        if kill -0 "$server" 2>/dev/null; then
+            echo "the X server did not end within 10 s of being asked to: stopped" >&2
+            kill -KILL "$server" 2>/dev/null || true
+        fi
+        wait "$server" 2>/dev/null || true
+    fi
     rm -rf "$dir"
 }
-trap stop EXIT
+trap 'code=$?; stop; exit $code' EXIT
 trap 'exit 143' INT TERM
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 # The server takes every cookie of its file whatever display the entry names: the number is not
@@ -22,7 +35,9 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 : >"$dir/auth"
 xauth -q -f "$dir/auth" add :0 . "$cookie"
 mkfifo "$dir/number"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -auth "$dir/auth" 3>"$dir/number" >"$dir/server.log" 2>&1 &
+# -noreset: the server does not start over when its last client leaves, which is the moment the
+# run asks it to end (a request that comes in the middle of that new start can be lost).
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -auth "$dir/auth" 3>"$dir/number" >"$dir/server.log" 2>&1 &
 server=$!
 number=
 read -r number <"$dir/number" || true

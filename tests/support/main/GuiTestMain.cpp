@@ -7,10 +7,13 @@
 #include "tests/support/gui/ToolkitAnimations.h"
 #include "tests/support/gui/Waits.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <execinfo.h>
 #include <glib.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -127,6 +130,28 @@ std::string UseOwnUserFolders() {
     return root;
 }
 
+// Once every case has ended, the toolkit's teardown must not hold the run until ctest's time limit
+// and lose the cases' verdict with it: should it not end within `seconds`, it says where it was and
+// the process ends with that verdict.
+volatile sig_atomic_t g_casesVerdict = 0;
+
+void OnTeardownTooLong(int) {
+    static const char text[] = "the toolkit's teardown after the last case did not end in time; it was at:\n";
+    (void)!write(STDERR_FILENO, text, sizeof text - 1);
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+    _exit(g_casesVerdict);
+}
+
+void BoundTeardown(int seconds, int verdict) {
+    g_casesVerdict = verdict;
+    // The first call loads what backtrace needs: the handler then allocates nothing.
+    void* frame[1];
+    (void)backtrace(frame, 1);
+    std::signal(SIGALRM, OnTeardownTooLong);
+    alarm(static_cast<unsigned>(seconds));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,8 +176,10 @@ int main(int argc, char** argv) {
     wxTheApp->CallOnInit();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshScreen);
     int rc = RUN_ALL_TESTS();
+    BoundTeardown(30, g_displaysNotReset.empty() ? rc : 1);
     wxTheApp->OnExit();
     wxEntryCleanup();
+    alarm(0);
     if (!userFolders.empty()) wxFileName::Rmdir(wxString::FromUTF8(userFolders), wxPATH_RMDIR_RECURSIVE);
     if (g_toolkitMessageCount > 0)
         std::fprintf(stderr, "%d toolkit warnings or criticals in this run\n", g_toolkitMessageCount);
