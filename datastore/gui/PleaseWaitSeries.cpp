@@ -36,13 +36,24 @@ std::unique_ptr<LongWork> PleaseWaitSeries::StepWork(Accounts& frame) {
 bool PleaseWaitSeries::KeepBetweenSteps(std::unique_ptr<LongWork>& work) {
     if (!g_innermost || !g_innermost->m_series.Told() || g_innermost->m_work || !work || !work->Outermost())
         return false;
+    if (g_innermost->m_askedUnderShownStep) {
+        // The work that put the box up asked the user something: what follows it is a new wait, which
+        // may well be the program's own answer to the question (closing the window it stops).
+        g_innermost->m_askedUnderShownStep = false;
+        g_innermost->m_series.Restart();
+        return false;
+    }
     g_innermost->m_work = std::move(work);
     return true;
 }
 
 int PleaseWaitSeries::Enter(wxDialog*) {
-    // The box that work put up itself (an upgrade) stays with it, under the questions it asks.
-    if (m_series.ShownStepUnderWay()) return wxID_NONE;
+    // The box that work put up itself (an upgrade) stays with it, under the questions it asks, until
+    // it ends.
+    if (m_series.ShownStepUnderWay()) {
+        m_askedUnderShownStep = true;
+        return wxID_NONE;
+    }
     // While the user reads the question, nothing is under way: "please wait" would be untrue.
     if (m_work && m_work->Innermost()) m_work.reset();
     if (m_frame.PleaseWait) m_frame.PleaseWait->Hide();

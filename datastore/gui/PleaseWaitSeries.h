@@ -3,7 +3,9 @@
 // goes when the work ends. Between two steps the work goes on as during them (LongWork: input
 // dropped, a close kept and told in the box, the program's timers held), so that the box never says
 // "please wait" over a window that answers. A question asked meanwhile takes the box down, and the
-// wait after the answer starts afresh. Work that never reaches the delay shows no box at all.
+// wait after the answer starts afresh; under work that put the box up itself (an upgrade), the box
+// stays until that work ends, and the wait after it starts afresh. Work that never reaches the delay
+// shows no box at all.
 #pragma once
 
 #include "common/LongStepWatch.h"
@@ -36,5 +38,6 @@ private:
     Accounts& m_frame;
     LongStepSeries m_series;
     std::unique_ptr<LongWork> m_work; // between two steps, while the box is up
+    bool m_askedUnderShownStep = false; // a question came while work that put the box up itself ran
     PleaseWaitSeries* m_outer;
 };
