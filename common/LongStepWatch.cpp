@@ -18,13 +18,15 @@ constexpr int kPauseCount = static_cast<int>(sizeof(kPauses) / sizeof(kPauses[0]
 
 // The watches of this thread, innermost first, each pointing to the one around it.
 thread_local LongStepWatch* t_innermost = nullptr;
+// The same for the series.
+thread_local LongStepSeries* t_series = nullptr;
 
 } // namespace
 
 LongStepWatch::LongStepWatch(std::initializer_list<wxSQLite3Database*> connections, std::chrono::milliseconds delay,
                              std::function<void()> onLong, int busyTimeoutMs, std::function<void()> whileLong)
-    : m_deadline(Clock::now() + delay), m_onLong(std::move(onLong)), m_busyTimeoutMs(busyTimeoutMs),
-      m_whileLong(std::move(whileLong)), m_outer(t_innermost) {
+    : m_delay(delay), m_deadline(Clock::now() + delay), m_onLong(std::move(onLong)), m_busyTimeoutMs(busyTimeoutMs),
+      m_whileLong(std::move(whileLong)), m_outer(t_innermost), m_series(t_series) {
     for (wxSQLite3Database* db : connections) {
         if (!db) continue;
         sqlite3* handle = db->IsOpen() ? SqliteHandle::Of(*db) : nullptr;
@@ -32,6 +34,13 @@ LongStepWatch::LongStepWatch(std::initializer_list<wxSQLite3Database*> connectio
         m_watched.push_back({db, handle});
     }
     t_innermost = this;
+    if (!m_series) return;
+    // What the series' earlier steps ran untold counts towards this one's delay; once the box is up,
+    // the step has no delay left.
+    m_series->StepBegan();
+    m_deadline = m_series->Told() ? Clock::now() : m_deadline - m_series->Waited();
+    // The wait has been long enough already: the step says so before its work.
+    if (Clock::now() >= m_deadline) Check();
 }
 
 void LongStepWatch::Hook(sqlite3* handle) {
@@ -59,6 +68,7 @@ void LongStepWatch::ConnectionOpened(wxSQLite3Database& db, int busyTimeoutMs) {
 }
 
 LongStepWatch::~LongStepWatch() {
+    if (m_series) m_series->StepEnded();
     t_innermost = m_outer;
     for (const Watched& w : m_watched) {
         // A connection the step closed or opened again has no hook of the watch's left.
@@ -74,7 +84,13 @@ void LongStepWatch::Check() {
     m_onLong();
     m_telling = false;
     m_told = true;
+    if (m_series) m_series->m_told = true;
     m_lastWhileLong = Clock::now();
+}
+
+void LongStepWatch::Restart(Clock::time_point now) {
+    m_told = false;
+    m_deadline = now + m_delay;
 }
 
 void LongStepWatch::KeepTelling() {
@@ -130,4 +146,44 @@ int LongStepWatch::BusyWait(LongStepWatch* watch, int count, int timeoutMs) {
     }
     sqlite3_sleep(pause);
     return 1;
+}
+
+LongStepSeries::LongStepSeries() : m_outer(t_series) { t_series = this; }
+
+LongStepSeries::~LongStepSeries() { t_series = m_outer; }
+
+LongStepSeries* LongStepSeries::Current() { return t_series; }
+
+void LongStepSeries::Restart() {
+    const Clock::time_point now = Clock::now();
+    m_told = m_shownSteps > 0;
+    m_waited = Clock::duration::zero();
+    m_stepBegan = now;
+    for (LongStepWatch* watch = t_innermost; watch; watch = watch->m_outer)
+        if (watch->m_series == this) watch->Restart(now);
+}
+
+void LongStepSeries::StepBegan() {
+    if (m_steps++ == 0) m_stepBegan = Clock::now();
+}
+
+void LongStepSeries::StepEnded() {
+    if (--m_steps == 0 && !m_told) m_waited += Clock::now() - m_stepBegan;
+}
+
+LongStepSeries::Clock::duration LongStepSeries::Waited() const {
+    return m_steps > 0 ? m_waited + (Clock::now() - m_stepBegan) : m_waited;
+}
+
+LongStepSeries::ShownStep::ShownStep() : m_series(t_series) {
+    if (!m_series) return;
+    m_series->StepBegan();
+    ++m_series->m_shownSteps;
+    m_series->m_told = true;
+}
+
+LongStepSeries::ShownStep::~ShownStep() {
+    if (!m_series) return;
+    --m_series->m_shownSteps;
+    m_series->StepEnded();
 }

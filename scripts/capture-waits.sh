@@ -17,7 +17,8 @@ books=${QX_BENCH_BOOKS:-/tmp/qx-bench-books}
 close_at=${QX_CAPTURE_CLOSE_AT:-2000}
 
 # The plain 10-year book (a variant with more third parties is named with more after its sizes).
-find_book() { ls -d "$books"/book*-10y-100000t-8a-300p-[0-9][0-9][0-9][0-9]/Quendrix 2>/dev/null | head -1; }
+# None yet is no failure (ls's status would end the script under pipefail): the book is made below.
+find_book() { ls -d "$books"/book*-10y-100000t-8a-300p-[0-9][0-9][0-9][0-9]/Quendrix 2>/dev/null | head -1 || true; }
 book=$(find_book)
 if [ -z "$book" ]; then
   "$build/bench/OpeningBench" --benchmark_filter=BM_CheckYearsWithNoCache >/dev/null

@@ -244,6 +244,10 @@ bool LongWork::Running() {
     return g_innermost != nullptr;
 }
 
+bool LongWork::Innermost() const {
+    return g_innermost == this;
+}
+
 bool LongWork::CloseKept() {
     return g_keptClose != nullptr;
 }

@@ -29,6 +29,10 @@ public:
     LongWork& operator=(const LongWork&) = delete;
 
     static bool Running();
+    // No other work began before this one, and none began inside it since: what holds it may end it
+    // or keep it past the scope that made it.
+    bool Outermost() const { return !m_outer; }
+    bool Innermost() const;
     // True while a close of the main window waits for the work to end.
     static bool CloseKept();
 

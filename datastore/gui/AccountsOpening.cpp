@@ -26,6 +26,7 @@
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/NewYearCommands.h"
+#include "datastore/gui/PleaseWaitSeries.h"
 #include "mainframe/FrameIds.h"
 #include "common/gui/ScreenMetrics.h"
 #include "platform/Drives.h"
@@ -64,14 +65,16 @@ void ShowClosingNotice(Accounts& frame) {
 }
 
 // Puts up the please-wait box once the step it covers has run for the delay, and hides it on every
-// way out of the step. Work that reports its progress to the scope brings the box up as well, and has
-// it shown there. Nothing else of the program runs during the step.
+// way out of the step, unless the step is one of a series (PleaseWaitSeries), which keeps the box up,
+// and the work going, until its next step or its end. Work that reports its progress to the scope
+// brings the box up as well, and has it shown there. Nothing else of the program runs during the
+// step.
 class PleaseWaitScope final : public WorkProgressSink {
 public:
     // `work`: a connection of the step's own, watched as the frame's are (it may be opened by the step).
     PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr,
                     std::chrono::milliseconds delay = kPleaseWaitDelay)
-        : m_frame(frame), m_work(&frame, [&frame] { ShowClosingNotice(frame); }),
+        : m_frame(frame), m_work(PleaseWaitSeries::StepWork(frame)),
           m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, delay,
                   [this, title] {
                       m_frame.PleaseWaitBox()->ShowWithTitle(title);
@@ -87,8 +90,9 @@ public:
                       if (frame.PleaseWait) frame.PleaseWait->KeepDrawn();
                   }) {}
     ~PleaseWaitScope() {
+        if (m_watch.Told() && m_watch.InSeries() && PleaseWaitSeries::KeepBetweenSteps(m_work)) return;
         if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
-        if (m_keepTypedInput && !m_watch.Told()) m_work.KeepTypedInput();
+        if (m_keepTypedInput && !m_watch.Told()) m_work->KeepTypedInput();
     }
     PleaseWaitScope(const PleaseWaitScope&) = delete;
     PleaseWaitScope& operator=(const PleaseWaitScope&) = delete;
@@ -112,7 +116,7 @@ public:
 
 private:
     Accounts& m_frame;
-    LongWork m_work;
+    std::unique_ptr<LongWork> m_work;
     wxString m_part, m_detail;
     double m_done = 0;
     bool m_reported = false;
@@ -136,15 +140,21 @@ class FrameOpeningHooks final : public GeneralDatabaseWindowHooks {
 public:
     explicit FrameOpeningHooks(Accounts& frame) : GeneralDatabaseWindowHooks(&frame, wxFont()), m_frame(frame) {}
 
+    // The upgrade puts the box up at once; the opening's steps that follow keep it up.
     void UpgradeStarted() override {
         GeneralDatabaseWindowHooks::UpgradeStarted();
-        m_work = std::make_unique<LongWork>(&m_frame, [this] { ShowClosingNotice(m_frame); });
+        m_work = PleaseWaitSeries::StepWork(m_frame);
+        m_upgradeStep = std::make_unique<LongStepSeries::ShownStep>();
         m_frame.PleaseWaitBox()->ShowWithTitle(_("Patience, installing the new version"));
         if (LongWork::CloseKept()) ShowClosingNotice(m_frame);
     }
     void UpgradeFinished() override {
-        if (m_frame.PleaseWait) m_frame.PleaseWait->Hide();
-        m_work.reset();
+        const bool inSeries = m_upgradeStep && m_upgradeStep->InSeries();
+        m_upgradeStep.reset();
+        if (!inSeries || !PleaseWaitSeries::KeepBetweenSteps(m_work)) {
+            if (m_frame.PleaseWait) m_frame.PleaseWait->Hide();
+            m_work.reset();
+        }
         GeneralDatabaseWindowHooks::UpgradeFinished();
     }
     // The box the upgrade put up says which year is upgraded and how far it is.
@@ -165,6 +175,7 @@ public:
 private:
     Accounts& m_frame;
     std::unique_ptr<LongWork> m_work; // from the upgrade's start to its end
+    std::unique_ptr<LongStepSeries::ShownStep> m_upgradeStep; // the same
     wxSQLite3Database m_checkConnection;
     std::unique_ptr<PleaseWaitScope> m_checks;
 };
@@ -325,6 +336,9 @@ bool Accounts::OpenDatabases(const wxString& folder) {
         GeneralBaseOpen = false;
         DataFolder = dataFolder;
     }
+
+    // From here to the window ready for the user, the please-wait box, once up, stays up.
+    const PleaseWaitSeries opening(*this);
 
     // The general database.
     GeneralDatabaseFile = DataFolder + DataFolderName + ".db";

@@ -12,6 +12,7 @@
 #include "datastore/YearFiles.h"
 #include "datastore/gui/BookYearsWindow.h"
 #include "datastore/gui/NewYearCommands.h"
+#include "datastore/gui/PleaseWaitSeries.h"
 #include "datastore/gui/Years.h"
 #include "mainframe/FrameIds.h"
 #include "mainframe/ManagementCommands.h"
@@ -90,20 +91,24 @@ void Accounts::ChooseYearInWindow() {
     // gone since the opening is never made empty: its open below reports it. The report and the
     // detail list go first: they read the year shown and the book's years, which the work changes.
     CloseFloatingWindows();
-    if (wxFileExists(path) && !UpgradeChosenYear(*this, path, data.YearLabel)) return;
-    if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
-        General.failedYearFiles.RemoveAt(failed);
-    // A year put back since the opening joins the book before any of its rows is read, and the
-    // counter stands above its numbers before anything is recorded in it.
-    try {
-        JoinYearsToTheBook(*this);
-    } catch (const wxSQLite3Exception& e) {
-        // A counter behind the chosen year's numbers would refuse every recording there.
-        wxMessageBox(WithCause(_("The transaction numbers of the years could not be checked: the year shown stays "
-                                 "open."),
-                               FailureCause(e, *GeneralDatabase)),
-                     "Message", wxOK, this);
-        return;
+    {
+        // The upgrade and the joining are one wait: a box the first puts up stays up through the second.
+        const PleaseWaitSeries work(*this);
+        if (wxFileExists(path) && !UpgradeChosenYear(*this, path, data.YearLabel)) return;
+        if (const int failed = General.failedYearFiles.Index(path); failed != wxNOT_FOUND)
+            General.failedYearFiles.RemoveAt(failed);
+        // A year put back since the opening joins the book before any of its rows is read, and the
+        // counter stands above its numbers before anything is recorded in it.
+        try {
+            JoinYearsToTheBook(*this);
+        } catch (const wxSQLite3Exception& e) {
+            // A counter behind the chosen year's numbers would refuse every recording there.
+            wxMessageBox(WithCause(_("The transaction numbers of the years could not be checked: the year shown "
+                                     "stays open."),
+                                   FailureCause(e, *GeneralDatabase)),
+                         "Message", wxOK, this);
+            return;
+        }
     }
     YearDatabase->Close();
     m_display->search.Reset();

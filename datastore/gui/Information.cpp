@@ -58,6 +58,9 @@ void Information::ShowProgressControls(bool show) {
 }
 
 void Information::ShowWithTitle(const wxString& title) {
+    // A box already up stays up for the next step of the same work: what it said of a close asked
+    // meanwhile still holds.
+    const bool wasShown = IsShown();
     SetTitle(title);
     Text->SetLabel(title);
     Detail->SetLabel(wxString());
@@ -65,10 +68,12 @@ void Information::ShowWithTitle(const wxString& title) {
     Gauge->SetValue(0);
     m_part.clear();
     ShowProgressControls(false);
-    Notice->Hide();
+    if (!wasShown) Notice->Hide();
     GetSizer()->SetSizeHints(this);
+    Layout();
     Centre(wxBOTH);
     Show();
+    Refresh();
     // The long step that follows keeps the event loop busy (waiting for another program's lock, at
     // worst): the box is drawn now, through the events that draw windows only.
     DrawNow(500);

@@ -20,7 +20,7 @@ public:
     Information(wxWindow* parent, const wxString& title, const wxSize& size = wxSize(400, 300));
 
     // Shows the box with that title and lets it be drawn before the long step starts. The progress
-    // of an earlier step is gone.
+    // of an earlier step is gone; a box already up stays up, with the closing notice it shows.
     void ShowWithTitle(const wxString& title);
 
     // What the work is doing under the title, the gauge at `done`; the windows are drawn again, at

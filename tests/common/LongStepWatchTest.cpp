@@ -89,6 +89,7 @@ TEST_F(LongStepWatchTest, BetweenPartsTheCallerAsksItself) {
     int calls = 0;
     LongStepWatch watch({}, milliseconds(0), [&] { ++calls; });
     EXPECT_FALSE(watch.Told());
+    EXPECT_FALSE(watch.InSeries()) << "a watch alone leaves the box to no one";
     watch.Check();
     watch.Check();
     EXPECT_EQ(calls, 1);
@@ -171,6 +172,115 @@ TEST_F(LongStepWatchTest, AConnectionTheStepOpensItselfIsWatchedWhileItWaits) {
     EXPECT_EQ(own.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 2);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(whileLong, whileLongInWatch);
+}
+
+// Once the box is up in a series, whichever step put it there (a watch told while SQLite worked, or
+// work that shows the box itself), the series stays told between the steps, and the next step tells
+// at its start, before any work of its own, however long its own delay: the box never goes between
+// them.
+TEST_F(LongStepWatchTest, InASeriesTheStepAfterOneThatToldTellsAtItsStart) {
+    for (const bool shownByItself : {false, true}) {
+        SCOPED_TRACE(shownByItself ? "the box shown by the work" : "the box shown by a watch");
+        LongStepSeries series;
+        EXPECT_EQ(LongStepSeries::Current(), &series);
+        if (shownByItself) {
+            LongStepSeries::ShownStep upgrade;
+            EXPECT_TRUE(upgrade.InSeries());
+            EXPECT_FALSE(series.BetweenSteps());
+        } else {
+            LongStepWatch first({&db}, milliseconds(0), [] {});
+            db.ExecuteScalar(kLongQuery);
+            ASSERT_TRUE(first.Told());
+            EXPECT_TRUE(first.InSeries()) << "the step would take the box down";
+            EXPECT_FALSE(series.BetweenSteps());
+        }
+        EXPECT_TRUE(series.Told());
+        EXPECT_TRUE(series.BetweenSteps());
+
+        int told = 0;
+        {
+            LongStepWatch next({&db}, hours(1), [&] { ++told; });
+            EXPECT_EQ(told, 1) << "the next step waited for its own delay before telling";
+            EXPECT_TRUE(next.Told());
+            db.ExecuteScalar(kLongQuery);
+        }
+        EXPECT_EQ(told, 1);
+        EXPECT_TRUE(series.Told());
+    }
+    EXPECT_EQ(LongStepSeries::Current(), nullptr);
+    LongStepSeries::ShownStep outside;
+    EXPECT_FALSE(outside.InSeries());
+}
+
+// Steps in a row that each stay under the delay are one wait: the time the first ran untold counts
+// towards the second's delay, which then tells at once.
+TEST_F(LongStepWatchTest, TheTimeStepsRunUntoldAddsUpAcrossTheSeries) {
+    constexpr milliseconds kDelay{80};
+    LongStepSeries series;
+    int told = 0;
+    {
+        LongStepWatch first({&db}, hours(1), [&] { ++told; });
+        // Started once the step has begun: the step runs at least as long as this clock says.
+        const Elapsed clock;
+        while (clock() < kDelay)
+            db.ExecuteScalar(kLongQuery);
+    }
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(series.Told());
+    LongStepWatch second({&db}, kDelay, [&] { ++told; });
+    EXPECT_EQ(told, 1) << "the second step began its own delay afresh";
+}
+
+// A question to the user between two steps ends the wait: what was told or waited before it no
+// longer counts, and the step after the answer tells only past its own delay.
+TEST_F(LongStepWatchTest, ARestartBetweenTheStepsStartsANewWait) {
+    constexpr milliseconds kDelay{80};
+    for (const bool toldBefore : {true, false}) {
+        SCOPED_TRACE(toldBefore ? "told before the question" : "waited the delay untold before the question");
+        LongStepSeries series;
+        {
+            LongStepWatch first({&db}, toldBefore ? milliseconds(0) : hours(1), [] {});
+            const Elapsed clock;
+            do
+                db.ExecuteScalar(kLongQuery);
+            while (clock() < kDelay);
+            ASSERT_EQ(first.Told(), toldBefore);
+        }
+        series.Restart();
+        EXPECT_FALSE(series.Told());
+        int told = 0;
+        LongStepWatch next({&db}, kDelay, [&] { ++told; });
+        EXPECT_EQ(told, 0) << "the wait before the question was counted after it";
+    }
+}
+
+// A question asked during a step (the step's own) restarts the wait too: the step, told before it,
+// tells again only past its own delay from the answer; work that put the box up itself keeps it.
+TEST_F(LongStepWatchTest, ARestartDuringAStepHasItTellAgainOnlyPastItsDelay) {
+    constexpr milliseconds kDelay{50};
+    LongStepSeries series;
+    int told = 0;
+    {
+        LongStepWatch step({&db}, kDelay, [&] { ++told; });
+        for (const Elapsed limit; told == 0 && limit() < std::chrono::seconds(10);)
+            db.ExecuteScalar(kLongQuery);
+        ASSERT_EQ(told, 1);
+        const Elapsed sinceRestart;
+        series.Restart();
+        EXPECT_FALSE(step.Told());
+        EXPECT_FALSE(series.Told());
+        Elapsed::Clock::duration toldAfter{};
+        for (const Elapsed limit; told == 1 && limit() < std::chrono::seconds(10);) {
+            db.ExecuteScalar(kLongQuery);
+            if (told == 2) toldAfter = sinceRestart();
+        }
+        ASSERT_EQ(told, 2) << "never told again";
+        EXPECT_GE(toldAfter, kDelay) << "told again before its delay: " << ShownMs{toldAfter};
+        EXPECT_TRUE(series.Told());
+    }
+    LongStepSeries::ShownStep upgrade;
+    series.Restart();
+    EXPECT_TRUE(series.Told()) << "the box the work put up itself went with the question";
 }
 
 } // namespace

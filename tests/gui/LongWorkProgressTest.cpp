@@ -37,6 +37,7 @@
 #include <wx/filefn.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/wxsqlite3.h>
 
@@ -49,20 +50,30 @@ struct PaintedProgress : wxEventFilter {
         wxString title;
         wxString heading; // the first line of what the work is doing: its part, or what it does alone
         int gauge;
+        int step; // the steps that began before under the box, each with a gauge of its own
     };
     explicit PaintedProgress(wxWindow* mainWindow) : main(mainWindow) { wxEvtHandler::AddFilter(this); }
     ~PaintedProgress() override { wxEvtHandler::RemoveFilter(this); }
 
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() && onShown)
-            if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) onShown(box->GetTitle());
+        if (event.GetEventType() == wxEVT_SHOW)
+            if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
+                const bool shown = static_cast<wxShowEvent&>(event).IsShown();
+                auto* frame = wxDynamicCast(main, Accounts);
+                showings.push_back({shown, frame && frame->StatementList ? frame->StatementList->GetItemCount() : 0});
+                if (shown && onShown) onShown(box->GetTitle());
+            }
         if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
         if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
             if (box->Notice->IsShown()) closingNoticeDrawn = true;
             if (onPainted) onPainted(box);
-            if (!box->Gauge->IsShown()) return Event_Skip;
+            if (!box->Gauge->IsShown()) {
+                // A step that begins under the box shows no gauge until it says how far it is.
+                if (!painted.empty() && painted.back().step == steps) ++steps;
+                return Event_Skip;
+            }
             const wxString text = box->Detail->GetLabel();
-            painted.push_back({box->GetTitle(), text.BeforeFirst('\n'), box->Gauge->GetValue()});
+            painted.push_back({box->GetTitle(), text.BeforeFirst('\n'), box->Gauge->GetValue(), steps});
             // The window behind is to be drawn again while the work goes on.
             if (painted.size() == 1) main->Refresh();
         } else if (event.GetEventObject() == main && !painted.empty()) {
@@ -79,13 +90,15 @@ struct PaintedProgress : wxEventFilter {
                 headings.push_back(p.heading);
         return headings;
     }
-    // True when the gauge drawn under `title` never moved back.
+    // True when the gauge drawn under `title` never moved back within a step.
     bool GaugeRises(const wxString& title) const {
-        int last = -1;
+        int last = -1, step = -1;
         for (const Painted& p : painted) {
             if (p.title != title) continue;
+            if (p.step != step) last = -1;
             if (p.gauge < last) return false;
             last = p.gauge;
+            step = p.step;
         }
         return true;
     }
@@ -96,10 +109,18 @@ struct PaintedProgress : wxEventFilter {
         return last;
     }
 
+    // Each time the box came up or went, with the statement's rows listed then.
+    struct Showing {
+        bool shown;
+        int rowsListed;
+    };
+
     wxWindow* main;
+    std::vector<Showing> showings;
     std::function<void(const wxString& title)> onShown;
     std::function<void(Information* box)> onPainted; // each drawing of the box, before it is recorded
     std::vector<Painted> painted;
+    int steps = 0;
     std::vector<size_t> mainDrawnAt; // for each drawing of the main window, the box's drawings before it
     bool closingNoticeDrawn = false; // the box said the program closes after the work
 };
@@ -202,6 +223,40 @@ TEST_F(LongWorkProgress, TheChecksOfYearsNotKnownShowTheFramesTitleAndTheYearBei
     EXPECT_EQ(headings.front(), "Checking the format of year 2023 (2 of 3)");
     EXPECT_NE(std::find(titlesWhenShown.begin(), titlesWhenShown.end(), f->GetTitle()), titlesWhenShown.end())
         << "the main window had no title on the screen while the years were checked";
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+}
+
+// The opening's questions are asked with the box down, between two steps (the report of the year
+// made from last year's) as inside one (the display of a year that holds no row yet): nothing is
+// under way while the user reads them. The box had come up for the checks before, which another
+// program kept from reading last year's file.
+TEST_F(LongWorkProgress, AQuestionBetweenTheOpeningsStepsIsAskedWithTheBoxDown) {
+    MakeReadyBase(Folder(), "Quendrix", "2023");
+    Accounts* f = ShowFrame();
+    PaintedProgress drawn(f);
+    auto lock = std::make_unique<OtherProgramExclusiveLock>(Year("2023"));
+    ASSERT_TRUE(lock->Holds());
+    drawn.onShown = [&lock](const wxString&) { lock.reset(); };
+    // The new year's report, then, inside the display of the year, that it holds no row yet.
+    std::vector<wxString> askedUnderTheBox;
+    const auto answer = [&](wxMessageDialog* d) {
+        if (f->PleaseWait && f->PleaseWait->IsShown()) askedUnderTheBox.push_back(d->GetMessage());
+        return wxID_OK;
+    };
+    wxString report, empty;
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectScripted<wxMessageDialog>([&](wxMessageDialog* d) {
+                      report = d->GetMessage();
+                      return answer(d);
+                  }),
+                  ExpectScripted<wxMessageDialog>([&](wxMessageDialog* d) {
+                      empty = d->GetMessage();
+                      return answer(d);
+                  }));
+    EXPECT_EQ(lock, nullptr) << "the box never came up";
+    EXPECT_TRUE(report.Contains("2024")) << report;
+    EXPECT_TRUE(empty.StartsWith("No transactions recorded")) << empty;
+    EXPECT_TRUE(askedUnderTheBox.empty()) << "asked under a box saying to wait: " << askedUnderTheBox.front();
+    ASSERT_EQ(f->YearLabel, "2024");
     EXPECT_FALSE(f->PleaseWait->IsShown());
 }
 
@@ -451,6 +506,36 @@ TEST_F(LongWorkInput, TheBoxIsDrawnWhileTheJoiningWaitsForAnotherProgramsReadLoc
     drawn.reset();
     wxTEST_DIALOG(EXPECT_TRUE(RunEventLoopUntil([this] { return !frame.get(); })), ExpectNoDialog());
     ExpectEveryRowOnce(3000);
+}
+
+// Once the box is up, the opening's steps that follow keep it up: the checks of a year put back,
+// which another program keeps from being read, bring it up; the joining that gives the year new
+// numbers, the posting and the first rows follow under it, and it goes once, when the window lists
+// the year's rows, never between the steps.
+TEST_F(LongWorkInput, TheBoxStaysUpFromTheChecksThroughTheJoiningUntilTheRowsAreListed) {
+    MakeBook(false);
+    Accounts* f = ShowFrame();
+    auto lock = std::make_unique<OtherProgramExclusiveLock>(Year("2023"));
+    ASSERT_TRUE(lock->Holds());
+    drawn = std::make_unique<PaintedProgress>(f);
+    drawn->onShown = [&lock](const wxString&) { lock.reset(); };
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    EXPECT_EQ(lock, nullptr) << "the box never came up";
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    ExpectEveryRowOnce(3000);
+    const std::vector<wxString> headings = drawn->Headings("Loading data");
+    ASSERT_FALSE(headings.empty());
+    EXPECT_EQ(headings.front(), "Checking the format of year 2023 (1 of 2)");
+    EXPECT_NE(std::find(headings.begin(), headings.end(), "Giving new numbers to year 2023 (1 of 1)"),
+              headings.end())
+        << "the joining was not shown in the box";
+
+    const std::vector<PaintedProgress::Showing>& showings = drawn->showings;
+    ASSERT_EQ(showings.size(), 2u) << "the box went and came back between the steps";
+    EXPECT_TRUE(showings[0].shown);
+    EXPECT_FALSE(showings[1].shown);
+    EXPECT_GT(showings[1].rowsListed, 0) << "the box went before the window listed the year's rows";
+    EXPECT_FALSE(f->PleaseWait->IsShown());
 }
 
 // The program's timers wait for the work: none ticks while the box is up; a repeating one ticks

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -218,7 +219,9 @@ TEST_F(Opening, OnlyLastYearsBaseMakesThisYearsAndShowsItsFirstAccount) {
     SaveScreenshotIfAsked("opening-last-year-only");
 }
 
-TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoading) {
+// The upgrade puts the box up at once; the loading that follows it keeps that box up under its own
+// title, and the box goes once, when the window lists the year's rows.
+TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseHandsItsPleaseWaitBoxToTheLoading) {
     MakeReadyBase(DataFolder(), "Quendrix", "2024");
     {
         wxSQLite3Database general;
@@ -226,42 +229,36 @@ TEST_F(Opening, AnUpgradeOfTheGeneralDatabaseSharesItsPleaseWaitBoxWithTheLoadin
         general.ExecuteUpdate("UPDATE Versions SET Version = '2.1000'");
     }
     Accounts* f = ShowFrame();
-    // The box as each step of the opening shows it. A loading as quick as this one puts up no box:
-    // once the upgrade is over, another program holds the year's file until the loading's box is up.
-    struct ShownBoxes : wxEventFilter {
-        explicit ShownBoxes(const wxString& year) : year(year) {}
+    // The box coming up, each new title it is drawn with, and the box going.
+    struct BoxEvents : wxEventFilter {
+        explicit BoxEvents(Accounts* frame) : frame(frame) {}
         int FilterEvent(wxEvent& event) override {
+            auto* box = wxDynamicCast(event.GetEventObject(), Information);
+            if (!box) return Event_Skip;
+            boxes.insert(box);
             if (event.GetEventType() == wxEVT_SHOW) {
-                auto* box = wxDynamicCast(event.GetEventObject(), Information);
-                if (box && static_cast<wxShowEvent&>(event).IsShown()) {
-                    titles.push_back(box->GetTitle());
-                    boxes.push_back(box);
-                    if (box->GetTitle() == "Loading data") lock.reset();
-                } else if (box && titles.size() == 1 && !lock) {
-                    lock = std::make_unique<OtherProgramLock>(year);
-                    held = lock->Holds();
-                }
+                const bool shown = static_cast<wxShowEvent&>(event).IsShown();
+                seen.push_back(shown ? "shown" : "hidden");
+                if (!shown) rowsWhenHidden = frame->StatementList ? frame->StatementList->GetItemCount() : 0;
+            } else if (event.GetEventType() == wxEVT_PAINT && box->GetTitle() != lastTitle) {
+                lastTitle = box->GetTitle();
+                seen.push_back(lastTitle);
             }
             return Event_Skip;
         }
-        wxString year;
-        std::unique_ptr<OtherProgramLock> lock;
-        bool held = false;
-        std::vector<wxString> titles;
-        std::vector<Information*> boxes;
-    } shown(DataFolder() + "Quendrix2024.db");
-    wxEvtHandler::AddFilter(&shown);
+        Accounts* frame;
+        std::vector<wxString> seen;
+        wxString lastTitle;
+        std::set<Information*> boxes;
+        int rowsWhenHidden = -1;
+    } box(f);
+    wxEvtHandler::AddFilter(&box);
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
-    wxEvtHandler::RemoveFilter(&shown);
-    EXPECT_TRUE(shown.held) << "the year's file was not held after the upgrade";
-    EXPECT_EQ(shown.lock, nullptr) << "the loading's box never came up";
-    const std::vector<wxString>& titles = shown.titles;
-    const std::vector<Information*>& boxes = shown.boxes;
-    ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(titles[0], "Patience, installing the new version");
-    EXPECT_EQ(titles[1], "Loading data");
-    EXPECT_EQ(boxes[0], boxes[1]);
-    EXPECT_EQ(f->PleaseWait, boxes[0]);
+    wxEvtHandler::RemoveFilter(&box);
+    EXPECT_EQ(box.seen, (std::vector<wxString>{"shown", "Patience, installing the new version", "Loading data",
+                                               "hidden"}));
+    EXPECT_GT(box.rowsWhenHidden, 0) << "the box went before the window listed the year's rows";
+    EXPECT_EQ(box.boxes, std::set<Information*>{f->PleaseWait});
     EXPECT_FALSE(f->PleaseWait->IsShown());
     EXPECT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_EQ(Count(DataFolder() + "Quendrix.db", "SELECT COUNT(*) FROM Versions WHERE Version = '2.2088'"),
