@@ -36,7 +36,7 @@
 #include "statement/gui/StatementDisplay.h"
 
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -490,11 +490,12 @@ void Accounts::ShowOpenedYear() {
 
     PostingResult posting;
     wxString postingMessage, shortlistMessage;
+    // No row is drawn while the work runs, whose end drops what was typed meanwhile: drawn then, a
+    // row would invite a key that goes unanswered. The rows are drawn as soon as it ends, or, when
+    // the box stays up for the work after it, once that work has ended too.
+    std::unique_ptr<wxWindowUpdateLocker> rowsHidden;
+    if (StatementList) rowsHidden = std::make_unique<wxWindowUpdateLocker>(StatementList);
     {
-        // No row is drawn while the work runs, whose end drops what was typed meanwhile: drawn then,
-        // a row would invite a key that goes unanswered. The rows are drawn as soon as it ends.
-        std::optional<wxWindowUpdateLocker> rowsHidden;
-        if (StatementList) rowsHidden.emplace(StatementList);
         {
             PleaseWaitScope wait(*this, _("Loading data"));
             // Posting waits for any other program's lock on the files, as the list below does. A failed
@@ -521,8 +522,12 @@ void Accounts::ShowOpenedYear() {
         // The header measured against the screen before the rows show: a key typed at the first rows
         // is answered at once, not after it.
         m_header->FitGeneralSizeToWorkArea();
-        rowsHidden.reset();
-        if (StatementList) StatementList->Update();
+        if (!PleaseWaitSeries::BoxKeptUp()) {
+            rowsHidden.reset();
+            if (StatementList) StatementList->Update();
+            // With the rows on screen the user no longer waits: the wait until here is over.
+            PleaseWaitSeries::WaitSeenToEnd();
+        }
     }
     {
         // Writing the list waits for any other program's lock on the files: under the box too. The
@@ -531,6 +536,7 @@ void Accounts::ShowOpenedYear() {
         wait.KeepTypedInputUnlessShown();
         shortlistMessage = LoadMostUsedShortlist();
     }
+    rowsHidden.reset();
 
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);
     UpdateCompanionWatch();

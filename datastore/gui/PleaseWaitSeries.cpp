@@ -47,6 +47,14 @@ bool PleaseWaitSeries::KeepBetweenSteps(std::unique_ptr<LongWork>& work) {
     return true;
 }
 
+bool PleaseWaitSeries::BoxKeptUp() {
+    return g_innermost && g_innermost->m_series.Told();
+}
+
+void PleaseWaitSeries::WaitSeenToEnd() {
+    if (g_innermost && !g_innermost->m_series.Told()) g_innermost->m_series.Restart();
+}
+
 int PleaseWaitSeries::Enter(wxDialog*) {
     // The box that work put up itself (an upgrade) stays with it, under the questions it asks, until
     // it ends.

@@ -29,6 +29,11 @@ public:
     // A step of a series whose box is up ends: its work goes on until the next step takes it or the
     // series ends, and the box stays up. False outside such a series: the caller ends both itself.
     static bool KeepBetweenSteps(std::unique_ptr<LongWork>& work);
+    // The box is up between two steps of a series, and stays up for the next.
+    static bool BoxKeptUp();
+    // The window shows the work's result (the year's rows) with no box up: the wait the user saw has
+    // ended, and what the steps ran so far no longer counts towards the delay of the next.
+    static void WaitSeenToEnd();
 
 protected:
     int Enter(wxDialog* dialog) override;

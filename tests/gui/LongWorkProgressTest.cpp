@@ -64,6 +64,12 @@ struct PaintedProgress : wxEventFilter {
                 if (shown && onShown) onShown(box->GetTitle());
             }
         if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
+        if (auto* frame = wxDynamicCast(main, Accounts);
+            frame && frame->StatementList && frame->StatementList->GetItemCount() > 0) {
+            auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+            if (window && (window == frame->StatementList || window->GetParent() == frame->StatementList))
+                ++(frame->PleaseWait && frame->PleaseWait->IsShown() ? rowsDrawnUnderBox : rowsDrawn);
+        }
         if (auto* box = wxDynamicCast(event.GetEventObject(), Information)) {
             if (box->Notice->IsShown()) closingNoticeDrawn = true;
             if (onPainted) onPainted(box);
@@ -123,6 +129,8 @@ struct PaintedProgress : wxEventFilter {
     int steps = 0;
     std::vector<size_t> mainDrawnAt; // for each drawing of the main window, the box's drawings before it
     bool closingNoticeDrawn = false; // the box said the program closes after the work
+    int rowsDrawnUnderBox = 0;       // paints of the statement's rows while the box was up
+    int rowsDrawn = 0;               // and with no box up
 };
 
 class LongWorkProgress : public DataFolderFrameTest {
@@ -511,7 +519,7 @@ TEST_F(LongWorkInput, TheBoxIsDrawnWhileTheJoiningWaitsForAnotherProgramsReadLoc
 // Once the box is up, the opening's steps that follow keep it up: the checks of a year put back,
 // which another program keeps from being read, bring it up; the joining that gives the year new
 // numbers, the posting and the first rows follow under it, and it goes once, when the window lists
-// the year's rows, never between the steps.
+// the year's rows, never between the steps. The rows are drawn once it has gone.
 TEST_F(LongWorkInput, TheBoxStaysUpFromTheChecksThroughTheJoiningUntilTheRowsAreListed) {
     MakeBook(false);
     Accounts* f = ShowFrame();
@@ -535,6 +543,9 @@ TEST_F(LongWorkInput, TheBoxStaysUpFromTheChecksThroughTheJoiningUntilTheRowsAre
     EXPECT_TRUE(showings[0].shown);
     EXPECT_FALSE(showings[1].shown);
     EXPECT_GT(showings[1].rowsListed, 0) << "the box went before the window listed the year's rows";
+    // Rows drawn under a box that drops what is typed at them would invite keys that go unanswered.
+    EXPECT_EQ(drawn->rowsDrawnUnderBox, 0) << "the rows were drawn while the box was up";
+    EXPECT_TRUE(PumpUntil([this] { return drawn->rowsDrawn > 0; })) << "the rows were never drawn";
     EXPECT_FALSE(f->PleaseWait->IsShown());
 }
 
