@@ -19,9 +19,10 @@ PleaseWaitSeries::PleaseWaitSeries(Accounts& frame) : m_frame(frame), m_outer(g_
 PleaseWaitSeries::~PleaseWaitSeries() {
     Unregister();
     g_innermost = m_outer;
-    // What was typed at the box goes with the work, before the box.
-    m_work.reset();
+    // The box goes first: the end of the work turns the toolkit (to drop what was typed at the box),
+    // which draws the window as it is now, its rows included.
     if (m_series.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
+    m_work.reset();
 }
 
 std::unique_ptr<LongWork> PleaseWaitSeries::StepWork(Accounts& frame) {
