@@ -563,11 +563,12 @@ private:
             // The room then grows as the rows come; the read says what stands in the way.
         }
         Foreseen(task, forecast);
-        // A quarter more: a forecast from a few hundred rows may fall short by a tenth, and room
-        // reserved and never used is never touched.
-        task.read.rows.Reserve(static_cast<size_t>(forecast.rows * 1.25),
-                               static_cast<size_t>(forecast.bytes * 1.25));
-        task.read.rows.Prepare(forecast.rows, forecast.bytes);
+        // A quarter more, made ready whole: a forecast from a few hundred rows may fall short by a
+        // tenth or more, and the part's room lives only until the caller has its rows.
+        const size_t rows = static_cast<size_t>(forecast.rows * 1.25),
+                     bytes = static_cast<size_t>(forecast.bytes * 1.25);
+        task.read.rows.Reserve(rows, bytes);
+        task.read.rows.Prepare(rows, bytes);
         ReadQueryPart(db, task.query, keys, task.read);
     }
 
