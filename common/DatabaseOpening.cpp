@@ -52,20 +52,28 @@ void RecoverInterruptedFile(const wxString& path) {
 
 } // namespace
 
-void OpenDatabase(wxSQLite3Database& db, const wxString& path, int flags) {
-    if ((flags & WXSQLITE_OPEN_READONLY) && HasJournal(path)) {
-        try {
-            RecoverInterruptedFile(path);
-        } catch (const wxSQLite3Exception&) {
-            // A file that cannot be written is still read as far as SQLite allows: the read below
-            // reports what stands in the way.
-        }
+void RecoverForReading(const wxString& path) {
+    if (!HasJournal(path)) return;
+    try {
+        RecoverInterruptedFile(path);
+    } catch (const wxSQLite3Exception&) {
+        // A file that cannot be written is still read as far as SQLite allows: the read that
+        // follows reports what stands in the way.
     }
+}
+
+void OpenDatabase(wxSQLite3Database& db, const wxString& path, int flags) {
+    if (flags & WXSQLITE_OPEN_READONLY) RecoverForReading(path);
     OpenWithSettings(db, path, flags, kBusyTimeoutMs);
 }
 
 void OpenDatabaseAsFound(wxSQLite3Database& db, const wxString& path) {
     OpenWithSettings(db, path, WXSQLITE_OPEN_READONLY, kBusyTimeoutMs);
+}
+
+void OpenDatabaseForOnePass(wxSQLite3Database& db, const wxString& path) {
+    OpenDatabaseAsFound(db, path);
+    db.ExecuteUpdate(wxString::Format("PRAGMA cache_size = -%d", kOnePassCacheKiB));
 }
 
 void WriteWithoutJournal(wxSQLite3Database& db, const wxString& schema) {

@@ -29,6 +29,18 @@ void OpenDatabase(wxSQLite3Database& db, const wxString& path,
 // SQLITE_READONLY_ROLLBACK when the journal is to be rolled back.
 void OpenDatabaseAsFound(wxSQLite3Database& db, const wxString& path);
 
+// The same, for a connection that reads its rows once through (a part of a query): its page cache
+// is kept small. Each page is read once, and a cache grown to SQLite's default 2 MB at each opening
+// is memory the system must give anew, page by page (a fault each, costly in a virtual machine),
+// however often the connection is opened.
+void OpenDatabaseForOnePass(wxSQLite3Database& db, const wxString& path);
+constexpr int kOnePassCacheKiB = 128;
+
+// What OpenDatabase does before a read-only opening, alone: a file left with a journal by a crash
+// brought back to its last commit, when it can be. Done on the thread that may write, before
+// connections opened with OpenDatabaseAsFound read the file away from it.
+void RecoverForReading(const wxString& path);
+
 // Writes the file of `schema` without a rollback journal, for a file nobody else knows yet; the
 // defensive mode refuses that to ordinary SQL and is lifted for this one statement.
 void WriteWithoutJournal(wxSQLite3Database& db, const wxString& schema = "main");

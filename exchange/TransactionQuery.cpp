@@ -12,14 +12,20 @@
 #include "reference/PaymentInstruments.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -113,11 +119,12 @@ uint8_t QueryDateRank(int type) {
     }
 }
 
-// The transaction dates of two rows as SQLite's ORDER BY DateOperation compares them: by rank,
-// numbers by value, texts (BINARY collation) and blobs by their bytes.
-int CompareOperationDates(const QueryRows& rows, const QueryRow& a, const QueryRow& b) {
+// The transaction dates of two rows (their texts in `ra` and `rb`) as SQLite's ORDER BY
+// DateOperation compares them: by rank, numbers by value, texts (BINARY collation) and blobs by
+// their bytes.
+int CompareOperationDates(const QueryRows& ra, const QueryRow& a, const QueryRows& rb, const QueryRow& b) {
     if (a.operationDateRank != b.operationDateRank) return a.operationDateRank < b.operationDateRank ? -1 : 1;
-    const std::string_view x = rows.Bytes(a.operationDate), y = rows.Bytes(b.operationDate);
+    const std::string_view x = ra.Bytes(a.operationDate), y = rb.Bytes(b.operationDate);
     if (a.operationDateRank == 1) {
         const double u = std::strtod(std::string(x).c_str(), nullptr);
         const double v = std::strtod(std::string(y).c_str(), nullptr);
@@ -125,6 +132,17 @@ int CompareOperationDates(const QueryRows& rows, const QueryRow& a, const QueryR
     }
     const int c = x.compare(y);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int CompareOperationDates(const QueryRows& rows, const QueryRow& a, const QueryRow& b) {
+    return CompareOperationDates(rows, a, rows, b);
+}
+
+// SQLite's ORDER BY DateOperation, Ordinal: the number is the table's key, so no two rows of a file
+// tie.
+bool BeforeByDateAndNumber(const QueryRows& ra, const QueryRow& a, const QueryRows& rb, const QueryRow& b) {
+    const int c = CompareOperationDates(ra, a, rb, b);
+    return c != 0 ? c < 0 : a.ordinal < b.ordinal;
 }
 
 bool SortableColumn(const wxString& column) {
@@ -208,28 +226,44 @@ BuiltQuery BuildTransactionQuery(const QueryCriteria& criteria) {
         query.values.push_back({false, criteria.startIso, 0});
         query.values.push_back({false, criteria.endIso, 0});
     }
-    query.sql = wxString("SELECT ") + kRowColumns + ", " + LoneGroupHeadCondition("Mouvements") +
-                " FROM Mouvements" + where;
+    const wxString select =
+        wxString("SELECT ") + kRowColumns + ", " + LoneGroupHeadCondition("Mouvements") + " FROM Mouvements";
+    query.sql = select + where;
     if (!where.empty()) query.condition = where.Mid(wxStrlen(" WHERE "));
+    // Every condition is joined by AND: the range of keys is one more.
+    query.sqlOfKeys =
+        select + (where.empty() ? wxString(" WHERE ") : where + " AND ") + "Mouvements.rowid BETWEEN ? AND ?";
     return query;
 }
 
 QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& query) {
-    // Rows at even steps of the table's keys, each reached by its key: a few hundred rows whatever
-    // the file holds, where counting the matches would read the whole table. They are taken in runs
-    // of neighbours, which share a page: each page is one more read from the file, and a few hundred
-    // pages far apart cost an OK on a one-year query as much as a quarter of the query itself.
-    constexpr long long kRuns = 40, kRun = 10;
-    QueryForecast forecast;
     long long lowest = 0, highest = 0;
     {
         // Each bound asked alone is one look at an end of the table's tree; asked together, SQLite
         // reads the whole table for them.
         wxSQLite3ResultSet bounds = yearDb.ExecuteQuery(
             "SELECT (SELECT MIN(rowid) FROM Mouvements), (SELECT MAX(rowid) FROM Mouvements)");
-        if (!bounds.NextRow() || bounds.IsNull(0)) return forecast;
+        if (!bounds.NextRow() || bounds.IsNull(0)) return QueryForecast();
         lowest = bounds.GetInt64(0).GetValue();
         highest = bounds.GetInt64(1).GetValue();
+    }
+    return ForeseeQueryRowsOfKeys(yearDb, query, lowest, highest);
+}
+
+QueryForecast ForeseeQueryRowsOfKeys(wxSQLite3Database& yearDb, const BuiltQuery& query, long long lowest,
+                                     long long highest) {
+    // Rows at even steps of the table's keys, each reached by its key: a few hundred rows whatever
+    // the file holds, where counting the matches would read the whole table. They are taken in runs
+    // of neighbours, which share a page: each page is one more read from the file, and a few hundred
+    // pages far apart cost an OK on a one-year query as much as a quarter of the query itself.
+    constexpr long long kRuns = 40, kRun = 10;
+    QueryForecast forecast;
+    if (lowest > highest) return forecast;
+    double fileBytes = 0;
+    {
+        wxSQLite3ResultSet size =
+            yearDb.ExecuteQuery("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
+        if (size.NextRow()) fileBytes = size.GetDouble(0);
     }
     const long long span = highest - lowest + 1;
     // A table of fewer keys than the runs hold is read whole, key by key.
@@ -258,16 +292,351 @@ QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& quer
     const double bytes = rs.GetDouble(1);
     if (matched == 0) return forecast;
     const double scale = static_cast<double>(span) / static_cast<double>(tried);
-    forecast.rows = static_cast<size_t>(static_cast<double>(matched) * scale);
-    forecast.bytes = static_cast<size_t>(bytes * scale);
+    // Keys far apart (a foreign file's, numbered by another program) let a few rows found stand for
+    // more than the file can hold: no file holds more texts than its own bytes, nor more rows than
+    // its bytes hold of the smallest row (its cell, key and header of a byte a column).
+    constexpr double kLeastRowBytes = 16;
+    forecast.rows =
+        static_cast<size_t>(std::min(static_cast<double>(matched) * scale, fileBytes / kLeastRowBytes));
+    forecast.bytes = static_cast<size_t>(std::min(bytes * scale, fileBytes));
     return forecast;
 }
+
+namespace {
+
+// SQLite reads a table at the pace of one core; a year's rows read in four parts side by side take
+// about a quarter of the time (their pages are mostly in the system's cache already).
+constexpr size_t kMostReadingThreads = 4;
+
+size_t ReadingThreads(size_t asked) {
+    if (asked > 0) return asked;
+    const size_t cores = std::thread::hardware_concurrency();
+    return std::max<size_t>(1, std::min(cores, kMostReadingThreads));
+}
+
+// The rows of a file whose keys (rowids) lie in [lowest, highest], or the whole file.
+struct KeyRange {
+    bool whole = true;
+    bool none = false;
+    long long lowest = 0, highest = 0;
+};
+
+// Part `k` of `count` nearly equal parts of the keys [lowest, highest]: the parts hold each key
+// once, and some hold none when there are fewer keys than parts.
+KeyRange PartOfKeys(long long lowest, long long highest, size_t k, size_t count) {
+    // Counted from `lowest` in unsigned arithmetic: the span of the keys may pass a long long's.
+    const uint64_t span = static_cast<uint64_t>(highest) - static_cast<uint64_t>(lowest);
+    const uint64_t each = span / count, extra = span % count;
+    const auto start = [&](uint64_t i) { return i * each + std::min<uint64_t>(i, extra); };
+    KeyRange keys;
+    keys.whole = false;
+    const uint64_t first = start(k);
+    const bool last = k + 1 == count;
+    keys.none = !last && start(k + 1) == first;
+    keys.lowest = static_cast<long long>(static_cast<uint64_t>(lowest) + first);
+    keys.highest = last ? highest : static_cast<long long>(static_cast<uint64_t>(lowest) + start(k + 1) - 1);
+    return keys;
+}
+
+// What one part of a query gave: its rows in order of date and number and their sums, or SQLite's
+// words for why it failed, or another exception, thrown again on the caller's thread.
+struct PartRead {
+    QueryRows rows;
+    int64_t debitCents = 0;
+    int64_t creditCents = 0;
+    size_t groupRowsAside = 0;
+    bool failed = false;
+    wxString error;
+    std::exception_ptr thrown;
+};
+
+// Reads the rows of `keys` into `part`, sums them and puts them in SQLite's order of date and number.
+void ReadQueryPart(wxSQLite3Database& db, const BuiltQuery& query, const KeyRange& keys, PartRead& part) {
+    wxSQLite3Statement st = db.PrepareStatement(keys.whole ? query.sql : query.sqlOfKeys);
+    BindQueryValues(st, query.values);
+    if (!keys.whole) {
+        const int after = static_cast<int>(query.values.size());
+        st.Bind(after + 1, wxLongLong(keys.lowest));
+        st.Bind(after + 2, wxLongLong(keys.highest));
+    }
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    ResultBytes columns(db, rs);
+    // Texts repeated from the row before (the dates of rows entered in date order, an account's
+    // rows) are kept once.
+    QueryText booking, operation, account, instrument, category, mark;
+    QueryRows& rows = part.rows;
+    while (columns.NextRow()) {
+        QueryRow row;
+        row.ordinal = columns.Integer(0);
+        row.bookingDate = rows.StoreOrReuse(columns.Bytes(1), booking);
+        // The kind of value before its bytes: reading them may convert a number to text.
+        row.operationDateRank = QueryDateRank(columns.Type(2));
+        row.operationDate = rows.StoreOrReuse(columns.Bytes(2), operation);
+        row.account = rows.StoreOrReuse(columns.Bytes(3), account);
+        row.instrument = rows.StoreOrReuse(columns.Bytes(4), instrument);
+        row.thirdParty = rows.Store(columns.Bytes(5));
+        row.credit = columns.Bytes(6) == "C";
+        row.cents = columns.Integer(7);
+        row.category = rows.StoreOrReuse(columns.Bytes(8), category);
+        row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
+        row.note = rows.Store(columns.Bytes(10));
+        // Only a group's head stands beside items that carry its money: a group row without
+        // items (an expense note of an older format, whose items the upgrade could not keep,
+        // or a head whose items were deleted) is the only trace of its amount and counts as
+        // itself, as in the statement, whatever the query lists of the file. The halves of a
+        // split item stand beside the item, which carries their money.
+        const std::string_view nature = columns.Bytes(11);
+        const bool lone = columns.Integer(12) != 0;
+        row.groupAside =
+            nature == "Split" || (nature == "Global" && !lone && IsGroupCategory(rows.Bytes(row.category)));
+        row.valueRow = ValueRowOf(rows.Bytes(row.instrument)) != ValueRow::None;
+        rows.Add(row);
+        if (row.groupAside)
+            ++part.groupRowsAside;
+        else if (!row.valueRow)
+            (row.credit ? part.creditCents : part.debitCents) += row.cents;
+    }
+    // Rows kept in the order they were entered are mostly in date order already.
+    const auto before = [&rows](const QueryRow& a, const QueryRow& b) {
+        return BeforeByDateAndNumber(rows, a, rows, b);
+    };
+    std::vector<QueryRow>& ordered = rows.Ordered();
+    if (!std::is_sorted(ordered.begin(), ordered.end(), before))
+        std::sort(ordered.begin(), ordered.end(), before);
+}
+
+// The parts of a query's files read side by side, each on a thread and a connection of its own
+// (SQLite is built safe for a connection per thread). A file read in several parts is opened first
+// by its first part, which reads the bounds of its keys in a read transaction that it keeps until
+// the caller has every part: connections of one process share a file's lock, so the other parts
+// read at once what the first one sees, and no other program can commit to the file meanwhile. The
+// threads show nothing, log nothing and take no translation of their own; what failed is kept with
+// its part, for the caller.
+class QueryPartsReading {
+public:
+    QueryPartsReading(const std::vector<wxString>& paths, const BuiltQuery& query, size_t threads) {
+        const size_t partsPerFile = paths.size() < threads ? (threads + paths.size() - 1) / paths.size() : 1;
+        m_files.resize(paths.size());
+        for (size_t f = 0; f < paths.size(); ++f) {
+            m_files[f].parts = partsPerFile;
+            for (size_t k = 0; k < partsPerFile; ++k)
+                // Copies of their own: a wxString converted on two threads at once is not safe.
+                m_tasks.push_back(std::make_unique<Task>(f, k, wxString(paths[f].wc_str()), CopyOf(query)));
+        }
+        try {
+            for (size_t t = 0; t < std::min(threads, m_tasks.size()) && threads > 1; ++t)
+                m_threads.emplace_back([this] { ReadUntilNoneLeft(); });
+        } catch (const std::system_error&) {
+            // The system lets no more threads start: those started read every part.
+        }
+        // Without any, the parts are read here, one after the other.
+        if (m_threads.empty()) ReadUntilNoneLeft();
+    }
+    // The parts not started yet are left; those under way are waited for.
+    ~QueryPartsReading() {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_next = m_tasks.size();
+        }
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    QueryPartsReading(const QueryPartsReading&) = delete;
+    QueryPartsReading& operator=(const QueryPartsReading&) = delete;
+
+    // The rows foreseen from file `f`, once each of its parts has foreseen its own (before reading
+    // them).
+    QueryForecast ForecastOf(size_t f) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [&] { return m_files[f].partsForeseen == m_files[f].parts; });
+        QueryForecast sum;
+        for (const std::unique_ptr<Task>& task : m_tasks)
+            if (task->file == f) {
+                sum.rows += task->forecast.rows;
+                sum.bytes += task->forecast.bytes;
+            }
+        return sum;
+    }
+    // The parts of file `f` in order, once each is read; the file's read transaction then ends.
+    std::vector<PartRead*> PartsOf(size_t f) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [&] { return m_files[f].partsDone == m_files[f].parts; });
+        m_files[f].holder.reset();
+        std::vector<PartRead*> parts;
+        for (const std::unique_ptr<Task>& task : m_tasks)
+            if (task->file == f) parts.push_back(&task->read);
+        return parts;
+    }
+
+private:
+    struct Task {
+        Task(size_t f, size_t k, wxString p, BuiltQuery q)
+            : file(f), part(k), path(std::move(p)), query(std::move(q)) {}
+        size_t file;
+        size_t part;
+        wxString path;
+        BuiltQuery query;
+        PartRead read;
+        QueryForecast forecast;
+        bool foreseen = false;
+    };
+    struct FileReading {
+        size_t parts = 1;
+        size_t partsDone = 0;
+        size_t partsForeseen = 0;
+        bool opened = false; // by its first part, with the bounds of its keys when it has parts
+        bool failed = false; // its first part failed: the others read nothing
+        bool hasRows = false;
+        long long lowest = 0, highest = 0;
+        // The first part's connection, its read transaction open until the caller has the parts.
+        std::unique_ptr<wxSQLite3Database> holder;
+    };
+
+    static BuiltQuery CopyOf(const BuiltQuery& query) {
+        BuiltQuery copy;
+        copy.sql = wxString(query.sql.wc_str());
+        copy.sqlOfKeys = wxString(query.sqlOfKeys.wc_str());
+        copy.condition = wxString(query.condition.wc_str());
+        for (const QueryValue& v : query.values)
+            copy.values.push_back({v.isNumber, wxString(v.text.wc_str()), v.number});
+        return copy;
+    }
+
+    void ReadUntilNoneLeft() {
+        while (true) {
+            Task* task = nullptr;
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                if (m_next == m_tasks.size()) return;
+                task = m_tasks[m_next++].get();
+            }
+            Read(*task);
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                ++m_files[task->file].partsDone;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    void Read(Task& task) {
+        FileReading& file = m_files[task.file];
+        try {
+            if (task.part == 0)
+                ReadFirstPart(task, file);
+            else
+                ReadLaterPart(task, file);
+        } catch (const wxSQLite3Exception& e) {
+            task.read.failed = true;
+            task.read.error = e.GetMessage();
+        } catch (...) {
+            task.read.thrown = std::current_exception();
+        }
+        if (task.part == 0) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (!file.opened) file.failed = true;
+        }
+        Foreseen(task, QueryForecast());
+        m_changed.notify_all();
+    }
+
+    // Tells the caller, once, what the part foresaw.
+    void Foreseen(Task& task, const QueryForecast& forecast) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (task.foreseen) return;
+            task.forecast = forecast;
+            task.foreseen = true;
+            ++m_files[task.file].partsForeseen;
+        }
+        m_changed.notify_all();
+    }
+
+    // The part's rows foreseen, and their room made at once, in memory the system gives in one call
+    // rather than a fault a page as the rows fill it.
+    void ForeseeAndRead(Task& task, wxSQLite3Database& db, const KeyRange& keys) {
+        QueryForecast forecast;
+        try {
+            forecast = keys.whole ? ForeseeQueryRows(db, task.query)
+                                  : ForeseeQueryRowsOfKeys(db, task.query, keys.lowest, keys.highest);
+        } catch (const wxSQLite3Exception&) {
+            // The room then grows as the rows come; the read says what stands in the way.
+        }
+        Foreseen(task, forecast);
+        // A quarter more, made ready whole: a forecast from a few hundred rows may fall short by a
+        // tenth or more, and the part's room lives only until the caller has its rows.
+        const size_t rows = static_cast<size_t>(forecast.rows * 1.25),
+                     bytes = static_cast<size_t>(forecast.bytes * 1.25);
+        task.read.rows.Reserve(rows, bytes);
+        task.read.rows.Prepare(rows, bytes);
+        ReadQueryPart(db, task.query, keys, task.read);
+    }
+
+    void ReadFirstPart(Task& task, FileReading& file) {
+        auto db = std::make_unique<wxSQLite3Database>();
+        OpenDatabaseForOnePass(*db, task.path);
+        KeyRange keys;
+        if (file.parts > 1) {
+            // Read only: it writes nothing, and holds the file's shared lock from its first read.
+            db->ExecuteUpdate("BEGIN");
+            // Each bound asked alone is one look at an end of the table's tree.
+            wxSQLite3ResultSet bounds = db->ExecuteQuery(
+                "SELECT (SELECT MIN(rowid) FROM Mouvements), (SELECT MAX(rowid) FROM Mouvements)");
+            const bool hasRows = bounds.NextRow() && !bounds.IsNull(0);
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                file.hasRows = hasRows;
+                if (hasRows) {
+                    file.lowest = bounds.GetInt64(0).GetValue();
+                    file.highest = bounds.GetInt64(1).GetValue();
+                }
+            }
+            if (!hasRows)
+                keys.none = true;
+            else
+                keys = PartOfKeys(file.lowest, file.highest, 0, file.parts);
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            file.opened = true;
+        }
+        m_changed.notify_all();
+        if (!keys.none) ForeseeAndRead(task, *db, keys);
+        if (file.parts > 1) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            file.holder = std::move(db);
+        }
+    }
+
+    void ReadLaterPart(Task& task, FileReading& file) {
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_changed.wait(hold, [&] { return file.opened || file.failed; });
+            if (file.failed || !file.hasRows) return;
+        }
+        const KeyRange keys = PartOfKeys(file.lowest, file.highest, task.part, file.parts);
+        if (keys.none) return;
+        wxSQLite3Database db;
+        OpenDatabaseForOnePass(db, task.path);
+        ForeseeAndRead(task, db, keys);
+    }
+
+    std::vector<FileReading> m_files;
+    std::vector<std::unique_ptr<Task>> m_tasks; // in order of file and part: a first part before the others
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    size_t m_next = 0;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
 
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
     return RunTransactionQuery(files, criteria, QueryRows());
 }
 
-QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria, QueryRows&& room) {
+QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria,
+                                QueryRows&& room, size_t threads) {
     QueryResult result;
     room.Empty();
     result.rows.Swap(room);
@@ -275,101 +644,84 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     // The years still to read are foreseen like those read so far, by the size of their files, and
     // room made for them at once: grown by doubling, a whole book's rows and texts would be copied
     // over and over, each time into fresh memory whose every page the system must fault in.
+    std::vector<wxString> read;
     std::vector<uint64_t> sizes;
-    uint64_t total = 0, done = 0;
+    uint64_t total = 0;
     for (const wxString& path : files) {
-        const wxULongLong size = wxFileName::FileExists(path) ? wxFileName::GetSize(path) : wxInvalidSize;
+        if (!wxFileName::FileExists(path)) continue;
+        const wxULongLong size = wxFileName::GetSize(path);
+        read.push_back(path);
         sizes.push_back(size == wxInvalidSize ? 0 : size.GetValue());
         total += sizes.back();
+        // A file a crash left with a journal is brought back here, on the caller's thread, before
+        // the readers open it as they find it.
+        RecoverForReading(path);
     }
-    for (size_t i = 0; i < files.size(); ++i) {
-        const wxString& path = files[i];
-        result.rows.Foresee(done, total);
-        done += sizes[i];
-        if (!wxFileName::FileExists(path)) continue;
-        try {
-            wxSQLite3Database db;
-            OpenDatabase(db, path, WXSQLITE_OPEN_READONLY);
-            // The first year's rows are foreseen before it is read, and the later years' like it,
-            // by the size of their files: the rows are then never moved while they are read.
-            if (result.rows.empty()) {
-                const QueryForecast first = ForeseeQueryRows(db, query);
-                // This file and those still to read, as a multiple of this file.
-                const double ahead = sizes[i] ? static_cast<double>(total - done + sizes[i]) / sizes[i] : 1.0;
-                // A quarter more: a forecast from a few hundred rows may fall short by a tenth, and
-                // room reserved and never used is never touched.
-                const double scale = ahead * 1.25;
-                result.rows.Reserve(static_cast<size_t>(first.rows * scale),
-                                    static_cast<size_t>(first.bytes * scale));
-                result.rows.Prepare(static_cast<size_t>(first.rows * ahead), static_cast<size_t>(first.bytes * ahead));
+    if (read.empty()) {
+        result.ok = true;
+        return result;
+    }
+    QueryRows& rows = result.rows;
+    wxString failedFile, error;
+    std::exception_ptr thrown;
+    {
+        QueryPartsReading reading(read, query, ReadingThreads(threads));
+        // The first year's rows are foreseen as it is read, and the later years' like it, by the size of
+        // their files: the result's room is made once.
+        const QueryForecast first = reading.ForecastOf(0);
+        // This file and those still to read, as a multiple of this file.
+        const double ahead = sizes[0] ? static_cast<double>(total) / sizes[0] : 1.0;
+        rows.Reserve(static_cast<size_t>(first.rows * ahead * 1.25),
+                     static_cast<size_t>(first.bytes * ahead * 1.25));
+        rows.Prepare(static_cast<size_t>(first.rows * ahead), static_cast<size_t>(first.bytes * ahead));
+        uint64_t done = 0;
+        for (size_t f = 0; f < read.size(); ++f) {
+            const std::vector<PartRead*> parts = reading.PartsOf(f);
+            const auto failed = std::find_if(parts.begin(), parts.end(), [](const PartRead* part) {
+                return part->failed || part->thrown;
+            });
+            if (failed != parts.end()) {
+                thrown = (*failed)->thrown;
+                failedFile = read[f];
+                error = (*failed)->error;
+                break;
             }
-            wxSQLite3Statement st = db.PrepareStatement(query.sql);
-            BindQueryValues(st, query.values);
-            wxSQLite3ResultSet rs = st.ExecuteQuery();
-            ResultBytes columns(db, rs);
-            // Texts repeated from the row before (the dates of rows entered in date order, an account's
-            // rows) are kept once.
-            QueryText booking, operation, account, instrument, category, mark;
-            QueryRows& rows = result.rows;
-            const size_t firstOfFile = rows.size();
-            while (columns.NextRow()) {
-                QueryRow row;
-                row.ordinal = columns.Integer(0);
-                row.bookingDate = rows.StoreOrReuse(columns.Bytes(1), booking);
-                // The kind of value before its bytes: reading them may convert a number to text.
-                row.operationDateRank = QueryDateRank(columns.Type(2));
-                row.operationDate = rows.StoreOrReuse(columns.Bytes(2), operation);
-                row.account = rows.StoreOrReuse(columns.Bytes(3), account);
-                row.instrument = rows.StoreOrReuse(columns.Bytes(4), instrument);
-                row.thirdParty = rows.Store(columns.Bytes(5));
-                row.credit = columns.Bytes(6) == "C";
-                row.cents = columns.Integer(7);
-                row.category = rows.StoreOrReuse(columns.Bytes(8), category);
-                row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
-                row.note = rows.Store(columns.Bytes(10));
-                // Only a group's head stands beside items that carry its money: a group row without
-                // items (an expense note of an older format, whose items the upgrade could not keep,
-                // or a head whose items were deleted) is the only trace of its amount and counts as
-                // itself, as in the statement, whatever the query lists of the file. The halves of a
-                // split item stand beside the item, which carries their money.
-                const std::string_view nature = columns.Bytes(11);
-                const bool lone = columns.Integer(12) != 0;
-                row.groupAside = nature == "Split" ||
-                                 (nature == "Global" && !lone && IsGroupCategory(rows.Bytes(row.category)));
-                row.valueRow = ValueRowOf(rows.Bytes(row.instrument)) != ValueRow::None;
-                rows.Add(row);
-                if (row.groupAside)
-                    ++result.groupRowsAside;
-                else if (!row.valueRow)
-                    (row.credit ? result.creditCents : result.debitCents) += row.cents;
+            done += sizes[f];
+            std::vector<const QueryRows*> texts;
+            size_t comingRows = 0, comingBytes = 0;
+            for (PartRead* part : parts) {
+                texts.push_back(&part->rows);
+                comingRows += part->rows.size();
+                comingBytes += part->rows.TextBytes();
+                result.debitCents += part->debitCents;
+                result.creditCents += part->creditCents;
+                result.groupRowsAside += part->groupRowsAside;
             }
-            // The file's rows in order of date and number (the number is the table's key, so no
-            // two rows tie), as SQLite's ORDER BY would give them. Rows kept in the order they
-            // were entered are mostly in that order already.
-            const auto byDateAndNumber = [&rows](const QueryRow& a, const QueryRow& b) {
-                const int c = CompareOperationDates(rows, a, b);
-                return c != 0 ? c < 0 : a.ordinal < b.ordinal;
-            };
-            std::vector<QueryRow>& ofFile = rows.Ordered();
-            if (!std::is_sorted(ofFile.begin() + firstOfFile, ofFile.end(), byDateAndNumber))
-                std::sort(ofFile.begin() + firstOfFile, ofFile.end(), byDateAndNumber);
-        } catch (const wxSQLite3Exception& e) {
-            result = QueryResult();
-            result.failedFile = path;
-            result.error = e.GetMessage();
-            return result;
+            rows.Foresee(done, total, comingRows, comingBytes);
+            // The parts of a file are merged in its order of date and number.
+            rows.AppendMerged(texts, BeforeByDateAndNumber);
+            for (PartRead* part : parts)
+                part->rows.Clear();
         }
+    }
+    if (thrown) std::rethrow_exception(thrown);
+    if (!failedFile.empty()) {
+        // No row is kept.
+        result = QueryResult();
+        result.failedFile = failedFile;
+        result.error = error;
+        return result;
     }
     // Each file is already in date order: a stable sort keeps the files' order on equal dates.
     // Yearly files given oldest first are mostly in order already: then nothing moves.
-    const QueryRows& texts = result.rows;
-    const auto byDate = [&texts](const QueryRow& a, const QueryRow& b) {
-        return CompareOperationDates(texts, a, b) < 0;
+    const auto byDate = [&rows](const QueryRow& a, const QueryRow& b) {
+        return CompareOperationDates(rows, a, b) < 0;
     };
-    std::vector<QueryRow>& rows = result.rows.Ordered();
-    if (!std::is_sorted(rows.begin(), rows.end(), byDate)) std::stable_sort(rows.begin(), rows.end(), byDate);
+    std::vector<QueryRow>& ordered = rows.Ordered();
+    if (!std::is_sorted(ordered.begin(), ordered.end(), byDate))
+        std::stable_sort(ordered.begin(), ordered.end(), byDate);
     // Years that matched fewer rows than the first ones leave room unused.
-    result.rows.FitForecast();
+    rows.FitForecast();
     result.ok = true;
     return result;
 }
@@ -686,13 +1038,70 @@ QueryText QueryRows::StoreOrReuse(std::string_view bytes, QueryText& last) {
     return last;
 }
 
-void QueryRows::Foresee(uint64_t done, uint64_t total) {
-    if (done == 0 || total <= done) return;
+void QueryRows::Foresee(uint64_t done, uint64_t total, size_t comingRows, size_t comingBytes) {
+    const size_t heldRows = m_rows.size() + comingRows, heldBytes = m_texts.size() + comingBytes;
+    if (done == 0 || total <= done) {
+        Reserve(heldRows, heldBytes);
+        return;
+    }
     // An eighth more: a later year a little fuller than the first ones must not move them all.
     const double scale = static_cast<double>(total) / static_cast<double>(done) * 1.125;
-    const auto rows = static_cast<size_t>(static_cast<double>(m_rows.size()) * scale);
-    const auto bytes = static_cast<size_t>(static_cast<double>(m_texts.size()) * scale);
+    const auto rows = static_cast<size_t>(static_cast<double>(heldRows) * scale);
+    const auto bytes = static_cast<size_t>(static_cast<double>(heldBytes) * scale);
     Reserve(rows, bytes);
+}
+
+namespace {
+
+// A row whose texts were moved `by` bytes further in the pool.
+QueryRow Shifted(QueryRow row, uint32_t by) {
+    for (QueryText* text : {&row.bookingDate, &row.operationDate, &row.account, &row.instrument,
+                            &row.thirdParty, &row.category, &row.mark, &row.note})
+        if (text->length > 0) text->offset += by;
+    return row;
+}
+
+} // namespace
+
+void QueryRows::AppendMerged(const std::vector<const QueryRows*>& parts, RowOrder before) {
+    size_t rows = m_rows.size(), bytes = m_texts.size();
+    for (const QueryRows* part : parts) {
+        rows += part->m_rows.size();
+        bytes += part->m_texts.size();
+    }
+    Reserve(rows, bytes);
+    std::vector<uint32_t> shifts;
+    for (const QueryRows* part : parts) {
+        shifts.push_back(static_cast<uint32_t>(m_texts.size()));
+        m_texts.append(part->m_texts);
+    }
+    // Parts that follow each other (a file in date order, read in ranges of its keys) are added one
+    // after the other.
+    bool follow = true;
+    const QueryRows* previous = nullptr;
+    for (const QueryRows* part : parts) {
+        if (part->empty()) continue;
+        if (previous && before(*part, part->front(), *previous, previous->back())) follow = false;
+        previous = part;
+    }
+    if (follow) {
+        for (size_t p = 0; p < parts.size(); ++p)
+            for (const QueryRow& row : parts[p]->m_rows)
+                m_rows.push_back(Shifted(row, shifts[p]));
+        return;
+    }
+    std::vector<size_t> next(parts.size(), 0);
+    while (true) {
+        size_t first = parts.size();
+        for (size_t p = 0; p < parts.size(); ++p) {
+            if (next[p] == parts[p]->size()) continue;
+            if (first == parts.size() ||
+                before(*parts[p], (*parts[p])[next[p]], *parts[first], (*parts[first])[next[first]]))
+                first = p;
+        }
+        if (first == parts.size()) break;
+        m_rows.push_back(Shifted((*parts[first])[next[first]++], shifts[first]));
+    }
 }
 
 void QueryRows::Reserve(size_t rows, size_t bytes) {

@@ -48,6 +48,9 @@ struct BuiltQuery {
     wxString sql;
     std::vector<QueryValue> values;
     wxString condition; // the WHERE clause's condition alone (its values are `values`); empty: none
+    // The same statement over the rows whose key (rowid) lies between two more values, bound after
+    // `values`: a part of a file, read on a connection of its own beside the other parts.
+    wxString sqlOfKeys;
 };
 // "SELECT <columns> FROM Mouvements [WHERE ...]". The rows are put in order of DateOperation and
 // Ordinal in memory (RunTransactionQuery): SQLite's sort would copy every row into memory of its
@@ -107,8 +110,13 @@ public:
     QueryText StoreOrReuse(std::string_view bytes, QueryText& last);
     void Add(const QueryRow& row) { m_rows.push_back(row); }
     // Once parts weighing `done` of `total` were read (the years of a book, by the size of their
-    // files), room for all of them at once, foreseen like those read so far.
-    void Foresee(uint64_t done, uint64_t total);
+    // files), `comingRows` rows and `comingBytes` bytes of texts of them not added yet: room for
+    // those and for all the parts still to read at once, foreseen like those read so far.
+    void Foresee(uint64_t done, uint64_t total, size_t comingRows = 0, size_t comingBytes = 0);
+    // Adds the rows of `parts` after those held, their texts copied into this pool. Each part is in
+    // the order `before` gives; the rows added are too (merged, a tie taken from the earlier part).
+    using RowOrder = bool (*)(const QueryRows&, const QueryRow&, const QueryRows&, const QueryRow&);
+    void AppendMerged(const std::vector<const QueryRows*>& parts, RowOrder before);
     // Room for `rows` rows and `bytes` bytes of texts, at once.
     void Reserve(size_t rows, size_t bytes);
     // Of the room reserved, that of the next `rows` rows and `bytes` bytes (those a forecast
@@ -124,6 +132,8 @@ public:
     void Clear();
     // Empties the rows and keeps their memory, as room for the next result.
     void Empty();
+    // Bytes of the texts held.
+    size_t TextBytes() const { return m_texts.size(); }
     // Bytes of the room held for texts, for the tests.
     size_t TextRoom() const { return m_texts.capacity(); }
     size_t RowRoom() const { return m_rows.capacity(); }
@@ -148,22 +158,31 @@ struct QueryResult {
     wxString error;
 };
 
-// What a query will give from one yearly file, foreseen before it is run from a few hundred rows
-// spread over the file's table (each found by its key): the rows and the bytes of their texts.
+// What a query will give from one yearly file, foreseen without reading it whole from a few hundred
+// rows spread over the file's table (each found by its key): the rows and the bytes of their texts.
 // Zero when the file holds no row or none of those matches.
 struct QueryForecast {
     size_t rows = 0;
     size_t bytes = 0;
 };
 QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& query);
+// The same for the rows whose keys lie in [lowest, highest]: a part of the file read apart.
+QueryForecast ForeseeQueryRowsOfKeys(wxSQLite3Database& yearDb, const BuiltQuery& query, long long lowest,
+                                     long long highest);
 
-// Runs the query on each file in turn, read-only; a path that is not a file is skipped. The rows
-// come in date order (files earlier in the list first on equal dates). On a failure no row is kept.
+// Runs the query on the files, read-only; a path that is not a file is skipped. The files are read
+// side by side, each on a thread and connection of its own, and when there are fewer files than
+// threads each file is read in parts (ranges of its keys) side by side, its first part's read
+// transaction holding the file unchanged until every part is read. The rows come in date order
+// (files earlier in the list first on equal dates). On a failure no row is kept, and the failed file
+// named is the earliest in the list that failed.
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria);
 // The same, the rows written into `room`, the rows of an earlier result (emptied first): memory
 // already in the process's hands, which the system need not give again page by page. The room
-// beyond twice what the result holds is given back.
-QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria, QueryRows&& room);
+// beyond twice what the result holds is given back. `threads` reading at most (0: as many as the
+// machine's cores allow, up to 4; 1: every file read whole on the calling thread).
+QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria,
+                                QueryRows&& room, size_t threads = 0);
 
 // The book's years among the data folder's files (IsBookYearFile: never the general base nor a file
 // that is not the book's), sorted.

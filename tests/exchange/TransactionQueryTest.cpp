@@ -5,15 +5,23 @@
 #include "common/ListColumnLayouts.h"
 
 #include "common/SqliteHandle.h"
+#include "common/WriteTransaction.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/translation.h>
 #include <wx/wxsqlite3.h>
 
@@ -565,7 +573,31 @@ TEST(QueryYearsTest, TheFirstYearsRowsAreForeseenNearWhatTheQueryGives) {
     EXPECT_EQ(ForeseeQueryRows(db, BuildTransactionQuery(QueryCriteria())).rows, 0u);
 }
 
-// The forecast runs before every first file an OK reads: each of its statements reaches the rows
+// A table whose keys lie far apart (a foreign file's) is foreseen no larger than its file: the few
+// rows found among the keys tried must not stand for billions, which no memory holds.
+TEST(QueryYearsTest, KeysFarApartAreForeseenNoLargerThanTheFile) {
+    TempDataFolder temp;
+    const wxString path = temp.Path("Qx2020.db");
+    MakeYearDatabase(path);
+    wxSQLite3Database db;
+    db.Open(path);
+    db.ExecuteUpdate(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, Tier, DebitCredit, Montant, Note) "
+        "SELECT i, 'Checking', '2020-03-01', 'Shop', 'D', i, 'Receipt ' || i FROM n");
+    db.ExecuteUpdate("INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DebitCredit, Montant) VALUES "
+                     "(1099511627776, 'Checking', '2020-03-02', 'D', 1)");
+    const double fileBytes = static_cast<double>(wxFileName::GetSize(path).GetValue());
+    const QueryForecast forecast = ForeseeQueryRows(db, BuildTransactionQuery(QueryCriteria()));
+    EXPECT_LE(static_cast<double>(forecast.rows), fileBytes / 16);
+    EXPECT_LE(static_cast<double>(forecast.bytes), fileBytes);
+    const QueryResult r = RunTransactionQuery({path}, QueryCriteria(), QueryRows(), 1);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.rows.size(), 301u);
+    EXPECT_LE(r.rows.MemoryBytes(), 2 * r.rows.size() * (sizeof(QueryRow) + 40));
+}
+
+// The forecast runs on the first file of every OK: each of its statements reaches the rows
 // it samples by their keys and the table's ends by its tree, never reading the whole table (on a
 // year of 100,000 rows such a read cost an OK as much as a tenth of the query itself).
 TEST(QueryYearsTest, TheForecastReadsNoWholeTable) {
@@ -699,6 +731,271 @@ TEST(QueryYearsTest, TwoYearLabelsHoldTheRangeAndAFailureKeepsNoRow) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failedFile, temp.Path("Qx2024.db"));
     EXPECT_FALSE(r.error.empty());
+}
+
+// A yearly file holding a row for each key: the dates follow the keys (many rows to a date), or are
+// dealt out among them in no order; amounts, sides, third parties and notes vary with the row. The
+// first row is a composite's head and the last one its item, so that parts read apart hold them
+// apart; a row in the middle is a half of a split item.
+void MakeYearOfKeys(const wxString& path, const std::vector<long long>& keys, bool shuffledDates) {
+    MakeYearDatabase(path);
+    wxSQLite3Database db;
+    db.Open(path);
+    WriteTransaction tr(db);
+    wxSQLite3Statement insert = db.PrepareStatement(
+        "INSERT INTO Mouvements (Ordinal, Compte, DateOperation, DateComptabilisation, Tier, DebitCredit, "
+        "Montant, Categorie, Note, Nature) VALUES (?, 'Checking', ?, ?, ?, ?, ?, ?, ?, ?)");
+    const size_t n = keys.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t day = (shuffledDates ? i * 7919 % n : i) * 300 / n;
+        const wxString date = wxString::Format("2023-%02zu-%02zu", 1 + day / 28, 1 + day % 28);
+        const bool head = i == 0 && n > 1, item = i + 1 == n && n > 1, half = i == n / 2 && n > 2;
+        insert.Bind(1, wxLongLong(keys[i]));
+        insert.Bind(2, date);
+        insert.Bind(3, i % 5 ? date : wxString());
+        insert.Bind(4, wxString::Format("Shop %zu", i % 7));
+        insert.Bind(5, wxString(i % 3 ? "D" : "C"));
+        insert.Bind(6, wxLongLong(static_cast<long long>(i * 37 % 1000 + 1)));
+        insert.Bind(7, wxString(head ? "Grouped debits" : i % 4 ? "Food" : "Home"));
+        insert.Bind(8, head || item ? wxString("G1") : wxString::Format("Receipt %zu", i));
+        insert.Bind(9, wxString(head ? "Global" : item ? "Detail" : half ? "Split" : ""));
+        insert.ExecuteUpdate();
+        insert.Reset();
+    }
+    tr.Commit();
+}
+
+// The two results hold the same rows in the same order, each with the same texts and flags, and the
+// same totals.
+void ExpectSameResult(const QueryResult& a, const QueryResult& b) {
+    ASSERT_TRUE(a.ok && b.ok) << a.error << b.error;
+    EXPECT_EQ(a.debitCents, b.debitCents);
+    EXPECT_EQ(a.creditCents, b.creditCents);
+    EXPECT_EQ(a.groupRowsAside, b.groupRowsAside);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (size_t i = 0; i < a.rows.size(); ++i) {
+        const QueryRow &x = a.rows[i], &y = b.rows[i];
+        ASSERT_EQ(x.ordinal, y.ordinal) << "row " << i;
+        EXPECT_TRUE(x.cents == y.cents && x.credit == y.credit && x.groupAside == y.groupAside &&
+                    x.valueRow == y.valueRow && x.operationDateRank == y.operationDateRank)
+            << x.ordinal;
+        for (const auto text :
+             {&QueryRow::bookingDate, &QueryRow::operationDate, &QueryRow::account, &QueryRow::instrument,
+              &QueryRow::thirdParty, &QueryRow::category, &QueryRow::mark, &QueryRow::note})
+            EXPECT_EQ(a.rows.Bytes(x.*text), b.rows.Bytes(y.*text)) << x.ordinal;
+    }
+}
+
+// True when every file can be locked for writing at once, without waiting: no reading left a lock.
+bool NoneLocked(const std::vector<wxString>& files) {
+    for (const wxString& path : files) {
+        wxSQLite3Database db;
+        db.Open(path);
+        db.SetBusyTimeout(0);
+        try {
+            WriteTransaction lock(db, WXSQLITE_TRANSACTION_EXCLUSIVE);
+        } catch (const wxSQLite3Exception&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Files read in parts side by side (ranges of their keys when there are fewer files than threads)
+// give what one thread reading each file whole gives: every row once, SQLite's order of date and
+// number (files in their order on a date), the same texts and totals, a composite's head kept aside
+// when its item lies in another part, whatever the keys' spread, the rows' order and the number of
+// threads; and no file is left locked.
+TEST(QueryPartsTest, ReadSideBySideAsOneThreadReadsThem) {
+    TempDataFolder temp;
+    std::vector<long long> inRow, gaps = {-5};
+    for (long long k = 1; k <= 1001; ++k)
+        inRow.push_back(k);
+    for (long long k = 10; k <= 5000; k += 10)
+        gaps.push_back(k);
+    gaps.push_back(1LL << 40); // all other keys in the first part
+    struct Shape {
+        const char* what;
+        std::vector<long long> keys;
+        bool shuffled;
+    };
+    const std::vector<Shape> shapes = {{"1,001 keys in a row", inRow, false},
+                                       {"dates in no order", inRow, true},
+                                       {"keys with gaps, one far off", gaps, true},
+                                       {"fewer rows than parts", {7, 8}, false},
+                                       {"one row", {42}, false},
+                                       {"no row", {}, false}};
+    std::vector<wxString> files;
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        files.push_back(temp.Path(wxString::Format("Qx%zu.db", 2020 + s)));
+        MakeYearOfKeys(files.back(), shapes[s].keys, shapes[s].shuffled);
+    }
+    // Each file alone, then several together (fewer than the threads, and more).
+    std::vector<std::pair<std::string, std::vector<wxString>>> reads;
+    for (size_t s = 0; s < shapes.size(); ++s)
+        reads.push_back({shapes[s].what, {files[s]}});
+    reads.push_back({"two files", {files[1], files[3]}});
+    reads.push_back({"every file", files});
+    QueryCriteria all, some;
+    some.hasAmount = true;
+    some.amountOperator = ">";
+    some.amountCents = 500;
+    for (const auto& [what, read] : reads)
+        for (const QueryCriteria* criteria : {&all, &some}) {
+            SCOPED_TRACE(what + (criteria == &some ? ", an amount" : ""));
+            const QueryResult one = RunTransactionQuery(read, *criteria, QueryRows(), 1);
+            ASSERT_TRUE(one.ok) << one.error;
+            // SQLite's own order over the files.
+            wxSQLite3Database sqlite;
+            sqlite.Open(":memory:");
+            wxString select;
+            for (size_t f = 0; f < read.size(); ++f) {
+                wxSQLite3Statement attach = sqlite.PrepareStatement(wxString::Format("ATTACH ? AS f%zu", f));
+                attach.Bind(1, read[f]);
+                attach.ExecuteUpdate();
+                select += wxString::Format("%sSELECT %zu AS f, * FROM f%zu.Mouvements",
+                                           f ? " UNION ALL " : "", f, f);
+            }
+            wxSQLite3ResultSet expected = sqlite.ExecuteQuery("SELECT Ordinal FROM (" + select + ") WHERE " +
+                                                              (criteria == &some ? "Montant > 500" : "1") +
+                                                              " ORDER BY DateOperation, f, Ordinal");
+            std::vector<long long> ordinals;
+            while (expected.NextRow())
+                ordinals.push_back(expected.GetInt64(0).GetValue());
+            EXPECT_EQ(Ordinals(one), ordinals);
+            for (size_t threads : {2, 3, 4, 5, 8}) {
+                SCOPED_TRACE(testing::Message() << threads << " threads");
+                ExpectSameResult(RunTransactionQuery(read, *criteria, QueryRows(), threads), one);
+                EXPECT_TRUE(NoneLocked(read));
+            }
+        }
+    // The composite of the first file: its head aside, its item counted, its split half aside.
+    const QueryResult first = RunTransactionQuery({files[0]}, all, QueryRows(), 4);
+    EXPECT_EQ(first.groupRowsAside, 2u);
+}
+
+// A part that cannot be read fails the whole result: no row is kept and its file is named (the
+// earliest in the list of those that fail), whether the file fails at its opening or only in the
+// middle of its table, where a later part reads it; and no file is left locked.
+TEST(QueryPartsTest, APartThatFailsFailsTheWholeResult) {
+    TempDataFolder temp;
+    const wxString good = temp.Path("Qx2021.db"), damaged = temp.Path("Qx2022.db"),
+                   broken = temp.Path("Qx2023.db"), later = temp.Path("Qx2024.db");
+    std::vector<long long> keys;
+    for (long long k = 1; k <= 3000; ++k)
+        keys.push_back(k);
+    MakeYearOfKeys(good, keys, false);
+    MakeYearOfKeys(later, keys, false);
+    MakeYearOfKeys(damaged, keys, false);
+    // A leaf of the table three quarters along its keys, written over: the first part and the ends of
+    // the keys are read around it, a later part meets it.
+    long long page = 0, pageSize = 0;
+    {
+        wxSQLite3Database db;
+        db.Open(damaged);
+        WriteTransaction tr(db);
+        db.ExecuteUpdate("UPDATE Mouvements SET Note = printf('%.300c', 'x')"); // a row to a few pages
+        tr.Commit();
+        pageSize = db.ExecuteScalar("PRAGMA page_size");
+        wxSQLite3ResultSet leaves = db.ExecuteQuery(
+            "SELECT pageno FROM dbstat WHERE name = 'Mouvements' AND pagetype = 'leaf' ORDER BY path");
+        std::vector<long long> pages;
+        while (leaves.NextRow())
+            pages.push_back(leaves.GetInt64(0).GetValue());
+        ASSERT_GT(pages.size(), 40u);
+        page = pages[pages.size() * 3 / 4];
+    }
+    {
+        wxFile file(damaged, wxFile::read_write);
+        ASSERT_TRUE(file.IsOpened());
+        file.Seek((page - 1) * pageSize);
+        const std::string garbage(static_cast<size_t>(pageSize), '\xff');
+        ASSERT_EQ(file.Write(garbage.data(), garbage.size()), garbage.size());
+    }
+    wxFFile text(broken, "w");
+    text.Write(wxString("not a database at all, just text long enough to be read"));
+    text.Close();
+
+    struct Case {
+        const char* what;
+        std::vector<wxString> files;
+        wxString failed;
+    };
+    for (const Case& c :
+         {Case{"a damaged page", {damaged}, damaged}, Case{"after a good file", {good, damaged}, damaged},
+          Case{"not a database, first", {broken, good}, broken},
+          Case{"the earliest of two", {good, damaged, later, broken}, damaged}})
+        for (size_t threads : {1, 2, 4}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << threads << " threads");
+            const QueryResult r = RunTransactionQuery(c.files, QueryCriteria(), QueryRows(), threads);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.failedFile, c.failed);
+            EXPECT_FALSE(r.error.empty());
+            EXPECT_TRUE(r.rows.empty());
+            EXPECT_EQ(r.debitCents + r.creditCents, 0);
+            std::vector<wxString> databases = c.files;
+            databases.erase(std::remove(databases.begin(), databases.end(), broken), databases.end());
+            EXPECT_TRUE(NoneLocked(databases));
+        }
+}
+
+// A file read in parts is read as one commit left it, while another program keeps moving money
+// between rows at its two ends, one transaction at a time: every result's totals are the file's.
+TEST(QueryPartsTest, AFileReadInPartsIsReadAsOneCommitLeftIt) {
+    TempDataFolder temp;
+    const wxString path = temp.Path("Qx2023.db"), stop = temp.Path("stop");
+    std::vector<long long> keys;
+    for (long long k = 1; k <= 20000; ++k)
+        keys.push_back(k);
+    MakeYearOfKeys(path, keys, false);
+    const QueryResult before = RunTransactionQuery({path}, QueryCriteria(), QueryRows(), 1);
+    ASSERT_TRUE(before.ok) << before.error;
+    const auto amountOfRow2 = [&path] {
+        wxSQLite3Database db;
+        db.Open(path);
+        db.SetBusyTimeout(5000);
+        return db.ExecuteScalar("SELECT Montant FROM Mouvements WHERE Ordinal = 2");
+    };
+    const int amountBefore = amountOfRow2();
+    // Another program: a process of its own (connections of one process share their locks).
+    const pid_t mover = fork();
+    ASSERT_GE(mover, 0);
+    if (mover == 0) {
+        int status = 0;
+        try {
+            wxSQLite3Database db;
+            db.Open(path);
+            db.SetBusyTimeout(5000);
+            // Rows 2 and 19,998 are debits (neither the composite nor a credit nor the split half).
+            while (!wxFileName::FileExists(stop)) {
+                WriteTransaction tr(db);
+                db.ExecuteUpdate("UPDATE Mouvements SET Montant = Montant + 1 WHERE Ordinal = 2");
+                db.ExecuteUpdate("UPDATE Mouvements SET Montant = Montant - 1 WHERE Ordinal = 19998");
+                tr.Commit();
+                // A program at work, not a loop that never lets a reader in: SQLite's readers wait
+                // for a writer by sleeping, and one that commits again at once can keep them out.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } catch (const wxSQLite3Exception&) {
+            status = 1;
+        }
+        _exit(status);
+    }
+    for (const auto start = std::chrono::steady_clock::now();
+         amountOfRow2() == amountBefore &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10);)
+        std::this_thread::yield();
+    for (int read = 0; read < 60; ++read) {
+        const QueryResult r = RunTransactionQuery({path}, QueryCriteria(), QueryRows(), 4);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.debitCents, before.debitCents) << "read " << read;
+        EXPECT_EQ(r.creditCents, before.creditCents) << "read " << read;
+    }
+    wxFFile(stop, "w").Close();
+    int status = -1;
+    ASSERT_EQ(waitpid(mover, &status, 0), mover);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(amountOfRow2() - amountBefore, 60) << "the other program moved money too few times";
 }
 
 TEST(QuerySortTest, ClickedHeadingKeysSortInMemory) {
