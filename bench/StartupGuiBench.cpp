@@ -68,8 +68,8 @@ using namespace startup;
 // sequence, which shows the statement.
 // Given QX_STARTUP_DESCRIBE_ANSWER (a file), it opens instead, once its rows are painted, the
 // transaction dialog that a Space answers, as its New transaction button does, and once the dialog
-// is drawn with its lists filled, writes there the dialog's font and its controls (bench/PlainDialog.h)
-// for the floor to build the same, then ends.
+// is drawn and its set-up complete (every name in its list), writes there the dialog's font and its
+// controls (bench/PlainDialog.h) for the floor to build the same, then ends.
 class ProgramApp : public ChildApp {
 public:
     bool OnInit() override {
@@ -108,9 +108,19 @@ private:
         if (!m_clicked || m_described || event.GetEventType() != wxEVT_PAINT) return;
         auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
         auto* dialog = window ? wxDynamicCast(wxGetTopLevelParent(window), MouvementCC) : nullptr;
-        if (!dialog || !dialog->ThirdPartyList || dialog->ThirdPartyList->GetCount() == 0) return;
+        if (!dialog || !dialog->ThirdPartyList) return;
         m_described = true;
-        Trace("transaction dialog painted with its names");
+        Trace("transaction dialog painted");
+        CallAfter([this, dialog] { DescribeOnceSetUp(dialog); });
+    }
+
+    // The dialog as drawn, once its set-up is complete: every name is in its list by then.
+    void DescribeOnceSetUp(MouvementCC* dialog) {
+        if (!dialog->SetUpDone()) {
+            CallAfter([this, dialog] { DescribeOnceSetUp(dialog); });
+            return;
+        }
+        Trace("transaction dialog set up");
         CallAfter([this, dialog] {
             std::vector<plain::Control> controls;
             plain::Describe(dialog, dialog, dialog->ThirdPartyList, controls);
