@@ -638,26 +638,14 @@ void MouvementCC::SetUp() {
         m_offeredNames = Data.InstrumentNames ? *Data.InstrumentNames : wxArrayString();
         m_offeredDirections = Data.InstrumentDirections ? *Data.InstrumentDirections : wxArrayString();
 
-        // The most-used names take the rows the list shows without scrolling, less two.
+        // The most-used names take the rows the list shows without scrolling, less two. The dialog
+        // is not shown yet and GTK lays a list's rows out only once it is: the rows are counted
+        // from the height of a line of text and the row's padding (a list filled with rows to hit
+        // them found none, and took 10 to 20 ms to find it).
         ThirdPartyList->Clear();
-        for (int i = 0; i < 30; ++i)
-            ThirdPartyList->Append(wxString::Format("%02d", i));
         const int height = ThirdPartyList->GetClientSize().y;
-        int lastFitting = 0;
-        for (int v = height - 1; v > 0; --v) {
-            const int hit = ThirdPartyList->HitTest(wxPoint(5, v));
-            if (hit != wxNOT_FOUND) {
-                lastFitting = hit;
-                break;
-            }
-        }
-        if (lastFitting == 0) {
-            // GTK lays a list's rows out only when it is idle, and until then every point hits no
-            // row or the first: take the rows from the height of a line of text and the row's padding.
-            const int rowHeight = ThirdPartyList->GetTextExtent("Ag").y + 8;
-            lastFitting = rowHeight > 0 ? (height - 1) / rowHeight : 0;
-        }
-        ThirdPartyList->Clear();
+        const int rowHeight = ThirdPartyList->GetTextExtent("Ag").y + 8;
+        const int lastFitting = rowHeight > 0 ? (height - 1) / rowHeight : 0;
         const size_t mostUsed = Data.MostUsedThirdParties ? Data.MostUsedThirdParties->size() : 0;
         const MostUsedLayout layout = LayOutMostUsed(lastFitting, mostUsed);
         // The names in view, whatever the most used take of them: a book's names may run to the ten
