@@ -15,6 +15,8 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <spawn.h>
@@ -45,12 +47,25 @@ public:
         // The rows in the column once the list is drawn, top to bottom, each by its colour: two
         // children showing the same rows in the same list show the same colours.
         std::vector<unsigned long> rows;
-        // LaunchAndAnswer: the key typed, then another top window of the child on screen after it,
-        // with its title and size.
+        // LaunchAndAnswer: the key typed, then another top window of the child on screen after it
+        // (mapped: its pixels need not be drawn yet), then that window drawn: the last change of its
+        // watched pixels, which stay as they are for the quiet time after it; its title and its size
+        // once drawn.
         double keyMs = -1;
         double answeredMs = -1;
+        double drawnMs = -1;
         std::string answerTitle;
         int answerWidth = 0, answerHeight = 0;
+    };
+
+    // How an answer is watched until drawn: the columns of its pixels read, each the whole height of
+    // the window at an x of its client area (its middle when none is given; out of the window, the
+    // nearest edge's), and how long they must stay unchanged for the last change to be the drawing's
+    // end. The quiet time must outlast any pause a window's drawing makes (a set-up run from a
+    // timer once it is shown).
+    struct AnswerWatch {
+        std::vector<int> columns;
+        double quietMs = 500;
     };
 
     // Launches `argv` with `envp`, watches until a row is seen (or `limitSeconds` pass), then ends the
@@ -103,11 +118,16 @@ public:
 
     // Launches `argv` with `envp`; the moment a statement row is seen in its top window, `typeKey`
     // runs once with the display and that window (a key typed from outside, as a user who types as
-    // soon as the rows show), until another top window of the child is on screen (the key's answer),
-    // or `limitSeconds` pass; then ends the child. A key the child drops, rows on screen, is never
-    // answered: the turn then has no answer.
+    // soon as the rows show), until another top window of the child is on screen (the key's answer)
+    // and drawn as `drawing` says, or `limitSeconds` pass; then ends the child. A key the child
+    // drops, rows on screen, is never answered: the turn then has no answer.
     Seen LaunchAndAnswer(char* const argv[], char* const envp[],
-                         const std::function<void(Display*, Window)>& typeKey, double limitSeconds = 60) {
+                         const std::function<void(Display*, Window)>& typeKey) {
+        return LaunchAndAnswer(argv, envp, typeKey, AnswerWatch());
+    }
+    Seen LaunchAndAnswer(char* const argv[], char* const envp[],
+                         const std::function<void(Display*, Window)>& typeKey, const AnswerWatch& drawing,
+                         double limitSeconds = 60) {
         Seen seen;
         const Spawned child(argv, envp);
         const pid_t pid = child.pid;
@@ -125,6 +145,8 @@ public:
             } else if (seen.rowMs >= 0) {
                 if (const Window answer = TopWindowOf(pid, window)) {
                     seen.answeredMs = child.ElapsedMs();
+                    seen.drawnMs = UntilDrawn(answer, drawing, [&] { return child.ElapsedMs(); },
+                                              limitSeconds * 1000);
                     XWindowAttributes attributes;
                     if (XGetWindowAttributes(m_display, answer, &attributes)) {
                         seen.answerWidth = attributes.width;
@@ -159,6 +181,58 @@ private:
         const long long start = Nanoseconds();
         pid_t pid = -1;
     };
+
+    // Reads the watched columns of `window` every millisecond from the moment it is on screen, and
+    // gives the time (`now()`) of their last change before `drawing.quietMs` without one, or -1 when
+    // they are still changing at `limitMs`. QX_STARTUP_TRACE set, each change is written on stderr.
+    double UntilDrawn(Window window, const AnswerWatch& drawing, const std::function<double()>& now,
+                      double limitMs) {
+        static const bool trace = std::getenv("QX_STARTUP_TRACE") != nullptr;
+        std::vector<unsigned long> before = ColumnsIn(window, drawing.columns), pixels;
+        double changed = now();
+        while (now() - changed < drawing.quietMs) {
+            if (now() > limitMs) return -1;
+            usleep(1000);
+            pixels = ColumnsIn(window, drawing.columns);
+            if (pixels == before) continue;
+            changed = now();
+            if (trace) {
+                size_t differing = 0;
+                for (size_t i = 0; i < pixels.size(); ++i)
+                    differing += i >= before.size() || pixels[i] != before[i];
+                std::fprintf(stderr, "%8.1f  answer: %zu of %zu watched pixels changed\n", changed, differing,
+                             pixels.size());
+            }
+            before.swap(pixels);
+        }
+        return changed;
+    }
+
+    // The watched columns of a window's pixels, one after the other (the window's size first, so
+    // that a window resized counts as changed).
+    std::vector<unsigned long> ColumnsIn(Window window, const std::vector<int>& columns) {
+        std::vector<unsigned long> pixels;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
+            return pixels;
+        pixels.push_back(static_cast<unsigned long>(attributes.width));
+        pixels.push_back(static_cast<unsigned long>(attributes.height));
+        std::vector<int> xs = columns;
+        if (xs.empty()) xs.push_back(attributes.width / 2);
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        for (int x : xs) {
+            x = std::clamp(x, 0, attributes.width - 1);
+            XImage* image = XGetImage(m_display, window, x, 0, 1, static_cast<unsigned>(attributes.height),
+                                      AllPlanes, ZPixmap);
+            if (!image) continue;
+            for (int y = 0; y < attributes.height; ++y)
+                pixels.push_back(XGetPixel(image, 0, y) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+        XSync(m_display, 0);
+        XSetErrorHandler(previous);
+        return pixels;
+    }
 
     // A top window's title as the toolkit gives it (UTF-8), empty when it has none.
     std::string TitleOf(Window window) { return WindowTitle(m_display, window); }

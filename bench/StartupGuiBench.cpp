@@ -43,6 +43,7 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/fs_arc.h>
@@ -67,8 +68,8 @@ using namespace startup;
 // sequence, which shows the statement.
 // Given QX_STARTUP_DESCRIBE_ANSWER (a file), it opens instead, once its rows are painted, the
 // transaction dialog that a Space answers, as its New transaction button does, and once the dialog
-// is drawn with its lists filled, writes there the dialog's font and its controls (bench/PlainDialog.h)
-// for the floor to build the same, then ends.
+// is drawn and its set-up complete (every name in its list), writes there the dialog's font and its
+// controls (bench/PlainDialog.h) for the floor to build the same, then ends.
 class ProgramApp : public ChildApp {
 public:
     bool OnInit() override {
@@ -107,9 +108,19 @@ private:
         if (!m_clicked || m_described || event.GetEventType() != wxEVT_PAINT) return;
         auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
         auto* dialog = window ? wxDynamicCast(wxGetTopLevelParent(window), MouvementCC) : nullptr;
-        if (!dialog || !dialog->ThirdPartyList || dialog->ThirdPartyList->GetCount() == 0) return;
+        if (!dialog || !dialog->ThirdPartyList) return;
         m_described = true;
-        Trace("transaction dialog painted with its names");
+        Trace("transaction dialog painted");
+        CallAfter([this, dialog] { DescribeOnceSetUp(dialog); });
+    }
+
+    // The dialog as drawn, once its set-up is complete: every name is in its list by then.
+    void DescribeOnceSetUp(MouvementCC* dialog) {
+        if (!dialog->SetUpDone()) {
+            CallAfter([this, dialog] { DescribeOnceSetUp(dialog); });
+            return;
+        }
+        Trace("transaction dialog set up");
         CallAfter([this, dialog] {
             std::vector<plain::Control> controls;
             plain::Describe(dialog, dialog, dialog->ThirdPartyList, controls);
@@ -383,16 +394,23 @@ void BM_LaunchWatchedFromOutside(benchmark::State& state) {
 BENCHMARK_BESIDE_RAW(BM_LaunchWatchedFromOutside)->Arg(0)->Arg(20000)->Iterations(11);
 
 // The first key answered, from the key: a Space typed once, as soon as the first statement row is on
-// screen, until the window it opens is on screen (the program's "New transaction" dialog: once the
-// book is open the keys go to that button), timed from the key, not from the launch. Rows on screen,
-// the key must be answered, not dropped; work moved past the first row would delay the answer. The
+// screen, until the window it opens is drawn (the program's "New transaction" dialog: once the book
+// is open the keys go to that button), timed from the key, not from the launch. Drawn means as the
+// user sees it complete: its lists and tree filled, whatever the program does once the window is
+// shown. Watched from outside, that is the last change of the window's pixels in the columns through
+// its lists and tree, after which they stay the same for half a second (a window that is on screen
+// but not drawn yet, or drawn with its lists still empty, is not the answer). Rows on screen, the
+// key must be answered, not dropped; work moved past the first row would delay the answer. The
 // floor answers the same way once its rows are shown: it reads the third parties' names with SQLite
 // alone (the names the dialog offers) and shows a dialog of the program's dialog's size and title
 // holding, built plainly (bench/PlainDialog.h), the controls that dialog shows, at their places and
 // sizes, with the same items, the list of names ending with every name it read. Both the program as
 // it ships and the floor, launched in turn and watched from outside; both answers must have the
-// same size. The argument is as above; "ours_row_ms" and "floor_row_ms" give each side's first row
-// on screen, "ours_launch_ms" and "floor_launch_ms" the answer from the launch (medians).
+// same size once drawn. The argument is as above; "ours_row_ms" and "floor_row_ms" give each side's
+// first row on screen, "ours_shown_ms" and "floor_shown_ms" the window on screen from the key, drawn
+// or not, "ours_launch_ms" and "floor_launch_ms" the answer drawn from the launch (medians). In one
+// process the floor is the loop's other side ("raw"); alone in a process it is `--side=floor`
+// (scripts/alternate-sides.sh -s "ours floor").
 void BM_LaunchToFirstKeyAnswered(benchmark::State& state) {
     const BookCopyOf& made = BookCopy(static_cast<int>(state.range(0)));
     OutsideWatch watch;
@@ -410,16 +428,24 @@ void BM_LaunchToFirstKeyAnswered(benchmark::State& state) {
     std::vector<std::string> programEnv = ChildEnvironment(made.root, {});
     std::vector<char*> programEnvp = Pointers(programEnv);
     char* programArgv[] = {program.data(), nullptr};
-    // The program's answer, untimed, tells the floor what window to answer with: its size and title
-    // from outside, its controls from the program started by this one, which opens the same dialog.
+    // The program's answer, untimed, tells the floor what window to answer with: its size once drawn
+    // and its title from outside, its controls from the program started by this one, which opens the
+    // same dialog.
     const OutsideWatch::Seen learnt = watch.LaunchAndAnswer(programArgv, programEnvp.data(), PressSpace);
-    if (learnt.answeredMs < 0) return skip("the program answered no Space typed once its rows were shown");
+    if (learnt.drawnMs < 0) return skip("the program answered no Space typed once its rows were shown");
     const std::string controls = (made.root + "answer-controls.txt").utf8_string();
     std::remove(controls.c_str());
     std::string failure;
     Launch("--program", made.root, {"QX_STARTUP_DESCRIBE_ANSWER=" + controls, "QX_STARTUP_STAY=1"}, failure);
-    if (!wxFileName::FileExists(wxString::FromUTF8(controls)))
+    wxString description;
+    if (wxFFile file(wxString::FromUTF8(controls), "r"); !file.IsOpened() || !file.ReadAll(&description, wxConvUTF8))
         return skip("the program's transaction dialog could not be described: " + failure);
+    // The columns watched until the answer is drawn: through the middle of each list and tree, which
+    // the program may fill once its window is shown.
+    OutsideWatch::AnswerWatch drawing;
+    for (const plain::Control& c : plain::FromText(description.AfterFirst('\n')))
+        if (c.kind == plain::Kind::List || c.kind == plain::Kind::Names || c.kind == plain::Kind::Tree)
+            drawing.columns.push_back(c.rect.x + c.rect.width / 2);
     std::vector<std::string> floorExtra = FloorEnvironment(made);
     floorExtra.push_back("QX_STARTUP_STAY=1");
     floorExtra.push_back("QX_STARTUP_ANSWER=" + std::to_string(learnt.answerWidth) + " " +
@@ -429,20 +455,26 @@ void BM_LaunchToFirstKeyAnswered(benchmark::State& state) {
     std::vector<char*> floorEnvp = Pointers(floorEnv);
     std::string floorProgram = FloorProgram();
     char* floorArgv[] = {floorProgram.data(), nullptr};
-    std::vector<double> oursRow, floorRow, oursLaunch, floorLaunch;
-    const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& row,
+    std::vector<double> oursRow, floorRow, oursShown, floorShown, oursLaunch, floorLaunch;
+    const auto turn = [&](char* const* argv, char* const* envp, std::vector<double>& row, std::vector<double>& shown,
                           std::vector<double>& launch) {
-        const OutsideWatch::Seen seen = watch.LaunchAndAnswer(argv, envp, PressSpace);
+        const OutsideWatch::Seen seen = watch.LaunchAndAnswer(argv, envp, PressSpace, drawing);
         if (seen.rowMs >= 0) row.push_back(seen.rowMs);
-        if (seen.answeredMs < 0) return ReadTally{0, 0};
-        launch.push_back(seen.answeredMs);
-        SetTurnSeconds((seen.answeredMs - seen.keyMs) / 1000);
+        if (seen.drawnMs < 0) return ReadTally{0, 0};
+        shown.push_back(seen.answeredMs - seen.keyMs);
+        launch.push_back(seen.drawnMs);
+        SetTurnSeconds((seen.drawnMs - seen.keyMs) / 1000);
         return ReadTally{1, static_cast<long long>(seen.answerWidth) * 100000 + seen.answerHeight};
     };
-    RunBesideRaw(state, {[&] { return turn(programArgv, programEnvp.data(), oursRow, oursLaunch); },
-                         [&] { return turn(floorArgv, floorEnvp.data(), floorRow, floorLaunch); }});
+    BesideRawSides sides;
+    sides.ours = [&] { return turn(programArgv, programEnvp.data(), oursRow, oursShown, oursLaunch); };
+    const auto floorTurn = [&] { return turn(floorArgv, floorEnvp.data(), floorRow, floorShown, floorLaunch); };
+    (BenchSideOfProcess() == "floor" ? sides.floor : sides.raw) = floorTurn;
+    RunBesideRaw(state, sides);
     state.counters["ours_row_ms"] = MedianOf(oursRow);
     state.counters["floor_row_ms"] = MedianOf(floorRow);
+    state.counters["ours_shown_ms"] = MedianOf(oursShown);
+    state.counters["floor_shown_ms"] = MedianOf(floorShown);
     state.counters["ours_launch_ms"] = MedianOf(oursLaunch);
     state.counters["floor_launch_ms"] = MedianOf(floorLaunch);
 }

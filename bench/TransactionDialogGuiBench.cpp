@@ -1,6 +1,7 @@
-// Opening the transaction dialog: its filling (with the beginning of its database transaction), the
-// deferred set-up (other accounts, the most-used and full third-party list, the category tree, the
-// enable rules) and its first paint, with 5,000 third parties, 300 categories and 100 most-used
+// Opening the transaction dialog: its filling (with the beginning of its database transaction), its
+// whole set-up (other accounts, the most-used and full third-party list, the category tree, the
+// enable rules; the program lists the names not in view after the first drawing, this benchmark
+// before it) and its first paint, with 5,000 third parties, 300 categories and 100 most-used
 // names; beside it the raw SQLite reads of the same file the lists come from, and the floor: the
 // same window built plainly (PlainDialogFloor below).
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/TransactionDialogGuiBench
@@ -181,7 +182,7 @@ void BM_OpenTransactionDialog(benchmark::State& state) {
         dialog.Data.CopyFrom(data);
         dialog.TransferDataToWindow();
         dialog.Show();
-        dialog.DeferredSetUp();
+        dialog.CompleteSetUp();
         UntilPainted(&dialog); // the window drawn, as the user waits for it
         // The whole list ends the rows, after the most used names that fit and their separator.
         wxListBox* list = dialog.ThirdPartyList;

@@ -210,6 +210,22 @@ wxArrayString& OpenYearThirdParties::Of(wxSQLite3Database& yearDb) {
     return m_names;
 }
 
+wxArrayString OpenYearThirdParties::First(wxSQLite3Database& yearDb, size_t count) {
+    wxArrayString first;
+    if (m_read || !yearDb.IsOpen()) {
+        for (size_t i = 0; i < count && i < m_names.size(); ++i)
+            first.Add(m_names[i]);
+        return first;
+    }
+    // The column's order is the list's (Of sorts only a list that would not be).
+    wxSQLite3Statement st = yearDb.PrepareStatement("SELECT Tier FROM Tiers ORDER BY Tier LIMIT ?");
+    st.Bind(1, static_cast<wxLongLong>(count));
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow())
+        first.Add(rs.GetAsString(0));
+    return first;
+}
+
 wxArrayString& OpenYearThirdParties::Refilled() {
     m_read = true;
     return m_names;

@@ -19,6 +19,10 @@ public:
     // connection is closed). A failed read throws wxSQLite3Exception and leaves the list to be read
     // again.
     wxArrayString& Of(wxSQLite3Database& yearDb);
+    // The first `count` names of that list (fewer when it holds fewer), without reading the whole
+    // list when it has not been read: a window showing the start of thousands of names can draw
+    // it before reading the rest. A failed read throws wxSQLite3Exception.
+    wxArrayString First(wxSQLite3Database& yearDb, size_t count);
     // The list for a caller that fills it whole from the year itself: it counts as read from then on.
     wxArrayString& Refilled();
     // Emptied in place (dialogs' data objects point to it), to be read again when next asked for.

@@ -125,7 +125,7 @@ int RunTransactionDialog(wxWindow* parent, MouvementCCDTX& data) {
 }
 
 MouvementCC::MouvementCC(wxWindow* parent, const wxString& title, const wxFont& font)
-    : m_timer(this, ID_SETUP_TIMER), m_madeInFont(font) {
+    : m_madeInFont(font) {
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Create(parent, ID_DIALOG, title, wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxTAB_TRAVERSAL, "dialog");
@@ -142,7 +142,6 @@ MouvementCC::MouvementCC(wxWindow* parent, const wxString& title, const wxFont& 
 }
 
 MouvementCC::~MouvementCC() {
-    m_timer.Stop();
     // A dialog destroyed without an ending keeps nothing half done.
     m_session.reset();
 }
@@ -284,7 +283,14 @@ void MouvementCC::CreateControls() {
     top->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
     SetEscapeId(wxID_CANCEL);
 
-    Bind(wxEVT_TIMER, &MouvementCC::OnTimer, this, ID_SETUP_TIMER);
+    // The names not in view join the list once the dialog is drawn: its first paint shows the
+    // user the dialog complete.
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        if (m_drawn) return;
+        m_drawn = true;
+        CallAfter([this] { ListEveryName(); });
+    });
     TakeCalendarDaysByClickReturnOrSpace(Calendar, [this] { TakeCalendarDay(); });
     Calendar->Bind(wxEVT_CALENDAR_PAGE_CHANGED, &MouvementCC::OnCalendarPage, this);
     ThirdPartyText->Bind(wxEVT_CHAR, &MouvementCC::OnThirdPartyChar, this);
@@ -464,7 +470,6 @@ void MouvementCC::Safely(const std::function<void()>& work) {
 void MouvementCC::End(int result, bool keep, const wxString& message, long messageStyle) {
     if (m_ended) return;
     m_ended = true;
-    m_timer.Stop();
     wxString said = message;
     bool kept = false;
     if (m_session) {
@@ -602,21 +607,20 @@ bool MouvementCC::TransferDataToWindow() {
         FailFilling(e);
         return wxDialog::TransferDataToWindow();
     }
-    m_timer.StartOnce(100);
+    // Set up before the dialog is shown, which then comes up complete at its first drawing.
+    SetUp();
     return wxDialog::TransferDataToWindow();
 }
 
-void MouvementCC::OnTimer(wxTimerEvent&) {
-    DeferredSetUp();
+void MouvementCC::CompleteSetUp() {
+    SetUp();
+    ListEveryName();
 }
 
-void MouvementCC::DeferredSetUp() {
+void MouvementCC::SetUp() {
     if (m_setUpDone || m_ended) return;
     m_setUpDone = true;
-    m_timer.Stop();
     Safely([this] {
-        // The names a book may hold by the ten thousand, first needed here.
-        if (Data.ThirdPartiesToRead) SortIfUnsorted(Data.ThirdPartiesToRead->Of(*m_yearDb));
         if (m_modify && Data.RowHeight > 0) {
             const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
             const int y =
@@ -634,30 +638,28 @@ void MouvementCC::DeferredSetUp() {
         m_offeredNames = Data.InstrumentNames ? *Data.InstrumentNames : wxArrayString();
         m_offeredDirections = Data.InstrumentDirections ? *Data.InstrumentDirections : wxArrayString();
 
-        // The most-used names take the rows the list shows without scrolling, less two.
+        // The most-used names take the rows the list shows without scrolling, less two. The dialog
+        // is not shown yet and GTK lays a list's rows out only once it is: the rows are counted
+        // from the height of a line of text and the row's padding (a list filled with rows to hit
+        // them found none, and took 10 to 20 ms to find it).
         ThirdPartyList->Clear();
-        for (int i = 0; i < 30; ++i)
-            ThirdPartyList->Append(wxString::Format("%02d", i));
         const int height = ThirdPartyList->GetClientSize().y;
-        int lastFitting = 0;
-        for (int v = height - 1; v > 0; --v) {
-            const int hit = ThirdPartyList->HitTest(wxPoint(5, v));
-            if (hit != wxNOT_FOUND) {
-                lastFitting = hit;
-                break;
-            }
-        }
-        if (lastFitting == 0) {
-            // GTK lays a list's rows out only when it is idle, and until then every point hits no
-            // row or the first: take the rows from the height of a line of text and the row's padding.
-            const int rowHeight = ThirdPartyList->GetTextExtent("Ag").y + 8;
-            lastFitting = rowHeight > 0 ? (height - 1) / rowHeight : 0;
-        }
-        ThirdPartyList->Clear();
+        const int rowHeight = ThirdPartyList->GetTextExtent("Ag").y + 8;
+        const int lastFitting = rowHeight > 0 ? (height - 1) / rowHeight : 0;
         const size_t mostUsed = Data.MostUsedThirdParties ? Data.MostUsedThirdParties->size() : 0;
         const MostUsedLayout layout = LayOutMostUsed(lastFitting, mostUsed);
-        const wxArrayString rows = ThirdPartyRows(layout, Data.MostUsedThirdParties, Data.ThirdParties);
+        // The names in view, whatever the most used take of them: a book's names may run to the ten
+        // thousand, read and listed once the dialog is drawn (ListEveryName).
+        const size_t inView = static_cast<size_t>(lastFitting) + 2;
+        wxArrayString firstNames;
+        if (Data.ThirdPartiesToRead)
+            firstNames = Data.ThirdPartiesToRead->First(*m_yearDb, inView);
+        else
+            for (size_t i = 0; Data.ThirdParties && i < inView && i < Data.ThirdParties->size(); ++i)
+                firstNames.Add((*Data.ThirdParties)[i]);
+        const wxArrayString rows = ThirdPartyRows(layout, Data.MostUsedThirdParties, &firstNames);
         if (!rows.empty()) ThirdPartyList->Append(rows);
+        m_namesListed = firstNames.size();
         m_firstFullListRow = layout.firstFullListRow;
         static const wxArrayString kNoNames;
         m_completion =
@@ -698,6 +700,32 @@ void MouvementCC::DeferredSetUp() {
         Layout();
         Fit();
         UpdateButtonStates();
+    });
+}
+
+void MouvementCC::ListEveryName() {
+    if (m_everyNameListed || !m_setUpDone || m_ended) return;
+    Safely([this] {
+        if (Data.ThirdPartiesToRead) SortIfUnsorted(Data.ThirdPartiesToRead->Of(*m_yearDb));
+        static const wxArrayString kNoNames;
+        const wxArrayString& names = Data.ThirdParties ? *Data.ThirdParties : kNoNames;
+        // The names listed first begin the whole list; were they others (the year's names changed
+        // in between), they give way to the whole list.
+        const unsigned first = static_cast<unsigned>(m_firstFullListRow);
+        size_t listed = m_namesListed;
+        bool same = listed <= names.size() && first + listed <= ThirdPartyList->GetCount();
+        for (size_t i = 0; same && i < listed; ++i)
+            same = ThirdPartyList->GetString(first + static_cast<unsigned>(i)) == names[i];
+        if (!same) {
+            while (ThirdPartyList->GetCount() > first)
+                ThirdPartyList->Delete(ThirdPartyList->GetCount() - 1);
+            listed = 0;
+        }
+        // Straight from the shared list, no copy of it made.
+        if (listed < names.size())
+            ThirdPartyList->Append(static_cast<unsigned>(names.size() - listed), &names[listed]);
+        m_namesListed = names.size();
+        m_everyNameListed = true;
     });
 }
 
@@ -857,6 +885,8 @@ void MouvementCC::OnThirdPartyChar(wxKeyEvent& event) {
 
 void MouvementCC::TypeInThirdParty(int charCode, int keyCode) {
     if (!m_completion) return;
+    // The completion searches every name, and the list shows the one found.
+    ListEveryName();
     Safely([&] {
         if (ThirdPartyList->GetSelection() != wxNOT_FOUND) ThirdPartyList->SetSelection(wxNOT_FOUND);
         const CompletionStep step = m_completion->Key(charCode, keyCode, ThirdPartyText->GetValue());
@@ -953,6 +983,7 @@ void MouvementCC::OnThirdPartyRightUp(wxMouseEvent& event) {
 }
 
 void MouvementCC::OnThirdPartyLetter(wxCommandEvent&) {
+    ListEveryName();
     InitLetterGridGlobals();
     Lettres picker(this, wxString(),
                    wxPoint(GetPosition().x + ThirdPartyList->GetPosition().x, GetPosition().y));

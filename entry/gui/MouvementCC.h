@@ -10,7 +10,6 @@
 #include "entry/TransactionRecorder.h"
 #include "entry/TransferRules.h"
 #include "entry/gui/MouvementCCDTX.h"
-#include "common/gui/LongWork.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,7 +69,6 @@ public:
         ID_BANKS = 10365,
         ID_INSTRUMENTS = 10366,
         ID_ITEM_GRID = 10367,
-        ID_SETUP_TIMER = 10368,
     };
     static constexpr int kResultOk = 5100;
     static constexpr int kResultAbandon = 5101;
@@ -88,11 +86,15 @@ public:
     bool TransferDataToWindow() override;
     // Fills the dialog before showing it: a filling that fails (another program holding the yearly
     // file) ends the dialog before its modal loop starts, as nothing could end that loop later.
+    // The filling sets up what the dialog shows (its lists, the tree, the names in view); the rest
+    // of a book's names, which may run to the ten thousand, joins the third-party list once the
+    // dialog is drawn, or as soon as a key or the letter button needs them.
     int ShowModal() override;
-    // The set-up that follows the showing (the timer's work); public for the tests that drive the
-    // dialog without waiting.
-    void DeferredSetUp();
-    bool SetUpDone() const { return m_setUpDone; }
+    // The whole set-up at once, every name listed: for the tests that drive the dialog without
+    // waiting for its first drawing.
+    void CompleteSetUp();
+    // True once the set-up is complete: every name is in the third-party list.
+    bool SetUpDone() const { return m_setUpDone && m_everyNameListed; }
     // True while the dialog's database transaction is open.
     bool TransactionOpen() const;
     int FirstFullListRow() const { return m_firstFullListRow; }
@@ -159,7 +161,11 @@ private:
     void ShowGroupFields(const CompositeAnswer& answer);
     void FillItemGrid(const std::vector<CompositeItem>& items);
 
-    void OnTimer(wxTimerEvent& event);
+    // What the dialog shows once drawn, set up as it is filled: the lists and tree, the most used
+    // names and the first names of the full list, as many as the list shows.
+    void SetUp();
+    // The rest of the names after those the list shows first; the list then holds every name.
+    void ListEveryName();
     // The calendar's day, taken when the user chooses it (not as its cursor moves).
     void TakeCalendarDay();
     void OnCalendarPage(wxCalendarEvent& event);
@@ -195,10 +201,14 @@ private:
     // through it; m_yearDb above is for reading.
     std::unique_ptr<EntrySession> m_session;
     std::unique_ptr<ThirdPartyCompletion> m_completion;
-    ProgramTimer m_timer;
     bool m_filled = false;
     wxFont m_madeInFont; // the font the controls were made in, when the opener gave one
     bool m_setUpDone = false;
+    bool m_everyNameListed = false;
+    bool m_drawn = false;
+    // How many names of the full list (Data.ThirdParties, from its first) the list holds below the
+    // most used ones.
+    size_t m_namesListed = 0;
     bool m_modify = false;
     bool m_groupHead = false;
     wxString m_savedGroupNote;

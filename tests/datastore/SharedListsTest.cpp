@@ -262,6 +262,25 @@ protected:
     wxSQLite3Database general;
 };
 
+// A window drawing the start of the list reads that start alone, in the list's order (character
+// codes: an accented capital after Z), and the list as it stands once read, additions included.
+TEST_F(SharedListsTest, TheFirstNamesBeginTheWholeListWhetherItWasReadOrNot) {
+    db.ExecuteUpdate(wxString::FromUTF8("INSERT INTO Tiers (Tier) VALUES ('Zoe'), ('Abel'), ('\xC3\x89mile Zola'), "
+                                        "('Conseil D\xC3\xA9partemental'), ('abbey'), ('L''Atelier')"));
+    const std::vector<wxString> whole{"Abel", wxString::FromUTF8("Conseil D\xC3\xA9partemental"), "L'Atelier",
+                                      "Zoe", "abbey", wxString::FromUTF8("\xC3\x89mile Zola")};
+    OpenYearThirdParties names;
+    EXPECT_TRUE(names.First(db, 0).empty());
+    EXPECT_EQ(Strings(names.First(db, 4)), std::vector<wxString>(whole.begin(), whole.begin() + 4));
+    EXPECT_EQ(Strings(names.First(db, 100)), whole);
+    EXPECT_FALSE(names.IsRead()) << "the first names read the whole list";
+    EXPECT_EQ(Strings(names.Of(db)), whole);
+
+    names.Of(db).Insert("Aaron", 0);
+    db.ExecuteUpdate("INSERT INTO Tiers (Tier) VALUES ('Aa Stored Since')");
+    EXPECT_EQ(Strings(names.First(db, 2)), (std::vector<wxString>{"Aaron", "Abel"}));
+}
+
 TEST_F(OpenYearLoadTest, EveryReaderGetsTheListOfTheRepairingLoadThroughTheLaterOpeningsUnreadList) {
     AddAccount(db, "CCP livret jeune", "Savings", 0);
     // Letter cases, an apostrophe under each rule, blanks around a hyphen, accents, two spellings

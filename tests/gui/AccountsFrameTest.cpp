@@ -749,8 +749,8 @@ TEST_F(AccountsFrame, TheStartLeavesTheThirdPartiesToTheirFirstReader) {
 
     std::vector<wxString> offered;
     wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      // The dialog reads the names in the set-up that follows its showing.
-                      d->DeferredSetUp();
+                      // The dialog reads every name once it is drawn: here at once.
+                      d->CompleteSetUp();
                       if (d->Data.ThirdParties)
                           offered.assign(d->Data.ThirdParties->begin(), d->Data.ThirdParties->end());
                       return wxID_CANCEL;

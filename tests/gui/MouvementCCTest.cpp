@@ -2,6 +2,7 @@
 // database error leave in the yearly file.
 #include "entry/gui/MouvementCC.h"
 
+#include "datastore/SharedLists.h"
 #include "accounts/PreferencesStore.h"
 #include "common/gui/Lettres.h"
 #include "common/gui/ScreenMetrics.h"
@@ -32,6 +33,7 @@
 #include "tests/support/gui/ScriptedDialog.h"
 #include "tests/support/gui/WhenShown.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <wx/display.h>
@@ -787,6 +789,63 @@ TEST_F(MouvementCCTest, MostUsedNamesStandAboveTheFullList) {
         EXPECT_EQ(d.ThirdPartyList->GetCount(), static_cast<unsigned>(first + thirdParties.size()));
         ClickButton(d.AbandonButton);
     });
+}
+
+// A book's names may run to the ten thousand: the dialog comes up with the names in view, the shared
+// list still unread, and lists the others once drawn, or at once when a key needs them; either way
+// the list then holds every name of the year below the most used, and a name typed beyond the first
+// ones is shown.
+TEST_F(MouvementCCTest, TheNamesOutOfViewJoinTheListOnceDrawnOrAsAKeyNeedsThem) {
+    {
+        WriteTransaction tr(year);
+        wxSQLite3Statement st = year.PrepareStatement("INSERT INTO Tiers (Tier) VALUES (?)");
+        for (int i = 0; i < 300; ++i) {
+            st.Bind(1, wxString::Format("Name %03d", i));
+            st.ExecuteUpdate();
+            st.Reset();
+        }
+        tr.Commit();
+    }
+    std::vector<wxString> stored;
+    {
+        wxSQLite3ResultSet rs = year.ExecuteQuery("SELECT Tier FROM Tiers ORDER BY Tier");
+        while (rs.NextRow())
+            stored.push_back(rs.GetAsString(0));
+    }
+    mostUsed.Add("Name 150");
+    for (const bool keyAtOnce : {false, true}) {
+        SCOPED_TRACE(keyAtOnce ? "a key typed at once" : "the dialog drawn");
+        OpenYearThirdParties shared;
+        MouvementCCDTX data = Data("A", "Checking");
+        data.ThirdParties = &shared.AsItStands();
+        data.ThirdPartiesToRead = &shared;
+        MouvementCC d(nullptr, "Financial account operation");
+        d.Data.CopyFrom(data);
+        RunModal(d, [&] {
+            EXPECT_FALSE(d.SetUpDone());
+            EXPECT_FALSE(shared.IsRead());
+            const int first = d.FirstFullListRow();
+            EXPECT_EQ(d.ThirdPartyList->GetString(0), "Name 150");
+            EXPECT_GT(d.ThirdPartyList->GetCount(), static_cast<unsigned>(first));
+            EXPECT_LT(d.ThirdPartyList->GetCount(), static_cast<unsigned>(first + 100));
+            if (keyAtOnce) {
+                Type(d, "Name 21");
+                EXPECT_TRUE(d.SetUpDone());
+                EXPECT_EQ(d.ThirdPartyText->GetValue(), "Name 210");
+                const int row = d.ThirdPartyList->FindString("Name 210", true);
+                EXPECT_EQ(row, first + std::find(stored.begin(), stored.end(), "Name 210") - stored.begin());
+                EXPECT_NEAR(TopRowNear(d.ThirdPartyList, row), row, 1);
+            } else {
+                EXPECT_TRUE(PumpUntil([&] { return d.SetUpDone(); }));
+            }
+            std::vector<wxString> listed;
+            for (unsigned row = static_cast<unsigned>(first); row < d.ThirdPartyList->GetCount(); ++row)
+                listed.push_back(d.ThirdPartyList->GetString(row));
+            EXPECT_EQ(listed, stored);
+            EXPECT_TRUE(shared.IsRead());
+            ClickButton(d.AbandonButton);
+        });
+    }
 }
 
 // Each account type offers its own instruments, and six of them fill the dialog for the user:

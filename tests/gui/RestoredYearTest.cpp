@@ -350,7 +350,7 @@ protected:
     // A debit of 12,50 entered in the account shown, and recorded at the first OK.
     void ExpectRecordedAtFirstOk(Accounts* f, const wxString& day) {
         wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&day](MouvementCC* d) {
-                          d->DeferredSetUp();
+                          d->CompleteSetUp();
                           wxDateTime date;
                           date.ParseISODate(day);
                           d->Calendar->SetDate(date);

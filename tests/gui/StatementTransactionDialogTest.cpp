@@ -171,7 +171,7 @@ TEST_F(StatementTransactionDialog, TheClickAfterAWriteListsTheCompanionsNewThird
     ASSERT_GE(line, 0);
     const auto listed = [&](const std::vector<wxString>& names, const wxString& screenshot) {
         wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                          d->DeferredSetUp();
+                          d->CompleteSetUp();
                           for (const wxString& name : names)
                               EXPECT_NE(d->ThirdPartyList->FindString(name), wxNOT_FOUND) << name;
                           if (!screenshot.empty() && getenv("QX_SCREENSHOT_DIR")) {
@@ -210,7 +210,7 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
                       EXPECT_EQ(d->Data.BalanceToDate, toDate);
                       EXPECT_TRUE(d->Data.NextYearDatabase.EndsWith("Quendrix2025.db"));
                       EXPECT_EQ(d->Data.FirstYear, 2024);
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       // The list is sorted by the time the dialog shows it.
                       EXPECT_EQ(d->Data.ThirdParties->Item(0), "Auto");
                       Enter(d, "2024-05-20", "Market", "12,50");
@@ -252,7 +252,7 @@ TEST_F(StatementTransactionDialog, NewTransactionIsAppendedWithTheBalances) {
                   reconciled2 = f->Statement().ReconciledBalance();
     wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
                       EXPECT_TRUE(d->Data.BankStatementView);
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       EXPECT_TRUE(d->BankStatement->GetValue());
                       Enter(d, "2024-06-18", "Garage", "7,25");
                       ClickButton(d->OkButton);
@@ -325,7 +325,7 @@ TEST_F(StatementTransactionDialog, ARecordingListsTheDueRowWrittenMeanwhileWithT
     ASSERT_EQ(f->BalanceToDateText->GetLabel(), "3447,50");
     book.AddRow({150, "Courant", "2024-06-19", 500, "D"}, MovementTable::Pending);
     wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       Enter(d, "2024-05-20", "Market", "12,50");
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();
@@ -346,7 +346,7 @@ TEST_F(StatementTransactionDialog, AnUnexpectedEndingIsReportedAndKeepsNothing) 
     const int64_t projected = f->Statement().ProjectedBalance();
     const long lines = f->StatementList->GetLineCount();
     wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       EXPECT_TRUE(d->TransactionOpen());
                       // What a handler writes inside the dialog's transaction.
                       d->Data.YearDb->ExecuteUpdate("INSERT INTO Categories (Categorie) VALUES ('Temp')");
@@ -377,7 +377,7 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
     Accounts* f = frame.get();
     // A row appended before: out of order at the end until the statement is listed again.
     wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       Enter(d, "2024-01-15", "Market", "1,00");
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();
@@ -392,7 +392,7 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
 
     // Abandon changes nothing.
     wxTEST_DIALOG(f->OpenCashTransactionForRow(line), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       ClickButton(d->AbandonButton);
                       return d->GetReturnCode();
                   }));
@@ -410,7 +410,7 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
                       EXPECT_EQ(d->Data.DateOperation, "2024-03-01");
                       EXPECT_EQ(d->Data.AccountBank, "Banque Test");
                       EXPECT_GT(d->Data.RowHeight, 0);
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       EXPECT_EQ(d->AmountText->GetValue(), "12,50");
                       // The ticked debit of 12,50 becomes a credit of 20,00.
                       d->AmountText->SetValue("20,00");
@@ -438,7 +438,7 @@ TEST_F(StatementTransactionDialog, ModifiedRowIsRewrittenInItsPlaceWithTheBalanc
     // A new date after the cut-off: the statement is listed again and the row goes to the pending
     // transactions, as a new row after the cut-off does, rather than staying unseen in the file.
     wxTEST_DIALOG(f->OpenCashTransactionForRow(LineOf("3")), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       PickDay(d, "2024-06-25");
                       ClickButton(d->OkButton);
                       return d->GetReturnCode();
@@ -469,7 +469,7 @@ TEST_F(StatementTransactionDialog, MembersFollowsAFeeRecordedInTheSession) {
     EXPECT_FALSE(f->MenuBar->IsEnabled(frameid::Members)); // no card held, no fee recorded
 
     wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       PickDay(d, "2024-05-20");
                       for (wxUniChar c : wxString("Martin"))
                           d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
@@ -493,7 +493,7 @@ TEST_F(StatementTransactionDialog, LifeInsuranceShowsTheReconciledBalanceOfItsRo
     Accounts* f = frame.get();
     ASSERT_EQ(f->Statement().ReconciledBalance(), 100000);
     wxTEST_DIALOG(f->OpenNewCashTransaction(), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       PickDay(d, "2024-03-01");
                       d->AmountText->SetValue("2000,00");
                       ChooseInList(d->InstrumentList, "Update value");
@@ -526,7 +526,7 @@ TEST_F(StatementTransactionDialog, AModifiedYearEndValueMovesTheReconciledBalanc
     Accounts* f = frame.get();
     ASSERT_EQ(f->ReconciledText->GetLabel(), "6200,00");
     wxTEST_DIALOG(f->OpenCashTransactionForRow(LineOf("11")), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       EXPECT_EQ(d->AmountText->GetValue(), "5800,00");
                       d->AmountText->SetValue("5900,00");
                       return PressOk(d);
@@ -565,7 +565,7 @@ TEST_F(StatementTransactionDialog, TransfersIntoLifeInsuranceFromTheButtonRecord
         SCOPED_TRACE(c.from);
         Show(c.from, c.type);
         wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                          d->DeferredSetUp();
+                          d->CompleteSetUp();
                           PickDay(d, "2024-05-20");
                           d->AmountText->SetValue(c.amount);
                           wxTEST_DIALOG(ClickButton(d->TransferButton), wxExpectModal<ChoixCompte>("Vie"),
@@ -616,7 +616,7 @@ TEST_F(StatementTransactionDialog, TransferIntoLifeInsuranceFromTheCategoryTree)
         SCOPED_TRACE(c.amount);
         Show("Courant");
         wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                          d->DeferredSetUp();
+                          d->CompleteSetUp();
                           PickDay(d, "2024-05-20");
                           d->AmountText->SetValue(c.amount);
                           wxTEST_DIALOG(PickCategory(d, "Account to account transfer"),
@@ -661,7 +661,7 @@ TEST_F(StatementTransactionDialog, AnAdvanceFromLifeInsuranceNamesTheCreditedAcc
     f->SharedLists.accountTypes.Add("Life Insurance");
     Show("Vie", "Life Insurance");
     wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       PickDay(d, "2024-05-20");
                       d->AmountText->SetValue("80,00");
                       wxTEST_DIALOG(ChooseInList(d->InstrumentList, "Advance"),
@@ -681,7 +681,7 @@ TEST_F(StatementTransactionDialog, AnAdvanceFromLifeInsuranceNamesTheCreditedAcc
     // Another instrument and an ordinary category make it a plain transaction again, which may
     // not name an account.
     wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       PickDay(d, "2024-05-21");
                       d->AmountText->SetValue("15,00");
                       wxTEST_DIALOG(ChooseInList(d->InstrumentList, "Advance"),
@@ -710,7 +710,7 @@ TEST_F(StatementTransactionDialog, ARowReplacedByItsItemsIsListedAgainAndSaid) {
     const long line = LineOf("2");
     ASSERT_GE(line, 0);
     wxTEST_DIALOG(f->OpenCashTransactionForRow(line), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                      d->DeferredSetUp();
+                      d->CompleteSetUp();
                       wxTEST_DIALOG(ClickButton(d->CompositeButton), Composite([](CompositeAmount* c) {
                                         c->ReferenceText->SetValue("Remise 2");
                                         wxTEST_DIALOG(ClickButton(c->AddButton), NewItem("Martin", "5,00"));
@@ -741,7 +741,7 @@ TEST_F(StatementTransactionDialog, APrototypeDeletedThenAbandonedNoLongerFillsAN
     const auto categoryFilledFor = [&](const wxString& thirdParty) {
         wxString category;
         wxTEST_DIALOG(ClickButton(f->NewTransactionButton), ExpectScripted<MouvementCC>([&](MouvementCC* d) {
-                          d->DeferredSetUp();
+                          d->CompleteSetUp();
                           for (wxUniChar c : thirdParty)
                               d->TypeInThirdParty(static_cast<int>(c.GetValue()), static_cast<int>(c.GetValue()));
                           category = d->CategoryText->GetValue();
