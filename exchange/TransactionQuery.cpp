@@ -423,14 +423,21 @@ public:
                 // Copies of their own: a wxString converted on two threads at once is not safe.
                 m_tasks.push_back(std::make_unique<Task>(f, k, wxString(paths[f].wc_str()), CopyOf(query)));
         }
+        // The caller's thread reads a part too (ReadOnCallersThread): it would only wait.
         try {
-            for (size_t t = 0; t < std::min(threads, m_tasks.size()) && threads > 1; ++t)
+            for (size_t t = 1; t < std::min(threads, m_tasks.size()); ++t)
                 m_threads.emplace_back([this] { ReadUntilNoneLeft(); });
         } catch (const std::system_error&) {
-            // The system lets no more threads start: those started read every part.
+            // The system lets no more threads start: those started and the caller's read every part.
         }
-        // Without any, the parts are read here, one after the other.
-        if (m_threads.empty()) ReadUntilNoneLeft();
+    }
+    // The first part not taken yet read on the caller's thread; every part when no thread of its own
+    // reads them.
+    void ReadOnCallersThread() {
+        if (m_threads.empty())
+            ReadUntilNoneLeft();
+        else
+            ReadNext();
     }
     // The parts not started yet are left; those under way are waited for.
     ~QueryPartsReading() {
@@ -503,20 +510,25 @@ private:
     }
 
     void ReadUntilNoneLeft() {
-        while (true) {
-            Task* task = nullptr;
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                if (m_next == m_tasks.size()) return;
-                task = m_tasks[m_next++].get();
-            }
-            Read(*task);
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                ++m_files[task->file].partsDone;
-            }
-            m_changed.notify_all();
+        while (ReadNext()) {
         }
+    }
+
+    // False when no part was left to read.
+    bool ReadNext() {
+        Task* task = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_next == m_tasks.size()) return false;
+            task = m_tasks[m_next++].get();
+        }
+        Read(*task);
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            ++m_files[task->file].partsDone;
+        }
+        m_changed.notify_all();
+        return true;
     }
 
     void Read(Task& task) {
@@ -666,6 +678,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     std::exception_ptr thrown;
     {
         QueryPartsReading reading(read, query, ReadingThreads(threads));
+        reading.ReadOnCallersThread();
         // The first year's rows are foreseen as it is read, and the later years' like it, by the size of
         // their files: the result's room is made once.
         const QueryForecast first = reading.ForecastOf(0);
