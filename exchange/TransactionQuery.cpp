@@ -423,7 +423,9 @@ public:
                 // Copies of their own: a wxString converted on two threads at once is not safe.
                 m_tasks.push_back(std::make_unique<Task>(f, k, wxString(paths[f].wc_str()), CopyOf(query)));
         }
-        // The caller's thread reads a part too (ReadOnCallersThread): it would only wait.
+        // The caller's thread reads the first part (ReadOnCallersThread), which opens the first file:
+        // it would only wait, and the others wait for that opening.
+        m_next = 1;
         try {
             for (size_t t = 1; t < std::min(threads, m_tasks.size()); ++t)
                 m_threads.emplace_back([this] { ReadUntilNoneLeft(); });
@@ -431,13 +433,10 @@ public:
             // The system lets no more threads start: those started and the caller's read every part.
         }
     }
-    // The first part not taken yet read on the caller's thread; every part when no thread of its own
-    // reads them.
+    // The first part read on the caller's thread; every part when no thread of its own reads them.
     void ReadOnCallersThread() {
-        if (m_threads.empty())
-            ReadUntilNoneLeft();
-        else
-            ReadNext();
+        ReadAndCount(*m_tasks.front());
+        if (m_threads.empty()) ReadUntilNoneLeft();
     }
     // The parts not started yet are left; those under way are waited for.
     ~QueryPartsReading() {
@@ -522,13 +521,18 @@ private:
             if (m_next == m_tasks.size()) return false;
             task = m_tasks[m_next++].get();
         }
-        Read(*task);
+        ReadAndCount(*task);
+        return true;
+    }
+
+    // Reads the part, then counts it read.
+    void ReadAndCount(Task& task) {
+        Read(task);
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            ++m_files[task->file].partsDone;
+            ++m_files[task.file].partsDone;
         }
         m_changed.notify_all();
-        return true;
     }
 
     void Read(Task& task) {
