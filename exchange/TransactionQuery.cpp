@@ -423,13 +423,19 @@ public:
                 // Copies of their own: a wxString converted on two threads at once is not safe.
                 m_tasks.push_back(std::make_unique<Task>(f, k, wxString(paths[f].wc_str()), CopyOf(query)));
         }
+        // The caller's thread reads the first part (ReadOnCallersThread), which opens the first file:
+        // it would only wait, and the others wait for that opening.
+        m_next = 1;
         try {
-            for (size_t t = 0; t < std::min(threads, m_tasks.size()) && threads > 1; ++t)
+            for (size_t t = 1; t < std::min(threads, m_tasks.size()); ++t)
                 m_threads.emplace_back([this] { ReadUntilNoneLeft(); });
         } catch (const std::system_error&) {
-            // The system lets no more threads start: those started read every part.
+            // The system lets no more threads start: those started and the caller's read every part.
         }
-        // Without any, the parts are read here, one after the other.
+    }
+    // The first part read on the caller's thread; every part when no thread of its own reads them.
+    void ReadOnCallersThread() {
+        ReadAndCount(*m_tasks.front());
         if (m_threads.empty()) ReadUntilNoneLeft();
     }
     // The parts not started yet are left; those under way are waited for.
@@ -503,20 +509,30 @@ private:
     }
 
     void ReadUntilNoneLeft() {
-        while (true) {
-            Task* task = nullptr;
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                if (m_next == m_tasks.size()) return;
-                task = m_tasks[m_next++].get();
-            }
-            Read(*task);
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                ++m_files[task->file].partsDone;
-            }
-            m_changed.notify_all();
+        while (ReadNext()) {
         }
+    }
+
+    // False when no part was left to read.
+    bool ReadNext() {
+        Task* task = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_next == m_tasks.size()) return false;
+            task = m_tasks[m_next++].get();
+        }
+        ReadAndCount(*task);
+        return true;
+    }
+
+    // Reads the part, then counts it read.
+    void ReadAndCount(Task& task) {
+        Read(task);
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            ++m_files[task.file].partsDone;
+        }
+        m_changed.notify_all();
     }
 
     void Read(Task& task) {
@@ -666,6 +682,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     std::exception_ptr thrown;
     {
         QueryPartsReading reading(read, query, ReadingThreads(threads));
+        reading.ReadOnCallersThread();
         // The first year's rows are foreseen as it is read, and the later years' like it, by the size of
         // their files: the result's room is made once.
         const QueryForecast first = reading.ForecastOf(0);
