@@ -8,8 +8,16 @@ runner=$1
 out=$(mktemp -d "${TMPDIR:-/tmp}/qx-stopped-display.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 # The runner's server is the other child of the runner's shell; stopped, it keeps a TERM pending.
-sh "$runner" 320x200x24 sh -c 'xwininfo -root >/dev/null || exit 1; kill -STOP $(pgrep -P $PPID Xvfb); exit 7' \
-    >"$out/output" 2>&1
+# Found through /proc: "pid (name) state parent ..." of each process.
+cat >"$out/stop-server.sh" <<'COMMAND'
+xwininfo -root >/dev/null || exit 1
+for stat in /proc/[0-9]*/stat; do
+    set -- $(cat "$stat" 2>/dev/null)
+    [ "${2:-}" = "(Xvfb)" ] && [ "${4:-}" = "$PPID" ] && kill -STOP "$1"
+done
+exit 7
+COMMAND
+sh "$runner" 320x200x24 sh "$out/stop-server.sh" >"$out/output" 2>&1
 status=$?
 if [ "$status" -ne 7 ] || ! grep -q "did not end within 10 s" "$out/output"; then
     echo "the runner ended with $status:"
