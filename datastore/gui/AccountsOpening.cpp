@@ -531,7 +531,8 @@ void Accounts::ShowOpenedYear() {
     }
     {
         // Writing the list waits for any other program's lock on the files: under the box too. The
-        // rows are on screen meanwhile, and a key typed at them is answered once the list is written.
+        // rows are on screen meanwhile (unless the box stayed up), and a key typed at them is answered
+        // once the list is written.
         PleaseWaitScope wait(*this, _("Loading data"), nullptr, kPleaseWaitBehindRowsDelay);
         wait.KeepTypedInputUnlessShown();
         shortlistMessage = LoadMostUsedShortlist();
