@@ -1,5 +1,6 @@
 #include "bench/RawSqlite.h"
 #include "bench/BenchBook.h"
+#include "common/DatabaseOpening.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -326,15 +328,19 @@ void RunBesideRaw(benchmark::State& state, const BesideRawSides& sides) {
 
 sqlite3* OpenRawSqlite(const wxString& path, RawOpening opening) {
     sqlite3* db = nullptr;
+    // The library set as the program sets it for its whole process.
+    ConfigureSqliteLibrary();
     const bool year = opening == RawOpening::YearConnection;
     if (sqlite3_open_v2(path.utf8_str().data(), &db, year ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
                         nullptr) != SQLITE_OK)
         Fail(db, "cannot open " + path.utf8_string());
     if (year) {
-        // As ConfigureYearConnection sets the program's year connection; the query's connections
-        // keep SQLite's defaults.
+        // As ConfigureYearConnection sets the program's year connection.
         RawExec(db, "PRAGMA cache_size = -32768");
         sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 30);
+    } else if (opening == RawOpening::OnePassQuery) {
+        // As the query window's parts open their files (OpenDatabaseForOnePass).
+        RawExec(db, "PRAGMA cache_size = -" + std::to_string(kOnePassCacheKiB));
     }
     return db;
 }
@@ -406,7 +412,7 @@ ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::s
     size_t bytes = 0;
     long long numbers = 0;
     for (const wxString& file : files) {
-        sqlite3* db = OpenRawSqlite(file, RawOpening::ReadOnlyQuery);
+        sqlite3* db = OpenRawSqlite(file, RawOpening::OnePassQuery);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
         int rc;

@@ -98,10 +98,11 @@ void SetTurnSeconds(double seconds);
 #define BENCHMARK_BESIDE_RAW(function) BENCHMARK(function)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 // How the program opens the file the raw side reads: as its year connection (read-write, the year
-// connection's page cache and attachment limit), or read-only with SQLite's default page cache, as
-// the query window read each yearly file before it read them in parts (its parts keep a smaller
-// cache, OpenDatabaseForOnePass).
-enum class RawOpening { YearConnection, ReadOnlyQuery };
+// connection's page cache and attachment limit); read-only with SQLite's default page cache, as the
+// query window reads its name lists (ReadOnlyQuery); or read-only with the small page cache of a
+// connection that reads its rows once through, as the query's parts open each yearly file
+// (OnePassQuery, OpenDatabaseForOnePass).
+enum class RawOpening { YearConnection, ReadOnlyQuery, OnePassQuery };
 
 // Opens a file through the C API as the program opens it: never created, with the same flags (so
 // the library's default mutex mode, as wxSQLite3 passes the flags unchanged) and the same page
@@ -154,7 +155,7 @@ ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int
 }
 
 // The query window's read of the movements matching `where` (a condition written out for SQLite
-// alone), file after file, each opened read-only (RawOpening::ReadOnlyQuery): the same
+// alone), file after file, each opened as the query's parts open it (RawOpening::OnePassQuery): the same
 // columns in the same order, each value read once in the type the schema gives it (the number and the
 // amount as integers, the rest as text), with no column added to the statement. Each file's rows
 // come as SQLite finds them, which on a book entered in date order is the query's order (date, then

@@ -21,6 +21,7 @@
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/StatementDisplayGuiBench
 #include "bench/GuiBenchMain.h"
 #include "bench/StatementBenchBook.h"
+#include "common/SqliteHandle.h"
 #include "common/gui/TransactionList.h"
 #include "datastore/GeneralDatabase.h"
 #include "mainframe/gui/Accounts.h"
@@ -139,11 +140,22 @@ static void BM_ClickAccount(benchmark::State& state) {
     // The memory of one display, measured before the timed ones.
     malloc_trim(0);
     const long long heapBefore = HeapInUse();
-    const long long sqliteBefore = sqlite3_memory_used();
+    // SQLite's own memory: the connection's page cache, schema and statements (the program keeps no
+    // count of the library's whole memory, ConfigureSqliteLibrary).
+    const auto sqliteHeld = [frame] {
+        sqlite3* db = SqliteHandle::Of(*frame->YearDatabase);
+        long long held = 0;
+        for (const int what : {SQLITE_DBSTATUS_CACHE_USED, SQLITE_DBSTATUS_SCHEMA_USED, SQLITE_DBSTATUS_STMT_USED}) {
+            int current = 0, highest = 0;
+            if (sqlite3_db_status(db, what, &current, &highest, 0) == SQLITE_OK) held += current;
+        }
+        return held;
+    };
+    const long long sqliteBefore = sqliteHeld();
     frame->ShowChosenAccount(account);
     frame->Update();
     const long long heapAfter = HeapInUse();
-    const long long sqliteAfter = sqlite3_memory_used();
+    const long long sqliteAfter = sqliteHeld();
     const double rows = static_cast<double>(frame->Statement().TransactionLineCount());
     state.counters["model_B_per_row"] = static_cast<double>(frame->Statement().MemoryBytes()) / rows;
     state.counters["heap_B_per_row"] =

@@ -20,6 +20,7 @@ namespace {
 bool HasJournal(const wxString& path) { return wxFileName::FileExists(path + "-journal"); }
 
 void OpenWithSettings(wxSQLite3Database& db, const wxString& path, int flags, int busyTimeoutMs) {
+    ConfigureSqliteLibrary();
     db.Open(path, wxEmptyString, flags);
     db.SetBusyTimeout(busyTimeoutMs);
     sqlite3* handle = SqliteHandle::Of(db);
@@ -51,6 +52,13 @@ void RecoverInterruptedFile(const wxString& path) {
 }
 
 } // namespace
+
+void ConfigureSqliteLibrary() {
+    // sqlite3_config is refused once the library has started; a function-local static runs it once,
+    // whichever thread opens first.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
+}
 
 void RecoverForReading(const wxString& path) {
     if (!HasJournal(path)) return;

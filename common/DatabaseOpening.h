@@ -24,6 +24,13 @@ constexpr int kMaxTextBytes = 1000000;
 void OpenDatabase(wxSQLite3Database& db, const wxString& path,
                   int flags = WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
 
+// The library's settings for the whole process, made once, before its first connection (later, the
+// library keeps its defaults): it keeps no count of the memory it holds. The program reads no such
+// count, and keeping it takes one lock, shared by every connection, at each allocation: connections
+// read side by side (a query's parts) waited on one another for it while each read its file's
+// schema. Each opening below makes it, as does the program's start.
+void ConfigureSqliteLibrary();
+
 // The same, read-only, for a read made away from the program's main thread: a journal beside the
 // file is left as it is (its recovery writes), and the first read then fails with
 // SQLITE_READONLY_ROLLBACK when the journal is to be rolled back.

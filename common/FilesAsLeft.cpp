@@ -1,5 +1,6 @@
 #include "common/FilesAsLeft.h"
 
+#include "common/DatabaseOpening.h"
 #include "common/SqliteHandle.h"
 
 #include <cstdio>
@@ -104,6 +105,7 @@ FileStates FileStatesNow(const wxString& path) {
     // transaction keeps writers out while the state is read; it does not wait for a lock that keeps
     // readers out (another program's commit or exclusive lock), and the state is then not known. Read
     // only, it never plays a journal back.
+    ConfigureSqliteLibrary();
     sqlite3* db = nullptr;
     FileStates states;
     if (sqlite3_open_v2(path.utf8_str().data(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&

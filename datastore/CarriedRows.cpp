@@ -607,14 +607,15 @@ std::vector<RecordKey> ReadRecordKeys(wxSQLite3Database& db, const wxString& fro
     return keys;
 }
 
-// The whole record of a key a year's file holds; false when it is not one of the program's.
-bool ReadRecord(wxSQLite3Database& db, const RecordKey& key, const wxString& from, const wxString& to,
-                MoveRecord& record) {
-    std::vector<MoveRecord> found;
-    AddRecords(db, kMoveRecordTable, from, to, found, false, &key);
-    if (found.empty()) return false;
-    record = found.front();
-    return true;
+// Appends the record of a key a year's file holds, when it is one of the program's (the first, were
+// the file to hold it twice); `arrivedOnly`: only when the row went to a table of a year.
+void AddRecordOf(wxSQLite3Database& db, const RecordKey& key, const wxString& from, const wxString& to,
+                 std::vector<MoveRecord>& records, bool arrivedOnly = false) {
+    const size_t before = records.size();
+    AddRecords(db, kMoveRecordTable, from, to, records, false, &key);
+    if (records.size() > before + 1)
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(before) + 1, records.end());
+    if (arrivedOnly && records.size() > before && !records.back().toTable) records.pop_back();
 }
 
 // `a` less `b`, both sorted: one pass.
@@ -651,26 +652,19 @@ std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, Moved
                 wxSQLite3Database& fromDb = reader(from.path);
                 inTo = ReadRecordKeys(toDb, from.label, to.label);
                 inFrom = ReadRecordKeys(fromDb, from.label, to.label);
-                for (const RecordKey& key : KeysNotIn(inTo, inFrom)) {
-                    MoveRecord record;
-                    if (ReadRecord(toDb, key, from.label, to.label, record)) takeOut.push_back(record);
-                }
+                for (const RecordKey& key : KeysNotIn(inTo, inFrom))
+                    AddRecordOf(toDb, key, from.label, to.label, takeOut);
                 // A file from elsewhere in the place of the year the rows went to is not that year
                 // older than the move: what it lacks was never its own.
-                for (const RecordKey& key : to.foreign ? std::vector<RecordKey>() : KeysNotIn(inFrom, inTo)) {
-                    MoveRecord record;
-                    if (ReadRecord(fromDb, key, from.label, to.label, record) && record.toTable)
-                        bringBack.push_back(record);
-                }
+                for (const RecordKey& key : to.foreign ? std::vector<RecordKey>() : KeysNotIn(inFrom, inTo))
+                    AddRecordOf(fromDb, key, from.label, to.label, bringBack, true);
                 // The postings within the year it left that gave moved rows their numbers there.
                 const std::vector<RecordKey> postingsInTo = ReadRecordKeys(toDb, from.label, from.label);
                 if (!postingsInTo.empty()) {
                     const std::vector<RecordKey> postingsInFrom =
                         ReadRecordKeys(fromDb, from.label, from.label);
-                    for (const RecordKey& key : KeysNotIn(postingsInTo, postingsInFrom)) {
-                        MoveRecord record;
-                        if (ReadRecord(toDb, key, from.label, from.label, record)) takeOut.push_back(record);
-                    }
+                    for (const RecordKey& key : KeysNotIn(postingsInTo, postingsInFrom))
+                        AddRecordOf(toDb, key, from.label, from.label, takeOut);
                 }
             } catch (const wxSQLite3Exception& e) {
                 open.erase(to.path);

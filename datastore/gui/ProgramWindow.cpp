@@ -1,5 +1,6 @@
 #include "datastore/gui/ProgramWindow.h"
 
+#include "common/DatabaseOpening.h"
 #include "mainframe/gui/Accounts.h"
 #include "common/gui/ScreenMetrics.h"
 
@@ -9,6 +10,8 @@
 #include <wx/translation.h>
 
 Accounts* ShowProgramWindow() {
+    // Before anything the program opens.
+    ConfigureSqliteLibrary();
     wxImage::AddHandler(new wxXPMHandler);
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);

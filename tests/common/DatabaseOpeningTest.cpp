@@ -12,6 +12,8 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -95,6 +97,25 @@ TEST(DatabaseOpening, EveryConnectionTrustsNoSchemaFunctionAndKeepsOrdinarySqlFr
     EXPECT_EQ(made.ExecuteQuery("PRAGMA journal_mode").GetAsString(0), "off");
     made.ExecuteUpdate("CREATE TABLE Versions (Version TEXT)");
     ExpectSchemaKeptFromOrdinarySql(made);
+}
+
+// Connections read side by side share no lock at each allocation: the library, from the process's
+// first opening on, keeps no count of its memory (its count reads nothing then).
+TEST(DatabaseOpening, TheProcesssFirstOpeningLeavesTheLibraryCountingNoMemory) {
+    TempDataFolder folder;
+    const wxString path = folder.Path("Quendrix2024.db");
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a process of its own, whose first opening is this one
+    EXPECT_EXIT(
+        {
+            wxSQLite3Database db;
+            OpenDatabase(db, path);
+            db.ExecuteUpdate("CREATE TABLE Tiers (Tier TEXT)");
+            db.ExecuteUpdate("INSERT INTO Tiers VALUES ('Paul')");
+            const bool read = db.ExecuteScalar("SELECT COUNT(*) FROM Tiers") == 1;
+            std::fprintf(stderr, "memory counted: %lld\n", static_cast<long long>(sqlite3_memory_used()));
+            std::exit(read && sqlite3_memory_used() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "memory counted: 0");
 }
 
 TEST(DatabaseOpening, AFailureUnderAnotherProgramsLockNamesTheFileItHoldsAmongTheAttachedOnes) {
