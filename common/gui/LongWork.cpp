@@ -216,6 +216,11 @@ LongWork::LongWork(wxTopLevelWindow* mainWindow, std::function<void()> closeKept
     g_innermost = this;
 }
 
+void LongWork::DropTypedInputSoFar() {
+    DropWaitingInput();
+    m_keepTypedInput = true;
+}
+
 LongWork::~LongWork() {
     if (m_outer) {
         g_innermost = m_outer;

@@ -40,6 +40,10 @@ public:
     // showed as under way: what is typed meanwhile is aimed at what the user sees, and is taken once
     // the work ends instead of being dropped. The toolkit keeps it queued until then.
     void KeepTypedInput() { m_keepTypedInput = true; }
+    // Work about to end before the window shows its result: what was typed or clicked until now goes
+    // at once (it was aimed at the box, or at windows the work was changing), and what comes after,
+    // typed at the result, is taken once the work has ended.
+    void DropTypedInputSoFar();
 
 private:
     friend class LongWorkEvents;

@@ -537,6 +537,9 @@ void Accounts::ShowOpenedYear() {
         wait.KeepTypedInputUnlessShown();
         shortlistMessage = LoadMostUsedShortlist();
     }
+    // The box kept up goes, and its work ends, before the rows can be drawn: its end drops what was
+    // typed at the box, and would take a key typed at a row drawn before it for one of those.
+    PleaseWaitSeries::EndBeforeResultShows();
     rowsHidden.reset();
 
     AccountsButton->Enable(CountAccounts(*YearDatabase) > 1);

@@ -56,6 +56,17 @@ void PleaseWaitSeries::WaitSeenToEnd() {
     if (g_innermost && !g_innermost->m_series.Told()) g_innermost->m_series.Restart();
 }
 
+void PleaseWaitSeries::EndBeforeResultShows() {
+    PleaseWaitSeries* series = g_innermost;
+    if (!series || !series->m_work) return;
+    // Dropped with the box still up and the result not drawn yet: nothing of it can have been aimed
+    // at the result.
+    series->m_work->DropTypedInputSoFar();
+    if (series->m_frame.PleaseWait) series->m_frame.PleaseWait->Hide();
+    series->m_work.reset();
+    series->m_series.Restart();
+}
+
 int PleaseWaitSeries::Enter(wxDialog*) {
     // The box that work put up itself (an upgrade) stays with it, under the questions it asks, until
     // it ends.

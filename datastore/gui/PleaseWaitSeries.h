@@ -34,6 +34,10 @@ public:
     // The window shows the work's result (the year's rows) with no box up: the wait the user saw has
     // ended, and what the steps ran so far no longer counts towards the delay of the next.
     static void WaitSeenToEnd();
+    // The window is about to show the work's result (the year's rows): a box kept up goes, and the
+    // work under it ends now, what was typed at the box dropped first, so that a key typed at the
+    // first row drawn is answered rather than taken for one typed at the box.
+    static void EndBeforeResultShows();
 
 protected:
     int Enter(wxDialog* dialog) override;

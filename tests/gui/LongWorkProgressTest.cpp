@@ -133,6 +133,26 @@ struct PaintedProgress : wxEventFilter {
     int rowsDrawn = 0;               // and with no box up
 };
 
+// Types a Space through the display server the moment a statement row is first drawn, as a user
+// who types as soon as the rows show; notes whether the opening's work still ran then.
+struct SpaceAtFirstRow : wxEventFilter {
+    explicit SpaceAtFirstRow(Accounts* shown) : frame(shown) { wxEvtHandler::AddFilter(this); }
+    ~SpaceAtFirstRow() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        if (typed || event.GetEventType() != wxEVT_PAINT) return Event_Skip;
+        wxListCtrl* list = frame->StatementList;
+        auto* painted = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (!list || !painted || list->GetItemCount() < 1) return Event_Skip;
+        if (painted != list && painted->GetParent() != list) return Event_Skip;
+        typed = true;
+        workRanWhenDrawn = LongWork::Running();
+        sent = TypeKeyThroughServer("space");
+        return Event_Skip;
+    }
+    Accounts* frame;
+    bool typed = false, sent = false, workRanWhenDrawn = false;
+};
+
 class LongWorkProgress : public DataFolderFrameTest {
 protected:
     LongWorkProgress() : DataFolderFrameTest("CD") {}
@@ -549,6 +569,32 @@ TEST_F(LongWorkInput, TheBoxStaysUpFromTheChecksThroughTheJoiningUntilTheRowsAre
     EXPECT_FALSE(f->PleaseWait->IsShown());
 }
 
+// The same opening, its box kept up until the rows are listed: the work that dropped what was typed at
+// the box is over before any row is drawn, so a Space typed at the first row opens a transaction.
+// (The box's work used to end after the rows were drawn, and its end took that Space for one typed
+// at the box.)
+TEST_F(LongWorkInput, ASpaceTypedWhenTheRowsFollowTheBoxOpensATransaction) {
+    MakeBook(false);
+    Accounts* f = ShowFrame();
+    const wxRect area = f->GetScreenRect();
+    ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
+    WhenShown<MouvementCC> entry([](MouvementCC& d) { d.EndModal(wxID_CANCEL); });
+    auto lock = std::make_unique<OtherProgramExclusiveLock>(Year("2023"));
+    ASSERT_TRUE(lock->Holds());
+    drawn = std::make_unique<PaintedProgress>(f);
+    drawn->onShown = [&lock](const wxString&) { lock.reset(); };
+    SpaceAtFirstRow firstRow(f);
+    wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
+    EXPECT_EQ(lock, nullptr) << "the box never came up";
+    ASSERT_EQ(f->DisplayedAccount, "Compte courant");
+    EXPECT_TRUE(PumpUntil([&firstRow] { return firstRow.typed; })) << "no statement row drawn";
+    EXPECT_TRUE(firstRow.sent);
+    EXPECT_FALSE(firstRow.workRanWhenDrawn) << "the rows were drawn while the box's work still ran";
+    EXPECT_TRUE(PumpUntil([&entry] { return entry.Shown(); }))
+        << "the Space typed at the first row opened nothing";
+    EXPECT_FALSE(f->PleaseWait->IsShown());
+}
+
 // The program's timers wait for the work: none ticks while the box is up; a repeating one ticks
 // again after it, and a single shot that came due meanwhile fires once the work has ended.
 TEST_F(LongWorkInput, TheProgramsTimersWaitForTheWork) {
@@ -654,23 +700,7 @@ TEST_F(LongWorkProgress, ASpaceTypedWhenTheFirstRowIsDrawnOpensATransaction) {
     ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
     WhenShown<MouvementCC> entry([](MouvementCC& d) { d.EndModal(wxID_CANCEL); });
 
-    struct FirstRowDrawn : wxEventFilter {
-        explicit FirstRowDrawn(Accounts* shown) : frame(shown) { wxEvtHandler::AddFilter(this); }
-        ~FirstRowDrawn() override { wxEvtHandler::RemoveFilter(this); }
-        int FilterEvent(wxEvent& event) override {
-            if (typed || event.GetEventType() != wxEVT_PAINT) return Event_Skip;
-            wxListCtrl* list = frame->StatementList;
-            auto* painted = wxDynamicCast(event.GetEventObject(), wxWindow);
-            if (!list || !painted || list->GetItemCount() < 1) return Event_Skip;
-            if (painted != list && painted->GetParent() != list) return Event_Skip;
-            typed = true;
-            workRanWhenDrawn = LongWork::Running();
-            sent = TypeKeyThroughServer("space");
-            return Event_Skip;
-        }
-        Accounts* frame;
-        bool typed = false, sent = false, workRanWhenDrawn = false;
-    } firstRow(f);
+    SpaceAtFirstRow firstRow(f);
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     EXPECT_TRUE(PumpUntil([&firstRow] { return firstRow.typed; })) << "no statement row drawn";
