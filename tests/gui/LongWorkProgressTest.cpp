@@ -149,7 +149,16 @@ struct SpaceAtFirstRow : wxEventFilter {
         sent = TypeKeyThroughServer("space");
         return Event_Skip;
     }
+    // What the user sees of it: a row drawn once the opening's work was over, and the dialog the
+    // Space opens.
+    void ExpectAnswered() {
+        EXPECT_TRUE(PumpUntil([this] { return typed; })) << "no statement row drawn";
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(workRanWhenDrawn) << "the rows were drawn while the opening's work still ran";
+        EXPECT_TRUE(PumpUntil([this] { return entry.Shown(); })) << "the Space typed at the first row opened nothing";
+    }
     Accounts* frame;
+    WhenShown<MouvementCC> entry{[](MouvementCC& d) { d.EndModal(wxID_CANCEL); }};
     bool typed = false, sent = false, workRanWhenDrawn = false;
 };
 
@@ -578,7 +587,6 @@ TEST_F(LongWorkInput, ASpaceTypedWhenTheRowsFollowTheBoxOpensATransaction) {
     Accounts* f = ShowFrame();
     const wxRect area = f->GetScreenRect();
     ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
-    WhenShown<MouvementCC> entry([](MouvementCC& d) { d.EndModal(wxID_CANCEL); });
     auto lock = std::make_unique<OtherProgramExclusiveLock>(Year("2023"));
     ASSERT_TRUE(lock->Holds());
     drawn = std::make_unique<PaintedProgress>(f);
@@ -587,11 +595,7 @@ TEST_F(LongWorkInput, ASpaceTypedWhenTheRowsFollowTheBoxOpensATransaction) {
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     EXPECT_EQ(lock, nullptr) << "the box never came up";
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
-    EXPECT_TRUE(PumpUntil([&firstRow] { return firstRow.typed; })) << "no statement row drawn";
-    EXPECT_TRUE(firstRow.sent);
-    EXPECT_FALSE(firstRow.workRanWhenDrawn) << "the rows were drawn while the box's work still ran";
-    EXPECT_TRUE(PumpUntil([&entry] { return entry.Shown(); }))
-        << "the Space typed at the first row opened nothing";
+    firstRow.ExpectAnswered();
     EXPECT_FALSE(f->PleaseWait->IsShown());
 }
 
@@ -698,16 +702,10 @@ TEST_F(LongWorkProgress, ASpaceTypedWhenTheFirstRowIsDrawnOpensATransaction) {
     Accounts* f = ShowFrame();
     const wxRect area = f->GetScreenRect();
     ASSERT_TRUE(MovePointerTo(area.GetBottomLeft() + wxPoint(40, -40)));
-    WhenShown<MouvementCC> entry([](MouvementCC& d) { d.EndModal(wxID_CANCEL); });
-
     SpaceAtFirstRow firstRow(f);
     wxTEST_DIALOG(f->RunStartupSequence(), ExpectNoDialog());
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
-    EXPECT_TRUE(PumpUntil([&firstRow] { return firstRow.typed; })) << "no statement row drawn";
-    EXPECT_TRUE(firstRow.sent);
-    EXPECT_FALSE(firstRow.workRanWhenDrawn) << "the rows were drawn while the opening's work still ran";
-    EXPECT_TRUE(PumpUntil([&entry] { return entry.Shown(); }))
-        << "the Space typed at the first row opened nothing";
+    firstRow.ExpectAnswered();
 }
 
 } // namespace
