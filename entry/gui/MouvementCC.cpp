@@ -299,6 +299,8 @@ void MouvementCC::CreateControls() {
     RightClickByKeyboard(ThirdPartyList);
     ThirdPartyLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnThirdPartyLetter, this);
     AmountText->Bind(wxEVT_TEXT, &MouvementCC::OnAmountText, this);
+    AmountText->Bind(wxEVT_KILL_FOCUS, &MouvementCC::OnAmountLeft, this);
+    AmountText->Bind(wxEVT_KEY_DOWN, &MouvementCC::OnAmountKey, this);
     InstrumentList->Bind(wxEVT_LISTBOX, &MouvementCC::OnInstrumentSelected, this);
     InstrumentText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Safely([this] { SetBookingDate(); }); });
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCC::OnCategoryRightClick, this);
@@ -999,18 +1001,39 @@ void MouvementCC::OnAmountText(wxCommandEvent&) {
     if (m_filling) return;
     const wxString text = AmountText->GetValue();
     const ParsedAmount parsed = ParseAmountText(text, Data.CommaSeparator);
-    const bool wasAccepted = m_amountAccepted;
     m_amountAccepted = parsed.ok;
     AmountText->SetBackgroundColour(parsed.ok || text.empty() ? kWhite : kRed);
     AmountText->Refresh();
-    // The keystroke that takes the amount beyond what the program holds says so once; a text
-    // still being typed ("-", ",") only turns the field red.
-    if (parsed.tooLarge && wasAccepted) wxMessageBox(parsed.message, _("Message"), wxOK, this);
     if (parsed.ok) {
         Data.Montant = text;
         m_changes.amountChanged = true;
     }
     UpdateButtonStates();
+}
+
+bool MouvementCC::SayAmountBeyondLargest() {
+    if (m_ended) return false;
+    const ParsedAmount parsed = ParseAmountText(AmountText->GetValue(), Data.CommaSeparator);
+    if (!parsed.tooLarge) return false;
+    wxMessageBox(parsed.message, _("Message"), wxOK, this);
+    return true;
+}
+
+void MouvementCC::OnAmountLeft(wxFocusEvent& event) {
+    event.Skip();
+    // Once the focus has settled: the keys went to another control of the dialog. Abandon, another
+    // window taking the keys, or the dialog ending is no leaving to be told about.
+    CallAfter([this] {
+        wxWindow* focus = FindFocus();
+        if (!focus || focus == AmountText || focus == AbandonButton || wxGetTopLevelParent(focus) != this) return;
+        SayAmountBeyondLargest();
+    });
+}
+
+void MouvementCC::OnAmountKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && SayAmountBeyondLargest()) return;
+    event.Skip();
 }
 
 void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {
