@@ -240,6 +240,8 @@ void MouvementCC::CreateControls() {
     grid->Add(InstrumentList, wxGBPosition(2, 4), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CategoryTree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(200, 300),
                                   wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    // Born in the dialog's font, the tree would still draw its labels in the toolkit's.
+    GiveTreeItemsFont(CategoryTree, m_madeInFont);
     grid->Add(CategoryTree, wxGBPosition(2, 5), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     BankList = new wxListBox(this, ID_BANKS, wxDefaultPosition, wxSize(160, 300), 0, nullptr,
                              wxLB_SINGLE | wxLB_SORT);
