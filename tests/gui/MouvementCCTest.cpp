@@ -677,6 +677,15 @@ TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEve
     SetWorkAreaOverride(wxSize(1024, 600));
     MouvementCCDTX data = Data("Pro", "Checking Pro");
     data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
+    // The instruments such an account offers, in French as the program gives them.
+    wxArrayString labels, names, directions, frenchTerms;
+    ReadInstrumentsForAccountType(year, "Checking Pro", labels, names, directions);
+    for (const wxString& term : english)
+        frenchTerms.Add(wxGetTranslation(term));
+    data.InstrumentLabels = &labels;
+    data.InstrumentNames = &names;
+    data.InstrumentDirections = &directions;
+    data.TranslatedTerms = &frenchTerms;
     Run(data, [&](MouvementCC& d) {
         ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d); }));
         PumpPending();

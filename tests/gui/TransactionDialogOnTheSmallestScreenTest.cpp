@@ -22,6 +22,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 #include <wx/treectrl.h>
@@ -205,6 +206,70 @@ TEST_F(TransactionDialogOnTheSmallestScreen, TheCategoryTreeFollowsTheGeneralSiz
             });
             CloseFrame();
         }
+    }
+}
+
+// What an account type may put in the instrument field: the instruments of its type, offered in
+// the list or not (a recorded row shows its own), and the card debit a card payment system is
+// recorded as; translated as the program translates them.
+wxArrayString InstrumentLabelsOfType(const wxString& yearFile, const char* type) {
+    wxSQLite3Database year;
+    year.Open(yearFile, wxEmptyString, WXSQLITE_OPEN_READONLY);
+    // The type names a column of the table.
+    wxSQLite3ResultSet rows =
+        year.ExecuteQuery(wxString::Format("SELECT Instrument FROM Instruments WHERE \"%s\" = 'Y'", type));
+    wxArrayString labels;
+    while (rows.NextRow())
+        labels.Add(wxGetTranslation(rows.GetString(0)));
+    labels.Add(wxGetTranslation("Card debit"));
+    return labels;
+}
+
+wxString ScreenshotName(const Language& language, const char* type) {
+    wxString name = wxString::Format("transaction-instrument-%s-%s", language.code, type).Lower();
+    name.Replace(" ", "-");
+    return name;
+}
+
+// Every label an account type may show in the instrument field is read whole there, at 1,024 x 600
+// in both languages: "Transfer received" on a salary row among them.
+TEST_F(TransactionDialogOnTheSmallestScreen, TheInstrumentFieldShowsEachLabelWhole) {
+    for (const Language& language : kLanguages) {
+        MakeBook(language);
+        StoreSizes(language, 11, 11);
+        Accounts* f = Start(language);
+        for (const AccountOfType& account : kEveryCashType) {
+            const wxString name = wxString::FromUTF8(account.name);
+            SCOPED_TRACE(language.code + wxString(" ") + name);
+            ASSERT_TRUE(f->ShowChosenAccount(name));
+            const wxArrayString labels =
+                InstrumentLabelsOfType(Folder(language) + language.folder + "2024.db", account.type);
+            ASSERT_GT(labels.size(), 2u);
+            WithNewTransaction(f, [&](MouvementCC& d) {
+                wxTextCtrl* field = d.InstrumentText;
+                wxString longest;
+                for (const wxString& label : labels) {
+                    // As a recorded row's instrument or a choice in the list is shown.
+                    field->ChangeValue(label);
+                    const FieldTextRoom room = TextFieldRoom(field);
+                    ASSERT_GT(room.area, 0) << "the field's text area is not known";
+                    EXPECT_LE(room.text, room.area) << label << " is cut in a field " << field->GetSize().x
+                                                    << " px wide";
+                    if (field->GetTextExtent(label).x > field->GetTextExtent(longest).x) longest = label;
+                }
+                field->ChangeValue(longest);
+                // Only beside the client checks' bank column does the third party's field give room.
+                if (!d.BankList->IsShown()) {
+                    EXPECT_GE(d.ThirdPartyText->GetSize().x, 160) << "the third-party field";
+                }
+                const wxRect outer = d.GetScreenRect();
+                EXPECT_LT(outer.width, 1024);
+                EXPECT_LE(outer.height, 600);
+                SaveScreenshotIfAsked(
+                    ScreenshotName(language, account.type));
+            });
+        }
+        CloseFrame();
     }
 }
 
