@@ -149,6 +149,20 @@ PrototypeFill FillFromPrototype(const wxString& thirdParty, const wxArrayString*
     return fill;
 }
 
+wxArrayString InstrumentFieldLabels(const wxArrayString* offeredLabels, const wxArrayString* storedNames,
+                                    const wxArrayString* translatedTerms, const wxArrayString* englishTerms) {
+    wxArrayString labels;
+    const auto add = [&labels](const wxString& label) {
+        if (!label.empty() && labels.Index(label, true) == wxNOT_FOUND) labels.Add(label);
+    };
+    if (offeredLabels)
+        for (const wxString& label : *offeredLabels) add(label);
+    if (storedNames)
+        for (const wxString& name : *storedNames) add(TermLabel(name, translatedTerms, englishTerms));
+    add(TermLabel(kCardDebit, translatedTerms, englishTerms));
+    return labels;
+}
+
 InstrumentChoice ChooseInstrumentLine(const InstrumentChoiceInput& in) {
     InstrumentChoice c;
     c.label = in.label;

@@ -113,6 +113,12 @@ struct InstrumentChoiceInput {
 };
 InstrumentChoice ChooseInstrumentLine(const InstrumentChoiceInput& in);
 
+// Every label the instrument field may show for the account's instruments: those its list offers,
+// those of the stored names it does not offer (a row recorded with one shows it) and the card
+// debit a card payment system is recorded as; each once.
+wxArrayString InstrumentFieldLabels(const wxArrayString* offeredLabels, const wxArrayString* storedNames,
+                                    const wxArrayString* translatedTerms, const wxArrayString* englishTerms);
+
 // The translated "Grouped credits" or "Grouped debits" a group head shows for a direction.
 wxString GroupCategoryFor(const wxString& direction);
 

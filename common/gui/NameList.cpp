@@ -3,6 +3,7 @@
 #include "common/gui/ScreenMetrics.h"
 
 #include <algorithm>
+#include <wx/control.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
@@ -16,6 +17,7 @@ constexpr int kUsualHeight = 400;
 // The toolkit's padding of a row on both sides, and room for the vertical scroll bar.
 constexpr int kRowPadding = 10;
 constexpr int kScrollBarRoom = 16;
+constexpr int kCaretRoom = 2;
 // What the work area keeps around a window: its frame and caption when the window manager has not
 // told them yet, and a margin on each side.
 constexpr int kLeastDecoration = 40;
@@ -38,6 +40,14 @@ int RowsWidthForNames(const wxWindow* list, const wxArrayString& names) {
     for (const wxString& name : names)
         width = std::max(width, list->GetTextExtent(name).x + kRowPadding);
     return width;
+}
+
+int FieldWidthForNames(const wxControl* field, const wxArrayString& names, int least) {
+    int widest = 0;
+    for (const wxString& name : names)
+        widest = std::max(widest, field->GetTextExtent(name).x);
+    // The field keeps room for its caret after the text.
+    return std::max(least, field->GetSizeFromTextSize(widest + kCaretRoom).x);
 }
 
 bool FitNameListToFont(wxListBox* list) {

@@ -3,6 +3,7 @@
 
 #include <wx/arrstr.h>
 
+class wxControl;
 class wxListBox;
 class wxWindow;
 
@@ -19,3 +20,6 @@ int ListWidthForNames(const wxWindow* list, const wxArrayString& names, int leas
 // The same without the scroll bar's room, which the toolkit lays over the rows: the least a list
 // may be given where room is short and its names are still read whole.
 int RowsWidthForNames(const wxWindow* list, const wxArrayString& names);
+// The width a one-line text field needs to show each of `names` whole in its font, inside its frame
+// and padding: at least `least`.
+int FieldWidthForNames(const wxControl* field, const wxArrayString& names, int least);

@@ -240,6 +240,8 @@ void MouvementCC::CreateControls() {
     grid->Add(InstrumentList, wxGBPosition(2, 4), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     CategoryTree = new wxTreeCtrl(this, ID_TREE, wxDefaultPosition, wxSize(200, 300),
                                   wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    // Born in the dialog's font, the tree would still draw its labels in the toolkit's.
+    GiveTreeItemsFont(CategoryTree, m_madeInFont);
     grid->Add(CategoryTree, wxGBPosition(2, 5), wxGBSpan(3, 1), wxALIGN_CENTER | wxALL, 5);
     BankList = new wxListBox(this, ID_BANKS, wxDefaultPosition, wxSize(160, 300), 0, nullptr,
                              wxLB_SINGLE | wxLB_SORT);
@@ -299,6 +301,8 @@ void MouvementCC::CreateControls() {
     RightClickByKeyboard(ThirdPartyList);
     ThirdPartyLetter->Bind(wxEVT_BUTTON, &MouvementCC::OnThirdPartyLetter, this);
     AmountText->Bind(wxEVT_TEXT, &MouvementCC::OnAmountText, this);
+    AmountText->Bind(wxEVT_KILL_FOCUS, &MouvementCC::OnAmountLeft, this);
+    AmountText->Bind(wxEVT_KEY_DOWN, &MouvementCC::OnAmountKey, this);
     InstrumentList->Bind(wxEVT_LISTBOX, &MouvementCC::OnInstrumentSelected, this);
     InstrumentText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Safely([this] { SetBookingDate(); }); });
     CategoryTree->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MouvementCC::OnCategoryRightClick, this);
@@ -341,6 +345,11 @@ wxString OnTwoLines(const wxString& caption) {
 
 } // namespace
 
+namespace {
+// The narrowest the third party's field and list become on the smallest screen.
+constexpr int kLeastThirdPartyWidth = 100;
+} // namespace
+
 void MouvementCC::FitToWorkArea() {
     // The fields a user reads before OK keep their widths on any screen: the third party, the
     // category and the category tree. On a narrow screen the room comes from elsewhere, step by
@@ -358,9 +367,17 @@ void MouvementCC::FitToWorkArea() {
     // longest (it is filled later, from the same labels).
     const int instrumentsLeast = ListWidthForNames(
         InstrumentList, Data.InstrumentLabels ? *Data.InstrumentLabels : wxArrayString(), 120);
+    // The field shows any label of the account type's instruments whole, a recorded row's among them
+    // ("Transfer received"): it narrows no further than the longest, which costs the column nothing
+    // while the list below it is as wide.
+    const int instrumentFieldLeast = FieldWidthForNames(
+        InstrumentText,
+        InstrumentFieldLabels(Data.InstrumentLabels, Data.InstrumentNames, Data.TranslatedTerms, Data.EnglishTerms),
+        120);
     const Column columns[] = {
         {ThirdPartyList, ThirdPartyText, 200, 160, 170, 160},
-        {InstrumentList, InstrumentText, std::max(200, instrumentsLeast), 200, instrumentsLeast, 120},
+        {InstrumentList, InstrumentText, std::max(200, instrumentsLeast), std::max(200, instrumentFieldLeast),
+         instrumentsLeast, instrumentFieldLeast},
         {CategoryTree, CategoryText, 200, 140, 200, 140},
         {BankList, BankText, 160, 160, 100, 100}};
     const wxString transfer = _("Account to account transfer");
@@ -391,7 +408,14 @@ void MouvementCC::FitToWorkArea() {
         for (wxSizerItem* item : grid->GetChildren())
             if (item->GetBorder() > 0) item->SetBorder(item->GetBorder() >= 10 ? 2 * border : border);
     };
+    // The spacers at the dialog's two edges close up with the columns.
+    const auto setEdges = [grid](int width) {
+        for (const int column : {0, 7})
+            if (wxSizerItem* edge = grid ? grid->FindItemAtPosition(wxGBPosition(0, column)) : nullptr)
+                if (edge->IsSpacer() && edge->GetSpacer().x != width) edge->AssignSpacer(width, 2);
+    };
     setBorders(5);
+    setEdges(5);
     NoteText->SetMinSize(wxSize(170, NoteText->GetMinSize().y));
     for (const Column& c : columns) {
         c.list->SetMinSize(wxSize(c.listWidth, c.list->GetMinSize().y));
@@ -433,25 +457,35 @@ void MouvementCC::FitToWorkArea() {
     // Last, the columns close up to a pixel, then give up a little more: the third parties' list,
     // whose long names are cut already, down to its field's width; the instruments' list the room
     // kept for a scroll bar, which the toolkit lays over its rows; the banks' list.
-    if (excess() > 0) setBorders(1);
+    if (excess() > 0) {
+        setBorders(1);
+        setEdges(1);
+    }
     const wxArrayString instruments = Data.InstrumentLabels ? *Data.InstrumentLabels : wxArrayString();
     const int instrumentsWhole = RowsWidthForNames(InstrumentList, instruments);
-    const auto giveUp = [&excess](const Column& c, int least) {
+    // The field narrows with its list, down to `textLeast`.
+    const auto giveUp = [&excess](const Column& c, int least, int textLeast = 0) {
         if (excess() <= 0 || !c.list->IsShown()) return;
         const int width = std::max(least, c.list->GetMinSize().x - excess());
         if (width >= c.list->GetMinSize().x) return;
         c.list->SetMinSize(wxSize(width, c.list->GetMinSize().y));
-        c.text->SetMinSize(wxSize(std::min(c.text->GetMinSize().x, width), c.text->GetMinSize().y));
+        c.text->SetMinSize(
+            wxSize(std::max(textLeast, std::min(c.text->GetMinSize().x, width)), c.text->GetMinSize().y));
     };
     giveUp(columns[0], columns[0].leastText);
     // The hint over the calendar (the French one is wider than the calendar) goes on more lines.
     const int calendarWidth = Calendar->GetBestSize().GetWidth();
     if (excess() > 0 && DateCaption->GetBestSize().GetWidth() > calendarWidth)
         DateCaption->Wrap(calendarWidth);
-    giveUp(columns[1], std::min(instrumentsLeast, instrumentsWhole));
+    giveUp(columns[1], std::min(instrumentsLeast, instrumentsWhole), instrumentFieldLeast);
     giveUp(columns[3], columns[3].leastList - 20);
-    // Only where nothing else is left to give may the instruments' list go below its longest name.
-    giveUp(columns[1], 100);
+    // The instrument field's label is read whole, while a third party's name may run on past its
+    // field as the user types it: beside the bank column of client checks (a "Checking Pro"
+    // account), which still wants room in French, the third party's field and list give it.
+    if (BankList->IsShown()) giveUp(columns[0], kLeastThirdPartyWidth, kLeastThirdPartyWidth);
+    // Only where nothing else is left to give may the instruments' list go below its longest name,
+    // never below the field's width.
+    giveUp(columns[1], instrumentFieldLeast, instrumentFieldLeast);
 }
 
 // ---- the dialog's one database transaction, and its one ending ----
@@ -999,18 +1033,39 @@ void MouvementCC::OnAmountText(wxCommandEvent&) {
     if (m_filling) return;
     const wxString text = AmountText->GetValue();
     const ParsedAmount parsed = ParseAmountText(text, Data.CommaSeparator);
-    const bool wasAccepted = m_amountAccepted;
     m_amountAccepted = parsed.ok;
     AmountText->SetBackgroundColour(parsed.ok || text.empty() ? kWhite : kRed);
     AmountText->Refresh();
-    // The keystroke that takes the amount beyond what the program holds says so once; a text
-    // still being typed ("-", ",") only turns the field red.
-    if (parsed.tooLarge && wasAccepted) wxMessageBox(parsed.message, _("Message"), wxOK, this);
     if (parsed.ok) {
         Data.Montant = text;
         m_changes.amountChanged = true;
     }
     UpdateButtonStates();
+}
+
+bool MouvementCC::SayAmountBeyondLargest() {
+    if (m_ended) return false;
+    const ParsedAmount parsed = ParseAmountText(AmountText->GetValue(), Data.CommaSeparator);
+    if (!parsed.tooLarge) return false;
+    wxMessageBox(parsed.message, _("Message"), wxOK, this);
+    return true;
+}
+
+void MouvementCC::OnAmountLeft(wxFocusEvent& event) {
+    event.Skip();
+    // Once the focus has settled: the keys went to another control of the dialog. Abandon, another
+    // window taking the keys, or the dialog ending is no leaving to be told about.
+    CallAfter([this] {
+        wxWindow* focus = FindFocus();
+        if (!focus || focus == AmountText || focus == AbandonButton || wxGetTopLevelParent(focus) != this) return;
+        SayAmountBeyondLargest();
+    });
+}
+
+void MouvementCC::OnAmountKey(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && SayAmountBeyondLargest()) return;
+    event.Skip();
 }
 
 void MouvementCC::OnInstrumentSelected(wxCommandEvent&) {

@@ -174,6 +174,12 @@ private:
     void OnThirdPartyRightUp(wxMouseEvent& event);
     void OnThirdPartyLetter(wxCommandEvent& event);
     void OnAmountText(wxCommandEvent& event);
+    // An amount beyond the largest the program holds only turns the field red while it is typed (a
+    // message then would take the keys typed after it): the field says why when the keys leave it
+    // for another control of the dialog, and at Return, OK's key. Returns whether it said so.
+    bool SayAmountBeyondLargest();
+    void OnAmountLeft(wxFocusEvent& event);
+    void OnAmountKey(wxKeyEvent& event);
     void OnInstrumentSelected(wxCommandEvent& event);
     // The keys of the category tree: the arrows (and the other keys that move the selection) only
     // reach an item; Return or Space choose it, as a click does at once.

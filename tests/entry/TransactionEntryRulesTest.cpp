@@ -5,6 +5,7 @@
 
 #include "entry/StoredTransaction.h"
 #include "tests/entry/EntryFixture.h"
+#include "tests/support/SqlFixture.h"
 
 #include <wx/translation.h>
 
@@ -215,6 +216,20 @@ TEST(TransactionEntryRules, InstrumentChoices) {
     EXPECT_TRUE(c.treeEnabled);
     EXPECT_EQ(GroupCategoryFor("C"), "Grouped credits");
     EXPECT_EQ(GroupCategoryFor("D"), "Grouped debits");
+}
+
+// The field shows the list's labels, and the labels of the stored names the list leaves out (a
+// savings account's "New funds deposited", shown by a recorded row) and of the card debit, in the
+// book's own words; each once, an empty one never.
+TEST(TransactionEntryRules, TheInstrumentFieldShowsTheOfferedTheStoredAndTheCardDebitsLabels) {
+    const wxArrayString offered = TextList({"Retrait", "Virement reçu"});
+    const wxArrayString stored = TextList({"Withdrawal", "Transfer received", "New funds deposited", ""});
+    const wxArrayString english = TextList({"Card debit", "New funds deposited", "Transfer received", "Withdrawal"});
+    const wxArrayString french =
+        TextList({"Débit carte", "Apport de fonds nouveaux", "Virement reçu", "Retrait"});
+    EXPECT_EQ(InstrumentFieldLabels(&offered, &stored, &french, &english),
+              TextList({"Retrait", "Virement reçu", "Apport de fonds nouveaux", "Débit carte"}));
+    EXPECT_EQ(InstrumentFieldLabels(nullptr, nullptr, nullptr, nullptr), TextList({"Card debit"}));
 }
 
 TEST(TransactionEntryRules, LetterSearchesAndBankCompletion) {

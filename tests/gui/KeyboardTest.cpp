@@ -795,6 +795,58 @@ TEST_F(Keyboard, EscapeAbandonsTheTransactionDialog) {
     EXPECT_EQ(QueryText(year, "SELECT COUNT(*) FROM Mouvements"), rowsBefore);
 }
 
+// Twelve nines typed at full speed into the amount: from the eighth the amount passes the largest
+// the program holds, yet no window comes up while the keys arrive, and the field keeps every one,
+// red, with OK grey. Return, OK's key, says why, quoting the whole text; so does Tab, leaving the
+// field for the next control, where the keys then go.
+TEST_F(Keyboard, AnAmountBeyondTheLargestKeepsEveryKeyAndSaysWhyAtReturnAndWhenLeft) {
+    Accounts* f = StartOnBase("C", "Quendrix");
+    ASSERT_FALSE(f->DisplayedAccount.empty());
+    const wxString nines = "999999999999";
+    const wxString said = "'" + nines + "' is beyond the largest amount the program holds: 21 474 836,47.";
+    bool typed = false;
+    int answered = 0;
+    const auto answer = [&](wxDialog* d) {
+        auto* box = dynamic_cast<wxMessageDialog*>(d);
+        ASSERT_TRUE(box) << DescribeWindow(d).utf8_string();
+        EXPECT_EQ(box->GetMessage(), said);
+        ++answered;
+        Key(WXK_RETURN);
+    };
+    KeysOnly keys;
+    keys.Then("transaction dialog",
+              [&](wxDialog* d) {
+                  auto* entry = dynamic_cast<MouvementCC*>(d);
+                  ASSERT_TRUE(entry) << DescribeWindow(d).utf8_string();
+                  ASSERT_TRUE(PumpUntil([entry] { return entry->SetUpDone(); }, kKeyArrives));
+                  wxTextCtrl* amount = entry->AmountText;
+                  ASSERT_TRUE(TabTo(d, amount->GetId()));
+                  // Waited for in a loop of its own, as the program's: a message box the keys brought
+                  // up is then answered by its step.
+                  Type(nines);
+                  EXPECT_TRUE(RunEventLoopUntil([&] { return amount->GetValue() == nines; }, kKeyArrives))
+                      << "the field shows '" << amount->GetValue().utf8_string() << "'";
+                  EXPECT_TRUE(ToolkitFocusWithin(amount));
+                  EXPECT_EQ(amount->GetBackgroundColour(), wxColour(255, 0, 0));
+                  EXPECT_FALSE(entry->OkButton->IsEnabled());
+                  typed = true;
+                  Key(WXK_RETURN);
+                  EXPECT_TRUE(RunEventLoopUntil([&] { return answered == 1 && HasKeyboardFocus(d); }, kKeyArrives))
+                      << "Return said nothing";
+                  EXPECT_TRUE(ToolkitFocusWithin(amount)) << "the keys left the amount after its message";
+                  Key(WXK_TAB);
+                  EXPECT_TRUE(RunEventLoopUntil([&] { return answered == 2 && HasKeyboardFocus(d); }, kKeyArrives))
+                      << "leaving the amount said nothing";
+                  EXPECT_FALSE(ToolkitFocusWithin(amount)) << "the keys did not leave the amount";
+                  EXPECT_EQ(amount->GetValue(), nines);
+                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+              })
+        .Then("message at Return", answer)
+        .Then("message on leaving", answer);
+    f->OpenNewCashTransaction();
+    EXPECT_TRUE(typed);
+}
+
 TEST_F(Keyboard, TheFirstDownChoosesTheFirstOfOneRow) {
     FirstDownThenReturnTwice(1);
 }

@@ -677,6 +677,15 @@ TEST_F(MouvementCCTest, TheCheckingProDialogInFrenchFitsTheSmallestScreenWithEve
     SetWorkAreaOverride(wxSize(1024, 600));
     MouvementCCDTX data = Data("Pro", "Checking Pro");
     data.Font = wxFont(wxFontInfo(11).FaceName("Arial"));
+    // The instruments such an account offers, in French as the program gives them.
+    wxArrayString labels, names, directions, frenchTerms;
+    ReadInstrumentsForAccountType(year, "Checking Pro", labels, names, directions);
+    for (const wxString& term : english)
+        frenchTerms.Add(wxGetTranslation(term));
+    data.InstrumentLabels = &labels;
+    data.InstrumentNames = &names;
+    data.InstrumentDirections = &directions;
+    data.TranslatedTerms = &frenchTerms;
     Run(data, [&](MouvementCC& d) {
         ASSERT_TRUE(PumpUntil([&] { return IsMapped(&d); }));
         PumpPending();
@@ -1249,21 +1258,31 @@ TEST_F(MouvementCCTest, RepetitionRecordsCopiesOfTheTransaction) {
               2);
 }
 
-// An amount beyond what the program holds says why at the keystroke that makes it so, once, and OK
-// waits for an amount it can record.
-TEST_F(MouvementCCTest, AnAmountBeyondTheRangeSaysWhy) {
+// An amount beyond what the program holds turns the field red and OK grey as it is typed, with no
+// message then; Return in the field says why, quoting the whole text, and Return on an amount it
+// holds is left to OK. OK waits for an amount it can record.
+TEST_F(MouvementCCTest, AnAmountBeyondTheRangeSaysWhyAtReturn) {
     MouvementCCDTX data = Data("A", "Checking");
+    // Whether the field kept Return for itself rather than leave it to the dialog's OK.
+    const auto returnKeptByAmount = [](MouvementCC& d) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_RETURN;
+        key.SetEventObject(d.AmountText);
+        return d.AmountText->GetEventHandler()->ProcessEvent(key);
+    };
     const int result = Run(data, [&](MouvementCC& d) {
         FillPlain(d, "Bakery", "21474836,4");
         EXPECT_TRUE(d.OkButton->IsEnabled());
-        wxTEST_DIALOG(d.AmountText->SetValue("21474836,48"),
-                      ExpectMessage(wxOK,
-                                    "'21474836,48' is beyond the largest amount the program holds: 21 474 836,47.",
-                                    "Message"));
+        wxTEST_DIALOG(d.AmountText->SetValue("21474836,48"), ExpectNoDialog());
         EXPECT_FALSE(d.OkButton->IsEnabled());
         EXPECT_EQ(d.AmountText->GetBackgroundColour(), wxColour(255, 0, 0));
-        wxTEST_DIALOG(d.AmountText->SetValue("214748364,8"), ExpectNoDialog()); // said already
-        wxTEST_DIALOG(d.AmountText->SetValue("-"), ExpectNoDialog());           // still being typed
+        wxTEST_DIALOG(d.AmountText->SetValue("214748364,8"), ExpectNoDialog());
+        wxTEST_DIALOG(EXPECT_TRUE(returnKeptByAmount(d)),
+                      ExpectMessage(wxOK,
+                                    "'214748364,8' is beyond the largest amount the program holds: 21 474 836,47.",
+                                    "Message"));
+        wxTEST_DIALOG(d.AmountText->SetValue("-"), ExpectNoDialog()); // still being typed
+        wxTEST_DIALOG(EXPECT_FALSE(returnKeptByAmount(d)), ExpectNoDialog());
         d.AmountText->SetValue("12,50");
         EXPECT_TRUE(d.OkButton->IsEnabled());
         ClickButton(d.OkButton);

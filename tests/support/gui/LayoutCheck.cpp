@@ -292,3 +292,24 @@ int ListRowsWidth(wxListBox* list) {
         reinterpret_cast<AllocatedWidth>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
     return width && list->m_treeview ? width(list->m_treeview) : list->GetClientSize().x;
 }
+
+FieldTextRoom TextFieldRoom(wxTextCtrl* field) {
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    using GetLayout = void* (*)(void*);
+    using PixelSize = void (*)(void*, int*, int*);
+    using TextArea = void (*)(void*, Rectangle*);
+    static const auto layoutOf = reinterpret_cast<GetLayout>(dlsym(RTLD_DEFAULT, "gtk_entry_get_layout"));
+    static const auto pixelSize = reinterpret_cast<PixelSize>(dlsym(RTLD_DEFAULT, "pango_layout_get_pixel_size"));
+    static const auto textArea = reinterpret_cast<TextArea>(dlsym(RTLD_DEFAULT, "gtk_entry_get_text_area"));
+    FieldTextRoom room;
+    // A one-line field is the toolkit's entry itself.
+    void* entry = field && field->IsSingleLine() ? field->GetHandle() : nullptr;
+    if (!entry || !layoutOf || !pixelSize || !textArea) return room;
+    if (void* layout = layoutOf(entry)) pixelSize(layout, &room.text, nullptr);
+    Rectangle area{0, 0, -1, -1};
+    textArea(entry, &area);
+    room.area = area.width;
+    return room;
+}

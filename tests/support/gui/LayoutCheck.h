@@ -26,5 +26,15 @@ class wxListBox;
 // scroll bar (the list's own size holds both).
 int ListRowsWidth(wxListBox* list);
 
+class wxTextCtrl;
+// What a one-line text field does with its text: the width the text takes laid out in the field's
+// font, and the width of the area inside its frame and padding where it is shown. The text is read
+// whole when it is no wider than that area. -1 each when the toolkit does not tell.
+struct FieldTextRoom {
+    int text = -1;
+    int area = -1;
+};
+FieldTextRoom TextFieldRoom(wxTextCtrl* field);
+
 // "ClassName 'label'" of a control or a window, for the messages.
 wxString DescribeWindow(const wxWindow* window);
