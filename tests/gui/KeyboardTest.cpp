@@ -22,7 +22,9 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/ListPopup.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -99,6 +101,24 @@ void Type(const wxString& text) {
         Key(WXK_DOWN);
         if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
             return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
+    }
+    if (type->GetValue() != wanted)
+        return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
+    return ::testing::AssertionSuccess();
+}
+
+// In the account dialog, an arrow at a time through the type list, each seen to move the list and
+// to leave the keys there, until it shows `wanted`.
+::testing::AssertionResult ArrowTypeTo(wxDialog* d, int key, const wxString& wanted) {
+    auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+    if (!type) return ::testing::AssertionFailure() << "no type list";
+    for (int i = 0; i < 10 && type->GetValue() != wanted; ++i) {
+        const wxString before = type->GetValue();
+        Key(key);
+        if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
+        if (!ToolkitFocusWithin(type))
+            return ::testing::AssertionFailure() << "the keys left the type list at " << type->GetValue().utf8_string();
     }
     if (type->GetValue() != wanted)
         return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
@@ -620,24 +640,7 @@ TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
 // Management > Accounts is shown with the keys on "New transaction", as after the usual first start.
 TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesTheKeys) {
     const wxString consolidation = wxGetTranslation("Consolidation");
-    // An arrow at a time, each seen to move the list, until it shows `wanted`.
-    const auto arrowTo = [](wxDialog* d, int key, const wxString& wanted) -> ::testing::AssertionResult {
-        auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-        if (!type) return ::testing::AssertionFailure() << "no type list";
-        for (int i = 0; i < 10 && type->GetValue() != wanted; ++i) {
-            const wxString before = type->GetValue();
-            Key(key);
-            if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
-                return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
-            if (!ToolkitFocusWithin(type))
-                return ::testing::AssertionFailure()
-                       << "the keys left the type list at " << type->GetValue().utf8_string();
-        }
-        if (type->GetValue() != wanted)
-            return ::testing::AssertionFailure()
-                   << "the arrows stopped at " << type->GetValue().utf8_string();
-        return ::testing::AssertionSuccess();
-    };
+    const auto arrowTo = &ArrowTypeTo;
     const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
     Accounts* f = ShowProgramWindowOnDay();
     bool groupsOpened = false;
@@ -720,6 +723,129 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
     EXPECT_TRUE(PumpUntil([&begun] { return begun; }, kKeyArrives))
         << "Space began no transaction; the keys were on "
         << (focus ? DescribeWindow(focus).utf8_string() : std::string("nothing"));
+}
+
+// The type list's popup over "Consolidation", where the arrows brought the list: Escape, then a
+// click outside the popup, close it on no choice, and the account dialog stays as it was; a click
+// on "Consolidation" in it, the entry already shown, chooses it and opens the groups dialog, whose
+// Escape ends the account dialog. At the first start in English, and in French from Management >
+// Accounts > Add; keys and clicks through the display server, the popup opened by Alt+Down for
+// Escape and by a click on the list for the clicks (the toolkit takes the release of the click that
+// opened a popup, or of one as quick after its key, for the end of that opening).
+TEST_F(Keyboard, OnlyAChoiceInTheTypeListPopupOpensTheGroupsDialog) {
+    const auto popupOverConsolidation = [](wxDialog* d, const bool& groupsOpened, const wxString& picture) {
+        const wxString consolidation = wxGetTranslation("Consolidation");
+        auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+        ASSERT_TRUE(type);
+        if (!ToolkitFocusWithin(d)) {
+            Key(WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([d] { return ToolkitFocusWithin(d); }, kKeyArrives)) << "the arrow moved no focus";
+        }
+        ASSERT_TRUE(ToolkitFocusWithin(type));
+        ASSERT_TRUE(ArrowTypeTo(d, WXK_DOWN, consolidation));
+        ASSERT_FALSE(groupsOpened) << "an arrow opened the groups dialog";
+        const int last = static_cast<int>(type->GetCount()) - 1;
+        const auto popupShown = [type, last] {
+            return PumpUntil([type, last] { return !ListPopupEntryRect(type, last).IsEmpty(); }, kKeyArrives);
+        };
+        const auto closedOnNoChoice = [&](const char* how) {
+            EXPECT_TRUE(PumpUntil([type] { return !ListPopupShown(type); }, kKeyArrives))
+                << how << " left the popup open";
+            // What the closing queued is done before anything is looked at.
+            PumpPending();
+            EXPECT_FALSE(groupsOpened) << how << " opened the groups dialog";
+            EXPECT_TRUE(d->IsShown()) << how << " ended the account dialog";
+            EXPECT_EQ(type->GetValue(), consolidation) << how;
+        };
+        // The list's button, at its right end.
+        const auto openByClick = [&] {
+            const wxRect list = type->GetScreenRect();
+            return ClickThroughServer(wxPoint(list.GetRight() - 8, list.y + list.height / 2)) && popupShown();
+        };
+
+        Key(WXK_DOWN, wxMOD_ALT);
+        ASSERT_TRUE(popupShown()) << "Alt+Down opened no popup";
+        SaveScreenshotIfAsked(picture + "-popup");
+        Key(WXK_ESCAPE);
+        closedOnNoChoice("Escape");
+        SaveScreenshotIfAsked(picture + "-after-escape");
+        if (groupsOpened || !d->IsShown()) return;
+
+        ASSERT_TRUE(openByClick()) << "a click on the list opened no popup";
+        // The dialog's corner, away from the popup that opens under the list.
+        ASSERT_TRUE(ClickThroughServer(d->ClientToScreen(wxPoint(4, 4))));
+        closedOnNoChoice("a click outside the popup");
+        SaveScreenshotIfAsked(picture + "-after-click-outside");
+        if (groupsOpened || !d->IsShown()) return;
+
+        ASSERT_TRUE(openByClick()) << "a click on the list opened no popup";
+        const wxRect entry = ListPopupEntryRect(type, last);
+        ASSERT_TRUE(ClickThroughServer(wxPoint(entry.x + entry.width / 2, entry.y + entry.height / 2)));
+        EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
+            << "the click on Consolidation in the popup opened nothing";
+    };
+    // The groups dialog, left by Escape.
+    const auto groups = [](bool& opened) {
+        return [&opened](wxDialog* d) {
+            opened = dynamic_cast<Composites*>(d) != nullptr;
+            EXPECT_TRUE(opened) << DescribeWindow(d).utf8_string();
+            SaveScreenshotIfAsked("type-popup-click-on-consolidation");
+            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+        };
+    };
+    const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
+
+    Accounts* f = ShowProgramWindowOnDay();
+    bool groupsOpened = false;
+    {
+        KeysOnly keys;
+        keys.Then("drive chooser",
+                  [](wxDialog*) {
+                      Key(WXK_DOWN);
+                      Key(WXK_RETURN);
+                  })
+            .Then("folder message", accept)
+            .Then("hints", accept)
+            .Then("fiscal year", accept)
+            .Then("first account message", accept)
+            .Then("account",
+                  [&](wxDialog* d) { popupOverConsolidation(d, groupsOpened, "type-popup-first-start-en"); })
+            .Then("groups", groups(groupsOpened))
+            .ThenMessage(
+                "Without an account, it is impossible to use this application.\n\nTo add an account, "
+                "use menu entry 'Management/Accounts (Add)'");
+        f->RunStartupSequence();
+    }
+    EXPECT_TRUE(groupsOpened);
+    f->Destroy();
+    ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
+
+    f = StartOnBase("fr_FR.UTF-8", "QuendrixFR");
+    ASSERT_TRUE(f->CatalogLoaded);
+    groupsOpened = false;
+    bool accountEnded = false;
+    {
+        KeysOnly keys;
+        keys.Then("accounts management",
+                  [&accountEnded](wxDialog* d) {
+                      ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+                      Key(WXK_SPACE);
+                      EXPECT_TRUE(PumpUntil([&accountEnded] { return accountEnded; }, kKeyArrives))
+                          << "Add opened no account";
+                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+                  })
+            .Then("account",
+                  [&](wxDialog* d) {
+                      popupOverConsolidation(d, groupsOpened, "type-popup-add-fr");
+                      EXPECT_TRUE(PumpUntil([d] { return !d->IsShown(); }, kKeyArrives))
+                          << "the groups dialog's Escape left the account dialog open";
+                      accountEnded = true;
+                  })
+            .Then("groups", groups(groupsOpened));
+        wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+        f->ProcessWindowEvent(command);
+    }
+    EXPECT_TRUE(groupsOpened);
 }
 
 // The category manager: Return adds the typed name (its default button), Escape abandons.
