@@ -1550,8 +1550,8 @@ protected:
     // font-size box is under the hint.
     static wxString HeaderArrangement(Accounts* f) {
         const wxGBPosition projected = f->BalancesGridSizer->GetItemPosition(f->ProjectedHeading);
-        const bool sizesUnderHint =
-            f->GeneralFontSmallerButton->GetScreenPosition().y > f->BalancesHintText->GetScreenRect().GetBottom();
+        const bool sizesUnderHint = f->GeneralFontSmallerButton->GetScreenPosition().y >
+                                    f->BalancesHintText->GetScreenRect().GetBottom();
         return wxString::Format("\"Projected\" at row %d, column %d; font sizes %s the hint; hint:\n%s",
                                 projected.GetRow(), projected.GetCol(), sizesUnderHint ? "under" : "beside",
                                 f->BalancesHintText->GetLabel());
@@ -1673,16 +1673,17 @@ protected:
              [this, noTransaction](Accounts* f) {
                  wxTEST_DIALOG(f->RunStartupSequence(),
                                MessageOverHeader(lookBehind,
-                                                 NextYearCreationReport("2024", "2025",
-                                                                        YearDatabaseFileName(baseName, "2025"))),
+                                                 NextYearCreationReport(
+                                                     "2024", "2025", YearDatabaseFileName(baseName, "2025"))),
                                noTransaction());
              },
              [this, noTransaction](Accounts* f, const std::string& where) {
-                 wxTEST_DIALOG(ASSERT_TRUE(ClickWithPointer(
-                                   f->AccountTitleText, [f, this] { return f->DisplayedAccount == kLongAccount; }))
-                                   << where << "the click on the current account's line showed "
-                                   << f->DisplayedAccount.utf8_string(),
-                               noTransaction());
+                 wxTEST_DIALOG(
+                     ASSERT_TRUE(ClickWithPointer(f->AccountTitleText,
+                                                  [f, this] { return f->DisplayedAccount == kLongAccount; }))
+                         << where << "the click on the current account's line showed "
+                         << f->DisplayedAccount.utf8_string(),
+                     noTransaction());
                  ExpectHeaderWhole(f, where + "its current account shown");
                  const int size = f->General.preferences.applicationFontSize;
                  arranged[size] = HeaderArrangement(f);
@@ -1691,9 +1692,10 @@ protected:
                  // where the header is fitted before the toolkit's next frame comes.
                  FramesHeldBack held(f);
                  ASSERT_TRUE(held.Start(500));
-                 ASSERT_TRUE(ClickWithPointer(f->GeneralFontSmallerButton, [f, size] {
-                     return f->General.preferences.applicationFontSize == size - 1;
-                 })) << where << "\u2212 changed nothing";
+                 ASSERT_TRUE(ClickWithPointer(
+                     f->GeneralFontSmallerButton,
+                     [f, size] { return f->General.preferences.applicationFontSize == size - 1; }))
+                     << where << "\u2212 changed nothing";
                  ExpectHeaderWhole(f, where + "\u2212 from " + std::to_string(size));
                  // Arranged as a start in the size below arranges it, once the toolkit shows it.
                  const auto below = arranged.find(size - 1);
@@ -1793,7 +1795,8 @@ protected:
                 if (kind.then) {
                     kind.then(f, where);
                     if (pictured)
-                        SaveScreenshotIfAsked(wxString::Format("header-%s-%d-%s-then", language, size, kind.name));
+                        SaveScreenshotIfAsked(
+                            wxString::Format("header-%s-%d-%s-then", language, size, kind.name));
                 }
                 // Each balance the header shows reads a figure or the placeholder of a provisional one.
                 for (const auto& [balance, heading] :

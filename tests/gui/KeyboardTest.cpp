@@ -118,7 +118,8 @@ void Type(const wxString& text) {
         if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
             return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
         if (!ToolkitFocusWithin(type))
-            return ::testing::AssertionFailure() << "the keys left the type list at " << type->GetValue().utf8_string();
+            return ::testing::AssertionFailure()
+                   << "the keys left the type list at " << type->GetValue().utf8_string();
     }
     if (type->GetValue() != wanted)
         return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
@@ -150,6 +151,27 @@ void Type(const wxString& text) {
     }
     return ::testing::AssertionFailure() << "Tab never reached #" << id << "; it went through:\n"
                                          << path.utf8_string();
+}
+
+// The groups dialog, seen to be one and left by Escape; `opened` says it came.
+std::function<void(wxDialog*)> GroupsLeftByEscape(bool& opened, const wxString& picture = wxString()) {
+    return [&opened, picture](wxDialog* d) {
+        opened = dynamic_cast<Composites*>(d) != nullptr;
+        EXPECT_TRUE(opened) << DescribeWindow(d).utf8_string();
+        if (!picture.empty()) SaveScreenshotIfAsked(picture);
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
+}
+
+// The account list of Management > Accounts: Tab to Add and Space, then, once the account dialog's
+// steps set `done`, Escape.
+std::function<void(wxDialog*)> AddThenLeave(const bool& done) {
+    return [&done](wxDialog* d) {
+        ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+        Key(WXK_SPACE);
+        EXPECT_TRUE(PumpUntil([&done] { return done; }, kKeyArrives)) << "Add opened no account";
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
 }
 
 // Every modal window is shown for real, in the order the steps expect them; each step runs inside
@@ -276,11 +298,11 @@ protected:
         return f;
     }
 
-    // A first start's windows answered by keys: drive D, each message by `accept`, and a checking
-    // account of that name; `beforeOk` runs as the account dialog is about to be accepted.
-    static void FirstStartByKeys(KeysOnly& keys, const KeysOnly::Step& accept, const char* account,
-                                 const std::function<void()>& beforeOk = {}) {
-        keys.Then("drive chooser",
+    // A first start's windows up to its account dialog answered by keys: drive D, each message and
+    // the fiscal year by `accept`.
+    static KeysOnly& FirstStartUpToTheAccount(KeysOnly& keys, const KeysOnly::Step& accept) {
+        return keys
+            .Then("drive chooser",
                   [](wxDialog*) {
                       Key(WXK_DOWN);
                       Key(WXK_RETURN);
@@ -288,7 +310,27 @@ protected:
             .Then("folder message", accept)
             .Then("hints", accept)
             .Then("fiscal year", accept)
-            .Then("first account message", accept)
+            .Then("first account message", accept);
+    }
+
+    // A first start whose account dialog `account` leads to the groups dialog, which Escape leaves
+    // (`groupsOpened` says it came, `picture` names its screenshot), ending the account dialog: the
+    // start ends on the message that the book has no account.
+    static void FirstStartLeftInTheGroups(KeysOnly& keys, const KeysOnly::Step& account, bool& groupsOpened,
+                                          const wxString& picture = wxString()) {
+        FirstStartUpToTheAccount(keys, [](wxDialog*) { Key(WXK_RETURN); })
+            .Then("account", account)
+            .Then("groups", GroupsLeftByEscape(groupsOpened, picture))
+            .ThenMessage(
+                "Without an account, it is impossible to use this application.\n\nTo add an account, "
+                "use menu entry 'Management/Accounts (Add)'");
+    }
+
+    // A first start's windows answered by keys: drive D, each message by `accept`, and a checking
+    // account of that name; `beforeOk` runs as the account dialog is about to be accepted.
+    static void FirstStartByKeys(KeysOnly& keys, const KeysOnly::Step& accept, const char* account,
+                                 const std::function<void()>& beforeOk = {}) {
+        FirstStartUpToTheAccount(keys, accept)
             .Then("account", [account, beforeOk](wxDialog* d) {
                 ASSERT_TRUE(ChooseAccountTypeByArrows(d, wxGetTranslation("Checking")));
                 for (auto [id, text] : {std::pair<int, const char*>{10176, account},
@@ -641,40 +683,23 @@ TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
 TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesTheKeys) {
     const wxString consolidation = wxGetTranslation("Consolidation");
     const auto arrowTo = &ArrowTypeTo;
-    const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
     Accounts* f = ShowProgramWindowOnDay();
     bool groupsOpened = false;
     {
         KeysOnly keys;
-        keys.Then("drive chooser",
-                  [](wxDialog*) {
-                      Key(WXK_DOWN);
-                      Key(WXK_RETURN);
-                  })
-            .Then("folder message", accept)
-            .Then("hints", accept)
-            .Then("fiscal year", accept)
-            .Then("first account message", accept)
-            .Then("account",
-                  [&](wxDialog* d) {
-                      ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
-                      ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
-                      ASSERT_TRUE(arrowTo(d, WXK_UP, "Checking"));
-                      ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
-                      EXPECT_FALSE(groupsOpened) << "an arrow opened the groups dialog";
-                      Key(WXK_RETURN);
-                      EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
-                          << "Return on Consolidation opened nothing";
-                  })
-            .Then("groups",
-                  [&groupsOpened](wxDialog* d) {
-                      groupsOpened = dynamic_cast<Composites*>(d) != nullptr;
-                      EXPECT_TRUE(groupsOpened) << DescribeWindow(d).utf8_string();
-                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-                  })
-            .ThenMessage(
-                "Without an account, it is impossible to use this application.\n\nTo add an account, "
-                "use menu entry 'Management/Accounts (Add)'");
+        FirstStartLeftInTheGroups(
+            keys,
+            [&](wxDialog* d) {
+                ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+                ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
+                ASSERT_TRUE(arrowTo(d, WXK_UP, "Checking"));
+                ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
+                EXPECT_FALSE(groupsOpened) << "an arrow opened the groups dialog";
+                Key(WXK_RETURN);
+                EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
+                    << "Return on Consolidation opened nothing";
+            },
+            groupsOpened);
         f->RunStartupSequence();
     }
     ASSERT_TRUE(groupsOpened);
@@ -683,14 +708,7 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
     {
         bool added = false;
         KeysOnly keys;
-        keys.Then("accounts management",
-                  [&added](wxDialog* d) {
-                      ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
-                      Key(WXK_SPACE);
-                      EXPECT_TRUE(PumpUntil([&added] { return added; }, kKeyArrives))
-                          << "Add opened no account";
-                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-                  })
+        keys.Then("accounts management", AddThenLeave(added))
             .Then("account", [&added](wxDialog* d) {
                 ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
                 for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte courant"},
@@ -739,7 +757,8 @@ TEST_F(Keyboard, OnlyAChoiceInTheTypeListPopupOpensTheGroupsDialog) {
         ASSERT_TRUE(type);
         if (!ToolkitFocusWithin(d)) {
             Key(WXK_DOWN);
-            ASSERT_TRUE(PumpUntil([d] { return ToolkitFocusWithin(d); }, kKeyArrives)) << "the arrow moved no focus";
+            ASSERT_TRUE(PumpUntil([d] { return ToolkitFocusWithin(d); }, kKeyArrives))
+                << "the arrow moved no focus";
         }
         ASSERT_TRUE(ToolkitFocusWithin(type));
         ASSERT_TRUE(ArrowTypeTo(d, WXK_DOWN, consolidation));
@@ -784,36 +803,13 @@ TEST_F(Keyboard, OnlyAChoiceInTheTypeListPopupOpensTheGroupsDialog) {
         EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
             << "the click on Consolidation in the popup opened nothing";
     };
-    // The groups dialog, left by Escape.
-    const auto groups = [](bool& opened) {
-        return [&opened](wxDialog* d) {
-            opened = dynamic_cast<Composites*>(d) != nullptr;
-            EXPECT_TRUE(opened) << DescribeWindow(d).utf8_string();
-            SaveScreenshotIfAsked("type-popup-click-on-consolidation");
-            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-        };
-    };
-    const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
-
     Accounts* f = ShowProgramWindowOnDay();
     bool groupsOpened = false;
     {
         KeysOnly keys;
-        keys.Then("drive chooser",
-                  [](wxDialog*) {
-                      Key(WXK_DOWN);
-                      Key(WXK_RETURN);
-                  })
-            .Then("folder message", accept)
-            .Then("hints", accept)
-            .Then("fiscal year", accept)
-            .Then("first account message", accept)
-            .Then("account",
-                  [&](wxDialog* d) { popupOverConsolidation(d, groupsOpened, "type-popup-first-start-en"); })
-            .Then("groups", groups(groupsOpened))
-            .ThenMessage(
-                "Without an account, it is impossible to use this application.\n\nTo add an account, "
-                "use menu entry 'Management/Accounts (Add)'");
+        FirstStartLeftInTheGroups(
+            keys, [&](wxDialog* d) { popupOverConsolidation(d, groupsOpened, "type-popup-first-start-en"); },
+            groupsOpened, "type-popup-click-on-consolidation-en");
         f->RunStartupSequence();
     }
     EXPECT_TRUE(groupsOpened);
@@ -826,14 +822,7 @@ TEST_F(Keyboard, OnlyAChoiceInTheTypeListPopupOpensTheGroupsDialog) {
     bool accountEnded = false;
     {
         KeysOnly keys;
-        keys.Then("accounts management",
-                  [&accountEnded](wxDialog* d) {
-                      ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
-                      Key(WXK_SPACE);
-                      EXPECT_TRUE(PumpUntil([&accountEnded] { return accountEnded; }, kKeyArrives))
-                          << "Add opened no account";
-                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-                  })
+        keys.Then("accounts management", AddThenLeave(accountEnded))
             .Then("account",
                   [&](wxDialog* d) {
                       popupOverConsolidation(d, groupsOpened, "type-popup-add-fr");
@@ -841,7 +830,7 @@ TEST_F(Keyboard, OnlyAChoiceInTheTypeListPopupOpensTheGroupsDialog) {
                           << "the groups dialog's Escape left the account dialog open";
                       accountEnded = true;
                   })
-            .Then("groups", groups(groupsOpened));
+            .Then("groups", GroupsLeftByEscape(groupsOpened, "type-popup-click-on-consolidation-fr"));
         wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
         f->ProcessWindowEvent(command);
     }
@@ -1079,40 +1068,33 @@ TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     bool checked = false;
     KeysOnly keys;
-    keys.Then("accounts management",
-              [&checked](wxDialog* d) {
-                  ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
-                  Key(WXK_SPACE);
-                  EXPECT_TRUE(PumpUntil([&checked] { return checked; }, kKeyArrives)) << "Add opened no account";
-                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-              })
-        .Then("account", [&checked](wxDialog* d) {
-            wxWindow* ok = d->FindWindow(wxID_OK);
-            ASSERT_TRUE(ok);
-            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
-            EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
-            std::vector<wxString> path;
-            bool numberReached = false;
-            const void* start = nullptr;
-            for (int press = 0; press < 60; ++press) {
-                const void* at = ToolkitFocusWidget(d);
-                if (press > 0 && at == start) break;
-                if (press == 0) start = at;
-                wxWindow* control = ToolkitFocusControl(d);
-                path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
-                                       : wxString("nothing"));
-                if (control && control->GetId() == 10197) numberReached = true;
-                Key(WXK_TAB);
-                if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
-            }
-            wxString went;
-            for (const wxString& step : path)
-                went += step + "\n";
-            EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
-                                       << went.utf8_string();
-            checked = true;
-            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-        });
+    keys.Then("accounts management", AddThenLeave(checked)).Then("account", [&checked](wxDialog* d) {
+        wxWindow* ok = d->FindWindow(wxID_OK);
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+        EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
+        std::vector<wxString> path;
+        bool numberReached = false;
+        const void* start = nullptr;
+        for (int press = 0; press < 60; ++press) {
+            const void* at = ToolkitFocusWidget(d);
+            if (press > 0 && at == start) break;
+            if (press == 0) start = at;
+            wxWindow* control = ToolkitFocusControl(d);
+            path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
+                                   : wxString("nothing"));
+            if (control && control->GetId() == 10197) numberReached = true;
+            Key(WXK_TAB);
+            if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
+        }
+        wxString went;
+        for (const wxString& step : path)
+            went += step + "\n";
+        EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
+                                   << went.utf8_string();
+        checked = true;
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
     wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
     f->ProcessWindowEvent(command);
     EXPECT_TRUE(checked);
