@@ -6,6 +6,7 @@
 #include "common/Amounts.h"
 #include "common/gui/FontHelpers.h"
 #include "common/gui/Images.h"
+#include "common/gui/PopupChoice.h"
 #include "datastore/SharedLists.h"
 
 #include <algorithm>
@@ -211,6 +212,7 @@ void Compte::CreateControls() {
     wxStaticText* typeLabel = label(_("Account type"));
     m_type = new wxComboBox(box, ID_TYPE, wxString(), wxDefaultPosition, wxSize(200, -1), 0, nullptr,
                             wxCB_READONLY);
+    WatchPopupChoices(m_type);
     m_typeText = new wxStaticText(box, wxID_ANY, wxString());
     m_typeText->Hide();
     auto* typeRow = new wxBoxSizer(wxHORIZONTAL);
@@ -615,8 +617,8 @@ void Compte::OnTypeChosen(wxCommandEvent&) {
     if (m_typeIndex == wxNOT_FOUND || static_cast<size_t>(m_typeIndex) >= m_typeNames.size()) return;
     m_data.TypeName = m_typeNames[m_typeIndex];
     // Choosing "Consolidation" opens the groups dialog, whose Cancel ends this one: an arrow or the
-    // wheel passing over it only moves. It acts on Return, on OK, or when the list's popup closes on
-    // it (a click on it there).
+    // wheel passing over it only moves. It acts on Return, on OK, or when it is chosen in the list's
+    // popup (a click or Return on it there).
     if (m_data.TypeName == "Consolidation") return;
     const RowChanges changes = RowsForChosenType(m_data.TypeName);
     ApplyRows(changes);
@@ -855,9 +857,10 @@ bool Compte::ConsolidationChosen() const {
 void Compte::OnTypeListClosed(wxCommandEvent& event) {
     event.Skip();
     // The toolkit closes the popup before it reports the entry clicked there: the choice is read
-    // once both have been handled.
+    // once both have been handled. Escape or a click outside the popup leaves the list on the entry
+    // it showed, which is no choice of it.
     CallAfter([this] {
-        if (IsShown() && ConsolidationChosen()) OpenConsolidation();
+        if (IsShown() && PopupEntryChosen(m_type) && ConsolidationChosen()) OpenConsolidation();
     });
 }
 

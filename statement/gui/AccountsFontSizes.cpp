@@ -46,7 +46,7 @@ void Accounts::OnApplicationFontLarger(wxCommandEvent&) {
 void Accounts::OnApplicationFontSmaller(wxCommandEvent&) {
     int& size = General.preferences.applicationFontSize;
     if (!FontSizes::CanShrink(size)) return;
-    m_header->ApplyGeneralSize(--size);
+    m_header->ChangeGeneralSize(--size);
     GeneralFontSmallerButton->Enable(FontSizes::CanShrink(size));
     GeneralFontLargerButton->Enable();
     m_header->FitStatementList();

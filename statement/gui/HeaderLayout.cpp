@@ -573,6 +573,23 @@ bool HeaderLayout::FitsAt(int size) {
     // without its list, and the toolkit's turn below only lays out.
     const wxWindowUpdateLocker noDrawing(&f);
     if (listShown) f.StatementList->Hide();
+    LayOutOnceShownIn(size);
+    const bool fits = FitsAsLaidOut();
+    if (listShown) {
+        f.StatementList->Show();
+        f.Layout();
+    }
+    return fits;
+}
+
+void HeaderLayout::ChangeGeneralSize(int size) {
+    // Laid out once, in the new size: the window is not drawn in between.
+    const wxWindowUpdateLocker noDrawing(&m_frame);
+    LayOutOnceShownIn(size);
+}
+
+void HeaderLayout::LayOutOnceShownIn(int size) {
+    Accounts& f = m_frame;
     const std::vector<FontProbe> probes = FontProbes(f.HeaderSizer, m_toolkitFonts);
     ApplyGeneralSize(size);
     // The toolkit measures the new texts only when it gets control back; user input stays queued
@@ -586,12 +603,6 @@ bool HeaderLayout::FitsAt(int size) {
     RemeasureControls();
     m_fontUnsettled = false;
     m_toolkitFonts.clear();
-    const bool fits = FitsAsLaidOut();
-    if (listShown) {
-        f.StatementList->Show();
-        f.Layout();
-    }
-    return fits;
 }
 
 void HeaderLayout::RemeasureControls() {

@@ -46,6 +46,10 @@ public:
     // every kind of account are measured too, so that the size found holds when another account is
     // shown or the program starts on another one.
     bool FitsAt(int size);
+    // A General size chosen with a size button: the header laid out in it as the toolkit measures
+    // its controls in it, whatever fonts and texts it showed before (a fit made before the toolkit
+    // shows the new font arranges the header for the size before).
+    void ChangeGeneralSize(int size);
     // At an opening: the stored General size, or the largest smaller one whose header fits this
     // screen (the stored size is kept for a larger screen); the size buttons enabled as the sizes
     // allow.
@@ -58,6 +62,8 @@ public:
 
 private:
     void CreateControls();
+    // ApplyGeneralSize, then the header measured again once the toolkit shows that size.
+    void LayOutOnceShownIn(int size);
     // The frame's title and header fonts, from the General font.
     void DeriveHeaderFonts(const wxFont& font);
     // The header's boxes as wide as their captions need, whatever room GTK last gave them.

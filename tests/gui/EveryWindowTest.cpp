@@ -68,6 +68,7 @@
 #include <wx/ffile.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/gbsizer.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/listbox.h>
@@ -1544,6 +1545,18 @@ protected:
         return faults;
     }
 
+    // How the header is arranged for its texts and size, whatever the window's own size: where the
+    // last two balances go (beside the first two or under them), the hint's lines, and whether the
+    // font-size box is under the hint.
+    static wxString HeaderArrangement(Accounts* f) {
+        const wxGBPosition projected = f->BalancesGridSizer->GetItemPosition(f->ProjectedHeading);
+        const bool sizesUnderHint = f->GeneralFontSmallerButton->GetScreenPosition().y >
+                                    f->BalancesHintText->GetScreenRect().GetBottom();
+        return wxString::Format("\"Projected\" at row %d, column %d; font sizes %s the hint; hint:\n%s",
+                                projected.GetRow(), projected.GetCol(), sizesUnderHint ? "under" : "beside",
+                                f->BalancesHintText->GetLabel());
+    }
+
     static void ExpectHeaderWhole(Accounts* f, const std::string& where) {
         PumpUntil([f] { return HeaderFaults(f).empty(); });
         for (const wxString& fault : HeaderFaults(f))
@@ -1603,6 +1616,8 @@ protected:
         wxString shown;    // the account shown once the boxes are answered
         std::function<void()> makeBook;
         std::function<void(Accounts*)> start;
+        // What the user does next, the header looked at after each step (`where` names the start).
+        std::function<void(Accounts*, const std::string& where)> then = {};
     };
 
     std::vector<StartKind> StartKinds(const wxString& language) {
@@ -1646,6 +1661,49 @@ protected:
              [firstAccount, noTransaction](Accounts* f) {
                  const auto [message, account] = firstAccount();
                  wxTEST_DIALOG(f->RunStartupSequence(), message, account, noTransaction());
+             }},
+            // January on last year's book, the share account shown first: this year is made from last
+            // year's, and neither the share account nor its current account, shown by a click on
+            // the header's line, has a transaction in it yet; then the General "minus" once.
+            {"creation", "2025-01-12", true, kPea,
+             [this] {
+                 MakeHeaderBook();
+                 ShowFirst({kPea, "Stocks"});
+             },
+             [this, noTransaction](Accounts* f) {
+                 wxTEST_DIALOG(f->RunStartupSequence(),
+                               MessageOverHeader(lookBehind,
+                                                 NextYearCreationReport(
+                                                     "2024", "2025", YearDatabaseFileName(baseName, "2025"))),
+                               noTransaction());
+             },
+             [this, noTransaction](Accounts* f, const std::string& where) {
+                 wxTEST_DIALOG(
+                     ASSERT_TRUE(ClickWithPointer(f->AccountTitleText,
+                                                  [f, this] { return f->DisplayedAccount == kLongAccount; }))
+                         << where << "the click on the current account's line showed "
+                         << f->DisplayedAccount.utf8_string(),
+                     noTransaction());
+                 ExpectHeaderWhole(f, where + "its current account shown");
+                 const int size = f->General.preferences.applicationFontSize;
+                 arranged[size] = HeaderArrangement(f);
+                 if (!FontSizes::CanShrink(size)) return;
+                 // The window draws no frame for a moment after the message, as on a fast machine
+                 // where the header is fitted before the toolkit's next frame comes.
+                 FramesHeldBack held(f);
+                 ASSERT_TRUE(held.Start(500));
+                 ASSERT_TRUE(ClickWithPointer(
+                     f->GeneralFontSmallerButton,
+                     [f, size] { return f->General.preferences.applicationFontSize == size - 1; }))
+                     << where << "\u2212 changed nothing";
+                 ExpectHeaderWhole(f, where + "\u2212 from " + std::to_string(size));
+                 // Arranged as a start in the size below arranges it, once the toolkit shows it.
+                 const auto below = arranged.find(size - 1);
+                 if (below == arranged.end()) return;
+                 PumpUntil([f, &below] { return HeaderArrangement(f) == below->second; });
+                 EXPECT_EQ(HeaderArrangement(f).utf8_string(), below->second.utf8_string())
+                     << where << "\u2212 from " << size << " arranged the header otherwise than a start in "
+                     << size - 1;
              }},
             // The first start, on no data folder: the drive, the fiscal year and the first account.
             {"first-start", "2024-06-15", false, typed, [this] { RemoveDataFolder(); },
@@ -1734,6 +1792,12 @@ protected:
                 ASSERT_EQ(f->DisplayedAccount, kind.shown) << where;
                 EXPECT_GT(looked, 0) << where << "the start showed no box over the statement";
                 ExpectHeaderWhole(f, where + "its boxes answered");
+                if (kind.then) {
+                    kind.then(f, where);
+                    if (pictured)
+                        SaveScreenshotIfAsked(
+                            wxString::Format("header-%s-%d-%s-then", language, size, kind.name));
+                }
                 // Each balance the header shows reads a figure or the placeholder of a provisional one.
                 for (const auto& [balance, heading] :
                      {std::pair<wxStaticText*, wxStaticText*>{f->BalanceToDateText, f->BalancesHeading},
@@ -1756,6 +1820,9 @@ protected:
 
     const wxString kPea = wxString::FromUTF8("PEA Hélène");
     const wxString kPro = wxString::FromUTF8("Compte professionnel de l'atelier Dupont");
+    // The header's arrangement in each General size, the current account shown after the share
+    // account's start.
+    std::map<int, wxString> arranged;
     // Looks at the header behind a box of the start.
     std::function<void(const wxString&)> lookBehind = [](const wxString&) {};
 };

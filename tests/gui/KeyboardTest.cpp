@@ -22,7 +22,9 @@
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/WxStringPrinter.h"
 #include "tests/support/gui/LayoutCheck.h"
+#include "tests/support/gui/ListPopup.h"
 #include "tests/support/gui/Screenshot.h"
+#include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WxTesting.h"
 
@@ -105,6 +107,25 @@ void Type(const wxString& text) {
     return ::testing::AssertionSuccess();
 }
 
+// In the account dialog, an arrow at a time through the type list, each seen to move the list and
+// to leave the keys there, until it shows `wanted`.
+::testing::AssertionResult ArrowTypeTo(wxDialog* d, int key, const wxString& wanted) {
+    auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+    if (!type) return ::testing::AssertionFailure() << "no type list";
+    for (int i = 0; i < 10 && type->GetValue() != wanted; ++i) {
+        const wxString before = type->GetValue();
+        Key(key);
+        if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
+            return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
+        if (!ToolkitFocusWithin(type))
+            return ::testing::AssertionFailure()
+                   << "the keys left the type list at " << type->GetValue().utf8_string();
+    }
+    if (type->GetValue() != wanted)
+        return ::testing::AssertionFailure() << "the arrows stopped at " << type->GetValue().utf8_string();
+    return ::testing::AssertionSuccess();
+}
+
 // A key that ends the dialog: waits until the dialog is gone from the screen.
 ::testing::AssertionResult KeyEnds(wxDialog* dialog, int key) {
     Key(key);
@@ -130,6 +151,27 @@ void Type(const wxString& text) {
     }
     return ::testing::AssertionFailure() << "Tab never reached #" << id << "; it went through:\n"
                                          << path.utf8_string();
+}
+
+// The groups dialog, seen to be one and left by Escape; `opened` says it came.
+std::function<void(wxDialog*)> GroupsLeftByEscape(bool& opened, const wxString& picture = wxString()) {
+    return [&opened, picture](wxDialog* d) {
+        opened = dynamic_cast<Composites*>(d) != nullptr;
+        EXPECT_TRUE(opened) << DescribeWindow(d).utf8_string();
+        if (!picture.empty()) SaveScreenshotIfAsked(picture);
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
+}
+
+// The account list of Management > Accounts: Tab to Add and Space, then, once the account dialog's
+// steps set `done`, Escape.
+std::function<void(wxDialog*)> AddThenLeave(const bool& done) {
+    return [&done](wxDialog* d) {
+        ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
+        Key(WXK_SPACE);
+        EXPECT_TRUE(PumpUntil([&done] { return done; }, kKeyArrives)) << "Add opened no account";
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    };
 }
 
 // Every modal window is shown for real, in the order the steps expect them; each step runs inside
@@ -256,11 +298,11 @@ protected:
         return f;
     }
 
-    // A first start's windows answered by keys: drive D, each message by `accept`, and a checking
-    // account of that name; `beforeOk` runs as the account dialog is about to be accepted.
-    static void FirstStartByKeys(KeysOnly& keys, const KeysOnly::Step& accept, const char* account,
-                                 const std::function<void()>& beforeOk = {}) {
-        keys.Then("drive chooser",
+    // A first start's windows up to its account dialog answered by keys: drive D, each message and
+    // the fiscal year by `accept`.
+    static KeysOnly& FirstStartUpToTheAccount(KeysOnly& keys, const KeysOnly::Step& accept) {
+        return keys
+            .Then("drive chooser",
                   [](wxDialog*) {
                       Key(WXK_DOWN);
                       Key(WXK_RETURN);
@@ -268,7 +310,27 @@ protected:
             .Then("folder message", accept)
             .Then("hints", accept)
             .Then("fiscal year", accept)
-            .Then("first account message", accept)
+            .Then("first account message", accept);
+    }
+
+    // A first start whose account dialog `account` leads to the groups dialog, which Escape leaves
+    // (`groupsOpened` says it came, `picture` names its screenshot), ending the account dialog: the
+    // start ends on the message that the book has no account.
+    static void FirstStartLeftInTheGroups(KeysOnly& keys, const KeysOnly::Step& account, bool& groupsOpened,
+                                          const wxString& picture = wxString()) {
+        FirstStartUpToTheAccount(keys, [](wxDialog*) { Key(WXK_RETURN); })
+            .Then("account", account)
+            .Then("groups", GroupsLeftByEscape(groupsOpened, picture))
+            .ThenMessage(
+                "Without an account, it is impossible to use this application.\n\nTo add an account, "
+                "use menu entry 'Management/Accounts (Add)'");
+    }
+
+    // A first start's windows answered by keys: drive D, each message by `accept`, and a checking
+    // account of that name; `beforeOk` runs as the account dialog is about to be accepted.
+    static void FirstStartByKeys(KeysOnly& keys, const KeysOnly::Step& accept, const char* account,
+                                 const std::function<void()>& beforeOk = {}) {
+        FirstStartUpToTheAccount(keys, accept)
             .Then("account", [account, beforeOk](wxDialog* d) {
                 ASSERT_TRUE(ChooseAccountTypeByArrows(d, wxGetTranslation("Checking")));
                 for (auto [id, text] : {std::pair<int, const char*>{10176, account},
@@ -620,58 +682,24 @@ TEST_F(Keyboard, SpaceRightAfterTheStartBeginsATransaction) {
 // Management > Accounts is shown with the keys on "New transaction", as after the usual first start.
 TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesTheKeys) {
     const wxString consolidation = wxGetTranslation("Consolidation");
-    // An arrow at a time, each seen to move the list, until it shows `wanted`.
-    const auto arrowTo = [](wxDialog* d, int key, const wxString& wanted) -> ::testing::AssertionResult {
-        auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
-        if (!type) return ::testing::AssertionFailure() << "no type list";
-        for (int i = 0; i < 10 && type->GetValue() != wanted; ++i) {
-            const wxString before = type->GetValue();
-            Key(key);
-            if (!PumpUntil([&] { return type->GetValue() != before; }, kKeyArrives))
-                return ::testing::AssertionFailure() << "the arrow left the type at " << before.utf8_string();
-            if (!ToolkitFocusWithin(type))
-                return ::testing::AssertionFailure()
-                       << "the keys left the type list at " << type->GetValue().utf8_string();
-        }
-        if (type->GetValue() != wanted)
-            return ::testing::AssertionFailure()
-                   << "the arrows stopped at " << type->GetValue().utf8_string();
-        return ::testing::AssertionSuccess();
-    };
-    const auto accept = [](wxDialog*) { Key(WXK_RETURN); };
+    const auto arrowTo = &ArrowTypeTo;
     Accounts* f = ShowProgramWindowOnDay();
     bool groupsOpened = false;
     {
         KeysOnly keys;
-        keys.Then("drive chooser",
-                  [](wxDialog*) {
-                      Key(WXK_DOWN);
-                      Key(WXK_RETURN);
-                  })
-            .Then("folder message", accept)
-            .Then("hints", accept)
-            .Then("fiscal year", accept)
-            .Then("first account message", accept)
-            .Then("account",
-                  [&](wxDialog* d) {
-                      ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
-                      ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
-                      ASSERT_TRUE(arrowTo(d, WXK_UP, "Checking"));
-                      ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
-                      EXPECT_FALSE(groupsOpened) << "an arrow opened the groups dialog";
-                      Key(WXK_RETURN);
-                      EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
-                          << "Return on Consolidation opened nothing";
-                  })
-            .Then("groups",
-                  [&groupsOpened](wxDialog* d) {
-                      groupsOpened = dynamic_cast<Composites*>(d) != nullptr;
-                      EXPECT_TRUE(groupsOpened) << DescribeWindow(d).utf8_string();
-                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-                  })
-            .ThenMessage(
-                "Without an account, it is impossible to use this application.\n\nTo add an account, "
-                "use menu entry 'Management/Accounts (Add)'");
+        FirstStartLeftInTheGroups(
+            keys,
+            [&](wxDialog* d) {
+                ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+                ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
+                ASSERT_TRUE(arrowTo(d, WXK_UP, "Checking"));
+                ASSERT_TRUE(arrowTo(d, WXK_DOWN, consolidation));
+                EXPECT_FALSE(groupsOpened) << "an arrow opened the groups dialog";
+                Key(WXK_RETURN);
+                EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
+                    << "Return on Consolidation opened nothing";
+            },
+            groupsOpened);
         f->RunStartupSequence();
     }
     ASSERT_TRUE(groupsOpened);
@@ -680,14 +708,7 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
     {
         bool added = false;
         KeysOnly keys;
-        keys.Then("accounts management",
-                  [&added](wxDialog* d) {
-                      ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
-                      Key(WXK_SPACE);
-                      EXPECT_TRUE(PumpUntil([&added] { return added; }, kKeyArrives))
-                          << "Add opened no account";
-                      EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-                  })
+        keys.Then("accounts management", AddThenLeave(added))
             .Then("account", [&added](wxDialog* d) {
                 ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
                 for (auto [id, text] : {std::pair<int, const char*>{10176, "Compte courant"},
@@ -720,6 +741,100 @@ TEST_F(Keyboard, ArrowsThroughTheTypesOnlyMoveAndTheFirstAccountAddedLaterTakesT
     EXPECT_TRUE(PumpUntil([&begun] { return begun; }, kKeyArrives))
         << "Space began no transaction; the keys were on "
         << (focus ? DescribeWindow(focus).utf8_string() : std::string("nothing"));
+}
+
+// The type list's popup over "Consolidation", where the arrows brought the list: Escape, then a
+// click outside the popup, close it on no choice, and the account dialog stays as it was; a click
+// on "Consolidation" in it, the entry already shown, chooses it and opens the groups dialog, whose
+// Escape ends the account dialog. At the first start in English, and in French from Management >
+// Accounts > Add; keys and clicks through the display server, the popup opened by Alt+Down for
+// Escape and by a click on the list for the clicks (the toolkit takes the release of the click that
+// opened a popup, or of one as quick after its key, for the end of that opening).
+TEST_F(Keyboard, OnlyAChoiceInTheTypeListPopupOpensTheGroupsDialog) {
+    const auto popupOverConsolidation = [](wxDialog* d, const bool& groupsOpened, const wxString& picture) {
+        const wxString consolidation = wxGetTranslation("Consolidation");
+        auto* type = wxDynamicCast(d->FindWindow(10175), wxComboBox);
+        ASSERT_TRUE(type);
+        if (!ToolkitFocusWithin(d)) {
+            Key(WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([d] { return ToolkitFocusWithin(d); }, kKeyArrives))
+                << "the arrow moved no focus";
+        }
+        ASSERT_TRUE(ToolkitFocusWithin(type));
+        ASSERT_TRUE(ArrowTypeTo(d, WXK_DOWN, consolidation));
+        ASSERT_FALSE(groupsOpened) << "an arrow opened the groups dialog";
+        const int last = static_cast<int>(type->GetCount()) - 1;
+        const auto popupShown = [type, last] {
+            return PumpUntil([type, last] { return !ListPopupEntryRect(type, last).IsEmpty(); }, kKeyArrives);
+        };
+        const auto closedOnNoChoice = [&](const char* how) {
+            EXPECT_TRUE(PumpUntil([type] { return !ListPopupShown(type); }, kKeyArrives))
+                << how << " left the popup open";
+            // What the closing queued is done before anything is looked at.
+            PumpPending();
+            EXPECT_FALSE(groupsOpened) << how << " opened the groups dialog";
+            EXPECT_TRUE(d->IsShown()) << how << " ended the account dialog";
+            EXPECT_EQ(type->GetValue(), consolidation) << how;
+        };
+        // The list's button, at its right end.
+        const auto openByClick = [&] {
+            const wxRect list = type->GetScreenRect();
+            return ClickThroughServer(wxPoint(list.GetRight() - 8, list.y + list.height / 2)) && popupShown();
+        };
+
+        Key(WXK_DOWN, wxMOD_ALT);
+        ASSERT_TRUE(popupShown()) << "Alt+Down opened no popup";
+        SaveScreenshotIfAsked(picture + "-popup");
+        Key(WXK_ESCAPE);
+        closedOnNoChoice("Escape");
+        SaveScreenshotIfAsked(picture + "-after-escape");
+        if (groupsOpened || !d->IsShown()) return;
+
+        ASSERT_TRUE(openByClick()) << "a click on the list opened no popup";
+        // The dialog's corner, away from the popup that opens under the list.
+        ASSERT_TRUE(ClickThroughServer(d->ClientToScreen(wxPoint(4, 4))));
+        closedOnNoChoice("a click outside the popup");
+        SaveScreenshotIfAsked(picture + "-after-click-outside");
+        if (groupsOpened || !d->IsShown()) return;
+
+        ASSERT_TRUE(openByClick()) << "a click on the list opened no popup";
+        const wxRect entry = ListPopupEntryRect(type, last);
+        ASSERT_TRUE(ClickThroughServer(wxPoint(entry.x + entry.width / 2, entry.y + entry.height / 2)));
+        EXPECT_TRUE(PumpUntil([&groupsOpened] { return groupsOpened; }, kKeyArrives))
+            << "the click on Consolidation in the popup opened nothing";
+    };
+    Accounts* f = ShowProgramWindowOnDay();
+    bool groupsOpened = false;
+    {
+        KeysOnly keys;
+        FirstStartLeftInTheGroups(
+            keys, [&](wxDialog* d) { popupOverConsolidation(d, groupsOpened, "type-popup-first-start-en"); },
+            groupsOpened, "type-popup-click-on-consolidation-en");
+        f->RunStartupSequence();
+    }
+    EXPECT_TRUE(groupsOpened);
+    f->Destroy();
+    ASSERT_TRUE(PumpUntil([this] { return !frame.get(); }, kKeyArrives));
+
+    f = StartOnBase("fr_FR.UTF-8", "QuendrixFR");
+    ASSERT_TRUE(f->CatalogLoaded);
+    groupsOpened = false;
+    bool accountEnded = false;
+    {
+        KeysOnly keys;
+        keys.Then("accounts management", AddThenLeave(accountEnded))
+            .Then("account",
+                  [&](wxDialog* d) {
+                      popupOverConsolidation(d, groupsOpened, "type-popup-add-fr");
+                      EXPECT_TRUE(PumpUntil([d] { return !d->IsShown(); }, kKeyArrives))
+                          << "the groups dialog's Escape left the account dialog open";
+                      accountEnded = true;
+                  })
+            .Then("groups", GroupsLeftByEscape(groupsOpened, "type-popup-click-on-consolidation-fr"));
+        wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
+        f->ProcessWindowEvent(command);
+    }
+    EXPECT_TRUE(groupsOpened);
 }
 
 // The category manager: Return adds the typed name (its default button), Escape abandons.
@@ -1005,40 +1120,33 @@ TEST_F(Keyboard, TabReachesTheAccountNumberWhileOkIsGrey) {
     ASSERT_EQ(f->DisplayedAccount, "Compte courant");
     bool checked = false;
     KeysOnly keys;
-    keys.Then("accounts management",
-              [&checked](wxDialog* d) {
-                  ASSERT_TRUE(TabTo(d, RevizizIrodazu::ID_ADD));
-                  Key(WXK_SPACE);
-                  EXPECT_TRUE(PumpUntil([&checked] { return checked; }, kKeyArrives)) << "Add opened no account";
-                  EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-              })
-        .Then("account", [&checked](wxDialog* d) {
-            wxWindow* ok = d->FindWindow(wxID_OK);
-            ASSERT_TRUE(ok);
-            ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
-            EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
-            std::vector<wxString> path;
-            bool numberReached = false;
-            const void* start = nullptr;
-            for (int press = 0; press < 60; ++press) {
-                const void* at = ToolkitFocusWidget(d);
-                if (press > 0 && at == start) break;
-                if (press == 0) start = at;
-                wxWindow* control = ToolkitFocusControl(d);
-                path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
-                                       : wxString("nothing"));
-                if (control && control->GetId() == 10197) numberReached = true;
-                Key(WXK_TAB);
-                if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
-            }
-            wxString went;
-            for (const wxString& step : path)
-                went += step + "\n";
-            EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
-                                       << went.utf8_string();
-            checked = true;
-            EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
-        });
+    keys.Then("accounts management", AddThenLeave(checked)).Then("account", [&checked](wxDialog* d) {
+        wxWindow* ok = d->FindWindow(wxID_OK);
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(ChooseAccountTypeByArrows(d, "Checking"));
+        EXPECT_FALSE(ok->IsEnabled()) << "OK is grey until the account has a name";
+        std::vector<wxString> path;
+        bool numberReached = false;
+        const void* start = nullptr;
+        for (int press = 0; press < 60; ++press) {
+            const void* at = ToolkitFocusWidget(d);
+            if (press > 0 && at == start) break;
+            if (press == 0) start = at;
+            wxWindow* control = ToolkitFocusControl(d);
+            path.push_back(control ? DescribeWindow(control) + wxString::Format(" #%d", control->GetId())
+                                   : wxString("nothing"));
+            if (control && control->GetId() == 10197) numberReached = true;
+            Key(WXK_TAB);
+            if (!PumpUntil([d, at] { return ToolkitFocusWidget(d) != at; }, kKeyArrives)) break;
+        }
+        wxString went;
+        for (const wxString& step : path)
+            went += step + "\n";
+        EXPECT_TRUE(numberReached) << "Tab never reached the account number; it went through:\n"
+                                   << went.utf8_string();
+        checked = true;
+        EXPECT_TRUE(KeyEnds(d, WXK_ESCAPE));
+    });
     wxCommandEvent command(wxEVT_MENU, frameid::AccountsManagement);
     f->ProcessWindowEvent(command);
     EXPECT_TRUE(checked);
