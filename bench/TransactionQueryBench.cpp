@@ -74,7 +74,35 @@ void BM_QueryAllYears(benchmark::State& state) {
                              return ReadTally{static_cast<long long>(result.rows.size()),
                                               result.debitCents + result.creditCents};
                          },
-                         [&] { return RawQueryPassOverFiles(files, c.where, false); }});
+                         [&] { return RawQueryPassOverFiles(files, c.where, FastestRawQueryWay(false)); }});
+}
+
+// The floor of the query window, its ways side by side: SQLite alone reading the rows of an amount
+// above 500.00 in each way of RawQueryWays, beside the query as the window runs it (the rows written
+// into the memory of the result before, kept from one turn to the next). The way whose median is the
+// lowest is the floor (FastestRawQueryWay); each benchmark names its way in its label.
+void BM_QueryFloor(benchmark::State& state) {
+    const bool shuffled = state.range(1) != 0;
+    BenchBookSize size = state.range(0) == 12 ? TwelveYearBook() : BenchBookSize();
+    if (state.range(0) != 12) size.years = 5;
+    size.shuffledDates = shuffled;
+    std::vector<wxString> files = YearFiles(size);
+    // One file: the open year alone, as the window opens.
+    if (state.range(0) == 1) files = {files.back()};
+    const std::vector<RawQueryWay> ways = RawQueryWays(shuffled);
+    const RawQueryWay way = ways[static_cast<size_t>(state.range(2))];
+    state.SetLabel(RawQueryWayName(way));
+    const Case c = CaseOf(4);
+    QueryRows room;
+    RunBesideRaw(state, {[&] {
+                             QueryResult result = RunTransactionQuery(files, c.criteria, std::move(room));
+                             if (!result.ok) state.SkipWithError(result.error.utf8_string().c_str());
+                             const ReadTally tally{static_cast<long long>(result.rows.size()),
+                                                   result.debitCents + result.creditCents};
+                             room = std::move(result.rows);
+                             return tally;
+                         },
+                         [&] { return RawQueryPassOverFiles(files, c.where, way); }});
 }
 
 const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Compte"},
@@ -129,4 +157,10 @@ void BM_QueryNameLists(benchmark::State& state) {
 // book: 0 the 10-year book, 1 the 12-year one, 2 a 5-year one; what: 0 a third party, 1 a note
 // text, 2 an amount above 4,000.00, 3 three third parties, 4 an amount above 500.00.
 BENCHMARK_BESIDE_RAW(BM_QueryAllYears)->ArgNames({"book", "what"})->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}});
+// years: 1 (the newest of five), 5 or 12; shuffled: 1 for the book whose dates are in no order in
+// its years; way: the index in RawQueryWays (4 ways in date order, 8 shuffled).
+BENCHMARK_BESIDE_RAW(BM_QueryFloor)
+    ->ArgNames({"years", "shuffled", "way"})
+    ->ArgsProduct({{1, 5, 12}, {0}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1, 5, 12}, {1}, {0, 1, 2, 3, 4, 5, 6, 7}});
 BENCHMARK_BESIDE_RAW(BM_QueryNameLists)->ArgName("book")->Arg(0)->Arg(1);
