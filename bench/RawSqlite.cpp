@@ -251,7 +251,8 @@ void RunOneSide(benchmark::State& state, const BesideRawSides& sides, const std:
             break;
         }
     }
-    while (!times.empty() && !state.error_occurred() && times.size() < MinimumTurns(smoke)) {
+    const bool looped = !times.empty() || state.counters.count("second_ms");
+    while (looped && !state.error_occurred() && times.size() < MinimumTurns(smoke)) {
         times.push_back(Turn(before, work, after, tally));
         if (tally != first) state.SkipWithError("the side read something else from one turn to the next");
     }

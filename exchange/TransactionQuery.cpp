@@ -408,8 +408,6 @@ public:
             m_mappings.push_back(m);
             m_free.push_back(m);
         }
-        // Taken from the back: the lowest numbers first.
-        std::reverse(m_free.begin(), m_free.end());
         m_own = Place();
         m_written = 0;
     }
@@ -480,18 +478,30 @@ private:
                 m_partly.erase(m_partly.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
-        // A free chunk of about the size wanted: a larger one would be held by a small result.
-        for (size_t i = m_free.size(); i-- > 0;) {
-            const Mapping& m = m_free[i];
-            if (m.bytes >= need && m.bytes <= 2 * RoundedToPages(wanted)) {
-                Place chunk;
-                chunk.chunk = m.number;
-                chunk.room = static_cast<uint32_t>(m.bytes);
-                chunk.start = m.start;
-                Continue(at, chunk);
-                m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
+        // The smallest free chunk holding what is wanted, as the result before made it for the part
+        // that wanted as much; else the largest holding the text, up to twice what is wanted (a
+        // larger one would be held by a small result).
+        size_t best = m_free.size();
+        for (size_t i = 0; i < m_free.size(); ++i) {
+            const size_t bytes = m_free[i].bytes;
+            if (bytes < need || bytes > 2 * RoundedToPages(wanted)) continue;
+            if (best == m_free.size()) {
+                best = i;
+                continue;
             }
+            const size_t held = m_free[best].bytes;
+            const bool bothHold = bytes >= wanted && held >= wanted;
+            if (bothHold ? bytes < held : bytes > held) best = i;
+        }
+        if (best < m_free.size()) {
+            const Mapping& m = m_free[best];
+            Place chunk;
+            chunk.chunk = m.number;
+            chunk.room = static_cast<uint32_t>(m.bytes);
+            chunk.start = m.start;
+            Continue(at, chunk);
+            m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(best));
+            return;
         }
         const size_t bytes = RoundedToPages(wanted);
         Mapping m;
