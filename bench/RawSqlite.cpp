@@ -1,6 +1,7 @@
 #include "bench/RawSqlite.h"
 #include "bench/BenchBook.h"
 #include "common/DatabaseOpening.h"
+#include "common/TransactionLines.h"
 #include "exchange/TransactionQuery.h"
 
 #include <algorithm>
@@ -462,6 +463,7 @@ void ReadRawPart(const std::string& path, const std::string& select, const RawQu
     }
     if (way.order == RawOrder::OrderBy) sql += " ORDER BY DateOperation, Ordinal";
     enum { kOrdinal = 0, kOperationDate = 2, kInstrument = 4, kAmount = 7, kCategory = 8, kNature = 11, kColumns = 12 };
+    if (way.groupLookup) sql.replace(sql.find(" FROM Mouvements"), 0, ", " + LoneGroupHeadCondition("Mouvements").utf8_string());
     const auto is = [](const unsigned char* text, const char* word) {
         return text && std::strcmp(reinterpret_cast<const char*>(text), word) == 0;
     };
@@ -482,6 +484,7 @@ void ReadRawPart(const std::string& path, const std::string& select, const RawQu
             texts[c] = sqlite3_column_text(st, c);
             part.bytes += size_t(sqlite3_column_bytes(st, c));
         }
+        if (way.groupLookup) part.numbers += sqlite3_column_int64(st, kColumns);
         if (sorted)
             part.keys.push_back({DateDigits(texts[kOperationDate]), ordinal});
         else if (keepOrdinals)
@@ -508,6 +511,7 @@ std::string RawQueryWayName(const RawQueryWay& way) {
     name += way.defaultCache ? "default cache" : "small cache";
     if (way.order == RawOrder::OrderBy) name += ", ORDER BY";
     if (way.order == RawOrder::SortedInMemory) name += ", sorted in memory";
+    if (way.groupLookup) name += ", with the look-up of composites' items";
     return name;
 }
 

@@ -167,6 +167,9 @@ struct RawQueryWay {
     size_t threads = 1;
     bool defaultCache = false;
     RawOrder order = RawOrder::AsFound;
+    // The column the window adds and the floor does not: whether a composite's head has items
+    // (LoneGroupHeadCondition), read as an integer; for timing that look-up apart.
+    bool groupLookup = false;
 };
 // "4 threads, default cache, sorted in memory".
 std::string RawQueryWayName(const RawQueryWay& way);

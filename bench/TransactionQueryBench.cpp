@@ -2,12 +2,14 @@
 // in each file on a connection of its own, in the same run; and the loading of the seven name lists.
 #include "bench/BenchBook.h"
 #include "bench/RawSqlite.h"
+#include "common/DatabaseOpening.h"
 #include "exchange/TransactionQuery.h"
 
 #include <benchmark/benchmark.h>
 #include <set>
 #include <string>
 #include <sqlite3.h>
+#include <wx/wxsqlite3.h>
 
 namespace {
 
@@ -105,6 +107,58 @@ void BM_QueryFloor(benchmark::State& state) {
                          [&] { return RawQueryPassOverFiles(files, c.where, way); }});
 }
 
+// What the query does and its floor does not, each timed apart beside the floor in one loop: the
+// floor with the look-up the window adds to each row (whether a composite's head has items:
+// what: 0), or the window's forecast of each part's rows (what: 1), run on one thread part after
+// part before the floor reads (the window runs each part's on the part's own thread).
+void BM_QueryCostsApart(benchmark::State& state) {
+    const bool shuffled = state.range(1) != 0;
+    BenchBookSize size = state.range(0) == 12 ? TwelveYearBook() : BenchBookSize();
+    if (state.range(0) != 12) size.years = 5;
+    size.shuffledDates = shuffled;
+    std::vector<wxString> files = YearFiles(size);
+    if (state.range(0) == 1) files = {files.back()};
+    const RawQueryWay floor = FastestRawQueryWay(shuffled);
+    const Case c = CaseOf(4);
+    const BuiltQuery query = BuildTransactionQuery(c.criteria);
+    // The parts as the window makes them: a file in as many ranges of its keys as threads, when
+    // there are fewer files than threads.
+    const size_t threads = QueryReadingThreads();
+    const size_t perFile = files.size() < threads ? (threads + files.size() - 1) / files.size() : 1;
+    const auto forecasts = [&] {
+        size_t rows = 0;
+        for (const wxString& file : files) {
+            wxSQLite3Database db;
+            OpenDatabaseForOnePass(db, file);
+            if (perFile == 1) {
+                rows += ForeseeQueryRows(db, query).rows;
+                continue;
+            }
+            const auto bound = [&db](const char* sql) {
+                wxSQLite3ResultSet rs = db.ExecuteQuery(sql);
+                return rs.NextRow() ? rs.GetInt64(0).GetValue() : 0;
+            };
+            const long long lowest = bound("SELECT MIN(rowid) FROM Mouvements");
+            const long long highest = bound("SELECT MAX(rowid) FROM Mouvements");
+            const long long each = (highest - lowest + 1) / static_cast<long long>(perFile);
+            for (size_t k = 0; k < perFile; ++k) {
+                const long long first = lowest + each * static_cast<long long>(k);
+                rows += ForeseeQueryRowsOfKeys(db, query, first, k + 1 == perFile ? highest : first + each - 1).rows;
+            }
+        }
+        benchmark::DoNotOptimize(rows);
+    };
+    RawQueryWay withLookup = floor;
+    withLookup.groupLookup = true;
+    state.SetLabel(state.range(2) == 0 ? RawQueryWayName(withLookup) : "the forecasts, then " + RawQueryWayName(floor));
+    RunBesideRaw(state, {[&] {
+                             if (state.range(2) == 0) return RawQueryPassOverFiles(files, c.where, withLookup);
+                             forecasts();
+                             return RawQueryPassOverFiles(files, c.where, floor);
+                         },
+                         [&] { return RawQueryPassOverFiles(files, c.where, floor); }});
+}
+
 const std::pair<const char*, const char*> kNameLists[] = {{"TousLesComptes", "Compte"},
                                                           {"Tiers", "Tier"},
                                                           {"Instruments", "Instrument"},
@@ -163,4 +217,8 @@ BENCHMARK_BESIDE_RAW(BM_QueryFloor)
     ->ArgNames({"years", "shuffled", "way"})
     ->ArgsProduct({{1, 5, 12}, {0}, {0, 1, 2, 3}})
     ->ArgsProduct({{1, 5, 12}, {1}, {0, 1, 2, 3, 4, 5, 6, 7}});
+// years and shuffled as above; what: 0 the look-up of composites' items, 1 the forecasts.
+BENCHMARK_BESIDE_RAW(BM_QueryCostsApart)
+    ->ArgNames({"years", "shuffled", "what"})
+    ->ArgsProduct({{1, 5, 12}, {0, 1}, {0, 1}});
 BENCHMARK_BESIDE_RAW(BM_QueryNameLists)->ArgName("book")->Arg(0)->Arg(1);
