@@ -848,10 +848,11 @@ public:
             // The system lets no more threads start: those started and the caller's read every part.
         }
     }
-    // The first part read on the caller's thread; every part when no thread of its own reads them.
+    // The first part read on the caller's thread, then others beside the threads until none is left:
+    // the parts write into the result themselves, so the caller has nothing to do meanwhile.
     void ReadOnCallersThread() {
         ReadAndCount(*m_tasks.front());
-        if (m_threads.empty()) ReadUntilNoneLeft();
+        ReadUntilNoneLeft();
     }
     // The parts not started yet are left; those under way are waited for.
     ~QueryPartsReading() {
