@@ -83,14 +83,20 @@ void BM_QueryAllYears(benchmark::State& state) {
 // above 500.00 in each way of RawQueryWays, beside the query as the window runs it (the rows written
 // into the memory of the result before, kept from one turn to the next). The way whose median is the
 // lowest is the floor (FastestRawQueryWay); each benchmark names its way in its label.
-void BM_QueryFloor(benchmark::State& state) {
-    const bool shuffled = state.range(1) != 0;
-    BenchBookSize size = state.range(0) == 12 ? TwelveYearBook() : BenchBookSize();
-    if (state.range(0) != 12) size.years = 5;
+// The files the window reads over `years` (12, 5, or 1: the newest of five, the open year alone,
+// as the window opens), in the book whose dates are in order or shuffled in each year.
+std::vector<wxString> QueriedFiles(int64_t years, bool shuffled) {
+    BenchBookSize size = years == 12 ? TwelveYearBook() : BenchBookSize();
+    if (years != 12) size.years = 5;
     size.shuffledDates = shuffled;
     std::vector<wxString> files = YearFiles(size);
-    // One file: the open year alone, as the window opens.
-    if (state.range(0) == 1) files = {files.back()};
+    if (years == 1) files = {files.back()};
+    return files;
+}
+
+void BM_QueryFloor(benchmark::State& state) {
+    const bool shuffled = state.range(1) != 0;
+    const std::vector<wxString> files = QueriedFiles(state.range(0), shuffled);
     const std::vector<RawQueryWay> ways = RawQueryWays(shuffled);
     const RawQueryWay way = ways[static_cast<size_t>(state.range(2))];
     state.SetLabel(RawQueryWayName(way));
@@ -113,11 +119,7 @@ void BM_QueryFloor(benchmark::State& state) {
 // part before the floor reads (the window runs each part's on the part's own thread).
 void BM_QueryCostsApart(benchmark::State& state) {
     const bool shuffled = state.range(1) != 0;
-    BenchBookSize size = state.range(0) == 12 ? TwelveYearBook() : BenchBookSize();
-    if (state.range(0) != 12) size.years = 5;
-    size.shuffledDates = shuffled;
-    std::vector<wxString> files = YearFiles(size);
-    if (state.range(0) == 1) files = {files.back()};
+    const std::vector<wxString> files = QueriedFiles(state.range(0), shuffled);
     const RawQueryWay floor = FastestRawQueryWay(shuffled);
     const Case c = CaseOf(4);
     const BuiltQuery query = BuildTransactionQuery(c.criteria);
