@@ -9,7 +9,11 @@
 // timed and given apart ("ours_first_ms"; alone in a process, each side's "first_ms": set ours'
 // beside the raw side's first pass in a fresh process of its own, scripts/alternate-sides.sh). The
 // process's resident size and its peak after its third OK are given as "rss_mb" and "hwm_mb" (run
-// the sides in processes of their own for the program's memory alone).
+// the sides in processes of their own for the program's memory alone). The pages each OK faults in
+// are counted in the program's own process ("ours_faults_first", "_second" and the median of the
+// later ones, "_med"), and what the bare read does not do is timed apart for the later OKs: the
+// click handled ("handler_ms": the query, the list given its rows) and the lines in view drawn
+// ("drawing_ms").
 // Needs a display: run it as  xvfb-run -a -s "-screen 0 1920x1080x24" bench/QueryResultGuiBench
 #include "bench/BenchBook.h"
 #include "bench/GuiBenchMain.h"
@@ -20,6 +24,7 @@
 #include "mainframe/gui/Accounts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -228,19 +233,22 @@ void BM_QueryResultWindow(benchmark::State& state) {
     for (const wxString& label : labels)
         files.push_back(BenchBookYearFile(folder, label));
     const std::vector<wxString> queried = openYearOnly ? std::vector<wxString>{files.back()} : files;
-    // SQLite alone reads each file's rows as it finds them: in date order on a book entered in date
-    // order, as the window shows them. Rows whose dates were shuffled must be sorted: SQLite sorts.
-    const bool sorted = size.shuffledDates;
+    // SQLite alone at its fastest (FastestRawQueryWay): rows as it finds them on a book entered in
+    // date order, as the window shows them; rows whose dates were shuffled sorted as the window
+    // sorts them.
+    const RawQueryWay way = FastestRawQueryWay(size.shuffledDates);
     const std::string where = CriteriaForSqlite(state.range(1), files.back());
 
     // The OKs of the whole process: the library may call this function more than once.
     static int oks = 0;
     static ProcessMemory afterThird;
     std::vector<long> oursFaults, rawFaults;
+    // Each OK's click handled (the query read, the list given its rows), then its lines drawn.
+    std::vector<double> handlerMs, drawingMs;
     BesideRawSides sides;
     // Each OK replaces the result the one before showed, as a user's second OK does: the clearing
     // of the list is timed with the new rows.
-    sides.raw = [&] { return RawQueryPassOverFiles(queried, where, sorted); };
+    sides.raw = [&] { return RawQueryPassOverFiles(queried, where, way); };
     // A user's first OK in the program is one every user pays: it is timed, and given apart.
     sides.firstTurnTimed = true;
     const auto countFaults = [&] {
@@ -248,7 +256,9 @@ void BM_QueryResultWindow(benchmark::State& state) {
              {std::make_pair("ours", &oursFaults), std::make_pair("raw", &rawFaults)}) {
             if (faults->empty()) continue;
             state.counters[std::string(side) + "_faults_first"] = static_cast<double>(faults->front());
-            std::vector<long> later(faults->begin() + 1, faults->end());
+            if (faults->size() > 1)
+                state.counters[std::string(side) + "_faults_second"] = static_cast<double>((*faults)[1]);
+            std::vector<long> later(faults->begin() + std::min<size_t>(2, faults->size()), faults->end());
             std::sort(later.begin(), later.end());
             if (!later.empty())
                 state.counters[std::string(side) + "_faults_med"] = static_cast<double>(later[later.size() / 2]);
@@ -286,10 +296,16 @@ void BM_QueryResultWindow(benchmark::State& state) {
                 // A click on OK, as the button sends it.
                 wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
                 click.SetEventObject(ok);
+                const auto start = std::chrono::steady_clock::now();
                 ok->GetEventHandler()->ProcessEvent(click);
+                const auto handled = std::chrono::steady_clock::now();
                 const QueryResult& result = dialog->LastResult();
                 if (!result.ok) state.SkipWithError("the query did not run");
                 UntilPainted(dialog->Results()->GetTargetWindow()); // the rows in view
+                // What the bare read does not do, apart: the lines in view drawn.
+                handlerMs.push_back(std::chrono::duration<double, std::milli>(handled - start).count());
+                drawingMs.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - handled).count());
                 if (++oks == 3) afterThird = ReadProcessMemory();
                 return ReadTally{static_cast<long long>(dialog->Results()->Rows().size()),
                                  result.debitCents + result.creditCents};
@@ -302,7 +318,7 @@ void BM_QueryResultWindow(benchmark::State& state) {
             // rows in the same order.
             if (!state.error_occurred()) {
                 std::vector<long long> raw;
-                RawQueryPassOverFiles(queried, where, sorted, &raw);
+                RawQueryPassOverFiles(queried, where, way, &raw);
                 const QueryRows& shown = dialog->Results()->Rows();
                 const bool same = std::equal(shown.begin(), shown.end(), raw.begin(), raw.end(),
                                              [](const QueryRow& row, long long n) { return row.ordinal == n; });
@@ -318,6 +334,17 @@ void BM_QueryResultWindow(benchmark::State& state) {
     ExpectedModalWindow() = nullptr;
     if (oks == 0) state.SkipWithError("the query window did not open");
     countFaults();
+    // Medians of the OKs after the first two.
+    const auto laterMedian = [](std::vector<double> ms) {
+        if (ms.size() < 3) return -1.0;
+        std::vector<double> later(ms.begin() + 2, ms.end());
+        std::sort(later.begin(), later.end());
+        return later[later.size() / 2];
+    };
+    if (laterMedian(handlerMs) >= 0) {
+        state.counters["handler_ms"] = laterMedian(handlerMs);
+        state.counters["drawing_ms"] = laterMedian(drawingMs);
+    }
     if (oks >= 3) {
         state.counters["rss_mb"] = afterThird.residentMb;
         state.counters["hwm_mb"] = afterThird.peakMb;

@@ -1,14 +1,18 @@
 #include "bench/RawSqlite.h"
 #include "bench/BenchBook.h"
 #include "common/DatabaseOpening.h"
+#include "common/TransactionLines.h"
+#include "exchange/TransactionQuery.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -222,9 +226,23 @@ void RunOneSide(benchmark::State& state, const BesideRawSides& sides, const std:
     if (sides.firstTurnTimed) state.counters["first_ms"] = firstSeconds * 1000;
     std::vector<double> times;
     const bool smoke = BenchSmokeRun();
+    // After a first turn timed apart, the second is given apart too ("second_ms"): it is the first
+    // that finds the memory the first one left.
+    bool secondApart = sides.firstTurnTimed && !smoke;
     for (auto _ : state) {
         if (smoke && !times.empty()) {
             state.SetIterationTime(0);
+            continue;
+        }
+        if (secondApart) {
+            secondApart = false;
+            const double second = Turn(before, work, after, tally);
+            state.counters["second_ms"] = second * 1000;
+            state.SetIterationTime(second);
+            if (tally != first) {
+                state.SkipWithError("the side read something else from one turn to the next");
+                break;
+            }
             continue;
         }
         times.push_back(Turn(before, work, after, tally));
@@ -234,7 +252,8 @@ void RunOneSide(benchmark::State& state, const BesideRawSides& sides, const std:
             break;
         }
     }
-    while (!times.empty() && !state.error_occurred() && times.size() < MinimumTurns(smoke)) {
+    const bool looped = !times.empty() || state.counters.count("second_ms");
+    while (looped && !state.error_occurred() && times.size() < MinimumTurns(smoke)) {
         times.push_back(Turn(before, work, after, tally));
         if (tally != first) state.SkipWithError("the side read something else from one turn to the next");
     }
@@ -398,47 +417,186 @@ ReadTally RawListedTally(sqlite3* db, const std::string& sql, int sumColumn) {
     return Tally(db, sql, sumColumn, true);
 }
 
-ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where, bool sorted,
-                                std::vector<long long>* ordinals) {
-    const std::string sql =
-        "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
-        "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature FROM Mouvements WHERE " +
-        where + (sorted ? " ORDER BY DateOperation, Ordinal" : "");
-    enum { kOrdinal = 0, kInstrument = 4, kAmount = 7, kCategory = 8, kNature = 11, kColumns = 12 };
-    const auto is = [](const unsigned char* text, const char* word) {
-        return text && std::strcmp(reinterpret_cast<const char*>(text), word) == 0;
-    };
+namespace {
+
+// A row's place in the query's order: its date's digits as one number (YYYYMMDD), then its number.
+struct RawSortKey {
+    uint32_t date;
+    long long ordinal;
+    bool operator<(const RawSortKey& other) const {
+        return date != other.date ? date < other.date : ordinal < other.ordinal;
+    }
+};
+
+uint32_t DateDigits(const unsigned char* text) {
+    uint32_t digits = 0;
+    for (; text && *text; ++text)
+        if (*text >= '0' && *text <= '9') digits = digits * 10 + uint32_t(*text - '0');
+    return digits;
+}
+
+// One part of the floor's read: a file whole, or a range of its keys; what it read is kept with it.
+struct RawPart {
+    size_t file = 0;
+    size_t part = 0, parts = 1;
+    std::vector<RawSortKey> keys;    // in the query's order, when the rows are sorted
+    std::vector<long long> ordinals; // as found, when asked for
     ReadTally tally;
     size_t bytes = 0;
     long long numbers = 0;
-    for (const wxString& file : files) {
-        sqlite3* db = OpenRawSqlite(file, RawOpening::OnePassQuery);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const long long ordinal = sqlite3_column_int64(st, kOrdinal);
-            numbers += ordinal;
-            if (ordinals) ordinals->push_back(ordinal);
-            const long long cents = sqlite3_column_int64(st, kAmount);
-            const unsigned char* texts[kColumns] = {};
-            for (int c = 1; c < kColumns; ++c) {
-                if (c == kAmount) continue;
-                texts[c] = sqlite3_column_text(st, c);
-                bytes += size_t(sqlite3_column_bytes(st, c));
-            }
-            const bool groupAside =
-                is(texts[kNature], "Split") ||
-                (is(texts[kNature], "Global") &&
-                 (is(texts[kCategory], "Grouped debits") || is(texts[kCategory], "Grouped credits")));
-            const bool valueRow =
-                is(texts[kInstrument], "Update value") || is(texts[kInstrument], "Year-end value");
-            if (!groupAside && !valueRow) tally.sum += cents;
-            ++tally.rows;
+};
+
+void ReadRawPart(const std::string& path, const std::string& select, const RawQueryWay& way, bool keepOrdinals,
+                 RawPart& part) {
+    sqlite3* db = OpenRawSqlite(wxString::FromUTF8(path.c_str()),
+                                way.defaultCache ? RawOpening::ReadOnlyQuery : RawOpening::OnePassQuery);
+    std::string sql = select;
+    long long lowest = 0, highest = 0;
+    if (part.parts > 1) {
+        // The bounds of the file's keys, each one look at an end of the table's tree.
+        lowest = RawInteger(db, "SELECT MIN(rowid) FROM Mouvements");
+        highest = RawInteger(db, "SELECT MAX(rowid) FROM Mouvements");
+        const long long each = (highest - lowest + 1) / static_cast<long long>(part.parts);
+        const long long first = lowest + each * static_cast<long long>(part.part);
+        const long long last = part.part + 1 == part.parts ? highest : first + each - 1;
+        sql += " AND rowid BETWEEN " + std::to_string(first) + " AND " + std::to_string(last);
+    }
+    if (way.order == RawOrder::OrderBy) sql += " ORDER BY DateOperation, Ordinal";
+    enum { kOrdinal = 0, kOperationDate = 2, kInstrument = 4, kAmount = 7, kCategory = 8, kNature = 11, kColumns = 12 };
+    if (way.groupLookup) sql.replace(sql.find(" FROM Mouvements"), 0, ", " + LoneGroupHeadCondition("Mouvements").utf8_string());
+    const auto is = [](const unsigned char* text, const char* word) {
+        return text && std::strcmp(reinterpret_cast<const char*>(text), word) == 0;
+    };
+    const bool sorted = way.order != RawOrder::AsFound;
+    part.keys.clear();
+    part.ordinals.clear();
+    part.tally = ReadTally();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db, sql);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const long long ordinal = sqlite3_column_int64(st, kOrdinal);
+        part.numbers += ordinal;
+        const long long cents = sqlite3_column_int64(st, kAmount);
+        const unsigned char* texts[kColumns] = {};
+        for (int c = 1; c < kColumns; ++c) {
+            if (c == kAmount) continue;
+            texts[c] = sqlite3_column_text(st, c);
+            part.bytes += size_t(sqlite3_column_bytes(st, c));
         }
-        if (rc != SQLITE_DONE) Fail(db, sql);
-        sqlite3_finalize(st);
-        CloseRawSqlite(db);
+        if (way.groupLookup) part.numbers += sqlite3_column_int64(st, kColumns);
+        if (sorted)
+            part.keys.push_back({DateDigits(texts[kOperationDate]), ordinal});
+        else if (keepOrdinals)
+            part.ordinals.push_back(ordinal);
+        const bool groupAside =
+            is(texts[kNature], "Split") ||
+            (is(texts[kNature], "Global") &&
+             (is(texts[kCategory], "Grouped debits") || is(texts[kCategory], "Grouped credits")));
+        const bool valueRow = is(texts[kInstrument], "Update value") || is(texts[kInstrument], "Year-end value");
+        if (!groupAside && !valueRow) part.tally.sum += cents;
+        ++part.tally.rows;
+    }
+    if (rc != SQLITE_DONE) Fail(db, sql);
+    sqlite3_finalize(st);
+    CloseRawSqlite(db);
+    if (way.order == RawOrder::SortedInMemory && !std::is_sorted(part.keys.begin(), part.keys.end()))
+        std::sort(part.keys.begin(), part.keys.end());
+}
+
+} // namespace
+
+std::string RawQueryWayName(const RawQueryWay& way) {
+    std::string name = std::to_string(way.threads) + (way.threads == 1 ? " thread, " : " threads, ");
+    name += way.defaultCache ? "default cache" : "small cache";
+    if (way.order == RawOrder::OrderBy) name += ", ORDER BY";
+    if (way.order == RawOrder::SortedInMemory) name += ", sorted in memory";
+    if (way.groupLookup) name += ", with the look-up of composites' items";
+    return name;
+}
+
+std::vector<RawQueryWay> RawQueryWays(bool shuffled) {
+    std::vector<RawQueryWay> ways;
+    // On one core both are one thread: the ways keep their places whatever the machine.
+    const std::vector<size_t> threads = {1, QueryReadingThreads()};
+    for (RawOrder order : shuffled ? std::vector<RawOrder>{RawOrder::OrderBy, RawOrder::SortedInMemory}
+                                   : std::vector<RawOrder>{RawOrder::AsFound})
+        for (size_t t : threads)
+            for (bool defaultCache : {false, true})
+                ways.push_back({t, defaultCache, order});
+    return ways;
+}
+
+RawQueryWay FastestRawQueryWay(bool shuffled) {
+    // Measured side by side (BM_QueryFloor): the window's own number of threads by key ranges, the
+    // parts' small cache, the sort in memory where the rows are not in order.
+    return {QueryReadingThreads(), false, shuffled ? RawOrder::SortedInMemory : RawOrder::AsFound};
+}
+
+ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where,
+                                const RawQueryWay& way, std::vector<long long>* ordinals) {
+    const std::string select =
+        "SELECT Ordinal, DateComptabilisation, DateOperation, Compte, Instrument, Tier, "
+        "DebitCredit, Montant, Categorie, Rapprochement, Note, Nature FROM Mouvements WHERE (" +
+        where + ")";
+    // Kept from one pass to the next, as the window keeps the memory of its result.
+    static std::vector<RawPart> parts;
+    static std::vector<long long> merged;
+    std::vector<std::string> paths;
+    for (const wxString& file : files)
+        paths.push_back(file.utf8_string());
+    const size_t threads = std::max<size_t>(1, way.threads);
+    const size_t perFile = paths.size() < threads ? (threads + paths.size() - 1) / paths.size() : 1;
+    parts.resize(paths.size() * perFile);
+    for (size_t f = 0, i = 0; f < paths.size(); ++f)
+        for (size_t k = 0; k < perFile; ++k, ++i) {
+            parts[i].file = f;
+            parts[i].part = k;
+            parts[i].parts = perFile;
+        }
+    std::atomic<size_t> next{0};
+    const auto readUntilNoneLeft = [&] {
+        for (size_t i; (i = next++) < parts.size();)
+            ReadRawPart(paths[parts[i].file], select, way, ordinals != nullptr, parts[i]);
+    };
+    std::vector<std::thread> started;
+    for (size_t t = 1; t < std::min(threads, parts.size()); ++t)
+        started.emplace_back(readUntilNoneLeft);
+    readUntilNoneLeft();
+    for (std::thread& thread : started)
+        thread.join();
+
+    ReadTally tally;
+    size_t bytes = 0;
+    long long numbers = 0;
+    for (const RawPart& part : parts) {
+        tally.rows += part.tally.rows;
+        tally.sum += part.tally.sum;
+        bytes += part.bytes;
+        numbers += part.numbers;
+    }
+    if (way.order == RawOrder::AsFound) {
+        if (ordinals)
+            for (const RawPart& part : parts)
+                ordinals->insert(ordinals->end(), part.ordinals.begin(), part.ordinals.end());
+    } else {
+        // Each file's parts merged in the query's order, the files one after the other.
+        merged.clear();
+        std::vector<size_t> at(perFile);
+        for (size_t f = 0; f < paths.size(); ++f) {
+            RawPart* first = &parts[f * perFile];
+            std::fill(at.begin(), at.end(), 0);
+            while (true) {
+                size_t best = perFile;
+                for (size_t k = 0; k < perFile; ++k)
+                    if (at[k] < first[k].keys.size() &&
+                        (best == perFile || first[k].keys[at[k]] < first[best].keys[at[best]]))
+                        best = k;
+                if (best == perFile) break;
+                merged.push_back(first[best].keys[at[best]++].ordinal);
+            }
+        }
+        if (ordinals) ordinals->insert(ordinals->end(), merged.begin(), merged.end());
     }
     benchmark::DoNotOptimize(bytes);
     benchmark::DoNotOptimize(numbers);

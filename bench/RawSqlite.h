@@ -76,7 +76,8 @@ struct BesideRawSides {
     // turn is timed and given apart ("ours_first_ms"), never among the turns after it; the raw
     // side's check stays untimed. Run alone in a process (--side=...), every side's first turn is
     // timed and given apart ("first_ms"): the raw side's first pass in a fresh process of its own
-    // is the one to set beside ours' first.
+    // is the one to set beside ours' first; so is its second ("second_ms"), the first to find the
+    // memory the first one left, and the later turns are those after it.
     bool firstTurnTimed = false;
 };
 
@@ -154,18 +155,41 @@ ReadTally RawQueryTallyOverFiles(const Files& files, const std::string& sql, int
     return tally;
 }
 
+// How SQLite alone reads the query window's rows at its fastest, the ways side by side: on one
+// thread file after file, or on `threads` threads by ranges of each file's keys as the window reads
+// them (each part on a read-only connection of its own, the parts of a file read side by side when
+// there are fewer files than threads); with the parts' small page cache (OpenDatabaseForOnePass) or
+// SQLite's default one; and, on a book whose rows are in no order of date, the order made by SQLite
+// (ORDER BY DateOperation, Ordinal in each part) or as the window makes it (each part's rows sorted
+// in memory by date and number), the parts of a file then merged.
+enum class RawOrder { AsFound, OrderBy, SortedInMemory };
+struct RawQueryWay {
+    size_t threads = 1;
+    bool defaultCache = false;
+    RawOrder order = RawOrder::AsFound;
+    // The column the window adds and the floor does not: whether a composite's head has items
+    // (LoneGroupHeadCondition), read as an integer; for timing that look-up apart.
+    bool groupLookup = false;
+};
+// "4 threads, default cache, sorted in memory".
+std::string RawQueryWayName(const RawQueryWay& way);
+// The ways tried for a book in date order (rows as found) or shuffled (each order): every pairing of
+// one thread or the window's own number (QueryReadingThreads) with each cache, in that order.
+std::vector<RawQueryWay> RawQueryWays(bool shuffled);
+// The fastest of them on this machine (measured, BM_QueryFloor): the floor of the query window.
+RawQueryWay FastestRawQueryWay(bool shuffled);
+
 // The query window's read of the movements matching `where` (a condition written out for SQLite
-// alone), file after file, each opened as the query's parts open it (RawOpening::OnePassQuery): the same
-// columns in the same order, each value read once in the type the schema gives it (the number and the
-// amount as integers, the rest as text), with no column added to the statement. Each file's rows
-// come as SQLite finds them, which on a book entered in date order is the query's order (date, then
-// number); `sorted` adds SQLite's ORDER BY on those two, for a book whose rows are in no order of
-// date. `ordinals`, when given, receives the rows' numbers in the order read. The sum is what the
-// query counts, decided from the row's own values: a composite once, through its items (a group's
-// head row, a group category on a "Global" row, and the halves of a split item are listed but stay
-// out of the sum), and a recorded value ("Update value", "Year-end value") listed but not summed.
-ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where, bool sorted,
-                                std::vector<long long>* ordinals = nullptr);
+// alone) over the files, in `way`: the same columns in the same order, each value read once in the
+// type the schema gives it (the number and the amount as integers, the rest as text), with no column
+// added to the statement, and every row stepped. The rows come in the query's order (date, then
+// number): on a book entered in date order SQLite finds them so; `way.order` sorts the others.
+// `ordinals`, when given, receives the rows' numbers in that order. The sum is what the query
+// counts, decided from the row's own values: a composite once, through its items (a group's head
+// row, a group category on a "Global" row, and the halves of a split item are listed but stay out of
+// the sum), and a recorded value ("Update value", "Year-end value") listed but not summed.
+ReadTally RawQueryPassOverFiles(const std::vector<wxString>& files, const std::string& where,
+                                const RawQueryWay& way, std::vector<long long>* ordinals = nullptr);
 
 // The columns of Mouvements in the schema's order, as the raw side names them (asCopied false) or
 // copies a moved row: a new number from `numberExpression`, the validation date emptied, the other

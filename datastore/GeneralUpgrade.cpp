@@ -1,4 +1,5 @@
 #include "datastore/GeneralUpgrade.h"
+#include "platform/UsableCores.h"
 #include "datastore/CarriedRows.h"
 #include "common/DatabaseOpening.h"
 #include "common/WriteTransaction.h"
@@ -272,7 +273,7 @@ public:
     YearReadsAside(const std::vector<wxString>& paths, const YearFormatWords& words)
         : m_paths(paths), m_found(paths.size()), m_done(paths.size(), false), m_failed(paths.size()) {
         const size_t threads =
-            std::min<size_t>(paths.size(), std::max(1u, std::thread::hardware_concurrency()));
+            std::min<size_t>(paths.size(), platform::UsableCores());
         try {
             for (size_t t = 0; t < threads; ++t)
                 m_threads.emplace_back([this, words] { ReadUntilNoneLeft(words); });

@@ -10,15 +10,18 @@
 #include "datastore/OpeningData.h"
 #include "datastore/YearFiles.h"
 #include "reference/PaymentInstruments.h"
+#include "platform/UsableCores.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -304,14 +307,412 @@ QueryForecast ForeseeQueryRowsOfKeys(wxSQLite3Database& yearDb, const BuiltQuery
 
 namespace {
 
+// Has the system give the pages of [start, start + length) now, in one call, rather than one fault
+// at a time as they are first written: fresh memory costs a fault a page (a few microseconds each,
+// several times that in a virtual machine), and a year's rows fill hundreds of pages. Pages
+// already present are left as they are. A system that does not know the request (before Linux
+// 5.14) answers it with an error, and the pages come by faults as before.
+void FaultInAtOnce(const void* start, size_t length) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(start) + length) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)length;
+#endif
+}
+
+size_t PageBytes() {
+    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+size_t RoundedToPages(size_t bytes) {
+    const size_t page = PageBytes();
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+// The texts of a result, in chunks mapped from the system, each made ready whole when mapped and
+// never moved: writers on several threads store into chunks of their own, taken under a lock, and
+// a text stays where it was written until the result is emptied. Emptied, the chunks are kept for
+// the next result, whose texts then fault no page in.
+class QueryTextChunks {
+public:
+    // Where a writer stores: its chunk, how far it is filled, and how much it wrote in all.
+    struct Place {
+        uint32_t chunk = 0;
+        uint32_t used = 0;
+        uint32_t room = 0;
+        char* start = nullptr;
+        size_t written = 0;
+        size_t wanted = 0; // the bytes the writer expects to store (its forecast)
+    };
+
+    // Offsets are 32 bits: 4 GiB of texts at most, in chunks numbered by their high bits.
+    static constexpr size_t kNumbers = (size_t(1) << 32) >> QueryRows::kChunkBits;
+
+    QueryTextChunks() : m_starts(new char*[kNumbers]()) {}
+    ~QueryTextChunks() {
+        for (const Mapping& m : m_mappings)
+            munmap(m.start, m.bytes);
+    }
+    QueryTextChunks(const QueryTextChunks&) = delete;
+    QueryTextChunks& operator=(const QueryTextChunks&) = delete;
+
+    char* const* Starts() const { return m_starts.get(); }
+
+    QueryText Store(Place& at, std::string_view bytes) {
+        if (bytes.empty()) return QueryText();
+        if (bytes.size() > at.room - at.used) {
+            // A text longer than a quarter of a chunk gets memory of its own, and the chunk being
+            // filled is kept for the texts after it.
+            if (bytes.size() > QueryRows::kChunkBytes / 4) return StoreApart(at, bytes);
+            TakeChunk(at, bytes.size());
+        }
+        std::memcpy(at.start + at.used, bytes.data(), bytes.size());
+        const QueryText text{(at.chunk << QueryRows::kChunkBits) | at.used, static_cast<uint32_t>(bytes.size())};
+        at.used += static_cast<uint32_t>(bytes.size());
+        at.written += bytes.size();
+        return text;
+    }
+    QueryText Store(std::string_view bytes) { return Store(m_own, bytes); }
+
+    // A writer done: what is left of its chunk goes to the next writer, its bytes are counted.
+    void Release(Place& at) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (at.start && at.room > at.used) m_partly.push_back(at);
+        m_written += at.written;
+        at = Place();
+    }
+
+    // No text held any more; every chunk kept, free for the next result, numbered anew (the texts
+    // given memory of their own are given back).
+    void Empty() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::vector<Mapping> kept;
+        for (const Mapping& m : m_mappings)
+            if (m.apart)
+                munmap(m.start, m.bytes);
+            else
+                kept.push_back(m);
+        m_mappings.clear();
+        m_free.clear();
+        m_partly.clear();
+        m_next = 0;
+        for (Mapping m : kept) {
+            m.number = m_next++;
+            m_starts[m.number] = m.start;
+            m_mappings.push_back(m);
+            m_free.push_back(m);
+        }
+        m_own = Place();
+        m_written = 0;
+    }
+
+    // While more than `keep` bytes are mapped, the chunks holding no text are given back, then the
+    // pages past the texts of the chunks left partly filled (sized for a forecast that was too large).
+    void GiveBackBeyond(size_t keep) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto mappingAt = [this](const char* start) {
+            return std::find_if(m_mappings.begin(), m_mappings.end(),
+                                [&](const Mapping& m) { return m.start == start; });
+        };
+        for (size_t i = m_free.size(); i-- > 0 && MappedBytes() > keep;) {
+            const Mapping chunk = m_free[i];
+            m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(i));
+            munmap(chunk.start, chunk.bytes);
+            m_starts[chunk.number] = nullptr;
+            m_mappings.erase(mappingAt(chunk.start));
+        }
+        for (Place& partly : m_partly) {
+            if (MappedBytes() <= keep) break;
+            const size_t kept = RoundedToPages(partly.used);
+            if (kept == 0 || kept >= partly.room) continue;
+            munmap(partly.start + kept, partly.room - kept);
+            mappingAt(partly.start)->bytes = kept;
+            partly.room = static_cast<uint32_t>(kept);
+        }
+    }
+
+    size_t MappedBytes() const {
+        size_t bytes = 0;
+        for (const Mapping& m : m_mappings)
+            bytes += m.bytes;
+        return bytes;
+    }
+    size_t WrittenBytes() const { return m_written + m_own.written; }
+
+private:
+    struct Mapping {
+        char* start = nullptr;
+        size_t bytes = 0;
+        uint32_t number = 0;
+        bool apart = false; // one text's own
+    };
+
+    char* Map(size_t bytes) {
+        void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (start == MAP_FAILED) throw std::bad_alloc();
+        FaultInAtOnce(start, bytes);
+        return static_cast<char*>(start);
+    }
+
+    uint32_t Numbers(size_t count) {
+        if (m_next + count > kNumbers) throw std::length_error("the texts of a query pass 4 GiB");
+        const auto first = static_cast<uint32_t>(m_next);
+        m_next += count;
+        return first;
+    }
+
+    void TakeChunk(Place& at, size_t need) {
+        // Chunks grow with what the writer stores, from its forecast on.
+        const size_t wanted = std::min(QueryRows::kChunkBytes, std::max({need, at.wanted, at.written, PageBytes()}));
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto fits = [&](const Place& p) { return p.room - p.used >= need; };
+        for (size_t i = m_partly.size(); i-- > 0;)
+            if (fits(m_partly[i])) {
+                Continue(at, m_partly[i]);
+                m_partly.erase(m_partly.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        // The smallest free chunk holding what is wanted, as the result before made it for the part
+        // that wanted as much; else the largest holding the text, up to twice what is wanted (a
+        // larger one would be held by a small result).
+        size_t best = m_free.size();
+        for (size_t i = 0; i < m_free.size(); ++i) {
+            const size_t bytes = m_free[i].bytes;
+            if (bytes < need || bytes > 2 * RoundedToPages(wanted)) continue;
+            if (best == m_free.size()) {
+                best = i;
+                continue;
+            }
+            const size_t held = m_free[best].bytes;
+            const bool bothHold = bytes >= wanted && held >= wanted;
+            if (bothHold ? bytes < held : bytes > held) best = i;
+        }
+        if (best < m_free.size()) {
+            const Mapping& m = m_free[best];
+            Place chunk;
+            chunk.chunk = m.number;
+            chunk.room = static_cast<uint32_t>(m.bytes);
+            chunk.start = m.start;
+            Continue(at, chunk);
+            m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(best));
+            return;
+        }
+        const size_t bytes = RoundedToPages(wanted);
+        Mapping m;
+        m.start = Map(bytes);
+        m.bytes = bytes;
+        m.number = Numbers(1);
+        m_starts[m.number] = m.start;
+        m_mappings.push_back(m);
+        Place chunk;
+        chunk.chunk = m.number;
+        chunk.room = static_cast<uint32_t>(bytes);
+        chunk.start = m.start;
+        Continue(at, chunk);
+    }
+
+    // The writer goes on in `chunk`; the tail of its chunk before is too short for its next text.
+    static void Continue(Place& at, const Place& chunk) {
+        at.chunk = chunk.chunk;
+        at.used = chunk.used;
+        at.room = chunk.room;
+        at.start = chunk.start;
+    }
+
+    QueryText StoreApart(Place& at, std::string_view bytes) {
+        const size_t count = (bytes.size() + QueryRows::kChunkBytes - 1) / QueryRows::kChunkBytes;
+        std::lock_guard<std::mutex> hold(m_lock);
+        Mapping m;
+        m.bytes = count * QueryRows::kChunkBytes;
+        m.start = Map(m.bytes);
+        m.number = Numbers(count);
+        m.apart = true;
+        // Each number of the run names its part of the one mapping, so an offset finds any byte.
+        for (size_t k = 0; k < count; ++k)
+            m_starts[m.number + k] = m.start + k * QueryRows::kChunkBytes;
+        m_mappings.push_back(m);
+        std::memcpy(m.start, bytes.data(), bytes.size());
+        at.written += bytes.size();
+        return QueryText{m.number << QueryRows::kChunkBits, static_cast<uint32_t>(bytes.size())};
+    }
+
+    std::unique_ptr<char*[]> m_starts; // by number; never moves
+    std::vector<Mapping> m_mappings;
+    std::vector<Mapping> m_free;  // kept from a result before, holding nothing yet
+    std::vector<Place> m_partly;  // left partly filled by writers done
+    size_t m_next = 0;            // the next number
+    size_t m_written = 0;         // by writers released
+    Place m_own;                  // the writer of Store on one thread
+    std::mutex m_lock;
+};
+
+QueryRows::QueryRows() = default;
+QueryRows::~QueryRows() = default;
+
+QueryRows::QueryRows(QueryRows&& other) noexcept {
+    Swap(other);
+}
+
+QueryRows& QueryRows::operator=(QueryRows&& other) noexcept {
+    if (this != &other) {
+        QueryRows gone;
+        gone.Swap(other);
+        Swap(gone);
+    }
+    return *this;
+}
+
+size_t QueryRows::RunOf(size_t i) const {
+    return static_cast<size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), i) - m_starts.begin()) - 1;
+}
+
+wxString QueryRows::Text(const QueryText& text) const {
+    const std::string_view bytes = Bytes(text);
+    return bytes.empty() ? wxString() : wxString::FromUTF8(bytes.data(), bytes.size());
+}
+
+QueryText QueryRows::Store(std::string_view bytes) {
+    if (!m_chunks) {
+        m_chunks = std::make_unique<QueryTextChunks>();
+        m_chunkStarts = m_chunks->Starts();
+    }
+    return m_chunks->Store(bytes);
+}
+
+QueryText QueryRows::Store(const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return Store(std::string_view(utf8.data(), utf8.length()));
+}
+
+void QueryRows::Add(const QueryRow& row) {
+    if (m_listed.empty()) {
+        if (m_runs.empty()) m_runs.emplace_back();
+        m_listed.push_back(0);
+        m_starts = {0, 0};
+    }
+    m_runs[m_listed.back()].push_back(row);
+    m_starts.back() = ++m_size;
+}
+
+std::vector<QueryRow>& QueryRows::Ordered() {
+    if (m_listed.empty()) {
+        if (m_runs.empty()) m_runs.emplace_back();
+        return m_runs.front();
+    }
+    if (m_listed.size() == 1) return m_runs[m_listed.front()];
+    // The runs joined into one, for the sort; the memory of the others given back.
+    std::vector<QueryRow> all;
+    all.reserve(m_size);
+    for (uint32_t run : m_listed)
+        all.insert(all.end(), m_runs[run].begin(), m_runs[run].end());
+    for (std::vector<QueryRow>& run : m_runs)
+        std::vector<QueryRow>().swap(run);
+    m_runs.front() = std::move(all);
+    m_listed = {0};
+    m_starts = {0, m_size};
+    return m_runs.front();
+}
+
+void QueryRows::Clear() {
+    // Their memory too: a cleared result of a whole book must not keep hundreds of megabytes.
+    QueryRows none;
+    Swap(none);
+}
+
+void QueryRows::Empty() {
+    for (std::vector<QueryRow>& run : m_runs)
+        run.clear();
+    m_listed.clear();
+    m_starts.clear();
+    m_size = 0;
+    if (m_chunks) m_chunks->Empty();
+}
+
+size_t QueryRows::TextBytes() const {
+    return m_chunks ? m_chunks->WrittenBytes() : 0;
+}
+
+void QueryRows::Swap(QueryRows& other) noexcept {
+    m_runs.swap(other.m_runs);
+    m_listed.swap(other.m_listed);
+    m_starts.swap(other.m_starts);
+    std::swap(m_size, other.m_size);
+    m_chunks.swap(other.m_chunks);
+    std::swap(m_chunkStarts, other.m_chunkStarts);
+}
+
+size_t QueryRows::MemoryBytes() const {
+    size_t bytes = m_chunks ? m_chunks->MappedBytes() : 0;
+    for (const std::vector<QueryRow>& run : m_runs)
+        bytes += run.capacity() * sizeof(QueryRow);
+    return bytes;
+}
+
+// What the query's reading does with a result: its runs made before the parts write, each part's
+// run and text chunks, the runs listed in order, and the room given back beyond what it needs.
+class QueryRowsWriting {
+public:
+    // Room for `runs` runs, made before any part writes: neither the table of runs nor that of the
+    // chunks moves while they write.
+    static void MakeRoom(QueryRows& rows, size_t runs) {
+        if (rows.m_runs.size() < runs) rows.m_runs.resize(runs);
+        if (!rows.m_chunks) {
+            rows.m_chunks = std::make_unique<QueryTextChunks>();
+            rows.m_chunkStarts = rows.m_chunks->Starts();
+        }
+    }
+    static std::vector<QueryRow>& Run(QueryRows& rows, size_t run) { return rows.m_runs[run]; }
+    static QueryTextChunks& Chunks(QueryRows& rows) { return *rows.m_chunks; }
+    // The run's rows follow those listed.
+    static void List(QueryRows& rows, size_t run) {
+        if (rows.m_runs[run].empty()) return;
+        if (rows.m_starts.empty()) rows.m_starts.push_back(0);
+        rows.m_listed.push_back(static_cast<uint32_t>(run));
+        rows.m_size += rows.m_runs[run].size();
+        rows.m_starts.push_back(rows.m_size);
+    }
+    // The rows listed, in order, run after run.
+    static size_t ListedRuns(const QueryRows& rows) { return rows.m_listed.size(); }
+    static const std::vector<QueryRow>& Listed(const QueryRows& rows, size_t k) {
+        return rows.m_runs[rows.m_listed[k]];
+    }
+    // What is held beyond twice the rows and texts of the result (and, when a file's parts were
+    // merged, once more the rows, the parts' room for the next result) is given back.
+    static void FitRoom(QueryRows& rows, bool merged) {
+        size_t capacity = 0;
+        for (const std::vector<QueryRow>& run : rows.m_runs)
+            capacity += run.capacity();
+        if (capacity > (merged ? 3 : 2) * rows.m_size) {
+            std::vector<bool> listed(rows.m_runs.size(), false);
+            for (uint32_t run : rows.m_listed)
+                listed[run] = true;
+            for (size_t run = 0; run < rows.m_runs.size(); ++run) {
+                std::vector<QueryRow>& held = rows.m_runs[run];
+                if (listed[run]) {
+                    if (held.capacity() > 2 * held.size()) held.shrink_to_fit();
+                } else if (!merged) {
+                    std::vector<QueryRow>().swap(held);
+                }
+            }
+        }
+        if (rows.m_chunks) rows.m_chunks->GiveBackBeyond(2 * rows.m_chunks->WrittenBytes());
+    }
+};
+
+namespace {
+
 // SQLite reads a table at the pace of one core; a year's rows read in four parts side by side take
 // about a quarter of the time (their pages are mostly in the system's cache already).
 constexpr size_t kMostReadingThreads = 4;
 
 size_t ReadingThreads(size_t asked) {
-    if (asked > 0) return asked;
-    const size_t cores = std::thread::hardware_concurrency();
-    return std::max<size_t>(1, std::min(cores, kMostReadingThreads));
+    return asked > 0 ? asked : QueryReadingThreads();
 }
 
 // The rows of a file whose keys (rowids) lie in [lowest, highest], or the whole file.
@@ -338,10 +739,11 @@ KeyRange PartOfKeys(long long lowest, long long highest, size_t k, size_t count)
     return keys;
 }
 
-// What one part of a query gave: its rows in order of date and number and their sums, or SQLite's
-// words for why it failed, or another exception, thrown again on the caller's thread.
+// What one part of a query gave: its rows, in order of date and number, in run `run` of the result,
+// and their sums; or SQLite's words for why it failed, or another exception, thrown again on the
+// caller's thread.
 struct PartRead {
-    QueryRows rows;
+    size_t run = 0;
     int64_t debitCents = 0;
     int64_t creditCents = 0;
     size_t groupRowsAside = 0;
@@ -350,8 +752,10 @@ struct PartRead {
     std::exception_ptr thrown;
 };
 
-// Reads the rows of `keys` into `part`, sums them and puts them in SQLite's order of date and number.
-void ReadQueryPart(wxSQLite3Database& db, const BuiltQuery& query, const KeyRange& keys, PartRead& part) {
+// Reads the rows of `keys` into the part's run of `result` and its texts into the result's chunks
+// (through `texts`), sums them and puts them in SQLite's order of date and number.
+void ReadQueryPart(wxSQLite3Database& db, const BuiltQuery& query, const KeyRange& keys, QueryRows& result,
+                   QueryTextChunks::Place& texts, PartRead& part) {
     wxSQLite3Statement st = db.PrepareStatement(keys.whole ? query.sql : query.sqlOfKeys);
     BindQueryValues(st, query.values);
     if (!keys.whole) {
@@ -361,25 +765,31 @@ void ReadQueryPart(wxSQLite3Database& db, const BuiltQuery& query, const KeyRang
     }
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     ResultBytes columns(db, rs);
+    QueryTextChunks& chunks = QueryRowsWriting::Chunks(result);
+    std::vector<QueryRow>& rows = QueryRowsWriting::Run(result, part.run);
+    const auto store = [&](std::string_view bytes) { return chunks.Store(texts, bytes); };
     // Texts repeated from the row before (the dates of rows entered in date order, an account's
     // rows) are kept once.
+    const auto storeOrReuse = [&](std::string_view bytes, QueryText& last) {
+        if (bytes != result.Bytes(last)) last = store(bytes);
+        return last;
+    };
     QueryText booking, operation, account, instrument, category, mark;
-    QueryRows& rows = part.rows;
     while (columns.NextRow()) {
         QueryRow row;
         row.ordinal = columns.Integer(0);
-        row.bookingDate = rows.StoreOrReuse(columns.Bytes(1), booking);
+        row.bookingDate = storeOrReuse(columns.Bytes(1), booking);
         // The kind of value before its bytes: reading them may convert a number to text.
         row.operationDateRank = QueryDateRank(columns.Type(2));
-        row.operationDate = rows.StoreOrReuse(columns.Bytes(2), operation);
-        row.account = rows.StoreOrReuse(columns.Bytes(3), account);
-        row.instrument = rows.StoreOrReuse(columns.Bytes(4), instrument);
-        row.thirdParty = rows.Store(columns.Bytes(5));
+        row.operationDate = storeOrReuse(columns.Bytes(2), operation);
+        row.account = storeOrReuse(columns.Bytes(3), account);
+        row.instrument = storeOrReuse(columns.Bytes(4), instrument);
+        row.thirdParty = store(columns.Bytes(5));
         row.credit = columns.Bytes(6) == "C";
         row.cents = columns.Integer(7);
-        row.category = rows.StoreOrReuse(columns.Bytes(8), category);
-        row.mark = rows.StoreOrReuse(columns.Bytes(9), mark);
-        row.note = rows.Store(columns.Bytes(10));
+        row.category = storeOrReuse(columns.Bytes(8), category);
+        row.mark = storeOrReuse(columns.Bytes(9), mark);
+        row.note = store(columns.Bytes(10));
         // Only a group's head stands beside items that carry its money: a group row without
         // items (an expense note of an older format, whose items the upgrade could not keep,
         // or a head whose items were deleted) is the only trace of its amount and counts as
@@ -388,21 +798,19 @@ void ReadQueryPart(wxSQLite3Database& db, const BuiltQuery& query, const KeyRang
         const std::string_view nature = columns.Bytes(11);
         const bool lone = columns.Integer(12) != 0;
         row.groupAside =
-            nature == "Split" || (nature == "Global" && !lone && IsGroupCategory(rows.Bytes(row.category)));
-        row.valueRow = ValueRowOf(rows.Bytes(row.instrument)) != ValueRow::None;
-        rows.Add(row);
+            nature == "Split" || (nature == "Global" && !lone && IsGroupCategory(result.Bytes(row.category)));
+        row.valueRow = ValueRowOf(result.Bytes(row.instrument)) != ValueRow::None;
+        rows.push_back(row);
         if (row.groupAside)
             ++part.groupRowsAside;
         else if (!row.valueRow)
             (row.credit ? part.creditCents : part.debitCents) += row.cents;
     }
     // Rows kept in the order they were entered are mostly in date order already.
-    const auto before = [&rows](const QueryRow& a, const QueryRow& b) {
-        return BeforeByDateAndNumber(rows, a, rows, b);
+    const auto before = [&result](const QueryRow& a, const QueryRow& b) {
+        return BeforeByDateAndNumber(result, a, result, b);
     };
-    std::vector<QueryRow>& ordered = rows.Ordered();
-    if (!std::is_sorted(ordered.begin(), ordered.end(), before))
-        std::sort(ordered.begin(), ordered.end(), before);
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) std::sort(rows.begin(), rows.end(), before);
 }
 
 // The parts of a query's files read side by side, each on a thread and a connection of its own
@@ -414,15 +822,22 @@ void ReadQueryPart(wxSQLite3Database& db, const BuiltQuery& query, const KeyRang
 // its part, for the caller.
 class QueryPartsReading {
 public:
-    QueryPartsReading(const std::vector<wxString>& paths, const BuiltQuery& query, size_t threads) {
+    // The parts write into `result`: part i (in order of file and part) into its run i, and the
+    // parts of file f, when merged, into run MergedRunOf(f).
+    QueryPartsReading(const std::vector<wxString>& paths, const BuiltQuery& query, size_t threads,
+                      QueryRows& result)
+        : m_result(result) {
         const size_t partsPerFile = paths.size() < threads ? (threads + paths.size() - 1) / paths.size() : 1;
         m_files.resize(paths.size());
         for (size_t f = 0; f < paths.size(); ++f) {
             m_files[f].parts = partsPerFile;
-            for (size_t k = 0; k < partsPerFile; ++k)
+            for (size_t k = 0; k < partsPerFile; ++k) {
                 // Copies of their own: a wxString converted on two threads at once is not safe.
                 m_tasks.push_back(std::make_unique<Task>(f, k, wxString(paths[f].wc_str()), CopyOf(query)));
+                m_tasks.back()->read.run = m_tasks.size() - 1;
+            }
         }
+        QueryRowsWriting::MakeRoom(result, m_tasks.size() + paths.size());
         // The caller's thread reads the first part (ReadOnCallersThread), which opens the first file:
         // it would only wait, and the others wait for that opening.
         m_next = 1;
@@ -433,10 +848,11 @@ public:
             // The system lets no more threads start: those started and the caller's read every part.
         }
     }
-    // The first part read on the caller's thread; every part when no thread of its own reads them.
+    // The first part read on the caller's thread, then others beside the threads until none is left:
+    // the parts write into the result themselves, so the caller has nothing to do meanwhile.
     void ReadOnCallersThread() {
         ReadAndCount(*m_tasks.front());
-        if (m_threads.empty()) ReadUntilNoneLeft();
+        ReadUntilNoneLeft();
     }
     // The parts not started yet are left; those under way are waited for.
     ~QueryPartsReading() {
@@ -450,23 +866,12 @@ public:
     QueryPartsReading(const QueryPartsReading&) = delete;
     QueryPartsReading& operator=(const QueryPartsReading&) = delete;
 
-    // The rows foreseen from file `f`, once each of its parts has foreseen its own (before reading
-    // them).
-    QueryForecast ForecastOf(size_t f) {
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [&] { return m_files[f].partsForeseen == m_files[f].parts; });
-        QueryForecast sum;
-        for (const std::unique_ptr<Task>& task : m_tasks)
-            if (task->file == f) {
-                sum.rows += task->forecast.rows;
-                sum.bytes += task->forecast.bytes;
-            }
-        return sum;
-    }
+    size_t MergedRunOf(size_t f) const { return m_tasks.size() + f; }
+
     // The parts of file `f` in order, once each is read; the file's read transaction then ends.
     std::vector<PartRead*> PartsOf(size_t f) {
         std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [&] { return m_files[f].partsDone == m_files[f].parts; });
+        WaitForReaders(hold, [&] { return m_files[f].partsDone == m_files[f].parts; });
         m_files[f].holder.reset();
         std::vector<PartRead*> parts;
         for (const std::unique_ptr<Task>& task : m_tasks)
@@ -475,6 +880,11 @@ public:
     }
 
 private:
+    // The caller's thread waits for the readers here, and only here, until `done` holds.
+    template <class Done> void WaitForReaders(std::unique_lock<std::mutex>& hold, Done done) {
+        m_changed.wait(hold, done);
+    }
+
     struct Task {
         Task(size_t f, size_t k, wxString p, BuiltQuery q)
             : file(f), part(k), path(std::move(p)), query(std::move(q)) {}
@@ -483,13 +893,11 @@ private:
         wxString path;
         BuiltQuery query;
         PartRead read;
-        QueryForecast forecast;
-        bool foreseen = false;
+        QueryTextChunks::Place texts;
     };
     struct FileReading {
         size_t parts = 1;
         size_t partsDone = 0;
-        size_t partsForeseen = 0;
         bool opened = false; // by its first part, with the bounds of its keys when it has parts
         bool failed = false; // its first part failed: the others read nothing
         bool hasRows = false;
@@ -548,28 +956,16 @@ private:
         } catch (...) {
             task.read.thrown = std::current_exception();
         }
+        QueryRowsWriting::Chunks(m_result).Release(task.texts);
         if (task.part == 0) {
             std::lock_guard<std::mutex> hold(m_lock);
             if (!file.opened) file.failed = true;
         }
-        Foreseen(task, QueryForecast());
         m_changed.notify_all();
     }
 
-    // Tells the caller, once, what the part foresaw.
-    void Foreseen(Task& task, const QueryForecast& forecast) {
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            if (task.foreseen) return;
-            task.forecast = forecast;
-            task.foreseen = true;
-            ++m_files[task.file].partsForeseen;
-        }
-        m_changed.notify_all();
-    }
-
-    // The part's rows foreseen, and their room made at once, in memory the system gives in one call
-    // rather than a fault a page as the rows fill it.
+    // The part's rows foreseen, and their room made at once where the result's room from before is
+    // too small, in memory the system gives in one call rather than a fault a page as the rows fill it.
     void ForeseeAndRead(Task& task, wxSQLite3Database& db, const KeyRange& keys) {
         QueryForecast forecast;
         try {
@@ -578,14 +974,16 @@ private:
         } catch (const wxSQLite3Exception&) {
             // The room then grows as the rows come; the read says what stands in the way.
         }
-        Foreseen(task, forecast);
         // A quarter more, made ready whole: a forecast from a few hundred rows may fall short by a
-        // tenth or more, and the part's room lives only until the caller has its rows.
-        const size_t rows = static_cast<size_t>(forecast.rows * 1.25),
-                     bytes = static_cast<size_t>(forecast.bytes * 1.25);
-        task.read.rows.Reserve(rows, bytes);
-        task.read.rows.Prepare(rows, bytes);
-        ReadQueryPart(db, task.query, keys, task.read);
+        // tenth or more.
+        const size_t rows = static_cast<size_t>(forecast.rows * 1.25);
+        std::vector<QueryRow>& run = QueryRowsWriting::Run(m_result, task.read.run);
+        if (rows > run.capacity()) {
+            run.reserve(rows);
+            FaultInAtOnce(run.data(), run.capacity() * sizeof(QueryRow));
+        }
+        task.texts.wanted = static_cast<size_t>(forecast.bytes * 1.25);
+        ReadQueryPart(db, task.query, keys, m_result, task.texts, task.read);
     }
 
     void ReadFirstPart(Task& task, FileReading& file) {
@@ -637,6 +1035,7 @@ private:
         ForeseeAndRead(task, db, keys);
     }
 
+    QueryRows& m_result;
     std::vector<FileReading> m_files;
     std::vector<std::unique_ptr<Task>> m_tasks; // in order of file and part: a first part before the others
     std::mutex m_lock;
@@ -647,9 +1046,61 @@ private:
 
 } // namespace
 
+size_t QueryReadingThreads() {
+    return std::min(platform::UsableCores(), kMostReadingThreads);
+}
+
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria) {
     return RunTransactionQuery(files, criteria, QueryRows());
 }
+
+namespace {
+
+// The parts of a file, each in order of date and number, follow one another when its rows were
+// entered in date order (each part a range of its keys).
+bool PartsFollow(QueryRows& rows, const std::vector<PartRead*>& parts) {
+    const std::vector<QueryRow>* previous = nullptr;
+    for (const PartRead* part : parts) {
+        const std::vector<QueryRow>& run = QueryRowsWriting::Run(rows, part->run);
+        if (run.empty()) continue;
+        if (previous && BeforeByDateAndNumber(rows, run.front(), rows, previous->back())) return false;
+        previous = &run;
+    }
+    return true;
+}
+
+// The parts' rows merged into run `into`, in order of date and number (a tie taken from the earlier
+// part); the parts' runs emptied, their memory kept as room for the next result.
+void MergeParts(QueryRows& rows, const std::vector<PartRead*>& parts, size_t into) {
+    std::vector<QueryRow>& merged = QueryRowsWriting::Run(rows, into);
+    std::vector<const std::vector<QueryRow>*> runs;
+    size_t total = 0;
+    for (const PartRead* part : parts) {
+        runs.push_back(&QueryRowsWriting::Run(rows, part->run));
+        total += runs.back()->size();
+    }
+    merged.clear();
+    if (total > merged.capacity()) {
+        merged.reserve(total);
+        FaultInAtOnce(merged.data(), merged.capacity() * sizeof(QueryRow));
+    }
+    std::vector<size_t> next(runs.size(), 0);
+    while (true) {
+        size_t first = runs.size();
+        for (size_t p = 0; p < runs.size(); ++p) {
+            if (next[p] == runs[p]->size()) continue;
+            if (first == runs.size() ||
+                BeforeByDateAndNumber(rows, (*runs[p])[next[p]], rows, (*runs[first])[next[first]]))
+                first = p;
+        }
+        if (first == runs.size()) break;
+        merged.push_back((*runs[first])[next[first]++]);
+    }
+    for (const PartRead* part : parts)
+        QueryRowsWriting::Run(rows, part->run).clear();
+}
+
+} // namespace
 
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria,
                                 QueryRows&& room, size_t threads) {
@@ -657,18 +1108,10 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     room.Empty();
     result.rows.Swap(room);
     const BuiltQuery query = BuildTransactionQuery(criteria);
-    // The years still to read are foreseen like those read so far, by the size of their files, and
-    // room made for them at once: grown by doubling, a whole book's rows and texts would be copied
-    // over and over, each time into fresh memory whose every page the system must fault in.
     std::vector<wxString> read;
-    std::vector<uint64_t> sizes;
-    uint64_t total = 0;
     for (const wxString& path : files) {
         if (!wxFileName::FileExists(path)) continue;
-        const wxULongLong size = wxFileName::GetSize(path);
         read.push_back(path);
-        sizes.push_back(size == wxInvalidSize ? 0 : size.GetValue());
-        total += sizes.back();
         // A file a crash left with a journal is brought back here, on the caller's thread, before
         // the readers open it as they find it.
         RecoverForReading(path);
@@ -680,18 +1123,11 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     QueryRows& rows = result.rows;
     wxString failedFile, error;
     std::exception_ptr thrown;
+    bool merged = false;
     {
-        QueryPartsReading reading(read, query, ReadingThreads(threads));
+        // The parts write their rows and texts straight into the result: nothing is copied after.
+        QueryPartsReading reading(read, query, ReadingThreads(threads), rows);
         reading.ReadOnCallersThread();
-        // The first year's rows are foreseen as it is read, and the later years' like it, by the size of
-        // their files: the result's room is made once.
-        const QueryForecast first = reading.ForecastOf(0);
-        // This file and those still to read, as a multiple of this file.
-        const double ahead = sizes[0] ? static_cast<double>(total) / sizes[0] : 1.0;
-        rows.Reserve(static_cast<size_t>(first.rows * ahead * 1.25),
-                     static_cast<size_t>(first.bytes * ahead * 1.25));
-        rows.Prepare(static_cast<size_t>(first.rows * ahead), static_cast<size_t>(first.bytes * ahead));
-        uint64_t done = 0;
         for (size_t f = 0; f < read.size(); ++f) {
             const std::vector<PartRead*> parts = reading.PartsOf(f);
             const auto failed = std::find_if(parts.begin(), parts.end(), [](const PartRead* part) {
@@ -703,22 +1139,20 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
                 error = (*failed)->error;
                 break;
             }
-            done += sizes[f];
-            std::vector<const QueryRows*> texts;
-            size_t comingRows = 0, comingBytes = 0;
-            for (PartRead* part : parts) {
-                texts.push_back(&part->rows);
-                comingRows += part->rows.size();
-                comingBytes += part->rows.TextBytes();
+            for (const PartRead* part : parts) {
                 result.debitCents += part->debitCents;
                 result.creditCents += part->creditCents;
                 result.groupRowsAside += part->groupRowsAside;
             }
-            rows.Foresee(done, total, comingRows, comingBytes);
-            // The parts of a file are merged in its order of date and number.
-            rows.AppendMerged(texts, BeforeByDateAndNumber);
-            for (PartRead* part : parts)
-                part->rows.Clear();
+            // The parts of a file are listed in its order of date and number.
+            if (PartsFollow(rows, parts)) {
+                for (const PartRead* part : parts)
+                    QueryRowsWriting::List(rows, part->run);
+            } else {
+                MergeParts(rows, parts, reading.MergedRunOf(f));
+                QueryRowsWriting::List(rows, reading.MergedRunOf(f));
+                merged = true;
+            }
         }
     }
     if (thrown) std::rethrow_exception(thrown);
@@ -730,15 +1164,20 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
         return result;
     }
     // Each file is already in date order: a stable sort keeps the files' order on equal dates.
-    // Yearly files given oldest first are mostly in order already: then nothing moves.
-    const auto byDate = [&rows](const QueryRow& a, const QueryRow& b) {
-        return CompareOperationDates(rows, a, b) < 0;
-    };
-    std::vector<QueryRow>& ordered = rows.Ordered();
-    if (!std::is_sorted(ordered.begin(), ordered.end(), byDate))
-        std::stable_sort(ordered.begin(), ordered.end(), byDate);
-    // Years that matched fewer rows than the first ones leave room unused.
-    rows.FitForecast();
+    // Yearly files given oldest first are in order already where one run meets the next.
+    bool inOrder = true;
+    for (size_t k = 1; k < QueryRowsWriting::ListedRuns(rows) && inOrder; ++k)
+        inOrder = CompareOperationDates(rows, QueryRowsWriting::Listed(rows, k - 1).back(),
+                                        QueryRowsWriting::Listed(rows, k).front()) <= 0;
+    if (!inOrder) {
+        std::vector<QueryRow>& ordered = rows.Ordered();
+        std::stable_sort(ordered.begin(), ordered.end(), [&rows](const QueryRow& a, const QueryRow& b) {
+            return CompareOperationDates(rows, a, b) < 0;
+        });
+    }
+    // Parts that matched fewer rows than foreseen, or a result before that was larger, leave room
+    // unused.
+    QueryRowsWriting::FitRoom(rows, merged);
     result.ok = true;
     return result;
 }
@@ -1032,147 +1471,6 @@ QueryExportResult ExportQueryLines(const wxString& chosenPath, const std::vector
     result.error = ReplaceFileWithText(result.path, content);
     result.ok = result.error.empty();
     return result;
-}
-
-wxString QueryRows::Text(const QueryText& text) const {
-    return text.length == 0 ? wxString() : wxString::FromUTF8(m_texts.data() + text.offset, text.length);
-}
-
-QueryText QueryRows::Store(std::string_view bytes) {
-    if (bytes.empty()) return QueryText();
-    const QueryText text{static_cast<uint32_t>(m_texts.size()), static_cast<uint32_t>(bytes.size())};
-    m_texts.append(bytes.data(), bytes.size());
-    return text;
-}
-
-QueryText QueryRows::Store(const wxString& text) {
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return Store(std::string_view(utf8.data(), utf8.length()));
-}
-
-QueryText QueryRows::StoreOrReuse(std::string_view bytes, QueryText& last) {
-    if (bytes != Bytes(last)) last = Store(bytes);
-    return last;
-}
-
-void QueryRows::Foresee(uint64_t done, uint64_t total, size_t comingRows, size_t comingBytes) {
-    const size_t heldRows = m_rows.size() + comingRows, heldBytes = m_texts.size() + comingBytes;
-    if (done == 0 || total <= done) {
-        Reserve(heldRows, heldBytes);
-        return;
-    }
-    // An eighth more: a later year a little fuller than the first ones must not move them all.
-    const double scale = static_cast<double>(total) / static_cast<double>(done) * 1.125;
-    const auto rows = static_cast<size_t>(static_cast<double>(heldRows) * scale);
-    const auto bytes = static_cast<size_t>(static_cast<double>(heldBytes) * scale);
-    Reserve(rows, bytes);
-}
-
-namespace {
-
-// A row whose texts were moved `by` bytes further in the pool.
-QueryRow Shifted(QueryRow row, uint32_t by) {
-    for (QueryText* text : {&row.bookingDate, &row.operationDate, &row.account, &row.instrument,
-                            &row.thirdParty, &row.category, &row.mark, &row.note})
-        if (text->length > 0) text->offset += by;
-    return row;
-}
-
-} // namespace
-
-void QueryRows::AppendMerged(const std::vector<const QueryRows*>& parts, RowOrder before) {
-    size_t rows = m_rows.size(), bytes = m_texts.size();
-    for (const QueryRows* part : parts) {
-        rows += part->m_rows.size();
-        bytes += part->m_texts.size();
-    }
-    Reserve(rows, bytes);
-    std::vector<uint32_t> shifts;
-    for (const QueryRows* part : parts) {
-        shifts.push_back(static_cast<uint32_t>(m_texts.size()));
-        m_texts.append(part->m_texts);
-    }
-    // Parts that follow each other (a file in date order, read in ranges of its keys) are added one
-    // after the other.
-    bool follow = true;
-    const QueryRows* previous = nullptr;
-    for (const QueryRows* part : parts) {
-        if (part->empty()) continue;
-        if (previous && before(*part, part->front(), *previous, previous->back())) follow = false;
-        previous = part;
-    }
-    if (follow) {
-        for (size_t p = 0; p < parts.size(); ++p)
-            for (const QueryRow& row : parts[p]->m_rows)
-                m_rows.push_back(Shifted(row, shifts[p]));
-        return;
-    }
-    std::vector<size_t> next(parts.size(), 0);
-    while (true) {
-        size_t first = parts.size();
-        for (size_t p = 0; p < parts.size(); ++p) {
-            if (next[p] == parts[p]->size()) continue;
-            if (first == parts.size() ||
-                before(*parts[p], (*parts[p])[next[p]], *parts[first], (*parts[first])[next[first]]))
-                first = p;
-        }
-        if (first == parts.size()) break;
-        m_rows.push_back(Shifted((*parts[first])[next[first]++], shifts[first]));
-    }
-}
-
-void QueryRows::Reserve(size_t rows, size_t bytes) {
-    if (rows > m_rows.capacity()) m_rows.reserve(rows);
-    // Never less than the capacity: a string's reserve would move its bytes to a smaller block.
-    if (bytes > m_texts.capacity()) m_texts.reserve(bytes);
-}
-
-namespace {
-
-// Has the system give the pages of [start, start + length) now, in one call, rather than one fault
-// at a time as they are first written: fresh memory costs a fault a page (a few microseconds each,
-// several times that in a virtual machine), and a year's rows fill hundreds of pages. Pages
-// already present are left as they are. A system that does not know the request (before Linux
-// 5.14) answers it with an error, and the pages come by faults as before.
-void FaultInAtOnce(const void* start, size_t length) {
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(start) + length) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    (void)start;
-    (void)length;
-#endif
-}
-
-} // namespace
-
-void QueryRows::Prepare(size_t rows, size_t bytes) {
-    FaultInAtOnce(m_rows.data() + m_rows.size(),
-                  std::min(rows, m_rows.capacity() - m_rows.size()) * sizeof(QueryRow));
-    FaultInAtOnce(m_texts.data() + m_texts.size(), std::min(bytes, m_texts.capacity() - m_texts.size()));
-}
-
-void QueryRows::FitForecast() {
-    if (m_rows.capacity() > 2 * m_rows.size()) m_rows.shrink_to_fit();
-    if (m_texts.capacity() > 2 * m_texts.size()) m_texts.shrink_to_fit();
-}
-
-void QueryRows::Clear() {
-    // Their memory too: a cleared result of a whole book must not keep hundreds of megabytes.
-    std::vector<QueryRow>().swap(m_rows);
-    std::string().swap(m_texts);
-}
-
-void QueryRows::Empty() {
-    m_rows.clear();
-    m_texts.clear();
-}
-
-void QueryRows::Swap(QueryRows& other) noexcept {
-    m_rows.swap(other.m_rows);
-    m_texts.swap(other.m_texts);
 }
 
 wxString QueryRowCell(const QueryRows& rows, size_t index, int column, int dateOrder, bool comma) {

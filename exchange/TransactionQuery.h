@@ -7,7 +7,10 @@
 #include "common/CategoryTreeOrder.h"
 #include "common/TransactionLines.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,66 +87,114 @@ struct QueryRow {
     bool valueRow = false;
 };
 
-// The rows of a query kept compact: typed rows and one pool of their texts as SQLite gave them,
-// a text repeated from the row before stored once. A cell's text is made only when it is shown or
-// exported, so a result of many thousand rows holds no wxString.
+class QueryTextChunks;
+
+// The rows of a query kept compact: typed rows and their texts as SQLite gave them, a text repeated
+// from the row before stored once. A cell's text is made only when it is shown or exported, so a
+// result of many thousand rows holds no wxString.
+//
+// The query's parts, read side by side, write straight into it: each part its rows into a run of
+// its own (the result lists the runs in order, or a run of a file's parts merged), and its texts
+// into chunks of memory that never move, taken as it needs them. Emptied, it keeps that memory as
+// room for the next result, which then writes into pages already there.
 class QueryRows {
 public:
-    using const_iterator = std::vector<QueryRow>::const_iterator;
-    size_t size() const { return m_rows.size(); }
-    bool empty() const { return m_rows.empty(); }
-    const QueryRow& operator[](size_t i) const { return m_rows[i]; }
-    const QueryRow& front() const { return m_rows.front(); }
-    const QueryRow& back() const { return m_rows.back(); }
-    const_iterator begin() const { return m_rows.begin(); }
-    const_iterator end() const { return m_rows.end(); }
+    // A text's offset names its chunk (the high bits) and its place in it.
+    static constexpr unsigned kChunkBits = 18;
+    static constexpr size_t kChunkBytes = size_t(1) << kChunkBits;
+
+    // The rows in order, by their place in the result.
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = QueryRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const QueryRow*;
+        using reference = const QueryRow&;
+        const_iterator() = default;
+        const_iterator(const QueryRows* rows, size_t at) : m_rows(rows), m_at(at) {}
+        reference operator*() const { return (*m_rows)[m_at]; }
+        pointer operator->() const { return &(*m_rows)[m_at]; }
+        reference operator[](difference_type n) const { return (*m_rows)[m_at + n]; }
+        const_iterator& operator++() { ++m_at; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++m_at; return was; }
+        const_iterator& operator--() { --m_at; return *this; }
+        const_iterator operator--(int) { const_iterator was = *this; --m_at; return was; }
+        const_iterator& operator+=(difference_type n) { m_at += n; return *this; }
+        const_iterator& operator-=(difference_type n) { m_at -= n; return *this; }
+        const_iterator operator+(difference_type n) const { return {m_rows, m_at + n}; }
+        const_iterator operator-(difference_type n) const { return {m_rows, m_at - n}; }
+        difference_type operator-(const const_iterator& other) const {
+            return static_cast<difference_type>(m_at) - static_cast<difference_type>(other.m_at);
+        }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
+        bool operator<(const const_iterator& other) const { return m_at < other.m_at; }
+        bool operator>(const const_iterator& other) const { return m_at > other.m_at; }
+        bool operator<=(const const_iterator& other) const { return m_at <= other.m_at; }
+        bool operator>=(const const_iterator& other) const { return m_at >= other.m_at; }
+
+    private:
+        const QueryRows* m_rows = nullptr;
+        size_t m_at = 0;
+    };
+
+    QueryRows();
+    ~QueryRows();
+    QueryRows(QueryRows&& other) noexcept;
+    QueryRows& operator=(QueryRows&& other) noexcept;
+    QueryRows(const QueryRows&) = delete;
+    QueryRows& operator=(const QueryRows&) = delete;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const QueryRow& operator[](size_t i) const {
+        if (m_listed.size() == 1) return m_runs[m_listed.front()][i];
+        const size_t run = RunOf(i);
+        return m_runs[m_listed[run]][i - m_starts[run]];
+    }
+    const QueryRow& front() const { return (*this)[0]; }
+    const QueryRow& back() const { return (*this)[m_size - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_size}; }
 
     std::string_view Bytes(const QueryText& text) const {
-        return std::string_view(m_texts.data() + text.offset, text.length);
+        if (text.length == 0) return std::string_view();
+        return std::string_view(m_chunkStarts[text.offset >> kChunkBits] + (text.offset & (kChunkBytes - 1)),
+                                text.length);
     }
     wxString Text(const QueryText& text) const;
 
-    // Building: a text stored in the pool, then a row naming it.
+    // Building on one thread: a text stored, then a row naming it.
     QueryText Store(std::string_view bytes);
     QueryText Store(const wxString& text);
-    // The same, unless the text is the one `last` names: then that one, and `last` follows.
-    QueryText StoreOrReuse(std::string_view bytes, QueryText& last);
-    void Add(const QueryRow& row) { m_rows.push_back(row); }
-    // Once parts weighing `done` of `total` were read (the years of a book, by the size of their
-    // files), `comingRows` rows and `comingBytes` bytes of texts of them not added yet: room for
-    // those and for all the parts still to read at once, foreseen like those read so far.
-    void Foresee(uint64_t done, uint64_t total, size_t comingRows = 0, size_t comingBytes = 0);
-    // Adds the rows of `parts` after those held, their texts copied into this pool. Each part is in
-    // the order `before` gives; the rows added are too (merged, a tie taken from the earlier part).
-    using RowOrder = bool (*)(const QueryRows&, const QueryRow&, const QueryRows&, const QueryRow&);
-    void AppendMerged(const std::vector<const QueryRows*>& parts, RowOrder before);
-    // Room for `rows` rows and `bytes` bytes of texts, at once.
-    void Reserve(size_t rows, size_t bytes);
-    // Of the room reserved, that of the next `rows` rows and `bytes` bytes (those a forecast
-    // expects) made ready at once; the rest stays untouched until it is written.
-    void Prepare(size_t rows, size_t bytes);
-    // Gives back what a forecast reserved beyond twice the rows and texts held, no more than
-    // growing by doubling would have left.
-    void FitForecast();
+    void Add(const QueryRow& row);
 
-    // The rows in place, for a sort; their texts stay where they are.
-    std::vector<QueryRow>& Ordered() { return m_rows; }
+    // The rows in place, in one run, for a sort; their texts stay where they are.
+    std::vector<QueryRow>& Ordered();
     // Empties the rows and gives their memory back.
     void Clear();
     // Empties the rows and keeps their memory, as room for the next result.
     void Empty();
     // Bytes of the texts held.
-    size_t TextBytes() const { return m_texts.size(); }
-    // Bytes of the room held for texts, for the tests.
-    size_t TextRoom() const { return m_texts.capacity(); }
-    size_t RowRoom() const { return m_rows.capacity(); }
+    size_t TextBytes() const;
     void Swap(QueryRows& other) noexcept;
-    // Bytes of memory held (rows and texts), for the benchmarks.
-    size_t MemoryBytes() const { return m_rows.capacity() * sizeof(QueryRow) + m_texts.capacity(); }
+    // Bytes of memory held (rows, texts and the room kept for them), for the benchmarks.
+    size_t MemoryBytes() const;
 
 private:
-    std::vector<QueryRow> m_rows;
-    std::string m_texts;
+    friend class QueryRowsWriting;
+    size_t RunOf(size_t i) const;
+
+    // The runs of rows (each part's, a merge's), and those listed, in order, with the place of each
+    // one's first row.
+    std::vector<std::vector<QueryRow>> m_runs;
+    std::vector<uint32_t> m_listed;
+    std::vector<size_t> m_starts;
+    size_t m_size = 0;
+    std::unique_ptr<QueryTextChunks> m_chunks;
+    // The start of each chunk, by its number (QueryTextChunks's table, which never moves).
+    char* const* m_chunkStarts = nullptr;
 };
 
 struct QueryResult {
@@ -170,6 +221,9 @@ QueryForecast ForeseeQueryRows(wxSQLite3Database& yearDb, const BuiltQuery& quer
 QueryForecast ForeseeQueryRowsOfKeys(wxSQLite3Database& yearDb, const BuiltQuery& query, long long lowest,
                                      long long highest);
 
+// The threads a query reads its files on when not told: the CPUs the process may use, up to 4.
+size_t QueryReadingThreads();
+
 // Runs the query on the files, read-only; a path that is not a file is skipped. The files are read
 // side by side, each on a thread and connection of its own, and when there are fewer files than
 // threads each file is read in parts (ranges of its keys) side by side, its first part's read
@@ -179,8 +233,8 @@ QueryForecast ForeseeQueryRowsOfKeys(wxSQLite3Database& yearDb, const BuiltQuery
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria);
 // The same, the rows written into `room`, the rows of an earlier result (emptied first): memory
 // already in the process's hands, which the system need not give again page by page. The room
-// beyond twice what the result holds is given back. `threads` reading at most (0: as many as the
-// machine's cores allow, up to 4; 1: every file read whole on the calling thread).
+// beyond twice what the result holds is given back. `threads` reading at most (0: QueryReadingThreads();
+// 1: every file read whole on the calling thread).
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria,
                                 QueryRows&& room, size_t threads = 0);
 

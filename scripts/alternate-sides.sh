@@ -8,7 +8,9 @@
 # shown as their lowest–highest over the side's processes). Every process of every side must have read the
 # same rows and sum, or the benchmark is marked DIFFER. A benchmark that times each process's first
 # turn apart (a user's first action) gets a line "<side> first" per side: the minimum and median of
-# those first turns, one a process, and ours' over each side's. Window programs (*GuiBench) run under
+# those first turns, one a process, and ours' over each side's; and likewise "<side> second" for
+# the second turns (the first to find the memory the first left); the other lines are the later
+# turns. Window programs (*GuiBench) run under
 # xvfb-run. The book folder is $QX_BENCH_BOOKS when set, as the programs read it.
 #
 #   scripts/alternate-sides.sh [options] PROGRAM
@@ -17,6 +19,7 @@
 #     -s, --sides "A B"    the sides, in the order of the first round (default "ours raw"; a window
 #                          with a floor may add "floor")
 #     -l, --logs FOLDER    keep each process's whole output there (default: a new folder under /tmp)
+#     -c, --cpus LIST      confine every process to those CPUs (taskset -c LIST, e.g. 0 or 0,1)
 #     -h, --help
 #
 # Example:
@@ -24,12 +27,13 @@
 #       build-rel/bench/TransactionQueryBench
 set -uo pipefail
 
-usage() { sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; }
 
 rounds=5
 filter=""
 sides="ours raw"
 logs=""
+cpus=""
 program=""
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -37,6 +41,7 @@ while [ $# -gt 0 ]; do
     -f | --filter) filter="$2"; shift 2 ;;
     -s | --sides) sides="$2"; shift 2 ;;
     -l | --logs) logs="$2"; shift 2 ;;
+    -c | --cpus) cpus="$2"; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     -*) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
     *) program="$1"; shift ;;
@@ -54,11 +59,13 @@ lines="$logs/side-runs.tsv"
 : >"$lines"
 
 name=$(basename "$program")
+confine=()
+[ -n "$cpus" ] && confine=(taskset -c "$cpus")
 run() {
     if [[ "$name" == *GuiBench ]]; then
-        xvfb-run -a -s "-screen 0 1920x1080x24" "$program" "$@"
+        "${confine[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" "$program" "$@"
     else
-        "$program" "$@"
+        "${confine[@]}" "$program" "$@"
     fi
 }
 list=("--benchmark_list_tests=true")
@@ -68,7 +75,7 @@ if [ ${#benchmarks[@]} -eq 0 ]; then
     echo "no benchmark of $program matches" >&2
     exit 2
 fi
-echo "program: $program; benchmarks: ${#benchmarks[@]}; rounds: $rounds; sides: ${order[*]}; logs: $logs"
+echo "program: $program; benchmarks: ${#benchmarks[@]}; rounds: $rounds; sides: ${order[*]}; cpus: ${cpus:-all}; logs: $logs"
 echo "books: ${QX_BENCH_BOOKS:-(unset: the default folder)}; load at start $(cut -d' ' -f1-3 /proc/loadavg)"
 failures=0
 for bench in "${benchmarks[@]}"; do
@@ -115,6 +122,8 @@ awk -F'\t' '
                 split(pairs[i], kv, "=")
                 # A first turn timed apart: each process gives one, the first action a user pays.
                 if (kv[1] == "first_ms") { firsts[key, ++nf[key]] = kv[2] + 0; continue }
+                # The second, one a process too: the first turn that finds what the first left.
+                if (kv[1] == "second_ms") { seconds[key, ++ns[key]] = kv[2] + 0; continue }
                 counter = key SUBSEP kv[1]
                 if (!(counter in low) || kv[2] + 0 < low[counter]) low[counter] = kv[2] + 0
                 if (!(counter in high) || kv[2] + 0 > high[counter]) high[counter] = kv[2] + 0
@@ -131,6 +140,7 @@ awk -F'\t' '
             oursKey = bench SUBSEP "ours"
             oursMed = n[oursKey] ? median_of(oursKey) : 0
             oursFirstMed = nf[oursKey] ? median_of_firsts(oursKey) : 0
+            oursSecondMed = ns[oursKey] ? median_of_seconds(oursKey) : 0
             for (k = 1; k <= 3; ++k) {
                 side = k == 1 ? "ours" : k == 2 ? "raw" : "floor"
                 key = bench SUBSEP side
@@ -150,6 +160,12 @@ awk -F'\t' '
                 if (!nf[key]) continue
                 line(bench, side " first", firsts, key, nf[key], oursFirstMed, "one a process")
             }
+            for (k = 1; k <= 3; ++k) {
+                side = k == 1 ? "ours" : k == 2 ? "raw" : "floor"
+                key = bench SUBSEP side
+                if (!ns[key]) continue
+                line(bench, side " second", seconds, key, ns[key], oursSecondMed, "one a process")
+            }
         }
         exit bad
     }
@@ -164,6 +180,7 @@ awk -F'\t' '
     }
     function median_of(key,    i, list) { for (i = 1; i <= n[key]; ++i) list[i] = times[key, i]; return median(list, n[key]) }
     function median_of_firsts(key,    i, list) { for (i = 1; i <= nf[key]; ++i) list[i] = firsts[key, i]; return median(list, nf[key]) }
+    function median_of_seconds(key,    i, list) { for (i = 1; i <= ns[key]; ++i) list[i] = seconds[key, i]; return median(list, ns[key]) }
 ' "$lines"
 status=$?
 echo

@@ -1,5 +1,6 @@
 // A yearly file found final is not opened again at the next start while it is unchanged; anything
 // that changes it, or puts another file in its place, has it checked again.
+#include "platform/UsableCores.h"
 #include "datastore/CheckedYearFiles.h"
 #include "common/FilesAsLeft.h"
 #include "common/WriteTransaction.h"
@@ -375,8 +376,8 @@ TEST_F(CheckedYearFilesTest, YearsNotKnownAreReadSideBySideAndTakenInTheYearsOrd
         EXPECT_EQ(FinalAsLeftByThisProcess(path(label)), final) << label;
     }
 
-    // A machine of one core reads one year at a time.
-    if (std::thread::hardware_concurrency() > 1) {
+    // A process given one core reads one year at a time.
+    if (platform::UsableCores() > 1) {
         const auto waiting =
             std::find_if(hooks.shown.seen.begin(), hooks.shown.seen.end(), [](const auto& s) {
                 return s.part == "Checking the format of year 2022 (4 of 6)" &&

@@ -38,6 +38,13 @@ MovementRow Row(long long ordinal, const wxString& date, const wxString& tier, l
     return row;
 }
 
+// The most memory a result of `rows` rows of under 40 bytes of texts each keeps: twice what they
+// need, and a page of texts for each part read side by side (texts are kept in whole pages, the last
+// one of a part partly filled).
+size_t RoomOfRowsAtMost(size_t rows) {
+    return 2 * rows * (sizeof(QueryRow) + 40) + QueryReadingThreads() * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
 std::vector<long long> Ordinals(const QueryResult& result) {
     std::vector<long long> ordinals;
     for (const QueryRow& r : result.rows)
@@ -472,7 +479,7 @@ TEST(QueryYearsTest, RowsForeseenFromTheFirstYearsAreAllKeptAndNoRoomIsLeftOver)
                                    }))
             << s;
         // Each row holds under 40 bytes of texts here (dates, "Shop n", "Receipt n").
-        EXPECT_LE(r.rows.MemoryBytes(), 2 * r.rows.size() * (sizeof(QueryRow) + 40)) << s;
+        EXPECT_LE(r.rows.MemoryBytes(), RoomOfRowsAtMost(r.rows.size())) << s;
     }
 }
 
@@ -511,7 +518,7 @@ TEST(QueryYearsTest, AnEarlierResultsRoomHoldsTheNextResult) {
         EXPECT_TRUE(sameRows(next, alone)) << next.rows.size();
         if (c.hasAmount) {
             EXPECT_EQ(next.rows.size(), 20u);
-            EXPECT_LE(next.rows.MemoryBytes(), 2 * next.rows.size() * (sizeof(QueryRow) + 40));
+            EXPECT_LE(next.rows.MemoryBytes(), RoomOfRowsAtMost(next.rows.size()));
         } else {
             EXPECT_EQ(&next.rows[0], room) << "the rows were not written into the earlier ones' memory";
         }
@@ -594,7 +601,7 @@ TEST(QueryYearsTest, KeysFarApartAreForeseenNoLargerThanTheFile) {
     const QueryResult r = RunTransactionQuery({path}, QueryCriteria(), QueryRows(), 1);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.rows.size(), 301u);
-    EXPECT_LE(r.rows.MemoryBytes(), 2 * r.rows.size() * (sizeof(QueryRow) + 40));
+    EXPECT_LE(r.rows.MemoryBytes(), RoomOfRowsAtMost(r.rows.size()));
 }
 
 // The forecast runs on the first file of every OK: each of its statements reaches the rows
@@ -874,6 +881,60 @@ TEST(QueryPartsTest, ReadSideBySideAsOneThreadReadsThem) {
     EXPECT_EQ(first.groupRowsAside, 2u);
 }
 
+// Each result is written into the memory of the one before, whatever that one held: rows of other
+// files, parts merged or not, other numbers of threads, texts too long for the memory's chunks. Each
+// is what one thread reading into fresh memory gives: every row once, in order, with its own texts
+// and the same totals.
+TEST(QueryPartsTest, EachResultInTheRoomOfTheOneBeforeIsTheResultAlone) {
+    TempDataFolder temp;
+    std::vector<long long> many, few;
+    for (long long k = 1; k <= 3000; ++k)
+        many.push_back(k);
+    for (long long k = 1; k <= 40; ++k)
+        few.push_back(k * 3);
+    const wxString inOrder = temp.Path("Qx2020.db"), shuffled = temp.Path("Qx2021.db"),
+                   small = temp.Path("Qx2022.db"), longNotes = temp.Path("Qx2023.db");
+    MakeYearOfKeys(inOrder, many, false);
+    MakeYearOfKeys(shuffled, many, true);
+    MakeYearOfKeys(small, few, true);
+    MakeYearOfKeys(longNotes, few, false);
+    {
+        // Notes longer than a chunk's quarter, and some several chunks long, among short ones.
+        wxSQLite3Database db;
+        db.Open(longNotes);
+        db.ExecuteUpdate(wxString::Format("UPDATE Mouvements SET Note = printf('%%.*c', %zu + Ordinal * 7000, "
+                                          "char(65 + Ordinal %% 26)) WHERE Ordinal %% 4 = 0",
+                                          QueryRows::kChunkBytes / 4));
+    }
+    QueryCriteria all, some;
+    some.hasAmount = true;
+    some.amountOperator = ">";
+    some.amountCents = 500;
+    struct Turn {
+        std::vector<wxString> files;
+        const QueryCriteria* criteria;
+        size_t threads;
+    };
+    const std::vector<Turn> turns = {{{inOrder, shuffled}, &all, 4},
+                                     {{shuffled}, &all, 4},
+                                     {{shuffled}, &all, 4},
+                                     {{small}, &some, 2},
+                                     {{inOrder, shuffled, small, longNotes}, &all, 3},
+                                     {{longNotes}, &all, 4},
+                                     {{inOrder}, &some, 1},
+                                     {{longNotes, inOrder}, &some, 8},
+                                     {{shuffled, inOrder}, &all, 4}};
+    QueryResult earlier;
+    for (size_t t = 0; t < turns.size(); ++t) {
+        SCOPED_TRACE(testing::Message() << "turn " << t);
+        const Turn& turn = turns[t];
+        const QueryResult alone = RunTransactionQuery(turn.files, *turn.criteria, QueryRows(), 1);
+        QueryResult next = RunTransactionQuery(turn.files, *turn.criteria, std::move(earlier.rows), turn.threads);
+        ExpectSameResult(next, alone);
+        earlier = std::move(next);
+    }
+}
+
 // A part that cannot be read fails the whole result: no row is kept and its file is named (the
 // earliest in the list of those that fail), whether the file fails at its opening or only in the
 // middle of its table, where a later part reads it; and no file is left locked.
@@ -999,25 +1060,29 @@ TEST(QueryPartsTest, AFileReadInPartsIsReadAsOneCommitLeftIt) {
 }
 
 TEST(QuerySortTest, ClickedHeadingKeysSortInMemory) {
-    QueryRows rows;
-    auto row = [&rows](long long ordinal, const char* date, const char* tier, long long cents, const char* mark) {
-        QueryRow r;
-        r.ordinal = ordinal;
-        r.operationDate = rows.Store(wxString(date));
-        r.thirdParty = rows.Store(wxString(tier));
-        r.cents = cents;
-        r.mark = rows.Store(wxString(mark));
-        rows.Add(r);
+    const auto rowsToSort = [] {
+        QueryRows rows;
+        auto row = [&rows](long long ordinal, const char* date, const char* tier, long long cents,
+                           const char* mark) {
+            QueryRow r;
+            r.ordinal = ordinal;
+            r.operationDate = rows.Store(wxString(date));
+            r.thirdParty = rows.Store(wxString(tier));
+            r.cents = cents;
+            r.mark = rows.Store(wxString(mark));
+            rows.Add(r);
+        };
+        row(1, "2023-02-01", "Bakery", 300, "");
+        row(2, "2023-01-01", "Zoo", 100, "R");
+        row(3, "2023-01-01", "Bakery", 200, "r");
+        row(4, "2023-01-01", "Bakery", 100, "");
+        return rows;
     };
-    row(1, "2023-02-01", "Bakery", 300, "");
-    row(2, "2023-01-01", "Zoo", 100, "R");
-    row(3, "2023-01-01", "Bakery", 200, "r");
-    row(4, "2023-01-01", "Bakery", 100, "");
-    auto sorted = [&rows](const wxString& clause) {
-        QueryRows copy = rows;
-        SortQueryRows(copy, clause);
+    auto sorted = [&rowsToSort](const wxString& clause) {
+        QueryRows rows = rowsToSort();
+        SortQueryRows(rows, clause);
         std::vector<long long> ordinals;
-        for (const QueryRow& r : copy)
+        for (const QueryRow& r : rows)
             ordinals.push_back(r.ordinal);
         return ordinals;
     };
