@@ -402,6 +402,18 @@ InterruptedCreationOutcome FinishInterruptedNextYearCreation(const wxString& dat
     return outcome;
 }
 
+InterruptedCreationOutcome FinishInterruptedCreationBeforeTheYears(const wxString& dataFolder,
+                                                                   const wxArrayString& bookFiles,
+                                                                   wxArrayString& failedYearFiles,
+                                                                   wxSQLite3Database& generalDb) {
+    const InterruptedCreationOutcome finished =
+        FinishInterruptedNextYearCreation(dataFolder, bookFiles, generalDb);
+    // Read with the rows the newer year holds, the older year would count them twice.
+    if (!finished.leftOut.empty() && failedYearFiles.Index(finished.leftOut) == wxNOT_FOUND)
+        failedYearFiles.Add(finished.leftOut);
+    return finished;
+}
+
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName) {
     wxString text = _("A new base - Quendrix*.db - was created\n");
     // The file as it is on disk: its prefix is the data folder's translated name.

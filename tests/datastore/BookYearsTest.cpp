@@ -147,15 +147,13 @@ protected:
         GeneralDatabaseOptions options;
         options.today = "2025-06-15";
         EXPECT_TRUE(CreateOrUpgradeGeneralDatabase(general, Year(""), state, hooks, options));
-        // As the window does: an older year left out by the finishing is not read.
-        finished = FinishInterruptedNextYearCreation(wxFileName(Year("")).GetPath(), state.databaseFileList,
-                                                     general);
+        // The program's own step: an older year left out by the finishing is not read.
+        finished = FinishInterruptedCreationBeforeTheYears(wxFileName(Year("")).GetPath(), state.databaseFileList,
+                                                           state.failedYearFiles, general);
         BookYearsInput input;
         input.databaseFiles = state.databaseFileList;
         input.dataFolderName = "Quendrix";
         input.leftOut = state.failedYearFiles;
-        if (!finished.leftOut.empty() && input.leftOut.Index(finished.leftOut) == wxNOT_FOUND)
-            input.leftOut.Add(finished.leftOut);
         notRead = input.leftOut;
         input.progress = progress;
         BookYearsResult joined = JoinYearsToBook(general, input);
@@ -1140,6 +1138,287 @@ TEST_F(BookYearsTest, CopiesUsedApartHoldEveryMovedRowOnce) {
     EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
     year2024.Close();
     EXPECT_EQ(RowsByTable(years), once);
+}
+
+// Two copies of the book as it stood after New year > Creation of 2025 are used apart, and each gives
+// the same numbers from its own counter. The desktop records two pharmacy bills pending in 2024 (63:
+// 3 January 2025; 64: 3 March), the laptop four Phone Co bills (63 to 66); in each, the opening of 2024
+// on 10 January posts the first into 2025's file and New year > Update moves the others. One copy's
+// 2025 is then put into the other's folder, at a start or while the program runs. Every bill stands
+// once: the moves the receiving copy made are brought back into 2025 and named, beside the other
+// copy's move under the same number. The desktop's bakery row of 21 December 2024, under the number
+// the laptop moved its March bill from, shares no more than its account with it: kept, not named; of
+// the bill's amount, it may be the bill: named beside it. Either keeps its number, the user never put
+// its year back. When both copies moved the same rent, it stays one move.
+TEST_F(BookYearsTest, MovesTwoCopiesMadeUnderOneNumberAreEachKeptOnce) {
+    const struct {
+        const char* what;
+        long long bakery; // the amount of the desktop's bakery row, recorded before its opening; 0: none
+        bool laptopIntoDesktop;
+        bool whileRunning;
+    } cases[] = {
+        {"the laptop's 2025 into the desktop's book, at a start", 0, true, false},
+        {"the same, the desktop with its bakery row", -500, true, false},
+        {"the same, while the program runs", -500, true, true},
+        {"the same, the bakery row of the bill's amount", -3000, true, false},
+        {"the desktop's 2025 into the laptop's book", -500, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        MakeOldYear({});
+        Open();
+        CreateNextYear("2024", "2025");
+        AddRow(Year("2024"), MovementTable::Pending, 60, "2025-01-20", -100000, "Landlord", "rent");
+        Open();
+        const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
+        RememberYearsAsLeft(general, files, "Quendrix");
+        general.Close();
+        TempDataFolder parted, laptop, desktop;
+        const auto copy = [this](const wxString& from, TempDataFolder& to) {
+            for (const char* label : {"", "2024", "2025"}) {
+                const wxString name = wxString("Quendrix") + label + ".db";
+                CopyKeepingTimes(from.empty() ? Year(label) : from + "/" + name, to.Path(name));
+            }
+        };
+        const auto restore = [this](TempDataFolder& from) {
+            for (const char* label : {"", "2024", "2025"})
+                CopyKeepingTimes(from.Path(wxString("Quendrix") + label + ".db"), Year(label));
+        };
+        copy("", parted);
+        // Each copy's own work, from the parted folder, in the book's folder.
+        const auto work = [&](bool isLaptop) {
+            restore(parted);
+            ForgetFilesAsLeft();
+            EXPECT_TRUE(Open().returned.empty()) << "the copy's own years";
+            if (isLaptop) {
+                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -3000, "Phone Co", "phone of January");
+                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-02-15", -3000, "Phone Co", "phone of February");
+                AddRow(Year("2024"), MovementTable::Pending, 65, "2025-03-15", -3000, "Phone Co", "phone of March");
+                AddRow(Year("2024"), MovementTable::Pending, 66, "2025-04-15", -3000, "Phone Co", "phone of April");
+                general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 66");
+            } else {
+                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -2000, "Pharmacy", "pharmacy of January");
+                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-03-03", -2500, "Pharmacy", "pharmacy of March");
+                general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 64");
+                if (c.bakery) {
+                    AddRow(Year("2024"), MovementTable::Posted, 65, "2024-12-21", c.bakery, "Bakery", "bread");
+                    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
+                }
+            }
+            ASSERT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 1);
+            wxSQLite3Database year2024;
+            const NextYearSyncResult synced = UpdateFrom2024(year2024);
+            ASSERT_EQ(synced.pendingMoved, isLaptop ? 4 : 2) << synced.error;
+            year2024.Close();
+            RememberYearsAsLeft(general, files, "Quendrix");
+            general.Close();
+            copy("", isLaptop ? laptop : desktop);
+        };
+        work(true);
+        work(false);
+        TempDataFolder& receiving = c.laptopIntoDesktop ? desktop : laptop;
+        TempDataFolder& giving = c.laptopIntoDesktop ? laptop : desktop;
+        restore(receiving);
+        CopyKeepingTimes(giving.Path("Quendrix2025.db"), Year("2025"));
+        OpenDatabase(general, Year(""));
+        BookYearsResult joined;
+        if (c.whileRunning) {
+            BookYearsInput input;
+            input.databaseFiles = files;
+            input.dataFolderName = "Quendrix";
+            joined = JoinYearsToBook(general, input);
+        } else {
+            ForgetFilesAsLeft();
+            joined = Open();
+        }
+        EXPECT_EQ(joined.message, "");
+        EXPECT_EQ(joined.returned, Files({Year("2025")}));
+        const std::vector<wxString> years = {Year("2024"), Year("2025")};
+        Texts once = {"Mouvements pharmacy of January|-2000", "Mouvements phone of January|-3000",
+                      "MouvementsEnAttente pharmacy of March|-2500", "MouvementsEnAttente phone of April|-3000",
+                      "MouvementsEnAttente phone of February|-3000", "MouvementsEnAttente phone of March|-3000",
+                      "MouvementsEnAttente rent|-100000"};
+        if (c.bakery && c.laptopIntoDesktop) once.push_back(wxString::Format("Mouvements bread|%lld", c.bakery));
+        std::sort(once.begin(), once.end());
+        EXPECT_EQ(RowsByTable(years), once);
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        // The receiving copy's own moves come back, named, beside the other copy's move under the
+        // same number where there is one.
+        const char* const brought = c.laptopIntoDesktop ? "Pharmacy" : "Phone Co";
+        EXPECT_EQ(joined.broughtBackRows.size(), c.laptopIntoDesktop ? 2u : 4u) << joined.broughtBack;
+        for (const BroughtBackRow& row : joined.broughtBackRows)
+            EXPECT_EQ(row.text.party, brought);
+        EXPECT_NE(joined.broughtBack.Find(c.laptopIntoDesktop ? "2025, Compte courant, 03-01-2025, Pharmacy, -20,00"
+                                                              : "2025, Compte courant, 03-01-2025, Phone Co, -30,00"),
+                  wxNOT_FOUND)
+            << joined.broughtBack;
+        EXPECT_EQ(joined.broughtBackRows[0].beside.party, c.laptopIntoDesktop ? "Phone Co" : "Pharmacy");
+        if (c.bakery == -3000) {
+            EXPECT_NE(joined.possibleDoubles.Find("2024, Compte courant, 21-12-2024, Bakery, -30,00\n    moved: "
+                                                  "2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                      wxNOT_FOUND)
+                << joined.possibleDoubles;
+        } else {
+            EXPECT_EQ(joined.possibleDoubles, "") << "the bakery row is another transaction";
+        }
+        if (c.bakery && c.laptopIntoDesktop) {
+            wxSQLite3Database db;
+            db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal FROM Mouvements WHERE Note = 'bread'"), Texts{"65"});
+        }
+        EXPECT_EQ(joined.broughtBack.Find("Landlord"), wxNOT_FOUND) << "both moved the same rent: one move";
+        // Settled: the next opening, and the next Update, change nothing.
+        ForgetFilesAsLeft();
+        const BookYearsResult again = Open();
+        EXPECT_EQ(again.broughtBack, "");
+        EXPECT_EQ(again.possibleDoubles, "");
+        wxSQLite3Database year2024;
+        const NextYearSyncResult synced = UpdateFrom2024(year2024);
+        EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
+        year2024.Close();
+        EXPECT_EQ(RowsByTable(years), once);
+    }
+}
+
+// 2024's due pending rent posted into 2025 at its opening, then its posted Phone Co bills of 2025 moved
+// by New year > Update: the records of two tables under one receiving table, the rent's written first
+// under the highest number. 2024's records are then written again in the reverse order (a file whose
+// records another copy wrote in its own order). Both files hold the same moves: the opening finds
+// nothing to take out or bring back.
+TEST_F(BookYearsTest, RecordsReadOutOfNumberOrderAreTheSameMoves) {
+    MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    AddRow(Year("2024"), MovementTable::Pending, 66, "2025-01-05", -100000, "Landlord", "rent");
+    AddRow(Year("2024"), MovementTable::Posted, 63, "2025-02-15", -3000, "Phone Co", "phone of February");
+    AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 66");
+    ASSERT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 1);
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 2);
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    WriteAsTheProgram(Year("2024"), {"CREATE TABLE Reversed AS SELECT * FROM MovedRows ORDER BY rowid DESC",
+                                     "DELETE FROM MovedRows", "INSERT INTO MovedRows SELECT * FROM Reversed",
+                                     "DROP TABLE Reversed"});
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const Texts moved = RowsByTable(years);
+    ASSERT_EQ(moved.size(), 3u);
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.returned, Files({Year("2024")})) << "read for its records";
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.broughtBack, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RowsByTable(years), moved);
+}
+
+// The records of moves in `path` as the previous version kept them: by table, number and years, with the
+// values the row left with, none of where it went nor an identity; none in the year the row left.
+void AsThePreviousVersionLeftIt(const wxString& path, const char* table, const char* leftYear = nullptr) {
+    wxSQLite3Database db;
+    OpenDatabase(db, path);
+    if (!TableExists(db, table)) return;
+    WriteTransaction tr(db);
+    db.ExecuteUpdate("CREATE TABLE Earlier (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT "
+                     "NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+    db.ExecuteUpdate(wxString("INSERT INTO Earlier SELECT TableName, Ordinal, YearFrom, YearTo, RowValues FROM ") +
+                     table + " ORDER BY rowid");
+    db.ExecuteUpdate(wxString("DROP TABLE ") + table);
+    db.ExecuteUpdate(wxString("ALTER TABLE Earlier RENAME TO ") + table);
+    if (leftYear) {
+        wxSQLite3Statement st = db.PrepareStatement(wxString("DELETE FROM ") + table + " WHERE YearFrom = ?");
+        st.Bind(1, leftYear);
+        st.ExecuteUpdate();
+    }
+    tr.Commit();
+}
+
+// A book of the previous version: New year > Creation of 2025 (carrying a rent, or nothing), then 2024's
+// Phone Co bills of 2025 (two posted, one pending) moved by New year > Update, recorded in 2025 and the
+// general base only. 2025 is then put back from a backup taken before that Update, with or without a
+// first opening by this version before: the bills are in neither year, and come back into 2025 under
+// new numbers, named; every row once, and nothing moves again. A bill the user deleted in 2025 without
+// any put-back, and the carried rent deleted there whose Creation record is in the general base alone,
+// stay deleted.
+TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBackFromBefore) {
+    const struct {
+        const char* what;
+        bool carriedRent;  // the Creation carried the rent
+        bool firstOpening; // this version opened the book before the put-back
+        bool putBack;      // else the March bill and the rent are deleted in 2025
+    } cases[] = {
+        {"put back, the Creation having carried a rent", true, false, true},
+        {"the same, after a first opening by this version", true, true, true},
+        {"put back, the Creation having carried nothing", false, false, true},
+        {"no put-back, a bill and the carried rent deleted in 2025", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        if (c.carriedRent)
+            MakeOldYear({{51, "2025-01-05"}});
+        else
+            MakeOldYear({});
+        Open();
+        CreateNextYear("2024", "2025");
+        AddRow(Year("2024"), MovementTable::Posted, 63, "2025-02-15", -3000, "Phone Co", "phone of February");
+        AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
+        AddRow(Year("2024"), MovementTable::Pending, 65, "2025-04-15", -3000, "Phone Co", "phone of April");
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
+        TempDataFolder backups;
+        CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+        {
+            wxSQLite3Database year2024;
+            const NextYearSyncResult synced = UpdateFrom2024(year2024);
+            ASSERT_EQ(synced.pendingMoved + synced.postedMoved, 3) << synced.error;
+        }
+        const std::vector<wxString> years = {Year("2024"), Year("2025")};
+        Texts once = RowsByTable(years);
+        AsThePreviousVersionLeftIt(Year(""), "CarriedRows");
+        AsThePreviousVersionLeftIt(Year("2024"), "MovedRows", "2024");
+        AsThePreviousVersionLeftIt(Year("2025"), "MovedRows");
+        AsThePreviousVersionLeftIt(backups.Path("Quendrix2025.db"), "MovedRows");
+        if (!c.putBack) {
+            // The rent's Creation record in the general base alone, as the version before wrote it.
+            WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsEnAttente WHERE Note = 'rent'",
+                                             "DELETE FROM Mouvements WHERE Note = 'phone of March'",
+                                             "DELETE FROM MovedRows WHERE TableName = 'MouvementsEnAttente' "
+                                             "AND Ordinal = 51"});
+            once.erase(std::remove_if(once.begin(), once.end(),
+                                      [](const wxString& row) {
+                                          return row.Contains("rent") || row.Contains("phone of March");
+                                      }),
+                       once.end());
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        if (c.firstOpening) {
+            ForgetFilesAsLeft();
+            EXPECT_EQ(Open().broughtBack, "");
+        }
+        if (c.putBack) CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(RowsByTable(years), once);
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        EXPECT_EQ(opened.broughtBackRows.size(), c.putBack ? 3u : 0u) << opened.broughtBack;
+        if (c.putBack) {
+            EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"), wxNOT_FOUND)
+                << opened.broughtBack;
+        }
+        ForgetFilesAsLeft();
+        EXPECT_EQ(Open().broughtBack, "") << "named once";
+        wxSQLite3Database year2024;
+        const NextYearSyncResult synced = UpdateFrom2024(year2024);
+        EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
+        year2024.Close();
+        EXPECT_EQ(RowsByTable(years), once);
+    }
 }
 
 // The year a row moved to is deleted (a creation made by mistake) and the old year is put back from
@@ -2162,6 +2441,7 @@ TEST_F(BookYearsTest, AYearOfManyRowsKeepsItsOrderAndTheJoiningSaysHowFarItIs) {
 TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
     KeptRow kept;
     kept.text = {"2024", "Compte courant", "2025-02-03", "Landlord", "-100050"};
+    kept.moved = {"2025", "Compte courant", "2025-02-03", "Landlord", "-100000"};
     BroughtBackRow back;
     back.text = {"2025", "Compte courant", "2026-02-15", "Phone Co", "-3000"};
     const struct Case {
@@ -2169,14 +2449,18 @@ TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
         int dateOrder;
         bool comma;
         const char* keptLine;
+        const char* movedLine; // beside the kept row
         const char* backLine;
         const char* introWord; // a word of the translated introduction
     } cases[] = {
         {false, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
+         "moved: 2025, Compte courant, 03-02-2025, Landlord, -1000,00",
          "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "brought back"},
         {false, 2, false, "2024, Compte courant, 02-03-2025, Landlord, -1000.50",
+         "moved: 2025, Compte courant, 02-03-2025, Landlord, -1000.00",
          "2025, Compte courant, 02-15-2026, Phone Co, -30.00", "brought back"},
         {true, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
+         "transférée : 2025, Compte courant, 03-02-2025, Landlord, -1000,00",
          "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "rétablies"},
     };
     for (const Case& c : cases) {
@@ -2191,7 +2475,8 @@ TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
         const wxString doubles = PossibleDoublesMessage({kept}, c.dateOrder, c.comma);
         const wxString brought = BroughtBackMessage({back}, c.dateOrder, c.comma);
         if (c.french) wxTranslations::Set(nullptr);
-        EXPECT_TRUE(doubles.EndsWith(wxString("\n\n") + c.keptLine)) << doubles;
+        EXPECT_TRUE(doubles.EndsWith(wxString("\n\n") + c.keptLine + "\n    " + wxString::FromUTF8(c.movedLine)))
+            << doubles;
         EXPECT_TRUE(brought.EndsWith(wxString("\n\n") + c.backLine)) << brought;
         EXPECT_NE(brought.Find(wxString::FromUTF8(c.introWord)), wxNOT_FOUND) << brought;
         // Never the stored form of the date.
