@@ -200,6 +200,7 @@ protected:
         return UpdateFrom2024(year2024);
     }
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
+    Texts PreviousVersionBookAfterAnUpdate(bool carriedRent, const wxString& backup2025);
     // 2024 with a checking account and two share accounts, the counter at 62; each pending row a rent
     // (odd number) or a salary (even number) of that date.
     void MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending);
@@ -1337,6 +1338,33 @@ void AsThePreviousVersionLeftIt(const wxString& path, const char* table, const c
     tr.Commit();
 }
 
+// A book the previous version left after New year > Update from 2024 moved the Phone Co bills of 2025
+// (two posted, one pending) into 2025, its Creation of 2025 having carried a rent or nothing; a backup of
+// 2025 from before the Update at `backup2025`. Gives every row of both years as RowsByTable gives them.
+Texts BookYearsTest::PreviousVersionBookAfterAnUpdate(bool carriedRent, const wxString& backup2025) {
+    if (carriedRent)
+        MakeOldYear({{51, "2025-01-05"}});
+    else
+        MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    AddRow(Year("2024"), MovementTable::Posted, 63, "2025-02-15", -3000, "Phone Co", "phone of February");
+    AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
+    AddRow(Year("2024"), MovementTable::Pending, 65, "2025-04-15", -3000, "Phone Co", "phone of April");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
+    CopyKeepingTimes(Year("2025"), backup2025);
+    {
+        wxSQLite3Database year2024;
+        const NextYearSyncResult synced = UpdateFrom2024(year2024);
+        EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 3) << synced.error;
+    }
+    AsThePreviousVersionLeftIt(Year(""), "CarriedRows");
+    AsThePreviousVersionLeftIt(Year("2024"), "MovedRows", "2024");
+    AsThePreviousVersionLeftIt(Year("2025"), "MovedRows");
+    AsThePreviousVersionLeftIt(backup2025, "MovedRows");
+    return RowsByTable({Year("2024"), Year("2025")});
+}
+
 // A book of the previous version: New year > Creation of 2025 (carrying a rent, or nothing), then 2024's
 // Phone Co bills of 2025 (two posted, one pending) moved by New year > Update, recorded in 2025 and the
 // general base only. 2025 is then put back from a backup taken before that Update, with or without a
@@ -1359,29 +1387,9 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TearDownBook();
-        if (c.carriedRent)
-            MakeOldYear({{51, "2025-01-05"}});
-        else
-            MakeOldYear({});
-        Open();
-        CreateNextYear("2024", "2025");
-        AddRow(Year("2024"), MovementTable::Posted, 63, "2025-02-15", -3000, "Phone Co", "phone of February");
-        AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
-        AddRow(Year("2024"), MovementTable::Pending, 65, "2025-04-15", -3000, "Phone Co", "phone of April");
-        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
         TempDataFolder backups;
-        CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
-        {
-            wxSQLite3Database year2024;
-            const NextYearSyncResult synced = UpdateFrom2024(year2024);
-            ASSERT_EQ(synced.pendingMoved + synced.postedMoved, 3) << synced.error;
-        }
+        Texts once = PreviousVersionBookAfterAnUpdate(c.carriedRent, backups.Path("Quendrix2025.db"));
         const std::vector<wxString> years = {Year("2024"), Year("2025")};
-        Texts once = RowsByTable(years);
-        AsThePreviousVersionLeftIt(Year(""), "CarriedRows");
-        AsThePreviousVersionLeftIt(Year("2024"), "MovedRows", "2024");
-        AsThePreviousVersionLeftIt(Year("2025"), "MovedRows");
-        AsThePreviousVersionLeftIt(backups.Path("Quendrix2025.db"), "MovedRows");
         if (!c.putBack) {
             // The rent's Creation record in the general base alone, as the version before wrote it.
             WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsEnAttente WHERE Note = 'rent'",
@@ -1419,6 +1427,72 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
         year2024.Close();
         EXPECT_EQ(RowsByTable(years), once);
     }
+}
+
+// The same book, 2025 put back from before the Update, its opening killed at each of its writes: the
+// bills come back into 2025 all together or not at all, with the numbers the counter gave them; the
+// next start holds every row once and names nothing twice.
+TEST_F(BookYearsTest, ABringBackOfRowsThePreviousVersionMovedKilledAtAnyWriteLeavesAllOrNothing) {
+    TempDataFolder backups;
+    const Texts once = PreviousVersionBookAfterAnUpdate(true, backups.Path("Quendrix2025.db"));
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    general.Close();
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+    TempDataFolder pristine;
+    const std::vector<wxString> names = {"Quendrix.db", "Quendrix2024.db", "Quendrix2025.db"};
+    for (const wxString& name : names)
+        CopyKeepingTimes(folder.Path(name), pristine.Path(name));
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const auto phoneBills = [this] {
+        int bills = 0;
+        for (const wxString& row : RowsByTable({Year("2025")}))
+            bills += row.Contains("phone of") ? 1 : 0;
+        return bills;
+    };
+    bool finished = false;
+    for (int n = 1; n < 500 && !finished; ++n) {
+        SCOPED_TRACE(n);
+        if (general.IsOpen()) general.Close();
+        for (const wxString& name : names) {
+            wxRemoveFile(folder.Path(name) + "-journal");
+            wxRemoveFile(folder.Path(name));
+            CopyKeepingTimes(pristine.Path(name), folder.Path(name));
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ForgetFilesAsLeft();
+            FullDisk disk;
+            disk.ExitBeforeWrite(n);
+            Open();
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        finished = WEXITSTATUS(status) == 1;
+        // As the kill left the files, their journals rolled back by a first reader that may write.
+        for (const wxString& name : names) {
+            wxSQLite3Database db;
+            OpenDatabase(db, folder.Path(name));
+            db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master");
+        }
+        const int broughtBack = phoneBills();
+        EXPECT_TRUE(broughtBack == 0 || broughtBack == 3) << broughtBack;
+        OpenDatabase(general, Year(""));
+        EXPECT_GE(Counter(), HighestNumber(years));
+        general.Close();
+
+        ForgetFilesAsLeft();
+        const BookYearsResult next = Open();
+        EXPECT_EQ(next.message, "");
+        EXPECT_EQ(next.broughtBackRows.size(), broughtBack == 3 ? 0u : 3u) << next.broughtBack;
+        EXPECT_EQ(RowsByTable(years), once);
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(finished) << "the opening never ran to its end";
 }
 
 // The year a row moved to is deleted (a creation made by mistake) and the old year is put back from
