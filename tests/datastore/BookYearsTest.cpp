@@ -1317,6 +1317,115 @@ TEST_F(BookYearsTest, RecordsReadOutOfNumberOrderAreTheSameMoves) {
     EXPECT_EQ(RowsByTable(years), moved);
 }
 
+// 2024's Phone Co bill of March 2025 leaves for 2025 by New year > Update; 2024 is then put back from a
+// backup taken before, in which the bill was changed since (the user's own change, one field or
+// several). The backup's row is kept, under a number of its own, and named beside the bill that moved:
+// the user judges whether it is the same transaction.
+TEST_F(BookYearsTest, ACopyChangedSinceIsKeptAndNamedBesideTheRowThatMoved) {
+    const struct {
+        const char* what;
+        const char* change;
+        const char* keptLine;
+    } cases[] = {
+        {"its amount", "UPDATE Mouvements SET Montant = -3500", "2024, Compte courant, 15-03-2025, Phone Co, -35,00"},
+        {"its third party", "UPDATE Mouvements SET Tier = 'Mobile Co'",
+         "2024, Compte courant, 15-03-2025, Mobile Co, -30,00"},
+        {"its date", "UPDATE Mouvements SET DateOperation = '2025-03-16'",
+         "2024, Compte courant, 16-03-2025, Phone Co, -30,00"},
+        {"its amount and date", "UPDATE Mouvements SET Montant = -3500, DateOperation = '2025-03-16'",
+         "2024, Compte courant, 16-03-2025, Phone Co, -35,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        MakeOldYear({});
+        Open();
+        CreateNextYear("2024", "2025");
+        AddRow(Year("2024"), MovementTable::Posted, 63, "2025-03-15", -3000, "Phone Co", "phone of March");
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+        TempDataFolder backups;
+        CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+        {
+            wxSQLite3Database year2024;
+            ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        WriteAsTheProgram(backups.Path("Quendrix2024.db"), {c.change});
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_NE(opened.possibleDoubles.Find(wxString(c.keptLine) +
+                                              "\n    moved: 2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                  wxNOT_FOUND)
+            << opened.possibleDoubles;
+        const std::vector<wxString> years = {Year("2024"), Year("2025")};
+        EXPECT_EQ(RowsByTable({Year("2024")}).size(), 1u) << "kept";
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        EXPECT_EQ(Open().possibleDoubles, "") << "named once";
+    }
+}
+
+// New year > Creation carried the rent into 2025, and 2024's backup was taken then; 2025, made by
+// mistake, is deleted, 2024 put back from before the creation, and 2025 made again, the rent carried a
+// second time, as another move of the same row. The backup of 2024 from before the deletion is then
+// put back: its record and 2025's are one move, the same row left with the same values: the rent
+// stands once, nothing is brought back nor named.
+TEST_F(BookYearsTest, AYearMadeAgainByCreationHoldsTheSameMoveAsTheOldYearsBackup) {
+    MakeOldYear({{51, "2025-01-05"}});
+    Open();
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("before creation.db"));
+    CreateNextYear("2024", "2025");
+    CopyKeepingTimes(Year("2024"), backups.Path("before deletion.db"));
+    ASSERT_TRUE(wxRemoveFile(Year("2025")));
+    CopyKeepingTimes(backups.Path("before creation.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    Open();
+    CreateNextYear("2024", "2025");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(RentsAndSalaries(years), Texts{"rent|-100000"});
+
+    CopyKeepingTimes(backups.Path("before deletion.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.broughtBack, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RentsAndSalaries(years), Texts{"rent|-100000"});
+    EXPECT_EQ(SharedNumbers(years), Texts());
+}
+
+// The records of an earlier version, keyed by the row's number, are kept when the table is brought to
+// this version's form, without identity; two moves under one number are then both kept.
+TEST_F(BookYearsTest, RecordsOfAnEarlierVersionAreKeptByTheUpgradeAndMovesUnderOneNumberBothStay) {
+    general.ExecuteUpdate("CREATE TABLE CarriedRows (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom "
+                          "TEXT NOT NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, "
+                          "Ordinal, YearFrom, YearTo))");
+    general.ExecuteUpdate("INSERT INTO CarriedRows VALUES ('MouvementsEnAttente', 64, '2024', '2025', 'Montant=1'), "
+                          "('Mouvements', 63, '2024', '2025', 'Montant=2')");
+    {
+        WriteTransaction tr(general);
+        MakeMoveRecordTable(general, "main", kGeneralMoveRecordTable);
+        tr.Commit();
+    }
+    EXPECT_EQ(QueryRows(general, "SELECT quote(MoveId), TableName, Ordinal, RowValues FROM CarriedRows ORDER BY rowid"),
+              TextList({"NULL|MouvementsEnAttente|64|Montant=1", "NULL|Mouvements|63|Montant=2"}));
+    const MoveId first = NewMoveId(), second = NewMoveId();
+    EXPECT_EQ(first.size(), 16u);
+    EXPECT_NE(first, second);
+    for (const MoveId& id : {first, second}) {
+        wxSQLite3Statement st = general.PrepareStatement(
+            "INSERT INTO CarriedRows (MoveId, TableName, Ordinal, YearFrom, YearTo, RowValues) VALUES (?, "
+            "'MouvementsEnAttente', 64, '2024', '2025', 'Montant=3')");
+        st.Bind(1, reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
+        st.ExecuteUpdate();
+    }
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM CarriedRows WHERE Ordinal = 64"), 3);
+}
+
 // The records of moves in `path` as the previous version kept them: by table, number and years, with the
 // values the row left with, none of where it went nor an identity; none in the year the row left.
 void AsThePreviousVersionLeftIt(const wxString& path, const char* table, const char* leftYear = nullptr) {
