@@ -148,6 +148,10 @@ const char* const kArrivalColumns[3][2] = {
     {"ToTable", "TEXT"}, {"ToOrdinal", "INTEGER"}, {"ToValues", "TEXT"}};
 const char* const kRecordColumns =
     "MoveId, TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, ToValues";
+// The arrival values of a row that arrived under its own number with every value it left with (a
+// creation's carry): the record need not hold them twice.
+const char* const kSameValues = "=";
+const char* const kArrivedAsItLeft = "?2, '='";
 const char* const kRecordTableColumns =
     " (MoveId BLOB, TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT NULL, "
     "YearTo TEXT NOT NULL, RowValues TEXT, ToTable TEXT, ToOrdinal INTEGER, ToValues TEXT)";
@@ -238,11 +242,11 @@ void MoveRecorder::Write(std::vector<wxSQLite3Statement>& statements, const wxSt
         wxSQLite3Statement& st = statements[k];
         if (!st.IsOk())
             st = m_db.PrepareStatement("INSERT OR IGNORE INTO " + m_targets[k] + " (" + kRecordColumns + ") " + m_select +
-                                       arrival + ", NULL FROM " + m_fromSchema + "." + QuotedName(m_table) +
+                                       arrival + " FROM " + m_fromSchema + "." + QuotedName(m_table) +
                                        " r WHERE r.Ordinal = ?1");
         st.Reset();
         st.Bind(1, wxLongLong(number));
-        if (!arrival.StartsWith("NULL")) st.Bind(2, wxLongLong(toNumber));
+        if (arrival.StartsWith("?2")) st.Bind(2, wxLongLong(toNumber));
         st.Bind(10, m_table);
         st.Bind(11, m_fromLabel);
         st.Bind(12, m_toLabel);
@@ -254,11 +258,11 @@ void MoveRecorder::Write(std::vector<wxSQLite3Statement>& statements, const wxSt
 
 void MoveRecorder::Record(long long number, long long toNumber) {
     m_anyArrival = true;
-    Write(m_record, "?2", number, toNumber, m_toTable);
+    Write(m_record, "?2, NULL", number, toNumber, m_toTable);
 }
 
 void MoveRecorder::RecordRemoved(long long number) {
-    Write(m_removed, "NULL", number, 0, wxString());
+    Write(m_removed, "NULL, NULL", number, 0, wxString());
 }
 
 void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxString& cut) {
@@ -271,14 +275,24 @@ void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxS
             numbers.push_back(rs.GetInt64(0).GetValue());
     }
     // A carry recorded already where the rows went, while the year they left could not be written,
-    // keeps its identity: it is one move.
+    // keeps its identity: it is one move. A file holding no record of the pair (a creation's new
+    // year) is not searched row by row.
     MakeTables();
+    wxSQLite3Statement any = m_db.PrepareStatement("SELECT EXISTS (SELECT 1 FROM " + m_toSchema + "." +
+                                                   kMoveRecordTable + " WHERE YearFrom = ? AND YearTo = ?)");
+    any.Bind(1, m_fromLabel);
+    any.Bind(2, m_toLabel);
+    m_anyArrival = m_anyArrival || !numbers.empty();
+    if (any.ExecuteScalar() == 0) {
+        for (long long number : numbers)
+            Write(m_carried, kArrivedAsItLeft, number, number, m_toTable);
+        return;
+    }
     wxSQLite3Statement known = m_db.PrepareStatement(
         "SELECT MoveId FROM " + m_toSchema + "." + kMoveRecordTable +
         " WHERE YearFrom = ?1 AND YearTo = ?2 AND TableName = ?3 AND Ordinal = ?4 AND MoveId IS NOT NULL AND "
         "RowValues = (SELECT " + RowValuesSql(m_db, m_fromSchema, m_table, "r") + " FROM " + m_fromSchema + "." +
         QuotedName(m_table) + " r WHERE r.Ordinal = ?4) LIMIT 1");
-    m_anyArrival = m_anyArrival || !numbers.empty();
     for (long long number : numbers) {
         known.Reset();
         known.Bind(1, m_fromLabel);
@@ -295,7 +309,7 @@ void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxS
             }
         }
         known.Reset();
-        Write(m_record, "?2", number, number, m_toTable, id);
+        Write(m_carried, kArrivedAsItLeft, number, number, m_toTable, id);
     }
 }
 
@@ -437,6 +451,7 @@ void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& fr
                 if (rs.IsNull(4) || rs.IsNull(5)) continue; // not a whole record: none of ours
                 record.toNumber = rs.GetInt64(4).GetValue();
                 record.toValues = rs.GetAsString(5);
+                if (record.toValues == kSameValues) record.toValues = record.values;
             } else if (!rs.GetAsString(3).empty()) {
                 continue;
             }
@@ -628,7 +643,9 @@ void WriteRecord(wxSQLite3Database& db, const MoveRecord& record) {
     } else {
         st.Bind(7, wxString(record.toTable));
         st.Bind(8, wxLongLong(record.toNumber));
-        st.Bind(9, record.toValues);
+        const bool asItLeft = record.toTable == record.table && record.toNumber == record.number &&
+                              record.toValues == record.values;
+        st.Bind(9, asItLeft ? wxString(kSameValues) : record.toValues);
     }
     st.ExecuteUpdate();
 }

@@ -112,7 +112,7 @@ private:
     wxSQLite3Database& m_db;
     wxString m_table, m_toTable, m_fromLabel, m_toLabel, m_select, m_toSchema, m_fromSchema;
     std::vector<wxString> m_targets;
-    std::vector<wxSQLite3Statement> m_record, m_removed; // by target, prepared at their first use
+    std::vector<wxSQLite3Statement> m_record, m_removed, m_carried; // by target, prepared at their first use
     bool m_tablesMade = false;
     bool m_anyArrival = false;
     bool m_atTheYearItLeft = true;

@@ -1873,7 +1873,7 @@ TEST_F(BookYearsTest, ACreationKilledAfterItsRenameWithTheOldYearLockedLeavesItO
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
         if (!db.TableExists(table)) return 0;
         wxString sql = "SELECT COUNT(*) FROM T*able WHERE YearFrom = '2024' AND YearTo = '2025' AND "
-                       "ToTable = TableName AND ToOrdinal = Ordinal AND ToValues = RowValues";
+                       "ToTable = TableName AND ToOrdinal = Ordinal AND ToValues IN (RowValues, '=')";
         sql.Replace("T*able", table);
         return db.ExecuteScalar(sql);
     };
