@@ -240,17 +240,22 @@ void MoveRecorder::Write(std::vector<wxSQLite3Statement>& statements, const wxSt
     statements.resize(m_targets.size());
     for (size_t k = 0; k < m_targets.size(); ++k) {
         wxSQLite3Statement& st = statements[k];
+        // The row's values are read once, into the first record; the other ends copy that record.
         if (!st.IsOk())
-            st = m_db.PrepareStatement("INSERT OR IGNORE INTO " + m_targets[k] + " (" + kRecordColumns + ") " + m_select +
-                                       arrival + " FROM " + m_fromSchema + "." + QuotedName(m_table) +
-                                       " r WHERE r.Ordinal = ?1");
+            st = m_db.PrepareStatement(
+                k == 0 ? "INSERT OR IGNORE INTO " + m_targets[k] + " (" + kRecordColumns + ") " + m_select + arrival +
+                             " FROM " + m_fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal = ?1"
+                       : "INSERT OR IGNORE INTO " + m_targets[k] + " (" + kRecordColumns + ") SELECT " +
+                             kRecordColumns + " FROM " + m_targets[0] + " WHERE MoveId = ?14");
         st.Reset();
-        st.Bind(1, wxLongLong(number));
-        if (arrival.StartsWith("?2")) st.Bind(2, wxLongLong(toNumber));
-        st.Bind(10, m_table);
-        st.Bind(11, m_fromLabel);
-        st.Bind(12, m_toLabel);
-        st.Bind(13, toTable);
+        if (k == 0) {
+            st.Bind(1, wxLongLong(number));
+            if (arrival.StartsWith("?2")) st.Bind(2, wxLongLong(toNumber));
+            st.Bind(10, m_table);
+            st.Bind(11, m_fromLabel);
+            st.Bind(12, m_toLabel);
+            st.Bind(13, toTable);
+        }
         st.Bind(14, reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
         st.ExecuteUpdate();
     }
@@ -274,6 +279,10 @@ void MoveRecorder::RecordAll(const wxString& numbersSql, int cutIndex, const wxS
         while (rs.NextRow())
             numbers.push_back(rs.GetInt64(0).GetValue());
     }
+    RecordAll(numbers);
+}
+
+void MoveRecorder::RecordAll(const std::vector<long long>& numbers) {
     // A carry recorded already where the rows went, while the year they left could not be written,
     // keeps its identity: it is one move. A file holding no record of the pair (a creation's new
     // year) is not searched row by row.

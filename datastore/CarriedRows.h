@@ -99,6 +99,8 @@ public:
     // The rows whose numbers the query gives, each to arrive under its own number; the query may use
     // ?<cutIndex> (1 to 9), bound to `cut`.
     void RecordAll(const wxString& numbersSql, int cutIndex, const wxString& cut);
+    // The rows numbered `numbers`, each to arrive under its own number with the values it leaves with.
+    void RecordAll(const std::vector<long long>& numbers);
     // Once the rows recorded have arrived: the values they arrived with, and the records of the
     // postings within the year they left that gave them their numbers, which travel with them.
     void Arrived();
