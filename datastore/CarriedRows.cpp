@@ -13,6 +13,7 @@
 #include "common/Dates.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -424,10 +425,11 @@ RecordKey KeyOf(const MoveRecord& record) {
 }
 
 // The records `table` of `db` holds of rows that left the year `from` for `to`; `oldFormatOnly`: only
-// those an earlier version wrote, without the table where the row went. Errors throw.
+// those an earlier version wrote, without the table where the row went; `inOrder`: in the order they
+// were written. Errors throw.
 void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& from, const wxString& to,
                 std::vector<MoveRecord>& records, bool oldFormatOnly = false,
-                const std::pair<int, long long>* key = nullptr) {
+                const std::pair<int, long long>* key = nullptr, bool inOrder = false) {
     const std::vector<wxString> columns = TableColumns(db, "main", table);
     const bool arrivals = std::find(columns.begin(), columns.end(), "ToValues") != columns.end();
     const bool ids = std::find(columns.begin(), columns.end(), "MoveId") != columns.end();
@@ -436,7 +438,7 @@ void AddRecords(wxSQLite3Database& db, const wxString& table, const wxString& fr
         wxString(arrivals ? "ToTable, ToOrdinal, ToValues" : "NULL, NULL, NULL") + ", " +
         (ids ? "MoveId" : "NULL") + " FROM " + table + " WHERE YearFrom = ? AND YearTo = ?" +
         (oldFormatOnly && arrivals ? " AND ToTable IS NULL" : "") +
-        (key ? " AND TableName = ? AND Ordinal = ?" : "") + " ORDER BY rowid");
+        (key ? " AND TableName = ? AND Ordinal = ?" : "") + (inOrder ? " ORDER BY rowid" : ""));
     st.Bind(1, from);
     st.Bind(2, to);
     if (key) {
@@ -694,10 +696,14 @@ struct YearWork {
 // record of another table being none of the program's, and the number) and its identity.
 struct RecordId {
     RecordKey key;
-    MoveId id;
+    std::array<char, 16> id{}; // held in place: the compare reads thousands of them
+    bool hasId = false;
     bool operator<(const RecordId& other) const {
-        return key != other.key ? key < other.key : id < other.id;
+        if (key != other.key) return key < other.key;
+        if (hasId != other.hasId) return hasId < other.hasId;
+        return id < other.id;
     }
+    bool SameIdentity(const RecordId& other) const { return hasId && other.hasId && id == other.id; }
 };
 
 // The records a year's file holds of moves from `from` to `to`, sorted by key and identity: the file
@@ -718,13 +724,18 @@ std::vector<RecordId> ReadRecordIds(wxSQLite3Database& db, const wxString& from,
     wxSQLite3ResultSet rs = st.ExecuteQuery();
     while (rs.NextRow()) {
         if (rs.IsNull(0)) continue;
-        RecordId record{{rs.GetInt(0), rs.GetInt64(1).GetValue()}, MoveId()};
+        RecordId record;
+        record.key = {rs.GetInt(0), rs.GetInt64(1).GetValue()};
         if (!rs.IsNull(2)) {
             int length = 0;
             const unsigned char* bytes = rs.GetBlob(2, length);
-            record.id.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+            // An identity of another length is none of ours: its records are read whole.
+            if (length == static_cast<int>(record.id.size())) {
+                std::copy(bytes, bytes + length, record.id.begin());
+                record.hasId = true;
+            }
         }
-        records.push_back(std::move(record));
+        records.push_back(record);
     }
     std::sort(records.begin(), records.end());
     return records;
@@ -812,7 +823,7 @@ void ComparePair(wxSQLite3Database& toDb, wxSQLite3Database& fromDb, const wxStr
             ++jEnd;
         bool agree = iEnd - i == jEnd - j;
         for (size_t k = 0; agree && k < iEnd - i; ++k)
-            agree = !inTo[i + k].id.empty() && inTo[i + k].id == inFrom[j + k].id;
+            agree = inTo[i + k].SameIdentity(inFrom[j + k]);
         if (!agree) {
             std::vector<MoveRecord> toRecords, fromRecords;
             if (iEnd > i) AddRecords(toDb, kMoveRecordTable, from, to, toRecords, false, &key);
@@ -1169,10 +1180,12 @@ MovedRowsOutcome BringBackRowsOnlyTheBookRecorded(wxSQLite3Database& generalDb,
         for (const MovedRowsYear& to : years) {
             if (to.label <= from.label || to.foreign || to.leftOut || from.leftOut) continue;
             if (!from.entering && !from.changed && !to.entering && !to.changed) continue;
+            // Only a pair with a record of an earlier version is read whole.
             std::vector<MoveRecord> written; // the general base's records of the pair, in its order
-            AddRecords(generalDb, kGeneralRecordTable, from.label, to.label, written);
-            if (std::all_of(written.begin(), written.end(), [](const MoveRecord& r) { return r.toKnown; }))
-                continue;
+            AddRecords(generalDb, kGeneralRecordTable, from.label, to.label, written, true);
+            if (written.empty()) continue;
+            written.clear();
+            AddRecords(generalDb, kGeneralRecordTable, from.label, to.label, written, false, nullptr, true);
             try {
                 wxSQLite3Database db;
                 OpenDatabase(db, to.path, WXSQLITE_OPEN_READWRITE);
