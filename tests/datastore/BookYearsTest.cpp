@@ -201,6 +201,7 @@ protected:
     }
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
     Texts PreviousVersionBookAfterAnUpdate(bool carriedRent, const wxString& backup2025);
+    bool OpeningKilledBeforeWrite(int n, TempDataFolder& pristine, const std::vector<wxString>& names);
     // 2024 with a checking account and two share accounts, the counter at 62; each pending row a rent
     // (odd number) or a salary (even number) of that date.
     void MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending);
@@ -749,6 +750,33 @@ Texts RentsAndSalaries(const std::vector<wxString>& years) {
         }
     std::sort(all.begin(), all.end());
     return all;
+}
+
+// The folder put back as `pristine` holds it, then a start of the program killed before its `n`th
+// write, in a process of its own. True when the opening ran to its end before that write.
+bool BookYearsTest::OpeningKilledBeforeWrite(int n, TempDataFolder& pristine, const std::vector<wxString>& names) {
+    if (general.IsOpen()) general.Close();
+    for (const wxString& name : names) {
+        wxRemoveFile(folder.Path(name) + "-journal");
+        wxRemoveFile(folder.Path(name));
+        CopyKeepingTimes(pristine.Path(name), folder.Path(name));
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no process for the opening";
+        return true;
+    }
+    if (child == 0) {
+        ForgetFilesAsLeft();
+        FullDisk disk;
+        disk.ExitBeforeWrite(n);
+        Open();
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    return !WIFEXITED(status) || WEXITSTATUS(status) == 1;
 }
 
 // 2024 with a checking account and two share accounts, its counter at 62.
@@ -1561,25 +1589,8 @@ TEST_F(BookYearsTest, ABringBackOfRowsThePreviousVersionMovedKilledAtAnyWriteLea
     bool finished = false;
     for (int n = 1; n < 500 && !finished; ++n) {
         SCOPED_TRACE(n);
-        if (general.IsOpen()) general.Close();
-        for (const wxString& name : names) {
-            wxRemoveFile(folder.Path(name) + "-journal");
-            wxRemoveFile(folder.Path(name));
-            CopyKeepingTimes(pristine.Path(name), folder.Path(name));
-        }
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ForgetFilesAsLeft();
-            FullDisk disk;
-            disk.ExitBeforeWrite(n);
-            Open();
-            _exit(1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        finished = WEXITSTATUS(status) == 1;
+        finished = OpeningKilledBeforeWrite(n, pristine, names);
+        if (HasFatalFailure()) break;
         // As the kill left the files, their journals rolled back by a first reader that may write.
         for (const wxString& name : names) {
             wxSQLite3Database db;
@@ -2189,25 +2200,8 @@ TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNum
     bool finished = false;
     for (int n = 1; n < 500 && !finished; ++n) {
         SCOPED_TRACE(n);
-        if (general.IsOpen()) general.Close();
-        for (const wxString& name : names) {
-            wxRemoveFile(folder.Path(name) + "-journal");
-            wxRemoveFile(folder.Path(name));
-            CopyKeepingTimes(pristine.Path(name), folder.Path(name));
-        }
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ForgetFilesAsLeft();
-            FullDisk disk;
-            disk.ExitBeforeWrite(n);
-            Open();
-            _exit(1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        finished = WEXITSTATUS(status) == 1;
+        finished = OpeningKilledBeforeWrite(n, pristine, names);
+        if (HasFatalFailure()) break;
 
         ForgetFilesAsLeft(); // the next start is a run of its own
         const BookYearsResult next = Open();
