@@ -202,6 +202,7 @@ protected:
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
     Texts PreviousVersionBookAfterAnUpdate(bool carriedRent, const wxString& backup2025);
     bool OpeningKilledBeforeWrite(int n, TempDataFolder& pristine, const std::vector<wxString>& names);
+    void ExpectTheUpdateMovesNothing(const std::vector<wxString>& years, const Texts& rows);
     // 2024 with a checking account and two share accounts, the counter at 62; each pending row a rent
     // (odd number) or a salary (even number) of that date.
     void MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending);
@@ -919,6 +920,15 @@ Texts RowsByTable(const std::vector<wxString>& years) {
     return all;
 }
 
+// New year > Update from 2024 moves nothing: every row of `years` stays where it is.
+void BookYearsTest::ExpectTheUpdateMovesNothing(const std::vector<wxString>& years, const Texts& rows) {
+    wxSQLite3Database year2024;
+    const NextYearSyncResult synced = UpdateFrom2024(year2024);
+    EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
+    year2024.Close();
+    EXPECT_EQ(RowsByTable(years), rows);
+}
+
 // After the creation of 2025, 2024 gains a pending rent of January 2025 (63) and posted Phone Co bills
 // of February and March 2025 (64, 65), which New year > Update moves into 2025 under new numbers (or
 // the posting of an opening of 2024 on 10 January posts the rent into 2025's file). Backups of both
@@ -1162,11 +1172,7 @@ TEST_F(BookYearsTest, CopiesUsedApartHoldEveryMovedRowOnce) {
                         "MouvementsEnAttente phone of April|-3000"};
     EXPECT_EQ(RowsByTable(years), once);
     EXPECT_EQ(SharedNumbers(years), Texts());
-    wxSQLite3Database year2024;
-    const NextYearSyncResult synced = UpdateFrom2024(year2024);
-    EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
-    year2024.Close();
-    EXPECT_EQ(RowsByTable(years), once);
+    ExpectTheUpdateMovesNothing(years, once);
 }
 
 // Two copies of the book as it stood after New year > Creation of 2025 are used apart, and each gives
@@ -1303,11 +1309,7 @@ TEST_F(BookYearsTest, MovesTwoCopiesMadeUnderOneNumberAreEachKeptOnce) {
         const BookYearsResult again = Open();
         EXPECT_EQ(again.broughtBack, "");
         EXPECT_EQ(again.possibleDoubles, "");
-        wxSQLite3Database year2024;
-        const NextYearSyncResult synced = UpdateFrom2024(year2024);
-        EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
-        year2024.Close();
-        EXPECT_EQ(RowsByTable(years), once);
+        ExpectTheUpdateMovesNothing(years, once);
     }
 }
 
@@ -1558,11 +1560,7 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
         }
         ForgetFilesAsLeft();
         EXPECT_EQ(Open().broughtBack, "") << "named once";
-        wxSQLite3Database year2024;
-        const NextYearSyncResult synced = UpdateFrom2024(year2024);
-        EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
-        year2024.Close();
-        EXPECT_EQ(RowsByTable(years), once);
+        ExpectTheUpdateMovesNothing(years, once);
     }
 }
 
