@@ -1508,20 +1508,23 @@ Texts BookYearsTest::PreviousVersionBookAfterAnUpdate(bool carriedRent, const wx
 // Phone Co bills of 2025 (two posted, one pending) moved by New year > Update, recorded in 2025 and the
 // general base only. 2025 is then put back from a backup taken before that Update, with or without a
 // first opening by this version before: the bills are in neither year, and come back into 2025 under
-// new numbers, named; every row once, and nothing moves again. A bill the user deleted in 2025 without
-// any put-back, and the carried rent deleted there whose Creation record is in the general base alone,
-// stay deleted.
+// new numbers, named; every row once, and nothing moves again. A bill the user deleted in 2025 stays
+// deleted: without any put-back (with the carried rent deleted there, whose Creation record is in the
+// general base alone, every pair read again as at a first opening), and when 2025 is put back from a
+// backup taken after the deletion.
 TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBackFromBefore) {
+    enum class Shape { PutBackFromBefore, DeletedWithoutPutBack, PutBackAfterADeletion };
     const struct {
         const char* what;
         bool carriedRent;  // the Creation carried the rent
         bool firstOpening; // this version opened the book before the put-back
-        bool putBack;      // else the March bill and the rent are deleted in 2025
+        Shape shape;
     } cases[] = {
-        {"put back, the Creation having carried a rent", true, false, true},
-        {"the same, after a first opening by this version", true, true, true},
-        {"put back, the Creation having carried nothing", false, false, true},
-        {"no put-back, a bill and the carried rent deleted in 2025", true, false, false},
+        {"put back, the Creation having carried a rent", true, false, Shape::PutBackFromBefore},
+        {"the same, after a first opening by this version", true, true, Shape::PutBackFromBefore},
+        {"put back, the Creation having carried nothing", false, false, Shape::PutBackFromBefore},
+        {"no put-back, a bill and the carried rent deleted in 2025", true, false, Shape::DeletedWithoutPutBack},
+        {"put back from after a bill's deletion", true, false, Shape::PutBackAfterADeletion},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1529,32 +1532,44 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
         TempDataFolder backups;
         Texts once = PreviousVersionBookAfterAnUpdate(c.carriedRent, backups.Path("Quendrix2025.db"));
         const std::vector<wxString> years = {Year("2024"), Year("2025")};
-        if (!c.putBack) {
+        const bool putBack = c.shape != Shape::DeletedWithoutPutBack;
+        const auto deleted = [&once](std::initializer_list<const char*> notes) {
+            once.erase(std::remove_if(once.begin(), once.end(),
+                                      [&notes](const wxString& row) {
+                                          return std::any_of(notes.begin(), notes.end(),
+                                                             [&row](const char* note) { return row.Contains(note); });
+                                      }),
+                       once.end());
+        };
+        if (c.shape == Shape::DeletedWithoutPutBack) {
             // The rent's Creation record in the general base alone, as the version before wrote it.
             WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsEnAttente WHERE Note = 'rent'",
                                              "DELETE FROM Mouvements WHERE Note = 'phone of March'",
                                              "DELETE FROM MovedRows WHERE TableName = 'MouvementsEnAttente' "
                                              "AND Ordinal = 51"});
-            once.erase(std::remove_if(once.begin(), once.end(),
-                                      [](const wxString& row) {
-                                          return row.Contains("rent") || row.Contains("phone of March");
-                                      }),
-                       once.end());
+            general.ExecuteUpdate("DELETE FROM MovedRowsChecked");
+            deleted({"rent", "phone of March"});
+        } else if (c.shape == Shape::PutBackAfterADeletion) {
+            WriteAsTheProgram(Year("2025"), {"DELETE FROM Mouvements WHERE Note = 'phone of March'"});
+            CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+            deleted({"phone of March"});
+            AddRow(Year("2025"), MovementTable::Posted, 70, "2025-05-02", -900, "Garage", "oil");
         }
         RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
         if (c.firstOpening) {
             ForgetFilesAsLeft();
             EXPECT_EQ(Open().broughtBack, "");
         }
-        if (c.putBack) CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+        if (putBack) CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
         ForgetFilesAsLeft();
         const BookYearsResult opened = Open();
         EXPECT_EQ(opened.message, "");
         EXPECT_EQ(RowsByTable(years), once);
         EXPECT_EQ(SharedNumbers(years), Texts());
         EXPECT_GE(Counter(), HighestNumber(years));
-        EXPECT_EQ(opened.broughtBackRows.size(), c.putBack ? 3u : 0u) << opened.broughtBack;
-        if (c.putBack) {
+        const bool fromBefore = c.shape == Shape::PutBackFromBefore;
+        EXPECT_EQ(opened.broughtBackRows.size(), fromBefore ? 3u : 0u) << opened.broughtBack;
+        if (fromBefore) {
             EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"), wxNOT_FOUND)
                 << opened.broughtBack;
         }
