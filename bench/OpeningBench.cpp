@@ -217,7 +217,8 @@ void CopyBookWithMoveRecords(const wxString& book, const wxString& scratch,
                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?3) "
                         "INSERT INTO ") +
                     table +
-                    " (MoveId, TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, ToValues) "
+                    " (MoveId, TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, "
+                    "ToValues) "
                     "SELECT CAST(printf('%016d', ?4 + i) AS BLOB), 'MouvementsEnAttente', ?4 + i, ?1, ?2, "
                     "'Compte=''Compte ' || (i % 8) || '''' || "
                     "char(31) || 'Montant=' || (i * 37 % 100000) || char(31) || 'Note=''' || "

@@ -828,7 +828,8 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
         }
     const MovedRowsOutcome byFiles = TakeOutMovedRows(moved, startMonth, endMonth);
     outcome.kept.insert(outcome.kept.end(), byFiles.kept.begin(), byFiles.kept.end());
-    outcome.broughtBack.insert(outcome.broughtBack.end(), byFiles.broughtBack.begin(), byFiles.broughtBack.end());
+    outcome.broughtBack.insert(outcome.broughtBack.end(), byFiles.broughtBack.begin(),
+                               byFiles.broughtBack.end());
     outcome.removed += byFiles.removed;
     outcome.leftOut.insert(outcome.leftOut.end(), byFiles.leftOut.begin(), byFiles.leftOut.end());
     outcome.unchecked.insert(outcome.unchecked.end(), byFiles.unchecked.begin(), byFiles.unchecked.end());
@@ -854,11 +855,11 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
             return std::any_of(rows.begin(), rows.end(),
                                [&](const auto& row) { return row.path == years[i].path; });
         };
-        // A kept row of a trusted year keeps its number: where it collides, the entering year's row
-        // takes a new one (RowsToRenumber).
-        const bool renumbered = std::any_of(outcome.kept.begin(), outcome.kept.end(), [&](const KeptRow& row) {
-            return row.takesNewNumber && row.path == years[i].path;
-        });
+        // Read again as a year that returned: a year holding a kept row that takes a new number, or
+        // a row brought back.
+        const bool renumbered =
+            std::any_of(outcome.kept.begin(), outcome.kept.end(),
+                        [&](const KeptRow& row) { return row.takesNewNumber && row.path == years[i].path; });
         if (!isNew[i] && (renumbered || touched(outcome.broughtBack))) returned[i] = true;
     }
     if (outcome.leftOut.empty()) return unchecked;

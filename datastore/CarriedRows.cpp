@@ -222,7 +222,8 @@ MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const w
     if (atTheYearItLeft) m_targets.push_back(fromSchema + "." + kMoveRecordTable);
     if (toSchema != fromSchema || !atTheYearItLeft) m_targets.push_back(toSchema + "." + kMoveRecordTable);
     if (!generalSchema.empty()) m_targets.push_back(generalSchema + "." + kGeneralRecordTable);
-    m_select = "SELECT ?14, ?10, r.Ordinal, ?11, ?12, " + RowValuesSql(m_db, fromSchema, m_table, "r") + ", ?13, ";
+    m_select =
+        "SELECT ?14, ?10, r.Ordinal, ?11, ?12, " + RowValuesSql(m_db, fromSchema, m_table, "r") + ", ?13, ";
 }
 
 void MoveRecorder::MakeTables() {
@@ -233,8 +234,8 @@ void MoveRecorder::MakeTables() {
     m_tablesMade = true;
 }
 
-void MoveRecorder::Write(std::vector<wxSQLite3Statement>& statements, const wxString& arrival, long long number,
-                         long long toNumber, const wxString& toTable, const MoveId& known) {
+void MoveRecorder::Write(std::vector<wxSQLite3Statement>& statements, const wxString& arrival,
+                         long long number, long long toNumber, const wxString& toTable, const MoveId& known) {
     MakeTables();
     // One identity for the move, at each of its ends; a record one end holds already is kept as it is.
     const MoveId id = known.empty() ? NewMoveId() : known;
@@ -244,8 +245,9 @@ void MoveRecorder::Write(std::vector<wxSQLite3Statement>& statements, const wxSt
         // The row's values are read once, into the first record; the other ends copy that record.
         if (!st.IsOk())
             st = m_db.PrepareStatement(
-                k == 0 ? "INSERT OR IGNORE INTO " + m_targets[k] + " (" + kRecordColumns + ") " + m_select + arrival +
-                             " FROM " + m_fromSchema + "." + QuotedName(m_table) + " r WHERE r.Ordinal = ?1"
+                k == 0 ? "INSERT OR IGNORE INTO " + m_targets[k] + " (" + kRecordColumns + ") " + m_select +
+                             arrival + " FROM " + m_fromSchema + "." + QuotedName(m_table) +
+                             " r WHERE r.Ordinal = ?1"
                        : "INSERT OR IGNORE INTO " + m_targets[k] + " (" + kRecordColumns + ") SELECT " +
                              kRecordColumns + " FROM " + m_targets[0] + " WHERE MoveId = ?14");
         st.Reset();
@@ -301,8 +303,9 @@ void MoveRecorder::RecordAll(const std::vector<long long>& numbers) {
     wxSQLite3Statement known = m_db.PrepareStatement(
         "SELECT MoveId FROM " + m_toSchema + "." + kMoveRecordTable +
         " WHERE YearFrom = ?1 AND YearTo = ?2 AND TableName = ?3 AND Ordinal = ?4 AND MoveId IS NOT NULL AND "
-        "RowValues = (SELECT " + RowValuesSql(m_db, m_fromSchema, m_table, "r") + " FROM " + m_fromSchema + "." +
-        QuotedName(m_table) + " r WHERE r.Ordinal = ?4) LIMIT 1");
+        "RowValues = (SELECT " +
+        RowValuesSql(m_db, m_fromSchema, m_table, "r") + " FROM " + m_fromSchema + "." + QuotedName(m_table) +
+        " r WHERE r.Ordinal = ?4) LIMIT 1");
     for (long long number : numbers) {
         known.Reset();
         known.Bind(1, m_fromLabel);
@@ -632,12 +635,14 @@ void BindQuoted(wxSQLite3Statement& st, int index, const wxString& literal) {
 // Writes a record into the year of `db`'s main file, as the other file holds it, its identity with it:
 // both ends then compare alike. A record the file holds already is left as it is.
 void WriteRecord(wxSQLite3Database& db, const MoveRecord& record) {
-    wxSQLite3Statement st = db.PrepareStatement(wxString("INSERT OR IGNORE INTO main.") + kMoveRecordTable +
-                                                " (" + kRecordColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    wxSQLite3Statement st =
+        db.PrepareStatement(wxString("INSERT OR IGNORE INTO main.") + kMoveRecordTable + " (" +
+                            kRecordColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (record.id.empty())
         st.BindNull(1);
     else
-        st.Bind(1, reinterpret_cast<const unsigned char*>(record.id.data()), static_cast<int>(record.id.size()));
+        st.Bind(1, reinterpret_cast<const unsigned char*>(record.id.data()),
+                static_cast<int>(record.id.size()));
     st.Bind(2, wxString(record.table));
     st.Bind(3, wxLongLong(record.number));
     st.Bind(4, record.yearFrom);
@@ -716,9 +721,9 @@ std::vector<RecordId> ReadRecordIds(wxSQLite3Database& db, const wxString& from,
     wxString which = "CASE TableName";
     for (size_t t = 0; t < std::size(kMovedTables); ++t)
         which << wxString::Format(" WHEN '%s' THEN %zu", kMovedTables[t], t);
-    wxSQLite3Statement st = db.PrepareStatement("SELECT " + which + " END, Ordinal, " +
-                                                (ids ? "MoveId" : "NULL") + " FROM " + kMoveRecordTable +
-                                                " WHERE YearFrom = ? AND YearTo = ?");
+    wxSQLite3Statement st =
+        db.PrepareStatement("SELECT " + which + " END, Ordinal, " + (ids ? "MoveId" : "NULL") + " FROM " +
+                            kMoveRecordTable + " WHERE YearFrom = ? AND YearTo = ?");
     st.Bind(1, from);
     st.Bind(2, to);
     wxSQLite3ResultSet rs = st.ExecuteQuery();
@@ -835,8 +840,9 @@ void ComparePair(wxSQLite3Database& toDb, wxSQLite3Database& fromDb, const wxStr
                 for (size_t t = 0; t < toRecords.size(); ++t)
                     for (size_t f = 0; !toMatched[t] && f < fromRecords.size(); ++f) {
                         if (fromMatched[f]) continue;
-                        const bool same = byIdentity ? !toRecords[t].id.empty() && toRecords[t].id == fromRecords[f].id
-                                                     : SameMove(toRecords[t], fromRecords[f]);
+                        const bool same =
+                            byIdentity ? !toRecords[t].id.empty() && toRecords[t].id == fromRecords[f].id
+                                       : SameMove(toRecords[t], fromRecords[f]);
                         if (same) toMatched[t] = fromMatched[f] = true;
                     }
             const MoveRecord* other = nullptr;
@@ -916,7 +922,8 @@ std::vector<YearWork> DecidePairs(const std::vector<MovedRowsYear>& years, Moved
             for (const RecordId& record : inFrom)
                 work[f].recorded.insert(record.key);
             work[f].takeOut.insert(work[f].takeOut.end(), leaving.takeOut.begin(), leaving.takeOut.end());
-            work[t].bringBack.insert(work[t].bringBack.end(), receiving.bringBack.begin(), receiving.bringBack.end());
+            work[t].bringBack.insert(work[t].bringBack.end(), receiving.bringBack.begin(),
+                                     receiving.bringBack.end());
             work[t].besides.insert(work[t].besides.end(), receiving.besides.begin(), receiving.besides.end());
         }
     }
@@ -968,12 +975,17 @@ YearPlan PlanYear(wxSQLite3Database& db, const MovedRowsYear& year, const YearWo
     for (const auto& row : othersInOrder) {
         if (copies.count(row)) continue;
         const MoveRecord& record = *others[row];
-        KeptRow kept{year.path, row.first, row.second, record.number,
-                     DescribeRow(db, year.label, row.first, row.second), MovedRowOf(record), year.entering};
+        KeptRow kept{year.path,
+                     row.first,
+                     row.second,
+                     record.number,
+                     DescribeRow(db, year.label, row.first, row.second),
+                     MovedRowOf(record),
+                     year.entering};
         const MovedRowText left = TextOfValues(year.label, record.table, record.values);
-        const bool mayBeIt = kept.text.account == left.account &&
-                             (kept.text.date == left.date || kept.text.party == left.party ||
-                              kept.text.cents == left.cents);
+        const bool mayBeIt =
+            kept.text.account == left.account &&
+            (kept.text.date == left.date || kept.text.party == left.party || kept.text.cents == left.cents);
         if (year.entering || mayBeIt) plan.kept.push_back(kept);
     }
     if (withNext) {
@@ -1243,10 +1255,12 @@ MovedRowsOutcome BringBackRowsOnlyTheBookRecorded(wxSQLite3Database& generalDb,
                             if (has("DateValidationRap")) set << "DateValidationRap = ''";
                             if (has("NumGrandLivre") && wxString(record.table) == "MouvementsEnAttente")
                                 set << (set.empty() ? "" : ", ")
-                                    << "NumGrandLivre = CAST(IFNULL(NULLIF(NumGrandLivre, ''), 0) AS INTEGER)";
+                                    << "NumGrandLivre = CAST(IFNULL(NULLIF(NumGrandLivre, ''), 0) AS "
+                                       "INTEGER)";
                             if (!set.empty()) {
-                                wxSQLite3Statement st = db.PrepareStatement("UPDATE main." + QuotedName(record.table) +
-                                                                            " SET " + set + " WHERE rowid = ?");
+                                wxSQLite3Statement st =
+                                    db.PrepareStatement("UPDATE main." + QuotedName(record.table) + " SET " +
+                                                        set + " WHERE rowid = ?");
                                 st.Bind(1, wxLongLong(rowid));
                                 st.ExecuteUpdate();
                             }
@@ -1391,7 +1405,8 @@ wxString PossibleDoublesMessage(const std::vector<KeptRow>& kept, int dateOrder,
                       "account, date, third party, amount):");
     text << "\n";
     for (const KeptRow& row : kept)
-        text << "\n" << RowLine(row.text, dateOrder, comma) << "\n    " << _("moved:") << " "
+        text << "\n"
+             << RowLine(row.text, dateOrder, comma) << "\n    " << _("moved:") << " "
              << RowLine(row.moved, dateOrder, comma);
     return text;
 }

@@ -165,7 +165,7 @@ struct KeptRow {
     long long rowid = 0;
     long long number = 0;
     MovedRowText text;
-    MovedRowText moved;    // the row that moved, where it is now
+    MovedRowText moved; // the row that moved, where it is now
     // Its number given to it anew (the moved row's number was given to it): a row of a year that
     // entered at this joining, or, when the year the row moved to did not enter either, any kept row.
     bool takesNewNumber = false;

@@ -173,7 +173,8 @@ int RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const Carr
         // The copies are found once: recorded, then taken out by their rowids.
         std::vector<long long> rowids, numbers;
         {
-            wxSQLite3Statement st = oldDb.PrepareStatement(CopiedRowsSql(oldDb, table, "main", next, cutIndex));
+            wxSQLite3Statement st =
+                oldDb.PrepareStatement(CopiedRowsSql(oldDb, table, "main", next, cutIndex));
             st.Bind(cutIndex, cut);
             wxSQLite3ResultSet rs = st.ExecuteQuery();
             while (rs.NextRow()) {
@@ -185,7 +186,8 @@ int RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const Carr
                               labels.from, labels.to, table);
         recorder.RecordAll(numbers);
         recorder.Arrived();
-        wxSQLite3Statement remove = oldDb.PrepareStatement("DELETE FROM main." + wxString(table) + " WHERE rowid = ?");
+        wxSQLite3Statement remove =
+            oldDb.PrepareStatement("DELETE FROM main." + wxString(table) + " WHERE rowid = ?");
         for (long long rowid : rowids) {
             remove.Reset();
             remove.Bind(1, wxLongLong(rowid));

@@ -80,8 +80,8 @@ struct InterruptedCreationOutcome {
 InterruptedCreationOutcome FinishInterruptedNextYearCreation(const wxString& dataFolder,
                                                              const wxArrayString& bookFiles,
                                                              wxSQLite3Database& generalDb);
-// The same as the opening runs it, before any year is read: and an older year left out added to the years not read (`failedYearFiles`), as a year whose
-// upgrade failed.
+// The same, as the opening runs it before any year is read: an older year left out is added to the
+// years not read (`failedYearFiles`), as a year whose upgrade failed.
 InterruptedCreationOutcome FinishInterruptedCreationBeforeTheYears(const wxString& dataFolder,
                                                                    const wxArrayString& bookFiles,
                                                                    wxArrayString& failedYearFiles,

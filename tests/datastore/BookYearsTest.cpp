@@ -148,8 +148,8 @@ protected:
         options.today = "2025-06-15";
         EXPECT_TRUE(CreateOrUpgradeGeneralDatabase(general, Year(""), state, hooks, options));
         // The program's own step: an older year left out by the finishing is not read.
-        finished = FinishInterruptedCreationBeforeTheYears(wxFileName(Year("")).GetPath(), state.databaseFileList,
-                                                           state.failedYearFiles, general);
+        finished = FinishInterruptedCreationBeforeTheYears(
+            wxFileName(Year("")).GetPath(), state.databaseFileList, state.failedYearFiles, general);
         BookYearsInput input;
         input.databaseFiles = state.databaseFileList;
         input.dataFolderName = "Quendrix";
@@ -755,7 +755,8 @@ Texts RentsAndSalaries(const std::vector<wxString>& years) {
 
 // The folder put back as `pristine` holds it, then a start of the program killed before its `n`th
 // write, in a process of its own. True when the opening ran to its end before that write.
-bool BookYearsTest::OpeningKilledBeforeWrite(int n, TempDataFolder& pristine, const std::vector<wxString>& names) {
+bool BookYearsTest::OpeningKilledBeforeWrite(int n, TempDataFolder& pristine,
+                                             const std::vector<wxString>& names) {
     if (general.IsOpen()) general.Close();
     for (const wxString& name : names) {
         wxRemoveFile(folder.Path(name) + "-journal");
@@ -1227,17 +1228,24 @@ TEST_F(BookYearsTest, MovesTwoCopiesMadeUnderOneNumberAreEachKeptOnce) {
             ForgetFilesAsLeft();
             EXPECT_TRUE(Open().returned.empty()) << "the copy's own years";
             if (isLaptop) {
-                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -3000, "Phone Co", "phone of January");
-                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-02-15", -3000, "Phone Co", "phone of February");
-                AddRow(Year("2024"), MovementTable::Pending, 65, "2025-03-15", -3000, "Phone Co", "phone of March");
-                AddRow(Year("2024"), MovementTable::Pending, 66, "2025-04-15", -3000, "Phone Co", "phone of April");
+                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -3000, "Phone Co",
+                       "phone of January");
+                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-02-15", -3000, "Phone Co",
+                       "phone of February");
+                AddRow(Year("2024"), MovementTable::Pending, 65, "2025-03-15", -3000, "Phone Co",
+                       "phone of March");
+                AddRow(Year("2024"), MovementTable::Pending, 66, "2025-04-15", -3000, "Phone Co",
+                       "phone of April");
                 general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 66");
             } else {
-                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -2000, "Pharmacy", "pharmacy of January");
-                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-03-03", -2500, "Pharmacy", "pharmacy of March");
+                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -2000, "Pharmacy",
+                       "pharmacy of January");
+                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-03-03", -2500, "Pharmacy",
+                       "pharmacy of March");
                 general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 64");
                 if (c.bakery) {
-                    AddRow(Year("2024"), MovementTable::Posted, 65, "2024-12-21", c.bakery, "Bakery", "bread");
+                    AddRow(Year("2024"), MovementTable::Posted, 65, "2024-12-21", c.bakery, "Bakery",
+                           "bread");
                     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
                 }
             }
@@ -1270,11 +1278,15 @@ TEST_F(BookYearsTest, MovesTwoCopiesMadeUnderOneNumberAreEachKeptOnce) {
         EXPECT_EQ(joined.message, "");
         EXPECT_EQ(joined.returned, Files({Year("2025")}));
         const std::vector<wxString> years = {Year("2024"), Year("2025")};
-        Texts once = {"Mouvements pharmacy of January|-2000", "Mouvements phone of January|-3000",
-                      "MouvementsEnAttente pharmacy of March|-2500", "MouvementsEnAttente phone of April|-3000",
-                      "MouvementsEnAttente phone of February|-3000", "MouvementsEnAttente phone of March|-3000",
+        Texts once = {"Mouvements pharmacy of January|-2000",
+                      "Mouvements phone of January|-3000",
+                      "MouvementsEnAttente pharmacy of March|-2500",
+                      "MouvementsEnAttente phone of April|-3000",
+                      "MouvementsEnAttente phone of February|-3000",
+                      "MouvementsEnAttente phone of March|-3000",
                       "MouvementsEnAttente rent|-100000"};
-        if (c.bakery && c.laptopIntoDesktop) once.push_back(wxString::Format("Mouvements bread|%lld", c.bakery));
+        if (c.bakery && c.laptopIntoDesktop)
+            once.push_back(wxString::Format("Mouvements bread|%lld", c.bakery));
         std::sort(once.begin(), once.end());
         EXPECT_EQ(RowsByTable(years), once);
         EXPECT_EQ(SharedNumbers(years), Texts());
@@ -1285,15 +1297,17 @@ TEST_F(BookYearsTest, MovesTwoCopiesMadeUnderOneNumberAreEachKeptOnce) {
         EXPECT_EQ(joined.broughtBackRows.size(), c.laptopIntoDesktop ? 2u : 4u) << joined.broughtBack;
         for (const BroughtBackRow& row : joined.broughtBackRows)
             EXPECT_EQ(row.text.party, brought);
-        EXPECT_NE(joined.broughtBack.Find(c.laptopIntoDesktop ? "2025, Compte courant, 03-01-2025, Pharmacy, -20,00"
-                                                              : "2025, Compte courant, 03-01-2025, Phone Co, -30,00"),
+        EXPECT_NE(joined.broughtBack.Find(c.laptopIntoDesktop
+                                              ? "2025, Compte courant, 03-01-2025, Pharmacy, -20,00"
+                                              : "2025, Compte courant, 03-01-2025, Phone Co, -30,00"),
                   wxNOT_FOUND)
             << joined.broughtBack;
         EXPECT_EQ(joined.broughtBackRows[0].beside.party, c.laptopIntoDesktop ? "Phone Co" : "Pharmacy");
         if (c.bakery == -3000) {
-            EXPECT_NE(joined.possibleDoubles.Find("2024, Compte courant, 21-12-2024, Bakery, -30,00\n    moved: "
-                                                  "2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
-                      wxNOT_FOUND)
+            EXPECT_NE(
+                joined.possibleDoubles.Find("2024, Compte courant, 21-12-2024, Bakery, -30,00\n    moved: "
+                                            "2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                wxNOT_FOUND)
                 << joined.possibleDoubles;
         } else {
             EXPECT_EQ(joined.possibleDoubles, "") << "the bakery row is another transaction";
@@ -1357,7 +1371,8 @@ TEST_F(BookYearsTest, ACopyChangedSinceIsKeptAndNamedBesideTheRowThatMoved) {
         const char* change;
         const char* keptLine;
     } cases[] = {
-        {"its amount", "UPDATE Mouvements SET Montant = -3500", "2024, Compte courant, 15-03-2025, Phone Co, -35,00"},
+        {"its amount", "UPDATE Mouvements SET Montant = -3500",
+         "2024, Compte courant, 15-03-2025, Phone Co, -35,00"},
         {"its third party", "UPDATE Mouvements SET Tier = 'Mobile Co'",
          "2024, Compte courant, 15-03-2025, Mobile Co, -30,00"},
         {"its date", "UPDATE Mouvements SET DateOperation = '2025-03-16'",
@@ -1385,9 +1400,10 @@ TEST_F(BookYearsTest, ACopyChangedSinceIsKeptAndNamedBesideTheRowThatMoved) {
         ForgetFilesAsLeft();
         const BookYearsResult opened = Open();
         EXPECT_EQ(opened.message, "");
-        EXPECT_NE(opened.possibleDoubles.Find(wxString(c.keptLine) +
-                                              "\n    moved: 2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
-                  wxNOT_FOUND)
+        EXPECT_NE(
+            opened.possibleDoubles.Find(wxString(c.keptLine) +
+                                        "\n    moved: 2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+            wxNOT_FOUND)
             << opened.possibleDoubles;
         const std::vector<wxString> years = {Year("2024"), Year("2025")};
         EXPECT_EQ(RowsByTable({Year("2024")}).size(), 1u) << "kept";
@@ -1431,18 +1447,22 @@ TEST_F(BookYearsTest, AYearMadeAgainByCreationHoldsTheSameMoveAsTheOldYearsBacku
 // The records of an earlier version, keyed by the row's number, are kept when the table is brought to
 // this version's form, without identity; two moves under one number are then both kept.
 TEST_F(BookYearsTest, RecordsOfAnEarlierVersionAreKeptByTheUpgradeAndMovesUnderOneNumberBothStay) {
-    general.ExecuteUpdate("CREATE TABLE CarriedRows (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom "
-                          "TEXT NOT NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, "
-                          "Ordinal, YearFrom, YearTo))");
-    general.ExecuteUpdate("INSERT INTO CarriedRows VALUES ('MouvementsEnAttente', 64, '2024', '2025', 'Montant=1'), "
-                          "('Mouvements', 63, '2024', '2025', 'Montant=2')");
+    general.ExecuteUpdate(
+        "CREATE TABLE CarriedRows (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom "
+        "TEXT NOT NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, "
+        "Ordinal, YearFrom, YearTo))");
+    general.ExecuteUpdate(
+        "INSERT INTO CarriedRows VALUES ('MouvementsEnAttente', 64, '2024', '2025', 'Montant=1'), "
+        "('Mouvements', 63, '2024', '2025', 'Montant=2')");
     {
         WriteTransaction tr(general);
         MakeMoveRecordTable(general, "main", kGeneralMoveRecordTable);
         tr.Commit();
     }
-    EXPECT_EQ(QueryRows(general, "SELECT quote(MoveId), TableName, Ordinal, RowValues FROM CarriedRows ORDER BY rowid"),
-              TextList({"NULL|MouvementsEnAttente|64|Montant=1", "NULL|Mouvements|63|Montant=2"}));
+    EXPECT_EQ(
+        QueryRows(general,
+                  "SELECT quote(MoveId), TableName, Ordinal, RowValues FROM CarriedRows ORDER BY rowid"),
+        TextList({"NULL|MouvementsEnAttente|64|Montant=1", "NULL|Mouvements|63|Montant=2"}));
     const MoveId first = NewMoveId(), second = NewMoveId();
     EXPECT_EQ(first.size(), 16u);
     EXPECT_NE(first, second);
@@ -1463,10 +1483,12 @@ void AsThePreviousVersionLeftIt(const wxString& path, const char* table, const c
     OpenDatabase(db, path);
     if (!TableExists(db, table)) return;
     WriteTransaction tr(db);
-    db.ExecuteUpdate("CREATE TABLE Earlier (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT "
-                     "NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
-    db.ExecuteUpdate(wxString("INSERT INTO Earlier SELECT TableName, Ordinal, YearFrom, YearTo, RowValues FROM ") +
-                     table + " ORDER BY rowid");
+    db.ExecuteUpdate(
+        "CREATE TABLE Earlier (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT "
+        "NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+    db.ExecuteUpdate(
+        wxString("INSERT INTO Earlier SELECT TableName, Ordinal, YearFrom, YearTo, RowValues FROM ") + table +
+        " ORDER BY rowid");
     db.ExecuteUpdate(wxString("DROP TABLE ") + table);
     db.ExecuteUpdate(wxString("ALTER TABLE Earlier RENAME TO ") + table);
     if (leftYear) {
@@ -1523,7 +1545,8 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
         {"put back, the Creation having carried a rent", true, false, Shape::PutBackFromBefore},
         {"the same, after a first opening by this version", true, true, Shape::PutBackFromBefore},
         {"put back, the Creation having carried nothing", false, false, Shape::PutBackFromBefore},
-        {"no put-back, a bill and the carried rent deleted in 2025", true, false, Shape::DeletedWithoutPutBack},
+        {"no put-back, a bill and the carried rent deleted in 2025", true, false,
+         Shape::DeletedWithoutPutBack},
         {"put back from after a bill's deletion", true, false, Shape::PutBackAfterADeletion},
     };
     for (const auto& c : cases) {
@@ -1536,8 +1559,9 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
         const auto deleted = [&once](std::initializer_list<const char*> notes) {
             once.erase(std::remove_if(once.begin(), once.end(),
                                       [&notes](const wxString& row) {
-                                          return std::any_of(notes.begin(), notes.end(),
-                                                             [&row](const char* note) { return row.Contains(note); });
+                                          return std::any_of(
+                                              notes.begin(), notes.end(),
+                                              [&row](const char* note) { return row.Contains(note); });
                                       }),
                        once.end());
         };
@@ -1570,7 +1594,8 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
         const bool fromBefore = c.shape == Shape::PutBackFromBefore;
         EXPECT_EQ(opened.broughtBackRows.size(), fromBefore ? 3u : 0u) << opened.broughtBack;
         if (fromBefore) {
-            EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"), wxNOT_FOUND)
+            EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                      wxNOT_FOUND)
                 << opened.broughtBack;
         }
         ForgetFilesAsLeft();
@@ -2665,7 +2690,8 @@ TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
         const wxString doubles = PossibleDoublesMessage({kept}, c.dateOrder, c.comma);
         const wxString brought = BroughtBackMessage({back}, c.dateOrder, c.comma);
         if (c.french) wxTranslations::Set(nullptr);
-        EXPECT_TRUE(doubles.EndsWith(wxString("\n\n") + c.keptLine + "\n    " + wxString::FromUTF8(c.movedLine)))
+        EXPECT_TRUE(
+            doubles.EndsWith(wxString("\n\n") + c.keptLine + "\n    " + wxString::FromUTF8(c.movedLine)))
             << doubles;
         EXPECT_TRUE(brought.EndsWith(wxString("\n\n") + c.backLine)) << brought;
         EXPECT_NE(brought.Find(wxString::FromUTF8(c.introWord)), wxNOT_FOUND) << brought;
