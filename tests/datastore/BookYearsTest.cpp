@@ -2659,6 +2659,8 @@ TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
     kept.moved = {"2025", "Compte courant", "2025-02-03", "Landlord", "-100000"};
     BroughtBackRow back;
     back.text = {"2025", "Compte courant", "2026-02-15", "Phone Co", "-3000"};
+    BroughtBackRow beside = back;
+    beside.beside = {"2025", "Compte courant", "2026-01-03", "Pharmacy", "-2000"};
     const struct Case {
         bool french;
         int dateOrder;
@@ -2666,17 +2668,24 @@ TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
         const char* keptLine;
         const char* movedLine; // beside the kept row
         const char* backLine;
-        const char* introWord; // a word of the translated introduction
+        const char* besideLine; // under the brought-back row, the other move under its number
+        const char* introWord;  // a word of the translated introduction
     } cases[] = {
         {false, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
          "moved: 2025, Compte courant, 03-02-2025, Landlord, -1000,00",
-         "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "brought back"},
+         "2025, Compte courant, 15-02-2026, Phone Co, -30,00",
+         "under the same number, another move: 2025, Compte courant, 03-01-2026, Pharmacy, -20,00",
+         "brought back"},
         {false, 2, false, "2024, Compte courant, 02-03-2025, Landlord, -1000.50",
          "moved: 2025, Compte courant, 02-03-2025, Landlord, -1000.00",
-         "2025, Compte courant, 02-15-2026, Phone Co, -30.00", "brought back"},
+         "2025, Compte courant, 02-15-2026, Phone Co, -30.00",
+         "under the same number, another move: 2025, Compte courant, 01-03-2026, Pharmacy, -20.00",
+         "brought back"},
         {true, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
          "transférée : 2025, Compte courant, 03-02-2025, Landlord, -1000,00",
-         "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "rétablies"},
+         "2025, Compte courant, 15-02-2026, Phone Co, -30,00",
+         "sous le même numéro, un autre transfert : 2025, Compte courant, 03-01-2026, Pharmacy, -20,00",
+         "rétablies"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("french %d, order %d", c.french, c.dateOrder));
@@ -2689,11 +2698,15 @@ TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
         }
         const wxString doubles = PossibleDoublesMessage({kept}, c.dateOrder, c.comma);
         const wxString brought = BroughtBackMessage({back}, c.dateOrder, c.comma);
+        const wxString broughtBeside = BroughtBackMessage({beside}, c.dateOrder, c.comma);
         if (c.french) wxTranslations::Set(nullptr);
         EXPECT_TRUE(
             doubles.EndsWith(wxString("\n\n") + c.keptLine + "\n    " + wxString::FromUTF8(c.movedLine)))
             << doubles;
         EXPECT_TRUE(brought.EndsWith(wxString("\n\n") + c.backLine)) << brought;
+        EXPECT_TRUE(broughtBeside.EndsWith(wxString("\n\n") + c.backLine + "\n    " +
+                                           wxString::FromUTF8(c.besideLine)))
+            << broughtBeside;
         EXPECT_NE(brought.Find(wxString::FromUTF8(c.introWord)), wxNOT_FOUND) << brought;
         // Never the stored form of the date.
         EXPECT_EQ(doubles.Find("2025-02-03"), wxNOT_FOUND) << doubles;
