@@ -816,6 +816,12 @@ MovedRowText MovedRowOf(const MoveRecord& record) {
 void ComparePair(wxSQLite3Database& toDb, wxSQLite3Database& fromDb, const wxString& from, const wxString& to,
                  const std::vector<RecordId>& inTo, const std::vector<RecordId>& inFrom, bool foreignTo,
                  YearWork& leaving, YearWork& receiving) {
+    // The keys whose records do not carry the same identities at both ends, and which ends hold them.
+    struct Unsettled {
+        RecordKey key;
+        bool inTo, inFrom;
+    };
+    std::vector<Unsettled> unsettled;
     size_t i = 0, j = 0;
     while (i < inTo.size() || j < inFrom.size()) {
         const RecordKey key = j >= inFrom.size() || (i < inTo.size() && inTo[i].key < inFrom[j].key)
@@ -829,36 +835,55 @@ void ComparePair(wxSQLite3Database& toDb, wxSQLite3Database& fromDb, const wxStr
         bool agree = iEnd - i == jEnd - j;
         for (size_t k = 0; agree && k < iEnd - i; ++k)
             agree = inTo[i + k].SameIdentity(inFrom[j + k]);
-        if (!agree) {
-            std::vector<MoveRecord> toRecords, fromRecords;
-            if (iEnd > i) AddRecords(toDb, kMoveRecordTable, from, to, toRecords, false, &key);
-            if (jEnd > j) AddRecords(fromDb, kMoveRecordTable, from, to, fromRecords, false, &key);
-            std::vector<bool> toMatched(toRecords.size(), false), fromMatched(fromRecords.size(), false);
-            // By identity first: a record matched by its values is never one another record's
-            // identity names.
-            for (const bool byIdentity : {true, false})
-                for (size_t t = 0; t < toRecords.size(); ++t)
-                    for (size_t f = 0; !toMatched[t] && f < fromRecords.size(); ++f) {
-                        if (fromMatched[f]) continue;
-                        const bool same =
-                            byIdentity ? !toRecords[t].id.empty() && toRecords[t].id == fromRecords[f].id
-                                       : SameMove(toRecords[t], fromRecords[f]);
-                        if (same) toMatched[t] = fromMatched[f] = true;
-                    }
-            const MoveRecord* other = nullptr;
-            for (size_t t = 0; t < toRecords.size(); ++t)
-                if (!toMatched[t]) {
-                    leaving.takeOut.push_back(toRecords[t]);
-                    if (!other) other = &toRecords[t];
-                }
-            for (size_t f = 0; !foreignTo && f < fromRecords.size(); ++f)
-                if (!fromMatched[f] && fromRecords[f].toTable) {
-                    receiving.bringBack.push_back(fromRecords[f]);
-                    receiving.besides.push_back(other ? MovedRowOf(*other) : MovedRowText());
-                }
-        }
+        if (!agree) unsettled.push_back({key, iEnd > i, jEnd > j});
         i = iEnd;
         j = jEnd;
+    }
+    if (unsettled.empty()) return;
+    // A few keys are read one by one; many (an earlier version's records, without identity) with one
+    // read of the pair in each file.
+    const bool wholePair = unsettled.size() > 16;
+    std::map<RecordKey, std::vector<MoveRecord>> toByKey, fromByKey;
+    if (wholePair) {
+        for (auto [db, byKey] : {std::make_pair(&toDb, &toByKey), std::make_pair(&fromDb, &fromByKey)}) {
+            std::vector<MoveRecord> all;
+            AddRecords(*db, kMoveRecordTable, from, to, all);
+            for (MoveRecord& record : all)
+                (*byKey)[KeyOf(record)].push_back(std::move(record));
+        }
+    }
+    for (const Unsettled& u : unsettled) {
+        std::vector<MoveRecord> toRecords, fromRecords;
+        if (wholePair) {
+            toRecords = std::move(toByKey[u.key]);
+            fromRecords = std::move(fromByKey[u.key]);
+        } else {
+            if (u.inTo) AddRecords(toDb, kMoveRecordTable, from, to, toRecords, false, &u.key);
+            if (u.inFrom) AddRecords(fromDb, kMoveRecordTable, from, to, fromRecords, false, &u.key);
+        }
+        std::vector<bool> toMatched(toRecords.size(), false), fromMatched(fromRecords.size(), false);
+        // By identity first: a record matched by its values is never one another record's identity
+        // names.
+        for (const bool byIdentity : {true, false})
+            for (size_t t = 0; t < toRecords.size(); ++t)
+                for (size_t f = 0; !toMatched[t] && f < fromRecords.size(); ++f) {
+                    if (fromMatched[f]) continue;
+                    const bool same = byIdentity
+                                          ? !toRecords[t].id.empty() && toRecords[t].id == fromRecords[f].id
+                                          : SameMove(toRecords[t], fromRecords[f]);
+                    if (same) toMatched[t] = fromMatched[f] = true;
+                }
+        const MoveRecord* other = nullptr;
+        for (size_t t = 0; t < toRecords.size(); ++t)
+            if (!toMatched[t]) {
+                leaving.takeOut.push_back(toRecords[t]);
+                if (!other) other = &toRecords[t];
+            }
+        for (size_t f = 0; !foreignTo && f < fromRecords.size(); ++f)
+            if (!fromMatched[f] && fromRecords[f].toTable) {
+                receiving.bringBack.push_back(fromRecords[f]);
+                receiving.besides.push_back(other ? MovedRowOf(*other) : MovedRowText());
+            }
     }
 }
 

@@ -1604,6 +1604,44 @@ TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBac
     }
 }
 
+// Twenty pending bills of 2025 moved by the previous version's New year > Update, recorded without
+// identity in 2025 and the general base; 2024 is then put back from a backup taken before the Update.
+// The records of the pair are read once for all their numbers: every copy leaves 2024, every bill
+// stands once, and nothing is named.
+TEST_F(BookYearsTest, ManyMovesOfAnEarlierVersionTakeTheirCopiesOutOfAYearPutBack) {
+    MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    for (int k = 0; k < 20; ++k)
+        AddRow(Year("2024"), MovementTable::Pending, 63 + k, wxString::Format("2025-02-%02d", k + 1),
+               -100 - k, "Phone Co", wxString::Format("bill %02d", k));
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 82");
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).pendingMoved, 20);
+    }
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const Texts once = RowsByTable(years);
+    ASSERT_EQ(once.size(), 20u);
+    AsThePreviousVersionLeftIt(Year(""), "CarriedRows");
+    AsThePreviousVersionLeftIt(Year("2024"), "MovedRows", "2024");
+    AsThePreviousVersionLeftIt(Year("2025"), "MovedRows");
+    AsThePreviousVersionLeftIt(backups.Path("Quendrix2024.db"), "MovedRows", "2024");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.broughtBack, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RowsByTable({Year("2024")}), Texts());
+    EXPECT_EQ(RowsByTable(years), once);
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    ExpectTheUpdateMovesNothing(years, once);
+}
+
 // The same book, 2025 put back from before the Update, its opening killed at each of its writes: the
 // bills come back into 2025 all together or not at all, with the numbers the counter gave them; the
 // next start holds every row once and names nothing twice.
