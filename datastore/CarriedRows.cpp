@@ -201,9 +201,11 @@ void MakeMoveRecordTable(wxSQLite3Database& db, const wxString& schema, const wx
                      " (MoveId) WHERE MoveId IS NOT NULL");
     db.ExecuteUpdate("CREATE UNIQUE INDEX IF NOT EXISTS " + schema + "." + table + "Row ON " + table +
                      " (TableName, Ordinal, YearFrom, YearTo, RowValues) WHERE MoveId IS NULL");
-    // The joining reads the records of one pair of years.
-    db.ExecuteUpdate("CREATE INDEX IF NOT EXISTS " + schema + "." + table + "Years ON " + table +
-                     " (YearFrom, YearTo, ToTable)");
+    // The joining reads the records of one pair of years, an earlier version's by their empty ToTable,
+    // and compares their numbers and identities from the index alone.
+    db.ExecuteUpdate("DROP INDEX IF EXISTS " + schema + "." + table + "Years");
+    db.ExecuteUpdate("CREATE INDEX IF NOT EXISTS " + schema + "." + table + "Pairs ON " + table +
+                     " (YearFrom, YearTo, ToTable, TableName, Ordinal, MoveId)");
 }
 
 MoveRecorder::MoveRecorder(wxSQLite3Database& db, const wxString& table, const wxString& fromSchema,
