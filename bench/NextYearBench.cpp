@@ -1,5 +1,6 @@
 // Creating the next year's database from the newest year of the benchmark book (100,000 posted
-// transactions, pending rows of the next year, share operations), beside SQLite's VACUUM INTO of
+// transactions, pending rows of the next year, share operations), its carry recorded in both years
+// and in the book's general base as the program records it, beside SQLite's VACUUM INTO of
 // the same file: the cheapest whole copy SQLite makes of it. The former creation (a whole copy, then
 // deletions) runs beside it.
 #include "bench/BenchBook.h"
@@ -48,6 +49,8 @@ void BM_CreateNextYearDatabase(benchmark::State& state) {
     input.oldLabel = label;
     input.newLabel = wxString::Format("%d", wxAtoi(label) + 1);
     input.newPath = scratch + "Quendrix" + input.newLabel + ".db";
+    // The book's general base, as the program gives it: the carry is recorded there too.
+    input.generalPath = BenchBookGeneralFile(scratch);
     {
         const VacuumInto vacuum(pristine, scratch);
         RunBesideRaw(state, {[&] {
@@ -61,6 +64,7 @@ void BM_CreateNextYearDatabase(benchmark::State& state) {
                              [&] {
                                  if (wxFileExists(input.newPath)) wxRemoveFile(input.newPath);
                                  CopyBenchFile(pristine, input.oldPath);
+                                 CopyBenchFile(BenchBookGeneralFile(book), input.generalPath);
                              },
                              [&] { vacuum.Remove(); }, [&] { return Written(input.newPath); },
                              [&] { return Written(vacuum.vacuumed); }});

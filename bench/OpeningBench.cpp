@@ -198,7 +198,7 @@ BENCHMARK_BESIDE_RAW(BM_CheckYearsWithNoCache);
 
 // A copy of the book in `scratch`, each pair of its years holding `perPair` records of moves between
 // them at both ends and in the general base, as the moves of a book long in use leave them (every
-// record held by both files: there is nothing to do at a joining).
+// record held by both files under the same identity: there is nothing to do at a joining).
 void CopyBookWithMoveRecords(const wxString& book, const wxString& scratch,
                              const std::vector<wxString>& labels, int perPair) {
     CopyBenchFile(BenchBookGeneralFile(book), BenchBookGeneralFile(scratch));
@@ -217,8 +217,10 @@ void CopyBookWithMoveRecords(const wxString& book, const wxString& scratch,
                         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?3) "
                         "INSERT INTO ") +
                     table +
-                    " (TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, ToValues) "
-                    "SELECT 'MouvementsEnAttente', ?4 + i, ?1, ?2, 'Compte=''Compte ' || (i % 8) || '''' || "
+                    " (MoveId, TableName, Ordinal, YearFrom, YearTo, RowValues, ToTable, ToOrdinal, "
+                    "ToValues) "
+                    "SELECT CAST(printf('%016d', ?4 + i) AS BLOB), 'MouvementsEnAttente', ?4 + i, ?1, ?2, "
+                    "'Compte=''Compte ' || (i % 8) || '''' || "
                     "char(31) || 'Montant=' || (i * 37 % 100000) || char(31) || 'Note=''' || "
                     "hex(randomblob(60)) || '''', 'MouvementsEnAttente', ?4 + i + 1000000, "
                     "'Compte=''Compte ' || (i % 8) || '''' || char(31) || 'Montant=' || (i * 37 % 100000) "

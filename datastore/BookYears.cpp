@@ -810,8 +810,13 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
         // No months stored: no creation ran in this book.
         startMonth = endMonth = 0;
     }
-    // First the moves an earlier version recorded only in the general base: trusted years too.
+    // First the rows of moves an earlier version recorded without identity that neither year holds,
+    // against the files as they were before this joining brought anything back; then the moves it
+    // recorded only in the general base: trusted years too.
+    const MovedRowsOutcome lost = BringBackRowsOnlyTheBookRecorded(generalDb, moved);
     MovedRowsOutcome outcome = TakeOutCopiesOnlyTheBookRecorded(generalDb, moved);
+    outcome.broughtBack = lost.broughtBack;
+    outcome.unchecked.insert(outcome.unchecked.end(), lost.unchecked.begin(), lost.unchecked.end());
     outcome.leftOut.insert(outcome.leftOut.begin(), beforeOut.leftOut.begin(), beforeOut.leftOut.end());
     outcome.unchecked.insert(outcome.unchecked.end(), beforeOut.unchecked.begin(), beforeOut.unchecked.end());
     if (!beforeOut.message.empty()) outcome.message = beforeOut.message;
@@ -823,11 +828,21 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
         }
     const MovedRowsOutcome byFiles = TakeOutMovedRows(moved, startMonth, endMonth);
     outcome.kept.insert(outcome.kept.end(), byFiles.kept.begin(), byFiles.kept.end());
-    outcome.broughtBack = byFiles.broughtBack;
+    outcome.broughtBack.insert(outcome.broughtBack.end(), byFiles.broughtBack.begin(),
+                               byFiles.broughtBack.end());
     outcome.removed += byFiles.removed;
     outcome.leftOut.insert(outcome.leftOut.end(), byFiles.leftOut.begin(), byFiles.leftOut.end());
     outcome.unchecked.insert(outcome.unchecked.end(), byFiles.unchecked.begin(), byFiles.unchecked.end());
     if (outcome.message.empty()) outcome.message = byFiles.message;
+    // A kept row of a trusted year keeps its number where the year the row moved to entered: that
+    // year's row under it, if any, takes a new one (RowsToRenumber). Between two trusted years the
+    // kept row takes it, as no row the user put back can.
+    for (KeptRow& row : outcome.kept) {
+        if (row.takesNewNumber) continue;
+        const auto to = std::find_if(moved.begin(), moved.end(),
+                                     [&row](const MovedRowsYear& y) { return y.label == row.moved.label; });
+        row.takesNewNumber = to == moved.end() || !to->entering;
+    }
     result.keptRows = outcome.kept;
     result.possibleDoubles =
         PossibleDoublesMessage(outcome.kept, preferences.dateOrder, preferences.separatorComma);
@@ -840,7 +855,12 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
             return std::any_of(rows.begin(), rows.end(),
                                [&](const auto& row) { return row.path == years[i].path; });
         };
-        if (!isNew[i] && (touched(outcome.kept) || touched(outcome.broughtBack))) returned[i] = true;
+        // Read again as a year that returned: a year holding a kept row that takes a new number, or
+        // a row brought back.
+        const bool renumbered =
+            std::any_of(outcome.kept.begin(), outcome.kept.end(),
+                        [&](const KeptRow& row) { return row.takesNewNumber && row.path == years[i].path; });
+        if (!isNew[i] && (renumbered || touched(outcome.broughtBack))) returned[i] = true;
     }
     if (outcome.leftOut.empty()) return unchecked;
     // The year left out first: a lock that kept a later year from joining, named already, is why.
@@ -860,8 +880,8 @@ std::set<wxString> TakeOutRowsThatMoved(wxSQLite3Database& generalDb, std::vecto
     return unchecked;
 }
 
-// A row kept under a number whose move a later year recorded is a transaction of its own now: it
-// takes a new number, so that no record names it again.
+// A row kept under a number whose move a later year recorded is a transaction of its own now: where
+// it takes a new number (KeptRow::takesNewNumber), no record names it again.
 void RenumberKeptRows(const std::vector<YearFileState>& years, const std::vector<bool>& isNew,
                       const std::vector<bool>& returned, const std::vector<KeptRow>& kept,
                       Renumbering& renumbering) {
@@ -876,7 +896,7 @@ void RenumberKeptRows(const std::vector<YearFileState>& years, const std::vector
             renumbering.wholeYear[i] = true;
             continue;
         }
-        if (!returned[i]) continue;
+        if (!returned[i] || !row.takesNewNumber) continue;
         NumberedRow numbered;
         numbered.numbered = true;
         numbered.number = row.number;

@@ -7,21 +7,27 @@
 // undo one half of it: the year it left brings a copy back, the year it went to loses the row.
 //
 // So every move is recorded at both ends, in the same commit: in the file the row left, in the file
-// it went to, and in the general base. A record names the table and number the row left with its
-// values, every column by name, and the table and number it got where it went with the values it
-// arrived with (a table left empty: the move only removed a row the later year held already). A
-// posting within a year that gives a pending row a new number is recorded in that year's file, and
-// travels with the posted row when Update moves it on, so that the row is followed through it.
+// it went to, and in the general base. A record holds the move's identity (MoveId), names the table
+// and number the row left with its values, every column by name, and the table and number it got
+// where it went with the values it arrived with (a table left empty: the move only removed a row the
+// later year held already). Two copies of the book give the same numbers: the records are keyed by
+// the move, never by the number, and none is replaced or deleted. A posting within a year that gives
+// a pending row a new number is recorded in that year's file, and travels with the posted row when
+// Update moves it on, so that the row is followed through it.
 //
-// At the joining, a record is decided by which of its two files hold it, whichever of them entered:
-// (a) only the year it went to: the file it left is older than the move, and a row there under the
+// At the joining, the records both files hold of a pair of years are compared under each table and
+// number: two records are one move when their identities agree, or when they name the same row left
+// with the same values (both copies moved it; an earlier version's record has no identity). A move is
+// decided by which of its two files hold it, whichever of them entered: (a) only the year it went to:
+// the file it left is older than the move, or the move is another copy's, and a row there under the
 // recorded number holding exactly the recorded values is its copy and leaves, the record written
-// there in the same commit; a row under that number with other values is kept, under a new number,
-// and named to the user as a possible double; (b) only the year it left: the file it went to is older
-// than the move, and the row is brought back there as the move wrote it, the record with it, and
-// named to the user: a duplicate the user can delete beats a loss; (c) neither: each file stands as it
-// was put back; (d) both: nothing to do. Records an earlier version wrote in the general base alone
-// (no table where the row went) keep their own rule (TakeOutCopiesOnlyTheBookRecorded).
+// there in the same commit; a row under that number with other values is kept, and named beside the
+// row that moved where it may be that transaction; (b) only the year it left: the file it went to is
+// older than the move or from another copy, and the row is brought back there as the move wrote it,
+// the record with it, and named to the user: a duplicate the user can delete beats a loss; (c)
+// neither: each file stands as it was put back; (d) both: nothing to do. Records an earlier version
+// wrote without where the row went keep their own rules (BringBackRowsOnlyTheBookRecorded,
+// TakeOutCopiesOnlyTheBookRecorded).
 //
 // A number without record (an earlier version's Creation copied the rows and left them) is the
 // creation's copy only when the next year holds that number with every column equal, for rows dated
@@ -31,9 +37,16 @@
 #include "common/BookFiles.h"
 
 #include <set>
+#include <string>
 #include <vector>
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>
+
+// A move's identity: 16 bytes of the system's random source, made when the move is made and written
+// with its record at each end, so that two copies of the book that gave one number apart still tell
+// their moves apart. Throws wxSQLite3Exception when the source cannot be read.
+using MoveId = std::string;
+MoveId NewMoveId();
 
 // The tables a creation carries rows of.
 extern const char* const kCarriedTables[2]; // "MouvementsEnAttente", "MouvementsTitres"
@@ -86,17 +99,22 @@ public:
     // The rows whose numbers the query gives, each to arrive under its own number; the query may use
     // ?<cutIndex> (1 to 9), bound to `cut`.
     void RecordAll(const wxString& numbersSql, int cutIndex, const wxString& cut);
+    // The rows numbered `numbers`, each to arrive under its own number with the values it leaves with.
+    void RecordAll(const std::vector<long long>& numbers);
     // Once the rows recorded have arrived: the values they arrived with, and the records of the
     // postings within the year they left that gave them their numbers, which travel with them.
     void Arrived();
 
 private:
     void MakeTables();
+    // One record of the move of the row `number`, at each end, under `known` or a new identity.
+    void Write(std::vector<wxSQLite3Statement>& statements, const wxString& arrival, long long number,
+               long long toNumber, const wxString& toTable, const MoveId& known = MoveId());
 
     wxSQLite3Database& m_db;
     wxString m_table, m_toTable, m_fromLabel, m_toLabel, m_select, m_toSchema, m_fromSchema;
     std::vector<wxString> m_targets;
-    std::vector<wxSQLite3Statement> m_record, m_removed; // by target, prepared at their first use
+    std::vector<wxSQLite3Statement> m_record, m_removed, m_carried; // by target, prepared at their first use
     bool m_tablesMade = false;
     bool m_anyArrival = false;
     bool m_atTheYearItLeft = true;
@@ -139,21 +157,28 @@ struct MovedRowText {
     wxString cents; // the amount, as stored
 };
 
-// A row kept under a recorded number, its values other than those it moved with.
+// A row kept under a recorded number, its values other than those it moved with, named to the user
+// beside the row that moved.
 struct KeptRow {
     wxString path;
     wxString table;
     long long rowid = 0;
     long long number = 0;
     MovedRowText text;
+    MovedRowText moved; // the row that moved, where it is now
+    // Its number given to it anew (the moved row's number was given to it): a row of a year that
+    // entered at this joining, or, when the year the row moved to did not enter either, any kept row.
+    bool takesNewNumber = false;
 };
 
-// A row brought back into the year it went to, whose file was older than the move.
+// A row brought back into the year it went to, whose file did not hold its move: put back from before
+// it, or copied from another copy of the data folder.
 struct BroughtBackRow {
     wxString path;
     wxString table;
     long long number = 0; // the number it holds now
     MovedRowText text;
+    MovedRowText beside; // the row another move under the same number moved there; no label when none
 };
 
 struct MovedRowsOutcome {
@@ -177,6 +202,17 @@ struct MovedRowsOutcome {
 // `startMonth` and `endMonth` are the book's fiscal months (0 when none is stored: no creation ran, so
 // no copy is taken out without record).
 MovedRowsOutcome TakeOutMovedRows(const std::vector<MovedRowsYear>& years, int startMonth, int endMonth);
+
+// The moves of earlier versions, recorded without identity nor where the row went, that the general
+// base holds and the receiving year's file lacks, for each pair of years of which one entered or was
+// never checked: a row neither year holds on the columns a move keeps (one row standing for one
+// record) is brought back into the receiving year, into the table it left, under a new number from
+// the counter, and named, when that file is from before the move: it holds a record of the pair the
+// general base wrote before this one, or, holding none, it entered at this joining. Each pair's rows,
+// their records and the counter are one commit. A pair that cannot be written now is checked again
+// at a later joining (`unchecked`).
+MovedRowsOutcome BringBackRowsOnlyTheBookRecorded(wxSQLite3Database& generalDb,
+                                                  const std::vector<MovedRowsYear>& years);
 
 // The same for the moves an earlier version recorded only in the general base `generalDb` (its
 // Creation's carries), whose copy a backup put back may have left in a year of the book: for each such

@@ -170,16 +170,29 @@ int RemoveMovedRows(wxSQLite3Database& oldDb, const MovingCuts& cuts, const Carr
         const bool pending = wxString(table) == kCarriedTables[0];
         const int cutIndex = pending ? 1 : 2;
         const wxString& cut = pending ? cuts.pending : cuts.shares;
-        const wxString numbers =
-            "SELECT Ordinal FROM (" + CopiedRowsSql(oldDb, table, "main", next, cutIndex) + ")";
+        // The copies are found once: recorded, then taken out by their rowids.
+        std::vector<long long> rowids, numbers;
+        {
+            wxSQLite3Statement st =
+                oldDb.PrepareStatement(CopiedRowsSql(oldDb, table, "main", next, cutIndex));
+            st.Bind(cutIndex, cut);
+            wxSQLite3ResultSet rs = st.ExecuteQuery();
+            while (rs.NextRow()) {
+                rowids.push_back(rs.GetInt64(0).GetValue());
+                numbers.push_back(rs.GetInt64(1).GetValue());
+            }
+        }
         MoveRecorder recorder(oldDb, table, "main", next, general ? AttachedGeneralBase::Schema() : "",
                               labels.from, labels.to, table);
-        recorder.RecordAll(numbers, cutIndex, cut);
+        recorder.RecordAll(numbers);
         recorder.Arrived();
-        removed += Exec(oldDb,
-                        "DELETE FROM main." + wxString(table) + " WHERE rowid IN (SELECT RowKey FROM (" +
-                            CopiedRowsSql(oldDb, table, "main", next, cutIndex) + "))",
-                        cut, cutIndex);
+        wxSQLite3Statement remove =
+            oldDb.PrepareStatement("DELETE FROM main." + wxString(table) + " WHERE rowid = ?");
+        for (long long rowid : rowids) {
+            remove.Reset();
+            remove.Bind(1, wxLongLong(rowid));
+            removed += remove.ExecuteUpdate();
+        }
     }
     return removed;
 }
@@ -400,6 +413,18 @@ InterruptedCreationOutcome FinishInterruptedNextYearCreation(const wxString& dat
         // Months or labels no creation could have used.
     }
     return outcome;
+}
+
+InterruptedCreationOutcome FinishInterruptedCreationBeforeTheYears(const wxString& dataFolder,
+                                                                   const wxArrayString& bookFiles,
+                                                                   wxArrayString& failedYearFiles,
+                                                                   wxSQLite3Database& generalDb) {
+    const InterruptedCreationOutcome finished =
+        FinishInterruptedNextYearCreation(dataFolder, bookFiles, generalDb);
+    // Read with the rows the newer year holds, the older year would count them twice.
+    if (!finished.leftOut.empty() && failedYearFiles.Index(finished.leftOut) == wxNOT_FOUND)
+        failedYearFiles.Add(finished.leftOut);
+    return finished;
 }
 
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName) {

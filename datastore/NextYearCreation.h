@@ -80,6 +80,12 @@ struct InterruptedCreationOutcome {
 InterruptedCreationOutcome FinishInterruptedNextYearCreation(const wxString& dataFolder,
                                                              const wxArrayString& bookFiles,
                                                              wxSQLite3Database& generalDb);
+// The same, as the opening runs it before any year is read: an older year left out is added to the
+// years not read (`failedYearFiles`), as a year whose upgrade failed.
+InterruptedCreationOutcome FinishInterruptedCreationBeforeTheYears(const wxString& dataFolder,
+                                                                   const wxArrayString& bookFiles,
+                                                                   wxArrayString& failedYearFiles,
+                                                                   wxSQLite3Database& generalDb);
 
 // The report of a creation, translated, with the labels and the new file's name in place.
 wxString NextYearCreationReport(const wxString& oldLabel, const wxString& newLabel, const wxString& newFileName);

@@ -360,13 +360,9 @@ bool Accounts::OpenDatabases(const wxString& folder) {
     ApplyGeneralDatabaseState();
     // A creation of the next year that the program did not finish, before any year is read. An older
     // year that still holds the rows it carried is not read, as a year whose upgrade failed.
-    const InterruptedCreationOutcome finished =
-        FinishInterruptedNextYearCreation(DataFolder, General.databaseFileList, *GeneralDatabase);
-    if (!finished.leftOut.empty()) {
-        if (General.failedYearFiles.Index(finished.leftOut) == wxNOT_FOUND)
-            General.failedYearFiles.Add(finished.leftOut);
-        wxMessageBox(finished.message, "Message", wxOK, this);
-    }
+    const InterruptedCreationOutcome finished = FinishInterruptedCreationBeforeTheYears(
+        DataFolder, General.databaseFileList, General.failedYearFiles, *GeneralDatabase);
+    if (!finished.leftOut.empty()) wxMessageBox(finished.message, "Message", wxOK, this);
 
     // The fiscal year, asked once per data folder.
     ExercisePeriod& period = General.exercisePeriod;

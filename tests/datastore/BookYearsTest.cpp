@@ -147,15 +147,13 @@ protected:
         GeneralDatabaseOptions options;
         options.today = "2025-06-15";
         EXPECT_TRUE(CreateOrUpgradeGeneralDatabase(general, Year(""), state, hooks, options));
-        // As the window does: an older year left out by the finishing is not read.
-        finished = FinishInterruptedNextYearCreation(wxFileName(Year("")).GetPath(), state.databaseFileList,
-                                                     general);
+        // The program's own step: an older year left out by the finishing is not read.
+        finished = FinishInterruptedCreationBeforeTheYears(
+            wxFileName(Year("")).GetPath(), state.databaseFileList, state.failedYearFiles, general);
         BookYearsInput input;
         input.databaseFiles = state.databaseFileList;
         input.dataFolderName = "Quendrix";
         input.leftOut = state.failedYearFiles;
-        if (!finished.leftOut.empty() && input.leftOut.Index(finished.leftOut) == wxNOT_FOUND)
-            input.leftOut.Add(finished.leftOut);
         notRead = input.leftOut;
         input.progress = progress;
         BookYearsResult joined = JoinYearsToBook(general, input);
@@ -202,6 +200,9 @@ protected:
         return UpdateFrom2024(year2024);
     }
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
+    Texts PreviousVersionBookAfterAnUpdate(bool carriedRent, const wxString& backup2025);
+    bool OpeningKilledBeforeWrite(int n, TempDataFolder& pristine, const std::vector<wxString>& names);
+    void ExpectTheUpdateMovesNothing(const std::vector<wxString>& years, const Texts& rows);
     // 2024 with a checking account and two share accounts, the counter at 62; each pending row a rent
     // (odd number) or a salary (even number) of that date.
     void MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending);
@@ -752,6 +753,34 @@ Texts RentsAndSalaries(const std::vector<wxString>& years) {
     return all;
 }
 
+// The folder put back as `pristine` holds it, then a start of the program killed before its `n`th
+// write, in a process of its own. True when the opening ran to its end before that write.
+bool BookYearsTest::OpeningKilledBeforeWrite(int n, TempDataFolder& pristine,
+                                             const std::vector<wxString>& names) {
+    if (general.IsOpen()) general.Close();
+    for (const wxString& name : names) {
+        wxRemoveFile(folder.Path(name) + "-journal");
+        wxRemoveFile(folder.Path(name));
+        CopyKeepingTimes(pristine.Path(name), folder.Path(name));
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "no process for the opening";
+        return true;
+    }
+    if (child == 0) {
+        ForgetFilesAsLeft();
+        FullDisk disk;
+        disk.ExitBeforeWrite(n);
+        Open();
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    return !WIFEXITED(status) || WEXITSTATUS(status) == 1;
+}
+
 // 2024 with a checking account and two share accounts, its counter at 62.
 void BookYearsTest::MakeOldYear(std::initializer_list<std::pair<long long, const char*>> pending) {
     MakeYearDatabase(Year("2024"));
@@ -890,6 +919,15 @@ Texts RowsByTable(const std::vector<wxString>& years) {
                 all.push_back(wxString(table) + " " + row);
     std::sort(all.begin(), all.end());
     return all;
+}
+
+// New year > Update from 2024 moves nothing: every row of `years` stays where it is.
+void BookYearsTest::ExpectTheUpdateMovesNothing(const std::vector<wxString>& years, const Texts& rows) {
+    wxSQLite3Database year2024;
+    const NextYearSyncResult synced = UpdateFrom2024(year2024);
+    EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
+    year2024.Close();
+    EXPECT_EQ(RowsByTable(years), rows);
 }
 
 // After the creation of 2025, 2024 gains a pending rent of January 2025 (63) and posted Phone Co bills
@@ -1135,11 +1173,522 @@ TEST_F(BookYearsTest, CopiesUsedApartHoldEveryMovedRowOnce) {
                         "MouvementsEnAttente phone of April|-3000"};
     EXPECT_EQ(RowsByTable(years), once);
     EXPECT_EQ(SharedNumbers(years), Texts());
-    wxSQLite3Database year2024;
-    const NextYearSyncResult synced = UpdateFrom2024(year2024);
-    EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 0) << synced.error;
-    year2024.Close();
+    ExpectTheUpdateMovesNothing(years, once);
+}
+
+// Two copies of the book as it stood after New year > Creation of 2025 are used apart, and each gives
+// the same numbers from its own counter. The desktop records two pharmacy bills pending in 2024 (63:
+// 3 January 2025; 64: 3 March), the laptop four Phone Co bills (63 to 66); in each, the opening of 2024
+// on 10 January posts the first into 2025's file and New year > Update moves the others. One copy's
+// 2025 is then put into the other's folder, at a start or while the program runs. Every bill stands
+// once: the moves the receiving copy made are brought back into 2025 and named, beside the other
+// copy's move under the same number. The desktop's bakery row of 21 December 2024, under the number
+// the laptop moved its March bill from, shares no more than its account with it: kept, not named; of
+// the bill's amount, it may be the bill: named beside it. Either keeps its number, the user never put
+// its year back. When both copies moved the same rent, it stays one move.
+TEST_F(BookYearsTest, MovesTwoCopiesMadeUnderOneNumberAreEachKeptOnce) {
+    const struct {
+        const char* what;
+        long long bakery; // the amount of the desktop's bakery row, recorded before its opening; 0: none
+        bool laptopIntoDesktop;
+        bool whileRunning;
+    } cases[] = {
+        {"the laptop's 2025 into the desktop's book, at a start", 0, true, false},
+        {"the same, the desktop with its bakery row", -500, true, false},
+        {"the same, while the program runs", -500, true, true},
+        {"the same, the bakery row of the bill's amount", -3000, true, false},
+        {"the desktop's 2025 into the laptop's book", -500, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        MakeOldYear({});
+        Open();
+        CreateNextYear("2024", "2025");
+        AddRow(Year("2024"), MovementTable::Pending, 60, "2025-01-20", -100000, "Landlord", "rent");
+        Open();
+        const wxArrayString files = Files({Year(""), Year("2024"), Year("2025")});
+        RememberYearsAsLeft(general, files, "Quendrix");
+        general.Close();
+        TempDataFolder parted, laptop, desktop;
+        const auto copy = [this](const wxString& from, TempDataFolder& to) {
+            for (const char* label : {"", "2024", "2025"}) {
+                const wxString name = wxString("Quendrix") + label + ".db";
+                CopyKeepingTimes(from.empty() ? Year(label) : from + "/" + name, to.Path(name));
+            }
+        };
+        const auto restore = [this](TempDataFolder& from) {
+            for (const char* label : {"", "2024", "2025"})
+                CopyKeepingTimes(from.Path(wxString("Quendrix") + label + ".db"), Year(label));
+        };
+        copy("", parted);
+        // Each copy's own work, from the parted folder, in the book's folder.
+        const auto work = [&](bool isLaptop) {
+            restore(parted);
+            ForgetFilesAsLeft();
+            EXPECT_TRUE(Open().returned.empty()) << "the copy's own years";
+            if (isLaptop) {
+                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -3000, "Phone Co",
+                       "phone of January");
+                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-02-15", -3000, "Phone Co",
+                       "phone of February");
+                AddRow(Year("2024"), MovementTable::Pending, 65, "2025-03-15", -3000, "Phone Co",
+                       "phone of March");
+                AddRow(Year("2024"), MovementTable::Pending, 66, "2025-04-15", -3000, "Phone Co",
+                       "phone of April");
+                general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 66");
+            } else {
+                AddRow(Year("2024"), MovementTable::Pending, 63, "2025-01-03", -2000, "Pharmacy",
+                       "pharmacy of January");
+                AddRow(Year("2024"), MovementTable::Pending, 64, "2025-03-03", -2500, "Pharmacy",
+                       "pharmacy of March");
+                general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 64");
+                if (c.bakery) {
+                    AddRow(Year("2024"), MovementTable::Posted, 65, "2024-12-21", c.bakery, "Bakery",
+                           "bread");
+                    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
+                }
+            }
+            ASSERT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 1);
+            wxSQLite3Database year2024;
+            const NextYearSyncResult synced = UpdateFrom2024(year2024);
+            ASSERT_EQ(synced.pendingMoved, isLaptop ? 4 : 2) << synced.error;
+            year2024.Close();
+            RememberYearsAsLeft(general, files, "Quendrix");
+            general.Close();
+            copy("", isLaptop ? laptop : desktop);
+        };
+        work(true);
+        work(false);
+        TempDataFolder& receiving = c.laptopIntoDesktop ? desktop : laptop;
+        TempDataFolder& giving = c.laptopIntoDesktop ? laptop : desktop;
+        restore(receiving);
+        CopyKeepingTimes(giving.Path("Quendrix2025.db"), Year("2025"));
+        OpenDatabase(general, Year(""));
+        BookYearsResult joined;
+        if (c.whileRunning) {
+            BookYearsInput input;
+            input.databaseFiles = files;
+            input.dataFolderName = "Quendrix";
+            joined = JoinYearsToBook(general, input);
+        } else {
+            ForgetFilesAsLeft();
+            joined = Open();
+        }
+        EXPECT_EQ(joined.message, "");
+        EXPECT_EQ(joined.returned, Files({Year("2025")}));
+        const std::vector<wxString> years = {Year("2024"), Year("2025")};
+        Texts once = {"Mouvements pharmacy of January|-2000",
+                      "Mouvements phone of January|-3000",
+                      "MouvementsEnAttente pharmacy of March|-2500",
+                      "MouvementsEnAttente phone of April|-3000",
+                      "MouvementsEnAttente phone of February|-3000",
+                      "MouvementsEnAttente phone of March|-3000",
+                      "MouvementsEnAttente rent|-100000"};
+        if (c.bakery && c.laptopIntoDesktop)
+            once.push_back(wxString::Format("Mouvements bread|%lld", c.bakery));
+        std::sort(once.begin(), once.end());
+        EXPECT_EQ(RowsByTable(years), once);
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        // The receiving copy's own moves come back, named, beside the other copy's move under the
+        // same number where there is one.
+        const char* const brought = c.laptopIntoDesktop ? "Pharmacy" : "Phone Co";
+        EXPECT_EQ(joined.broughtBackRows.size(), c.laptopIntoDesktop ? 2u : 4u) << joined.broughtBack;
+        for (const BroughtBackRow& row : joined.broughtBackRows)
+            EXPECT_EQ(row.text.party, brought);
+        EXPECT_NE(joined.broughtBack.Find(c.laptopIntoDesktop
+                                              ? "2025, Compte courant, 03-01-2025, Pharmacy, -20,00"
+                                              : "2025, Compte courant, 03-01-2025, Phone Co, -30,00"),
+                  wxNOT_FOUND)
+            << joined.broughtBack;
+        EXPECT_EQ(joined.broughtBackRows[0].beside.party, c.laptopIntoDesktop ? "Phone Co" : "Pharmacy");
+        if (c.bakery == -3000) {
+            EXPECT_NE(
+                joined.possibleDoubles.Find("2024, Compte courant, 21-12-2024, Bakery, -30,00\n    moved: "
+                                            "2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                wxNOT_FOUND)
+                << joined.possibleDoubles;
+        } else {
+            EXPECT_EQ(joined.possibleDoubles, "") << "the bakery row is another transaction";
+        }
+        if (c.bakery && c.laptopIntoDesktop) {
+            wxSQLite3Database db;
+            db.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+            EXPECT_EQ(ColumnTexts(db, "SELECT Ordinal FROM Mouvements WHERE Note = 'bread'"), Texts{"65"});
+        }
+        EXPECT_EQ(joined.broughtBack.Find("Landlord"), wxNOT_FOUND) << "both moved the same rent: one move";
+        // Settled: the next opening, and the next Update, change nothing.
+        ForgetFilesAsLeft();
+        const BookYearsResult again = Open();
+        EXPECT_EQ(again.broughtBack, "");
+        EXPECT_EQ(again.possibleDoubles, "");
+        ExpectTheUpdateMovesNothing(years, once);
+    }
+}
+
+// 2024's due pending rent posted into 2025 at its opening, then its posted Phone Co bills of 2025 moved
+// by New year > Update: the records of two tables under one receiving table, the rent's written first
+// under the highest number. 2024's records are then written again in the reverse order (a file whose
+// records another copy wrote in its own order). Both files hold the same moves: the opening finds
+// nothing to take out or bring back.
+TEST_F(BookYearsTest, RecordsReadOutOfNumberOrderAreTheSameMoves) {
+    MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    AddRow(Year("2024"), MovementTable::Pending, 66, "2025-01-05", -100000, "Landlord", "rent");
+    AddRow(Year("2024"), MovementTable::Posted, 63, "2025-02-15", -3000, "Phone Co", "phone of February");
+    AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 66");
+    ASSERT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 1);
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 2);
+    }
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    WriteAsTheProgram(Year("2024"), {"CREATE TABLE Reversed AS SELECT * FROM MovedRows ORDER BY rowid DESC",
+                                     "DELETE FROM MovedRows", "INSERT INTO MovedRows SELECT * FROM Reversed",
+                                     "DROP TABLE Reversed"});
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const Texts moved = RowsByTable(years);
+    ASSERT_EQ(moved.size(), 3u);
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.returned, Files({Year("2024")})) << "read for its records";
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.broughtBack, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RowsByTable(years), moved);
+}
+
+// 2024's Phone Co bill of March 2025 leaves for 2025 by New year > Update; 2024 is then put back from a
+// backup taken before, in which the bill was changed since (the user's own change, one field or
+// several). The backup's row is kept, under a number of its own, and named beside the bill that moved:
+// the user judges whether it is the same transaction.
+TEST_F(BookYearsTest, ACopyChangedSinceIsKeptAndNamedBesideTheRowThatMoved) {
+    const struct {
+        const char* what;
+        const char* change;
+        const char* keptLine;
+    } cases[] = {
+        {"its amount", "UPDATE Mouvements SET Montant = -3500",
+         "2024, Compte courant, 15-03-2025, Phone Co, -35,00"},
+        {"its third party", "UPDATE Mouvements SET Tier = 'Mobile Co'",
+         "2024, Compte courant, 15-03-2025, Mobile Co, -30,00"},
+        {"its date", "UPDATE Mouvements SET DateOperation = '2025-03-16'",
+         "2024, Compte courant, 16-03-2025, Phone Co, -30,00"},
+        {"its amount and date", "UPDATE Mouvements SET Montant = -3500, DateOperation = '2025-03-16'",
+         "2024, Compte courant, 16-03-2025, Phone Co, -35,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        MakeOldYear({});
+        Open();
+        CreateNextYear("2024", "2025");
+        AddRow(Year("2024"), MovementTable::Posted, 63, "2025-03-15", -3000, "Phone Co", "phone of March");
+        general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
+        TempDataFolder backups;
+        CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+        {
+            wxSQLite3Database year2024;
+            ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        WriteAsTheProgram(backups.Path("Quendrix2024.db"), {c.change});
+        CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_NE(
+            opened.possibleDoubles.Find(wxString(c.keptLine) +
+                                        "\n    moved: 2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+            wxNOT_FOUND)
+            << opened.possibleDoubles;
+        const std::vector<wxString> years = {Year("2024"), Year("2025")};
+        EXPECT_EQ(RowsByTable({Year("2024")}).size(), 1u) << "kept";
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        EXPECT_EQ(Open().possibleDoubles, "") << "named once";
+    }
+}
+
+// New year > Creation carried the rent into 2025, and 2024's backup was taken then; 2025, made by
+// mistake, is deleted, 2024 put back from before the creation, and 2025 made again, the rent carried a
+// second time, as another move of the same row. The backup of 2024 from before the deletion is then
+// put back: its record and 2025's are one move, the same row left with the same values: the rent
+// stands once, nothing is brought back nor named.
+TEST_F(BookYearsTest, AYearMadeAgainByCreationHoldsTheSameMoveAsTheOldYearsBackup) {
+    MakeOldYear({{51, "2025-01-05"}});
+    Open();
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("before creation.db"));
+    CreateNextYear("2024", "2025");
+    CopyKeepingTimes(Year("2024"), backups.Path("before deletion.db"));
+    ASSERT_TRUE(wxRemoveFile(Year("2025")));
+    CopyKeepingTimes(backups.Path("before creation.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    Open();
+    CreateNextYear("2024", "2025");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    ASSERT_EQ(RentsAndSalaries(years), Texts{"rent|-100000"});
+
+    CopyKeepingTimes(backups.Path("before deletion.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.broughtBack, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RentsAndSalaries(years), Texts{"rent|-100000"});
+    EXPECT_EQ(SharedNumbers(years), Texts());
+}
+
+// The records of an earlier version, keyed by the row's number, are kept when the table is brought to
+// this version's form, without identity; two moves under one number are then both kept.
+TEST_F(BookYearsTest, RecordsOfAnEarlierVersionAreKeptByTheUpgradeAndMovesUnderOneNumberBothStay) {
+    general.ExecuteUpdate(
+        "CREATE TABLE CarriedRows (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom "
+        "TEXT NOT NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, "
+        "Ordinal, YearFrom, YearTo))");
+    general.ExecuteUpdate(
+        "INSERT INTO CarriedRows VALUES ('MouvementsEnAttente', 64, '2024', '2025', 'Montant=1'), "
+        "('Mouvements', 63, '2024', '2025', 'Montant=2')");
+    {
+        WriteTransaction tr(general);
+        MakeMoveRecordTable(general, "main", kGeneralMoveRecordTable);
+        tr.Commit();
+    }
+    EXPECT_EQ(
+        QueryRows(general,
+                  "SELECT quote(MoveId), TableName, Ordinal, RowValues FROM CarriedRows ORDER BY rowid"),
+        TextList({"NULL|MouvementsEnAttente|64|Montant=1", "NULL|Mouvements|63|Montant=2"}));
+    const MoveId first = NewMoveId(), second = NewMoveId();
+    EXPECT_EQ(first.size(), 16u);
+    EXPECT_NE(first, second);
+    for (const MoveId& id : {first, second}) {
+        wxSQLite3Statement st = general.PrepareStatement(
+            "INSERT INTO CarriedRows (MoveId, TableName, Ordinal, YearFrom, YearTo, RowValues) VALUES (?, "
+            "'MouvementsEnAttente', 64, '2024', '2025', 'Montant=3')");
+        st.Bind(1, reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
+        st.ExecuteUpdate();
+    }
+    EXPECT_EQ(general.ExecuteScalar("SELECT COUNT(*) FROM CarriedRows WHERE Ordinal = 64"), 3);
+}
+
+// The records of moves in `path` as the previous version kept them: by table, number and years, with the
+// values the row left with, none of where it went nor an identity; none in the year the row left.
+void AsThePreviousVersionLeftIt(const wxString& path, const char* table, const char* leftYear = nullptr) {
+    wxSQLite3Database db;
+    OpenDatabase(db, path);
+    if (!TableExists(db, table)) return;
+    WriteTransaction tr(db);
+    db.ExecuteUpdate(
+        "CREATE TABLE Earlier (TableName TEXT NOT NULL, Ordinal INTEGER NOT NULL, YearFrom TEXT NOT "
+        "NULL, YearTo TEXT NOT NULL, RowValues TEXT, PRIMARY KEY (TableName, Ordinal, YearFrom, YearTo))");
+    db.ExecuteUpdate(
+        wxString("INSERT INTO Earlier SELECT TableName, Ordinal, YearFrom, YearTo, RowValues FROM ") + table +
+        " ORDER BY rowid");
+    db.ExecuteUpdate(wxString("DROP TABLE ") + table);
+    db.ExecuteUpdate(wxString("ALTER TABLE Earlier RENAME TO ") + table);
+    if (leftYear) {
+        wxSQLite3Statement st = db.PrepareStatement(wxString("DELETE FROM ") + table + " WHERE YearFrom = ?");
+        st.Bind(1, leftYear);
+        st.ExecuteUpdate();
+    }
+    tr.Commit();
+}
+
+// A book the previous version left after New year > Update from 2024 moved the Phone Co bills of 2025
+// (two posted, one pending) into 2025, its Creation of 2025 having carried a rent or nothing; a backup of
+// 2025 from before the Update at `backup2025`. Gives every row of both years as RowsByTable gives them.
+Texts BookYearsTest::PreviousVersionBookAfterAnUpdate(bool carriedRent, const wxString& backup2025) {
+    if (carriedRent)
+        MakeOldYear({{51, "2025-01-05"}});
+    else
+        MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    AddRow(Year("2024"), MovementTable::Posted, 63, "2025-02-15", -3000, "Phone Co", "phone of February");
+    AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
+    AddRow(Year("2024"), MovementTable::Pending, 65, "2025-04-15", -3000, "Phone Co", "phone of April");
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 65");
+    CopyKeepingTimes(Year("2025"), backup2025);
+    {
+        wxSQLite3Database year2024;
+        const NextYearSyncResult synced = UpdateFrom2024(year2024);
+        EXPECT_EQ(synced.pendingMoved + synced.postedMoved, 3) << synced.error;
+    }
+    AsThePreviousVersionLeftIt(Year(""), "CarriedRows");
+    AsThePreviousVersionLeftIt(Year("2024"), "MovedRows", "2024");
+    AsThePreviousVersionLeftIt(Year("2025"), "MovedRows");
+    AsThePreviousVersionLeftIt(backup2025, "MovedRows");
+    return RowsByTable({Year("2024"), Year("2025")});
+}
+
+// A book of the previous version: New year > Creation of 2025 (carrying a rent, or nothing), then 2024's
+// Phone Co bills of 2025 (two posted, one pending) moved by New year > Update, recorded in 2025 and the
+// general base only. 2025 is then put back from a backup taken before that Update, with or without a
+// first opening by this version before: the bills are in neither year, and come back into 2025 under
+// new numbers, named; every row once, and nothing moves again. A bill the user deleted in 2025 stays
+// deleted: without any put-back (with the carried rent deleted there, whose Creation record is in the
+// general base alone, every pair read again as at a first opening), and when 2025 is put back from a
+// backup taken after the deletion.
+TEST_F(BookYearsTest, RowsThePreviousVersionMovedComeBackOnceIntoTheirYearPutBackFromBefore) {
+    enum class Shape { PutBackFromBefore, DeletedWithoutPutBack, PutBackAfterADeletion };
+    const struct {
+        const char* what;
+        bool carriedRent;  // the Creation carried the rent
+        bool firstOpening; // this version opened the book before the put-back
+        Shape shape;
+    } cases[] = {
+        {"put back, the Creation having carried a rent", true, false, Shape::PutBackFromBefore},
+        {"the same, after a first opening by this version", true, true, Shape::PutBackFromBefore},
+        {"put back, the Creation having carried nothing", false, false, Shape::PutBackFromBefore},
+        {"no put-back, a bill and the carried rent deleted in 2025", true, false,
+         Shape::DeletedWithoutPutBack},
+        {"put back from after a bill's deletion", true, false, Shape::PutBackAfterADeletion},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDownBook();
+        TempDataFolder backups;
+        Texts once = PreviousVersionBookAfterAnUpdate(c.carriedRent, backups.Path("Quendrix2025.db"));
+        const std::vector<wxString> years = {Year("2024"), Year("2025")};
+        const bool putBack = c.shape != Shape::DeletedWithoutPutBack;
+        const auto deleted = [&once](std::initializer_list<const char*> notes) {
+            once.erase(std::remove_if(once.begin(), once.end(),
+                                      [&notes](const wxString& row) {
+                                          return std::any_of(
+                                              notes.begin(), notes.end(),
+                                              [&row](const char* note) { return row.Contains(note); });
+                                      }),
+                       once.end());
+        };
+        if (c.shape == Shape::DeletedWithoutPutBack) {
+            // The rent's Creation record in the general base alone, as the version before wrote it.
+            WriteAsTheProgram(Year("2025"), {"DELETE FROM MouvementsEnAttente WHERE Note = 'rent'",
+                                             "DELETE FROM Mouvements WHERE Note = 'phone of March'",
+                                             "DELETE FROM MovedRows WHERE TableName = 'MouvementsEnAttente' "
+                                             "AND Ordinal = 51"});
+            general.ExecuteUpdate("DELETE FROM MovedRowsChecked");
+            deleted({"rent", "phone of March"});
+        } else if (c.shape == Shape::PutBackAfterADeletion) {
+            WriteAsTheProgram(Year("2025"), {"DELETE FROM Mouvements WHERE Note = 'phone of March'"});
+            CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
+            deleted({"phone of March"});
+            AddRow(Year("2025"), MovementTable::Posted, 70, "2025-05-02", -900, "Garage", "oil");
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        if (c.firstOpening) {
+            ForgetFilesAsLeft();
+            EXPECT_EQ(Open().broughtBack, "");
+        }
+        if (putBack) CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+        ForgetFilesAsLeft();
+        const BookYearsResult opened = Open();
+        EXPECT_EQ(opened.message, "");
+        EXPECT_EQ(RowsByTable(years), once);
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        const bool fromBefore = c.shape == Shape::PutBackFromBefore;
+        EXPECT_EQ(opened.broughtBackRows.size(), fromBefore ? 3u : 0u) << opened.broughtBack;
+        if (fromBefore) {
+            EXPECT_NE(opened.broughtBack.Find("2025, Compte courant, 15-03-2025, Phone Co, -30,00"),
+                      wxNOT_FOUND)
+                << opened.broughtBack;
+        }
+        ForgetFilesAsLeft();
+        EXPECT_EQ(Open().broughtBack, "") << "named once";
+        ExpectTheUpdateMovesNothing(years, once);
+    }
+}
+
+// Twenty pending bills of 2025 moved by the previous version's New year > Update, recorded without
+// identity in 2025 and the general base; 2024 is then put back from a backup taken before the Update.
+// The records of the pair are read once for all their numbers: every copy leaves 2024, every bill
+// stands once, and nothing is named.
+TEST_F(BookYearsTest, ManyMovesOfAnEarlierVersionTakeTheirCopiesOutOfAYearPutBack) {
+    MakeOldYear({});
+    Open();
+    CreateNextYear("2024", "2025");
+    for (int k = 0; k < 20; ++k)
+        AddRow(Year("2024"), MovementTable::Pending, 63 + k, wxString::Format("2025-02-%02d", k + 1),
+               -100 - k, "Phone Co", wxString::Format("bill %02d", k));
+    general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 82");
+    TempDataFolder backups;
+    CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
+    {
+        wxSQLite3Database year2024;
+        ASSERT_EQ(UpdateFrom2024(year2024).pendingMoved, 20);
+    }
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const Texts once = RowsByTable(years);
+    ASSERT_EQ(once.size(), 20u);
+    AsThePreviousVersionLeftIt(Year(""), "CarriedRows");
+    AsThePreviousVersionLeftIt(Year("2024"), "MovedRows", "2024");
+    AsThePreviousVersionLeftIt(Year("2025"), "MovedRows");
+    AsThePreviousVersionLeftIt(backups.Path("Quendrix2024.db"), "MovedRows", "2024");
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
+    ForgetFilesAsLeft();
+    const BookYearsResult opened = Open();
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.broughtBack, "");
+    EXPECT_EQ(opened.possibleDoubles, "");
+    EXPECT_EQ(RowsByTable({Year("2024")}), Texts());
     EXPECT_EQ(RowsByTable(years), once);
+    EXPECT_EQ(SharedNumbers(years), Texts());
+    ExpectTheUpdateMovesNothing(years, once);
+}
+
+// The same book, 2025 put back from before the Update, its opening killed at each of its writes: the
+// bills come back into 2025 all together or not at all, with the numbers the counter gave them; the
+// next start holds every row once and names nothing twice.
+TEST_F(BookYearsTest, ABringBackOfRowsThePreviousVersionMovedKilledAtAnyWriteLeavesAllOrNothing) {
+    TempDataFolder backups;
+    const Texts once = PreviousVersionBookAfterAnUpdate(true, backups.Path("Quendrix2025.db"));
+    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    general.Close();
+    CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
+    TempDataFolder pristine;
+    const std::vector<wxString> names = {"Quendrix.db", "Quendrix2024.db", "Quendrix2025.db"};
+    for (const wxString& name : names)
+        CopyKeepingTimes(folder.Path(name), pristine.Path(name));
+    const std::vector<wxString> years = {Year("2024"), Year("2025")};
+    const auto phoneBills = [this] {
+        int bills = 0;
+        for (const wxString& row : RowsByTable({Year("2025")}))
+            bills += row.Contains("phone of") ? 1 : 0;
+        return bills;
+    };
+    bool finished = false;
+    for (int n = 1; n < 500 && !finished; ++n) {
+        SCOPED_TRACE(n);
+        finished = OpeningKilledBeforeWrite(n, pristine, names);
+        if (HasFatalFailure()) break;
+        // As the kill left the files, their journals rolled back by a first reader that may write.
+        for (const wxString& name : names) {
+            wxSQLite3Database db;
+            OpenDatabase(db, folder.Path(name));
+            db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master");
+        }
+        const int broughtBack = phoneBills();
+        EXPECT_TRUE(broughtBack == 0 || broughtBack == 3) << broughtBack;
+        OpenDatabase(general, Year(""));
+        EXPECT_GE(Counter(), HighestNumber(years));
+        general.Close();
+
+        ForgetFilesAsLeft();
+        const BookYearsResult next = Open();
+        EXPECT_EQ(next.message, "");
+        EXPECT_EQ(next.broughtBackRows.size(), broughtBack == 3 ? 0u : 3u) << next.broughtBack;
+        EXPECT_EQ(RowsByTable(years), once);
+        EXPECT_EQ(SharedNumbers(years), Texts());
+        EXPECT_GE(Counter(), HighestNumber(years));
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(finished) << "the opening never ran to its end";
 }
 
 // The year a row moved to is deleted (a creation made by mistake) and the old year is put back from
@@ -1411,7 +1960,7 @@ TEST_F(BookYearsTest, ACreationKilledAfterItsRenameWithTheOldYearLockedLeavesItO
         db.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
         if (!db.TableExists(table)) return 0;
         wxString sql = "SELECT COUNT(*) FROM T*able WHERE YearFrom = '2024' AND YearTo = '2025' AND "
-                       "ToTable = TableName AND ToOrdinal = Ordinal AND ToValues = RowValues";
+                       "ToTable = TableName AND ToOrdinal = Ordinal AND ToValues IN (RowValues, '=')";
         sql.Replace("T*able", table);
         return db.ExecuteScalar(sql);
     };
@@ -1727,25 +2276,8 @@ TEST_F(BookYearsTest, AJoiningOfAYearFromACopyOfTheBookKilledAtAnyWriteLeavesNum
     bool finished = false;
     for (int n = 1; n < 500 && !finished; ++n) {
         SCOPED_TRACE(n);
-        if (general.IsOpen()) general.Close();
-        for (const wxString& name : names) {
-            wxRemoveFile(folder.Path(name) + "-journal");
-            wxRemoveFile(folder.Path(name));
-            CopyKeepingTimes(pristine.Path(name), folder.Path(name));
-        }
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ForgetFilesAsLeft();
-            FullDisk disk;
-            disk.ExitBeforeWrite(n);
-            Open();
-            _exit(1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        finished = WEXITSTATUS(status) == 1;
+        finished = OpeningKilledBeforeWrite(n, pristine, names);
+        if (HasFatalFailure()) break;
 
         ForgetFilesAsLeft(); // the next start is a run of its own
         const BookYearsResult next = Open();
@@ -2162,22 +2694,36 @@ TEST_F(BookYearsTest, AYearOfManyRowsKeepsItsOrderAndTheJoiningSaysHowFarItIs) {
 TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
     KeptRow kept;
     kept.text = {"2024", "Compte courant", "2025-02-03", "Landlord", "-100050"};
+    kept.moved = {"2025", "Compte courant", "2025-02-03", "Landlord", "-100000"};
     BroughtBackRow back;
     back.text = {"2025", "Compte courant", "2026-02-15", "Phone Co", "-3000"};
+    BroughtBackRow beside = back;
+    beside.beside = {"2025", "Compte courant", "2026-01-03", "Pharmacy", "-2000"};
     const struct Case {
         bool french;
         int dateOrder;
         bool comma;
         const char* keptLine;
+        const char* movedLine; // beside the kept row
         const char* backLine;
-        const char* introWord; // a word of the translated introduction
+        const char* besideLine; // under the brought-back row, the other move under its number
+        const char* introWord;  // a word of the translated introduction
     } cases[] = {
         {false, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
-         "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "brought back"},
+         "moved: 2025, Compte courant, 03-02-2025, Landlord, -1000,00",
+         "2025, Compte courant, 15-02-2026, Phone Co, -30,00",
+         "under the same number, another move: 2025, Compte courant, 03-01-2026, Pharmacy, -20,00",
+         "brought back"},
         {false, 2, false, "2024, Compte courant, 02-03-2025, Landlord, -1000.50",
-         "2025, Compte courant, 02-15-2026, Phone Co, -30.00", "brought back"},
+         "moved: 2025, Compte courant, 02-03-2025, Landlord, -1000.00",
+         "2025, Compte courant, 02-15-2026, Phone Co, -30.00",
+         "under the same number, another move: 2025, Compte courant, 01-03-2026, Pharmacy, -20.00",
+         "brought back"},
         {true, 1, true, "2024, Compte courant, 03-02-2025, Landlord, -1000,50",
-         "2025, Compte courant, 15-02-2026, Phone Co, -30,00", "rétablies"},
+         "transférée : 2025, Compte courant, 03-02-2025, Landlord, -1000,00",
+         "2025, Compte courant, 15-02-2026, Phone Co, -30,00",
+         "sous le même numéro, un autre transfert : 2025, Compte courant, 03-01-2026, Pharmacy, -20,00",
+         "rétablies"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(wxString::Format("french %d, order %d", c.french, c.dateOrder));
@@ -2190,9 +2736,15 @@ TEST(MovedRowsMessages, DatesAndAmountsAsTheUserChoseThemInEitherLanguage) {
         }
         const wxString doubles = PossibleDoublesMessage({kept}, c.dateOrder, c.comma);
         const wxString brought = BroughtBackMessage({back}, c.dateOrder, c.comma);
+        const wxString broughtBeside = BroughtBackMessage({beside}, c.dateOrder, c.comma);
         if (c.french) wxTranslations::Set(nullptr);
-        EXPECT_TRUE(doubles.EndsWith(wxString("\n\n") + c.keptLine)) << doubles;
+        EXPECT_TRUE(
+            doubles.EndsWith(wxString("\n\n") + c.keptLine + "\n    " + wxString::FromUTF8(c.movedLine)))
+            << doubles;
         EXPECT_TRUE(brought.EndsWith(wxString("\n\n") + c.backLine)) << brought;
+        EXPECT_TRUE(broughtBeside.EndsWith(wxString("\n\n") + c.backLine + "\n    " +
+                                           wxString::FromUTF8(c.besideLine)))
+            << broughtBeside;
         EXPECT_NE(brought.Find(wxString::FromUTF8(c.introWord)), wxNOT_FOUND) << brought;
         // Never the stored form of the date.
         EXPECT_EQ(doubles.Find("2025-02-03"), wxNOT_FOUND) << doubles;

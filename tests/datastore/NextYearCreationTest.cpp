@@ -460,14 +460,15 @@ TEST_F(NextYearCreationTest, TheNewFileHoldsWhatACopyOfTheWholeYearKeptAndNoMore
     ASSERT_EQ(result.outcome, NextYearCreationResult::Outcome::Created) << result.error;
     EXPECT_EQ(result.pendingPorted, 2);
     EXPECT_EQ(result.shareOperationsPorted, 1);
-    // Beyond what a copy keeps, both years hold the record of each row that moved, with where it went.
+    // Beyond what a copy keeps, both years hold the record of each row that moved, with where it went
+    // (under its own number, with the values it left with: "=").
     for (const wxString& path : {input.newPath, input.oldPath}) {
         wxSQLite3Database year;
         year.Open(path, wxEmptyString, WXSQLITE_OPEN_READONLY);
         EXPECT_EQ(
             ColumnTexts(year,
                         "SELECT TableName || ' ' || Ordinal || ' ' || YearFrom || ' ' || YearTo || ' ' || "
-                        "ToTable || ' ' || ToOrdinal || ' ' || (ToValues = RowValues) FROM "
+                        "ToTable || ' ' || ToOrdinal || ' ' || (ToValues = '=') FROM "
                         "MovedRows ORDER BY TableName, Ordinal"),
             (std::vector<wxString>{"MouvementsEnAttente 2 2024 2025 MouvementsEnAttente 2 1",
                                    "MouvementsEnAttente 3 2024 2025 MouvementsEnAttente 3 1",
