@@ -12,6 +12,7 @@
 #include "reference/PaymentInstruments.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -414,7 +415,10 @@ void ReadQueryPart(wxSQLite3Database& db, const BuiltQuery& query, const KeyRang
 // its part, for the caller.
 class QueryPartsReading {
 public:
-    QueryPartsReading(const std::vector<wxString>& paths, const BuiltQuery& query, size_t threads) {
+    // `whileWaiting`: run on the caller's thread between slices of its waits for the other threads.
+    QueryPartsReading(const std::vector<wxString>& paths, const BuiltQuery& query, size_t threads,
+                      std::function<void()> whileWaiting)
+        : m_whileWaiting(std::move(whileWaiting)) {
         const size_t partsPerFile = paths.size() < threads ? (threads + paths.size() - 1) / paths.size() : 1;
         m_files.resize(paths.size());
         for (size_t f = 0; f < paths.size(); ++f) {
@@ -454,7 +458,7 @@ public:
     // them).
     QueryForecast ForecastOf(size_t f) {
         std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [&] { return m_files[f].partsForeseen == m_files[f].parts; });
+        WaitOnCallersThread(hold, [&] { return m_files[f].partsForeseen == m_files[f].parts; });
         QueryForecast sum;
         for (const std::unique_ptr<Task>& task : m_tasks)
             if (task->file == f) {
@@ -466,7 +470,7 @@ public:
     // The parts of file `f` in order, once each is read; the file's read transaction then ends.
     std::vector<PartRead*> PartsOf(size_t f) {
         std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [&] { return m_files[f].partsDone == m_files[f].parts; });
+        WaitOnCallersThread(hold, [&] { return m_files[f].partsDone == m_files[f].parts; });
         m_files[f].holder.reset();
         std::vector<PartRead*> parts;
         for (const std::unique_ptr<Task>& task : m_tasks)
@@ -497,6 +501,21 @@ private:
         // The first part's connection, its read transaction open until the caller has the parts.
         std::unique_ptr<wxSQLite3Database> holder;
     };
+
+    // The caller's wait for the threads, in slices, the caller's own look run between them with the
+    // lock let go: a part kept waiting by another program's lock must not leave the caller silent.
+    template <typename Ready>
+    void WaitOnCallersThread(std::unique_lock<std::mutex>& hold, Ready ready) {
+        if (!m_whileWaiting) {
+            m_changed.wait(hold, ready);
+            return;
+        }
+        while (!m_changed.wait_for(hold, kCallersWaitSlice, ready)) {
+            hold.unlock();
+            m_whileWaiting();
+            hold.lock();
+        }
+    }
 
     static BuiltQuery CopyOf(const BuiltQuery& query) {
         BuiltQuery copy;
@@ -643,6 +662,8 @@ private:
     std::condition_variable m_changed;
     size_t m_next = 0;
     std::vector<std::thread> m_threads;
+    std::function<void()> m_whileWaiting;
+    static constexpr std::chrono::milliseconds kCallersWaitSlice{50};
 };
 
 } // namespace
@@ -652,7 +673,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
 }
 
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria,
-                                QueryRows&& room, size_t threads) {
+                                QueryRows&& room, size_t threads, const std::function<void()>& whileWaiting) {
     QueryResult result;
     room.Empty();
     result.rows.Swap(room);
@@ -681,7 +702,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     wxString failedFile, error;
     std::exception_ptr thrown;
     {
-        QueryPartsReading reading(read, query, ReadingThreads(threads));
+        QueryPartsReading reading(read, query, ReadingThreads(threads), whileWaiting);
         reading.ReadOnCallersThread();
         // The first year's rows are foreseen as it is read, and the later years' like it, by the size of
         // their files: the result's room is made once.

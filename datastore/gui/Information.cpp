@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
@@ -38,6 +39,10 @@ Information::Information(wxWindow* parent, const wxString& title, const wxSize& 
     top->Add(Detail, 0, wxEXPAND | wxLEFT | wxRIGHT, 30);
     Gauge = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
     top->Add(Gauge, 0, wxEXPAND | wxALL, 30);
+    Waiting = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    top->Add(Waiting, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 30);
+    Waiting->Hide();
     Notice = new wxStaticText(this, wxID_STATIC, _("The program will close when this step ends."),
                               wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     top->Add(Notice, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, 30);
@@ -68,7 +73,12 @@ void Information::ShowWithTitle(const wxString& title) {
     Gauge->SetValue(0);
     m_part.clear();
     ShowProgressControls(false);
-    if (!wasShown) Notice->Hide();
+    if (!wasShown) {
+        Notice->Hide();
+        Waiting->SetLabel(wxString());
+        Waiting->SetMinSize(wxDefaultSize);
+        Waiting->Hide();
+    }
     GetSizer()->SetSizeHints(this);
     Layout();
     Centre(wxBOTH);
@@ -87,6 +97,38 @@ void Information::ShowClosingNotice() {
     Layout();
     Centre(wxBOTH);
     // Drawn by the toolkit's turn that brought the request, or the next one.
+    Refresh();
+}
+
+void Information::ShowWaitingFor(const std::vector<wxString>& files) {
+    if (!IsShown()) return;
+    wxString text;
+    if (files.size() == 1) {
+        text = wxString::Format(_("Waiting for the file '%s': another program is using it."),
+                                wxFileName(files.front()).GetFullName());
+    } else if (!files.empty()) {
+        wxString names;
+        for (const wxString& file : files)
+            names << (names.empty() ? "" : ", ") << "'" << wxFileName(file).GetFullName() << "'";
+        text = wxString::Format(_("Waiting for the files %s: another program is using one of them."), names);
+    }
+    if (text == Waiting->GetLabel()) return;
+    Waiting->SetLabel(text);
+    if (text.empty()) {
+        Waiting->Refresh();
+        return;
+    }
+    // The box grows for a longer text, never shrinks while the work runs.
+    Waiting->InvalidateBestSize();
+    const wxSize best = Waiting->GetBestSize(), now = Waiting->GetMinSize();
+    const bool resized = !Waiting->IsShown() || best.x > now.x || best.y > now.y;
+    if (resized) {
+        Waiting->SetMinSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
+        Waiting->Show();
+        GetSizer()->SetSizeHints(this);
+        Layout();
+        Centre(wxBOTH);
+    }
     Refresh();
 }
 

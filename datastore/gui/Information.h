@@ -7,6 +7,7 @@
 
 #include "common/WorkProgress.h"
 
+#include <vector>
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 
@@ -33,12 +34,18 @@ public:
     // calls this as it goes: the windows are drawn again, not more often than the eye needs, and a
     // close asked for meanwhile reaches the program, which tells it in the box.
     void KeepDrawn();
+    // Under what the work is doing: the files a connection of the work waits for, another program
+    // holding a lock on one of them (their paths); none: the work does not wait. Its line keeps its
+    // room once shown, so that the box does not jump as the wait comes and goes.
+    void ShowWaitingFor(const std::vector<wxString>& files);
 
     // The text in the box: the title again, since a title bar is not always drawn.
     wxStaticText* Text = nullptr;
     // What the work is doing and how far it is: hidden until the work says.
     wxStaticText* Detail = nullptr;
     wxGauge* Gauge = nullptr;
+    // Hidden until the work waits for another program's lock.
+    wxStaticText* Waiting = nullptr;
     // Hidden until the user asks to close the program during the work.
     wxStaticText* Notice = nullptr;
 
