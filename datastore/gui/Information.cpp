@@ -62,7 +62,7 @@ void Information::ShowProgressControls(bool show) {
     Gauge->Show(show);
 }
 
-void Information::ShowWithTitle(const wxString& title) {
+void Information::ShowWithTitle(const wxString& title, const std::vector<wxString>& waitingFor) {
     // A box already up stays up for the next step of the same work: what it said of a close asked
     // meanwhile still holds.
     const bool wasShown = IsShown();
@@ -79,6 +79,7 @@ void Information::ShowWithTitle(const wxString& title) {
         Waiting->SetMinSize(wxDefaultSize);
         Waiting->Hide();
     }
+    SetWaitingFor(waitingFor);
     GetSizer()->SetSizeHints(this);
     Layout();
     Centre(wxBOTH);
@@ -100,8 +101,7 @@ void Information::ShowClosingNotice() {
     Refresh();
 }
 
-void Information::ShowWaitingFor(const std::vector<wxString>& files) {
-    if (!IsShown()) return;
+bool Information::SetWaitingFor(const std::vector<wxString>& files) {
     wxString text;
     if (files.size() == 1) {
         text = wxString::Format(_("Waiting for the file '%s': another program is using it."),
@@ -112,24 +112,27 @@ void Information::ShowWaitingFor(const std::vector<wxString>& files) {
             names << (names.empty() ? "" : ", ") << "'" << wxFileName(file).GetFullName() << "'";
         text = wxString::Format(_("Waiting for the files %s: another program is using one of them."), names);
     }
-    if (text == Waiting->GetLabel()) return;
+    if (text == Waiting->GetLabel()) return false;
     Waiting->SetLabel(text);
-    if (text.empty()) {
-        Waiting->Refresh();
-        return;
-    }
+    if (text.empty()) return false;
     // The box grows for a longer text, never shrinks while the work runs.
     Waiting->InvalidateBestSize();
     const wxSize best = Waiting->GetBestSize(), now = Waiting->GetMinSize();
-    const bool resized = !Waiting->IsShown() || best.x > now.x || best.y > now.y;
-    if (resized) {
-        Waiting->SetMinSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
-        Waiting->Show();
+    if (Waiting->IsShown() && best.x <= now.x && best.y <= now.y) return false;
+    Waiting->SetMinSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
+    Waiting->Show();
+    return true;
+}
+
+void Information::ShowWaitingFor(const std::vector<wxString>& files) {
+    if (!IsShown()) return;
+    const wxString before = Waiting->GetLabel();
+    if (SetWaitingFor(files)) {
         GetSizer()->SetSizeHints(this);
         Layout();
         Centre(wxBOTH);
     }
-    Refresh();
+    if (Waiting->GetLabel() != before) Refresh();
 }
 
 void Information::KeepDrawn() {

@@ -22,7 +22,8 @@ public:
 
     // Shows the box with that title and lets it be drawn before the long step starts. The progress
     // of an earlier step is gone; a box already up stays up, with the closing notice it shows.
-    void ShowWithTitle(const wxString& title);
+    // `waitingFor`: as ShowWaitingFor, shown with the box's first drawing.
+    void ShowWithTitle(const wxString& title, const std::vector<wxString>& waitingFor = {});
 
     // What the work is doing under the title, the gauge at `done`; the windows are drawn again, at
     // once for each new part of the work (each year), otherwise not more often than the eye needs,
@@ -56,6 +57,8 @@ private:
     // The same until the box has been drawn or `limitMs` has passed.
     void DrawNow(long limitMs);
     void ShowProgressControls(bool show);
+    // The line of ShowWaitingFor; true when the box must be laid out again for it.
+    bool SetWaitingFor(const std::vector<wxString>& files);
 
     bool m_painted = false;
     wxString m_part; // the part of the work the box shows

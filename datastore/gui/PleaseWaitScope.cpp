@@ -11,12 +11,11 @@ PleaseWaitScope::PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLit
     : m_frame(frame), m_work(PleaseWaitSeries::StepWork(frame)),
       m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, delay,
               [this, title] {
-                  m_frame.PleaseWaitBox()->ShowWithTitle(title);
+                  m_frame.PleaseWaitBox()->ShowWithTitle(title, m_watch.WaitingOn());
                   // The box may come up in the middle of a part: it names the part the work said it
                   // began.
                   if (m_reported) m_frame.PleaseWait->ShowProgress(m_part, m_detail, m_done);
                   if (LongWork::CloseKept()) m_frame.PleaseWait->ShowClosingNotice();
-                  m_frame.PleaseWait->ShowWaitingFor(m_watch.WaitingOn());
               },
               kBusyTimeoutMs,
               // While SQLite works or waits for another program's lock, the box is drawn again, says

@@ -12,7 +12,6 @@
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/DataFolderFrame.h"
 #include "tests/support/gui/ModalWindows.h"
-#include "tests/support/gui/Screenshot.h"
 #include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
 #include "tests/support/gui/WhenShown.h"
@@ -35,6 +34,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/wxsqlite3.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -80,6 +80,35 @@ bool ClickMessageBoxOk(wxDialog* box) {
     int x = 0, y = 0;
     origin(windowOf(button), &x, &y);
     return ClickThroughServer(wxPoint(x + area[0] + area[2] / 2, y + area[1] + area[3] / 2));
+}
+
+// True when the display server stacks the top-level window `upper` over `lower`, as the user sees
+// them where they overlap.
+bool StackedAbove(wxWindow* upper, wxWindow* lower) {
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (!windowOf || !xidOf || !upper->GetHandle() || !lower->GetHandle()) return false;
+    void* upperWindow = windowOf(upper->GetHandle());
+    void* lowerWindow = windowOf(lower->GetHandle());
+    if (!upperWindow || !lowerWindow) return false;
+    const Window up = xidOf(upperWindow), low = xidOf(lowerWindow);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    int upAt = -1, lowAt = -1;
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        // Bottom first.
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == up) upAt = static_cast<int>(i);
+            if (children[i] == low) lowAt = static_cast<int>(i);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(display);
+    return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
 }
 
 // Answers the first message box the program shows for real with a click on its OK, and keeps its
@@ -175,7 +204,7 @@ protected:
             if (!sent) {
                 sent = ClickThroughServer(menuTitle) && RequestCloseThroughServer(f);
             } else if (box.Notice->IsShown()) {
-                SaveScreenshotIfAsked("close-asked-during-the-box");
+                waitingSaid = box.Waiting->IsShown() ? box.Waiting->GetLabel() : wxString();
                 lock.reset();
             }
         };
@@ -192,6 +221,7 @@ protected:
     }
 
     wxString reported;
+    wxString waitingSaid; // what the box said the work waited for, the lock still held
 };
 
 // The open year holds rows dated in the next one, which the Update moves there: the statement is
@@ -214,6 +244,9 @@ TEST_F(MainWindowWaits, AnUpdateKeptWaitingShowsTheBoxAndACloseAskedThenRunsOnce
     CloseAskedDuringTheBox(f, frameid::NewYearUpdate, "Updating the base of year 2025",
                            std::make_unique<OtherProgramExclusiveLock>(Year("2025")));
     EXPECT_TRUE(reported.Contains("2025")) << reported;
+    // The update works on the open year with the next one attached: both are named.
+    EXPECT_EQ(waitingSaid, "Waiting for the files 'Quendrix2024.db', 'Quendrix2025.db': another program is "
+                           "using one of them.");
     wxSQLite3Database next;
     next.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
     // Rows dated after the opening's cut-off wait as pending ones: moved either way.
@@ -249,15 +282,18 @@ TEST_F(MainWindowWaits, TheQuerysOkKeptWaitingShowsTheBox) {
     std::unique_ptr<OtherProgramExclusiveLock> lock;
     WhatIsDrawn drawn;
     wxString titleDrawn;
+    Interro* shown = nullptr;
+    bool overTheQuery = false;
     drawn.onBoxDrawn = [&](Information& box) {
         titleDrawn = box.GetTitle();
         if (lock && titleDrawn == "Reading the transactions asked for") {
-            SaveScreenshotIfAsked("query-kept-waiting");
+            overTheQuery = shown && StackedAbove(&box, shown);
             lock.reset();
         }
     };
     bool clicked = false, listed = false;
     WhenShown<Interro> query([&](Interro& d) {
+        shown = &d;
         ASSERT_TRUE(PumpUntil([&d] { return d.IsSetUp(); }));
         auto* all = dynamic_cast<wxRadioButton*>(d.FindWindow(Interro::ID_ALL_YEARS));
         ASSERT_NE(all, nullptr);
@@ -282,6 +318,7 @@ TEST_F(MainWindowWaits, TheQuerysOkKeptWaitingShowsTheBox) {
     ASSERT_TRUE(query.Shown());
     EXPECT_TRUE(clicked);
     EXPECT_EQ(lock, nullptr) << "the box was not drawn while the query waited; last drawn: " << titleDrawn;
+    EXPECT_TRUE(overTheQuery) << "the box was drawn behind the query's window";
     EXPECT_TRUE(listed) << "the query listed nothing";
 }
 
