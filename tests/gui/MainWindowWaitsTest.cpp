@@ -322,4 +322,38 @@ TEST_F(MainWindowWaits, TheQuerysOkKeptWaitingShowsTheBox) {
     EXPECT_TRUE(listed) << "the query listed nothing";
 }
 
+// The validation of the reconciled rows writes the year another program is reading (a backup
+// copying it): the box comes up with the validation's title and the files waited for while the
+// commit waits; once it is drawn the reader ends, and every row is validated.
+TEST_F(MainWindowWaits, AValidationKeptWaitingShowsTheBox) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    {
+        wxSQLite3Database year;
+        year.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.ExecuteUpdate("UPDATE Mouvements SET Rapprochement = 'r'");
+    }
+    Accounts* f = StartFrame();
+    ASSERT_TRUE(f->ValidateReconButton->IsEnabled());
+    auto lock = std::make_unique<OtherProgramReadLock>(Year("2024"));
+    ASSERT_TRUE(lock->Holds());
+    WhatIsDrawn drawn;
+    wxString titleDrawn, waitingSaid;
+    drawn.onBoxDrawn = [&](Information& box) {
+        titleDrawn = box.GetTitle();
+        if (!lock || titleDrawn != "Validating the reconciliation") return;
+        waitingSaid = box.Waiting->IsShown() ? box.Waiting->GetLabel() : wxString();
+        lock.reset();
+    };
+    MessagesAnswered said;
+    f->ValidateReconciliation(true);
+    drawn.onBoxDrawn = nullptr;
+    EXPECT_EQ(lock, nullptr) << "the box was not drawn while the validation waited; last drawn: " << titleDrawn;
+    EXPECT_EQ(waitingSaid, "Waiting for the file 'Quendrix2024.db': another program is using it.");
+    wxSQLite3Database year;
+    year.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Rapprochement <> 'R'"), 0);
+    for (const wxString& message : said.messages)
+        EXPECT_FALSE(message.Contains("failed")) << message;
+}
+
 } // namespace
