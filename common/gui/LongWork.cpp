@@ -208,12 +208,10 @@ bool BackInEventLoop() {
 
 void CloseOnceBackInLoop(wxIdleEvent& event) {
     event.Skip();
-    if (!BackInEventLoop()) {
-        // The end of the work and of the last modal window each wake the loop again; a turn of the
-        // toolkit inside some handler ends by itself.
-        if (!g_innermost && !Modals().AnyOpen()) event.RequestMore();
-        return;
-    }
+    // The end of each piece of work and of each modal window wakes the loop again. More idle time
+    // is never asked for here: a turn of the toolkit inside a handler would never see its queue
+    // empty.
+    if (!BackInEventLoop()) return;
     auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
     if (!window) return;
     window->Unbind(wxEVT_IDLE, &CloseOnceBackInLoop);
