@@ -17,12 +17,15 @@ constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 constexpr int kPausedBefore[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
 constexpr int kPauseCount = static_cast<int>(sizeof(kPauses) / sizeof(kPauses[0]));
 
-// The longest pause of the busy wait: a connection that paused less long ago than this (and a
-// little more) still waits.
+// A connection whose busy wait paused less than this long ago still waits: the longest pause is
+// 100 ms, and the look after it comes a little later.
 constexpr std::chrono::milliseconds kStillWaiting{150};
 
 // The watches of this thread, innermost first, each pointing to the one around it.
 thread_local LongStepWatch* t_innermost = nullptr;
+
+// The same for the series.
+thread_local LongStepSeries* t_series = nullptr;
 
 // A connection a step opened on this thread, as its busy handler knows it. Kept by its handle: a
 // handle SQLite gives again is a connection opened again, whose entry replaces the closed one's.
@@ -41,8 +44,6 @@ std::vector<wxString> FilesOf(sqlite3* handle) {
     }
     return files;
 }
-// The same for the series.
-thread_local LongStepSeries* t_series = nullptr;
 
 } // namespace
 
