@@ -38,6 +38,11 @@ Accounts* PleaseWaitScope::MainWindowOf(wxWindow* window) {
     return nullptr;
 }
 
+std::unique_ptr<PleaseWaitScope> PleaseWaitScope::OverMainWindowOf(wxWindow* window, const wxString& title) {
+    Accounts* frame = MainWindowOf(window);
+    return frame ? std::make_unique<PleaseWaitScope>(*frame, title) : nullptr;
+}
+
 void PleaseWaitScope::ShowProgress(const wxString& part, const wxString& detail, double done) {
     m_part = part;
     m_detail = detail;

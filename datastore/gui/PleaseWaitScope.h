@@ -43,6 +43,9 @@ public:
     // The main window that `window` belongs to (itself, or the window a dialog of it stands over);
     // none for a window of no main window.
     static Accounts* MainWindowOf(wxWindow* window);
+    // The scope over the main window that `window` belongs to; none when it belongs to none (the
+    // work then runs with nothing shown, as a dialog made alone in a test runs it).
+    static std::unique_ptr<PleaseWaitScope> OverMainWindowOf(wxWindow* window, const wxString& title);
 
     // Between the step's parts: the box comes up before the next part when the delay is past.
     void Check() { m_watch.Check(); }

@@ -13,7 +13,6 @@
 #include "common/TransactionLines.h"
 #include "datastore/YearFiles.h"
 #include "datastore/gui/PleaseWaitScope.h"
-#include "mainframe/gui/Accounts.h"
 #include "common/gui/CategoryTree.h"
 #include "common/gui/Date.h"
 #include "common/gui/Images.h"
@@ -1134,9 +1133,8 @@ bool Interro::RunQuery() {
     {
         // Years under another program's lock keep the read waiting: past its delay the main window's
         // box says so, drawn again while the threads read, and nothing typed meanwhile acts after.
-        Accounts* frame = PleaseWaitScope::MainWindowOf(this);
-        std::unique_ptr<PleaseWaitScope> wait;
-        if (frame) wait = std::make_unique<PleaseWaitScope>(*frame, _("Reading the transactions asked for"));
+        const std::unique_ptr<PleaseWaitScope> wait =
+            PleaseWaitScope::OverMainWindowOf(this, _("Reading the transactions asked for"));
         result = RunTransactionQuery(FilesOfPeriod(), criteria, std::move(room), 0, [&wait] {
             if (wait) wait->Look();
         });

@@ -7,10 +7,13 @@
 
 #include "datastore/gui/Information.h"
 #include "exchange/gui/Interro.h"
+#include "reference/gui/GestionTiers.h"
+#include "reference/gui/ReferenceList.h"
 #include "mainframe/FrameIds.h"
 #include "tests/support/DataFolderFixture.h"
 #include "tests/support/OtherProgramLock.h"
 #include "tests/support/gui/DataFolderFrame.h"
+#include "tests/support/gui/MenuWalk.h"
 #include "tests/support/gui/ModalWindows.h"
 #include "tests/support/gui/ServerInput.h"
 #include "tests/support/gui/Waits.h"
@@ -354,6 +357,52 @@ TEST_F(MainWindowWaits, AValidationKeptWaitingShowsTheBox) {
     EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Mouvements WHERE Rapprochement <> 'R'"), 0);
     for (const wxString& message : said.messages)
         EXPECT_FALSE(message.Contains("failed")) << message;
+}
+
+// A third party renamed in the manager is renamed in every year: another program reading last year
+// keeps that year's change waiting. Modify, clicked as a user clicks it, brings the box up over the
+// manager; once it is drawn the reader ends, and both years hold the new name.
+TEST_F(MainWindowWaits, ARenameAcrossTheYearsKeptWaitingShowsTheBox) {
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    MakeYearFile(Year("2023"), "Quendrix");
+    for (const char* label : {"2023", "2024"}) {
+        wxSQLite3Database year;
+        year.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        year.ExecuteUpdate("INSERT INTO Tiers (Tier, InfoDivers, NCarte) VALUES ('Banque', '', '')");
+    }
+    Accounts* f = StartFrame();
+    std::unique_ptr<OtherProgramReadLock> lock;
+    WhatIsDrawn drawn;
+    wxString titleDrawn;
+    drawn.onBoxDrawn = [&](Information& box) {
+        titleDrawn = box.GetTitle();
+        if (lock && titleDrawn == "Changing the name in every year") lock.reset();
+    };
+    bool clicked = false, changed = false;
+    WhenShown<GestionTiers> manager([&](GestionTiers& d) {
+        ReferenceList* list = d.List();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row) == "Banque") d.RightClickRow(row);
+        d.NameField()->SetValue("Banque Azur");
+        wxButton* modify = d.ModifyButton();
+        ASSERT_TRUE(PumpUntil([modify] { return modify->IsEnabled() && modify->IsShownOnScreen(); }));
+        lock = std::make_unique<OtherProgramReadLock>(Year("2023"));
+        ASSERT_TRUE(lock->Holds());
+        const wxRect button = modify->GetScreenRect();
+        clicked = ClickThroughServer(button.GetPosition() + button.GetSize() / 2);
+        changed = PumpUntil([&d] { return d.DTX.Changed; });
+        d.EndModal(wxID_OK);
+    });
+    ChooseMenuCommand(f, frameid::ThirdParties);
+    ASSERT_TRUE(manager.Shown());
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(lock, nullptr) << "the box was not drawn while the rename waited; last drawn: " << titleDrawn;
+    EXPECT_TRUE(changed) << "the rename was not stored";
+    for (const char* label : {"2023", "2024"}) {
+        wxSQLite3Database year;
+        year.Open(Year(label), wxEmptyString, WXSQLITE_OPEN_READONLY);
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Tiers WHERE Tier = 'Banque Azur'"), 1) << label;
+    }
 }
 
 } // namespace
