@@ -7,7 +7,15 @@
 // pictures show whether the please-wait box is up within its delay, and whether it says the program
 // will close once a close was asked for.
 //
-//     WaitCapture [--every MS] [--for MS] [--read-lock FILE --lock-ms MS] [--close-at MS] OUTDIR PROGRAM...
+// A command may be run as the user runs it once the program is up: keys typed (`--keys-at`, e.g.
+// "alt+m,w,u" for Management > New year > Update) and a click at a point of the main window
+// (`--click-at`, from its top left corner), with the lock taken only then (`--lock-at`), and of the
+// kind given (`--lock-kind`: read, write or exclusive). `--answer TITLE` types Return into the first
+// window of that title besides the main one (the command's report; "" for the toolkit's message
+// boxes, which have none) once it is up, and notes when.
+//
+//     WaitCapture [--every MS] [--for MS] [--read-lock FILE --lock-ms MS] [--lock-at MS] [--lock-kind KIND]
+//                 [--close-at MS] [--keys-at MS KEYS] [--click-at MS DX,DY] [--answer TITLE] OUTDIR PROGRAM...
 //
 // The pictures are written as OUTDIR/shot-NNNNN.ppm (half the screen's size; scripts/capture-waits.sh
 // turns them into PNG files), their times and windows in OUTDIR/timeline.txt, in milliseconds from
@@ -17,6 +25,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -109,17 +119,56 @@ void RequestClose(Display* display, Window window) {
     XFlush(display);
 }
 
-// A child that holds the file's read lock for `ms`, then ends; the parent goes on once it holds it.
-pid_t HoldReadLock(const std::string& file, int ms) {
+// Types the keys through the XTest extension, as a keyboard does: "alt+m,w,u", each key an X key
+// symbol's name, with "alt+" or "ctrl+" held for it.
+void TypeKeys(Display* display, const std::string& keys) {
+    size_t from = 0;
+    while (from <= keys.size()) {
+        const size_t comma = keys.find(',', from);
+        std::string key = keys.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? keys.size() + 1 : comma + 1;
+        KeyCode modifier = 0;
+        if (key.rfind("alt+", 0) == 0) {
+            modifier = XKeysymToKeycode(display, XK_Alt_L);
+            key = key.substr(4);
+        } else if (key.rfind("ctrl+", 0) == 0) {
+            modifier = XKeysymToKeycode(display, XK_Control_L);
+            key = key.substr(5);
+        }
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(key.c_str()));
+        if (!code) continue;
+        if (modifier) XTestFakeKeyEvent(display, modifier, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        if (modifier) XTestFakeKeyEvent(display, modifier, False, CurrentTime);
+        XSync(display, False);
+        // The toolkit opens a menu between two keys.
+        if (from <= keys.size()) usleep(150000);
+    }
+}
+
+void ClickAt(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+// A child that holds the file's lock (a read transaction; a write one for "write"; an exclusive one,
+// which keeps even readers out, for "exclusive") for `ms`, then ends; the parent goes on once it
+// holds it.
+pid_t HoldLock(const std::string& file, int ms, const std::string& kind) {
     int ready[2];
     if (pipe(ready) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         close(ready[0]);
         sqlite3* db = nullptr;
+        const char* begin = kind == "exclusive" ? "BEGIN EXCLUSIVE"
+                            : kind == "write"   ? "BEGIN IMMEDIATE"
+                                                : "BEGIN; SELECT COUNT(*) FROM sqlite_master";
         const bool held = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                          sqlite3_exec(db, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
-                              SQLITE_OK;
+                          sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
         const char answer = held ? '1' : '0';
         if (write(ready[1], &answer, 1) != 1) _exit(2);
         if (held) usleep(static_cast<useconds_t>(ms) * 1000);
@@ -128,7 +177,7 @@ pid_t HoldReadLock(const std::string& file, int ms) {
     close(ready[1]);
     char answer = '0';
     if (read(ready[0], &answer, 1) != 1 || answer != '1') {
-        std::fprintf(stderr, "the read lock on %s could not be taken\n", file.c_str());
+        std::fprintf(stderr, "the lock on %s could not be taken\n", file.c_str());
         std::exit(1);
     }
     close(ready[0]);
@@ -138,8 +187,10 @@ pid_t HoldReadLock(const std::string& file, int ms) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int everyMs = 100, forMs = 15000, lockMs = 0, closeAtMs = -1;
-    std::string lockFile;
+    int everyMs = 100, forMs = 15000, lockMs = 0, closeAtMs = -1, lockAtMs = -1, keysAtMs = -1, clickAtMs = -1;
+    int clickX = 0, clickY = 0;
+    std::string lockFile, lockKind = "read", keys, answer;
+    bool answers = false;
     int a = 1;
     for (; a < argc && std::strncmp(argv[a], "--", 2) == 0; a += 2) {
         if (a + 1 >= argc) break;
@@ -149,7 +200,24 @@ int main(int argc, char** argv) {
         else if (option == "--read-lock") lockFile = argv[a + 1];
         else if (option == "--lock-ms") lockMs = std::atoi(argv[a + 1]);
         else if (option == "--close-at") closeAtMs = std::atoi(argv[a + 1]);
-        else {
+        else if (option == "--lock-at") lockAtMs = std::atoi(argv[a + 1]);
+        else if (option == "--lock-kind") lockKind = argv[a + 1];
+        else if (option == "--answer") {
+            answer = argv[a + 1];
+            answers = true;
+        }
+        else if (option == "--keys-at" || option == "--click-at") {
+            if (a + 2 >= argc) break;
+            const int at = std::atoi(argv[a + 1]);
+            if (option == "--keys-at") {
+                keysAtMs = at;
+                keys = argv[a + 2];
+            } else {
+                clickAtMs = at;
+                std::sscanf(argv[a + 2], "%d,%d", &clickX, &clickY);
+            }
+            ++a;
+        } else {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
             return 2;
         }
@@ -168,15 +236,16 @@ int main(int argc, char** argv) {
     }
     // Another program's connection that keeps the files' read lock is of no interest to the pictures:
     // no window of its own.
-    const pid_t locker = lockFile.empty() ? -1 : HoldReadLock(lockFile, lockMs);
+    pid_t locker = lockFile.empty() || lockAtMs >= 0 ? -1 : HoldLock(lockFile, lockMs, lockKind);
     std::FILE* timeline = std::fopen((out + "/timeline.txt").c_str(), "w");
     if (!timeline) return 1;
     const long long start = Nanoseconds();
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[a + 1], nullptr, nullptr, argv + a + 1, environ) != 0) return 1;
     const auto elapsedMs = [start] { return static_cast<double>(Nanoseconds() - start) / 1e6; };
-    if (locker > 0) std::fprintf(timeline, "0 read lock held on %s for %d ms\n", lockFile.c_str(), lockMs);
-    bool closeAsked = false, ended = false;
+    if (locker > 0)
+        std::fprintf(timeline, "0 %s lock held on %s for %d ms\n", lockKind.c_str(), lockFile.c_str(), lockMs);
+    bool closeAsked = false, ended = false, typed = false, clicked = false, answered = false;
     for (int shot = 0; elapsedMs() < forMs; ++shot) {
         const double due = static_cast<double>(shot) * everyMs;
         while (elapsedMs() < due)
@@ -188,6 +257,39 @@ int main(int argc, char** argv) {
             break;
         }
         const std::vector<TopWindow> windows = TopWindowsOf(display, pid);
+        if (locker < 0 && !lockFile.empty() && lockAtMs >= 0 && elapsedMs() >= lockAtMs) {
+            locker = HoldLock(lockFile, lockMs, lockKind);
+            std::fprintf(timeline, "%.0f %s lock held on %s for %d ms\n", elapsedMs(), lockKind.c_str(),
+                         lockFile.c_str(), lockMs);
+        }
+        if (!typed && keysAtMs >= 0 && elapsedMs() >= keysAtMs && !windows.empty()) {
+            typed = true;
+            std::fprintf(timeline, "%.0f keys %s\n", elapsedMs(), keys.c_str());
+            TypeKeys(display, keys);
+        }
+        if (!clicked && clickAtMs >= 0 && elapsedMs() >= clickAtMs && !windows.empty()) {
+            const TopWindow* main = &windows.front();
+            for (const TopWindow& w : windows)
+                if (w.width * w.height > main->width * main->height) main = &w;
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, main->id, DefaultRootWindow(display), clickX, clickY, &x, &y, &child);
+            clicked = true;
+            ClickAt(display, x, y);
+            std::fprintf(timeline, "%.0f click at %d,%d of \"%s\"\n", elapsedMs(), clickX, clickY, main->title.c_str());
+        }
+        if (!answered && answers)
+            for (const TopWindow& w : windows)
+                if (w.title == answer && &w != &windows.front() && w.width * w.height < 1000 * 1000) {
+                    // Given the keyboard as a window manager gives it to a new window, then answered.
+                    XSetInputFocus(display, w.id, RevertToParent, CurrentTime);
+                    XSync(display, False);
+                    usleep(100000);
+                    TypeKeys(display, "Return");
+                    answered = true;
+                    std::fprintf(timeline, "%.0f Return typed into \"%s\"\n", elapsedMs(), answer.c_str());
+                    break;
+                }
         if (!closeAsked && closeAtMs >= 0 && elapsedMs() >= closeAtMs && !windows.empty()) {
             // The main window is the largest.
             const TopWindow* main = &windows.front();

@@ -2,7 +2,8 @@
 
 #include "common/SqliteHandle.h"
 
-#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -16,10 +17,33 @@ constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 constexpr int kPausedBefore[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
 constexpr int kPauseCount = static_cast<int>(sizeof(kPauses) / sizeof(kPauses[0]));
 
+// A connection whose busy wait paused less than this long ago still waits: the longest pause is
+// 100 ms, and the look after it comes a little later.
+constexpr std::chrono::milliseconds kStillWaiting{150};
+
 // The watches of this thread, innermost first, each pointing to the one around it.
 thread_local LongStepWatch* t_innermost = nullptr;
+
 // The same for the series.
 thread_local LongStepSeries* t_series = nullptr;
+
+// A connection a step opened on this thread, as its busy handler knows it. Kept by its handle: a
+// handle SQLite gives again is a connection opened again, whose entry replaces the closed one's.
+struct StepConnection {
+    sqlite3* handle;
+    int timeoutMs;
+};
+thread_local std::unordered_map<sqlite3*, std::unique_ptr<StepConnection>> t_stepConnections;
+
+// The files open on the connection (its main one and those attached), by their paths.
+std::vector<wxString> FilesOf(sqlite3* handle) {
+    std::vector<wxString> files;
+    for (int i = 0; const char* schema = sqlite3_db_name(handle, i); ++i) {
+        const char* file = sqlite3_db_filename(handle, schema);
+        if (file && *file) files.push_back(wxString::FromUTF8(file));
+    }
+    return files;
+}
 
 } // namespace
 
@@ -27,11 +51,13 @@ LongStepWatch::LongStepWatch(std::initializer_list<wxSQLite3Database*> connectio
                              std::function<void()> onLong, int busyTimeoutMs, std::function<void()> whileLong)
     : m_delay(delay), m_deadline(Clock::now() + delay), m_onLong(std::move(onLong)), m_busyTimeoutMs(busyTimeoutMs),
       m_whileLong(std::move(whileLong)), m_outer(t_innermost), m_series(t_series) {
+    // The hooks hold the entries' addresses: the list never grows once made.
+    m_watched.reserve(connections.size());
     for (wxSQLite3Database* db : connections) {
         if (!db) continue;
         sqlite3* handle = db->IsOpen() ? SqliteHandle::Of(*db) : nullptr;
-        if (handle) Hook(handle);
-        m_watched.push_back({db, handle});
+        m_watched.push_back({db, handle, this});
+        if (handle) Hook(m_watched.back());
     }
     t_innermost = this;
     if (!m_series) return;
@@ -43,9 +69,9 @@ LongStepWatch::LongStepWatch(std::initializer_list<wxSQLite3Database*> connectio
     if (Clock::now() >= m_deadline) Check();
 }
 
-void LongStepWatch::Hook(sqlite3* handle) {
-    sqlite3_progress_handler(handle, kStepsBetweenLooks, &LongStepWatch::OnProgress, this);
-    sqlite3_busy_handler(handle, &LongStepWatch::OnBusy, this);
+void LongStepWatch::Hook(Watched& watched) {
+    sqlite3_progress_handler(watched.handle, kStepsBetweenLooks, &LongStepWatch::OnProgress, this);
+    sqlite3_busy_handler(watched.handle, &LongStepWatch::OnBusy, &watched);
 }
 
 void LongStepWatch::ConnectionOpened(wxSQLite3Database& db, int busyTimeoutMs) {
@@ -53,7 +79,7 @@ void LongStepWatch::ConnectionOpened(wxSQLite3Database& db, int busyTimeoutMs) {
         for (Watched& w : watch->m_watched)
             if (w.db == &db) {
                 w.handle = SqliteHandle::Of(db);
-                watch->Hook(w.handle);
+                watch->Hook(w);
                 return;
             }
     // A connection of the step's own (a year it renumbers) may wait for another program's lock as
@@ -62,9 +88,10 @@ void LongStepWatch::ConnectionOpened(wxSQLite3Database& db, int busyTimeoutMs) {
     if (!t_innermost) return;
     sqlite3* handle = SqliteHandle::Of(db);
     sqlite3_progress_handler(handle, kStepsBetweenLooks, &LongStepWatch::OnProgressOfStep, nullptr);
-    if (busyTimeoutMs > 0)
-        sqlite3_busy_handler(handle, &LongStepWatch::OnBusyOfStep,
-                             reinterpret_cast<void*>(static_cast<std::intptr_t>(busyTimeoutMs)));
+    if (busyTimeoutMs <= 0) return;
+    std::unique_ptr<StepConnection>& connection = t_stepConnections[handle];
+    connection = std::make_unique<StepConnection>(StepConnection{handle, busyTimeoutMs});
+    sqlite3_busy_handler(handle, &LongStepWatch::OnBusyOfStep, connection.get());
 }
 
 LongStepWatch::~LongStepWatch() {
@@ -88,6 +115,11 @@ void LongStepWatch::Check() {
     m_lastWhileLong = Clock::now();
 }
 
+void LongStepWatch::Look() {
+    Check();
+    KeepTelling();
+}
+
 void LongStepWatch::Restart(Clock::time_point now) {
     m_told = false;
     m_deadline = now + m_delay;
@@ -104,30 +136,31 @@ void LongStepWatch::KeepTelling() {
 }
 
 int LongStepWatch::OnProgress(void* data) {
-    auto* watch = static_cast<LongStepWatch*>(data);
-    watch->Check();
-    watch->KeepTelling();
+    static_cast<LongStepWatch*>(data)->Look();
     return 0; // never interrupts the step
 }
 
 int LongStepWatch::OnProgressOfStep(void*) {
-    if (LongStepWatch* watch = t_innermost) {
-        watch->Check();
-        watch->KeepTelling();
-    }
+    if (LongStepWatch* watch = t_innermost) watch->Look();
     return 0;
 }
 
 int LongStepWatch::OnBusy(void* data, int count) {
-    auto* watch = static_cast<LongStepWatch*>(data);
-    return BusyWait(watch, count, watch->m_busyTimeoutMs);
+    const auto* watched = static_cast<const Watched*>(data);
+    return BusyWait(watched->watch, count, watched->watch->m_busyTimeoutMs, watched->handle);
 }
 
-int LongStepWatch::OnBusyOfStep(void* timeoutMs, int count) {
-    return BusyWait(t_innermost, count, static_cast<int>(reinterpret_cast<std::intptr_t>(timeoutMs)));
+int LongStepWatch::OnBusyOfStep(void* data, int count) {
+    const auto* connection = static_cast<const StepConnection*>(data);
+    return BusyWait(t_innermost, count, connection->timeoutMs, connection->handle);
 }
 
-int LongStepWatch::BusyWait(LongStepWatch* watch, int count, int timeoutMs) {
+std::vector<wxString> LongStepWatch::WaitingOn() const {
+    if (!m_busyHandle || Clock::now() - m_lastBusy > kStillWaiting) return {};
+    return m_busyFiles;
+}
+
+int LongStepWatch::BusyWait(LongStepWatch* watch, int count, int timeoutMs, sqlite3* handle) {
     int pause = 0;
     int before = 0;
     if (count < kPauseCount) {
@@ -141,8 +174,14 @@ int LongStepWatch::BusyWait(LongStepWatch* watch, int count, int timeoutMs) {
     if (pause <= 0) return 0;
     // Told before the pause: the box is up, and drawn again, while the step waits.
     if (watch) {
-        watch->Check();
-        watch->KeepTelling();
+        // Read when the wait begins, or another connection's begins: a handle may have been given
+        // again to a connection opened since.
+        if (count == 0 || handle != watch->m_busyHandle) {
+            watch->m_busyHandle = handle;
+            watch->m_busyFiles = FilesOf(handle);
+        }
+        watch->m_lastBusy = Clock::now();
+        watch->Look();
     }
     sqlite3_sleep(pause);
     return 1;

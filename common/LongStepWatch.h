@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <vector>
+#include <wx/string.h>
 
 class wxSQLite3Database;
 struct sqlite3;
@@ -100,8 +101,14 @@ public:
     // Calls the function when the delay has gone by and it was not called yet. In a series that has
     // told already, or whose steps have run untold for the delay, the constructor calls it.
     void Check();
+    // Check, and once told `whileLong` as SQLite's looks call it: for a step that waits outside
+    // SQLite (for threads of its own) and looks between slices of its wait.
+    void Look();
     // True once the function has been called.
     bool Told() const { return m_told; }
+    // While a connection of the step waits for another program's lock: the files that connection has
+    // open (SQLite does not say which of them the lock is on). Empty while no connection waits.
+    std::vector<wxString> WaitingOn() const;
     // A step of a series: the box it told stays up after it, and the series' caller takes it down.
     bool InSeries() const { return m_series != nullptr; }
 
@@ -111,7 +118,12 @@ public:
 
 private:
     friend class LongStepSeries;
-    void Hook(sqlite3* handle);
+    struct Watched {
+        wxSQLite3Database* db;
+        sqlite3* handle;
+        LongStepWatch* watch;
+    };
+    void Hook(Watched& watched);
     // The series restarted: nothing told, the delay counted again from `now`.
     void Restart(Clock::time_point now);
     // Once told: `whileLong` again, when its time has come.
@@ -121,13 +133,9 @@ private:
     // The hooks of a connection the step opened: they call the watch live on the thread, if any, and
     // otherwise only wait as the busy timeout the connection was opened with.
     static int OnProgressOfStep(void*);
-    static int OnBusyOfStep(void* timeoutMs, int count);
-    static int BusyWait(LongStepWatch* watch, int count, int timeoutMs);
+    static int OnBusyOfStep(void* connection, int count);
+    static int BusyWait(LongStepWatch* watch, int count, int timeoutMs, sqlite3* handle);
 
-    struct Watched {
-        wxSQLite3Database* db;
-        sqlite3* handle;
-    };
     std::vector<Watched> m_watched;
     std::chrono::milliseconds m_delay;
     Clock::time_point m_deadline;
@@ -135,6 +143,10 @@ private:
     int m_busyTimeoutMs;
     std::function<void()> m_whileLong;
     Clock::time_point m_lastWhileLong{};
+    // The connection that last waited for a lock, its files, and when it last paused.
+    sqlite3* m_busyHandle = nullptr;
+    std::vector<wxString> m_busyFiles;
+    Clock::time_point m_lastBusy{};
     bool m_told = false;
     bool m_telling = false;
     LongStepWatch* m_outer; // the watch that was live when this one began

@@ -13,6 +13,7 @@
 #include "platform/UsableCores.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -824,9 +825,10 @@ class QueryPartsReading {
 public:
     // The parts write into `result`: part i (in order of file and part) into its run i, and the
     // parts of file f, when merged, into run MergedRunOf(f).
+    // `whileWaiting`: run on the caller's thread between slices of its waits for the other threads.
     QueryPartsReading(const std::vector<wxString>& paths, const BuiltQuery& query, size_t threads,
-                      QueryRows& result)
-        : m_result(result) {
+                      QueryRows& result, std::function<void()> whileWaiting)
+        : m_result(result), m_whileWaiting(std::move(whileWaiting)), m_callersThread(std::this_thread::get_id()) {
         const size_t partsPerFile = paths.size() < threads ? (threads + paths.size() - 1) / paths.size() : 1;
         m_files.resize(paths.size());
         for (size_t f = 0; f < paths.size(); ++f) {
@@ -880,9 +882,19 @@ public:
     }
 
 private:
-    // The caller's thread waits for the readers here, and only here, until `done` holds.
+    // Every wait for the other readers goes through here, until `done` holds. On the caller's
+    // thread it waits in slices, the caller's own look run between them with the lock let go: a part
+    // kept waiting by another program's lock must not leave the caller silent.
     template <class Done> void WaitForReaders(std::unique_lock<std::mutex>& hold, Done done) {
-        m_changed.wait(hold, done);
+        if (!m_whileWaiting || std::this_thread::get_id() != m_callersThread) {
+            m_changed.wait(hold, done);
+            return;
+        }
+        while (!m_changed.wait_for(hold, kCallersWaitSlice, done)) {
+            hold.unlock();
+            m_whileWaiting();
+            hold.lock();
+        }
     }
 
     struct Task {
@@ -1025,7 +1037,7 @@ private:
     void ReadLaterPart(Task& task, FileReading& file) {
         {
             std::unique_lock<std::mutex> hold(m_lock);
-            m_changed.wait(hold, [&] { return file.opened || file.failed; });
+            WaitForReaders(hold, [&] { return file.opened || file.failed; });
             if (file.failed || !file.hasRows) return;
         }
         const KeyRange keys = PartOfKeys(file.lowest, file.highest, task.part, file.parts);
@@ -1042,6 +1054,9 @@ private:
     std::condition_variable m_changed;
     size_t m_next = 0;
     std::vector<std::thread> m_threads;
+    std::function<void()> m_whileWaiting;
+    std::thread::id m_callersThread;
+    static constexpr std::chrono::milliseconds kCallersWaitSlice{50};
 };
 
 } // namespace
@@ -1103,7 +1118,7 @@ void MergeParts(QueryRows& rows, const std::vector<PartRead*>& parts, size_t int
 } // namespace
 
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria,
-                                QueryRows&& room, size_t threads) {
+                                QueryRows&& room, size_t threads, const std::function<void()>& whileWaiting) {
     QueryResult result;
     room.Empty();
     result.rows.Swap(room);
@@ -1126,7 +1141,7 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
     bool merged = false;
     {
         // The parts write their rows and texts straight into the result: nothing is copied after.
-        QueryPartsReading reading(read, query, ReadingThreads(threads), rows);
+        QueryPartsReading reading(read, query, ReadingThreads(threads), rows, whileWaiting);
         reading.ReadOnCallersThread();
         for (size_t f = 0; f < read.size(); ++f) {
             const std::vector<PartRead*> parts = reading.PartsOf(f);

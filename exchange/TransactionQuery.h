@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -234,9 +235,11 @@ QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryC
 // The same, the rows written into `room`, the rows of an earlier result (emptied first): memory
 // already in the process's hands, which the system need not give again page by page. The room
 // beyond twice what the result holds is given back. `threads` reading at most (0: QueryReadingThreads();
-// 1: every file read whole on the calling thread).
+// 1: every file read whole on the calling thread). `whileWaiting`, when given, runs on the calling
+// thread at least every 50 ms while it waits for the other threads.
 QueryResult RunTransactionQuery(const std::vector<wxString>& files, const QueryCriteria& criteria,
-                                QueryRows&& room, size_t threads = 0);
+                                QueryRows&& room, size_t threads = 0,
+                                const std::function<void()>& whileWaiting = {});
 
 // The book's years among the data folder's files (IsBookYearFile: never the general base nor a file
 // that is not the book's), sorted.

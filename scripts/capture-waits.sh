@@ -4,6 +4,11 @@
 #   putback  a year put back from a backup, whose numbers the book holds, renumbered while another
 #            program holds its read lock for 6 s;
 #   nocache  a start that knows none of the book's years (its list of checked years is empty).
+#   creation Management > New year > Creation typed once the start is over, while another program
+#            holds the general database's write lock for 6 s; the Year menu's title clicked and a
+#            close asked during the wait, the report answered with Return.
+#   update   the same with New year > Update, another program holding next year's file
+#            exclusively for 6 s.
 # usage: scripts/capture-waits.sh [build folder] [out folder] [case...]
 # The pictures (PNG) and each start's timeline.txt go to <out folder>/<case>/. The book is made under
 # $QX_BENCH_BOOKS (or /tmp/qx-bench-books) when missing, by a run of the benchmarks.
@@ -61,6 +66,26 @@ for case in "${cases[@]}"; do
   nocache)
     # The cache filled by nothing: every year is checked.
     run "$out/nocache" --close-at "$close_at" --for 15000
+    ;;
+  creation|update)
+    # A first start checks the years and records them, as any start after the first finds them.
+    run "$scratch/first" --close-at 5000 --for 30000 >/dev/null
+    last=${years[${#years[@]}-1]#Quendrix}; last=${last%.db}
+    next="$scratch/root/Quendrix/Quendrix$((last + 1)).db"
+    # The command is typed once the start is over (its rows drawn); the lock is taken just before.
+    at=${QX_CAPTURE_COMMAND_AT:-8000}
+    if [ "$case" = creation ]; then
+      command="alt+m,w,c"; locked="$scratch/root/Quendrix/Quendrix.db"; kind=write
+    else
+      # Next year's file made as a user makes it, with the program closed after the report.
+      run "$scratch/made" --keys-at "$at" "alt+m,w,c" --answer "" --close-at $((at + 3000)) \
+        --for 30000 >/dev/null
+      [ -f "$next" ] || { echo "next year's file was not made"; exit 1; }
+      command="alt+m,w,u"; locked=$next; kind=exclusive
+    fi
+    run "$out/$case" --read-lock "$locked" --lock-kind "$kind" --lock-at $((at - 200)) --lock-ms 6000 \
+      --keys-at "$at" "$command" --click-at $((at + 1000)) 20,12 --close-at $((at + 1500)) \
+      --answer "" --for $((at + 14000))
     ;;
   *) echo "unknown case $case"; exit 2 ;;
   esac

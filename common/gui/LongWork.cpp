@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <dlfcn.h>
+#include <memory>
 #include <utility>
 #include <vector>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
@@ -66,6 +69,50 @@ uint32_t ServerTimeAfterShowing(wxWindow* shown) {
     if (!window || !isA(window, x11WindowType())) return 0;
     return serverTime(window);
 }
+
+// The toolkit opens a menu of the menu bar itself, from the click, with no event of the program's
+// first: while the work runs, the menu bar's own window takes the clicks and does nothing with them,
+// or a click made during the work would open a menu once the box has gone. The menus look as usual:
+// greyed for each short step, they would flicker.
+class MenuBarHeld {
+public:
+    explicit MenuBarHeld(wxTopLevelWindow* window) {
+        auto* frame = wxDynamicCast(window, wxFrame);
+        wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+        if (!bar || !bar->GetHandle() || !Connect() || !Disconnect()) return;
+        m_bar = bar;
+        for (const char* signal : {"button-press-event", "button-release-event"})
+            m_handlers.push_back(Connect()(bar->GetHandle(), signal, reinterpret_cast<void*>(&Taken), nullptr,
+                                           nullptr, 0));
+    }
+    ~MenuBarHeld() {
+        if (!m_bar) return;
+        for (unsigned long handler : m_handlers)
+            if (handler) Disconnect()(m_bar->GetHandle(), handler);
+    }
+    MenuBarHeld(const MenuBarHeld&) = delete;
+    MenuBarHeld& operator=(const MenuBarHeld&) = delete;
+
+private:
+    using ConnectData = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+    using HandlerDisconnect = void (*)(void*, unsigned long);
+    static ConnectData Connect() {
+        static const auto connect = reinterpret_cast<ConnectData>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+        return connect;
+    }
+    static HandlerDisconnect Disconnect() {
+        static const auto disconnect =
+            reinterpret_cast<HandlerDisconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+        return disconnect;
+    }
+    // Handled: the menu bar never sees it.
+    static int Taken(void*, void*, void*) { return 1; }
+
+    wxWeakRef<wxMenuBar> m_bar;
+    std::vector<unsigned long> m_handlers;
+};
+
+std::unique_ptr<MenuBarHeld> g_menuBarHeld;
 
 void OnQuestionShown(wxShowEvent& event);
 
@@ -125,6 +172,9 @@ protected:
         const auto it = std::find_if(m_open.begin(), m_open.end(),
                                      [dialog](const Open& o) { return o.dialog.get() == dialog; });
         if (it != m_open.end()) m_open.erase(it);
+        // A close kept during the work waits for the program's event loop: once the last window the
+        // work left (its report) ends, nothing else may come to wake the loop.
+        if (g_closeWaitsForLoop) wxWakeUpIdle();
     }
 
 private:
@@ -158,6 +208,9 @@ bool BackInEventLoop() {
 
 void CloseOnceBackInLoop(wxIdleEvent& event) {
     event.Skip();
+    // The end of each piece of work and of each modal window wakes the loop again. More idle time
+    // is never asked for here: a turn of the toolkit inside a handler would never see its queue
+    // empty.
     if (!BackInEventLoop()) return;
     auto* window = wxDynamicCast(event.GetEventObject(), wxTopLevelWindow);
     if (!window) return;
@@ -212,6 +265,7 @@ LongWork::LongWork(wxTopLevelWindow* mainWindow, std::function<void()> closeKept
     if (!m_outer) {
         Modals();
         wxEvtHandler::AddFilter(&g_events);
+        g_menuBarHeld = std::make_unique<MenuBarHeld>(mainWindow);
     }
     g_innermost = this;
 }
@@ -231,16 +285,17 @@ LongWork::~LongWork() {
     if (!m_keepTypedInput) DropWaitingInput();
     g_innermost = nullptr;
     wxEvtHandler::RemoveFilter(&g_events);
+    g_menuBarHeld.reset();
 
     std::vector<ProgramTimer*> shots;
     shots.swap(g_heldShots);
     for (ProgramTimer* timer : shots)
         if (!timer->IsRunning()) timer->StartOnce(1);
 
-    if (g_keptClose && !g_closeWaitsForLoop) {
+    if (g_keptClose) {
         // Not from here: the handler that ran the work may still use what the closing lets go.
+        if (!g_closeWaitsForLoop) g_keptClose->Bind(wxEVT_IDLE, &CloseOnceBackInLoop);
         g_closeWaitsForLoop = true;
-        g_keptClose->Bind(wxEVT_IDLE, &CloseOnceBackInLoop);
         wxWakeUpIdle();
     }
 }

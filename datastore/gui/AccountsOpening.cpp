@@ -26,6 +26,7 @@
 #include "datastore/gui/GeneralDatabaseWindowHooks.h"
 #include "datastore/gui/Information.h"
 #include "datastore/gui/NewYearCommands.h"
+#include "datastore/gui/PleaseWaitScope.h"
 #include "datastore/gui/PleaseWaitSeries.h"
 #include "mainframe/FrameIds.h"
 #include "common/gui/ScreenMetrics.h"
@@ -51,78 +52,10 @@
 
 namespace {
 
-// How long a step runs before the please-wait box comes up: a quick step, the usual one, shows none,
-// and its first rows are not kept waiting for the box's own painting; a longer one has the box on
-// screen within 0.3 s, drawing included, so that the user never faces a window that seems stuck.
-constexpr std::chrono::milliseconds kPleaseWaitDelay{200};
-// The same for work that runs once the rows are on screen, where a key typed at them is answered once
-// the work ends, unless the box came up: the box would drop it, so it waits longer.
-constexpr std::chrono::milliseconds kPleaseWaitBehindRowsDelay{500};
-
 // The box tells a close asked for during the work, which waits for the work to end.
 void ShowClosingNotice(Accounts& frame) {
     if (frame.PleaseWait) frame.PleaseWait->ShowClosingNotice();
 }
-
-// Puts up the please-wait box once the step it covers has run for the delay, and hides it on every
-// way out of the step, unless the step is one of a series (PleaseWaitSeries), which keeps the box up,
-// and the work going, until its next step or its end. Work that reports its progress to the scope
-// brings the box up as well, and has it shown there. Nothing else of the program runs during the
-// step.
-class PleaseWaitScope final : public WorkProgressSink {
-public:
-    // `work`: a connection of the step's own, watched as the frame's are (it may be opened by the step).
-    PleaseWaitScope(Accounts& frame, const wxString& title, wxSQLite3Database* work = nullptr,
-                    std::chrono::milliseconds delay = kPleaseWaitDelay)
-        : m_frame(frame), m_work(PleaseWaitSeries::StepWork(frame)),
-          m_watch({frame.YearDatabase.get(), frame.GeneralDatabase.get(), work}, delay,
-                  [this, title] {
-                      m_frame.PleaseWaitBox()->ShowWithTitle(title);
-                      // The box may come up in the middle of a part: it names the part the work said it
-                      // began.
-                      if (m_reported) m_frame.PleaseWait->ShowProgress(m_part, m_detail, m_done);
-                      if (LongWork::CloseKept()) ShowClosingNotice(m_frame);
-                  },
-                  kBusyTimeoutMs,
-                  // While SQLite works or waits for another program's lock, the box is drawn again, and a
-                  // close asked for meanwhile is told.
-                  [&frame] {
-                      if (frame.PleaseWait) frame.PleaseWait->KeepDrawn();
-                  }) {}
-    ~PleaseWaitScope() {
-        if (m_watch.Told() && m_watch.InSeries() && PleaseWaitSeries::KeepBetweenSteps(m_work)) return;
-        if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->Hide();
-        if (m_keepTypedInput && !m_watch.Told()) m_work->KeepTypedInput();
-    }
-    PleaseWaitScope(const PleaseWaitScope&) = delete;
-    PleaseWaitScope& operator=(const PleaseWaitScope&) = delete;
-
-    // Between the step's parts: the box comes up before the next part when the delay is past.
-    void Check() { m_watch.Check(); }
-
-    // The step runs with the result of the work on screen: unless the box came up, what the user
-    // types meanwhile is taken once the step ends.
-    void KeepTypedInputUnlessShown() { m_keepTypedInput = true; }
-
-    WorkProgress Progress() { return WorkProgress(this); }
-    void ShowProgress(const wxString& part, const wxString& detail, double done) override {
-        m_part = part;
-        m_detail = detail;
-        m_done = done;
-        m_reported = true;
-        m_watch.Check();
-        if (m_watch.Told() && m_frame.PleaseWait) m_frame.PleaseWait->ShowProgress(part, detail, done);
-    }
-
-private:
-    Accounts& m_frame;
-    std::unique_ptr<LongWork> m_work;
-    wxString m_part, m_detail;
-    double m_done = 0;
-    bool m_reported = false;
-    bool m_keepTypedInput = false;
-    LongStepWatch m_watch;
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
 #include <wx/intl.h>
@@ -38,6 +39,10 @@ Information::Information(wxWindow* parent, const wxString& title, const wxSize& 
     top->Add(Detail, 0, wxEXPAND | wxLEFT | wxRIGHT, 30);
     Gauge = new wxGauge(this, wxID_ANY, kGaugeRange, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
     top->Add(Gauge, 0, wxEXPAND | wxALL, 30);
+    Waiting = new wxStaticText(this, wxID_STATIC, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    top->Add(Waiting, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 30);
+    Waiting->Hide();
     Notice = new wxStaticText(this, wxID_STATIC, _("The program will close when this step ends."),
                               wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     top->Add(Notice, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, 30);
@@ -57,7 +62,7 @@ void Information::ShowProgressControls(bool show) {
     Gauge->Show(show);
 }
 
-void Information::ShowWithTitle(const wxString& title) {
+void Information::ShowWithTitle(const wxString& title, const std::vector<wxString>& waitingFor) {
     // A box already up stays up for the next step of the same work: what it said of a close asked
     // meanwhile still holds.
     const bool wasShown = IsShown();
@@ -68,7 +73,13 @@ void Information::ShowWithTitle(const wxString& title) {
     Gauge->SetValue(0);
     m_part.clear();
     ShowProgressControls(false);
-    if (!wasShown) Notice->Hide();
+    if (!wasShown) {
+        Notice->Hide();
+        Waiting->SetLabel(wxString());
+        Waiting->SetMinSize(wxDefaultSize);
+        Waiting->Hide();
+    }
+    SetWaitingFor(waitingFor);
     GetSizer()->SetSizeHints(this);
     Layout();
     Centre(wxBOTH);
@@ -88,6 +99,40 @@ void Information::ShowClosingNotice() {
     Centre(wxBOTH);
     // Drawn by the toolkit's turn that brought the request, or the next one.
     Refresh();
+}
+
+bool Information::SetWaitingFor(const std::vector<wxString>& files) {
+    wxString text;
+    if (files.size() == 1) {
+        text = wxString::Format(_("Waiting for the file '%s': another program is using it."),
+                                wxFileName(files.front()).GetFullName());
+    } else if (!files.empty()) {
+        wxString names;
+        for (const wxString& file : files)
+            names << (names.empty() ? "" : ", ") << "'" << wxFileName(file).GetFullName() << "'";
+        text = wxString::Format(_("Waiting for the files %s: another program is using one of them."), names);
+    }
+    if (text == Waiting->GetLabel()) return false;
+    Waiting->SetLabel(text);
+    if (text.empty()) return false;
+    // The box grows for a longer text, never shrinks while the work runs.
+    Waiting->InvalidateBestSize();
+    const wxSize best = Waiting->GetBestSize(), now = Waiting->GetMinSize();
+    if (Waiting->IsShown() && best.x <= now.x && best.y <= now.y) return false;
+    Waiting->SetMinSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
+    Waiting->Show();
+    return true;
+}
+
+void Information::ShowWaitingFor(const std::vector<wxString>& files) {
+    if (!IsShown()) return;
+    const wxString before = Waiting->GetLabel();
+    if (SetWaitingFor(files)) {
+        GetSizer()->SetSizeHints(this);
+        Layout();
+        Centre(wxBOTH);
+    }
+    if (Waiting->GetLabel() != before) Refresh();
 }
 
 void Information::KeepDrawn() {

@@ -7,6 +7,7 @@
 
 #include "common/WorkProgress.h"
 
+#include <vector>
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 
@@ -21,7 +22,8 @@ public:
 
     // Shows the box with that title and lets it be drawn before the long step starts. The progress
     // of an earlier step is gone; a box already up stays up, with the closing notice it shows.
-    void ShowWithTitle(const wxString& title);
+    // `waitingFor`: as ShowWaitingFor, shown with the box's first drawing.
+    void ShowWithTitle(const wxString& title, const std::vector<wxString>& waitingFor = {});
 
     // What the work is doing under the title, the gauge at `done`; the windows are drawn again, at
     // once for each new part of the work (each year), otherwise not more often than the eye needs,
@@ -33,12 +35,18 @@ public:
     // calls this as it goes: the windows are drawn again, not more often than the eye needs, and a
     // close asked for meanwhile reaches the program, which tells it in the box.
     void KeepDrawn();
+    // Under what the work is doing: the files a connection of the work waits for, another program
+    // holding a lock on one of them (their paths); none: the work does not wait. Its line keeps its
+    // room once shown, so that the box does not jump as the wait comes and goes.
+    void ShowWaitingFor(const std::vector<wxString>& files);
 
     // The text in the box: the title again, since a title bar is not always drawn.
     wxStaticText* Text = nullptr;
     // What the work is doing and how far it is: hidden until the work says.
     wxStaticText* Detail = nullptr;
     wxGauge* Gauge = nullptr;
+    // Hidden until the work waits for another program's lock.
+    wxStaticText* Waiting = nullptr;
     // Hidden until the user asks to close the program during the work.
     wxStaticText* Notice = nullptr;
 
@@ -49,6 +57,8 @@ private:
     // The same until the box has been drawn or `limitMs` has passed.
     void DrawNow(long limitMs);
     void ShowProgressControls(bool show);
+    // The line of ShowWaitingFor; true when the box must be laid out again for it.
+    bool SetWaitingFor(const std::vector<wxString>& files);
 
     bool m_painted = false;
     wxString m_part; // the part of the work the box shows

@@ -2,6 +2,8 @@
 
 #include "common/DatabaseHelpers.h"
 #include "common/gui/LongWork.h"
+#include "datastore/gui/PleaseWaitScope.h"
+#include "mainframe/gui/Accounts.h"
 #include "datastore/NextYearSync.h"
 #include "statement/OpeningBalances.h"
 
@@ -15,13 +17,28 @@
 namespace {
 
 // The years' files change under the step: nothing else of the program runs meanwhile, and what the
-// user types or clicks during it is dropped rather than acted on once it has ended.
-LongWork WorkOf(wxWindow* parent) {
-    return LongWork(wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow));
+// user types or clicks during it is dropped rather than acted on once it has ended. Past its delay
+// (another program keeping a file locked, a large year) the main window's please-wait box says
+// what runs, and is drawn again while the step waits.
+template <typename Step>
+auto RunAsLongWork(wxWindow* parent, const wxString& title, Step step) {
+    Accounts* frame = PleaseWaitScope::MainWindowOf(parent);
+    if (!frame) {
+        const LongWork work(wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow));
+        wxBusyCursor busy;
+        return step();
+    }
+    PleaseWaitScope wait(*frame, title);
+    wxBusyCursor busy;
+    return step();
 }
 
 void ShowMessage(wxWindow* parent, const wxString& text) {
     wxMessageBox(text, "Message", wxOK | wxCENTRE, parent);
+}
+
+wxString CreationTitle(const NextYearCreationInput& input) {
+    return wxString::Format(_("Creating the base of year %s"), input.newLabel);
 }
 
 bool ShowCreation(wxWindow* parent, const NextYearCreationInput& input,
@@ -43,34 +60,22 @@ bool ShowCreation(wxWindow* parent, const NextYearCreationInput& input,
 } // namespace
 
 bool RunNewYearCreation(wxWindow* parent, wxSQLite3Database& yearDb, const NextYearCreationInput& input) {
-    NextYearCreationResult result;
-    {
-        const LongWork work = WorkOf(parent);
-        wxBusyCursor busy;
-        result = CreateNextYearDatabase(yearDb, input);
-    }
+    const NextYearCreationResult result = RunAsLongWork(parent, CreationTitle(input),
+                                                        [&] { return CreateNextYearDatabase(yearDb, input); });
     return ShowCreation(parent, input, result);
 }
 
 bool RunNewYearCreation(wxWindow* parent, const NextYearCreationInput& input) {
-    NextYearCreationResult result;
-    {
-        const LongWork work = WorkOf(parent);
-        wxBusyCursor busy;
-        result = CreateNextYearDatabase(input);
-    }
+    const NextYearCreationResult result =
+        RunAsLongWork(parent, CreationTitle(input), [&] { return CreateNextYearDatabase(input); });
     return ShowCreation(parent, input, result);
 }
 
 bool RunNewYearUpdate(wxWindow* parent, wxSQLite3Database& yearDb, wxSQLite3Database& generalDb,
                       const wxString& nextYearPath, const wxString& nextYearLabel,
                       const ExercisePeriod& openYear) {
-    NextYearSyncResult result;
-    {
-        const LongWork work = WorkOf(parent);
-        wxBusyCursor busy;
-        result = SyncNextYearDatabase(yearDb, generalDb, nextYearPath, openYear);
-    }
+    const NextYearSyncResult result = RunAsLongWork(
+        parent, wxString::Format(_("Updating the base of year %s"), nextYearLabel), [&] { return SyncNextYearDatabase(yearDb, generalDb, nextYearPath, openYear); });
     ShowMessage(parent, NextYearSyncMessage(result, nextYearLabel));
     return result.outcome == NextYearSyncResult::Outcome::Updated;
 }

@@ -12,6 +12,7 @@
 #include "reference/gui/SimilarThirdParties.h"
 #include "common/TransactionLines.h"
 #include "datastore/YearFiles.h"
+#include "datastore/gui/PleaseWaitScope.h"
 #include "common/gui/CategoryTree.h"
 #include "common/gui/Date.h"
 #include "common/gui/Images.h"
@@ -21,6 +22,7 @@
 #include "common/gui/UnchosenList.h"
 
 #include <algorithm>
+#include <memory>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -1127,7 +1129,16 @@ bool Interro::RunQuery() {
     // still hold: blanked or greyed and back again, they would be drawn twice.
     QueryRows room;
     ClearRows(&room);
-    QueryResult result = RunTransactionQuery(FilesOfPeriod(), criteria, std::move(room));
+    QueryResult result;
+    {
+        // Years under another program's lock keep the read waiting: past its delay the main window's
+        // box says so, drawn again while the threads read, and nothing typed meanwhile acts after.
+        const std::unique_ptr<PleaseWaitScope> wait =
+            PleaseWaitScope::OverMainWindowOf(this, _("Reading the transactions asked for"));
+        result = RunTransactionQuery(FilesOfPeriod(), criteria, std::move(room), 0, [&wait] {
+            if (wait) wait->Look();
+        });
+    }
     if (!result.ok) {
         m_export->Disable();
         ShowGreyedNote(false);

@@ -8,10 +8,12 @@
 #include "datastore/OpeningData.h"
 #include "entry/PrototypeList.h"
 #include "datastore/SharedLists.h"
+#include "datastore/gui/PleaseWaitScope.h"
 #include "entry/gui/Prototype.h"
 #include "reference/gui/SelectCategory.h"
 
 #include <map>
+#include <memory>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -371,9 +373,14 @@ void Categories::OnModify(wxCommandEvent&) {
     const wxString oldName = m_selectedPath;
     const wxString newName = m_level == Level::Main ? typed : MainOfCategory(m_selectedPath) + ":" + typed;
     DTX.OtherCommands = true;
-    const CategoryRenameOutcome renamed =
-        RenameCategoryInAllYears(*DTX.GeneralDatabase, *DTX.YearDatabase, DTX.YearFile, *DTX.DatabaseFileList,
-                                 *DTX.CategoryList, oldName, newName);
+    CategoryRenameOutcome renamed;
+    {
+        // Every year is written: one another program reads keeps the change waiting, under the box.
+        const std::unique_ptr<PleaseWaitScope> wait =
+            PleaseWaitScope::OverMainWindowOf(this, _("Changing the name in every year"));
+        renamed = RenameCategoryInAllYears(*DTX.GeneralDatabase, *DTX.YearDatabase, DTX.YearFile,
+                                           *DTX.DatabaseFileList, *DTX.CategoryList, oldName, newName);
+    }
     if (renamed.noYearFile) {
         ShowMessage(_("No yearly file of the data folder was found: nothing was renamed."));
     } else if (!renamed.ok) {

@@ -6,9 +6,11 @@
 #include "common/gui/Lettres.h"
 #include "common/gui/PickerDialog.h"
 #include "common/gui/RowKeys.h"
+#include "datastore/gui/PleaseWaitScope.h"
 #include "reference/gui/ReferenceList.h"
 
 #include <algorithm>
+#include <memory>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -231,9 +233,14 @@ void GestionTiers::OnModify(wxCommandEvent&) {
     const wxString newName = ProperCaseName(m_name->GetValue().Strip(wxString::both));
     if (newName.empty()) return;
     const long formerRow = m_selected;
-    const ThirdPartyChangeOutcome outcome = ChangeThirdPartyInAllYears(
-        *DTX.GeneralDatabase, *DTX.YearDatabase, DTX.YearFile, *DTX.DatabaseFileList, m_selectedName, newName,
-        m_infoChanged, m_info->GetValue());
+    ThirdPartyChangeOutcome outcome;
+    {
+        // Every year is written: one another program reads keeps the change waiting, under the box.
+        const std::unique_ptr<PleaseWaitScope> wait = PleaseWaitScope::OverMainWindowOf(this, _("Changing the name in every year"));
+        outcome = ChangeThirdPartyInAllYears(*DTX.GeneralDatabase, *DTX.YearDatabase, DTX.YearFile,
+                                             *DTX.DatabaseFileList, m_selectedName, newName, m_infoChanged,
+                                             m_info->GetValue());
+    }
     if (outcome.noYearFile) {
         ShowMessage(this, _("No yearly file of the data folder was found: nothing was changed."));
     } else if (!outcome.ok) {

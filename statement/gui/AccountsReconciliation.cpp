@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/gbsizer.h>
 #include "datastore/FiscalYear.h"
+#include "datastore/gui/PleaseWaitScope.h"
 #include "statement/CashAccount.h"
 #include "statement/Reconciliation.h"
 
@@ -39,6 +40,9 @@ void Accounts::ValidateReconciliation(bool validate) {
     const wxString date =
         Reconciliation::ValidationDate(m_bankStatementDate, statementDay, TodayIso, year.firstDay, year.lastDay);
     try {
+        // Another program reading the year keeps the marks from being written: the box says so.
+        PleaseWaitScope wait(*this, validate ? _("Validating the reconciliation") : _("Removing the validation"),
+                             &StatementDatabase());
         Reconciliation::Validate(StatementDatabase(), m_statement, validate, date);
     } catch (const wxSQLite3Exception&) {
         wxMessageBox(validate ? _("The validation failed: nothing was validated.")

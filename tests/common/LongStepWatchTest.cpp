@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
+#include <wx/filename.h>
 
 namespace {
 
@@ -172,6 +174,48 @@ TEST_F(LongStepWatchTest, AConnectionTheStepOpensItselfIsWatchedWhileItWaits) {
     EXPECT_EQ(own.ExecuteScalar("SELECT COUNT(*) FROM Mouvements"), 2);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(whileLong, whileLongInWatch);
+}
+
+// While a connection waits for another program's lock, the watch names the files that connection
+// has open, attached ones included, on the frame's connections as on one the step opens itself;
+// while nothing waits, none. SQLite does not say which of the files the lock is on.
+TEST_F(LongStepWatchTest, WhileAConnectionWaitsTheWatchNamesItsFiles) {
+    const wxString other = folder.Path("Quendrix2023.db");
+    {
+        wxSQLite3Database made;
+        OpenDatabase(made, other, WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        made.ExecuteUpdate("CREATE TABLE Mouvements (Ordinal INTEGER)");
+    }
+    for (const bool stepsOwn : {false, true}) {
+        SCOPED_TRACE(stepsOwn ? "a connection the step opens" : "a watched connection");
+        auto lock = std::make_unique<OtherProgramExclusiveLock>(other);
+        ASSERT_TRUE(lock->Holds());
+        wxSQLite3Database own;
+        std::vector<wxString> namedWhenTold, namedWhileWaiting;
+        {
+            LongStepWatch* live = nullptr;
+            LongStepWatch watch(
+                {&db}, milliseconds(0), [&] { namedWhenTold = live->WaitingOn(); }, kBusyTimeoutMs, [&] {
+                    if (!lock) return;
+                    namedWhileWaiting = live->WaitingOn();
+                    lock.reset();
+                });
+            live = &watch;
+            watch.Check();
+            wxSQLite3Database& waiting = stepsOwn ? own : db;
+            if (stepsOwn) OpenDatabase(own, path, WXSQLITE_OPEN_READWRITE);
+            wxSQLite3Statement attach = waiting.PrepareStatement("ATTACH ? AS other");
+            attach.Bind(1, other);
+            attach.ExecuteUpdate();
+            EXPECT_EQ(waiting.ExecuteScalar("SELECT COUNT(*) FROM other.Mouvements"), 0);
+            waiting.ExecuteUpdate("DETACH other");
+        }
+        EXPECT_TRUE(namedWhenTold.empty()) << "a file named before any wait";
+        EXPECT_EQ(lock, nullptr) << "the watch was not called while the connection waited";
+        ASSERT_EQ(namedWhileWaiting.size(), 2u);
+        EXPECT_EQ(wxFileName(namedWhileWaiting[0]).GetFullName(), "Quendrix2024.db");
+        EXPECT_EQ(wxFileName(namedWhileWaiting[1]).GetFullName(), "Quendrix2023.db");
+    }
 }
 
 // Once the box is up in a series, whichever step put it there (a watch told while SQLite worked, or

@@ -7,6 +7,7 @@
 #include "common/SqliteHandle.h"
 #include "common/WriteTransaction.h"
 #include "tests/support/DataFolderFixture.h"
+#include "tests/support/OtherProgramLock.h"
 #include "tests/support/StatementBook.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/YearFixture.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <thread>
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -1117,6 +1119,31 @@ TEST(QueryExportTest, WritesCrLfUtf8QuotedAndMovesOver) {
     QueryExportResult failed = ExportQueryLines(temp.Path("no/such/folder/report"), headings, lines);
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.error.empty());
+}
+
+
+// The first year is read on the caller's thread, the second on another, kept from reading by another
+// program's exclusive lock: the caller waits for it, running its look between slices of its wait (a
+// caller that shows a wait keeps it drawn). The lock goes once the look has run a few times; the
+// query then reads both years whole, and never runs the look on another thread.
+TEST(TransactionQueryWait, TheCallerLooksBetweenSlicesOfItsWaitForTheReadingThreads) {
+    TempDataFolder temp;
+    const wxString first = temp.Path("Qx2023.db"), second = temp.Path("Qx2024.db");
+    MakeYearOfShopRows(first, 2023, 50);
+    MakeYearOfShopRows(second, 2024, 70);
+    auto lock = std::make_unique<OtherProgramExclusiveLock>(second);
+    ASSERT_TRUE(lock->Holds());
+    int looks = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    bool lookedElsewhere = false;
+    const QueryResult result = RunTransactionQuery({first, second}, QueryCriteria(), QueryRows(), 2, [&] {
+        if (std::this_thread::get_id() != caller) lookedElsewhere = true;
+        if (++looks == 5) lock.reset();
+    });
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.rows.size(), 120u);
+    EXPECT_FALSE(lookedElsewhere);
+    EXPECT_GE(looks, 5) << "the caller waited without looking";
 }
 
 } // namespace
