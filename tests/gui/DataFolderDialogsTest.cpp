@@ -101,13 +101,15 @@ TEST(Information, ShownAndHiddenWithoutAModalLoop) {
     auto* box = new Information(&frame, "Information");
     EXPECT_EQ(box->GetId(), Information::ID_DIALOG);
     EXPECT_EQ(box->GetName(), "dialog");
-    EXPECT_EQ(box->GetChildren().GetCount(), 4u)
-        << "its title, the progress of long work with its gauge, and the notice of a close kept for after the work";
+    EXPECT_EQ(box->GetChildren().GetCount(), 5u)
+        << "its title, the progress of long work with its gauge, the files it waits for, and the notice of a "
+           "close kept for after the work";
     box->ShowWithTitle("Loading data");
     EXPECT_TRUE(box->IsShown());
     // Work that says nothing of its progress shows the title alone.
     EXPECT_FALSE(box->Detail->IsShown());
     EXPECT_FALSE(box->Gauge->IsShown());
+    EXPECT_FALSE(box->Waiting->IsShown()) << "the work waits for no other program";
     EXPECT_FALSE(box->Notice->IsShown()) << "no close was asked for";
     EXPECT_FALSE(box->IsModal());
     EXPECT_EQ(box->GetTitle(), "Loading data");
