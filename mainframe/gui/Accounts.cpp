@@ -273,6 +273,30 @@ bool Accounts::Create(const wxString& title, const wxSize& size, Controls contro
 
     StartupTimer.SetOwner(this, frameid::StartupTimer);
     StartupTimer.Start(100, wxTIMER_ONE_SHOT);
+    // The start-up's work holds the main loop until its box comes up. Begun before the shown frame
+    // was ever drawn (a busy machine lets the timer fall due first: it outranks the drawing), it
+    // leaves the user a black window for that long. So the timer's run waits for the first drawing.
+    struct StartupGate {
+        bool drawn = false;
+        bool due = false;
+    };
+    auto gate = std::make_shared<StartupGate>();
+    Bind(wxEVT_PAINT, [this, gate](wxPaintEvent& event) {
+        event.Skip();
+        if (gate->drawn) return;
+        gate->drawn = true;
+        if (gate->due) StartupTimer.Start(1, wxTIMER_ONE_SHOT);
+    });
+    Bind(
+        wxEVT_TIMER,
+        [this, gate](wxTimerEvent& event) {
+            // A frame never shown is never drawn: its start runs as it always did.
+            if (gate->drawn || !IsShown())
+                event.Skip();
+            else
+                gate->due = true;
+        },
+        frameid::StartupTimer);
     CallAfter([this] { PrepareStatementList(*this); });
     return true;
 }

@@ -194,6 +194,34 @@ TEST_F(AccountsFrame, StartsTheOneShotStartupTimer) {
     EXPECT_FALSE(f->StartupTimer.IsRunning());
 }
 
+// A busy machine lets the program's main thread wait past the start-up timer's delay before its loop
+// first runs: the timer is then due together with the shown frame's first drawing, and ranks before
+// it. The start-up's work must still wait for that drawing, or the user looks at a black window until
+// the box comes up.
+TEST_F(AccountsFrame, TheStartWaitsForTheShownWindowsFirstDrawing) {
+    LanguageScope english("C");
+    ReadyBase();
+    Accounts* f = ShowProgramWindow();
+    ASSERT_NE(f, nullptr);
+    frame = f;
+    // Kept by the handler, which outlives this body until the frame is gone.
+    struct Seen {
+        int paints = 0;
+        bool startedBeforeFirstPaint = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    f->Bind(wxEVT_PAINT, [f, seen](wxPaintEvent& event) {
+        event.Skip();
+        if (seen->paints++ == 0) seen->startedBeforeFirstPaint = !f->DataFolder.empty();
+    });
+    // The thread held as a loaded machine holds it: the timer falls due before the loop runs.
+    wxMilliSleep(300);
+    wxTEST_DIALOG(PumpUntil([f] { return f->StatementList && IsMapped(f->StatementList); }), ExpectNoDialog());
+    EXPECT_GT(seen->paints, 0);
+    EXPECT_FALSE(seen->startedBeforeFirstPaint) << "the start-up's work began before the window was ever drawn";
+    EXPECT_EQ(f->ReportInteger, 44);
+}
+
 // The program's own window shows before its header's controls exist: they are built while its
 // start-up timer waits, and the opening shows the statement under the same header, laid out as in a
 // frame built with its controls.
