@@ -290,8 +290,8 @@ bool Accounts::Create(const wxString& title, const wxSize& size, Controls contro
     Bind(
         wxEVT_TIMER,
         [this, gate](wxTimerEvent& event) {
-            // A frame never shown is never drawn: its start runs as it always did.
-            if (gate->drawn || !IsShown())
+            // A frame never shown, or shown minimised, is not drawn: its start runs as it always did.
+            if (gate->drawn || !IsShown() || IsIconized())
                 event.Skip();
             else
                 gate->due = true;
