@@ -27,6 +27,7 @@
 #include "entry/gui/CompositeAmount.h"
 #include "common/TextHelpers.h"
 #include "datastore/SharedLists.h"
+#include "datastore/gui/PleaseWaitScope.h"
 #include "entry/gui/CompositeItemGrid.h"
 #include "pending/gui/FutureTransaction.h"
 #include "pending/gui/Repetition.h"
@@ -73,17 +74,28 @@ wxString LabelOfStored(const MouvementCCDTX& d, const wxString& stored) {
     return stored;
 }
 
-// The pending-copies question, asked at most once by the modification.
+// What the user reads in the main window's box while OK's write waits for another program.
+wxString RecordingTitle() {
+    return _("Recording the transaction");
+}
+
+// The pending-copies question, asked at most once by the modification, in the middle of OK's write:
+// the please-wait box and its hold on input end before it is asked, so that the question is never
+// covered nor its answer dropped; the rest of the write, which may wait again, has a box of its own.
 class AskPending : public PendingQuestion {
 public:
-    explicit AskPending(wxWindow* parent) : m_parent(parent) {}
+    AskPending(wxWindow* parent, std::unique_ptr<PleaseWaitScope>& wait) : m_parent(parent), m_wait(wait) {}
     bool ApplyToPendingCopies() override {
-        return wxMessageBox(wxGetTranslation(kApplyToPendingQuestion), _("Message"), wxYES_NO, m_parent) ==
-               wxYES;
+        m_wait.reset();
+        const bool yes = wxMessageBox(wxGetTranslation(kApplyToPendingQuestion), _("Message"), wxYES_NO,
+                                      m_parent) == wxYES;
+        m_wait = PleaseWaitScope::OverMainWindowOf(m_parent, RecordingTitle());
+        return yes;
     }
 
 private:
     wxWindow* m_parent;
+    std::unique_ptr<PleaseWaitScope>& m_wait;
 };
 
 // The account picker and the life-insurance object for a transfer.
@@ -1587,8 +1599,14 @@ void MouvementCC::Ok() {
     // A composite amount's items wait in the hidden grid until now.
     if (!m_modify && m_groupHead) request.items = ReadCompositeGrid(CompositeItemGrid);
     const EntryContext context = Context();
-    AskPending question(this);
-    const OkOutcome out = RecordEntry(*m_session, *m_generalDb, context, request, question);
+    OkOutcome out;
+    {
+        // Another program reading the year (a backup copying it) keeps the commit waiting: past its
+        // delay the main window's box says so. It is gone before any message below.
+        std::unique_ptr<PleaseWaitScope> wait = PleaseWaitScope::OverMainWindowOf(this, RecordingTitle());
+        AskPending question(this, wait);
+        out = RecordEntry(*m_session, *m_generalDb, context, request, question);
+    }
     switch (out.status) {
     case OkOutcome::Status::Recorded: break;
     case OkOutcome::Status::OutsideYear:

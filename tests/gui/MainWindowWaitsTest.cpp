@@ -1,11 +1,13 @@
 // Whatever command of the main window waits on another program's lock, the please-wait box comes up
-// and is drawn while the program waits: New year > Update and Creation, and the query's OK. What the
-// user does meanwhile never acts after the work, not even a click on the menu bar, which the toolkit
-// answers itself; a close asked meanwhile is told in the box and, once the work's report has been
-// answered, runs of itself, with nothing else of the user's to wake the program.
+// and is drawn while the program waits: New year > Update and Creation, the query's OK, validation,
+// renames and a transaction's OK. What the user does meanwhile never acts after the work, not even a
+// click on the menu bar, which the toolkit answers itself; a close asked meanwhile is told in the box
+// and, once the work's report has been answered, runs of itself, with nothing else of the user's to
+// wake the program.
 #include "mainframe/gui/Accounts.h"
 
 #include "datastore/gui/Information.h"
+#include "entry/gui/MouvementCC.h"
 #include "exchange/gui/Interro.h"
 #include "reference/gui/GestionTiers.h"
 #include "reference/gui/ReferenceList.h"
@@ -62,9 +64,10 @@ struct WhatIsDrawn : wxEventFilter {
     int menusOpened = 0;
 };
 
-// The OK button of the toolkit's message box on the screen, clicked through the display server as a
-// user clicks it: once the box is gone, nothing of the user's is left to wake the program.
-bool ClickMessageBoxOk(wxDialog* box) {
+// A button of the toolkit's message box on the screen (OK by default, -8 for Yes), clicked through
+// the display server as a user clicks it: once the box is gone, nothing of the user's is left to
+// wake the program.
+bool ClickMessageBoxOk(wxDialog* box, int response = -5) {
     using ForResponse = void* (*)(void*, int);
     using Allocation = void (*)(void*, int*);
     using WindowOf = void* (*)(void*);
@@ -75,8 +78,7 @@ bool ClickMessageBoxOk(wxDialog* box) {
     static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     static const auto origin = reinterpret_cast<Origin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
     if (!forResponse || !allocation || !windowOf || !origin || !box->GetHandle()) return false;
-    const int kResponseOk = -5;
-    void* button = forResponse(box->GetHandle(), kResponseOk);
+    void* button = forResponse(box->GetHandle(), response);
     if (!button || !windowOf(button)) return false;
     int area[4] = {0, 0, 0, 0}; // x, y, width, height in its window
     allocation(button, area);
@@ -404,5 +406,104 @@ TEST_F(MainWindowWaits, ARenameAcrossTheYearsKeptWaitingShowsTheBox) {
         EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM Tiers WHERE Tier = 'Banque Azur'"), 1) << label;
     }
 }
+
+// A transaction modified in the dialog opened from the statement, while another program reads the
+// year (a backup copying it): OK, clicked as a user clicks it, keeps its commit waiting for the
+// reader. When the row has pending copies, the question about them comes in the middle of the write:
+// it is answered with a click on Yes, and the box is never up while it is on the screen. The box
+// titled for the recording then comes up over the main window with the file's name; once it is
+// drawn waiting for the year the reader ends, and the row (with its copies, on Yes) holds the new
+// amount.
+class TransactionOkKeptWaiting : public MainWindowWaits, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TransactionOkKeptWaiting, ShowsTheBoxNeverOverAQuestion) {
+    const bool withCopy = GetParam();
+    MakeReadyBase(Folder(), "Quendrix", "2024");
+    if (withCopy) {
+        wxSQLite3Database year;
+        year.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READWRITE);
+        DataFolderFixture::AddMovement(year, "MouvementsEnAttente", 2, "Compte courant", "2024-07-02",
+                                       "Boulangerie", "D");
+        // So many copies that finding them takes longer than the box's delay: the box is up when the
+        // question comes, unless it goes before it.
+        year.ExecuteUpdate(
+            "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+            "INSERT INTO MouvementsEnAttente (Ordinal, Compte, DateOperation, DateComptabilisation, "
+            "Instrument, Tier, DebitCredit, Montant, Categorie, Note, Nature, NumGrandLivre, NoteDetail) "
+            "SELECT i, 'Compte courant', '2024-07-02', '2024-07-02', 'Check', 'Boulangerie', 'D', '1000', "
+            "'Food', '', '', '0', '' FROM n");
+    }
+    Accounts* f = StartFrame();
+    const long line = f->Statement().FindOrdinal(1);
+    ASSERT_GE(line, 0);
+
+    std::unique_ptr<OtherProgramReadLock> lock;
+    WhatIsDrawn drawn;
+    ModalWindowsShown modals;
+    wxString titleDrawn, waitingSaid;
+    bool drawnOverAQuestion = false;
+    drawn.onBoxDrawn = [&](Information& box) {
+        titleDrawn = box.GetTitle();
+        if (dynamic_cast<wxMessageDialog*>(modals.current)) drawnOverAQuestion = true;
+        // The box may come up while the copies are changed, before the commit waits.
+        if (!lock || titleDrawn != "Recording the transaction" || !box.Waiting->IsShown()) return;
+        waitingSaid = box.Waiting->GetLabel();
+        lock.reset();
+    };
+    // The question about the pending copies, answered Yes on the screen; whether the box was up then.
+    wxString asked;
+    bool answered = false, boxUnderTheQuestion = false;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        auto* question = dynamic_cast<wxMessageDialog*>(modals.current);
+        if (!question || !IsMapped(question) || !asked.empty()) return;
+        asked = question->GetMessage();
+        boxUnderTheQuestion = f->PleaseWait && f->PleaseWait->IsShown();
+        answered = ClickMessageBoxOk(question, -8);
+    });
+    answer.Start(20);
+
+    bool clicked = false, ended = false;
+    WhenShown<MouvementCC> entry([&](MouvementCC& d) {
+        ASSERT_TRUE(PumpUntil([&d] { return d.SetUpDone(); }));
+        d.AmountText->SetValue("12,50");
+        wxButton* ok = d.OkButton;
+        ASSERT_TRUE(PumpUntil(
+            [ok] { return ok->IsEnabled() && ok->IsShownOnScreen() && IsMapped(wxGetTopLevelParent(ok)); }));
+        const wxRect button = ok->GetScreenRect();
+        clicked = ClickThroughServer(button.GetPosition() + button.GetSize() / 2);
+        ended = PumpUntil([&d] { return !d.IsModal(); }, 20000);
+    });
+    // Taken before the dialog holds its write lock: a process made then would share this one's.
+    lock = std::make_unique<OtherProgramReadLock>(Year("2024"));
+    ASSERT_TRUE(lock->Holds());
+    f->OpenCashTransactionForRow(line);
+    answer.Stop();
+    drawn.onBoxDrawn = nullptr;
+    ASSERT_TRUE(entry.Shown());
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(ended) << "the dialog stayed open after OK";
+    if (withCopy) {
+        EXPECT_EQ(asked, "Apply to pending transactions?");
+        EXPECT_TRUE(answered) << "the question was not answered on the screen";
+    } else {
+        EXPECT_TRUE(asked.empty()) << asked;
+    }
+    EXPECT_FALSE(boxUnderTheQuestion) << "the box was up while the question was asked";
+    EXPECT_FALSE(drawnOverAQuestion) << "the box was drawn while the question was on the screen";
+    EXPECT_EQ(lock, nullptr) << "the box was not drawn while OK waited; last drawn: " << titleDrawn;
+    EXPECT_EQ(waitingSaid, "Waiting for the file 'Quendrix2024.db': another program is using it.");
+    wxSQLite3Database year;
+    year.Open(Year("2024"), wxEmptyString, WXSQLITE_OPEN_READONLY);
+    EXPECT_EQ(year.ExecuteScalar("SELECT Montant FROM Mouvements WHERE Ordinal = 1"), 1250);
+    if (withCopy) {
+        EXPECT_EQ(year.ExecuteScalar("SELECT COUNT(*) FROM MouvementsEnAttente WHERE Montant <> 1250"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowWaits, TransactionOkKeptWaiting, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithPendingCopies") : std::string("Plain");
+                         });
 
 } // namespace
