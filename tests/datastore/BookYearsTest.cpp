@@ -199,6 +199,16 @@ protected:
         year2025.Open(Year("2025"), wxEmptyString, WXSQLITE_OPEN_READONLY);
         return UpdateFrom2024(year2024);
     }
+    // The same, 2024 closed again, and the three files remembered as the program leaves them.
+    NextYearSyncResult UpdateFrom2024AndLeave() {
+        NextYearSyncResult synced;
+        {
+            wxSQLite3Database year2024;
+            synced = UpdateFrom2024(year2024);
+        }
+        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        return synced;
+    }
     void TwoCopiesRecordUnderTheSameNumbers(bool whileRunning);
     Texts PreviousVersionBookAfterAnUpdate(bool carriedRent, const wxString& backup2025);
     bool OpeningKilledBeforeWrite(int n, TempDataFolder& pristine, const std::vector<wxString>& names);
@@ -1043,11 +1053,7 @@ TEST_F(BookYearsTest, ARowBroughtBackUnderANumberItsYearHoldsTakesANewOneTheCoun
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
     TempDataFolder backups;
     CopyKeepingTimes(Year("2025"), backups.Path("Quendrix2025.db"));
-    {
-        wxSQLite3Database year2024;
-        ASSERT_EQ(UpdateFrom2024(year2024).pendingMoved, 1);
-    }
-    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    ASSERT_EQ(UpdateFrom2024AndLeave().pendingMoved, 1);
     ASSERT_EQ(Counter(), 64);
     CopyKeepingTimes(backups.Path("Quendrix2025.db"), Year("2025"));
     AddRow(Year("2025"), MovementTable::Pending, 64, "2025-06-01", -500, "Baker", "bread");
@@ -1076,11 +1082,7 @@ TEST_F(BookYearsTest, ARowPostedWithinTheOldYearThenMovedIsKnownInABackupFromBef
     const PostingResult posted = PostAtTheOpening("2024", "2025-01-10");
     ASSERT_EQ(posted.postedInOpenYear, 1) << posted.error;
     CreateNextYear("2024", "2025");
-    {
-        wxSQLite3Database year2024;
-        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
-    }
-    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    ASSERT_EQ(UpdateFrom2024AndLeave().postedMoved, 1);
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
     ASSERT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
 
@@ -1116,11 +1118,7 @@ TEST_F(BookYearsTest, ARowTheCutOffMovedToTheOtherTableIsKnownInABackupFromBefor
         ASSERT_EQ(ApplyPendingCutoff(year2024, "2024-12-20", "2025-01-10", lists).moved, 1u);
     }
     CreateNextYear("2024", "2025");
-    {
-        wxSQLite3Database year2024;
-        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
-    }
-    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    ASSERT_EQ(UpdateFrom2024AndLeave().postedMoved, 1);
     const std::vector<wxString> years = {Year("2024"), Year("2025")};
     ASSERT_EQ(RowsByTable(years), Texts{"Mouvements rent|-100000"});
 
@@ -1341,11 +1339,7 @@ TEST_F(BookYearsTest, RecordsReadOutOfNumberOrderAreTheSameMoves) {
     AddRow(Year("2024"), MovementTable::Posted, 64, "2025-03-15", -3000, "Phone Co", "phone of March");
     general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 66");
     ASSERT_EQ(PostAtTheOpening("2024", "2025-01-10").postedInNextYear, 1);
-    {
-        wxSQLite3Database year2024;
-        ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 2);
-    }
-    RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+    ASSERT_EQ(UpdateFrom2024AndLeave().postedMoved, 2);
     WriteAsTheProgram(Year("2024"), {"CREATE TABLE Reversed AS SELECT * FROM MovedRows ORDER BY rowid DESC",
                                      "DELETE FROM MovedRows", "INSERT INTO MovedRows SELECT * FROM Reversed",
                                      "DROP TABLE Reversed"});
@@ -1390,11 +1384,7 @@ TEST_F(BookYearsTest, ACopyChangedSinceIsKeptAndNamedBesideTheRowThatMoved) {
         general.ExecuteUpdate("UPDATE Ordinals SET Ordinal = 63");
         TempDataFolder backups;
         CopyKeepingTimes(Year("2024"), backups.Path("Quendrix2024.db"));
-        {
-            wxSQLite3Database year2024;
-            ASSERT_EQ(UpdateFrom2024(year2024).postedMoved, 1);
-        }
-        RememberYearsAsLeft(general, Files({Year(""), Year("2024"), Year("2025")}), "Quendrix");
+        ASSERT_EQ(UpdateFrom2024AndLeave().postedMoved, 1);
         WriteAsTheProgram(backups.Path("Quendrix2024.db"), {c.change});
         CopyKeepingTimes(backups.Path("Quendrix2024.db"), Year("2024"));
         ForgetFilesAsLeft();
